@@ -94,6 +94,18 @@ bool IsValidUtf8(std::string_view text) {
     }
 }
 
+bool CodePointToCp1250(char32_t cp, char& byte) {
+    if (cp < 0x80) {
+        byte = static_cast<char>(cp);
+        return true;
+    }
+    const auto& reverse = ReverseTable();
+    auto it = reverse.find(cp);
+    if (it == reverse.end()) return false;
+    byte = it->second;
+    return true;
+}
+
 std::string Utf8ToCp1250(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

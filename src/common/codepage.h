@@ -13,6 +13,9 @@ std::string Utf8ToCp1250(std::string_view utf8);
 // which map to U+FFFD.
 std::string Cp1250ToUtf8(std::string_view cp1250);
 
+// The windows-1250 byte of one code point; false when the code page has none.
+bool CodePointToCp1250(char32_t cp, char& byte);
+
 // True when text is well-formed UTF-8.
 bool IsValidUtf8(std::string_view text);
 
