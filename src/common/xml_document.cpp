@@ -7,70 +7,13 @@
 #include <libxml/xpathInternals.h>
 
 #include <climits>
-#include <mutex>
 
 #include "common/atomic_file.h"
 #include "common/codepage.h"
+#include "common/xml_error_capture.h"
 
 namespace kx {
 namespace {
-
-void InitLibxml() {
-    static std::once_flag once;
-    std::call_once(once, [] { xmlInitParser(); });
-}
-
-// Collects libxml2's reports for the current thread while alive (libxml2
-// keeps its error handlers per thread), so that nothing reaches stderr and
-// the first report becomes the exception's text.
-class ErrorCapture {
-public:
-    ErrorCapture() {
-        InitLibxml();
-        prevStructured_ = xmlStructuredError;
-        prevStructuredCtx_ = xmlStructuredErrorContext;
-        prevGeneric_ = xmlGenericError;
-        prevGenericCtx_ = xmlGenericErrorContext;
-        xmlSetStructuredErrorFunc(this, &ErrorCapture::OnError);
-        xmlSetGenericErrorFunc(this, &ErrorCapture::OnGeneric);
-    }
-    ~ErrorCapture() {
-        xmlSetStructuredErrorFunc(prevStructuredCtx_, prevStructured_);
-        xmlSetGenericErrorFunc(prevGenericCtx_, prevGeneric_);
-    }
-    ErrorCapture(const ErrorCapture&) = delete;
-    ErrorCapture& operator=(const ErrorCapture&) = delete;
-
-    bool any() const { return !first_.empty(); }
-    // "what: first report", or just "what" when libxml2 said nothing.
-    [[noreturn]] void raise(const std::string& what) const {
-        throw EXmlError(first_.empty() ? what : what + ": " + first_);
-    }
-
-private:
-    static void OnError(void* self, xmlErrorPtr error) {
-        auto* me = static_cast<ErrorCapture*>(self);
-        if (!me->first_.empty() || error == nullptr || error->level < XML_ERR_ERROR) return;
-        std::string msg = error->message ? error->message : "unknown error";
-        while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
-        for (char& c : msg)
-            if (c == '\n') c = ' ';
-        if (error->line > 0) msg = "line " + std::to_string(error->line) + ": " + msg;
-        me->first_ = msg.empty() ? "unknown error" : msg;
-    }
-    // Old-style reports come in pieces (printf-like); they are rare and
-    // only worth a generic note.
-    static void OnGeneric(void* self, const char*, ...) {
-        auto* me = static_cast<ErrorCapture*>(self);
-        if (me->first_.empty()) me->first_ = "libxml2 reported an error";
-    }
-
-    std::string first_;
-    xmlStructuredErrorFunc prevStructured_;
-    void* prevStructuredCtx_;
-    xmlGenericErrorFunc prevGeneric_;
-    void* prevGenericCtx_;
-};
 
 const xmlChar* X(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
 
@@ -124,7 +67,7 @@ struct XPathResult {
 // Evaluates xpath with node as the context node; raises on a bad expression.
 void Evaluate(XPathResult& r, xmlNodePtr node, std::string_view xpath, const XmlNamespaces& ns) {
     const std::string expr = Utf8Checked(xpath, "an XPath expression");
-    ErrorCapture errors;
+    XmlErrorCapture errors;
     r.ctx = xmlXPathNewContext(node->doc);
     if (r.ctx == nullptr) throw EXmlError("out of memory for XPath");
     r.ctx->node = node;
@@ -301,7 +244,7 @@ void XmlDocument::Free::operator()(xmlDocPtr doc) const { xmlFreeDoc(doc); }
 XmlDocument::XmlDocument(xmlDocPtr doc) : doc_(doc) {}
 
 XmlDocument::XmlDocument() {
-    InitLibxml();
+    InitXmlLibrary();
     doc_.reset(xmlNewDoc(BAD_CAST "1.0"));
     if (!doc_) throw EXmlError("out of memory for an XML document");
 }
@@ -320,7 +263,7 @@ XmlDocument XmlDocument::LoadMemory(std::string_view bytes, std::string_view sou
                                     const XmlLoadOptions& options) {
     const std::string where = "XML document " + std::string(source);
     if (bytes.size() > INT_MAX) throw EXmlError(where + " is too large");
-    ErrorCapture errors;
+    XmlErrorCapture errors;
     // No network, no external entities or DTDs: a document cannot make us
     // read other files or hosts.
     int flags = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -355,7 +298,7 @@ XmlDocument XmlDocument::LoadFile(const std::filesystem::path& file,
 std::string XmlDocument::saveMemory(const XmlSaveOptions& options) const {
     std::string enc = options.encoding.empty() ? encoding() : options.encoding;
     if (enc.empty()) enc = "UTF-8";
-    ErrorCapture errors;
+    XmlErrorCapture errors;
     xmlBufferPtr buf = xmlBufferCreate();
     if (buf == nullptr) throw EXmlError("out of memory for XML output");
     int flags = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/codepage.h"
+#include "common/xml_reader.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -136,6 +137,36 @@ TEST(XmlDocument, MisuseRaisesInsteadOfCrashing) {
     test::WriteFile(dir / "keep.xml", "old");
     EXPECT_THROW(doc.saveFile(dir / "keep.xml", {.encoding = "no-such-encoding"}), EXmlError);
     EXPECT_EQ(test::ReadFile(dir / "keep.xml"), "old");
+}
+
+TEST(XmlReader, DeliversStartTagsInOrderAndStopsEarly) {
+    const std::string doc = Utf8ToCp1250(
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n"
+        "<root><a x=\"Žluť &amp; &#13;&#10;\" y=''/>\n<b>text<c/></b></root>");
+    std::vector<std::string> names;
+    ReadXmlStartTags(doc, "t", [&](const XmlStartTag& t) {
+        names.push_back(t.name);
+        if (t.name == "a") {
+            EXPECT_EQ(t.get("x"), "Žluť & \r\n");
+            EXPECT_TRUE(t.find("y") && t.find("y")->empty());
+            EXPECT_EQ(t.find("z"), nullptr);
+            EXPECT_EQ(t.line, 2);
+        }
+        return true;
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "a", "b", "c"}));
+
+    // Stopping early never sees the fault after the first tags.
+    int seen = 0;
+    ReadXmlStartTags("<root><a/><broken", "t", [&](const XmlStartTag&) { return ++seen < 2; });
+    EXPECT_EQ(seen, 2);
+    // Reading on reports it, after delivering what came before.
+    seen = 0;
+    EXPECT_THROW(ReadXmlStartTags("<root><a/><broken", "t",
+                                  [&](const XmlStartTag&) { return ++seen, true; }),
+                 EXmlError);
+    EXPECT_EQ(seen, 2);
+    EXPECT_THROW(ReadXmlStartTags("", "t", [](const XmlStartTag&) { return true; }), EXmlError);
 }
 
 }  // namespace
