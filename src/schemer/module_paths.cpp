@@ -1,0 +1,41 @@
+#include "schemer/module_paths.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "schemer/setup_params.h"
+
+namespace kx::schemer {
+
+namespace fs = std::filesystem;
+
+std::string LibraryFileName() {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&LibraryFileName), &info) || !info.dli_fname) return "";
+    std::error_code ec;
+    fs::path p = fs::absolute(info.dli_fname, ec);
+    return ec ? std::string(info.dli_fname) : p.lexically_normal().string();
+}
+
+std::string LibraryFolder() {
+    std::string file = LibraryFileName();
+    if (file.empty()) return "";
+    return IncludeTrailingSeparator(fs::path(file).parent_path().string());
+}
+
+std::string ProgramFileName() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.string();
+}
+
+std::string ProgramFolder() {
+    if (const char* dir = std::getenv("KX_PROGRAM_DIR"); dir && *dir) return IncludeTrailingSeparator(dir);
+    std::string exe = ProgramFileName();
+    if (exe.empty()) return "";
+    return IncludeTrailingSeparator(fs::path(exe).parent_path().string());
+}
+
+}  // namespace kx::schemer
