@@ -1,6 +1,7 @@
 #include "common/dataset_writer.h"
 
 #include <array>
+#include <atomic>
 #include <ostream>
 
 #include "common/base64.h"
@@ -14,6 +15,8 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 };
 
 constexpr size_t kFlushSize = 64 * 1024;
+
+std::atomic<bool> gXmlIndent{false};
 constexpr char32_t kReplacement = 0xFFFD;
 
 bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
@@ -151,6 +154,9 @@ TDataSetFieldType DataSetTypeFromIndex(int index) {
     return index >= 0 && index < static_cast<int>(kTypeNames.size()) ? static_cast<TDataSetFieldType>(index)
                                                                       : TDataSetFieldType::String;
 }
+
+void SetXmlIndent(bool on) { gXmlIndent = on; }
+bool XmlIndent() { return gXmlIndent; }
 
 std::string_view DataSetBoolText(bool value) { return value ? "true" : "false"; }
 

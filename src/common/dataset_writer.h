@@ -57,6 +57,11 @@ inline constexpr std::string_view kDataSetRoot = "DATASET";
 inline constexpr std::string_view kDataSetRow = "R";
 inline constexpr std::string_view kDataSetEncoding = "windows-1250";
 
+// The setting XMLIndent (section Misc) as the program read it at start-up:
+// documents are then written indented. Off until set.
+void SetXmlIndent(bool on);
+bool XmlIndent();
+
 // Whitespace between the tags; readers ignore it.
 enum class TDataSetLayout {
     Compact,   // none
