@@ -9,24 +9,15 @@
 #include "server/db/provider_abi.h"
 #include "server/platform/dataset_sql.h"
 #include "server/platform/sql_field_types.h"
+#include "server/platform/sql_statement_text.h"
 
 namespace kx {
 namespace {
 
 using T = TDataSetFieldType;
 
-bool IsPlainIdentifier(std::string_view name) {
-    if (name.empty()) return false;
-    for (char ch : name) {
-        const bool ok = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-                        ch == '_' || ch == '$';
-        if (!ok) return false;
-    }
-    return !(name[0] >= '0' && name[0] <= '9');
-}
-
 const std::string& CheckedName(const std::string& name) {
-    if (!IsPlainIdentifier(name)) throw EDBError("Invalid name in SQL statement: '" + name + "'");
+    if (!IsSqlIdentifier(name)) throw EDBError("Invalid name in SQL statement: '" + name + "'");
     return name;
 }
 
