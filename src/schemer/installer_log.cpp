@@ -118,7 +118,9 @@ void TQV_Logger::LogException(const std::exception& error, int32_t value, const 
 }
 
 void TQV_Logger::AddSecret(const std::string& secret) {
-    if (!secret.empty()) secrets_.push_back(secret);
+    // Masking a very short text would garble the log; such a secret is only
+    // kept out by never being logged.
+    if (secret.size() >= 4) secrets_.push_back(secret);
 }
 
 std::string LastMessageText(const TQV_Logger& logger) {

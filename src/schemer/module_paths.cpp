@@ -1,23 +1,16 @@
 #include "schemer/module_paths.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <filesystem>
 
+#include "common/folders.h"
 #include "schemer/setup_params.h"
 
 namespace kx::schemer {
 
 namespace fs = std::filesystem;
 
-std::string LibraryFileName() {
-    Dl_info info{};
-    if (!dladdr(reinterpret_cast<void*>(&LibraryFileName), &info) || !info.dli_fname) return "";
-    std::error_code ec;
-    fs::path p = fs::absolute(info.dli_fname, ec);
-    return ec ? std::string(info.dli_fname) : p.lexically_normal().string();
-}
+std::string LibraryFileName() { return GetModulePath(); }
 
 std::string LibraryFolder() {
     std::string file = LibraryFileName();

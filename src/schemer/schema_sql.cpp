@@ -91,12 +91,12 @@ std::string DropTriggerSql(const std::string& name) {
     return "DROP TRIGGER " + CheckIdentifier(name, "trigger");
 }
 
-std::string DropExceptionSql(const std::string& name) {
-    return "DROP EXCEPTION " + CheckIdentifier(name, "exception");
-}
-
 std::string CreateExceptionSql(const std::string& name, const std::string& message) {
     return "CREATE EXCEPTION " + CheckIdentifier(name, "exception") + " " + SqlQuote(message);
+}
+
+std::string AlterExceptionSql(const std::string& name, const std::string& message) {
+    return "ALTER EXCEPTION " + CheckIdentifier(name, "exception") + " " + SqlQuote(message);
 }
 
 std::string GrantSql(const std::string& object, const std::string& grantee, const std::string& privilege) {

@@ -39,8 +39,8 @@ std::string SetGeneratorSql(const std::string& name, int64_t value);
 // A row when the generator stands below value (raise-only upgrades).
 std::string GeneratorBelowSql(const std::string& name, int64_t value);
 std::string DropTriggerSql(const std::string& name);
-std::string DropExceptionSql(const std::string& name);
 std::string CreateExceptionSql(const std::string& name, const std::string& message);
+std::string AlterExceptionSql(const std::string& name, const std::string& message);
 // " WITH GRANT OPTION" for the grantee DBADMIN.
 std::string GrantSql(const std::string& object, const std::string& grantee, const std::string& privilege);
 std::string CreateRoleSql(const std::string& name);

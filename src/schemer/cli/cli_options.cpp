@@ -1,0 +1,70 @@
+#include "cli_options.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace kx::schemer::cli {
+
+namespace fs = std::filesystem;
+
+const char* UsageText() {
+    return "usage: schemer [--schema DIR] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]\n"
+           "               [--log DIR] [--verbose] DATABASE\n"
+           "Creates DATABASE (a file for the embedded engine, or host[/port]:path) from the schema\n"
+           "description, or upgrades it to the schema's version. Prints the result code and the\n"
+           "install log; the exit status is the result code (64: bad command line, 70: internal error).\n"
+           "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n";
+}
+
+TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
+    TCliOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= args.size()) throw std::invalid_argument("missing value after " + a);
+            return args[++i];
+        };
+        if (a == "--schema") {
+            o.schemaFolder = value();
+        } else if (a == "--user") {
+            o.user = value();
+        } else if (a == "--password") {
+            o.password = value();
+            o.passwordGiven = true;
+        } else if (a == "--use") {
+            o.use = value();
+            if (o.use != "DATA" && o.use != "SMP" && o.use != "TEST")
+                throw std::invalid_argument("--use takes DATA, SMP or TEST");
+        } else if (a == "--log") {
+            o.logFolder = value();
+        } else if (a == "--verbose" || a == "-v") {
+            o.verbose = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (!a.empty() && a[0] == '-') {
+            throw std::invalid_argument("unknown option " + a);
+        } else if (o.database.empty()) {
+            o.database = a;
+        } else {
+            throw std::invalid_argument("only one database can be given");
+        }
+    }
+    if (o.database.empty() && !o.help) throw std::invalid_argument("no database given");
+    return o;
+}
+
+std::string NormalizeDatabaseName(const std::string& database) {
+    // host:path and host/port:path name a server; anything starting with a
+    // folder ("/", ".") or without a colon is a file of the embedded engine.
+    size_t colon = database.find(':');
+    bool hasHost = colon != std::string::npos && colon > 0 && database[0] != '/' && database[0] != '.';
+    if (hasHost) return database;
+    return fs::absolute(database).lexically_normal().string();
+}
+
+std::string DefaultSchemaFolder(const std::string& programFile) {
+    fs::path folder = fs::path(programFile).parent_path().parent_path() / "data" / "schema";
+    return folder.lexically_normal().string() + "/";
+}
+
+}  // namespace kx::schemer::cli

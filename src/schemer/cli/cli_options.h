@@ -1,0 +1,31 @@
+#pragma once
+// Command line of the schemer program:
+//   schemer [--schema DIR] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
+//           [--log DIR] [--verbose] DATABASE
+#include <string>
+#include <vector>
+
+namespace kx::schemer::cli {
+
+struct TCliOptions {
+    std::string schemaFolder;  // empty: the folder installed with the program
+    std::string user;          // empty: ISC_USER, else SYSDBA
+    std::string password;      // empty: ISC_PASSWORD, else the library's setting
+    bool passwordGiven = false;
+    std::string use;           // empty: keep the database's use (DATA for a new one)
+    std::string logFolder;     // empty: the current folder
+    bool verbose = false;
+    bool help = false;
+    std::string database;
+};
+
+// Raises std::invalid_argument with a message for a bad command line.
+TCliOptions ParseCliOptions(const std::vector<std::string>& args);
+const char* UsageText();
+
+// A path without a host part becomes absolute; host:path stays as it is.
+std::string NormalizeDatabaseName(const std::string& database);
+// <program folder>/../data/schema/
+std::string DefaultSchemaFolder(const std::string& programFile);
+
+}  // namespace kx::schemer::cli

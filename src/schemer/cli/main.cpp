@@ -1,0 +1,72 @@
+// schemer: creates a database from the schema description or upgrades it to
+// the description's version, through the setup library's runner.
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+
+#include "cli_options.h"
+#include "schemer/installer_log.h"
+#include "schemer/module_paths.h"
+#include "schemer/setup_params.h"
+#include "schemer/setup_runner.h"
+#include "schemer/setup_settings.h"
+
+namespace {
+
+constexpr int kExitUsage = 64;
+constexpr int kExitInternal = 70;
+
+std::string EnvOr(const char* name, const std::string& fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::string(v) : fallback;
+}
+
+kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
+    using namespace kx::schemer;
+    TSchemer_Conf conf;
+    TSetupDBParams db;
+    db.use = o.use;
+    db.database = cli::NormalizeDatabaseName(o.database);
+    db.user = !o.user.empty() ? o.user : EnvOr("ISC_USER", "SYSDBA");
+    db.password = o.passwordGiven ? o.password : EnvOr("ISC_PASSWORD", PresetAdminPassword());
+    conf.databases.push_back(db);
+    conf.current = db;
+    conf.targetUse = o.use;
+    conf.schemaFolder = IncludeTrailingSeparator(
+        !o.schemaFolder.empty() ? o.schemaFolder : cli::DefaultSchemaFolder(ProgramFileName()));
+    conf.schemaFileName = kSchemaFileName;
+    conf.logFolder = IncludeTrailingSeparator(!o.logFolder.empty() ? o.logFolder : ".");
+    return conf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kx::schemer;
+    cli::TCliOptions options;
+    try {
+        options = cli::ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "schemer: " << e.what() << "\n" << cli::UsageText();
+        return kExitUsage;
+    }
+    if (options.help) {
+        std::cout << cli::UsageText();
+        return 0;
+    }
+    try {
+        TSchemer_Conf conf = MakeConf(options);
+        TQV_Logger log;
+        std::string logFile;
+        TProgressCallback progress;
+        if (options.verbose)
+            progress = [](int32_t, const std::string& text) { std::cout << "  " << text << std::endl; };
+        int32_t result = RunSetupSteps(conf, log, logFile, progress);
+        std::cout << "result: " << result << "\n" << "log: " << logFile << std::endl;
+        if (result != srOk) std::cerr << "Chyba zpracování:\n" << LastMessageText(log) << std::endl;
+        return result;
+    } catch (const std::exception& e) {
+        std::cerr << "schemer: " << e.what() << std::endl;
+        return kExitInternal;
+    }
+}
