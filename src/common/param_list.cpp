@@ -20,12 +20,6 @@ bool IsSkipped(unsigned char c, bool blanksAreText) {
     return c >= 1 && c <= (blanksAreText ? 31 : 32);
 }
 
-// The text up to its first NUL: a NUL ends the text in the quoted form.
-std::string_view UpToNul(std::string_view text) {
-    const size_t nul = text.find('\0');
-    return nul == std::string_view::npos ? text : text.substr(0, nul);
-}
-
 // Reads a quoted item starting at the opening quote; a doubled quote stands
 // for one; an unclosed quote runs to the end.
 std::string ReadQuoted(std::string_view text, size_t& pos) {
@@ -47,7 +41,6 @@ std::string ReadQuoted(std::string_view text, size_t& pos) {
 }
 
 std::vector<ListItem> ScanCommaQuoted(std::string_view text, bool blanksAreText) {
-    text = UpToNul(text);
     std::vector<ListItem> items;
     size_t pos = 0;
     auto skip = [&] {
@@ -157,7 +150,6 @@ std::string JoinCommaQuoted(const StringList& items) {
 void ParseParamsText(std::string_view text, StringList& list, std::string& errorText) {
     errorText.clear();
     list.clear();
-    text = UpToNul(text);
 
     std::string info;
     const size_t infoComma = FindInfoComma(text);

@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TrailingCommaGivesEmptyItem", "a=1,", {"a=1", ""}, false},
         ParseCase{"ControlCharactersSeparate", "a=1\t\r\nb=2", {"a=1", "b=2"}, false},
         ParseCase{"Empty", "", {}, false},
-        ParseCase{"NulEndsText", std::string("a=1,b=2\0,c=3", 12), {"a=1", "b=2"}, false},
+        // A NUL is an ordinary character: it cannot cut off the items after it.
+        ParseCase{"NulIsOrdinary", std::string("a=1,b=2\0,c=3", 12), {"a=1", std::string("b=2\0", 4), "c=3"}, false},
         // A quoted value that holds ",info=" is a value, not an info item.
         ParseCase{"QuotedInfoIsNotInjected", "\"name=a,info=x\"", {"name=a,info=x"}, false},
         ParseCase{"QuotedInfoThenRealInfo", "\"n=a,info=x\",info=free, text",
@@ -64,9 +65,9 @@ TEST(ParamsText, BuilderQuotesWhatWouldSplit) {
 }
 
 TEST(ParamsText, HostileValuesCannotAddItems) {
-    const char* values[] = {"x,admin=1", "\",admin=1,\"", "a\"b", ",info=a,b", "x\r\nadmin=1",
-                            "  lead", "trail ", "", ",", "\"", "=,=", "key=1,2\""};
-    for (const char* v : values) {
+    const std::string_view values[] = {"x,admin=1", "\",admin=1,\"", "a\"b", ",info=a,b", "x\r\nadmin=1",
+                            "  lead", "trail ", "", ",", "\"", "=,=", "key=1,2\"", std::string_view("nul\0,w=2", 9)};
+    for (const std::string_view v : values) {
         const std::string text = ParamsTextBuilder().Add("v", v).Add("info", "free,text").Text();
         StringList list;
         std::string error;
