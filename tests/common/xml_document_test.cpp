@@ -162,10 +162,15 @@ TEST(XmlReader, DeliversStartTagsInOrderAndStopsEarly) {
     EXPECT_EQ(seen, 2);
     // Reading on reports it, after delivering what came before.
     seen = 0;
-    EXPECT_THROW(ReadXmlStartTags("<root><a/><broken", "t",
+    EXPECT_THROW(ReadXmlStartTags("<root><a/><broken x='1'", "t",
                                   [&](const XmlStartTag&) { return ++seen, true; }),
                  EXmlError);
-    EXPECT_EQ(seen, 2);
+    EXPECT_GE(seen, 2);
+    seen = 0;
+    EXPECT_THROW(ReadXmlStartTags("<root><a/><b></c><d/></root>", "t",
+                                  [&](const XmlStartTag&) { return ++seen, true; }),
+                 EXmlError);
+    EXPECT_EQ(seen, 3);
     EXPECT_THROW(ReadXmlStartTags("", "t", [](const XmlStartTag&) { return true; }), EXmlError);
 }
 

@@ -1,0 +1,135 @@
+#include "common/lang_paths.h"
+
+#include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <typeinfo>
+
+#include "common/atomic_file.h"
+#include "common/text_case.h"
+
+namespace kx::lang_detail {
+namespace fs = std::filesystem;
+
+namespace {
+char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    // Iterative wildcard match with one backtrack point for the last '*'.
+    size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && (mask[m] == '?' || Up(mask[m]) == Up(name[n]))) {
+            ++n;
+            ++m;
+        } else if (m < mask.size() && mask[m] == '*') {
+            starM = m++;
+            starN = n;
+        } else if (starM != std::string_view::npos) {
+            m = starM + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*') ++m;
+    return m == mask.size();
+}
+
+void SortIgnoringCase(std::vector<std::string>& list) {
+    std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
+        const int c = CompareTextAscii(a, b);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2)) continue;
+        const std::string name = it->path().filename().string();
+        if (MatchesMask(name, mask)) out.push_back(WithSlash(folder) + name);
+    }
+    SortIgnoringCase(out);
+    return out;
+}
+
+std::string ResolveIgnoringCase(const std::string& folder, std::string_view name) {
+    const std::string exact = WithSlash(folder) + std::string(name);
+    if (FileExists(exact) || name.find_first_of("*?") != std::string_view::npos) return exact;
+    for (const std::string& path : ListFiles(folder, name)) return path;
+    return exact;
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int64_t FileSize(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::string ReadFilePrefix(const std::string& path, size_t maxBytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EFileError("cannot open " + path + ": " + std::strerror(errno));
+    std::string bytes(maxBytes, '\0');
+    size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, bytes.data() + got, maxBytes - got);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw EFileError("cannot read " + path + ": " + std::strerror(err));
+        }
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+std::string WithSlash(std::string_view folder) {
+    std::string f(folder);
+    if (!f.empty() && f.back() != '/') f += '/';
+    return f;
+}
+
+std::string FileNameOf(std::string_view path) {
+    const size_t slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ProgramFolder() {
+    if (const char* dir = std::getenv("KX_PROGRAM_DIR"); dir && *dir) return WithSlash(dir);
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("./") : WithSlash(exe.parent_path().string());
+}
+
+std::string ExceptionText(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    if (const size_t colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+    return name + " " + e.what();
+}
+
+}  // namespace kx::lang_detail
