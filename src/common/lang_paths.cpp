@@ -2,48 +2,20 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <typeinfo>
 
 #include "common/atomic_file.h"
+#include "common/file_utils.h"
 #include "common/text_case.h"
 
 namespace kx::lang_detail {
-namespace fs = std::filesystem;
-
-namespace {
-char Up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-}  // namespace
-
-bool MatchesMask(std::string_view name, std::string_view mask) {
-    // Iterative wildcard match with one backtrack point for the last '*'.
-    size_t n = 0, m = 0, starM = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && (mask[m] == '?' || Up(mask[m]) == Up(name[n]))) {
-            ++n;
-            ++m;
-        } else if (m < mask.size() && mask[m] == '*') {
-            starM = m++;
-            starN = n;
-        } else if (starM != std::string_view::npos) {
-            m = starM + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*') ++m;
-    return m == mask.size();
-}
 
 void SortIgnoringCase(std::vector<std::string>& list) {
     std::sort(list.begin(), list.end(), [](const std::string& a, const std::string& b) {
@@ -54,13 +26,7 @@ void SortIgnoringCase(std::vector<std::string>& list) {
 
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask) {
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2)) continue;
-        const std::string name = it->path().filename().string();
-        if (MatchesMask(name, mask)) out.push_back(WithSlash(folder) + name);
-    }
+    GetFilesByMask(folder, out, mask);
     SortIgnoringCase(out);
     return out;
 }
@@ -72,16 +38,7 @@ std::string ResolveIgnoringCase(const std::string& folder, std::string_view name
     return exact;
 }
 
-bool FileExists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-int64_t FileSize(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-    return static_cast<int64_t>(st.st_size);
-}
+bool FileExists(const std::string& path) { return GetFileSize(path) >= 0; }
 
 std::string ReadFilePrefix(const std::string& path, size_t maxBytes) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -113,13 +70,6 @@ std::string WithSlash(std::string_view folder) {
 std::string FileNameOf(std::string_view path) {
     const size_t slash = path.rfind('/');
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string ProgramFolder() {
-    if (const char* dir = std::getenv("KX_PROGRAM_DIR"); dir && *dir) return WithSlash(dir);
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("./") : WithSlash(exe.parent_path().string());
 }
 
 std::string ExceptionText(const std::exception& e) {

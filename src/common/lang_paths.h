@@ -1,7 +1,7 @@
 #pragma once
-// File and folder helpers of the language manager. Windows rules apply to
-// language file names: masks use '*' and '?', and names compare without
-// regard to ASCII case ("CZECH.XML" is "czech.xml").
+// File helpers of the language manager beyond file_utils.h. Windows rules
+// apply to language file names: names compare without regard to ASCII case
+// ("CZECH.XML" is "czech.xml").
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -10,7 +10,6 @@
 
 namespace kx::lang_detail {
 
-bool MatchesMask(std::string_view name, std::string_view mask);
 // Full paths of the regular files of folder matching mask, sorted ignoring
 // case. A missing folder gives none.
 std::vector<std::string> ListFiles(const std::string& folder, std::string_view mask);
@@ -18,15 +17,12 @@ void SortIgnoringCase(std::vector<std::string>& list);
 // folder + name when it exists, else the first entry of folder whose name
 // equals name ignoring case, else folder + name.
 std::string ResolveIgnoringCase(const std::string& folder, std::string_view name);
+// A regular file (not a folder) exists at path; no wildcards.
 bool FileExists(const std::string& path);
-// -1 when the file does not exist.
-int64_t FileSize(const std::string& path);
 // At most maxBytes from the start of the file; raises EFileError.
 std::string ReadFilePrefix(const std::string& path, size_t maxBytes);
 std::string WithSlash(std::string_view folder);
 std::string FileNameOf(std::string_view path);
-// The running program's folder (KX_PROGRAM_DIR overrides it), with "/".
-std::string ProgramFolder();
 // "ClassName message" of an exception, for the error texts.
 std::string ExceptionText(const std::exception& e);
 

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/atomic_file.h"
+#include "common/file_utils.h"
+#include "common/folders.h"
 #include "common/lang_paths.h"
 #include "common/lang_source.h"
 #include "common/text_case.h"
@@ -78,7 +80,7 @@ void TLanguageManager::loadLanguages(std::string_view projectName, std::string_v
     sourceMask_ = std::string(sourceMask);
     if (installFolder_.empty())
         installFolder_ = WithSlash(
-            std::filesystem::path(ProgramFolder() + "../Langs").lexically_normal().string());
+            std::filesystem::path(GetModuleFolder() + "../Langs").lexically_normal().string());
 
     useCompiled_ = compiledOn() && !compiledFolder_.empty() && registerCompiledLanguages(checkStale);
     if (useCompiled_) return;
@@ -261,7 +263,7 @@ void TLanguageManager::loadBaseFile(TLangHeader& lang) {
 // ---- loading -------------------------------------------------------------------
 
 bool TLanguageManager::LoadFile(const std::string& fileName, TLangHeader& header) {
-    if (compiledOn() && MatchesMask(FileNameOf(fileName), "*_*.LNB")) return loadCompiled(fileName, header);
+    if (compiledOn() && MatchesFileMask(FileNameOf(fileName), "*_*.LNB")) return loadCompiled(fileName, header);
     return loadSource(fileName);
 }
 

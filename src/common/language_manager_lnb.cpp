@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/atomic_file.h"
+#include "common/file_utils.h"
 #include "common/codepage.h"
 #include "common/lang_paths.h"
 #include "common/lang_source.h"
@@ -77,7 +78,7 @@ std::vector<std::string> TLanguageManager::sourceLines(std::string_view langID) 
     std::vector<std::string> files, lines;
     GetSourceFiles(langID, files);
     for (const std::string& f : files)
-        if (const int64_t size = FileSize(f); size >= 0) lines.push_back(f + "\t" + std::to_string(size));
+        if (const int64_t size = GetFileSize(f); size >= 0) lines.push_back(f + "\t" + std::to_string(size));
     SortIgnoringCase(lines);
     return lines;
 }
@@ -131,7 +132,7 @@ bool TLanguageManager::CheckBinaryFile(std::string_view fileName) {
 bool TLanguageManager::ReadBinaryHeader(const std::string& fileName, std::string& langID, std::string& name) {
     langID.clear();
     name.clear();
-    if (MatchesMask(FileNameOf(fileName), "*_*.LNB")) {
+    if (MatchesFileMask(FileNameOf(fileName), "*_*.LNB")) {
         try {
             const std::string bytes = ReadFilePrefix(fileName, kHeadBytes);
             LnbReader r(bytes);
