@@ -40,7 +40,7 @@ std::string DbDateTimeToText(double value, int dataType) {
     long long days = static_cast<long long>(whole);
     if (seconds >= 86400) {
         seconds -= 86400;
-        days += value < 0 ? -1 : 1;
+        days += 1;  // the fraction runs forward also before 1899-12-30
     }
     int y;
     unsigned m, d;

@@ -1,0 +1,25 @@
+#pragma once
+// The embedded Firebird engine of our processes.
+//
+// Debian's Firebird runs the embedded engine in ServerMode=Super, which locks a
+// database file for one process: the server, the setup program and gbak/isql
+// could not open one database at the same time ("Database already opened with
+// engine instance, incompatible with current"). Our processes therefore use a
+// Firebird root folder of their own whose firebird.conf is the system's with
+// ServerMode = SuperClassic; everything else (plugins, messages, security
+// database) points back to the system's installation. The system's
+// configuration is left untouched.
+#include <string>
+
+namespace kx {
+
+// Prepares the root folder once per process and points the environment
+// variable FIREBIRD at it, so that the Firebird client of this process and of
+// every child process (gbak, isql-fb) uses it. Must run before the first call
+// into the Firebird client. Returns the folder; raises EKxError when the
+// system's Firebird installation cannot be found or the folder not written.
+// KX_FIREBIRD_ROOT names a prepared root folder to use as it is;
+// KX_FIREBIRD_SYSTEM_ROOT the system installation (found by itself otherwise).
+std::string PrepareEmbeddedFirebird();
+
+}  // namespace kx

@@ -1,0 +1,371 @@
+#include "server/providers/firebird/fb_connection.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "server/providers/firebird/fb_error.h"
+#include "server/providers/firebird/fb_sql_text.h"
+
+namespace kx::fb {
+
+namespace {
+
+constexpr unsigned short kDialect = 3;
+// Seconds a statement waits for a locked record before it fails.
+constexpr int32_t kLockTimeout = 30;
+
+void AddDpb(std::string& dpb, char item, const std::string& value) {
+    if (value.size() > 255) throw FbError("Connection parameter too long");
+    dpb += item;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+}
+
+std::string Param(const std::map<std::string, std::string>& params, const char* name) {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+std::string ReadWriteTpb() {
+    std::string tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
+                       isc_tpb_rec_version, isc_tpb_wait, isc_tpb_lock_timeout, 4};
+    for (int i = 0; i < 4; ++i) tpb += static_cast<char>((kLockTimeout >> (8 * i)) & 0xFF);
+    return tpb;
+}
+
+std::string ReadOnlyTpb() {
+    return {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+            isc_tpb_nowait};
+}
+
+void StartOn(isc_db_handle* db, isc_tr_handle* tr, const std::string& tpb) {
+    Status st;
+    isc_start_transaction(st.get(), tr, 1, db, static_cast<unsigned short>(tpb.size()),
+                          tpb.data());
+    st.Check();
+}
+
+// Quotes a user name as an SQL identifier unless it is a plain one.
+std::string UserIdentifier(const std::string& name) {
+    if (name.empty()) throw FbError("Empty user name");
+    if (IsPlainIdentifier(name)) return name;
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+std::map<std::string, std::string> ParseLines(const std::string& text) {
+    std::map<std::string, std::string> result;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) {
+            std::string key = line.substr(0, eq);
+            for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            result[key] = line.substr(eq + 1);
+        }
+        start = end + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+Connection::~Connection() {
+    try {
+        Detach();
+    } catch (...) {
+    }
+}
+
+void Connection::Attach(const std::map<std::string, std::string>& params) {
+    Detach();
+    const std::string path = Param(params, "database_name");
+    if (path.empty()) throw FbError("Empty database name");
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    AddDpb(dpb, isc_dpb_user_name, Param(params, "user_name"));
+    AddDpb(dpb, isc_dpb_password, Param(params, "password"));
+    if (!Param(params, "sql_role_name").empty())
+        AddDpb(dpb, isc_dpb_sql_role_name, Param(params, "sql_role_name"));
+    // Texts cross the provider interface as UTF-8; the client converts.
+    AddDpb(dpb, isc_dpb_lc_ctype, "UTF8");
+    Status st;
+    isc_attach_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
+                        dpb.data());
+    if (st.Failed()) db_ = 0;
+    st.Check();
+    lost_ = false;
+}
+
+void Connection::Create(const std::map<std::string, std::string>& params) {
+    Detach();
+    const std::string path = Param(params, "database_name");
+    if (path.empty()) throw FbError("Empty database name");
+    std::string charset = Param(params, "lc_ctype");
+    if (charset.empty()) charset = "UTF8";
+    if (!IsPlainIdentifier(charset)) throw FbError("Invalid character set name: " + charset);
+    std::string sql = "CREATE DATABASE " + QuoteLiteral(path) + " USER " +
+                      QuoteLiteral(Param(params, "user_name")) + " PASSWORD " +
+                      QuoteLiteral(Param(params, "password"));
+    std::string pageSize = Param(params, "page_size");
+    if (!pageSize.empty()) {
+        if (pageSize.find_first_not_of("0123456789") != std::string::npos)
+            throw FbError("Invalid page size: " + pageSize);
+        sql += " PAGE_SIZE " + pageSize;
+    }
+    sql += " DEFAULT CHARACTER SET " + charset;
+    Status st;
+    isc_tr_handle tr = 0;
+    isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
+    if (st.Failed()) db_ = 0;
+    st.Check();
+    // Attach again with the connection character set of the provider.
+    Attach(params);
+}
+
+void Connection::CloseAllCursors() {
+    for (auto& [name, cursor] : cursors_) {
+        auto statement = cursor->Release();
+        if (statement) statement->CloseCursor();
+    }
+    cursors_.clear();
+    lastCursor_ = nullptr;
+    lastCursorName_.clear();
+}
+
+void Connection::Detach() {
+    CloseAllCursors();
+    prepared_.reset();
+    Status st;
+    if (tr_) isc_rollback_transaction(st.get(), &tr_);
+    tr_ = 0;
+    if (db_) isc_detach_database(st.get(), &db_);
+    db_ = 0;
+    lost_ = false;
+}
+
+void Connection::StartTransaction() {
+    if (!db_) throw FbError("The database is not open");
+    if (tr_) throw FbError("A transaction is already active");
+    StartOn(&db_, &tr_, ReadWriteTpb());
+}
+
+void Connection::Commit() {
+    if (!tr_) throw FbError("No transaction is active");
+    Status st;
+    isc_commit_transaction(st.get(), &tr_);
+    if (!st.Failed()) {
+        // The cursors of the transaction are gone with it.
+        for (auto& [name, cursor] : cursors_) cursor->EndOfTransaction();
+        tr_ = 0;
+    }
+    st.Check();
+}
+
+void Connection::Rollback() {
+    if (!tr_) return;
+    Status st;
+    isc_rollback_transaction(st.get(), &tr_);
+    if (!st.Failed() || st.ConnectionLost()) {
+        for (auto& [name, cursor] : cursors_) cursor->EndOfTransaction();
+        tr_ = 0;
+    }
+    st.Check();
+}
+
+isc_tr_handle* Connection::PrepareTransaction() {
+    if (tr_) return &tr_;
+    if (!prepareTr_) StartOn(&db_, &prepareTr_, ReadOnlyTpb());
+    return &prepareTr_;
+}
+
+void Connection::EndPrepareTransaction() {
+    if (!prepareTr_) return;
+    Status st;
+    isc_commit_transaction(st.get(), &prepareTr_);
+    if (st.Failed()) {
+        Status ignore;
+        isc_rollback_transaction(ignore.get(), &prepareTr_);
+        prepareTr_ = 0;
+    }
+}
+
+std::unique_ptr<Statement> Connection::TakeStatement(const std::string& sql) {
+    if (!db_) throw FbError("The database is not open");
+    if (prepared_ && prepared_->Sql() == sql) return std::move(prepared_);
+    prepared_.reset();
+    return std::make_unique<Statement>(*this, sql);
+}
+
+void Connection::KeepPrepared(std::unique_ptr<Statement> statement) {
+    prepared_ = std::move(statement);
+}
+
+int32_t Connection::FetchParams(const std::string& sql, kx_param_callback callback,
+                                void* userData) {
+    auto statement = TakeStatement(sql);
+    statement->ReportParams(callback, userData);
+    KeepPrepared(std::move(statement));
+    return 1;
+}
+
+const kx_field_list* Connection::OpenCursor(const std::string& name, const std::string& sql,
+                                            kx_param_callback callback, void* userData) {
+    if (!tr_) throw FbError("No transaction is active");
+    CloseCursor(name);
+    auto statement = TakeStatement(sql);
+    if (statement->Type() != isc_info_sql_stmt_select &&
+        statement->Type() != isc_info_sql_stmt_select_for_upd)
+        throw FbError("The statement returns no rows: " + sql);
+    statement->BindParams(callback, userData);
+    statement->Execute();
+    auto cursor = std::make_unique<Cursor>(std::move(statement));
+    const kx_field_list* fields = cursor->FieldList();
+    cursors_[name] = std::move(cursor);
+    return fields;
+}
+
+void Connection::CloseCursor(const std::string& name) {
+    auto it = cursors_.find(name);
+    if (it == cursors_.end()) return;
+    if (lastCursor_ == it->second.get()) {
+        lastCursor_ = nullptr;
+        lastCursorName_.clear();
+    }
+    auto statement = it->second->Release();
+    if (statement) statement->CloseCursor();
+    cursors_.erase(it);
+}
+
+Cursor* Connection::FindCursor(const char* name) {
+    if (lastCursor_ && lastCursorName_ == name) return lastCursor_;
+    auto it = cursors_.find(name);
+    if (it == cursors_.end()) return nullptr;
+    lastCursor_ = it->second.get();
+    lastCursorName_ = name;
+    return lastCursor_;
+}
+
+int32_t Connection::Execute(const std::string& sql, kx_param_callback callback, void* userData) {
+    if (!tr_) throw FbError("No transaction is active");
+    auto statement = TakeStatement(sql);
+    // A script's COMMIT or ROLLBACK keeps the connection's transaction alive.
+    if (statement->Type() == isc_info_sql_stmt_commit ||
+        statement->Type() == isc_info_sql_stmt_rollback) {
+        Status st;
+        if (statement->Type() == isc_info_sql_stmt_commit)
+            isc_commit_retaining(st.get(), &tr_);
+        else
+            isc_rollback_retaining(st.get(), &tr_);
+        st.Check();
+        return 0;
+    }
+    if (statement->Type() == isc_info_sql_stmt_start_trans)
+        throw FbError("SET TRANSACTION is not supported here: " + sql);
+    statement->BindParams(callback, userData);
+    statement->Execute();
+    int32_t rows = statement->RowsAffected();
+    statement->CloseCursor();
+    return rows;
+}
+
+int32_t Connection::OdsVersion() {
+    if (!db_) return 0;
+    Status st;
+    char items[] = {isc_info_ods_version, isc_info_ods_minor_version, isc_info_end};
+    char buf[64] = {};
+    isc_database_info(st.get(), &db_, sizeof items, items, sizeof buf, buf);
+    st.Check();
+    int32_t major = 0, minor = 0;
+    const char* p = buf;
+    while (p < buf + sizeof buf && *p != isc_info_end) {
+        char item = *p++;
+        short len = static_cast<short>(isc_vax_integer(p, 2));
+        p += 2;
+        int32_t value = static_cast<int32_t>(isc_vax_integer(p, len));
+        p += len;
+        if (item == isc_info_ods_version) major = value;
+        if (item == isc_info_ods_minor_version) minor = value;
+    }
+    return major * 65535 + minor;
+}
+
+const char* Connection::UserList() {
+    if (!db_) throw FbError("The database is not open");
+    const bool own = tr_ == 0;
+    if (own) StartTransaction();
+    std::string text;
+    try {
+        Statement statement(*this, "select sec$user_name from sec$users order by 1");
+        statement.Execute();
+        while (statement.Fetch()) {
+            XSQLVAR& v = statement.OutVar(0);
+            if (*v.sqlind < 0) continue;
+            std::string name =
+                (v.sqltype & ~1) == SQL_VARYING
+                    ? std::string(v.sqldata + 2, *reinterpret_cast<unsigned short*>(v.sqldata))
+                    : std::string(v.sqldata, static_cast<size_t>(v.sqllen));
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            text += name + "\r\n";
+        }
+        statement.CloseCursor();
+    } catch (...) {
+        if (own) {
+            try {
+                Rollback();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    if (own) Commit();
+    auto* block = static_cast<char*>(std::calloc(text.size() + 2, 1));
+    if (!block) throw FbError("Out of memory");
+    std::memcpy(block, text.data(), text.size());
+    return block;
+}
+
+void Connection::ExecuteImmediate(const std::string& sql) {
+    isc_tr_handle tr = 0;
+    StartOn(&db_, &tr, ReadWriteTpb());
+    Status st;
+    isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
+    if (st.Failed()) {
+        Status ignore;
+        isc_rollback_transaction(ignore.get(), &tr);
+        st.Check();
+    }
+    isc_commit_transaction(st.get(), &tr);
+    st.Check();
+}
+
+void Connection::ManageUser(int32_t action, const std::string& params) {
+    if (!db_) throw FbError("The database is not open");
+    auto p = ParseLines(params);
+    std::string user = UserIdentifier(p["username"]);
+    std::string names;
+    if (!p["firstname"].empty()) names += " FIRSTNAME " + QuoteLiteral(p["firstname"]);
+    if (!p["middlename"].empty()) names += " MIDDLENAME " + QuoteLiteral(p["middlename"]);
+    if (!p["lastname"].empty()) names += " LASTNAME " + QuoteLiteral(p["lastname"]);
+    std::string sql;
+    if (action == KX_USER_ADD) {
+        sql = "CREATE USER " + user + " PASSWORD " + QuoteLiteral(p["password"]) + names;
+    } else if (action == KX_USER_CHANGE) {
+        std::string password = p["password"].empty() ? "" : " PASSWORD " + QuoteLiteral(p["password"]);
+        if (password.empty() && names.empty()) return;
+        sql = "ALTER USER " + user + password + names;
+    } else if (action == KX_USER_DELETE) {
+        sql = "DROP USER " + user;
+    } else {
+        throw FbError("Unknown user action " + std::to_string(action));
+    }
+    ExecuteImmediate(sql);
+}
+
+}  // namespace kx::fb

@@ -1,0 +1,102 @@
+#pragma once
+// One database connection of the provider: attachment, its single
+// transaction, its cursors and its last error text.
+#include <ibase.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/db/provider_abi.h"
+#include "server/providers/firebird/fb_statement.h"
+
+namespace kx::fb {
+
+// A result set under a cursor name, positioned on its current row.
+class Cursor {
+public:
+    explicit Cursor(std::unique_ptr<Statement> statement);
+    const kx_field_list* FieldList() const {
+        return reinterpret_cast<const kx_field_list*>(fieldList_.data());
+    }
+    bool Eof() const { return eof_; }
+    bool Next();
+    // The transaction ended: the cursor keeps its current row and has no more.
+    void EndOfTransaction() { eof_ = true; }
+    // -1 when the cursor has no such field.
+    int FieldIndex(const char* name);
+    const void* Value(int field);
+    bool IsNull(int field);
+    // The blob of a field, as a block of size bytes (+2 zero bytes) owned by the caller.
+    const void* Blob(int field, int32_t& size);
+    std::unique_ptr<Statement> Release() { return std::move(statement_); }
+
+private:
+    int64_t BlobLength(const XSQLVAR& var);
+    std::unique_ptr<Statement> statement_;
+    std::vector<char> fieldList_;
+    std::vector<std::string> names_;
+    std::vector<std::vector<char>> values_;
+    std::vector<int> types_;
+    bool eof_ = false;
+    size_t hint_ = 0;
+};
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+
+    void Attach(const std::map<std::string, std::string>& params);
+    void Create(const std::map<std::string, std::string>& params);
+    void Detach();
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return tr_ != 0; }
+    bool Connected() const { return db_ != 0 && !lost_; }
+    void MarkLost() { lost_ = true; }
+
+    // A statement for the text: the one fetch_params prepared, or a new one.
+    std::unique_ptr<Statement> TakeStatement(const std::string& sql);
+    void KeepPrepared(std::unique_ptr<Statement> statement);
+
+    int32_t FetchParams(const std::string& sql, kx_param_callback callback, void* userData);
+    const kx_field_list* OpenCursor(const std::string& name, const std::string& sql,
+                                    kx_param_callback callback, void* userData);
+    void CloseCursor(const std::string& name);
+    Cursor* FindCursor(const char* name);
+    int32_t Execute(const std::string& sql, kx_param_callback callback, void* userData);
+
+    int32_t OdsVersion();
+    // A block of user names, CR LF separated, owned by the caller; nullptr when none.
+    const char* UserList();
+    void ManageUser(int32_t action, const std::string& params);
+
+    isc_db_handle* Db() { return &db_; }
+    isc_tr_handle* Tr() { return &tr_; }
+    // The transaction for preparing: the open one, or a short one of its own.
+    isc_tr_handle* PrepareTransaction();
+    void EndPrepareTransaction();
+
+    std::string LastError;
+
+private:
+    void ExecuteImmediate(const std::string& sql);
+    void CloseAllCursors();
+
+    isc_db_handle db_ = 0;
+    isc_tr_handle tr_ = 0;
+    isc_tr_handle prepareTr_ = 0;
+    bool lost_ = false;
+    std::unique_ptr<Statement> prepared_;
+    std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
+    Cursor* lastCursor_ = nullptr;
+    std::string lastCursorName_;
+};
+
+}  // namespace kx::fb

@@ -1,0 +1,42 @@
+#include "server/providers/firebird/fb_error.h"
+
+#include <iberror.h>
+
+namespace kx::fb {
+
+std::string Status::Text() const {
+    std::string text;
+    const ISC_STATUS* p = v;
+    char buf[1024];
+    while (fb_interpret(buf, sizeof buf, &p) > 0) {
+        if (!text.empty()) text += "\r\n";
+        text += buf;
+    }
+    return text;
+}
+
+bool Status::ConnectionLost() const {
+    if (!Failed()) return false;
+    switch (v[1]) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_att_shutdown:
+        case isc_shutdown:
+        case isc_bad_db_handle:
+        case isc_conn_lost:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Status::Check(const char* context) const {
+    if (!Failed()) return;
+    std::string text = Text();
+    if (context && *context) text = std::string(context) + "\r\n" + text;
+    throw FbError(text, ConnectionLost());
+}
+
+}  // namespace kx::fb

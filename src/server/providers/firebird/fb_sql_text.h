@@ -1,0 +1,31 @@
+#pragma once
+// Texts the provider reads: connect strings and SQL statements.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx::fb {
+
+// "name=value;name=value;..." with the names lower-cased. A ";" ends a value
+// only when a known name and "=" follow it (or the text ends), so a password
+// may hold a ";".
+std::map<std::string, std::string> ParseConnectString(std::string_view text);
+
+// Replaces the named parameters ":NAME" of a statement by "?" and returns
+// their names in order (upper-cased unless quoted; a "?" of the text is named
+// after its position, "1", "2", ...). Literals, quoted names and comments are
+// left alone. Statements that may carry a PSQL body (CREATE, ALTER, RECREATE,
+// EXECUTE BLOCK) keep their ":" references: those name local variables.
+std::string PreprocessParams(std::string_view sql, std::vector<std::string>& names);
+
+// The statement without a trailing ";" and blanks (DSQL takes no terminator).
+std::string_view StripTerminator(std::string_view sql);
+
+// A quoted SQL literal: 'text' with single quotes doubled.
+std::string QuoteLiteral(std::string_view text);
+
+// True for a plain identifier (letters, digits, "_", "$"; not starting with a digit).
+bool IsPlainIdentifier(std::string_view name);
+
+}  // namespace kx::fb

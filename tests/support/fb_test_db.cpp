@@ -1,0 +1,129 @@
+#include "support/fb_test_db.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <sstream>
+#include <stdexcept>
+
+#include "common/embedded_firebird.h"
+
+extern char** environ;
+
+namespace kx::test {
+
+namespace {
+
+std::string QuoteSql(const std::string& text) {
+    std::string out = "'";
+    for (char c : text) {
+        out += c;
+        if (c == '\'') out += '\'';
+    }
+    return out + "'";
+}
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r')) s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start " + argv[0]);
+    }
+    ProcessResult result;
+    char buf[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+FbTestDb::FbTestDb(const TempDir& dir, const std::string& name)
+    : dir_(dir.path()), path_((dir.path() / name).string()) {
+    kx::PrepareEmbeddedFirebird();
+    RunIsql("create database " + QuoteSql(path_) + " user " + QuoteSql(user_) + " password " +
+                QuoteSql(password_) + " page_size 8192 default character set WIN1250;\n",
+            false);
+}
+
+std::string FbTestDb::ConnectString() const {
+    std::string out;
+    for (const auto& line : Params()) out += line + ";";
+    return out;
+}
+
+std::vector<std::string> FbTestDb::Params() const {
+    return {"DATABASE_NAME=" + path_, "user_name=" + user_, "password=" + password_,
+            "lc_ctype=WIN1250"};
+}
+
+std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) const {
+    static std::atomic<int> counter{0};
+    std::filesystem::path file = dir_ / ("isql-" + std::to_string(++counter) + ".sql");
+    WriteFile(file, "set bail on;\n" + script);
+    std::vector<std::string> argv = {"isql-fb", "-q", "-ch", "UTF8", "-i", file.string()};
+    if (withDatabase) {
+        argv.insert(argv.end(), {"-u", user_, "-p", password_, path_});
+    }
+    ProcessResult r = RunProcess(argv);
+    std::filesystem::remove(file);
+    if (r.exitCode != 0 || r.output.find("Statement failed") != std::string::npos ||
+        r.output.find("SQLSTATE") != std::string::npos)
+        throw std::runtime_error("isql-fb failed:\n" + script + "\n" + r.output);
+    return r.output;
+}
+
+std::string FbTestDb::Run(const std::string& script) const { return RunIsql(script, true); }
+
+std::vector<IsqlRow> FbTestDb::Query(const std::string& select) const {
+    std::string output = Run("set list on;\nset blob all;\n" + select + "\n");
+    std::vector<IsqlRow> rows;
+    std::istringstream in(output);
+    IsqlRow row;
+    for (std::string line; std::getline(in, line);) {
+        line = Trimmed(line);
+        if (line.empty()) {
+            if (!row.empty()) rows.push_back(std::move(row));
+            row.clear();
+            continue;
+        }
+        size_t gap = line.find(' ');
+        std::string name = line.substr(0, gap);
+        std::string value;
+        if (gap != std::string::npos) {
+            size_t start = line.find_first_not_of(' ', gap);
+            if (start != std::string::npos) value = line.substr(start);
+        }
+        row[name] = value;
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    return rows;
+}
+
+}  // namespace kx::test

@@ -1,0 +1,55 @@
+#pragma once
+// A fresh embedded Firebird database (WIN1250) in a temporary folder, and
+// isql-fb runs against it for checks. isql-fb runs with the same Firebird
+// environment as the code under test (kx::PrepareEmbeddedFirebird).
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace kx::test {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string output;  // stdout and stderr together
+};
+
+// Runs a program (searched in PATH) with arguments, without a shell.
+ProcessResult RunProcess(const std::vector<std::string>& argv);
+
+// One row of isql-fb output in list mode: column name -> value text.
+using IsqlRow = std::map<std::string, std::string>;
+
+class FbTestDb {
+public:
+    // Creates <dir>/<name> with the WIN1250 default character set.
+    explicit FbTestDb(const TempDir& dir, const std::string& name = "test.fdb");
+
+    const std::string& Path() const { return path_; }
+    const std::string& User() const { return user_; }
+    const std::string& Password() const { return password_; }
+    // Connect string of the database for TIBDatabase/TDBLIBRARY:
+    // "DATABASE_NAME=...;user_name=...;password=...;lc_ctype=WIN1250;"
+    std::string ConnectString() const;
+    // The lines a TIBDatabase takes as Params.
+    std::vector<std::string> Params() const;
+
+    // Runs an isql-fb script (UTF-8) against the database; raises
+    // std::runtime_error with isql's output when a statement failed.
+    std::string Run(const std::string& script) const;
+    // Runs one SELECT in isql-fb's list mode and returns its rows
+    // (values as isql-fb prints them, trailing blanks removed).
+    std::vector<IsqlRow> Query(const std::string& select) const;
+
+private:
+    std::string RunIsql(const std::string& script, bool withDatabase) const;
+
+    std::filesystem::path dir_;
+    std::string path_;
+    std::string user_ = "SYSDBA";
+    std::string password_ = "masterkey";
+};
+
+}  // namespace kx::test
