@@ -20,6 +20,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos
                                                                        : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (end == std::string::npos && line.empty() && !lines.empty()) break;  // final line end
         lines.push_back(std::move(line));
         if (end == std::string::npos) break;
         start = end + 1;
