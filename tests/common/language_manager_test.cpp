@@ -397,6 +397,17 @@ TEST_F(LanguageFiles, DamagedCompiledFileFailsItsLoadOnly) {
         EXPECT_EQ(m->LastError().rfind(c.error, 0), 0u) << c.name << ": " << m->LastError();
         test::WriteFile(cz, good);
     }
+    // Every truncation either loads (cut at a token's end) or reports; none
+    // reads past the end.
+    for (size_t len = 0; len < good.size(); ++len) {
+        auto m = start("");
+        test::WriteFile(cz, good.substr(0, len));
+        m->SetLanguage("czech.xml");
+        const std::string& error = m->LastError();
+        EXPECT_TRUE(error.empty() || error.rfind("Unexpected error", 0) == 0) << len << ": " << error;
+    }
+    test::WriteFile(cz, good);
+
     // Entries out of place are skipped, the rest loads.
     LnbWriter w;
     w.writeProp("ORPHAN", "x");
