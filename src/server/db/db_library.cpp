@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "common/folders.h"
 #include "server/db/db_errors.h"
 
 namespace kx {
@@ -97,20 +98,12 @@ std::string NativeLibraryName(const std::string& name) {
     return name;
 }
 
-std::string ProgramFolder() {
-    if (const char* dir = std::getenv("KX_PROGRAM_DIR"); dir && *dir) return dir;
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return ".";
-    return exe.parent_path().string();
-}
-
 std::string TDBLIBRARY::GetProviderLibraryName(const std::string& connectString) {
     std::string name = NativeLibraryName(IsMsSqlConnectString(connectString)
                                              ? "sqlgate_mssql.dll"
                                              : "sqlgate_firebird.dll");
     std::string folder = ProviderFolder();
-    std::string path = folder.empty() ? ProgramFolder() + "/" + name : folder + name;
+    std::string path = (folder.empty() ? GetModuleFolder() : folder) + name;
     return ReduceDoubledSeparators(path);
 }
 

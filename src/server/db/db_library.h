@@ -52,8 +52,8 @@ public:
     // Hands a blob or user list block back to the provider.
     void ReleaseBlock(const void* block);
 
-    // The provider library path for a connect string (program folder, or
-    // ProviderFolder when set, followed by the library name).
+    // The provider library path for a connect string (the program folder,
+    // GetModuleFolder, or ProviderFolder when set, followed by the library name).
     static std::string GetProviderLibraryName(const std::string& connectString);
 
     TDBHandle CurrentHandle() const { return currentHandle_; }
@@ -90,9 +90,5 @@ std::string ProviderFolder();
 
 // The file name of a library on this platform: "x.dll" -> "libx.so".
 std::string NativeLibraryName(const std::string& name);
-
-// The folder the providers are loaded from when ProviderFolder is empty:
-// KX_PROGRAM_DIR when set, else the folder of the running program.
-std::string ProgramFolder();
 
 }  // namespace kx

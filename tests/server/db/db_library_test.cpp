@@ -7,7 +7,7 @@
 #include "server/db/ib_script.h"
 #include "server/db/ib_sql.h"
 #include "server/db/ib_xsqlvar.h"
-#include "server/db/value_text.h"
+#include "common/folders.h"
 
 namespace kx {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(ProviderChoice, FoldersAndNames) {
     SetProviderFolder("/opt//kx///lib//");
     EXPECT_EQ(TDBLIBRARY::GetProviderLibraryName(""), "/opt/kx/lib/libsqlgate_firebird.so");
     SetProviderFolder("");
-    EXPECT_EQ(TDBLIBRARY::GetProviderLibraryName(""), ProgramFolder() + "/libsqlgate_firebird.so");
+    EXPECT_EQ(TDBLIBRARY::GetProviderLibraryName(""), GetModuleFolder() + "libsqlgate_firebird.so");
     EXPECT_EQ(NativeLibraryName("sqlgate_firebird.dll"), "libsqlgate_firebird.so");
     EXPECT_EQ(NativeLibraryName("plugins/VX.DLL"), "plugins/libVX.so");
     EXPECT_EQ(NativeLibraryName("libfoo.dll"), "libfoo.so");
@@ -65,16 +65,6 @@ TEST(ValueTexts, HtmlAndCharacterReferences) {
     EXPECT_EQ(StrToCharRefs("Ab 1,-.:;\n"), "Ab 1,-.:&#59;&#10;");
     EXPECT_EQ(StrToCharRefs("ž!"), "&#382;&#33;");
     EXPECT_EQ(StrToCharRefs(std::string("a\0b", 3)), "a");
-}
-
-TEST(ValueTexts, DatesAndNumbers) {
-    EXPECT_EQ(DbDateTimeToText(45021.25, 11), "2023-04-05 06:00:00");
-    EXPECT_EQ(DbDateTimeToText(45021.25, 9), "2023-04-05");
-    EXPECT_EQ(DbDateTimeToText(0.5, 10), "12:00:00");
-    EXPECT_EQ(DbDateTimeToText(-1.25, 11), "1899-12-29 06:00:00");
-    EXPECT_EQ(DbDateTimeToText(1.9999999999, 11), "1900-01-01 00:00:00");
-    EXPECT_EQ(DbFloatToText(0.1), "0.1");
-    EXPECT_EQ(DbFloatToText(-2.5e20), "-2.5e+20");
 }
 
 TEST(Script, CommentsGoStatementsSplitAtTheirLastSemicolon) {

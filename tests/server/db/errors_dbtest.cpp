@@ -3,6 +3,7 @@
 
 #include "db_fixture.h"
 #include "server/db/db_errors.h"
+#include "common/folders.h"
 #include "server/db/db_library.h"
 
 namespace kx::test {
@@ -21,7 +22,7 @@ bool StartsWith(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string FakeProviders() { return ProgramFolder() + "/fake_providers/"; }
+std::string FakeProviders() { return GetModuleFolder() + "fake_providers/"; }
 
 class Errors : public DbFixture {
 protected:
@@ -97,8 +98,8 @@ TEST_F(Errors, SqlServerConnectStringsAskForTheMissingProvider) {
     TIBDatabase other;
     other.Params = {"Provider=SQLOLEDB.1", "Initial Catalog=kartex", "Data Source=srv"};
     std::string message = MessageOf([&] { other.Open(); });
-    EXPECT_TRUE(StartsWith(message, "Library not found! (" + ProgramFolder() +
-                                        "/libsqlgate_mssql.so)\r\n"))
+    EXPECT_TRUE(StartsWith(message, "Library not found! (" + GetModuleFolder() +
+                                        "libsqlgate_mssql.so)\r\n"))
         << message;
     EXPECT_NE(message.find("Microsoft SQL Server"), std::string::npos);
 }
