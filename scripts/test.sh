@@ -6,3 +6,6 @@ bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh"
 cd "${KX_BUILD_DIR:-$root/build}"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+# Parsers of outside input once more under AddressSanitizer, then the fuzzers.
+bash "$root/scripts/asan.sh"
+bash "$root/scripts/fuzz.sh"

@@ -51,6 +51,20 @@ private:
     int bits_ = 0;
 };
 
+// A zero-filled heap array (one memset, not an element-by-element loop).
+template <class T>
+class Table {
+public:
+    explicit Table(size_t size) : data_(std::make_unique_for_overwrite<T[]>(size)) {
+        std::memset(data_.get(), 0, size * sizeof(T));
+    }
+    T& operator[](size_t i) { return data_[i]; }
+    const T& operator[](size_t i) const { return data_[i]; }
+
+private:
+    std::unique_ptr<T[]> data_;
+};
+
 class Encoder {
 public:
     Encoder(std::string_view in, std::string& out) : in_(in), bits_(out) {}
@@ -84,13 +98,18 @@ private:
     size_t inPos_ = 0;
     BitWriter bits_;
 
-    std::array<std::uint8_t, kWindowSize> text_{};
-    std::array<std::uint16_t, kDicSize + UCHAR_MAX + 1> level_{}, childCount_{}, position_{};
-    std::array<std::uint16_t, kDicSize * 2> parent_{}, prev_{};
-    std::array<std::uint16_t, kMaxHashVal + 1> next_{};
+    // Separate tables rather than one large block: allocators serve pieces
+    // of this size from reused memory instead of fresh pages on every call.
+    Table<std::uint8_t> text_{kWindowSize};
+    Table<std::uint16_t> level_{kDicSize + UCHAR_MAX + 1};
+    Table<std::uint16_t> childCount_{kDicSize + UCHAR_MAX + 1};
+    Table<std::uint16_t> position_{kDicSize + UCHAR_MAX + 1};
+    Table<std::uint16_t> parent_{kDicSize * 2};
+    Table<std::uint16_t> prev_{kDicSize * 2};
+    Table<std::uint16_t> next_{kMaxHashVal + 1};
     int pos_ = 0, matchPos_ = 0, avail_ = 0, remainder_ = 0, matchLen_ = 0;
 
-    std::array<std::uint8_t, kCodeBufSize> buf_{};
+    Table<std::uint8_t> buf_{kCodeBufSize};
     unsigned outputPos_ = 0, outputMask_ = 0, cpos_ = 0;
     std::array<std::uint16_t, 2 * kNC - 1> cFreq_{};
     std::array<std::uint16_t, 2 * kNP - 1> pFreq_{};
@@ -479,8 +498,7 @@ void CompressStream(std::string_view source, std::string& dest) {
     const size_t start = dest.size();
     try {
         PutSize(dest, static_cast<std::uint32_t>(source.size()));
-        auto encoder = std::make_unique<Encoder>(source, dest);  // ~190 KB of tables
-        encoder->Run();
+        Encoder(source, dest).Run();
     } catch (...) {
         dest.resize(start);
         throw;

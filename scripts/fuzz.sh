@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and
+# runs each one for a bounded time from its seed corpus (tests/fuzz/corpus/<name>).
+# KX_FUZZ_SECONDS: seconds per target (default 20; 0 skips).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${KX_FUZZ_SECONDS:-20}"
+[ "$seconds" = 0 ] && exit 0
+if ! command -v clang++ >/dev/null 2>&1; then
+  echo "fuzz: clang++ is not installed; skipped"
+  exit 0
+fi
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
+launcher=()
+command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+cmake --build "$build" -j"${KX_JOBS:-$(nproc)}"
+for fuzzer in "$build"/*_fuzz; do
+  name="$(basename "$fuzzer" _fuzz)"
+  corpus="$build/corpus/$name"   # grows run after run; the seeds stay untouched
+  mkdir -p "$corpus"
+  for seed in "$root/tests/fuzz/corpus/$name"/*; do
+    [ -e "$seed" ] && [ ! -e "$corpus/$(basename "$seed")" ] && cp "$seed" "$corpus/"
+  done
+  log="$build/$name.log"
+  echo "fuzz: $name for ${seconds}s"
+  # A small quarantine: every run allocates afresh, and fresh pages are slow.
+  if ! ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}" \
+      "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+      -artifact_prefix="$build/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
+    tail -n 80 "$log"
+    echo "fuzz: $name failed; the input is in $build/ (crash-*, leak-*, timeout-*)"
+    exit 1
+  fi
+  grep -E "^(Done|stat::average_exec_per_sec)" "$log" || true
+done
