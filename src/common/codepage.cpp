@@ -99,10 +99,16 @@ bool CodePointToCp1250(char32_t cp, char& byte) {
         byte = static_cast<char>(cp);
         return true;
     }
-    const auto& reverse = ReverseTable();
-    auto it = reverse.find(cp);
-    if (it == reverse.end()) return false;
-    byte = it->second;
+    // Every upper-half character of the code page lies below U+2200: one flat
+    // table answers without hashing (writers call this per character).
+    static const auto table = [] {
+        std::array<unsigned char, 0x2200> t{};
+        for (size_t i = 0; i < kCp1250High.size(); ++i)
+            if (kCp1250High[i] != 0xFFFD) t[kCp1250High[i]] = static_cast<unsigned char>(0x80 + i);
+        return t;
+    }();
+    if (cp >= table.size() || table[cp] == 0) return false;
+    byte = static_cast<char>(table[cp]);
     return true;
 }
 

@@ -2,9 +2,8 @@
 // (five columns of the usual kinds, Czech text, windows-1250 output).
 #include <benchmark/benchmark.h>
 
-#include <sstream>
-
 #include "common/dataset_writer.h"
+#include "counting_stream.h"
 
 namespace kx {
 namespace {
@@ -14,7 +13,8 @@ void BM_DataSetWriterRows(benchmark::State& state) {
     const std::string name = "Položka číslo";
     const std::string note = "Příliš žluťoučký kůň úpěl ďábelské ódy <&>";
     for (auto _ : state) {
-        std::ostringstream out;
+        bench::CountingBuf buf;
+        std::ostream out(&buf);
         TDataSetWriter writer(out);
         writer.BeginDocument();
         for (int i = 0; i < rows; ++i) {
@@ -29,7 +29,7 @@ void BM_DataSetWriterRows(benchmark::State& state) {
             writer.WriteRow(fields);
         }
         writer.EndDocument();
-        benchmark::DoNotOptimize(out.str().size());
+        benchmark::DoNotOptimize(buf.count);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
