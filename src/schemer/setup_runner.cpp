@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <mutex>
 
+#include "common/embedded_firebird.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
 #include "schemer/installer_log.h"
@@ -134,15 +135,19 @@ bool AttachDatabase(std::string& errorText, TIBDatabase& database) {
         database.Open();
         return true;
     } catch (const std::exception& e) {
-        const std::string message = e.what();
-        if (HasErrorCode(message, 152)) {
-            errorText = "Chyba při přihlášení databáze: " + message;
-            return true;
-        }
-        if (!HasErrorCode(message, 24) && !HasErrorCode(message, 55))
-            errorText = "Chyba při přihlášení databáze: " + ErrorTypeName(e) + ": " + message;
-        return false;
+        return ClassifyAttachError(e.what(), ErrorTypeName(e), errorText);
     }
+}
+
+bool ClassifyAttachError(const std::string& message, const std::string& typeName, std::string& errorText) {
+    errorText.clear();
+    if (HasErrorCode(message, 152)) {
+        errorText = "Chyba při přihlášení databáze: " + message;
+        return true;
+    }
+    if (!HasErrorCode(message, 24) && !HasErrorCode(message, 55))
+        errorText = "Chyba při přihlášení databáze: " + typeName + ": " + message;
+    return false;
 }
 
 bool CreateDatabaseFile(std::string& errorText, TIBDatabase& database, int pageSize) {
@@ -160,7 +165,7 @@ bool CreateDatabaseFile(std::string& errorText, TIBDatabase& database, int pageS
 namespace {
 void LogErrorWithException(TQV_Logger& log, const std::string& error, const std::string& exceptionText) {
     log.LogLevel(TLogMsgType::ERROR, error);
-    if (!exceptionText.empty()) log.LogException(ESchemerError(exceptionText), 0, exceptionText);
+    if (!exceptionText.empty()) log.LogLevel(TLogMsgType::EXCEPTION, exceptionText);
 }
 
 void Detach(TDbSession& db) {
@@ -202,7 +207,7 @@ int32_t OpenOrCreateDatabase(TQV_Logger& log, TSchemer_Conf& conf, TDbSession& d
         conf.currentVersion = info.version;
         conf.currentUse = info.use;
         if (!supported) {
-            if (!error.empty()) log.LogException(ESchemerError(error), 0, error);
+            if (!error.empty()) log.LogLevel(TLogMsgType::EXCEPTION, error);
             std::string list;
             for (const auto& v : conf.supportedVersions) list += (list.empty() ? "" : ",") + v;
             log.Log("podporované verze databáze: " + list);
@@ -216,14 +221,38 @@ int32_t OpenOrCreateDatabase(TQV_Logger& log, TSchemer_Conf& conf, TDbSession& d
     return srOk;
 }
 
+namespace {
+bool AttachedUsers(TDbSession& db, TUserList& list) {
+    try {
+        db.InOwnTransaction([&] {
+            TIBSQL& q = db.Query();
+            q.Close();
+            q.SetSQL("select distinct trim(MON$USER) as USER_NAME from MON$ATTACHMENTS where MON$USER is not null");
+            q.ExecQuery();
+            for (; q.GetOpen() && !q.GetEOF(); q.Next())
+                list.emplace_back(q.FieldByName("USER_NAME").GetAsTrimString(), 0);
+        });
+        return true;
+    } catch (const std::exception&) {
+        list.clear();
+        return false;
+    }
+}
+}  // namespace
+
 bool LoadUserNames(TDbSession& db, TUserList& list, std::string& errorText) {
     list.clear();
     try {
         TIBDatabaseInfo info(&db.Database());
         for (const auto& name : info.GetUserNames()) list.emplace_back(name, 0);
     } catch (const std::exception& e) {
-        errorText = e.what();
-        return false;
+        // Without a security database (an embedded-only installation) the
+        // provider has no user list: the attached users come from the
+        // monitoring tables instead.
+        if (!AttachedUsers(db, list)) {
+            errorText = e.what();
+            return false;
+        }
     }
     try {
         if (!db.Transaction().GetInTransaction()) db.Transaction().StartTransaction();
@@ -424,6 +453,13 @@ int32_t RunSetupSteps(TSchemer_Conf& conf, TQV_Logger& log, std::string& logFile
                       const TProgressCallback& progress) {
     TQV_LogBlock* level = log.Current();
     RefreshSetupLibraryFolder(log);
+    try {
+        // Our processes share database files: the embedded engine must run
+        // in the mode that allows it before the client library starts.
+        PrepareEmbeddedFirebird();
+    } catch (const std::exception& e) {
+        log.LogException(e, 0, "Firebird");
+    }
     logFileName.clear();
     const std::string stamp = RunStamp();
     int32_t result = srOk;

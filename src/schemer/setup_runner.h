@@ -54,6 +54,11 @@ std::vector<std::string> ConnectionParams(const TSchemer_Conf& conf);
 
 // true: the database exists. errorText: the server cannot be used.
 bool AttachDatabase(std::string& errorText, TIBDatabase& database);
+// What a failed attachment means, from the provider's "Error Code: <n>"
+// line: 152 (login refused) the database exists but the server refuses us;
+// 24 and 55 (no such file) it does not exist, and that is no error; any
+// other the server cannot be used. Returns "exists".
+bool ClassifyAttachError(const std::string& message, const std::string& typeName, std::string& errorText);
 bool CreateDatabaseFile(std::string& errorText, TIBDatabase& database, int pageSize);
 int32_t OpenOrCreateDatabase(TQV_Logger& log, TSchemer_Conf& conf, TDbSession& db, bool& exists);
 

@@ -99,3 +99,33 @@ TEST(Exports, EntryPointsOfLaterWorkAnswerNothingDone) {
 
 }  // namespace
 }  // namespace kx::schemer
+
+namespace kx::schemer {
+namespace {
+
+TEST(SetupRunner, AttachErrorsByTheirProviderCode) {
+    struct Case {
+        const char* message;
+        bool exists;
+        bool error;
+    };
+    const Case cases[] = {
+        {"DB open error: x\r\nYour user name and password are not defined.\r\nError Code: 152\r\n", true, true},
+        {"DB open error: x\r\nI/O error during \"open\"\r\nError Code: 24\r\n", false, false},
+        {"DB open error: x\r\nunavailable database\r\nError Code: 55\r\n", false, false},
+        {"DB open error: x\r\nUnable to complete network request\r\nError Code: 401\r\n", false, true},
+        {"DB open error: x\r\nError Code: 1520\r\n", false, true},
+        {"Library not found! (x)", false, true},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(ClassifyAttachError(c.message, "EDatabaseError", error), c.exists) << c.message;
+        EXPECT_EQ(!error.empty(), c.error) << c.message;
+        if (c.error) {
+            EXPECT_EQ(error.rfind("Chyba při přihlášení databáze: ", 0), 0u) << error;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kx::schemer

@@ -36,6 +36,11 @@ void Status::Check(const char* context) const {
     if (!Failed()) return;
     std::string text = Text();
     if (context && *context) text = std::string(context) + "\r\n" + text;
+    // Callers tell failures apart by this number: the engine's code of the
+    // first error less the base of the codes (152: login refused, 24: the
+    // file cannot be opened, 27: a validation error).
+    const ISC_STATUS base = isc_arith_except - 1;
+    text += "\r\nError Code: " + std::to_string(v[1] - base);
     throw FbError(text, ConnectionLost());
 }
 

@@ -1,0 +1,144 @@
+// The schemer program on the schema description that ships with the system.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "common/codepage.h"
+#include "common/xml_document.h"
+#include "schema_dbtest_util.h"
+#include "schemer/schema_names.h"
+#include "support/fb_test_db.h"
+#include "support/schema_db.h"
+#include "support/temp_dir.h"
+
+namespace kx::schemer {
+namespace {
+
+using kx::test::RunProcess;
+using kx::test::RunSchemer;
+using test::QueryValue;
+
+// The tables of the 4.x generation that the rest of the system relies on.
+const char* const kInventoryTables[] = {
+    "DUAL", "SOLUTIONS", "ICONS", "CLASSES", "CLASS_MAP", "CLASS_CN_CHILDREN", "CLASS_PROPS", "CLASS_RELS",
+    "PROPERTIES", "PROPERTY_VALUES", "PROPERTY_VALUES_HISTORY", "REG_TYPES", "REG_SUBTYPES", "REG_LIST",
+    "REG_LIST_HISTORY", "RELATIONS", "RELATION_PROPS", "OBJECTS", "OBJECT_TREE", "OBJECT_PROPS", "OBJECT_RELS",
+    "OBJ_REL_PROPS", "CONF_OP_TXT", "OBJECT_PROPS_TXT", "TEMPLATES", "SELECTIONS", "SECURITY_USERS", "MESSAGES",
+    "MESSAGES_HISTORY", "OBJECTS_HISTORY", "LOCATION_HISTORY", "OBJECT_PROPS_HISTORY", "OBJECT_RELS_HIST",
+    "OBJ_REL_PROPS_HIST", "SECURITY_CLASSES", "SECURITY_PROPERTIES", "SECURITY_RELATIONS", "SECURITY_TEMPLATES",
+    "SECURITY_SOLUTIONS", "SECURITY_OBJECTS", "CONF_SOLUTION", "CONF_USER", "CONF_USERSOL",
+};
+
+const std::string kSecret = "Ta1ne-Heslo.Schemer";
+
+std::string LogFileOf(const std::string& output) {
+    std::smatch m;
+    if (std::regex_search(output, m, std::regex("log: (.*\\.xml)"))) return m[1];
+    return "";
+}
+
+bool HaveSchema() {
+    return std::filesystem::exists(kx::test::SchemaFolder(kx::test::SchemaGeneration::V4) + "SCHEMA_4_0.xml");
+}
+
+class SchemerProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveSchema()) GTEST_SKIP() << "the schema description data/schema is not in the tree yet";
+        description = XmlDocument::LoadFile(schema + "SCHEMA_4_0.xml");
+    }
+
+    kx::test::TempDir dir;
+    std::string db = dir.str() + "/new.fdb";
+    std::string schema = kx::test::SchemaFolder(kx::test::SchemaGeneration::V4);
+    XmlDocument description;
+
+    int Schemer(std::string& output, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {"--password", kSecret, "--log", dir.str()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        args.push_back(db);
+        return RunSchemer(args, &output);
+    }
+};
+
+// Every unnamed index and foreign key of the description, under the name
+// the rules give it, is in RDB$INDICES.
+void ExpectRuleNames(const XmlDocument& description, const std::string& db) {
+    int checked = 0;
+    auto expect = [&](const std::string& name) {
+        EXPECT_EQ(QueryValue(db, "select count(*) from rdb$indices where rdb$index_name='" + name + "'"), "1")
+            << name;
+        ++checked;
+    };
+    for (const XmlNode& idx : description.select("//TABLES/*/*/IDX[not(@ID) or @ID='']"))
+        expect(IndexName(idx.attr("for", idx.parent().parent().attr("ID")), idx.attr("flds")));
+    for (const XmlNode& fk : description.select("//TABLES/*/*/FKEY[not(@ID) or @ID='']"))
+        expect(ForeignKeyName(fk.attr("for", fk.parent().parent().attr("ID")), fk.attr("tbl")));
+    EXPECT_GT(checked, 0) << "the schema description names every index and foreign key itself";
+}
+
+TEST_F(SchemerProgram, CreatesANewEmbeddedDatabaseFromTheSchema) {
+    std::string output;
+    ASSERT_EQ(Schemer(output), 0) << output;
+    EXPECT_NE(output.find("result: 0"), std::string::npos) << output;
+
+    // The version and use, as any Firebird tool sees them.
+    kx::test::WriteFile(dir / "q.sql", "select DBVERSION, DBTYPE, DBPLATFORM from DBVERSION;\n");
+    auto isqlRun = RunProcess({"isql-fb", "-q", "-user", "SYSDBA", "-i", (dir / "q.sql").string(), db});
+    ASSERT_EQ(isqlRun.exitCode, 0) << isqlRun.output;
+    const std::string version = description.root().attr("version");
+    ASSERT_FALSE(version.empty());
+    EXPECT_NE(isqlRun.output.find(version), std::string::npos) << isqlRun.output;
+    EXPECT_NE(isqlRun.output.find("DATA"), std::string::npos) << isqlRun.output;
+
+    EXPECT_EQ(QueryValue(db, "select mon$page_size from mon$database"), "4096");
+    EXPECT_EQ(QueryValue(db, "select rdb$character_set_name from rdb$database"), "WIN1250");
+    for (const char* table : kInventoryTables)
+        EXPECT_EQ(QueryValue(db, std::string("select count(*) from rdb$relations where rdb$relation_name='") +
+                                     table + "'"),
+                  "1")
+            << table;
+    ExpectRuleNames(description, db);
+
+    // The install log: well-formed, and without the password.
+    const std::string log = LogFileOf(output);
+    ASSERT_FALSE(log.empty()) << output;
+    auto lint = RunProcess({"xmllint", "--noout", log});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    EXPECT_EQ(kx::test::ReadFile(log).find(kSecret), std::string::npos);
+}
+
+TEST_F(SchemerProgram, RunningOnAnExistingDatabaseKeepsItsVersionAndUse) {
+    db = kx::test::CreateSchemaDatabase(dir.path(), {.use = "TEST"});
+    std::string output;
+    setenv("ISC_PASSWORD", kSecret.c_str(), 1);  // this test's process only
+    ASSERT_EQ(RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+    EXPECT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), description.root().attr("version"));
+    EXPECT_EQ(QueryValue(db, "select DBTYPE from DBVERSION"), "TEST");
+    const std::string log = Cp1250ToUtf8(kx::test::ReadFile(LogFileOf(output)));
+    EXPECT_NE(log.find("Aktualizace schématu"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kSecret), std::string::npos);
+}
+
+TEST_F(SchemerProgram, BadCommandLinesAndUnreachableServers) {
+    std::string output;
+    EXPECT_EQ(RunSchemer({"--use", "PROD", db}, &output), 64) << output;
+    EXPECT_EQ(RunSchemer({}, &output), 64) << output;
+    db = "127.0.0.1/1:/nonexistent/x.fdb";
+    EXPECT_EQ(Schemer(output), 3) << output;
+    EXPECT_FALSE(LogFileOf(output).empty());
+}
+
+TEST(SchemaDbFixture, MakesInstallerDatabasesInAMoment) {
+    if (!HaveSchema()) GTEST_SKIP() << "the schema description data/schema is not in the tree yet";
+    kx::test::TempDir dir;
+    std::string first = kx::test::CreateSchemaDatabase(dir.path(), {}, "a.fdb");
+    std::string second = kx::test::CreateSchemaDatabase(dir.path(), {.use = "TEST"}, "b.fdb");
+    EXPECT_EQ(QueryValue(first, "select DBTYPE from DBVERSION"), "DATA");
+    EXPECT_EQ(QueryValue(second, "select DBTYPE from DBVERSION"), "TEST");
+    test::ExecSql(first, "delete from SECURITY_USERS");  // each copy is the test's own
+    EXPECT_EQ(QueryValue(kx::test::CreateSchemaDatabase(dir.path(), {}, "c.fdb"), "select count(*) from DUAL"), "1");
+}
+
+}  // namespace
+}  // namespace kx::schemer
