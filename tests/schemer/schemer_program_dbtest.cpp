@@ -140,5 +140,17 @@ TEST(SchemaDbFixture, MakesInstallerDatabasesInAMoment) {
     EXPECT_EQ(QueryValue(kx::test::CreateSchemaDatabase(dir.path(), {}, "c.fdb"), "select count(*) from DUAL"), "1");
 }
 
+TEST(SchemaDbFixture, MakesDatabasesOfTheOlderGeneration) {
+    kx::test::TempDir dir;
+    std::string db = kx::test::CreateSchemaDatabase(
+        dir.path(), {.generation = kx::test::SchemaGeneration::V3, .use = "TEST"});
+    EXPECT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), "3.0.1.9");
+    EXPECT_EQ(QueryValue(db, "select DBTYPE from DBVERSION"), "TEST");
+    // The setup upgrades 4.x databases only.
+    std::string output;
+    EXPECT_EQ(RunSchemer({"--password", kSecret, "--log", dir.str(), db}, &output), 4) << output;
+    EXPECT_NE(Cp1250ToUtf8(kx::test::ReadFile(LogFileOf(output))).find("(3.0.1.9)"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace kx::schemer

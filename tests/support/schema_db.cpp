@@ -26,7 +26,11 @@ int RunSchemer(const std::vector<std::string>& args, std::string* output) {
 
 std::string SchemaFolder(SchemaGeneration generation) {
     const std::string root = std::string(KX_SOURCE_DIR);
-    return generation == SchemaGeneration::V4 ? root + "/data/schema/" : root + "/tests/data/schema3/";
+    return generation == SchemaGeneration::V4 ? root + "/data/schema/" : root + "/tests/fixtures/schema_3_0/";
+}
+
+std::string SchemaFile(SchemaGeneration generation) {
+    return SchemaFolder(generation) + (generation == SchemaGeneration::V4 ? "SCHEMA_4_0.xml" : "SCHEMA_3_0.xml");
 }
 
 namespace {
@@ -47,7 +51,8 @@ struct Hasher {
     }
 };
 
-std::string TemplateKey(const std::string& schemaFolder, const std::string& use) {
+std::string TemplateKey(const std::string& schemaFile, const std::string& use) {
+    const std::string schemaFolder = fs::path(schemaFile).parent_path().string();
     Hasher hash;
     std::vector<fs::path> files;
     for (const auto& e : fs::recursive_directory_iterator(schemaFolder))
@@ -65,21 +70,21 @@ std::string TemplateKey(const std::string& schemaFolder, const std::string& use)
                      std::to_string(e.last_write_time().time_since_epoch().count()));
         }
     }
-    hash.Add(schemaFolder);
+    hash.Add(schemaFile);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s-%016llx", use.c_str(), static_cast<unsigned long long>(hash.h));
     return buf;
 }
 
 // Makes the template with the setup program and puts it into the cache.
-void MakeTemplate(const fs::path& cached, const std::string& schemaFolder, const std::string& use) {
+void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const std::string& use) {
     fs::create_directories(cached.parent_path());
     std::string tmpl = (cached.parent_path() / "make-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed in " + cached.parent_path().string());
     const fs::path work = tmpl;
     const fs::path db = work / "template.fdb";
     std::string output;
-    int status = RunSchemer({"--schema", schemaFolder, "--use", use, "--log", work.string(), db.string()}, &output);
+    int status = RunSchemer({"--schema", schemaFile, "--use", use, "--log", work.string(), db.string()}, &output);
     if (status != 0) {
         std::string logs;
         for (const auto& e : fs::directory_iterator(work))
@@ -97,8 +102,7 @@ void MakeTemplate(const fs::path& cached, const std::string& schemaFolder, const
 
 std::string CreateSchemaDatabase(const fs::path& folder, const SchemaDbOptions& options, const std::string& name) {
     PrepareEmbeddedFirebird();
-    const std::string schema =
-        options.schemaFolder.empty() ? SchemaFolder(options.generation) : options.schemaFolder;
+    const std::string schema = options.schemaFile.empty() ? SchemaFile(options.generation) : options.schemaFile;
     const fs::path cached =
         fs::path(KX_BINARY_DIR) / "test-cache" / "schema-db" / (TemplateKey(schema, options.use) + ".fdb");
     if (!fs::exists(cached)) MakeTemplate(cached, schema, options.use);

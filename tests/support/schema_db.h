@@ -12,18 +12,20 @@ namespace kx::test {
 
 enum class SchemaGeneration {
     V4,  // data/schema, the description the setup installs (4.0.0.x)
-    V3,  // the 3.x description kept for tests of the older generation
+    V3,  // tests/fixtures/schema_3_0, a 3.x description for tests of the older generation
 };
 
 struct SchemaDbOptions {
     SchemaGeneration generation = SchemaGeneration::V4;
     std::string use = "DATA";  // "DATA", "SMP" or "TEST"
-    // A schema folder of the test's own instead of the generation's.
-    std::string schemaFolder;
+    // A schema description file of the test's own instead of the generation's.
+    std::string schemaFile;
 };
 
 // The schema folder of a generation in the source tree, with a trailing '/'.
 std::string SchemaFolder(SchemaGeneration generation);
+// Its description file.
+std::string SchemaFile(SchemaGeneration generation);
 
 // Creates folder/name as an installer-made database and returns its full
 // path. Raises std::runtime_error with the setup's output when it fails.

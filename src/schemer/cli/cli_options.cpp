@@ -8,11 +8,14 @@ namespace kx::schemer::cli {
 namespace fs = std::filesystem;
 
 const char* UsageText() {
-    return "usage: schemer [--schema DIR] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]\n"
+    return "usage: schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]\n"
            "               [--log DIR] [--verbose] DATABASE\n"
            "Creates DATABASE (a file for the embedded engine, or host[/port]:path) from the schema\n"
            "description, or upgrades it to the schema's version. Prints the result code and the\n"
            "install log; the exit status is the result code (64: bad command line, 70: internal error).\n"
+           "--schema: the folder of SCHEMA_4_0.xml (default: data/schema beside the program's folder)\n"
+           "or a description file. --log: the folder of the install log (default: the current one).\n"
+           "--use: the database's use (default: kept; DATA for a new database).\n"
            "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n";
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Command line of the schemer program:
-//   schemer [--schema DIR] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
+//   schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
 //           [--log DIR] [--verbose] DATABASE
 #include <string>
 #include <vector>
@@ -8,7 +8,7 @@
 namespace kx::schemer::cli {
 
 struct TCliOptions {
-    std::string schemaFolder;  // empty: the folder installed with the program
+    std::string schemaFolder;  // folder or description file; empty: the folder installed with the program
     std::string user;          // empty: ISC_USER, else SYSDBA
     std::string password;      // empty: ISC_PASSWORD, else the library's setting
     bool passwordGiven = false;

@@ -1,6 +1,7 @@
 // schemer: creates a database from the schema description or upgrades it to
 // the description's version, through the setup library's runner.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
@@ -35,6 +36,12 @@ kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
     conf.schemaFolder = IncludeTrailingSeparator(
         !o.schemaFolder.empty() ? o.schemaFolder : cli::DefaultSchemaFolder(ProgramFileName()));
     conf.schemaFileName = kSchemaFileName;
+    // --schema may also name the description file itself (another generation's).
+    if (std::filesystem::is_regular_file(o.schemaFolder)) {
+        std::filesystem::path file(o.schemaFolder);
+        conf.schemaFolder = IncludeTrailingSeparator(file.parent_path().string());
+        conf.schemaFileName = file.filename().string();
+    }
     conf.logFolder = IncludeTrailingSeparator(!o.logFolder.empty() ? o.logFolder : ".");
     return conf;
 }
