@@ -42,8 +42,7 @@ void Override(TRow& row, const std::string& name, const std::string& value) {
 }
 
 // Rewrites DBVERSION with one value changed. failText names the step in the log.
-bool RewriteDbVersion(TDbSession& db, const std::string& column, const std::string& value, TQV_Logger& log,
-                      const std::string& failText) {
+bool RewriteDbVersion(TDbSession& db, const TRow& values, TQV_Logger& log, const std::string& failText) {
     bool executing = false;
     try {
         bool done = false;
@@ -53,14 +52,16 @@ bool RewriteDbVersion(TDbSession& db, const std::string& column, const std::stri
             executing = true;
             if (db.HasRow(kIsDbVersionTableSql)) {
                 TIBSQL& q = db.Query();
-                q.Close();
-                q.SetSQL("update DBVERSION set " + CheckIdentifier(column, "column") + " = :VAL");
-                q.Prepare();
-                q.ParamByName("VAL").SetAsString(value);
-                q.ExecQuery();
-                q.Close();
+                for (const auto& [column, value] : values) {
+                    q.Close();
+                    q.SetSQL("update DBVERSION set " + CheckIdentifier(column, "column") + " = :VAL");
+                    q.Prepare();
+                    q.ParamByName("VAL").SetAsString(value);
+                    q.ExecQuery();
+                    q.Close();
+                }
             } else {
-                Override(row, column, value);
+                for (const auto& [column, value] : values) Override(row, column, value);
                 db.Exec(DbVersionProcedureSql(row));
             }
             done = true;
@@ -144,14 +145,34 @@ std::string DbVersionProcedureSql(const std::vector<std::pair<std::string, std::
 
 bool SetDatabaseVersion(TDbSession& db, const std::string& version, TSchemer_Conf& conf,
                         const TProgressCallback& progress, TQV_Logger& log) {
-    return RewriteDbVersion(db, "DBVERSION", version, log, "Nastavení DbVersion selhalo.");
+    return RewriteDbVersion(db, {{"DBVERSION", version}}, log, "Nastavení DbVersion selhalo.");
 }
 
 bool SetDatabaseUse(TDbSession& db, TSchemer_Conf& conf, TQV_Logger& log, const TProgressCallback& progress) {
     if (conf.currentUse == conf.targetUse) return true;
-    if (!RewriteDbVersion(db, "DBTYPE", conf.targetUse, log, "Nastavení DbType selhalo.")) return false;
+    if (!RewriteDbVersion(db, {{"DBTYPE", conf.targetUse}}, log, "Nastavení DbType selhalo.")) return false;
     if (conf.targetUse == "SMP") return PurgeSampleObjects(db, log);
     return true;
+}
+
+bool KeepDbVersion(TDbSession& db, const std::string& version, const std::string& use, TQV_Logger& log) {
+    TRow row;
+    try {
+        db.InOwnTransaction([&] { row = db.FirstRow("SELECT * FROM DBVERSION"); });
+    } catch (const std::exception& e) {
+        db.RollbackQuietly();
+        log.LogException(e, 0, "Nastavení DbVersion selhalo.");
+        return false;
+    }
+    auto value = [&](const std::string& name) {
+        for (const auto& [n, v] : row)
+            if (n == name) return v;
+        return std::string();
+    };
+    if (value("DBVERSION") == version && value("DBTYPE") == use) return true;
+    log.LogLevel(TLogMsgType::WARNING, "Procedura DBVERSION byla přepsána (" + value("DBVERSION") + ", " +
+                                           value("DBTYPE") + "), obnovuji " + version + ", " + use + ".");
+    return RewriteDbVersion(db, {{"DBVERSION", version}, {"DBTYPE", use}}, log, "Nastavení DbVersion selhalo.");
 }
 
 bool CheckDbVersion(TDbSession& db, const std::vector<std::string>& supported, TDbVersionInfo& info,

@@ -23,6 +23,10 @@ bool SetDatabaseVersion(TDbSession& db, const std::string& version, TSchemer_Con
 // Nothing to do when the current use is already the target.
 bool SetDatabaseUse(TDbSession& db, TSchemer_Conf& conf, TQV_Logger& log, const TProgressCallback& progress);
 
+// An upgrade statement may have replaced DBVERSION with the description's
+// text: the version reached and the use read before come back.
+bool KeepDbVersion(TDbSession& db, const std::string& version, const std::string& use, TQV_Logger& log);
+
 struct TDbVersionInfo {
     std::string version;
     std::string use;

@@ -289,6 +289,9 @@ bool TSchemaInstaller::Upgrade() {
         log_.EndBlock();
         if (!ok) break;
     }
+    // DBVERSION holds the database's own state; a step that recreated the
+    // procedure must not change the version reached or the use.
+    if (!KeepDbVersion(db_, running, conf_.currentUse, log_)) ok = false;
     log_.EndBlock();
     return ok;
 }

@@ -91,6 +91,18 @@ TEST_F(SchemaInstall, UpdateStepsCarryAnOlderDatabaseThroughSeveralVersions) {
     EXPECT_EQ(QueryValue(db, "select gen_id(RPL_OBJECTS_ID, 0) from rdb$database"), "100");
 }
 
+TEST_F(SchemaInstall, RefreshedProceduresDoNotChangeTheVersionOrUse) {
+    ASSERT_EQ(Run(Schema("old", {.version = "4.0.0.3", .tables = test::MiniTables()}), "TEST"), 0) << logText;
+    const std::string updates = R"(
+      <STEP from="4.0.0.3" to="4.0.0.4" ID="a"><NOTE>nothing</NOTE></STEP>
+      <STEP ID="REFRESH"><PROC ID="DBVERSION" ext="1"/></STEP>)";
+    ASSERT_EQ(Run(Schema("new", {.version = "4.0.0.6", .tables = test::MiniTables(), .updates = updates})), 0)
+        << logText;
+    EXPECT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), "4.0.0.4");
+    EXPECT_EQ(QueryValue(db, "select DBTYPE from DBVERSION"), "TEST");
+    EXPECT_TRUE(LogHas("Procedura DBVERSION byla přepsána")) << logText;
+}
+
 TEST_F(SchemaInstall, GeneratorStepRaisesButNeverLowers) {
     ASSERT_EQ(Run(Schema("s", {.tables = test::MiniTables()})), 0) << logText;
     test::ExecSql(db, "set generator RPL_OBJECTS_ID to 700");
