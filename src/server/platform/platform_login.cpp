@@ -1,0 +1,181 @@
+// TPlatform::Login: opening the database and checking that it is ours.
+#include "server/platform/platform.h"
+
+#include <cctype>
+
+#include "server/db/db_errors.h"
+
+namespace kx {
+
+namespace {
+
+const char kVersionConflict[] = "Database version conflict [expected: 3.0.1.9, 4.0.0.x , found: ";
+
+bool IsAcceptedVersion(const std::string& v) {
+    return v == "3.0.1.8" || v == "3.0.1.9" || v.rfind("4.0.0.", 0) == 0;
+}
+
+std::string Trim(const std::string& s) {
+    size_t start = s.find_first_not_of(" \t\r\n");
+    size_t end = s.find_last_not_of(" \t\r\n");
+    return start == std::string::npos ? std::string() : s.substr(start, end - start + 1);
+}
+
+// The step label, CR LF and the provider's message (when there is one).
+std::string StepFailure(const std::string& step, TIBDatabase& database) {
+    std::string provider = database.GetLastError();
+    return provider.empty() ? step : step + "\r\n" + provider;
+}
+
+}  // namespace
+
+std::string PlatformDatabaseName(const std::string& database) {
+    // "C:\data\x.fdb" names a local file of a Windows server: reach it through
+    // the server on this machine. Other names (paths, host:path) stay.
+    bool drivePath = database.size() > 2 && std::isalpha(static_cast<unsigned char>(database[0])) &&
+                     database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+    if (drivePath && database.find(':', 2) == std::string::npos) return "localhost:" + database;
+    return database;
+}
+
+bool TPlatform::Login(const std::string& alias, const std::string& database,
+                      const std::string& userName, const std::string& password,
+                      const std::string& role, const std::string& charSet, std::string& errorText,
+                      std::string& dbVersion, std::string& dbType, bool commonDatabase,
+                      const std::string& serverVersion) {
+    AdminLevel = -1;
+    Alias = alias;
+    errorText.clear();
+    dbType.clear();
+    DBType.clear();
+    if (alias.empty() && database.empty()) {
+        errorText = "Login - Empty database";
+        return false;
+    }
+    if (userName.empty()) {
+        errorText = "Login - Empty username";
+        return false;
+    }
+    if (password.empty()) {
+        errorText = "Login - Empty password";
+        return false;
+    }
+    ServerVersion = serverVersion;
+    try {
+        errorText = "login.initFB";
+        Query->Close();
+        CloseHistory();
+        HistoryMissing = false;
+        Database->Close();
+        Database->Params.clear();
+        Database->SetDatabaseName(PlatformDatabaseName(database));
+        Database->SetParamValue("user_name", userName);
+        if (!role.empty()) Database->SetParamValue("sql_role_name", role);
+        if (!charSet.empty()) Database->SetParamValue("lc_ctype", charSet);
+        Database->SetParamValue("password", password);
+
+        errorText = "login.OpenFB";
+        Database->Open();
+        errorText = "login.ConnectedFB";
+        if (!Database->GetConnected()) {
+            errorText = StepFailure(errorText, *Database);
+            return false;
+        }
+        errorText = "login.CheckInternalVersion";
+        if (CheckServerKind && !ReadServerKind()) {
+            Database->Close();
+            errorText = "This database does not belong to current server platform.";
+            return false;
+        }
+        if (commonDatabase) return LoginCommonDatabase(errorText, dbVersion);
+        return LoginCheckVersion(errorText, dbVersion, dbType);
+    } catch (const std::exception& e) {
+        errorText = OneLineError(ExceptionClassName(e) + "> " + e.what());
+        return false;
+    }
+}
+
+bool TPlatform::LoginCommonDatabase(std::string& errorText, std::string& dbVersion) {
+    errorText = "login.CommnonDB";
+    DBType.clear();
+    DBVersion.clear();
+    bool result = false;
+    try {
+        result = BeginOwnTransaction(errorText);
+        if (result) {
+            std::string version;
+            try {
+                version = SelectFirstValue("select dbversion from dbversion");
+            } catch (const EDBError&) {
+            }
+            if (version.empty()) {
+                try {
+                    version = SelectFirstValue("select * from verzedatabaze");
+                } catch (const EDBError&) {
+                }
+            }
+            DBVersion = version.empty() ? "?" : version;
+            dbVersion = DBVersion;
+            std::string commitError;
+            Commit(commitError);
+        }
+        errorText = "CommonDatabase.OK";
+    } catch (const std::exception& e) {
+        result = false;
+        errorText = OneLineError("CommonDatabase.dbversion " + ExceptionClassName(e) + "> " +
+                                 e.what());
+    }
+    ParseDBVersion(DBVersion, DBVersionMajor, DBVersionMinor, DBVersionRelease, DBVersionBuild);
+    return result;
+}
+
+bool TPlatform::LoginCheckVersion(std::string& errorText, std::string& dbVersion,
+                                  std::string& dbType) {
+    errorText = "login.StartTR";
+    if (!BeginOwnTransaction(errorText)) {
+        errorText = StepFailure(errorText, *Database);
+        return false;
+    }
+    bool accepted = false;
+    std::string failure;
+    try {
+        Query->Close();
+        Query->SetSQL("select * from dbversion");
+        Query->Prepare();
+        Query->ExecQuery();
+        std::string version = "?";
+        if (!Query->Eof()) {
+            version = Trim(Query->FieldByName("dbversion").GetAsString());
+            if (Query->GetFieldIndex("DBTYPE") >= 0)
+                DBType = Trim(Query->FieldByName("DBTYPE").GetAsString());
+        }
+        Query->Close();
+        if (!IsAcceptedVersion(version)) {
+            failure = kVersionConflict + version + "]";
+            DBType.clear();
+        } else {
+            accepted = true;
+            DBVersion = version;
+            ParseDBVersion(DBVersion, DBVersionMajor, DBVersionMinor, DBVersionRelease,
+                           DBVersionBuild);
+            dbVersion = DBVersion;
+            dbType = DBType;
+            GetHistoryTransaction();
+        }
+    } catch (const std::exception& e) {
+        failure = OneLineError(ExceptionClassName(e) + "> " + e.what());
+    }
+    std::string commitError;
+    if (!Commit(commitError)) failure += (failure.empty() ? "" : "\\n") + OneLineError(commitError);
+    if (!accepted) {
+        // A database that is not ours is not kept open.
+        Query->Close();
+        Database->Close();
+        errorText = failure;
+        return false;
+    }
+    if (!failure.empty()) errorText += "\\n" + failure;
+    return true;
+}
+
+}  // namespace kx
