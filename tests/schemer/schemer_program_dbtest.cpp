@@ -6,6 +6,7 @@
 #include "common/codepage.h"
 #include "common/xml_document.h"
 #include "schema_dbtest_util.h"
+#include "schemer/db_version.h"
 #include "schemer/schema_names.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"
@@ -118,6 +119,24 @@ TEST_F(SchemerProgram, RunningOnAnExistingDatabaseKeepsItsVersionAndUse) {
     const std::string log = Cp1250ToUtf8(kx::test::ReadFile(LogFileOf(output)));
     EXPECT_NE(log.find("Aktualizace schématu"), std::string::npos) << log;
     EXPECT_EQ(log.find(kSecret), std::string::npos);
+}
+
+TEST_F(SchemerProgram, AnOlderDatabaseGoesThroughSeveralUpdateStepsInOneRun) {
+    db = kx::test::CreateSchemaDatabase(dir.path());
+    test::ExecSql(db, DbVersionProcedureSql({{"DBVERSION", "4.0.0.3"}, {"DBTYPE", "DATA"}, {"DBPLATFORM", "Fb"}}));
+    ASSERT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), "4.0.0.3");
+    std::string output;
+    ASSERT_EQ(Schemer(output), 0) << output;
+    const std::string version = description.root().attr("version");
+    EXPECT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), version);
+    EXPECT_EQ(QueryValue(db, "select DBTYPE from DBVERSION"), "DATA");
+    const std::string log = Cp1250ToUtf8(kx::test::ReadFile(LogFileOf(output)));
+    int steps = 0;
+    for (size_t pos = log.find("Aktualizace z 4.0.0."); pos != std::string::npos;
+         pos = log.find("Aktualizace z 4.0.0.", pos + 1))
+        ++steps;
+    EXPECT_GE(steps, 2) << log;
+    EXPECT_NE(log.find("Aktualizace z 4.0.0.3 na 4.0.0.4"), std::string::npos) << log;
 }
 
 TEST_F(SchemerProgram, BadCommandLinesAndUnreachableServers) {
