@@ -152,6 +152,8 @@ public:
     bool Recompiled() const { return recompiled_; }
     // Timings and problems (skipped entries, broken files), for diagnostics.
     const std::vector<std::string>& Messages() const { return messages_; }
+    // Adds a line to Messages (window translation reports its problems here).
+    void AddMessage(std::string text) { messages_.push_back(std::move(text)); }
     // Identifiers looked up and not found, upper-case, each once, sorted.
     const std::set<std::string>& MissingConsts() const { return missingConsts_; }
     void ClearMessages();  // empties Messages and MissingConsts
