@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/embedded_firebird.h"
+#include "common/version_info.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
 #include "schemer/installer_log.h"
@@ -399,7 +400,7 @@ int32_t TSetupRun::Solutions() {
 int32_t TSetupRun::Steps() {
     log_.BeginBlock("Instalace schématu databáze");
     Report(progress_, 0, "Instalace schématu databáze");
-    log_.Log(std::string("Verze Schemer.dll: ") + KX_SCHEMER_VERSION);
+    log_.Log("Verze Schemer.dll: " + TVersionInfo(LibraryFileName()).GetFileVersion());
     ScanForSolution();
     Report(progress_, 2, "Kontrola nastavení");
     if (!conf_.CheckSettings(log_)) return srSettingsFailed;
