@@ -1,6 +1,12 @@
 #include "server/platform/base_platform.h"
 
+#include <charconv>
 #include <ostream>
+
+#include "common/base64.h"
+#include "common/xml_document.h"
+#include "server/db/ib_blob_stream.h"
+#include "server/platform/sql_field_types.h"
 
 namespace kx {
 
@@ -16,6 +22,41 @@ TIBTransaction* TBasePlatform::GetHistoryTransaction() { return HistoryTransacti
 void TBasePlatform::WriteShortText(std::ostream& stream, std::string_view text) {
     text = text.substr(0, 255);
     stream.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+void TBasePlatform::WriteFieldXML(std::ostream& stream, std::string_view elementName,
+                                  TIBXSQLVAR& field) {
+    const TDataSetFieldType type = ProviderTypeToXMLType(field.GetDataType());
+    stream << '<' << elementName << " type=\"" << DataSetTypeName(type) << '"';
+    if (field.GetIsNull()) {
+        stream << " isNull=\"1\" />";
+        return;
+    }
+    stream << "><![CDATA[";
+    TIBDSBlobStream blob;
+    blob.SetField(&field);
+    const std::string bytes = blob.ToString();
+    if (!bytes.empty())
+        stream << (type == TDataSetFieldType::Text ? StrToCharRefs(bytes) : EncodeBase64(bytes));
+    stream << "]]></" << elementName << '>';
+}
+
+void TBasePlatform::ReadKeyElement(std::string_view dbPath, std::string_view idPath,
+                                   const XmlNode& element, TRPL_KEY& key) {
+    key = {};
+    auto half = [&element](std::string_view path) -> int64_t {
+        XmlNode node = element.selectOne(path);
+        if (!node) return 0;
+        std::string text = node.text();
+        size_t start = text.find_first_not_of(" \t\r\n");
+        if (start == std::string::npos) return 0;
+        int64_t value = 0;
+        const char* end = text.data() + text.find_last_not_of(" \t\r\n") + 1;
+        auto r = std::from_chars(text.data() + start, end, value);
+        return r.ec == std::errc() && r.ptr == end ? value : 0;
+    };
+    key.DbID = half(dbPath);
+    key.ID = half(idPath);
 }
 
 }  // namespace kx

@@ -15,10 +15,12 @@
 #include "server/db/ib_database.h"
 #include "server/db/ib_script.h"
 #include "server/db/ib_sql.h"
+#include "common/rpl_key.h"
 
 namespace kx {
 
-class TWSClientInstance;  // the client session a platform serves (server runtime)
+class TWSClientInstance;
+class XmlNode;  // the client session a platform serves (server runtime)
 
 // Server kind texts, by their index in ServerKind.
 inline constexpr const char* kServerKinds[] = {"", "Ib6", "Fb", "Fb2", "mySQL"};
@@ -73,6 +75,15 @@ public:
 
     // Writes the bytes of a text of at most 255 characters.
     static void WriteShortText(std::ostream& stream, std::string_view text);
+    // One DATASET column element for a blob field: <name type="..."> with the
+    // blob in a CDATA section (a text blob as character references, any other
+    // kind in Base64), or <name type="..." isNull="1" />.
+    static void WriteFieldXML(std::ostream& stream, std::string_view elementName,
+                              TIBXSQLVAR& field);
+    // key := (0, 0), then each half from the integer text of the node that the
+    // relative XPath selects below the element (0 when missing or no number).
+    static void ReadKeyElement(std::string_view dbPath, std::string_view idPath,
+                               const XmlNode& element, TRPL_KEY& key);
 };
 
 }  // namespace kx

@@ -2,6 +2,9 @@
 // transaction pattern over its connection.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "common/base64.h"
 #include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
@@ -195,6 +198,27 @@ TEST_F(PlatformTransactions, CommitAfterALostConnectionFails) {
     EXPECT_EQ(CountSeenByOthers(), "0");
     p.Disconnect();
     EXPECT_FALSE(p.Database->IsOpen());
+}
+
+TEST_F(PlatformTransactions, BlobFieldsAsDataSetColumns) {
+    db.Run("create table BL (ID integer, TX blob sub_type text, BI blob sub_type 0);\n"
+           "insert into BL values (1, 'Žena & <muž>', x'00FF20');\n"
+           "insert into BL values (2, null, null); commit;");
+    ASSERT_TRUE(p.StartTransaction());
+    p.Query->SetSQL("select TX, BI from BL order by ID");
+    p.Query->ExecQuery();
+    std::ostringstream out;
+    TBasePlatform::WriteFieldXML(out, "TX", p.Query->FieldByName("TX"));
+    TBasePlatform::WriteFieldXML(out, "BI", p.Query->FieldByName("BI"));
+    p.Query->Next();
+    TBasePlatform::WriteFieldXML(out, "TX", p.Query->FieldByName("TX"));
+    // A loaded row reports every blob kind as binary, text blobs included.
+    EXPECT_EQ(out.str(),
+              "<TX type=\"binary\"><![CDATA[" + EncodeBase64("Žena & <muž>") + "]]></TX>"
+              "<BI type=\"binary\"><![CDATA[AP8g]]></BI>"
+              "<TX type=\"binary\" isNull=\"1\" />");
+    std::string e;
+    EXPECT_TRUE(p.Commit(e));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Version numbers, history database names and database names of the platform.
 #include <gtest/gtest.h>
 
+#include "common/xml_document.h"
 #include "server/platform/platform.h"
 
 namespace kx {
@@ -55,6 +56,22 @@ TEST(PlatformLogin, EmptyParametersOpenNothing) {
         EXPECT_EQ(error, c.error);
         EXPECT_FALSE(p.Database->IsOpen());
     }
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PlatformXml, ReadKeyElementTakesIntegersOrZero) {
+    XmlDocument doc = XmlDocument::LoadMemory(
+        "<R><SOL_ID>12</SOL_ID><CLASS_ID> 5000000000 </CLASS_ID><BAD>7x</BAD></R>");
+    TRPL_KEY key{1, 1};
+    TBasePlatform::ReadKeyElement("SOL_ID", "CLASS_ID", doc.root(), key);
+    EXPECT_EQ(key, (TRPL_KEY{12, 5000000000LL}));
+    TBasePlatform::ReadKeyElement("BAD", "MISSING", doc.root(), key);
+    EXPECT_EQ(key, (TRPL_KEY{0, 0}));
 }
 
 }  // namespace
