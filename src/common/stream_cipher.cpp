@@ -31,7 +31,7 @@ void DecryptStream(std::string& stream, std::string_view key) {
     if (stream.size() % 8 != 0) throw ECorruptFile("Encrypted stream is corrupt.");
     cipher.DecryptBlocks(stream.data(), stream.size());
     const size_t k = static_cast<unsigned char>(stream.back());
-    if (k < 1 || k > 8) throw ECorruptFile("Encrypted stream is corrupt.");
+    if (k < 1 || k > 8 || k + 1 > stream.size()) throw ECorruptFile("Encrypted stream is corrupt.");
     stream.resize(stream.size() - k - 1);
 }
 

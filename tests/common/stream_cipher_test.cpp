@@ -143,5 +143,12 @@ TEST(StreamCipher, DamagedCiphertextIsRefusedOrWrongNeverOverread) {
     }
 }
 
+TEST(StreamCipher, PaddingCountBeyondTheDataIsRefused) {
+    // One block whose last plain byte claims 8 padding bytes plus itself.
+    std::string s = std::string(7, '\x01') + '\x08';
+    TBlowfish("secret").EncryptBlocks(s.data(), s.size());
+    EXPECT_THROW(DecryptStream(s, "secret"), ECorruptFile);
+}
+
 }  // namespace
 }  // namespace kx
