@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and
 # runs each one for a bounded time from its seed corpus (tests/fuzz/corpus/<name>).
-# KX_FUZZ_SECONDS: seconds per target (default 20; 0 skips).
+# KX_FUZZ_SECONDS: seconds per target (default 20, or tests/fuzz/<name>.seconds; 0 skips).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
@@ -25,10 +25,13 @@ for fuzzer in "$build"/*_fuzz; do
     [ -e "$seed" ] && [ ! -e "$corpus/$(basename "$seed")" ] && cp "$seed" "$corpus/"
   done
   log="$build/$name.log"
-  echo "fuzz: $name for ${seconds}s"
+  # tests/fuzz/<name>.seconds sets a target's own time unless KX_FUZZ_SECONDS is given.
+  run="$seconds"
+  [ -z "${KX_FUZZ_SECONDS:-}" ] && [ -f "$root/tests/fuzz/$name.seconds" ] && run="$(cat "$root/tests/fuzz/$name.seconds")"
+  echo "fuzz: $name for ${run}s"
   # A small quarantine: every run allocates afresh, and fresh pages are slow.
   if ! ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}" \
-      "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2560 \
+      "$fuzzer" -max_total_time="$run" -timeout=10 -rss_limit_mb=2560 \
       -artifact_prefix="$build/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "fuzz: $name failed; the input is in $build/ (crash-*, leak-*, timeout-*)"

@@ -20,7 +20,7 @@ namespace kx {
 inline constexpr std::string_view kServerIniName = "ProductSrv.ini";
 inline constexpr std::string_view kDefaultMailFrom = "kxsrv4@localhost";
 inline constexpr int64_t kDefaultMaxLineLength = 8 * 1024 * 1024;
-inline constexpr int64_t kDefaultMaxStreamSize = 256 * 1024 * 1024;
+inline constexpr int64_t kDefaultMaxDataStreamSize = 256 * 1024 * 1024;
 
 struct TServerIniSettings {
     // [Server]
@@ -39,7 +39,7 @@ struct TServerIniSettings {
     // Protocol limits of the server: the longest command line and the
     // largest announced data stream it accepts, in bytes.
     int64_t MaxLineLength = kDefaultMaxLineLength;
-    int64_t MaxStreamSize = kDefaultMaxStreamSize;
+    int64_t MaxStreamSize = kDefaultMaxDataStreamSize;
 
     // [SMTP]
     std::string SmtpServer;
