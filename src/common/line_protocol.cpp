@@ -31,14 +31,14 @@ std::optional<int32_t> TryStrToInt32(std::string_view text) {
     return value;
 }
 
-std::string_view TrimCommandLine(std::string_view line) {
+std::string_view TrimRequestLine(std::string_view line) {
     while (!line.empty() && IsBlankOrControl(line.front())) line.remove_prefix(1);
     while (!line.empty() && IsBlankOrControl(line.back())) line.remove_suffix(1);
     return line;
 }
 
-TCommandLine SplitCommandLine(std::string_view line) {
-    TCommandLine result;
+TRequestLine SplitRequestLine(std::string_view line) {
+    TRequestLine result;
     const auto [first, rest] = SplitAtBlank(line);
     if (first.size() != line.size()) {
         const auto id = TryStrToInt32(first);

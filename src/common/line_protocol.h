@@ -22,7 +22,7 @@ namespace kx {
 inline constexpr std::string_view kLineEnd = "\r\n";
 
 // The three parts of a received command line.
-struct TCommandLine {
+struct TRequestLine {
     std::string RequestId;  // as written; empty when the line carried none
     std::string Command;
     std::string Params;
@@ -32,11 +32,11 @@ struct TCommandLine {
 std::optional<int32_t> TryStrToInt32(std::string_view text);
 
 // The line without leading and trailing blanks and control characters.
-std::string_view TrimCommandLine(std::string_view line);
+std::string_view TrimRequestLine(std::string_view line);
 // A leading integer other than -1 followed by a blank is the request id;
 // then the command up to the first blank, the rest the parameters. So
 // "-1 getGui" is the command "-1" with the parameters "getGui".
-TCommandLine SplitCommandLine(std::string_view line);
+TRequestLine SplitRequestLine(std::string_view line);
 
 // The parameters of a data-stream announcement: the size (0 when it is not
 // a number) and the stream parameters after it.

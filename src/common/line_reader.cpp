@@ -78,7 +78,7 @@ bool TLineReader::NextStream(TFrame& frame) {
     if (stream_.size() < streamSize_) return false;
     frame.Kind = TFrameKind::Stream;
     frame.Data = std::move(stream_);
-    ResetStream();
+    Clear();
     return true;
 }
 
@@ -86,11 +86,11 @@ void TLineReader::SkipBytes() {
     const size_t take = std::min(streamSize_, buffer_.size() - start_);
     start_ += take;
     streamSize_ -= take;
-    if (streamSize_ == 0) ResetStream();
+    if (streamSize_ == 0) Clear();
 }
 
 void TLineReader::StartStream(size_t size) {
-    ResetStream();
+    Clear();
     if (size == 0) return;
     mode_ = TMode::Stream;
     streamSize_ = size;
@@ -98,13 +98,17 @@ void TLineReader::StartStream(size_t size) {
 }
 
 void TLineReader::SkipStream(size_t size) {
-    ResetStream();
+    Clear();
     if (size == 0) return;
     mode_ = TMode::Skip;
     streamSize_ = size;
 }
 
 void TLineReader::ResetStream() {
+    if (mode_ != TMode::Skip) Clear();
+}
+
+void TLineReader::Clear() {
     mode_ = TMode::Lines;
     stream_ = std::string();
     streamSize_ = 0;

@@ -46,9 +46,11 @@ public:
     // data is on its way anyway); then back to lines.
     void SkipStream(size_t size);
     // Back to lines; bytes of an unfinished stream received so far are lost.
+    // Dropping a refused stream goes on: its bytes are on their way.
     void ResetStream();
 
     bool InLineMode() const { return mode_ == TMode::Lines; }
+    bool Skipping() const { return mode_ == TMode::Skip; }
     // Of the current stream: announced size and bytes received so far.
     size_t StreamSize() const { return streamSize_; }
     size_t StreamReceived() const { return stream_.size(); }
@@ -63,6 +65,7 @@ private:
     bool NextStream(TFrame& frame);
     void SkipBytes();
     void Compact();
+    void Clear();
 
     size_t maxLineLength_;
     TMode mode_ = TMode::Lines;

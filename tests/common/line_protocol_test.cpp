@@ -15,18 +15,18 @@ struct SplitCase {
     std::string requestId, command, params;
 };
 
-class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};
+class SplitRequestLineTest : public testing::TestWithParam<SplitCase> {};
 
-TEST_P(SplitCommandLineTest, SplitsIdCommandAndParameters) {
+TEST_P(SplitRequestLineTest, SplitsIdCommandAndParameters) {
     const SplitCase& c = GetParam();
-    const TCommandLine split = SplitCommandLine(TrimCommandLine(c.line));
+    const TRequestLine split = SplitRequestLine(TrimRequestLine(c.line));
     EXPECT_EQ(split.RequestId, c.requestId) << c.line;
     EXPECT_EQ(split.Command, c.command) << c.line;
     EXPECT_EQ(split.Params, c.params) << c.line;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, SplitCommandLineTest,
+    Lines, SplitRequestLineTest,
     testing::Values(SplitCase{"12 getDateTime", "12", "getDateTime", ""},
                     SplitCase{"-1 getGui", "", "-1", "getGui"},
                     SplitCase{"getGui", "", "getGui", ""},

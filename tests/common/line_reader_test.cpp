@@ -103,5 +103,16 @@ TEST(LineReader, AnnouncedSizeIsNotReservedUpFront) {
     EXPECT_EQ(Describe(frame), "L:x") << "the partial stream is gone";
 }
 
+TEST(LineReader, ResettingDoesNotEndTheDroppingOfARefusedStream) {
+    TLineReader reader(100);
+    reader.SkipStream(4);
+    reader.ResetStream();  // what a failed announcement does afterwards
+    EXPECT_TRUE(reader.Skipping());
+    reader.Feed("x\r\nyok\r\n");
+    TLineReader::TFrame frame;
+    ASSERT_TRUE(reader.Next(frame));
+    EXPECT_EQ(Describe(frame), "L:ok");
+}
+
 }  // namespace
 }  // namespace kx

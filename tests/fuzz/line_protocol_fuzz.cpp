@@ -23,7 +23,7 @@ void CheckOneLine(const std::string& line) {
 }
 
 void HandleLine(kx::TLineReader& reader, std::string_view raw) {
-    const kx::TCommandLine cmd = kx::SplitCommandLine(kx::TrimCommandLine(raw));
+    const kx::TRequestLine cmd = kx::SplitRequestLine(kx::TrimRequestLine(raw));
     CheckOneLine(kx::FormatReplyLine(cmd.RequestId, cmd.Command, cmd.Params));
     CheckOneLine(kx::FormatFrameHeader("stream", cmd.RequestId, cmd.Params.size(), cmd.Params));
     if (cmd.Command.empty() || (cmd.Command[0] | 0x20) != 'd') return;
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
                 case kx::TLineReader::TFrameKind::Line: HandleLine(reader, frame.Data); break;
                 case kx::TLineReader::TFrameKind::LineTooLong:
                     if (frame.Data.size() > maxLine) std::abort();
-                    kx::SplitCommandLine(frame.Data);
+                    kx::SplitRequestLine(frame.Data);
                     break;
                 case kx::TLineReader::TFrameKind::Stream: HandleStream(frame.Data); break;
             }
