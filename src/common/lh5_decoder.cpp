@@ -23,7 +23,7 @@ using namespace lh5;
 // and Overrun() tells whether any of them were consumed.
 class BitReader {
 public:
-    BitReader(std::string_view data)
+    explicit BitReader(std::string_view data)
         : data_(reinterpret_cast<const std::uint8_t*>(data.data())),
           size_(data.size()),
           totalBits_(std::uint64_t(data.size()) * 8) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/blowfish.h"
 #include "common/lh5_codec.h"
 #include "common/stream_errors.h"
 #include "support/sample_bytes.h"
@@ -273,6 +274,11 @@ TEST_F(DamagedContainer, TableOfDamage) {
         {"compressed, negative size", "& " + LE32(-100) + std::string(10, '\0')},
         {"encrypted, not whole blocks", " *" + std::string(13, 'x')},
         {"encrypted, no key supplied", " *" + std::string(16, 'x')},
+        {"encrypted, padding longer than the stream", [] {
+             std::string block = std::string("1234567") + '\x08';  // the key is "k"
+             TBlowfish("k").EncryptBlocks(block.data(), block.size());
+             return "&*" + block;
+         }()},
     };
     for (const auto& c : cases) ExpectRefused(c.bytes, c.name);
 }

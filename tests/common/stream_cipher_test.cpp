@@ -128,10 +128,14 @@ TEST(StreamCipher, RefusedKeysNeverPassPlainBytes) {
 }
 
 TEST(StreamCipher, DamagedCiphertextIsRefusedOrWrongNeverOverread) {
-    std::string s = "sixteen bytes!!";  // 15 bytes + k=0... padded to 16
+    std::string s = "sixteen bytes!!";  // 15 bytes, padded to 24
     EncryptStream(s, "secret");
     std::string cut = s.substr(0, 12);
     EXPECT_THROW(DecryptStream(cut, "secret"), ECorruptFile);
+    // One block whose padding count (8) asks for more bytes than there are.
+    std::string shortBlock = std::string("1234567") + '\x08';
+    TBlowfish("secret").EncryptBlocks(shortBlock.data(), shortBlock.size());
+    EXPECT_THROW(DecryptStream(shortBlock, "secret"), ECorruptFile);
     // With another key the padding count is garbage: refused, or wrong bytes.
     for (const char* other : {"secreT", "x", "another key"}) {
         std::string t = s;
