@@ -139,6 +139,16 @@ TEST_F(SchemerProgram, AnOlderDatabaseGoesThroughSeveralUpdateStepsInOneRun) {
     EXPECT_NE(log.find("Aktualizace z 4.0.0.3 na 4.0.0.4"), std::string::npos) << log;
 }
 
+TEST_F(SchemerProgram, BecomingASampleDatabasePurgesWithTheDeleteTriggersOnAgain) {
+    db = kx::test::CreateSchemaDatabase(dir.path());
+    std::string output;
+    ASSERT_EQ(Schemer(output, {"--use", "SMP"}), 0) << output;
+    EXPECT_EQ(QueryValue(db, "select DBTYPE from DBVERSION"), "SMP");
+    EXPECT_EQ(QueryValue(db, "select count(*) from rdb$triggers where rdb$trigger_name in "
+                             "('OBJECTS_BD_SECURE', 'OBJECTS_AD') and rdb$trigger_inactive = 0"),
+              "2");
+}
+
 TEST_F(SchemerProgram, BadCommandLinesAndUnreachableServers) {
     std::string output;
     EXPECT_EQ(RunSchemer({"--use", "PROD", db}, &output), 64) << output;
