@@ -67,9 +67,30 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
 FbTestDb::FbTestDb(const TempDir& dir, const std::string& name)
     : dir_(dir.path()), path_((dir.path() / name).string()) {
     kx::PrepareEmbeddedFirebird();
-    RunIsql("create database " + QuoteSql(path_) + " user " + QuoteSql(user_) + " password " +
+    // Creating a database costs the engine seconds; copying an empty one made
+    // once per build costs nothing. The copy is a database of its own.
+    std::filesystem::copy_file(EmptyDatabaseTemplate(), path_);
+}
+
+std::string FbTestDb::EmptyDatabaseTemplate() const {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(KX_BINARY_DIR) / "test-templates";
+    const fs::path file = folder / "empty-win1250.fdb";
+    std::error_code ec;
+    if (fs::exists(file, ec)) return file.string();
+    fs::create_directories(folder);
+    // Several test programs may get here at once: each builds its own copy
+    // and the first rename wins.
+    TempDir scratch;
+    const std::string tmp = (scratch / "empty.fdb").string();
+    RunIsql("create database " + QuoteSql(tmp) + " user " + QuoteSql(user_) + " password " +
                 QuoteSql(password_) + " page_size 8192 default character set WIN1250;\n",
             false);
+    const fs::path staged = folder / ("empty-" + std::to_string(getpid()) + ".fdb");
+    fs::copy_file(tmp, staged, fs::copy_options::overwrite_existing);
+    fs::rename(staged, file, ec);
+    if (ec) fs::remove(staged, ec);
+    return file.string();
 }
 
 std::string FbTestDb::ConnectString() const {

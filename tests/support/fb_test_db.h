@@ -44,6 +44,7 @@ public:
     std::vector<IsqlRow> Query(const std::string& select) const;
 
 private:
+    std::string EmptyDatabaseTemplate() const;
     std::string RunIsql(const std::string& script, bool withDatabase) const;
 
     std::filesystem::path dir_;

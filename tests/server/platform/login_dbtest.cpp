@@ -169,6 +169,10 @@ TEST_F(PlatformTransactions, WorkInsideAnOuterTransactionWaitsForItsCommit) {
     Insert(2);
     EXPECT_TRUE(p.InTransaction());
     EXPECT_EQ(CountSeenByOthers(), "0");
+    // The tools share the open database with us.
+    auto backup = RunProcess({"gbak", "-b", "-user", db.User(), "-password", db.Password(),
+                              db.Path(), (dir / "copy.fbk").string()});
+    EXPECT_EQ(backup.exitCode, 0) << backup.output;
     ASSERT_TRUE(p.Commit(e)) << e;
     EXPECT_FALSE(p.InTransaction());
     EXPECT_EQ(CountSeenByOthers(), "2");
