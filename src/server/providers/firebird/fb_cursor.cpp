@@ -98,8 +98,12 @@ bool Cursor::Next() {
 int Cursor::FieldIndex(const char* name) {
     const size_t n = names_.size();
     if (hint_ < n && names_[hint_] == name) return static_cast<int>(hint_++);
-    for (size_t i = 0; i < n; ++i)
-        if (names_[i] == name) return hint_ = i + 1, static_cast<int>(i);
+    for (size_t i = 0; i < n; ++i) {
+        if (names_[i] == name) {
+            hint_ = i + 1;  // fields are mostly asked for in order
+            return static_cast<int>(i);
+        }
+    }
     for (size_t i = 0; i < n; ++i)
         if (strcasecmp(names_[i].c_str(), name) == 0) return static_cast<int>(i);
     // Unnamed columns are asked for by their index.

@@ -106,6 +106,11 @@ KX_EXPORT intptr_t get_library_info(kx_db_handle handle, int32_t code) {
     switch (code) {
         case KX_INFO_BLOCK_SIZE: return KX_VALUE_BLOCK_MIN_SIZE;
         case KX_INFO_PROVIDER_KIND: return 'f' | ('b' << 8) | ('i' << 16) | ('b' << 24);
+        case KX_INFO_CONNECTED:
+        case KX_INFO_IN_TRANSACTION:
+            // Asked of closed databases too: no handle is no error, just "no".
+            if (!Find(handle)) return 0;
+            break;
         default: break;
     }
     return Guard<intptr_t>(handle, 0, [code](Connection& c) -> intptr_t {
