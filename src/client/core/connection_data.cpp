@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "client/core/connection_rec.h"
+#include "common/line_protocol.h"
 #include "common/text_case.h"
 
 namespace kx {
@@ -51,16 +52,13 @@ void TConnectionData::ResetReceiveState() {
 }
 
 bool TConnectionData::BeginDataBlock(std::string_view text, const std::string& requesterId) {
-    const size_t blank = text.find(' ');
-    const std::string_view countText = text.substr(0, blank);
-    int64_t count = 0;
-    const auto [end, ec] = std::from_chars(countText.data(), countText.data() + countText.size(), count);
-    if (ec != std::errc() || end != countText.data() + countText.size()) count = 0;
+    const TStreamAnnouncement announcement = ParseStreamAnnouncement(text);
+    const int64_t count = announcement.Size;
 
     ReceiveStream.clear();
     ReceivedBytes = 0;
     StreamRequesterId = requesterId;
-    StreamName = blank == std::string_view::npos ? std::string() : std::string(text.substr(blank + 1));
+    StreamName = announcement.Params;
     AnnouncedBytes = std::max<int64_t>(count, 0);
     ReceiveStream.reserve(static_cast<size_t>(std::min(AnnouncedBytes, kMaxStreamReserve)));
     IsMfStream = SameTextAscii(ReceivedLine, "mfStream");

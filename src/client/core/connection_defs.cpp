@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::array<std::string_view, kPlatformCount> kPlatformNames = {"", "InterBase 6", "Firebird", "MS SQL",
                                                                          "mySQL"};
-constexpr std::array<std::string_view, 3> kOldTypeNames = {"InterBase 6", "Firebird", "Firebird 2"};
 constexpr std::array<std::string_view, 5> kFileExtensions = {"", ".gdb", ".fdb", ".fdb", ".???"};
 
 std::string_view Trim(std::string_view s) {
@@ -32,15 +31,6 @@ uint8_t VersionPart(std::string_view text) {
 
 std::string_view PlatformName(int code) {
     return code >= 0 && code < kPlatformCount ? kPlatformNames[static_cast<size_t>(code)] : std::string_view();
-}
-
-int PlatformFromName(std::string_view name) {
-    if (name.empty()) return 0;
-    for (int i = 1; i < kPlatformCount; ++i)
-        if (kPlatformNames[static_cast<size_t>(i)] == name) return i;
-    for (std::string_view old : kOldTypeNames)
-        if (old == name) return 2;
-    return 0;
 }
 
 int DbFileTypeFromExtension(std::string_view text) {

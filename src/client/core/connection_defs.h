@@ -16,9 +16,8 @@ inline constexpr std::string_view kLocalServerName = "localhost";
 // 3 "MS SQL", 4 "mySQL". The names also travel in the login parameters.
 inline constexpr int kPlatformCount = 5;
 std::string_view PlatformName(int code);  // "" outside the table
-// Exact (case-sensitive) name; unknown names are tried among the older type
-// names ("InterBase 6", "Firebird", "Firebird 2" all give 2); else 0.
-int PlatformFromName(std::string_view name);
+// The code of a platform name: PlatformFromName of common/conn_login_rec.h
+// (the older type name "Firebird 2" also gives 2).
 
 // Database file extensions by type: 0 "", 1 ".gdb", 2 ".fdb", 3 ".fdb", 4 ".???".
 // The text is trimmed, lower-cased and given a leading "." when it has none;

@@ -9,6 +9,7 @@
 
 #include "client/core/connections_manager.h"
 #include "common/hk_streams.h"
+#include "common/line_protocol.h"
 #include "common/language_manager.h"
 #include "common/param_list.h"
 #include "common/text_case.h"
@@ -32,15 +33,15 @@ std::string_view TrimControls(std::string_view s) {
     return s;
 }
 
-// A requester id: an integer other than -1, kept as written.
+// Largest stream a packed answer may unpack to: a few compressed bytes may
+// claim gigabytes.
+constexpr size_t kMaxUnpackedStream = size_t{1} << 31;
+
+// A requester id: an integer other than -1, kept as written (the same rule
+// as the server's for request ids).
 bool IsRequesterId(std::string_view text) {
-    if (text.empty()) return false;
-    std::string_view digits = text;
-    if (digits.front() == '-' || digits.front() == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits.size() > 18) return false;
-    for (char c : digits)
-        if (c < '0' || c > '9') return false;
-    return text != "-1";
+    const auto value = TryStrToInt32(text);
+    return value && *value != -1;
 }
 
 // Elapsed time since the last command line, right-aligned to the width of a
@@ -190,11 +191,7 @@ int TConnectionsManager::ParseStream(TConnectionData& socket) {
     const bool compressedAsked = socket.ConnectionRec && (socket.ConnectionRec->Options & kOptionCompressedStreams);
     if (!socket.IsMfStream && compressedAsked && THKStreams::IsContainer(socket.ReceiveStream)) {
         try {
-            THKStreams container;
-            container.LoadFromStream(socket.ReceiveStream);
-            std::string unpacked;
-            container.GetStream("1", unpacked);
-            socket.ReceiveStream = std::move(unpacked);
+            socket.ReceiveStream = UnpackDataStream(socket.ReceiveStream, true, kMaxUnpackedStream);
         } catch (const std::exception&) {
             // Not a container after all: the bytes are taken as they came.
         }

@@ -6,8 +6,7 @@
 
 #include "client/core/connections_manager.h"
 #include "client/core/login_params.h"
-#include "common/file_formats.h"
-#include "common/hk_streams.h"
+#include "common/line_protocol.h"
 #include "common/text_case.h"
 #include "common/tick_counter.h"
 #include "common/time_utils.h"
@@ -24,17 +23,10 @@ uint8_t LoginStateOf(const TConnectionData* socket) {
     return socket && socket->ConnectionRec ? socket->ConnectionRec->LoginState : uint8_t{lsNotLoggedIn};
 }
 
-bool CompressedStreamsAsked(const TConnectionData* socket) {
-    return socket->ConnectionRec && (socket->ConnectionRec->Options & kOptionCompressedStreams);
-}
-
 bool ShouldCompress(const TConnectionData* socket, const TCSBufferItem& item) {
-    switch (item.Compression) {
-    case scAlways: return true;
-    case scNever: return false;
-    case scConditional: return CompressedStreamsAsked(socket) && !DetectStreamFileKind(item.Stream);
-    default: return CompressedStreamsAsked(socket);
-    }
+    const bool asked = socket->ConnectionRec && (socket->ConnectionRec->Options & kOptionCompressedStreams);
+    // The options are the stream kinds of the protocol, in the same order.
+    return ShouldPackStream(static_cast<TStreamKind>(item.Compression), asked, item.Stream);
 }
 
 }  // namespace
@@ -167,14 +159,7 @@ int TConnectionsManager::SendBufferStream(TConnectionData* socket, TCSBufferItem
     if (OnRequesterActivity) OnRequesterActivity(0, item.RequesterId, true);  // its failure drops the item
     socket->LastCommand = item.Command;
 
-    std::string payload;
-    if (ShouldCompress(socket, item)) {
-        THKStreams container;
-        container.AdoptStream("1", std::move(item.Stream));
-        payload = container.SaveToString();
-    } else {
-        payload = std::move(item.Stream);
-    }
+    std::string payload = ShouldCompress(socket, item) ? PackStream(item.Stream) : std::move(item.Stream);
     std::string line = BuildCommandLine(item.RequesterId, item.Command, std::to_string(payload.size()));
     if (!item.Params.empty()) line += " " + item.Params;
     socket->LastCommandLine = line;

@@ -25,11 +25,6 @@ TEST(ConnectionDefs, VersionAtLeastComparesPartByPart) {
 }
 
 TEST(ConnectionDefs, PlatformNamesAndFileTypes) {
-    EXPECT_EQ(PlatformFromName("Firebird"), 2);
-    EXPECT_EQ(PlatformFromName("Firebird 2"), 2);
-    EXPECT_EQ(PlatformFromName("firebird 2"), 0);  // exact names only
-    EXPECT_EQ(PlatformFromName("MS SQL"), 3);
-    EXPECT_EQ(PlatformFromName(""), 0);
     EXPECT_EQ(PlatformName(3), "MS SQL");
     EXPECT_EQ(PlatformName(9), "");
     EXPECT_EQ(DbFileTypeFromExtension(" .FDB "), 2);

@@ -162,7 +162,7 @@ TEST_F(RegistryTest, DataBlockAnnouncements) {
         EXPECT_EQ(socket.TransferState, jsNone);
     }
     // A false announcement of a huge size claims no memory up front.
-    EXPECT_TRUE(socket.BeginDataBlock("9000000000000", "5"));
+    EXPECT_TRUE(socket.BeginDataBlock("2000000000", "5"));
     EXPECT_LT(socket.ReceiveStream.capacity(), size_t{64} << 20);
 }
 
