@@ -9,6 +9,7 @@
 
 #include "common/colour_utils.h"
 #include "common/process_utils.h"
+#include "common/ui/colour_drawing.h"
 
 namespace kx {
 
@@ -18,8 +19,6 @@ QPointer<QWidget>& MainFormRef() {
     static QPointer<QWidget> form;
     return form;
 }
-
-TColor FromQColor(const QColor& c) { return RGBColor(c.red(), c.green(), c.blue()); }
 
 TColor PaletteColor(int index) {
     const QPalette p = QApplication::palette();
