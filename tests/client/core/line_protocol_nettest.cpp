@@ -13,6 +13,7 @@
 #include "common/hk_streams.h"
 #include "common/param_list.h"
 #include "common/password_form.h"
+#include "client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 #include "support/sample_bytes.h"
@@ -22,41 +23,9 @@ namespace {
 
 using test::ScriptedPeer;
 using test::DrainEvents;
+using test::Recorder;
+using test::RecordingUi;
 using test::WaitUntil;
-
-// The windows and dialogs of the connections manager, recorded.
-struct RecordingUi : TConnectionsUi {
-    std::vector<std::string> console, errors, loginMessages, lists;
-    std::function<bool(TLoginPart&)> answerLogin;  // unset: Cancel
-    void AddConsoleLine(const std::string& line) override { console.push_back(line); }
-    void ErrorBox(const std::string& text, const std::string&, int, const std::string& detail) override {
-        errors.push_back(text + "|" + detail);
-    }
-    bool LoginDialog(const TConnectionRec&, TLoginPart& login, const std::string&,
-                     const std::string& message) override {
-        loginMessages.push_back(message);
-        return answerLogin && answerLogin(login);
-    }
-    void RegisterDatabasesFromList(TConnectionRec&, const std::string& document) override {
-        lists.push_back(document);
-    }
-    std::string AllConsole() const {
-        std::string all;
-        for (const auto& l : console) all += l + "\n";
-        return all;
-    }
-};
-
-class Recorder : public TBaseDataCMM {
-public:
-    std::string ClassName() const override { return "TRecorder"; }
-    void ProcessCommand(TPrcResponse& r) override { commands.push_back(r.Event + "|" + r.Params); }
-    void ProcessStream(TPrcResponse& r) override {
-        streams.push_back(r.Stream);
-        streamNames.push_back(r.StreamName);
-    }
-    std::vector<std::string> commands, streams, streamNames;
-};
 
 // A requester of another class: its own handler procedure, flag 0 (it
 // leaves error reports to the manager), like a window.

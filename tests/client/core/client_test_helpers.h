@@ -1,0 +1,47 @@
+#pragma once
+// Helpers of the client connection tests: the connections manager's windows
+// and dialogs recorded, and a requester that records its answers.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "client/core/base_data_cmm.h"
+#include "client/core/connections_ui.h"
+
+namespace kx::test {
+
+// The windows and dialogs of the connections manager, recorded.
+struct RecordingUi : TConnectionsUi {
+    std::vector<std::string> console, errors, loginMessages, lists;
+    std::function<bool(TLoginPart&)> answerLogin;  // unset: Cancel
+    void AddConsoleLine(const std::string& line) override { console.push_back(line); }
+    void ErrorBox(const std::string& text, const std::string&, int, const std::string& detail) override {
+        errors.push_back(text + "|" + detail);
+    }
+    bool LoginDialog(const TConnectionRec&, TLoginPart& login, const std::string&,
+                     const std::string& message) override {
+        loginMessages.push_back(message);
+        return answerLogin && answerLogin(login);
+    }
+    void RegisterDatabasesFromList(TConnectionRec&, const std::string& document) override {
+        lists.push_back(document);
+    }
+    std::string AllConsole() const {
+        std::string all;
+        for (const auto& l : console) all += l + "\n";
+        return all;
+    }
+};
+
+class Recorder : public TBaseDataCMM {
+public:
+    std::string ClassName() const override { return "TRecorder"; }
+    void ProcessCommand(TPrcResponse& r) override { commands.push_back(r.Event + "|" + r.Params); }
+    void ProcessStream(TPrcResponse& r) override {
+        streams.push_back(r.Stream);
+        streamNames.push_back(r.StreamName);
+    }
+    std::vector<std::string> commands, streams, streamNames;
+};
+
+}  // namespace kx::test

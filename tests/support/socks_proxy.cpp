@@ -1,0 +1,158 @@
+#include "support/socks_proxy.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace kx::test {
+namespace {
+
+bool CanConnect(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    close(fd);
+    return ok;
+}
+
+std::string FindProgram(std::initializer_list<const char*> candidates) {
+    for (const char* path : candidates)
+        if (access(path, X_OK) == 0) return path;
+    return {};
+}
+
+// Runs a program to its end with stdin from a file; true on exit code 0.
+bool Run(std::vector<std::string> argv, const std::filesystem::path& input = {}) {
+    TProcessStart start;
+    start.Argv = std::move(argv);
+    int fd = -1;
+    if (!input.empty()) {
+        fd = open(input.c_str(), O_RDONLY);
+        start.StdHandle = fd;
+    }
+    TChildProcess child;
+    const bool started = child.Start(start) == 0;
+    if (fd >= 0) close(fd);
+    return started && child.Wait() && child.ExitCode() == 0;
+}
+
+}  // namespace
+
+int FreeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t size = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    close(fd);
+    return ntohs(addr.sin_port);
+}
+
+SocksProxy::~SocksProxy() {
+    if (process_.Started() && !process_.TryReap()) {
+        kill(process_.Pid(), SIGTERM);
+        process_.Wait();
+    }
+}
+
+bool SocksProxy::StartAndWait(const TProcessStart& start, std::string& error) {
+    const int rc = process_.Start(start);
+    if (rc != 0) {
+        error = "cannot start " + start.Argv[0] + ": errno " + std::to_string(rc);
+        return false;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!CanConnect(port_)) {
+        if (process_.TryReap()) {
+            error = start.Argv[0] + " ended with " + std::to_string(process_.ExitCode()) + "\n" + Log();
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            error = start.Argv[0] + " does not listen\n" + Log();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));  // polling its port, with a deadline
+    }
+    return true;
+}
+
+std::string SocksProxy::Log() const {
+    const auto file = dir_ / "proxy.log";
+    return std::filesystem::exists(file) ? ReadFile(file) : std::string();
+}
+
+std::unique_ptr<SocksProxy> SocksProxy::StartDante(const std::string& socksMethod, std::string& error) {
+    const std::string danted = FindProgram({"/usr/sbin/danted", "/usr/bin/danted"});
+    if (danted.empty()) {
+        error = "danted is not installed (Debian package dante-server)";
+        return nullptr;
+    }
+    std::unique_ptr<SocksProxy> proxy(new SocksProxy);
+    proxy->port_ = FreeLoopbackPort();
+    const bool root = geteuid() == 0;
+    std::string conf = "logoutput: " + (proxy->dir_ / "proxy.log").string() + "\n" +
+                       "internal: 127.0.0.1 port = " + proxy->PortText() + "\n" +
+                       "external: 127.0.0.1\n"
+                       "clientmethod: none\n"
+                       "socksmethod: " + socksMethod + "\n";
+    if (root) conf += "user.privileged: root\nuser.unprivileged: nobody\n";
+    conf +=
+        "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0\n log: error connect disconnect }\n"
+        "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0\n protocol: tcp\n log: error connect disconnect }\n";
+    WriteFile(proxy->dir_ / "danted.conf", conf);
+    TProcessStart start;
+    start.Argv = {danted, "-f", (proxy->dir_ / "danted.conf").string(), "-N", "1", "-p",
+                  (proxy->dir_ / "danted.pid").string()};
+    if (!proxy->StartAndWait(start, error)) return nullptr;
+    return proxy;
+}
+
+std::unique_ptr<SocksProxy> SocksProxy::StartSocks4A(std::string& error) {
+    const std::string perl = FindProgram({"/usr/bin/perl"});
+    const std::string script = std::string(KX_SOURCE_DIR) + "/tests/support/socks4a_relay.pl";
+    if (perl.empty() || !Run({perl, "-MIO::Socket::Socks", "-e", "1"})) {
+        error = "Perl with IO::Socket::Socks is not installed (Debian package libio-socket-socks-perl)";
+        return nullptr;
+    }
+    std::unique_ptr<SocksProxy> proxy(new SocksProxy);
+    proxy->port_ = FreeLoopbackPort();
+    TProcessStart start;
+    start.Argv = {perl, script, proxy->PortText(), (proxy->dir_ / "proxy.log").string()};
+    if (!proxy->StartAndWait(start, error)) return nullptr;
+    return proxy;
+}
+
+bool EnsureSocksTestUser(const std::string& user, const std::string& password, std::string& reason) {
+    if (geteuid() != 0) {
+        reason = "not running as root: no system account can be made for the proxy's user/password method";
+        return false;
+    }
+    if (!Run({"id", "-u", user})) {
+        if (!Run({"useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", user}) && !Run({"id", "-u", user})) {
+            reason = "useradd failed";
+            return false;
+        }
+    }
+    TempDir dir;
+    WriteFile(dir / "pw", user + ":" + password + "\n");
+    if (!Run({"chpasswd"}, dir / "pw")) {
+        reason = "chpasswd failed";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kx::test
