@@ -1,0 +1,138 @@
+#include "client/core/solutions_file.h"
+
+#include "common/atomic_file.h"
+#include "common/folders.h"
+#include "common/xml_document.h"
+
+namespace kx {
+
+namespace {
+
+constexpr std::string_view kEncoding = "windows-1250";
+
+std::string LinkPort(const XmlNode& link) {
+    std::string port = link.attr("port");
+    return port.empty() ? std::string(kDefaultPortText) : port;
+}
+
+bool SameLink(const XmlNode& node, const TSolutionsDbLink& link) {
+    return node.attr("srv") == link.Server && LinkPort(node) == link.Port && node.attr("db") == link.Alias &&
+           node.attr("un") == link.User;
+}
+
+std::string Save(const XmlDocument& doc) {
+    XmlSaveOptions options;
+    options.encoding = std::string(kEncoding);
+    options.indent = true;
+    return doc.saveMemory(options);
+}
+
+bool TryLoad(std::string_view stream, XmlDocument& doc) {
+    if (stream.find('<') == std::string_view::npos) return false;
+    try {
+        doc = XmlDocument::LoadMemory(stream, std::string(kSolutionsFileName));
+        return static_cast<bool>(doc.root());
+    } catch (const EKxError&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string DefaultSolutionsDocument() {
+    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SOLUTIONS />";
+}
+
+std::string LoadSolutionsStream(const std::filesystem::path& cacheFolder) {
+    std::string stream;
+    try {
+        ForceFolder(cacheFolder.string());
+        const std::filesystem::path file = cacheFolder / kSolutionsFileName;
+        if (std::filesystem::exists(file)) stream = ReadFileBytes(file);
+    } catch (const std::exception&) {
+        stream.clear();
+    }
+    return stream.empty() ? DefaultSolutionsDocument() : stream;
+}
+
+bool SaveSolutionsStream(const std::filesystem::path& cacheFolder, std::string_view stream) {
+    try {
+        ForceFolder(cacheFolder.string());
+        WriteFileAtomic(cacheFolder / kSolutionsFileName, stream);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void WriteDbLink(std::string& stream, const TSolutionsDbLink& link) {
+    XmlDocument doc;
+    if (!TryLoad(stream, doc)) doc = XmlDocument::Create("SOLUTIONS");
+    XmlNode root = doc.root();
+    XmlNode target;
+    for (XmlNode child : root.children()) {
+        if (!child.isElement()) continue;
+        if (child.name() != "DB_LINK")
+            throw ESolutionsFileError("invalid xml structure, expected DB_LINK, found " + child.name());
+        if (!target && SameLink(child, link)) target = child;
+    }
+    if (!target) {
+        target = root.appendChild("DB_LINK");
+        target.setAttr("srv", link.Server);
+        if (link.Port != kDefaultPortText) target.setAttr("port", link.Port);
+        target.setAttr("db", link.Alias);
+        target.setAttr("un", link.User);
+    }
+    target.setAttr("db_type", link.DbType);
+    for (XmlNode old : target.children("SOLUTION")) old.remove();
+    for (const TKX_SolutionInfo& s : link.Solutions) {
+        XmlNode e = target.appendChild("SOLUTION");
+        e.setAttr("id", std::to_string(s.SolId));
+        e.setAttr("name", s.Name);
+        e.setAttr("short_name", s.ShortName);
+        e.setAttr("last_update", s.LastUpdate);
+        if (!s.TxtDb.empty()) e.setAttr("txt_db", s.TxtDb);
+    }
+    stream = Save(doc);
+}
+
+bool ReadDbLink(std::string_view stream, TSolutionsDbLink& link) {
+    XmlDocument doc;
+    if (!TryLoad(stream, doc)) return false;
+    for (XmlNode child : doc.root().children("DB_LINK")) {
+        if (!SameLink(child, link)) continue;
+        link.DbType = child.attr("db_type");
+        link.Solutions.clear();
+        for (XmlNode e : child.children("SOLUTION")) {
+            TKX_SolutionInfo s;
+            try {
+                s.SolId = std::stoi(e.attr("id", "0"));
+            } catch (const std::exception&) {
+                continue;  // a solution without a readable id is of no use
+            }
+            s.Name = e.attr("name");
+            s.ShortName = e.attr("short_name");
+            s.LastUpdate = e.attr("last_update");
+            s.TxtDb = e.attr("txt_db");
+            link.Solutions.push_back(std::move(s));
+        }
+        return true;
+    }
+    return false;
+}
+
+bool PruneDbLinks(std::string& stream,
+                  const std::function<bool(const std::string&, const std::string&, const std::string&)>& exists) {
+    XmlDocument doc;
+    if (!TryLoad(stream, doc)) return false;
+    bool removed = false;
+    for (XmlNode child : doc.root().children("DB_LINK")) {
+        if (exists(child.attr("srv"), LinkPort(child), child.attr("db"))) continue;
+        child.remove();
+        removed = true;
+    }
+    if (removed) stream = Save(doc);
+    return removed;
+}
+
+}  // namespace kx
