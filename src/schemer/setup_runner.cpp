@@ -155,6 +155,10 @@ bool CreateDatabaseFile(std::string& errorText, TIBDatabase& database, int pageS
     errorText.clear();
     try {
         database.SetParamValue("PAGE_SIZE", std::to_string(pageSize));
+        // Hundreds of statements, each committed on its own, go into a new
+        // database: without synchronous writes that takes seconds instead of
+        // minutes. RestoreForcedWrites switches them on again afterwards.
+        database.SetParamValue("FORCE_WRITE", "0");
         database.CreateDatabase();
         return true;
     } catch (const std::exception& e) {
@@ -323,7 +327,9 @@ public:
         : conf_(conf), log_(log), progress_(progress), transaction_(&database_), db_(database_, transaction_) {}
 
     int32_t Run();
-    void Finish();
+    // Closes the database; answers the run's result, which a failure of the
+    // closing steps can still turn into an error.
+    int32_t Finish();
 
 private:
     int32_t Steps();
@@ -331,6 +337,7 @@ private:
     void Templates();
     int32_t Solutions();
     void ScanForSolution();
+    void RestoreForcedWrites();
 
     TSchemer_Conf& conf_;
     TQV_Logger& log_;
@@ -339,6 +346,7 @@ private:
     TIBTransaction transaction_;
     TDbSession db_;
     int32_t result_ = srOk;
+    bool created_ = false;
 };
 
 void TSetupRun::ScanForSolution() {
@@ -410,7 +418,9 @@ int32_t TSetupRun::Steps() {
     log_.BeginBlock("Otevření databáze");
     Report(progress_, 3, "Otevření databáze");
     bool existed = false;
-    if (int32_t r = OpenOrCreateDatabase(log_, conf_, db_, existed); r != srOk) return r;
+    const int32_t opened = OpenOrCreateDatabase(log_, conf_, db_, existed);
+    created_ = !existed && database_.IsOpen();
+    if (opened != srOk) return opened;
 
     Report(progress_, 4, "Načtení uživatelů");
     TUserList users;
@@ -439,8 +449,25 @@ int32_t TSetupRun::Run() {
     return result_;
 }
 
-void TSetupRun::Finish() {
+int32_t TSetupRun::Finish() {
     if (database_.IsOpen()) Detach(db_);
+    if (created_) RestoreForcedWrites();
+    return result_;
+}
+
+// A database that the run created was written without synchronous writes;
+// everyday work gets them back, whatever the run's outcome.
+void TSetupRun::RestoreForcedWrites() {
+    created_ = false;
+    try {
+        database_.SetParamValue("FORCE_WRITE", "1");
+        database_.Open();
+        database_.Close();
+    } catch (const std::exception& e) {
+        log_.LogLevel(TLogMsgType::ERROR, std::string("Nelze zapnout synchronní zápis databáze: ") + e.what());
+        result_ = result_ == srOk ? srSchemaFailed : result_;
+    }
+    database_.SetParamValue("FORCE_WRITE", "");
 }
 
 // Closes the blocks a run left open, so that the log shows their times.
@@ -475,7 +502,8 @@ int32_t RunSetupSteps(TSchemer_Conf& conf, TQV_Logger& log, std::string& logFile
         } catch (...) {
             escaped = std::current_exception();
         }
-        run.Finish();
+        const int32_t finished = run.Finish();
+        if (!escaped) result = finished;
     }
     CloseBlocksDownTo(log, level);
     logFileName = conf.logFolder + "inst_log_(" + stamp + ").xml";

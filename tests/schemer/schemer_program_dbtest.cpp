@@ -93,6 +93,9 @@ TEST_F(SchemerProgram, CreatesANewEmbeddedDatabaseFromTheSchema) {
     EXPECT_NE(isqlRun.output.find("DATA"), std::string::npos) << isqlRun.output;
 
     EXPECT_EQ(QueryValue(db, "select mon$page_size from mon$database"), "4096");
+    // The setup writes a new database without synchronous writes and then
+    // switches them on for everyday work.
+    EXPECT_EQ(QueryValue(db, "select mon$forced_writes from mon$database"), "1");
     EXPECT_EQ(QueryValue(db, "select rdb$character_set_name from rdb$database"), "WIN1250");
     for (const char* table : kInventoryTables)
         EXPECT_EQ(QueryValue(db, std::string("select count(*) from rdb$relations where rdb$relation_name='") +

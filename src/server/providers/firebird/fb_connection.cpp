@@ -95,6 +95,12 @@ void Connection::Attach(const std::map<std::string, std::string>& params) {
         AddDpb(dpb, isc_dpb_sql_role_name, Param(params, "sql_role_name"));
     // Texts cross the provider interface as UTF-8; the client converts.
     AddDpb(dpb, isc_dpb_lc_ctype, "UTF8");
+    // "force_write" switches the database's synchronous writes off ("0") or
+    // on ("1"); the setup writes a new database without them and switches
+    // them on when it is done.
+    const std::string forceWrite = Param(params, "force_write");
+    if (forceWrite == "0" || forceWrite == "1")
+        AddDpb(dpb, isc_dpb_force_write, std::string(1, static_cast<char>(forceWrite == "1")));
     Status st;
     isc_attach_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
                         dpb.data());

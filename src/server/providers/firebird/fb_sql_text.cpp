@@ -7,7 +7,7 @@ namespace kx::fb {
 namespace {
 
 const char* const kConnectKeys[] = {"database_name", "user_name", "password", "sql_role_name",
-                                    "lc_ctype", "page_size"};
+                                    "lc_ctype", "page_size", "force_write"};
 
 std::string Lower(std::string_view s) {
     std::string r(s);
