@@ -4,8 +4,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/deps.sh"
 bash "$root/scripts/build.sh"
-cd "${KX_BUILD_DIR:-$root/build}"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
 # Parsers of outside input once more under AddressSanitizer, then the fuzzers.
 bash "$root/scripts/asan.sh"
 bash "$root/scripts/fuzz.sh"
+# The whole suite last, so that its summary closes the output.
+cd "${KX_BUILD_DIR:-$root/build}"
+ctest --output-on-failure -j"$(nproc)" --timeout 600
