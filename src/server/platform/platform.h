@@ -10,7 +10,9 @@
 // the operation says so). Errors are reported as text with every CR LF
 // written as the two characters "\n" (OneLineError).
 #include <cstdint>
+#include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "server/platform/base_platform.h"
 
@@ -55,6 +57,90 @@ public:
     // The four dot-separated numbers of a version text; a part that is not a number gives 0.
     static void ParseDBVersion(const std::string& text, uint8_t& major, uint8_t& minor,
                                uint8_t& release, uint8_t& build);
+
+    // ---- Objects: property values, binary data, object reads, writes and
+    // creation (platform_values.cpp, platform_objects_*.cpp). Keys of 4.x
+    // databases carry (SOL_ID, id). Results as everywhere: true on success,
+    // the error text with CR LF as "\n".
+    bool Is4x() const { return DBVersionMajor == 4; }
+
+    // Value rows of an object or relation property (and their history) as a
+    // DATASET document or, asText, a text table.
+    bool GetObjectProperty(const TRPL_KEY& key, bool simple, bool asText, std::string& errorText,
+                           std::ostream& out);
+    bool GetObjectPropertyHist(const TRPL_KEY& key, bool simple, bool asText, std::string& errorText,
+                               std::ostream& out);
+    bool GetRelationProperty(const TRPL_KEY& key, bool simple, bool asText, std::string& errorText,
+                             std::ostream& out);
+    bool GetRelationPropertyHist(const TRPL_KEY& key, bool simple, bool asText,
+                                 std::string& errorText, std::ostream& out);
+    // The bytes of a binary value with its extension (lower case); a row the
+    // user may not read counts as missing.
+    bool GetPropBinary(const TRPL_KEY& key, std::ostream& out, std::string& errorText,
+                       std::string& extension, bool history, bool relation);
+    // crc: the checksum text of the binary value, "FFFFFFFF" when it is empty.
+    bool GetDataBinaryCrc(const TRPL_KEY& key, bool relation, std::string& errorText,
+                          std::string& crc, bool history);
+    // The first row of a DATASET document written into the value row it names.
+    bool UpdateObjProperty(std::string_view input, std::string& errorText);
+    bool UpdateRelProperty(std::string_view input, std::string& errorText);
+    // The whole input, byte for byte, as the binary value of a row.
+    bool UpdateDataBinary(const TRPL_KEY& key, std::string_view bytes, std::string& errorText,
+                          bool relation);
+
+    // Object reads (4.x: the object is the key's ID seen from solution solID).
+    bool GetObject(int64_t solID, const TRPL_KEY& key, std::ostream& out, bool asText,
+                   std::string& errorText);
+    bool GetObjectSysInfo(int64_t solID, const TRPL_KEY& key, std::ostream& out, bool asText,
+                          std::string& errorText);
+    // parent null: the top of the tree. themes (3.x): a DATASET of theme keys.
+    bool GetObjectChildrenByThemes(int64_t solID, const TRPL_KEY* parent, bool asText,
+                                   std::string& errorText, std::ostream& out,
+                                   const std::string* themes);
+    enum class TObjectKeyKind { Object, ObjectProperty, Relation, RelationProperty };
+    bool GetObjectFullName(int64_t solID, const TRPL_KEY& key, TObjectKeyKind kind,
+                           std::string& errorText, std::string& fullName);
+    bool GetObjectPath(int64_t solID, const TRPL_KEY& key, std::string& errorText, std::string& path);
+
+    // Property and relation reads by read mode: 0 all columns, 1 "standard",
+    // 2 "simple", 3 "cache" (input: the client's property time list on 4.x,
+    // the theme list on 3.x).
+    bool GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
+                                     std::ostream* out, const std::string* input, int mode);
+    bool GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
+                                    std::ostream* out, const std::string* input, int mode);
+
+    // Object writes. keys: the objects written.
+    bool UpdateObjects(std::string_view input, TRPL_KEYS& keys, std::string& errorText);
+    bool DeleteObjects(std::string_view input, std::ostream* out, TRPL_KEY* firstKey, bool purge,
+                       int& count, std::string& errorText);
+    bool DeleteObject(int64_t solID, const TRPL_KEY& key, bool purge, std::string& errorText);
+    // In the caller's transaction (4.x only).
+    bool MoveObject(int64_t solID, const TRPL_KEY& object, const TRPL_KEY& parent,
+                    int64_t& levelIndex, std::string& errorText);
+    bool ChangeObjectIndex(int64_t solID, const TRPL_KEY& object, int64_t& levelIndex,
+                           std::string& errorText);
+    bool MoveObjects(std::string_view input, std::ostream* out, int& count, std::string& errorText);
+    bool ChangeObjectsIndex(std::string_view input, std::ostream* out, int& count,
+                            std::string& errorText);
+
+    // Creation. name null: the class's default name (4.x).
+    bool NewObject(int64_t solID, const TRPL_KEY& parent, const std::string* name,
+                   std::string& errorText, int64_t& levelIndex, TRPL_KEY& newKey,
+                   const TRPL_KEY& classKey);
+    struct TCopyChoices {
+        bool Properties = false, Relations = false, RelProps = false, Children = false;
+        int Copies = 1;
+    };
+    bool DuplicateObject(int64_t solID, const TRPL_KEY& source, const TRPL_KEY* excludeProperty,
+                         std::string& errorText, bool& hasChildren, TRPL_KEY& newKey,
+                         const TCopyChoices& choices, int64_t levelIndex, const TRPL_KEY& parent);
+    bool DuplicateObjects(int64_t solID, std::string_view input, std::string& errorText, int& count,
+                          TRPL_KEY& firstNewKey, const TCopyChoices& choices, int64_t levelIndex,
+                          const TRPL_KEY& parent);
+    bool ChangeObjectClass(int64_t solID, const TRPL_KEY& object, std::string& errorText,
+                           const TRPL_KEY& classKey);
+    // ---- end of the object operations
 
     void ScriptParseError(TIBScript& sender, const std::string& error,
                           const std::string& statement, int line);

@@ -1,0 +1,232 @@
+#include "server/platform/object_sql.h"
+
+#include <charconv>
+#include <ostream>
+
+#include "common/text_case.h"
+#include "server/db/db_errors.h"
+#include "server/platform/dataset_sql.h"
+#include "server/platform/platform.h"
+#include "server/platform/sql_text_table.h"
+
+namespace kx {
+
+TOwnTransaction::TOwnTransaction(TPlatform& platform) : p_(platform) {
+    own_ = p_.StartTransaction();
+}
+
+TOwnTransaction::~TOwnTransaction() {
+    if (own_ && !done_) p_.Rollback();
+}
+
+bool TOwnTransaction::Finish(bool ok, std::string& errorText) {
+    if (!own_ || done_) return ok;
+    done_ = true;
+    if (!ok) {
+        p_.Rollback();
+        return false;
+    }
+    std::string commitError;
+    if (p_.Commit(commitError)) return true;
+    errorText = OneLineError(commitError);
+    return false;
+}
+
+bool TOwnTransaction::FinishRead(bool ok, std::string& errorText) {
+    if (!own_ || done_) return ok;
+    done_ = true;
+    std::string commitError;
+    if (p_.Commit(commitError)) return ok;
+    if (ok) errorText = OneLineError(commitError);
+    return false;
+}
+
+std::string SqlQuoted(std::string_view text) {
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\'') out += '\'';
+        out += c;
+    }
+    return out + "'";
+}
+
+void WriteSelectRows(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
+                     bool* isEmpty) {
+    TIBSQL q(platform.Database.get(), platform.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ExecQuery();
+    if (isEmpty) *isEmpty = !q.GetOpen() || q.Eof();
+    if (asText)
+        WriteSQLResultAsText(q, out, 0);
+    else
+        WriteDataSetStream(q, out, 0, 0);
+    q.Close();
+}
+
+bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
+                    std::string& errorText, bool* isEmpty) {
+    errorText.clear();
+    bool ok = true;
+    try {
+        TOwnTransaction tr(platform);
+        try {
+            WriteSelectRows(platform, sql, out, asText, isEmpty);
+        } catch (const std::exception& e) {
+            errorText = OneLineError(e.what());
+            ok = false;
+        }
+        return tr.FinishRead(ok, errorText);
+    } catch (const std::exception& e) {
+        errorText = OneLineError(e.what());
+        return false;
+    }
+}
+
+int64_t ExecCount(TPlatform& platform, const std::string& sql) {
+    TIBSQL q(platform.Database.get(), platform.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ExecQuery();
+    const int64_t rows = q.RowsAffected;
+    q.Close();
+    return rows;
+}
+
+std::string SelectText(TPlatform& platform, const std::string& sql) {
+    TIBSQL q(platform.Database.get(), platform.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ExecQuery();
+    std::string value;
+    if (q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull()) value = q.Fields(0).GetAsTrimString();
+    q.Close();
+    return value;
+}
+
+bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value) {
+    TIBSQL q(platform.Database.get(), platform.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ExecQuery();
+    const bool found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
+    if (found) value = q.Fields(0).GetAsInt64();
+    q.Close();
+    return found;
+}
+
+int64_t ElementInt(const XmlNode& row, std::string_view name) {
+    const XmlNode element = row.child(name);
+    if (!element) return 0;
+    std::string text = element.text();
+    size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) return 0;
+    text = text.substr(b, e - b + 1);
+    int64_t value = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
+}
+
+std::vector<XmlNode> ColumnElements(const XmlNode& row) {
+    return row.children();
+}
+
+bool IsSqlIdentifier(std::string_view name) {
+    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+    for (char c : name) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '$';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool InNameList(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (SameTextAscii(item, name)) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+// Replaces the "%s" places of a template in order.
+std::string FillTemplate(const std::string& sqlTemplate, const std::vector<std::string>& parts) {
+    std::string out;
+    size_t from = 0, index = 0;
+    for (size_t at; (at = sqlTemplate.find("%s", from)) != std::string::npos; from = at + 2) {
+        out += sqlTemplate.substr(from, at - from);
+        if (index < parts.size()) out += parts[index++];
+    }
+    return out + sqlTemplate.substr(from);
+}
+
+}  // namespace
+
+int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate, const XmlNode& row,
+                            std::string_view allowed, std::string_view skipped) {
+    std::vector<std::string> columns;
+    for (const XmlNode& element : row.children()) {
+        const std::string name = element.name();
+        if (InNameList(skipped, name)) continue;
+        if (!allowed.empty() && !InNameList(allowed, name)) continue;
+        if (!IsSqlIdentifier(name)) throw EDBError("Invalid column name '" + name + "'");
+        bool seen = false;
+        for (const auto& c : columns) seen = seen || SameTextAscii(c, name);
+        if (!seen) columns.push_back(AsciiUpperCase(name));
+    }
+    std::string sql;
+    const int kind = GetSQLStatementKind(sqlTemplate);
+    if (kind == sqkInsert) {
+        std::string names, values;
+        for (const auto& c : columns) {
+            names += (names.empty() ? "" : ",") + c;
+            values += (values.empty() ? ":" : ",:") + c;
+        }
+        sql = FillTemplate(sqlTemplate, {names, values});
+    } else {
+        std::string set;
+        for (const auto& c : columns) set += (set.empty() ? "" : ", ") + c + "=:" + c;
+        const bool hasPlace = sqlTemplate.find("%s") != std::string::npos;
+        if (hasPlace && set.empty()) throw EDBError("No column to write");
+        sql = hasPlace ? FillTemplate(sqlTemplate, {set}) : sqlTemplate;
+    }
+    TIBSQL q(platform.Database.get(), platform.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    for (int i = 0; i < q.Params().GetCount(); ++i) {
+        TIBXSQLVAR& param = q.Params()[i];
+        XmlNode element;
+        for (const XmlNode& child : row.children())
+            if (SameTextAscii(child.name(), param.GetName())) {
+                element = child;
+                break;
+            }
+        if (element)
+            SetParamFromXML(element, param);
+        else
+            param.SetNull();
+    }
+    q.ExecQuery();
+    const int64_t rows = q.RowsAffected;
+    q.Close();
+    return rows;
+}
+
+bool LoadDataSetRows(std::string_view bytes, XmlDocument& document) {
+    try {
+        document = XmlDocument::LoadMemory(bytes, "request");
+    } catch (const std::exception&) {
+        return false;
+    }
+    const XmlNode root = document.root();
+    return root && root.child();
+}
+
+}  // namespace kx

@@ -1,0 +1,83 @@
+#pragma once
+// Statement helpers of the object operations of the data platform: the
+// transaction pattern as a scope, selects into reply documents, counted
+// statements and record statements built from DATASET row elements.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/rpl_key.h"
+#include "common/xml_document.h"
+#include "server/db/ib_sql.h"
+
+namespace kx {
+
+class TPlatform;
+
+// Starts a transaction when none is active; Finish ends only the one it
+// started: commit on success (a failed commit fails the result), else roll
+// back. A scope left without Finish rolls its own transaction back.
+class TOwnTransaction {
+public:
+    explicit TOwnTransaction(TPlatform& platform);
+    ~TOwnTransaction();
+    TOwnTransaction(const TOwnTransaction&) = delete;
+    TOwnTransaction& operator=(const TOwnTransaction&) = delete;
+    bool Owned() const { return own_; }
+    // Returns ok after the commit or rollback; errorText gets a commit failure.
+    bool Finish(bool ok, std::string& errorText);
+    // Reads change nothing: commit also after a failure.
+    bool FinishRead(bool ok, std::string& errorText);
+
+private:
+    TPlatform& p_;
+    bool own_ = false;
+    bool done_ = false;
+};
+
+// An integer as it goes into SQL text.
+inline std::string SqlInt(int64_t value) { return std::to_string(value); }
+// A text as a quoted SQL literal (single quotes doubled).
+std::string SqlQuoted(std::string_view text);
+
+// The select's rows as the plain-text DATASET document of the select reply
+// or, asText, a text table. isEmpty (when given): no row. Inside the caller's
+// transaction; raises on failure.
+void WriteSelectRows(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
+                     bool* isEmpty = nullptr);
+// The same within the transaction pattern; false with the error text
+// (CR LF as "\n") on a failure.
+bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
+                    std::string& errorText, bool* isEmpty = nullptr);
+// Runs a statement; the rows it affected. Raises on failure.
+int64_t ExecCount(TPlatform& platform, const std::string& sql);
+// The trimmed text of the first column of the first row; empty without a
+// row or for NULL. Raises on failure.
+std::string SelectText(TPlatform& platform, const std::string& sql);
+// The first column of the first row as an integer; false without a row or for NULL.
+bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value);
+
+// The integer text of a row's child element (0 when missing or no number).
+int64_t ElementInt(const XmlNode& row, std::string_view name);
+// Column elements of a row (every child element).
+std::vector<XmlNode> ColumnElements(const XmlNode& row);
+// Letters, digits, "_" and "$", not starting with a digit: safe in SQL text.
+bool IsSqlIdentifier(std::string_view name);
+
+// A record statement from a template with "%s" places: an UPDATE's
+// "SET %s" gets "A=:A, ..." and an INSERT's "(%s) VALUES(%s)" gets the
+// column list and the parameters. The columns are the row's elements that
+// allowed names (comma-separated, letter case ignored; empty: every element,
+// which must then be an identifier) and that are not in skipped. The
+// statement's parameters take the values of the same-named elements (NULL
+// when missing). Returns the rows affected; raises on failure.
+int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate, const XmlNode& row,
+                            std::string_view allowed, std::string_view skipped = {});
+
+// Loads a DATASET document from bytes; false when it does not load or its
+// root holds no row element.
+bool LoadDataSetRows(std::string_view bytes, XmlDocument& document);
+
+}  // namespace kx

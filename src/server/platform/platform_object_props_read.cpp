@@ -1,0 +1,356 @@
+// What hangs on one object: its property values with the values their
+// definitions offer (with the cached mode that sends only what changed), and
+// its relation links with the links' property values, as nested DATASET
+// documents.
+#include <functional>
+#include <ostream>
+
+#include "common/dataset_writer.h"
+#include "server/db/db_errors.h"
+#include "server/platform/dataset_sql.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+#include "server/platform/property_time_list.h"
+
+namespace kx {
+
+namespace {
+
+enum { kModeAll = 0, kModeStandard = 1, kModeSimple = 2, kModeCache = 3 };
+
+// Runs a select with an optional LAST_UPDATE parameter and calls row for each row.
+void ForEachRow(TPlatform& p, const std::string& sql, const std::function<void(TIBSQL&)>& row,
+                const TDateTime* lastUpdate = nullptr) {
+    TIBSQL q(p.Database.get(), p.Transaction.get());
+    q.SetSQL(sql);
+    q.Prepare();
+    if (lastUpdate) q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate);
+    q.ExecQuery();
+    for (; q.GetOpen() && !q.Eof(); q.Next()) row(q);
+    q.Close();
+}
+
+// Writes the rows of a select as a nested element (only when rows come).
+void WriteNested(TPlatform& p, TDataSetWriter& w, const std::string& element, const std::string& sql,
+                 const TXmlAttributes& attributes = {},
+                 const std::function<void(TIBSQL&)>& inner = {}) {
+    bool open = false;
+    ForEachRow(p, sql, [&](TIBSQL& q) {
+        if (!open) w.BeginElement(element, attributes);
+        open = true;
+        WriteDataSetRowXML(w, q, true, false);
+        if (inner) inner(q);
+        w.EndRow();
+    });
+    if (open) w.EndElement();
+}
+
+std::string FieldText(TIBSQL& q, const char* name) {
+    const int i = q.GetFieldIndex(name);
+    if (i < 0 || q.Fields(i).GetIsNull()) return {};
+    return q.Fields(i).GetAsTrimString();
+}
+
+// The document frame of the nested reads: begin, body, end in every case.
+bool WriteNestedDocument(TPlatform& p, std::ostream* out, std::string& errorText,
+                         const std::function<void(TDataSetWriter&)>& body) {
+    errorText.clear();
+    if (!out) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    bool ok = true;
+    try {
+        TOwnTransaction tr(p);
+        TDataSetWriter w(*out, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
+        w.BeginDocument();
+        try {
+            body(w);
+        } catch (const std::exception& e) {
+            errorText = OneLineError(e.what());
+            ok = false;
+        }
+        w.EndDocument();
+        return tr.FinishRead(ok, errorText);
+    } catch (const std::exception& e) {
+        errorText = OneLineError(e.what());
+        return false;
+    }
+}
+
+// The offered values of one 4.x property row, by mode.
+void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode, const TPropertyList& cache) {
+    const bool v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
+    const std::string propertyID = FieldText(row, "PROPERTY_ID");
+    const std::string regType = v404 ? FieldText(row, "REG_TYPE_ID") : "";
+    TXmlAttributes attributes;
+    if (!regType.empty()) attributes.emplace_back("reg_type_id", regType);
+    if (mode == kModeAll || mode == kModeStandard) {
+        std::string sql;
+        if (!regType.empty()) {
+            sql = "select * from REG_LIST where TYPE_ID=" + regType;
+        } else {
+            sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION, ORDER_ID") +
+                  (mode != kModeAll && v404 ? ", DATA_BINARY, SPECIAL" : "") +
+                  " from property_values where PROPERTY_ID=" + propertyID + " order by PROPERTY_ID, ORDER_ID";
+        }
+        WriteNested(p, w, "VALUES", sql, attributes);
+        return;
+    }
+    if (mode != kModeCache) return;
+    TDateTime since = 0;
+    cache.Find(static_cast<int32_t>(std::stoll(propertyID.empty() ? "0" : propertyID)), since);
+    const bool incremental = since != 0;
+    std::string values, deleted;
+    if (regType.empty()) {
+        values = std::string("select LAST_UPDATE, SYSTEM_FLAG, PVALUE_ID, ORDER_ID, DATA, DATA_TO, EXTENSION") +
+                 (v404 ? ", DATA_BINARY, SPECIAL" : "") + " from property_values where PROPERTY_ID=" + propertyID +
+                 (incremental ? " and LAST_UPDATE > :LAST_UPDATE" : "") + " order by PROPERTY_ID, ORDER_ID";
+        deleted = "select LAST_UPDATE, PVALUE_ID from PROPERTY_VALUES_HISTORY where PROPERTY_ID=" + propertyID +
+                  " and OP=2 and LAST_UPDATE > :LAST_UPDATE";
+    } else {
+        values = "select * from REG_LIST where TYPE_ID=" + regType +
+                 (incremental ? " and (LAST_UPDATE > :LAST_UPDATE or INSERTED > :LAST_UPDATE)" : "") +
+                 " order by TYPE_ID, LIST_ID, NAME";
+        deleted = "select * from REG_LIST_HISTORY where TYPE_ID=" + regType + " and H_INSERTED > :LAST_UPDATE";
+    }
+    attributes.insert(attributes.begin(), {"cache", "data"});
+    bool open = false;
+    auto begin = [&] {
+        if (!open) w.BeginElement("VALUES", attributes);
+        open = true;
+    };
+    if (incremental) {
+        begin();
+        ForEachRow(p, deleted, [&](TIBSQL& q) {
+            WriteDataSetRowXML(w, q, true, true, kDataSetRow, {{"state", "deleted"}});
+        }, &since);
+    }
+    ForEachRow(p, values, [&](TIBSQL& q) {
+        begin();
+        WriteDataSetRowXML(w, q, true, true);
+    }, incremental ? &since : nullptr);
+    if (open) w.EndElement();
+}
+
+std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int mode) {
+    const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2), v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
+    std::string columns;
+    if (mode == kModeAll) {
+        columns = "*";
+    } else {
+        columns = SqlInt(solID) +
+                  " as SOL_ID, op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
+                  "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG, (select R from R_MERGE(so.R_UPDATE, sp.R_UPDATE, null)) "
+                  "as R_UPDATE, p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES";
+        if (v402)
+            columns += ", cp.EXPR_DATA, cp.EXPR_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_DATA, cp.MSG_DATA_TO, "
+                       "cp.MSG_EXTENSION, cp.FLAG_ARRAY, cp.FLAG_EMPTY";
+        if (v404) columns += ", op.REG_LIST_ID, p.REG_TYPE_ID";
+    }
+    std::string from = " from object_props op";
+    if (v402)
+        from += " join objects o on o.OBJECT_ID=op.OBJECT_ID"
+                " left join CLASS_MAP cm on cm.SOURCE_SOL_ID=" + SqlInt(solID) +
+                " and cm.DEST_SOL_ID=o.CSOL_ID and cm.DEST_ID=o.CLASS_ID"
+                " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
+                " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
+    from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
+            " left join SECURITY_OBJECTS so on so.USER_NAME=CURRENT_USER and so.OBJECT_ID=op.OBJECT_ID"
+            " left join SECURITY_PROPERTIES sp on sp.USER_NAME=CURRENT_USER and sp.PROPERTY_ID=op.PROPERTY_ID";
+    return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
+           " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
+           " order by p.NAME collate PXW_CSY, op.OPROP_ID";
+}
+
+// The union over a 3.x theme list, or the plain select without one.
+bool ThemeUnion3(const std::string* themes, const std::function<std::string(const std::string&)>& one,
+                 const std::string& plain, std::string& sql) {
+    if (!themes) {
+        sql = plain;
+        return true;
+    }
+    XmlDocument document;
+    if (!LoadDataSetRows(*themes, document)) return false;
+    sql.clear();
+    for (const XmlNode& row : document.root().children()) {
+        const int64_t db = ElementInt(row, "RPL_GUID_DB"), id = ElementInt(row, "RPL_GUID_ID");
+        if (!sql.empty()) sql += " union ";
+        sql += one(id != 0 ? SqlInt(db) + "," + SqlInt(id) : std::string("NULL,NULL"));
+    }
+    return !sql.empty();
+}
+
+void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode) {
+    if (mode != kModeAll && mode != kModeStandard) return;
+    const std::string sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION") +
+                            " from property_values_for_property(" + FieldText(row, "PROPERTIES_DB") + "," +
+                            FieldText(row, "PROPERTIES_ID") + ")";
+    WriteNested(p, w, "VALUES", sql);
+}
+
+}  // namespace
+
+bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
+                                            std::ostream* out, const std::string* input, int mode) {
+    if (!Is4x() && input) {
+        // The theme list is checked before anything is written.
+        XmlDocument probe;
+        if (!LoadDataSetRows(*input, probe)) {
+            errorText = "Invalid or empty record list";
+            return false;
+        }
+    }
+    return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
+        if (Is4x()) {
+            TPropertyList cache;
+            if (mode == kModeCache && input) cache.LoadFromText(*input);
+            ForEachRow(*this, PropertyReadSQL4(*this, solID, key.ID, mode), [&](TIBSQL& q) {
+                WriteDataSetRowXML(w, q, true, false);
+                WriteOfferedValues4(*this, w, q, mode, cache);
+                w.EndRow();
+            });
+            return;
+        }
+        const std::string columns =
+            std::string(mode == kModeStandard || mode == kModeSimple
+                            ? "OP.RPL_GUID_DB, OP.RPL_GUID_ID, OP.OBJECTS_DB, OP.OBJECTS_ID, OP.PROPERTIES_DB, "
+                              "OP.PROPERTIES_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, OP.SYSTEM_FLAG"
+                            : "OP.*") +
+            ", p.name, p.kind, p.special_kind, p.fixed_values";
+        const std::string k = SqlInt(key.DbID) + "," + SqlInt(key.ID);
+        const std::string join =
+            " op left join properties_by_key(op.properties_db,op.properties_id) p on 1=1 where p.rpl_guid_db is not null";
+        std::string sql;
+        ThemeUnion3(input, [&](const std::string& theme) {
+            return "select " + columns + " from object_props_for_obj_by_theme(" + k + ",0," + theme + ")" + join;
+        }, "select " + columns + " from object_props_for_object(" + k + ",0)" + join, sql);
+        ForEachRow(*this, sql, [&](TIBSQL& q) {
+            WriteDataSetRowXML(w, q, true, false);
+            WriteOfferedValues3(*this, w, q, mode);
+            w.EndRow();
+        });
+    });
+}
+
+namespace {
+
+std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v402) {
+    const std::string self = SqlInt(objectID);
+    std::string sql =
+        "select " + SqlInt(solID) + " as SOL_ID, objr.OREL_ID, objr.LAST_UPDATE, objr.LAST_UPDATE_UN, "
+        "objr.OBJECT_ID_FROM, objr.OBJECT_ID_TO, r.RELATION_ID, r.NAME, objr.BIDIRECTIONAL, objr.STATE_FLAG, "
+        "objr.SYSTEM_FLAG, objt.OBJECT_ID as TARGET_ID, "
+        "case when ct.FIXED_NAME=0 then ct.NAME || ' ' || objt.NAME when ct.FIXED_NAME=1 then ct.NAME "
+        "else objt.NAME end as TARGET, objt.ICON_ID as T_ICONS_ID, " +
+        std::string(outgoing ? "1" : "2") +
+        " as T_DIR, (select R from R_MERGE(so.R_SELECT, sr.R_SELECT, null)) as R_SELECT, "
+        "(select R from R_MERGE(so.R_UPDATE, sr.R_UPDATE, null)) as R_UPDATE";
+    if (v402) sql += ", crs.FLAG_ARRAY, crs.FLAG_EMPTY";
+    sql += " from OBJECT_RELS objr join RELATIONS r on r.RELATION_ID=objr.RELATION_ID"
+           " left join SECURITY_OBJECTS so on so.USER_NAME=CURRENT_USER and so.OBJECT_ID=" + self +
+           " left join SECURITY_RELATIONS sr on sr.USER_NAME=CURRENT_USER and sr.RELATION_ID=objr.RELATION_ID"
+           " left join OBJECTS objt on objt.OBJECT_ID=" +
+           std::string(outgoing ? "objr.OBJECT_ID_TO" : "objr.OBJECT_ID_FROM") +
+           " left join CLASS_MAP cmt on cmt.SOURCE_SOL_ID=" + SqlInt(solID) +
+           " and cmt.DEST_SOL_ID=objt.CSOL_ID and cmt.DEST_ID=objt.CLASS_ID"
+           " left join CLASSES ct on ct.SOL_ID=coalesce(cmt.SOURCE_SOL_ID, objt.CSOL_ID)"
+           " and ct.CLASS_ID=coalesce(cmt.SOURCE_ID, objt.CLASS_ID)";
+    if (v402)
+        sql += " left join OBJECTS objs on objs.OBJECT_ID=" + self +
+               " left join CLASS_MAP cms on cms.SOURCE_SOL_ID=427 and cms.DEST_SOL_ID=objs.CSOL_ID"
+               " and cms.DEST_ID=objs.CLASS_ID"
+               " left join CLASSES cs on cs.SOL_ID=coalesce(cms.SOURCE_SOL_ID, objs.CSOL_ID)"
+               " and cs.CLASS_ID=coalesce(cms.SOURCE_ID, objs.CLASS_ID)"
+               " left join CLASS_RELS crs on crs.CSOL_ID=cs.SOL_ID and crs.CLASS_ID=cs.CLASS_ID"
+               " and crs.RELATION_ID=objr.RELATION_ID";
+    sql += " where coalesce(so.R_SELECT,1)=1 and coalesce(sr.R_SELECT,1)=1 and objr.STATE_FLAG=0 and ";
+    if (outgoing)
+        sql += "objr.OBJECT_ID_FROM=" + self;
+    else
+        sql += "objr.OBJECT_ID_TO=" + self + " and objr.BIDIRECTIONAL<>0 and objr.OBJECT_ID_FROM<>" + self;
+    return sql;
+}
+
+}  // namespace
+
+bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
+                                           std::ostream* out, const std::string* input, int mode) {
+    if (!Is4x() && input) {
+        XmlDocument probe;
+        if (!LoadDataSetRows(*input, probe)) {
+            errorText = "Invalid or empty record list";
+            return false;
+        }
+    }
+    const bool v404 = IsDBVersionAtLeast(4, 0, 0, 4);
+    return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
+        if (Is4x()) {
+            const bool v402 = IsDBVersionAtLeast(4, 0, 0, 2);
+            const std::string sql = RelationHalf4(solID, key.ID, true, v402) + " union all " +
+                                    RelationHalf4(solID, key.ID, false, v402);
+            const std::string propColumns =
+                mode == kModeAll ? "*"
+                                 : "SOL_ID, ORPROP_ID, OREL_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION, "
+                                   "STATE_FLAG, SYSTEM_FLAG, NAME, KIND, SPECIAL_KIND, FIXED_VALUES, R_UPDATE";
+            ForEachRow(*this, sql, [&](TIBSQL& link) {
+                WriteDataSetRowXML(w, link, true, false);
+                if (mode != kModeCache) {
+                    const std::string props = "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" +
+                                              SqlInt(solID) + "," + SqlInt(key.ID) + "," +
+                                              FieldText(link, "OREL_ID") + ",0) where R_SELECT=1";
+                    WriteNested(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
+                        if (mode != kModeAll && mode != kModeStandard) return;
+                        const std::string values =
+                            std::string("select ") +
+                            (mode == kModeAll ? "*"
+                                              : std::string("DATA, DATA_TO, EXTENSION, ORDER_ID") +
+                                                    (v404 ? ", DATA_BINARY, SPECIAL" : "")) +
+                            " from property_values where PROPERTY_ID=" + FieldText(prop, "PROPERTY_ID") +
+                            " order by ORDER_ID";
+                        WriteNested(*this, w, "VALUES", values);
+                    });
+                }
+                w.EndRow();
+            });
+            return;
+        }
+        const std::string k = SqlInt(key.DbID) + "," + SqlInt(key.ID);
+        const std::string columns =
+            "r.*,rr.name as RELATION,(select path from object_full_name(r.target_db,r.target_id,' ')) as TARGET,"
+            "o.icons_db as T_ICONS_DB,o.icons_id as T_ICONS_ID";
+        const std::string join =
+            " r left join relations rr on rr.rpl_guid_db=r.relations_db and rr.rpl_guid_id=r.relations_id"
+            " left join objects o on o.rpl_guid_db=r.target_db and o.rpl_guid_id=r.target_id"
+            " where rr.rpl_guid_db is not null";
+        std::string sql;
+        ThemeUnion3(input, [&](const std::string& theme) {
+            return "select " + columns + " from object_rels_for_object_by_theme(" + k + ",0," + theme + ")" + join;
+        }, "select " + columns + " from object_rels_for_object(" + k + ",0)" + join, sql);
+        const std::string propColumns =
+            std::string(mode == kModeAll ? "OP.*"
+                                         : "OP.RPL_GUID_DB, OP.RPL_GUID_ID, OP.OBJECT_RELS_DB, OP.OBJECT_RELS_ID, "
+                                           "OP.PROPERTIES_DB, OP.PROPERTIES_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, "
+                                           "OP.SYSTEM_FLAG") +
+            ", p.name, p.kind, p.special_kind, p.fixed_values";
+        ForEachRow(*this, sql, [&](TIBSQL& link) {
+            WriteDataSetRowXML(w, link, true, false);
+            if (mode != kModeCache) {
+                const std::string linkKey = FieldText(link, "RPL_GUID_DB") + "," + FieldText(link, "RPL_GUID_ID");
+                const std::string pjoin =
+                    " OP left join properties_by_key(op.properties_db,op.properties_id) p on 1=1"
+                    " where p.rpl_guid_db is not null";
+                std::string props;
+                ThemeUnion3(input, [&](const std::string& theme) {
+                    return "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL_THM(" + linkKey + "," + k +
+                           ",0," + theme + ")" + pjoin;
+                }, "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" + linkKey + "," + k + ",0)" + pjoin,
+                            props);
+                WriteNested(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) { WriteOfferedValues3(*this, w, prop, mode); });
+            }
+            w.EndRow();
+        });
+    });
+}
+
+}  // namespace kx
