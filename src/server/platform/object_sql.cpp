@@ -7,6 +7,7 @@
 #include "server/db/db_errors.h"
 #include "server/platform/dataset_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql_statement_text.h"
 #include "server/platform/sql_text_table.h"
 
 namespace kx {
@@ -129,16 +130,6 @@ int64_t ElementInt(const XmlNode& row, std::string_view name) {
 
 std::vector<XmlNode> ColumnElements(const XmlNode& row) {
     return row.children();
-}
-
-bool IsSqlIdentifier(std::string_view name) {
-    if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-    for (char c : name) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                        c == '_' || c == '$';
-        if (!ok) return false;
-    }
-    return true;
 }
 
 namespace {

@@ -63,8 +63,6 @@ bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value);
 int64_t ElementInt(const XmlNode& row, std::string_view name);
 // Column elements of a row (every child element).
 std::vector<XmlNode> ColumnElements(const XmlNode& row);
-// Letters, digits, "_" and "$", not starting with a digit: safe in SQL text.
-bool IsSqlIdentifier(std::string_view name);
 
 // A record statement from a template with "%s" places: an UPDATE's
 // "SET %s" gets "A=:A, ..." and an INSERT's "(%s) VALUES(%s)" gets the
