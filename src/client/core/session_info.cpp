@@ -1,0 +1,247 @@
+#include "client/core/session_info.h"
+
+#include <algorithm>
+
+#include "client/core/connection_rec.h"
+#include "client/core/record_readers.h"
+#include "common/base64.h"
+#include "common/param_list.h"
+#include "common/password_form.h"
+#include "common/whole_number.h"
+
+namespace kx {
+
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    const size_t from = text.find_first_not_of(" \t\r\n");
+    if (from == std::string_view::npos) return {};
+    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
+}
+
+int IntOr(std::string_view text, int fallback) { return WholeNumberOr(Trim(text), fallback); }
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(line);
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::optional<std::string> LineValue(const std::vector<std::string>& lines, std::string_view name) {
+    for (const std::string& line : lines) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos && std::string_view(line).substr(0, eq) == name) return line.substr(eq + 1);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ParseServerBanner(std::string_view text, TConnectionRec& rec) {
+    if (text.find(kMakerLegalName) == std::string_view::npos) return false;
+    if (const size_t at = text.find("Copyright"); at != std::string_view::npos) text = text.substr(0, at);
+    if (const size_t at = text.find("(multi-platform)"); at != std::string_view::npos) text = text.substr(0, at);
+    std::string product;
+    const size_t digit = text.find_first_of("0123456789");
+    if (digit == std::string_view::npos) {
+        product = std::string(Trim(text.substr(0, text.empty() ? 0 : text.size() - 1)));
+        text = {};
+    } else {
+        product = std::string(Trim(text.substr(0, digit)));
+        text = text.substr(digit);
+    }
+    const size_t blank = text.find(' ');
+    const std::string version(Trim(text.substr(0, blank)));
+    std::string details = blank == std::string_view::npos ? std::string() : std::string(Trim(text.substr(blank + 1)));
+    // The greeting's separator before "(multi-platform)" is not part of the details.
+    while (!details.empty() && (details.back() == ',' || details.back() == ' ')) details.pop_back();
+    rec.ServerProduct = product;
+    rec.ServerVersion = version;
+    rec.ServerPlatform = details;
+    return true;
+}
+
+std::string NormalizeDbType(std::string_view text) {
+    return (text == "DATA" || text == "SMP" || text == "TEST") ? std::string(text) : std::string();
+}
+
+bool ParseDBInfo(std::string_view text, const std::optional<std::string>& stream, TSessionDbInfo& info) {
+    bool dbTypeChanged = false;
+    std::optional<std::string> isAdmin;
+    if (text.find('=') != std::string_view::npos) {
+        const StringList pairs = ParseParamsText(text);
+        info.UFDLevel = IntOr(ParamValue(pairs, "UFD"), 1);
+        info.ClientLogsStamp = ParamValue(pairs, "clogs");
+        const std::string dbType = NormalizeDbType(ParamValue(pairs, "DBTYPE"));
+        dbTypeChanged = dbType != info.DbType;
+        info.DbType = dbType;
+        if (const auto admin = FindParamValue(pairs, "isAdmin")) {
+            isAdmin = *admin;
+            info.UserGroupName = ParamValue(pairs, "uGroupName");
+            info.UserCommonName = ParamValue(pairs, "uCommonName");
+            info.UserNTName = ParamValue(pairs, "uNTName");
+            info.UserObjectId = IntOr(ParamValue(pairs, "uObjID"), 0);
+        }
+        info.UserUI = IntOr(ParamValue(pairs, "uUI"), 0);
+    } else {
+        isAdmin = std::string(text);
+    }
+    if (isAdmin) switch (IntOr(*isAdmin, 0)) {
+        case 0: info.SecurityLevel = 0; break;
+        case 1: info.SecurityLevel = kSecurityAdmins; break;
+        case 2: info.SecurityLevel = 1; break;
+        case 3: info.SecurityLevel = 2; break;
+        default: throw ESessionError("Security: unknown security group");
+    }
+    info.SecHideList.clear();
+    if (stream) {
+        try {
+            info.SecHideList = SplitLines(UnscrambleText(Trim(*stream)));
+        } catch (const EKxError&) {
+            info.SecHideList.clear();  // an unreadable list hides nothing
+        }
+    }
+    return dbTypeChanged;
+}
+
+void FillSecHide(TSecHideItems& items, const TSessionDbInfo& info) {
+    const bool admin = info.SecurityLevel == kSecurityAdmins;
+    for (TSecHideItem& item : items) {
+        item.Hidden = false;
+        if (admin || item.Name.empty()) continue;
+        const auto value = LineValue(info.SecHideList, item.Name);
+        item.Hidden = value && IntOr(*value, 0) != 0;
+    }
+}
+
+int IndexOfSecHideItem(const TSecHideItems& items, std::string_view name) {
+    for (size_t i = 1; i < items.size(); ++i)
+        if (!items[i].Name.empty() && items[i].Name == name) return static_cast<int>(i);
+    return 0;
+}
+
+bool IsSecHidden(const TSecHideItems& items, const TSessionDbInfo& info, std::string_view name) {
+    if (info.SecurityLevel == kSecurityAdmins) return false;
+    const int i = IndexOfSecHideItem(items, name);
+    return i > 0 && items[i].Hidden;
+}
+
+// ---- theme cache ----
+
+int TThemeCache::CheckedThemeCount() const {
+    return static_cast<int>(std::count_if(themes_.begin(), themes_.end(), [](const TThemeData& t) { return t.Selected; }));
+}
+
+int TThemeCache::IndexOfTheme(const TRPL_KEY& key) const {
+    for (size_t i = 0; i < themes_.size(); ++i)
+        if (SameKey(themes_[i].Key, key)) return static_cast<int>(i);
+    return -1;
+}
+
+TThemeData* TThemeCache::FindTheme(const TRPL_KEY& key) {
+    const int i = IndexOfTheme(key);
+    return i < 0 ? nullptr : &themes_[i];
+}
+
+void TThemeCache::RemoveTheme(const TRPL_KEY& key) {
+    const int i = IndexOfTheme(key);
+    if (i >= 0) themes_.erase(themes_.begin() + i);
+}
+
+bool TThemeCache::ReadThemesAnswer(const XmlNode& root, int gen) {
+    const bool hadThemes = !themes_.empty();
+    bool noNewThemes = hadThemes;
+    firstNew_ = {};
+    if (!root) return noNewThemes;
+    try {
+        const TRPL_KEY_NAMES names = KeyNames(ktTHEMES, gen);
+        for (XmlNode row = root.child(); row; row = row.nextSibling()) {
+            if (!row.isElement()) continue;
+            TRPL_KEY key;
+            ReadRplKey(row, key, names);
+            TThemeData* theme = hadThemes ? FindTheme(key) : nullptr;
+            if (!theme) {
+                TThemeData added;
+                added.Key = key;
+                added.ImageIndex = static_cast<int32_t>(themes_.size());
+                added.Selected = true;
+                themes_.push_back(added);
+                theme = &themes_.back();
+                if (firstNew_.IsEmpty()) firstNew_ = key;
+                noNewThemes = false;
+            }
+            const int32_t image = theme->ImageIndex;
+            const bool selected = theme->Selected;
+            ReadThemeData(row, theme);
+            theme->Key = key;
+            theme->ImageIndex = image;
+            theme->Selected = selected;
+        }
+    } catch (const EKxError&) {
+        // A broken answer ends the reading; what was read stays.
+    }
+    return noNewThemes;
+}
+
+void TThemeCache::ReadDeletedThemes(const XmlNode& root) {
+    if (!root) return;
+    for (XmlNode row = root.child(); row; row = row.nextSibling()) {
+        if (!row.isElement()) continue;
+        TRPL_KEY key;
+        ReadRplKeyByColumns("RPL_GUID_DB", "RPL_GUID_ID", row, key);
+        if (key.ID != 0) RemoveTheme(key);
+    }
+}
+
+// ---- reminders ----
+
+void ReadReminderRow(const XmlNode& row, TReminderData& r) {
+    r = TReminderData();
+    r.ImageIndex = 0;
+    const std::string parent = row.parent() ? row.parent().name() : std::string();
+    r.ParentPosition = parent == "CURRENT" ? 0 : parent == "NEXT" ? 1 : -1;
+    for (XmlNode c = row.child(); c; c = c.nextSibling()) {
+        if (!c.isElement()) continue;
+        const std::string n = c.name();
+        const std::string t = c.text();
+        if (n == "RPL_GUID_DB") r.Key.DbID = ColumnNumber(t);
+        else if (n == "RPL_GUID_ID" || n == "MESSAGE_ID") r.Key.ID = ColumnNumber(t);
+        else if (n == "RPL_LAST_UPDATE" || n == "LAST_UPDATE") r.LastUpdate = ColumnDateTime(t);
+        else if (n == "USER_NAME_FROM") {
+            r.SenderName = t;
+            const size_t comma = t.find(',');
+            if (comma != std::string::npos) {
+                int32_t db = 0, id = 0;
+                if (ParseWholeNumber(Trim(std::string_view(t).substr(0, comma)), db) &&
+                    ParseWholeNumber(Trim(std::string_view(t).substr(comma + 1)), id))
+                    r.SenderKey = {db, id};
+            }
+        } else if (n == "USER_NAME_TO") r.RecipientName = t;
+        else if (n == "ICONS_DB") r.IconKey.DbID = ColumnNumber(t);
+        else if (n == "ICONS_ID") r.IconKey.ID = ColumnNumber(t);
+        else if (n == "CLASSES_DB") r.ClassKey.DbID = ColumnNumber(t);
+        else if (n == "CLASSES_ID") r.ClassKey.ID = ColumnNumber(t);
+        else if (n == "SUBJECT") r.Subject = t;
+        else if (n == "BODY") {
+            std::string body;
+            r.Body = TryDecodeBase64(Trim(t), body) ? body : t;
+        } else if (n == "PRIORITY") r.Priority = IntOr(t, 3);
+        else if (n == "READ_OVER") r.ReadOver = IntOr(t, 0);
+        else if (n == "RECEIVED") r.Received = ColumnDateTime(t);
+        else if (n == "DELIVER_AT") r.DeliverAt = ColumnDateTime(t);
+        else if (n == "SENT") r.Sent = ColumnDateTime(t);
+        else if (n == "CMD") r.Command = t;
+        else if (n == "CMD_SOL_ID") r.CommandSolId = IntOr(t, -1);
+        else if (n == "CMD_OBJECT_ID") r.CommandObjectId = IntOr(t, 0);
+    }
+}
+
+}  // namespace kx
