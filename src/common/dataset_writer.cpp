@@ -6,6 +6,8 @@
 
 #include "common/base64.h"
 #include "common/codepage.h"
+#include "common/time_utils.h"
+#include "common/xml_utils.h"
 
 namespace kx {
 namespace {
@@ -156,6 +158,14 @@ TDataSetFieldType DataSetTypeFromIndex(int index) {
 }
 
 void SetXmlIndent(bool on) { gXmlIndent = on; }
+
+TDataSetWriterOptions ClientDataSetOptions() {
+    TDataSetWriterOptions options;
+    options.layout = XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact;
+    options.encoding = XmlEncoding();
+    options.normalizeValues = true;
+    return options;
+}
 bool XmlIndent() { return gXmlIndent; }
 
 std::string_view DataSetBoolText(bool value) { return value ? "true" : "false"; }
@@ -172,13 +182,13 @@ bool ParseDataSetBool(std::string_view text, bool def) {
 // ---------------------------------------------------------------------------
 
 TDataSetWriter::TDataSetWriter(std::ostream& out, TDataSetWriterOptions options)
-    : stream_(&out), out_(buffer_), layout_(options.layout) {
+    : stream_(&out), out_(buffer_), layout_(options.layout), normalize_(options.normalizeValues) {
     buffer_.reserve(kFlushSize + 4096);
     SetEncoding(options.encoding);
 }
 
 TDataSetWriter::TDataSetWriter(std::string& out, TDataSetWriterOptions options)
-    : target_(&out), out_(out), layout_(options.layout) {
+    : target_(&out), out_(out), layout_(options.layout), normalize_(options.normalizeValues) {
     SetEncoding(options.encoding);
 }
 
@@ -312,6 +322,22 @@ void TDataSetWriter::WriteField(const TDataSetField& field, bool withType, bool 
         } else {
             AppendCData(field.value);
         }
+        break;
+    case TDataSetFieldType::Float:
+        if (normalize_) {
+            AppendText(FloatToDotStr(DotStrToFloat(field.value)), false);
+            break;
+        }
+        AppendText(field.value, false);
+        break;
+    case TDataSetFieldType::Date:
+    case TDataSetFieldType::Time:
+    case TDataSetFieldType::DateTime:
+        if (normalize_) {
+            AppendText(DateTimeToIsoStr(kDefDateTimeFormat, IsoStrToDateTime(field.value)), false);
+            break;
+        }
+        AppendText(field.value, false);
         break;
     default:
         AppendText(field.value, false);

@@ -73,7 +73,16 @@ struct TDataSetWriterOptions {
     TDataSetLayout layout = TDataSetLayout::Compact;
     // "windows-1250" or "UTF-8" (any letter case).
     std::string encoding = std::string(kDataSetEncoding);
+    // Float and date values are read as wire texts and written back in the
+    // wire form ("1234.50" as "1234.5", a date-time without time as
+    // "yyyy-mm-dd"), as the client's documents have them.
+    bool normalizeValues = false;
 };
+
+// The options of the documents the client writes: indented when the setting
+// XMLIndent is on, the encoding of XmlEncoding() (xml_utils.h), values
+// normalized.
+TDataSetWriterOptions ClientDataSetOptions();
 
 using TXmlAttributes = std::vector<std::pair<std::string, std::string>>;
 
@@ -158,6 +167,7 @@ private:
     std::string& out_;  // buffer_ or *target_
     TDataSetLayout layout_;
     bool utf8_;
+    bool normalize_ = false;
     std::string encoding_;
     struct TOpenElement {
         std::string name;
