@@ -9,6 +9,10 @@ targets=(
   common_hk_streams_test
   common_lh5_codec_test
   common_stream_cipher_test
+  common_line_reader_test
+  common_line_protocol_test
+  common_file_formats_test
+  runtime_daemon_nettest
 )
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

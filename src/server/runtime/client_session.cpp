@@ -1,0 +1,247 @@
+#include "server/runtime/client_session.h"
+
+#include <asio/post.hpp>
+#include <asio/write.hpp>
+
+#include "common/language_manager.h"
+#include "common/tick_counter.h"
+#include "server/runtime/command_hash.h"
+#include "server/runtime/server_texts.h"
+#include "server/runtime/tcp_daemon.h"
+
+namespace kx {
+
+TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, asio::ip::tcp::socket socket, const TSessionLimits& limits)
+    : daemon_(daemon),
+      socket_(std::move(socket)),
+      inactivity_(socket_.get_executor()),
+      limits_(limits),
+      reader_(limits.MaxLineLength) {
+    std::error_code ec;
+    const auto peer = socket_.remote_endpoint(ec);
+    if (!ec) peerAddress_ = peer.address().to_string();
+    ClearConnectionRec(LoginRec);
+}
+
+TWSClientInstance::~TWSClientInstance() = default;
+
+bool TWSClientInstance::Connected() const { return socket_.is_open() && !closing_; }
+
+// ---- start and reading -------------------------------------------------------
+
+void TWSClientInstance::Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting) {
+    connectTime_ = Now();
+    connectionNumber_ = connectionNumber;
+    daemonStartTime_ = daemonStartTime;
+    sessionID_ = MakeSessionID(daemonStartTime, connectionNumber);
+    SendReply("connected", greeting, "");
+    RestartInactivityTimer();
+    Read();
+}
+
+void TWSClientInstance::Read() {
+    if (!socket_.is_open() || closing_) return;
+    socket_.async_read_some(asio::buffer(input_), [self = shared_from_this()](const std::error_code& error,
+                                                                              size_t count) {
+        self->OnRead(error, count);
+    });
+}
+
+void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
+    if (error) {
+        NotifyClosed(error == asio::error::eof || error == asio::error::operation_aborted ? std::error_code() : error);
+        return;
+    }
+    data_.LastReceiveTick = GetTickCount32();
+    RestartInactivityTimer();
+    reader_.Feed(std::string_view(input_.data(), count));
+    HandleFrames();
+    data_.Received = reader_.StreamReceived();
+    Read();
+}
+
+void TWSClientInstance::HandleFrames() {
+    TLineReader::TFrame frame;
+    while (Connected() && reader_.Next(frame)) {
+        switch (frame.Kind) {
+            case TLineReader::TFrameKind::Line:
+                data_.Line.assign(TrimRequestLine(frame.Data));
+                if (!data_.Line.empty()) daemon_.HandleCommandLine(*this);
+                break;
+            case TLineReader::TFrameKind::Stream:
+                data_.DataStream = std::move(frame.Data);
+                data_.Received = data_.DataStream.size();
+                daemon_.HandleDataStream(*this);
+                break;
+            case TLineReader::TFrameKind::LineTooLong: daemon_.HandleLineTooLong(*this, frame.Data); break;
+        }
+    }
+}
+
+// ---- data streams ----------------------------------------------------------------
+
+void TWSClientInstance::StartDataStream(std::string_view params, std::string_view requestId) {
+    const TStreamAnnouncement announced = ParseStreamAnnouncement(params);
+    if (announced.Size < 1) throw EDataStreamError("Data stream cannot be empty!");
+    const auto size = static_cast<size_t>(announced.Size);
+    if (size > limits_.MaxStreamSize) {
+        reader_.SkipStream(size);
+        throw EDataStreamError(LangFormat(srv_text::StreamTooLarge.Id,
+                                          {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)},
+                                          srv_text::StreamTooLarge.Default));
+    }
+    data_.DataStream.clear();
+    data_.Received = 0;
+    data_.StreamRequestId.assign(requestId);
+    data_.StreamParams = announced.Params;
+    data_.TransferState = TTransferState::ReceivingStream;
+    reader_.StartStream(size);
+}
+
+void TWSClientInstance::ResetDataStream() {
+    data_.DataStream = std::string();
+    data_.Received = 0;
+    data_.TransferState = TTransferState::Idle;
+    data_.StreamRequestId.clear();
+    data_.StreamParams.clear();
+    reader_.ResetStream();
+}
+
+// ---- writing ---------------------------------------------------------------------
+
+void TWSClientInstance::SendReply(std::string_view name, std::string_view text, std::string_view requestId) {
+    if (!Connected()) return;
+    data_.ReplyKind.assign(name);
+    data_.TransferState = TTransferState::WritingReply;
+    Queue(FormatReplyLine(requestId, name, text));
+}
+
+void TWSClientInstance::SendStream(std::string_view data, std::string_view name, TStreamKind kind,
+                                   std::string_view requestId) {
+    if (!Connected()) return;
+    data_.ReplyKind = "stream";
+    data_.TransferState = TTransferState::WritingFrame;
+    Queue(BuildStreamFrame(requestId, name, data, kind, CompressedStreams()));
+}
+
+void TWSClientInstance::SendMfStream(std::string_view data, std::string_view requestId, std::string_view name) {
+    if (!Connected()) return;
+    data_.ReplyKind = "mfStream";
+    data_.TransferState = TTransferState::WritingFrame;
+    Queue(BuildMfStreamFrame(requestId, name, data));
+}
+
+void TWSClientInstance::Queue(std::string bytes) {
+    output_.push_back(std::move(bytes));
+    if (!writing_) WriteNext();
+}
+
+void TWSClientInstance::WriteNext() {
+    if (output_.empty()) {
+        writing_ = false;
+        if (closing_) Shutdown();
+        return;
+    }
+    writing_ = true;
+    asio::async_write(socket_, asio::buffer(output_.front()),
+                      [self = shared_from_this()](const std::error_code& error, size_t) { self->OnWritten(error); });
+}
+
+void TWSClientInstance::OnWritten(const std::error_code& error) {
+    if (error) {
+        writing_ = false;
+        output_.clear();
+        if (error != asio::error::operation_aborted) {
+            daemon_.WriteClientLog("Error #" + std::to_string(error.value()), log_level::Error, this,
+                                   journal_kind::Request);
+        }
+        Abort();
+        return;
+    }
+    output_.pop_front();
+    RestartInactivityTimer();
+    if (data_.TransferState == TTransferState::WritingReply || data_.TransferState == TTransferState::WritingFrame)
+        data_.TransferState = TTransferState::Idle;
+    WriteNext();
+}
+
+// ---- counters --------------------------------------------------------------------
+
+int64_t TWSClientInstance::NextRequestNumber() {
+    const int64_t delivered = LastDeliveredNumber();
+    std::lock_guard lock(requestLock_);
+    if (requestCounter_ < delivered) throw EInternalError("Request counter is below the delivered counter");
+    return ++requestCounter_;
+}
+
+int64_t TWSClientInstance::LastDeliveredNumber() {
+    std::lock_guard lock(deliveredLock_);
+    return deliveredCounter_;
+}
+
+void TWSClientInstance::AdvanceDelivered() {
+    const int64_t requested = requestCounter_.load();
+    std::lock_guard lock(deliveredLock_);
+    if (deliveredCounter_ >= requested) throw EInternalError("Delivered counter is not below the request counter");
+    ++deliveredCounter_;
+}
+
+// ---- journal and timer -------------------------------------------------------------
+
+bool TWSClientInstance::OpenJournal(std::string& error) {
+    journal_ = TClientJournal::Open(daemon_.JournalBase(), LoginRec.UserName, error);
+    return journal_ != nullptr;
+}
+
+void TWSClientInstance::RestartInactivityTimer() {
+    if (limits_.InactivityMs <= 0 || !socket_.is_open()) return;
+    inactivity_.expires_after(std::chrono::milliseconds(limits_.InactivityMs));
+    inactivity_.async_wait([weak = weak_from_this()](const std::error_code& error) {
+        if (auto self = weak.lock()) self->OnInactive(error);
+    });
+}
+
+void TWSClientInstance::OnInactive(const std::error_code& error) {
+    if (error) return;  // restarted or cancelled
+    ResetDataStream();
+    Abort();
+}
+
+// ---- closing -------------------------------------------------------------------------
+
+void TWSClientInstance::Close() {
+    if (!socket_.is_open() || closing_) return;
+    closing_ = true;
+    if (!writing_) Shutdown();
+}
+
+void TWSClientInstance::Shutdown() {
+    std::error_code ignored;
+    socket_.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    Abort();
+}
+
+void TWSClientInstance::Abort() {
+    closing_ = true;
+    inactivity_.cancel();
+    if (!socket_.is_open()) return;
+    std::error_code ignored;
+    socket_.close(ignored);
+    // The pending read completes with operation_aborted and tells the daemon;
+    // without one (never started) tell it now.
+    asio::post(socket_.get_executor(), [self = shared_from_this()] { self->NotifyClosed({}); });
+}
+
+void TWSClientInstance::NotifyClosed(const std::error_code& error) {
+    if (closed_) return;
+    closed_ = true;
+    closing_ = true;
+    inactivity_.cancel();
+    if (socket_.is_open()) {
+        std::error_code ignored;
+        socket_.close(ignored);
+    }
+    daemon_.OnClientDisconnect(*this, error);
+}
+
+}  // namespace kx

@@ -1,0 +1,168 @@
+#pragma once
+// One connected client of the daemon (TWSClientInstance): its socket, the
+// reading of its lines and data streams, the writing of its replies and
+// frames, its inactivity timer, its counters of requests and delivered
+// results, its login record and its journal. Everything but the counters
+// belongs to the main thread (the daemon's io_context).
+#include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "common/conn_login_rec.h"
+#include "common/date_time.h"
+#include "common/errors.h"
+#include "common/line_protocol.h"
+#include "common/line_reader.h"
+#include "server/runtime/server_log.h"
+
+namespace kx {
+
+class TTcpDaemon;
+
+// A data-stream announcement that cannot be accepted.
+class EDataStreamError : public EKxError {
+public:
+    using EKxError::EKxError;
+};
+
+// A broken promise between the pool and a session's counters.
+class EInternalError : public EKxError {
+public:
+    using EKxError::EKxError;
+};
+
+enum class TTransferState : uint8_t {
+    Idle = 0,
+    HandlingLine = 1,
+    WritingReply = 2,
+    WritingFrame = 3,
+    ReceivingStream = 4,
+};
+
+// The receive state of a session.
+struct TClientInstanceConnectionData {
+    std::string Line;       // the last command line, trimmed; the command name once handled
+    std::string ReplyKind;  // a reply name, "stream" or "mfStream"
+    std::string DataStream;  // a completed data stream
+    size_t Received = 0;     // bytes of the current data stream so far
+    std::string StreamRequestId;
+    std::string StreamParams;
+    TTransferState TransferState = TTransferState::Idle;
+    int32_t CommandHash = 0;
+    uint32_t LastReceiveTick = 0;
+};
+
+struct TSessionLimits {
+    size_t MaxLineLength = 8 * 1024 * 1024;
+    size_t MaxStreamSize = 256 * 1024 * 1024;
+    int64_t InactivityMs = 1800000;  // 0: never
+};
+
+class TWSClientInstance : public std::enable_shared_from_this<TWSClientInstance> {
+public:
+    static constexpr uint8_t kCompressedStreamsOption = 1;
+    static constexpr uint8_t kGuiOption = 2;
+
+    TWSClientInstance(TTcpDaemon& daemon, asio::ip::tcp::socket socket, const TSessionLimits& limits);
+    ~TWSClientInstance();
+    TWSClientInstance(const TWSClientInstance&) = delete;
+    TWSClientInstance& operator=(const TWSClientInstance&) = delete;
+
+    TTcpDaemon& Daemon() const { return daemon_; }
+    int32_t SessionID() const { return sessionID_; }
+    int64_t ConnectionNumber() const { return connectionNumber_; }
+    TDateTime ConnectTime() const { return connectTime_; }
+    const std::string& PeerAddress() const { return peerAddress_; }
+
+    TConnLoginRec LoginRec;
+    uint8_t StreamOptions = 0;
+    bool CompressedStreams() const { return (StreamOptions & kCompressedStreamsOption) != 0; }
+    bool GuiActive() const { return (StreamOptions & kGuiOption) != 0; }
+    bool IsLoggedIn() const { return LoginRec.LoggedIn == 1; }
+
+    TClientInstanceConnectionData& Data() { return data_; }
+    const TClientInstanceConnectionData& Data() const { return data_; }
+    // Connected and not closing.
+    bool Connected() const;
+    bool InLineMode() const { return reader_.InLineMode(); }
+
+    // Frames; nothing when the session is not connected. The stream's whole
+    // content is sent.
+    void SendReply(std::string_view name, std::string_view text, std::string_view requestId);
+    void SendStream(std::string_view data, std::string_view name, TStreamKind kind, std::string_view requestId);
+    void SendMfStream(std::string_view data, std::string_view requestId, std::string_view name);
+
+    // Takes the announcement's parameter text ("size [stream parameters]"):
+    // the next size bytes are the command's data. EDataStreamError "Data
+    // stream cannot be empty!" below 1 byte; over the limit also an error,
+    // and the announced bytes are dropped as they arrive.
+    void StartDataStream(std::string_view params, std::string_view requestId);
+    void ResetDataStream();
+
+    // The order of the pool's results (called from any thread).
+    int64_t NextRequestNumber();
+    int64_t LastDeliveredNumber();
+    void AdvanceDelivered();
+
+    bool OpenJournal(std::string& error);
+    void CloseJournal() { journal_.reset(); }
+    TClientJournal* Journal() const { return journal_.get(); }
+
+    void RestartInactivityTimer();
+    // Sends what is queued, then closes (the daemon's deferred close).
+    void Close();
+    // Closes at once; queued output is lost.
+    void Abort();
+
+private:
+    friend class TTcpDaemon;
+    struct TOutput {
+        std::string Bytes;
+    };
+
+    void Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting);
+    void Read();
+    void OnRead(const std::error_code& error, size_t count);
+    void HandleFrames();
+    void Queue(std::string bytes);
+    void WriteNext();
+    void OnWritten(const std::error_code& error);
+    void OnInactive(const std::error_code& error);
+    void Shutdown();
+    void NotifyClosed(const std::error_code& error);
+
+    TTcpDaemon& daemon_;
+    asio::ip::tcp::socket socket_;
+    asio::steady_timer inactivity_;
+    TSessionLimits limits_;
+    TLineReader reader_;
+    TClientInstanceConnectionData data_;
+    std::string peerAddress_;
+    TDateTime connectTime_ = 0;
+    TDateTime daemonStartTime_ = 0;
+    int64_t connectionNumber_ = 0;
+    int32_t sessionID_ = 0;
+    std::unique_ptr<TClientJournal> journal_;
+
+    std::deque<std::string> output_;
+    bool writing_ = false;
+    bool closing_ = false;  // no more input; close once the output is sent
+    bool closed_ = false;   // the daemon was told
+    std::array<char, 64 * 1024> input_{};
+
+    // Each counter changes under its own lock; no other lock is held with it.
+    std::mutex requestLock_;
+    std::atomic<int64_t> requestCounter_{-1};
+    std::mutex deliveredLock_;
+    std::atomic<int64_t> deliveredCounter_{-1};
+};
+
+}  // namespace kx

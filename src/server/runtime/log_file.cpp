@@ -1,0 +1,55 @@
+#include "server/runtime/log_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "common/date_time.h"
+#include "common/line_protocol.h"
+#include "common/time_utils.h"
+
+namespace kx {
+
+std::unique_ptr<TLogFile> TLogFile::Open(const std::string& fileName, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        error = "the file is in use by another writer";
+        ::close(fd);
+        return nullptr;
+    }
+    struct stat st {};
+    ::fstat(fd, &st);
+    return std::unique_ptr<TLogFile>(new TLogFile(fileName, fd, st.st_size));
+}
+
+TLogFile::TLogFile(std::string fileName, int fd, int64_t size) : fileName_(std::move(fileName)), fd_(fd), size_(size) {}
+
+TLogFile::~TLogFile() { ::close(fd_); }
+
+bool TLogFile::Append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        size_ += n;
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+std::string LogTimeText() { return DateTimeToDEF_DateTimeFormat(Now()); }
+
+std::string LogLineText(std::string_view text) { return EscapeLineBreaks(text); }
+
+}  // namespace kx

@@ -1,0 +1,159 @@
+#include "server/runtime/server_host.h"
+
+#include <asio/io_context.hpp>
+#include <asio/signal_set.hpp>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "common/folders.h"
+#include "common/format_settings.h"
+#include "common/ini_file.h"
+#include "common/language_manager.h"
+#include "common/registry_store.h"
+#include "common/service_control.h"
+#include "common/text_case.h"
+#include "common/version_info.h"
+#include "server/runtime/server_settings.h"
+#include "server/runtime/session_commands.h"
+#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/version_texts.h"
+
+namespace kx {
+namespace {
+
+constexpr std::string_view kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+constexpr std::string_view kAutostartValue = "KxServer4";
+constexpr std::string_view kServiceDisplayName = "Brandel4 - Server";
+
+std::string OneLine(std::string text) {
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+void InitLanguage(const TServerSettings& settings) {
+    const std::string langs = GetAppRootFolder() + "Langs/";
+    LanguageManager().Initialize("KxSrv4", langs, "*.xml", langs,
+                                 GetUserDataFolder(TSpecialFolder::LocalAppData) + "Langs/");
+    LanguageManager().SetLanguage(settings.LanguageFile);
+}
+
+// The server log file that a failed start is recorded in.
+std::string BootLogFileName(TServerMode mode, const std::string& logPath) {
+    if (mode == TServerMode::Service) return GetAppRootFolder() + "Logs/KxSrv4.log";
+    return ServerLogFileName(LogBaseFolder(logPath));
+}
+
+void Say(bool silent, const std::string& text) {
+    if (!silent) std::fprintf(stdout, "%s\n", text.c_str());
+}
+
+TServiceUnit ServerUnit() {
+    TServiceUnit unit;
+    unit.Description = std::string(kServiceDisplayName);
+    unit.ExecPath = GetModulePath();
+    for (const char* name : {"KX_PROGRAM_DIR", "KX_USER_DIR", "KX_COMMON_DIR"})
+        if (const char* value = std::getenv(name); value && *value) unit.Environment.push_back(std::string(name) + "=" + value);
+    return unit;
+}
+
+int Install(bool startService, bool silent) {
+    try {
+        InstallService(kServerServiceName, ServerUnit());
+        if (startService) StartServiceAndWait(kServerServiceName);
+        Say(silent, "The service " + std::string(kServerServiceName) + " is installed.");
+        return 0;
+    } catch (const EKxError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+int Uninstall(bool silent) {
+    RegDeleteValueEx(TRegRoot::LocalMachine, kRunKey, kAutostartValue);
+    if (!ServiceExists(kServerServiceName)) return 0;
+    try {
+        if (IsServiceRunning(kServerServiceName) || IsServicePaused(kServerServiceName)) StopService(kServerServiceName);
+        UninstallService(kServerServiceName);
+        Say(silent, "The service " + std::string(kServerServiceName) + " is removed.");
+        return 0;
+    } catch (const EKxError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+TServerSwitches ParseServerSwitches(const std::vector<std::string>& args) {
+    TServerSwitches switches;
+    for (const std::string& arg : args) {
+        if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '/')) continue;
+        const std::string name = AsciiUpperCase(std::string_view(arg).substr(1));
+        if (name == "INSTALL") switches.Install = true;
+        else if (name == "UNINSTALL") switches.Uninstall = true;
+        else if (name == "SILENT") switches.Silent = true;
+    }
+    return switches;
+}
+
+void WriteBootFailed(const std::string& logFileName, const std::string& message) {
+    try {
+        ForceFolder(std::filesystem::path(logFileName).parent_path().string());
+        // Only the key is replaced: log lines written after an earlier
+        // record sit in its section and must stay.
+        IniUpdate(logFileName, [&](TIniDocument& log) {
+            log.DeleteKey("BootFailed", "Error");
+            log.WriteString("BootFailed", "Error", OneLine(message));
+        });
+    } catch (const std::exception&) {
+        // Nowhere left to report it.
+    }
+}
+
+int RunServer(TServerMode mode) {
+    asio::io_context io;
+    std::unique_ptr<TTcpDaemon> daemon;
+    TServerSettings settings;
+    try {
+        settings = ReadServerSettings(GetServerIniFileName(), GetProductIniFileName(), mode == TServerMode::Service);
+        InitLanguage(settings);
+        const TVersionInfo& program = ProgramVersionInfo();
+        daemon = std::make_unique<TTcpDaemon>(io, MakeDaemonSettings(settings), ReadServerOptions(GetServerIniFileName()),
+                                              BuildBannerText(program), BuildVersionText(program));
+        AddSessionCommands(daemon->Routes());
+        SetServerSettings(settings);
+    } catch (const std::exception& e) {
+        WriteBootFailed(BootLogFileName(mode, settings.Ini.LogPath), e.what());
+        return 1;
+    }
+    if (!daemon->Start()) {
+        daemon->Stop();
+        return 1;
+    }
+    asio::signal_set signals(io, SIGINT, SIGTERM);
+    signals.async_wait([&](const std::error_code& error, int) {
+        if (!error) daemon->Stop();
+    });
+    io.run();
+    return 0;
+}
+
+int RunServerProgram(int argc, char** argv) {
+    std::setlocale(LC_ALL, "");
+    RefreshRegionalSettings();
+    std::signal(SIGPIPE, SIG_IGN);
+    const TServerSwitches switches = ParseServerSwitches(std::vector<std::string>(argv + 1, argv + argc));
+    const bool service = IniReadBool(GetServerIniFileName(), "Server", "Service", false);
+    if (switches.Install) return Install(service, switches.Silent);
+    if (switches.Uninstall) return Uninstall(switches.Silent);
+    InitClientFolders();
+    return RunServer(service ? TServerMode::Service : TServerMode::Application);
+}
+
+}  // namespace kx

@@ -1,0 +1,90 @@
+#include "server/runtime/server_log.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "common/file_utils.h"
+#include "common/folders.h"
+#include "common/line_protocol.h"
+#include "common/str_utils.h"
+
+namespace kx {
+namespace {
+
+std::string Slashed(std::string_view folder) { return IncludeTrailingSlash(folder); }
+
+// The number after "<user>_" in a journal file name, 0 when there is none.
+int64_t JournalNumber(const std::string& path, std::string_view user) {
+    const std::string stem = ExtractFileNameNoExt(path);
+    if (stem.size() <= user.size() + 1) return 0;
+    const auto n = TryStrToInt32(std::string_view(stem).substr(user.size() + 1));
+    return n && *n > 0 ? *n : 0;
+}
+
+}  // namespace
+
+std::string ServerLogFileName(std::string_view logBase) { return Slashed(logBase) + "Logs/KxSrv4.log"; }
+
+std::string LogBaseFolder(std::string_view logPath) {
+    if (logPath.empty()) return GetUserDataFolder(TSpecialFolder::CommonAppData);
+    return Slashed(logPath);
+}
+
+bool TServerLog::Open(const std::string& fileName, std::string& error) {
+    fileName_ = fileName;
+    file_ = TLogFile::Open(fileName, error);
+    return file_ != nullptr;
+}
+
+void TServerLog::Write(std::string_view text, int level) {
+    if (!file_ || text.empty()) return;
+    const std::string line = LogTimeText() + ";" + std::to_string(level) + ";" + LogLineText(text) + "\r\n";
+    if (!file_->Append(line)) file_.reset();
+}
+
+std::string JournalFolder(std::string_view logBase, TDateTime date) {
+    const DateTimeParts p = DecodeDateTime(date);
+    return Slashed(logBase) + "Logs/Journal/" + std::to_string(p.year) + "/" + std::to_string(p.month) + "/";
+}
+
+std::string JournalUserName(std::string_view userName) {
+    std::string name = RemoveInvalidFileNameChars(userName);
+    name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+               name.end());
+    return name.empty() ? "_" : name;
+}
+
+std::string NextJournalFileName(const std::string& folder, std::string_view userName) {
+    const std::string user = JournalUserName(userName);
+    TFileList files;
+    GetFilesByMask(folder, files, user + "_*.log");
+    int64_t n = 1;
+    for (const std::string& file : files) n = std::max(n, JournalNumber(file, user));
+    while (FileExistsEx(folder + user + "_" + std::to_string(n) + ".log")) ++n;
+    return folder + user + "_" + std::to_string(n) + ".log";
+}
+
+std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, std::string_view userName,
+                                                     std::string& error) {
+    const std::string folder = JournalFolder(logBase, Now());
+    if (!ForceFolder(folder)) {
+        error = "Cannot create directory " + folder;
+        return nullptr;
+    }
+    const std::string fileName = NextJournalFileName(folder, userName);
+    std::string reason;
+    auto file = TLogFile::Open(fileName, reason);
+    if (!file) {
+        error = "Cannot create cli-log, " + reason + "," + fileName;
+        return nullptr;
+    }
+    return std::unique_ptr<TClientJournal>(new TClientJournal(std::move(file)));
+}
+
+bool TClientJournal::Write(std::string_view text, int level, int kind) {
+    const std::string line = LogTimeText() + ";" + std::to_string(level) + ";" + std::to_string(kind) + ";" +
+                             LogLineText(text) + "\r\n";
+    return file_->Append(line);
+}
+
+}  // namespace kx

@@ -1,0 +1,72 @@
+#include "server/runtime/server_settings.h"
+
+#include "common/dataset_writer.h"
+#include "common/folders.h"
+#include "common/format_settings.h"
+#include "common/ini_file.h"
+#include "common/str_utils.h"
+
+namespace kx {
+namespace {
+
+TIniDocument LoadOrEmpty(const std::string& fileName) {
+    try {
+        return TIniDocument::Load(fileName);
+    } catch (const EKxError&) {
+        return TIniDocument::FromText("");
+    }
+}
+
+TServerSettings& Current() {
+    static TServerSettings settings;
+    return settings;
+}
+
+}  // namespace
+
+TServerSettings ReadServerSettings(const std::string& serverIni, const std::string& productIni, bool serviceMode) {
+    const TIniDocument server = LoadOrEmpty(serverIni);
+    const TIniDocument product = LoadOrEmpty(productIni);
+    TServerSettings s;
+    s.Ini = ReadServerIni(server);
+    s.LanguageFile = product.ReadString("Misc", "Language", s.LanguageFile);
+    s.XMLIndent = product.ReadBool("Misc", "XMLIndent", s.XMLIndent);
+    const TIniDocument& formats = serviceMode ? product : server;
+    s.DateFormat = RegionalSettings()->shortDateFormat;
+    s.FloatFormat = formats.ReadString("Kartex", "FloatFormat", s.FloatFormat);
+    s.DateFormat = formats.ReadString("Kartex", "DateFormat", s.DateFormat);
+    s.TimeFormat = formats.ReadString("Kartex", "TimeFormat", s.TimeFormat);
+    if (s.Ini.Library) s.LibraryFolder = IncludeTrailingSlash(*s.Ini.Library);
+    else s.LibraryFolder = GetAppRootFolder() + "Library/";
+    return s;
+}
+
+StringList ReadServerOptions(const std::string& serverIni) {
+    const TIniDocument ini = LoadOrEmpty(serverIni);
+    StringList options;
+    for (const std::string& section : ini.ReadSections())
+        for (const auto& [key, value] : ini.ReadSectionValues(section)) options.push_back(section + "." + key + "=" + value);
+    return options;
+}
+
+TDaemonSettings MakeDaemonSettings(const TServerSettings& settings) {
+    TDaemonSettings d;
+    d.Port = settings.Ini.Port;
+    d.Addr = settings.Ini.Addr;
+    d.LogClientActions = settings.Ini.LogClientActions;
+    d.InactivityLimitMs = settings.Ini.InactivityLimitMs();
+    d.LibraryFolder = settings.LibraryFolder;
+    d.CheckODS = settings.Ini.CheckODS;
+    d.MaxLineLength = static_cast<size_t>(settings.Ini.MaxLineLength);
+    d.MaxStreamSize = static_cast<size_t>(settings.Ini.MaxStreamSize);
+    return d;
+}
+
+const TServerSettings& ServerSettings() { return Current(); }
+
+void SetServerSettings(TServerSettings settings) {
+    SetXmlIndent(settings.XMLIndent);
+    Current() = std::move(settings);
+}
+
+}  // namespace kx

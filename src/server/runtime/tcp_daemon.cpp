@@ -1,0 +1,288 @@
+#include "server/runtime/tcp_daemon.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <asio/ip/address.hpp>
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
+
+#include "common/file_utils.h"
+#include "common/language_manager.h"
+#include "server/runtime/command_hash.h"
+#include "server/runtime/server_texts.h"
+
+namespace kx {
+namespace {
+
+constexpr std::string_view kCommandFail = "commandFail";
+
+uint16_t ParsePort(const std::string& text) {
+    unsigned value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value > 65535)
+        throw EKxError("Invalid port \"" + text + "\"");
+    return static_cast<uint16_t>(value);
+}
+
+// The folder of the log base as ProductSrv.ini gives it.
+std::string OptionsLogBase(const StringList& options) { return LogBaseFolder(ParamValue(options, "Server.LogPath")); }
+
+}  // namespace
+
+std::string ExceptionClassName(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    const size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringList options, std::string bannerText,
+                       std::string versionText)
+    : io_(io),
+      settings_(std::move(settings)),
+      options_(std::move(options)),
+      bannerText_(std::move(bannerText)),
+      versionText_(std::move(versionText)),
+      startTime_(Now()),
+      logBase_(OptionsLogBase(options_)),
+      acceptor_(io) {}
+
+TTcpDaemon::~TTcpDaemon() {
+    for (const TSession& session : clients_) session->Abort();
+}
+
+// ---- start and stop -----------------------------------------------------------
+
+bool TTcpDaemon::Start() {
+    if (busy_) return active_;
+    busy_ = true;
+    active_ = false;
+    OpenServerLog();
+    SetBooleanTexts(ServerText(srv_text::Yes), ServerText(srv_text::No));
+    try {
+        Listen();
+        active_ = true;
+        WriteServerLog(ServerText(srv_text::ServerStarted) + " [" + bannerText_ + "]", log_level::Info);
+        Accept();
+    } catch (const std::exception& e) {
+        WriteServerLog(e.what(), log_level::Error);
+        std::error_code ignored;
+        acceptor_.close(ignored);
+    }
+    busy_ = false;
+    return active_;
+}
+
+void TTcpDaemon::OpenServerLog() {
+    const std::string fileName = ServerLogFileName(logBase_);
+    std::string error;
+    log_.Open(fileName, error);  // without a log the daemon still runs
+    SetParamValue(options_, "Server.LogPath", std::filesystem::path(fileName).parent_path().string() + "/");
+}
+
+void TTcpDaemon::Listen() {
+    const asio::ip::address address = asio::ip::make_address(settings_.Addr);
+    const asio::ip::tcp::endpoint endpoint(address, ParsePort(settings_.Port));
+    acceptor_.open(endpoint.protocol());
+    acceptor_.set_option(asio::ip::tcp::acceptor::reuse_address(true));
+    acceptor_.bind(endpoint);
+    acceptor_.listen();
+}
+
+void TTcpDaemon::Stop() {
+    if (acceptor_.is_open() && !busy_) {
+        busy_ = true;
+        const std::string shutdown = ServerText(srv_text::ServerShutdown);
+        WriteServerLog(shutdown + " begin", log_level::Info);
+        const std::vector<TSession> sessions = clients_;
+        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
+            TWSClientInstance& session = **it;
+            if (CancelClient) CancelClient(session);
+            if (session.Connected()) WriteClientLog(shutdown, log_level::Warning, &session, journal_kind::Request);
+            if (session.IsLoggedIn() && LogoutClient) LogoutClient(session);
+            if (session.Connected()) session.Close();
+        }
+        std::error_code ignored;
+        acceptor_.close(ignored);
+        WriteServerLog(shutdown + " end", log_level::Info);
+        log_.Close();
+        busy_ = false;
+    }
+    active_ = false;
+}
+
+uint16_t TTcpDaemon::ListeningPort() const {
+    std::error_code ec;
+    const auto endpoint = acceptor_.local_endpoint(ec);
+    return ec ? 0 : endpoint.port();
+}
+
+// ---- the listener ------------------------------------------------------------------
+
+void TTcpDaemon::Accept() {
+    acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
+        OnAccept(error, std::move(socket));
+    });
+}
+
+void TTcpDaemon::OnAccept(const std::error_code& error, asio::ip::tcp::socket socket) {
+    if (!acceptor_.is_open()) return;
+    if (error) {
+        const std::string text = ServerText(srv_text::ServerException) + "#" + std::to_string(error.value()) +
+                                 ": " + error.message();
+        WriteServerLog(text, log_level::Error);
+        WriteToEveryJournal(text, log_level::Error);
+    } else {
+        const TSessionLimits limits{settings_.MaxLineLength, settings_.MaxStreamSize, settings_.InactivityLimitMs};
+        auto session = std::make_shared<TWSClientInstance>(*this, std::move(socket), limits);
+        clients_.push_back(session);
+        if (ClientCountChanged) ClientCountChanged(+1);
+        session->Start(++connectionCounter_, startTime_, bannerText_);
+    }
+    Accept();
+}
+
+void TTcpDaemon::OnClientDisconnect(TWSClientInstance& session, const std::error_code& error) {
+    if (error) {
+        WriteClientLog("Error #" + std::to_string(error.value()) + " - " + error.message(), log_level::Error,
+                       &session, journal_kind::Request);
+    }
+    if (session.IsLoggedIn() && LogoutClient) {
+        LogoutClient(session);
+    } else if (CancelClient) {
+        CancelClient(session);
+    }
+    session.CloseJournal();
+    const auto it = std::find_if(clients_.begin(), clients_.end(),
+                                 [&](const TSession& s) { return s.get() == &session; });
+    if (it == clients_.end()) return;
+    const TSession keep = *it;  // the session outlives this call
+    clients_.erase(it);
+    if (ClientCountChanged) ClientCountChanged(-1);
+}
+
+bool TTcpDaemon::IsClient(const TWSClientInstance* session) const {
+    return std::any_of(clients_.begin(), clients_.end(), [&](const TSession& s) { return s.get() == session; });
+}
+
+std::string TTcpDaemon::JournalBase() const { return logBase_; }
+
+// ---- command lines and data streams ----------------------------------------------------
+
+void TTcpDaemon::HandleCommandLine(TWSClientInstance& session) {
+    TClientInstanceConnectionData& data = session.Data();
+    data.TransferState = TTransferState::HandlingLine;
+    const TRequestLine line = SplitRequestLine(data.Line);
+    try {
+        data.CommandHash = CommandNameHash(line.Command);
+        data.Line = line.Command;
+        const TCommandRoute* route = routes_.Find(data.CommandHash);
+        if (!session.IsLoggedIn() && !(route && route->BeforeLogin)) {
+            if (session.Connected())
+                session.SendReply(kCommandFail, ServerText(srv_text::LoginRequest), line.RequestId);
+        } else if (route && route->OnStream) {
+            session.StartDataStream(line.Params, line.RequestId);
+        } else if (route && route->OnLine) {
+            route->OnLine(session, line);
+        } else if (const auto size = TryStrToInt32(line.Params); size && *size >= 1) {
+            session.StartDataStream(line.Params, line.RequestId);
+        } else {
+            Queue(session, line.Command, line.RequestId, nullptr, line.Params);
+        }
+    } catch (const std::exception& e) {
+        ReportCommandException(session, e, line.RequestId);
+    }
+    if (session.InLineMode() && data.TransferState == TTransferState::HandlingLine)
+        data.TransferState = TTransferState::Idle;
+}
+
+void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
+    TClientInstanceConnectionData& data = session.Data();
+    const std::string requestId = data.StreamRequestId;
+    try {
+        try {
+            data.DataStream = UnpackDataStream(std::move(data.DataStream), session.CompressedStreams(),
+                                               settings_.MaxStreamSize);
+        } catch (const std::exception& e) {
+            const std::string text = "Unpack Stream: " + ExceptionClassName(e) + ": " + e.what();
+            WriteServerLog(text + UserAndAddress(session), log_level::Error);
+            WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
+            session.SendReply(kCommandFail, e.what(), requestId);
+            session.ResetDataStream();
+            return;
+        }
+        const TCommandRoute* route = routes_.Find(data.CommandHash);
+        if (route && route->OnStream) {
+            route->OnStream(session, data.DataStream);
+        } else if (session.Connected()) {
+            Queue(session, data.Line, requestId, &data.DataStream, data.StreamParams);
+        }
+    } catch (const std::exception& e) {
+        ReportCommandException(session, e, requestId);
+    }
+    session.ResetDataStream();
+}
+
+void TTcpDaemon::HandleLineTooLong(TWSClientInstance& session, std::string_view head) {
+    const TRequestLine line = SplitRequestLine(TrimRequestLine(head));
+    const std::string text = LangFormat(srv_text::LineTooLong.Id, {static_cast<int64_t>(settings_.MaxLineLength)},
+                                        srv_text::LineTooLong.Default);
+    WriteServerLog(text + UserAndAddress(session), log_level::Error);
+    WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
+    session.SendReply(kCommandFail, text, line.RequestId);
+}
+
+void TTcpDaemon::Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
+                       std::string* data, const std::string& params) {
+    if (QueueCommand) {
+        QueueCommand(session, name, requestId, data, params);
+        return;
+    }
+    session.SendReply(kCommandFail, "Unknown command " + name, requestId);
+}
+
+void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::exception& error,
+                                        const std::string& requestId) {
+    const std::string text = ServerText(srv_text::ClientException) + ExceptionClassName(error) + ": " + error.what();
+    WriteServerLog(text + UserAndAddress(session), log_level::Error);
+    WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
+    session.ResetDataStream();
+    session.SendReply(kCommandFail, error.what(), requestId);
+}
+
+std::string TTcpDaemon::UserAndAddress(const TWSClientInstance& session) {
+    return " [User: " + session.LoginRec.UserName + ", IP:" + session.PeerAddress() + "] ";
+}
+
+// ---- logs -----------------------------------------------------------------------------
+
+void TTcpDaemon::WriteServerLog(std::string_view text, int level) { log_.Write(text, level); }
+
+void TTcpDaemon::WriteClientLog(std::string_view text, int level, TWSClientInstance* session, int kind) {
+    if (session == nullptr || text.empty() || session->Journal() == nullptr) return;
+    TClientJournal& journal = *session->Journal();
+    if (!journal.Write(text, level, kind)) {
+        session->CloseJournal();
+        WriteServerLog("exception WriteClientLog EInOutError>write failed", log_level::Error);
+        return;
+    }
+    if (journal.Size() <= kJournalRotateSize) return;
+    session->CloseJournal();
+    if (!settings_.LogClientActions) return;
+    std::string error;
+    if (!session->OpenJournal(error)) WriteServerLog("WriteClientLog - reinit " + error, log_level::Error);
+}
+
+void TTcpDaemon::WriteToEveryJournal(std::string_view text, int level) {
+    for (const TSession& session : clients_)
+        if (session->Connected()) WriteClientLog(text, level, session.get(), journal_kind::Request);
+}
+
+}  // namespace kx

@@ -1,0 +1,129 @@
+#pragma once
+// The daemon (TTcpDaemon): the listening socket and one session per client,
+// all on one io_context run by the main thread; the server log and the
+// client journals; the routing of command lines and completed data streams
+// to their handlers.
+//
+// What the daemon does with a command is the routing table's business
+// (Routes()); commands without a route go to QueueCommand, the door to the
+// connection pool.
+#include <asio/io_context.hpp>
+#include <asio/ip/tcp.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/date_time.h"
+#include "common/param_list.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/command_routes.h"
+#include "server/runtime/server_log.h"
+
+namespace kx {
+
+struct TDaemonSettings {
+    std::string Port = "4050";
+    std::string Addr = "0.0.0.0";
+    bool LogClientActions = true;
+    int64_t InactivityLimitMs = 1800000;  // 0: never
+    std::string LibraryFolder;            // of the platform libraries, with "/"
+    bool CheckODS = true;
+    size_t MaxLineLength = 8 * 1024 * 1024;
+    size_t MaxStreamSize = 256 * 1024 * 1024;
+};
+
+class TTcpDaemon {
+public:
+    using TSession = std::shared_ptr<TWSClientInstance>;
+    // A command for the connection pool: session, name to execute, request
+    // id, data (none for a line command) and parameter text.
+    using TQueueHandler = std::function<void(TWSClientInstance& session, const std::string& name,
+                                             const std::string& requestId, std::string* data,
+                                             const std::string& params)>;
+    using TSessionHandler = std::function<void(TWSClientInstance& session)>;
+
+    // options: every key of ProductSrv.ini as "Section.Key=value".
+    TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringList options, std::string bannerText,
+               std::string versionText);
+    ~TTcpDaemon();
+    TTcpDaemon(const TTcpDaemon&) = delete;
+    TTcpDaemon& operator=(const TTcpDaemon&) = delete;
+
+    // Opens the server log, listens and logs the start; false (with the
+    // reason in the log) when listening failed.
+    bool Start();
+    // Ends every session and the listener, logs the shutdown.
+    void Stop();
+    bool Active() const { return active_; }
+    // The port actually listened on (the setting may be 0 in tests).
+    uint16_t ListeningPort() const;
+
+    asio::io_context& IoContext() { return io_; }
+    TCommandRoutes& Routes() { return routes_; }
+    const TDaemonSettings& Settings() const { return settings_; }
+    const StringList& Options() const { return options_; }
+    const std::string& BannerText() const { return bannerText_; }
+    const std::string& VersionText() const { return versionText_; }
+    TDateTime StartTime() const { return startTime_; }
+    int64_t ConnectionCounter() const { return connectionCounter_; }
+    const std::vector<TSession>& Clients() const { return clients_; }
+    bool IsClient(const TWSClientInstance* session) const;
+    // The log base folder of ProductSrv.ini (server log and journals).
+    std::string JournalBase() const;
+    const std::string& LogFileName() const { return log_.FileName(); }
+
+    // Hooks of the parts built on the daemon: the pool takes queued
+    // commands and cancels a session's work; the login part logs sessions
+    // out. Without a pool a queued command is answered as unknown.
+    TQueueHandler QueueCommand;
+    TSessionHandler CancelClient;
+    TSessionHandler LogoutClient;
+    // The host's client count (+1 on connect, -1 on disconnect).
+    std::function<void(int delta)> ClientCountChanged;
+
+    void WriteServerLog(std::string_view text, int level);
+    void WriteClientLog(std::string_view text, int level, TWSClientInstance* session, int kind);
+
+    // Called by the sessions (main thread).
+    void HandleCommandLine(TWSClientInstance& session);
+    void HandleDataStream(TWSClientInstance& session);
+    void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
+    void OnClientDisconnect(TWSClientInstance& session, const std::error_code& error);
+
+    // " [User: <name>, IP:<address>] " of a session, for the server log.
+    static std::string UserAndAddress(const TWSClientInstance& session);
+
+private:
+    void OpenServerLog();
+    void Listen();
+    void Accept();
+    void OnAccept(const std::error_code& error, asio::ip::tcp::socket socket);
+    void Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
+               std::string* data, const std::string& params);
+    void ReportCommandException(TWSClientInstance& session, const std::exception& error,
+                                const std::string& requestId);
+    void WriteToEveryJournal(std::string_view text, int level);
+
+    asio::io_context& io_;
+    TDaemonSettings settings_;
+    StringList options_;
+    std::string bannerText_;
+    std::string versionText_;
+    TDateTime startTime_;
+    std::string logBase_;  // from ProductSrv.ini; the journals stay under it
+    int64_t connectionCounter_ = 0;
+    bool busy_ = false;
+    bool active_ = false;
+    asio::ip::tcp::acceptor acceptor_;
+    std::vector<TSession> clients_;
+    TServerLog log_;
+    TCommandRoutes routes_;
+};
+
+// The demangled class name of an exception, without namespaces.
+std::string ExceptionClassName(const std::exception& error);
+
+}  // namespace kx

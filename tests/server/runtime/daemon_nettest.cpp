@@ -1,0 +1,289 @@
+// The daemon in this process on a loopback port, talked to over real
+// sockets: greeting, line framing, data streams, stream frames, limits,
+// session commands, inactivity, journals and the shutdown.
+#include "server/runtime/tcp_daemon.h"
+
+#include <gtest/gtest.h>
+
+#include <asio/executor_work_guard.hpp>
+#include <asio/post.hpp>
+#include <filesystem>
+#include <future>
+#include <regex>
+#include <thread>
+
+#include "common/hk_streams.h"
+#include "server/runtime/command_hash.h"
+#include "server/runtime/session_commands.h"
+#include "support/line_client.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TLineClient;
+
+const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + std::string(3000, '\x55');
+const std::string kText = "Dobrý den, text, který se dobře zabalí. " + std::string(3000, 't');
+
+TCommandRoute Route(std::string name, TLineHandler handler) {
+    return TCommandRoute{.Name = std::move(name), .BeforeLogin = true, .OnLine = std::move(handler), .OnStream = {}};
+}
+
+void AddTestRoutes(TTcpDaemon& daemon) {
+    TCommandRoutes& routes = daemon.Routes();
+    routes.Add(Route("echo", [](TWSClientInstance& s, const TRequestLine& l) { s.SendReply("echoed", l.Params, l.RequestId); }));
+    routes.Add(Route("-1", [](TWSClientInstance& s, const TRequestLine& l) { s.SendReply("minusOne", l.Params, l.RequestId); }));
+    routes.Add(Route("text", [](TWSClientInstance& s, const TRequestLine& l) { s.SendReply("text", "a\r\nb\nc\rd", l.RequestId); }));
+    routes.Add(Route("sendStream", [](TWSClientInstance& s, const TRequestLine& l) {
+        const TStreamAnnouncement kind = ParseStreamAnnouncement(l.Params);  // "<kind> <jpeg|text>"
+        s.SendStream(kind.Params == "jpeg" ? kJpeg : kText, "blob " + kind.Params, static_cast<TStreamKind>(kind.Size),
+                     l.RequestId);
+    }));
+    routes.Add(TCommandRoute{.Name = "upload", .BeforeLogin = true, .OnLine = {},
+                             .OnStream = [](TWSClientInstance& s, std::string& data) {
+                                 s.SendReply("uploaded", std::to_string(data.size()) + " " + s.Data().StreamParams + " " + data,
+                                             s.Data().StreamRequestId);
+                             }});
+    routes.Add(Route("journal", [](TWSClientInstance& s, const TRequestLine& l) {
+        s.LoginRec.UserName = l.Params;
+        std::string error;
+        s.SendReply(s.OpenJournal(error) ? "journal" : "commandFail", error, l.RequestId);
+    }));
+    routes.Add(Route("fillJournal", [](TWSClientInstance& s, const TRequestLine& l) {
+        const std::string line(1000, 'j');
+        for (int i = 0; i < 70; ++i) s.Daemon().WriteClientLog(line, 0, &s, 0);
+        s.SendReply("filled", s.Journal() ? s.Journal()->FileName() : "", l.RequestId);
+    }));
+}
+
+class DaemonTest : public testing::Test {
+protected:
+    void StartDaemon(TDaemonSettings settings = {}) {
+        settings.Port = "0";
+        settings.Addr = "127.0.0.1";
+        settings.MaxLineLength = 200;
+        settings.MaxStreamSize = 1000;
+        daemon_ = std::make_unique<TTcpDaemon>(io_, settings, StringList{"Server.LogPath=" + temp_.str()},
+                                               "Test banner", "Test version");
+        AddSessionCommands(daemon_->Routes());
+        AddTestRoutes(*daemon_);
+        ASSERT_TRUE(daemon_->Start()) << test::ReadFile(temp_ / "Logs" / "KxSrv4.log");
+        port_ = daemon_->ListeningPort();
+        thread_ = std::thread([this] { io_.run(); });
+    }
+
+    // Runs f on the daemon's thread and waits for it.
+    template <typename F>
+    auto OnIo(F f) {
+        std::packaged_task<decltype(f())()> task(std::move(f));
+        auto result = task.get_future();
+        asio::post(io_, [&task] { task(); });
+        return result.get();
+    }
+
+    void TearDown() override {
+        if (!thread_.joinable()) return;
+        OnIo([this] { daemon_->Stop(); });
+        work_.reset();
+        thread_.join();
+    }
+
+    void Connect(TLineClient& client) {
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_EQ(client.ReadLine(), "connected Test banner");
+    }
+
+    std::string Log() const { return test::ReadFile(temp_ / "Logs" / "KxSrv4.log"); }
+
+    test::TempDir temp_;
+    asio::io_context io_;
+    asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
+    std::unique_ptr<TTcpDaemon> daemon_;
+    std::thread thread_;
+    uint16_t port_ = 0;
+};
+
+struct FramingCase {
+    const char* what;
+    std::string send;  // sent in one packet
+    std::vector<std::string> replies;
+};
+
+class DaemonFramingTest : public DaemonTest, public testing::WithParamInterface<FramingCase> {};
+
+TEST_P(DaemonFramingTest, RepliesInOrder) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    const FramingCase& c = GetParam();
+    ASSERT_TRUE(client.Send(c.send));
+    for (const std::string& expected : c.replies) EXPECT_EQ(client.ReadLine(), expected) << c.what;
+    // The session still answers afterwards.
+    ASSERT_TRUE(client.SendLine("99 echo end"));
+    EXPECT_EQ(client.ReadLine(), "99 echoed end") << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DaemonFramingTest,
+    testing::Values(
+        FramingCase{"-1 is no request id", "-1 getGui\r\n", {"minusOne getGui"}},
+        FramingCase{"getGui answers without id", "12 getGui\r\n", {"gui inactive"}},
+        FramingCase{"command names ignore case", "12 SETGUI Active\r\n", {"gui active"}},
+        FramingCase{"line breaks in a reply travel as \\n", "5 text\r\n", {"5 text a\\nb\\nc\\nd"}},
+        FramingCase{"blank lines get no reply", "   \r\n\r\n1 echo z\r\n", {"1 echoed z"}},
+        FramingCase{"a lone LF or CR does not end a line", "2 echo a\nb\rc\r\n", {"2 echoed a\\nb\\nc"}},
+        FramingCase{"data and the next command in one packet", "3 upload 5 name=x\r\nab\r\nc4 echo next\r\n",
+                    {"3 uploaded 5 name=x ab\\nc", "4 echoed next"}},
+        FramingCase{"an empty announced stream", "7 upload 0 name=x\r\n8 echo still\r\n",
+                    {"7 commandFail Data stream cannot be empty!", "8 echoed still"}},
+        FramingCase{"an announcement that is not a number", "7 upload x\r\n", {"7 commandFail Data stream cannot be empty!"}},
+        FramingCase{"a stream over the limit is refused and its bytes dropped",
+                    "9 upload 2000 big\r\n" + std::string(2000, 'b') + "10 echo y\r\n",
+                    {"9 commandFail Datový proud je příliš velký: 2000 bajtů (nejvýše 1000 bajtů).", "10 echoed y"}},
+        FramingCase{"a line over the limit is refused", "11 " + std::string(300, 'x') + "\r\n12 echo ok\r\n",
+                    {"11 commandFail Příkazový řádek je příliš dlouhý (nejvýše 200 bajtů).", "12 echoed ok"}},
+        FramingCase{"commands without a route need a login", "12 getObject a=1\r\n",
+                    {"12 commandFail Nejprve je nutné se přihlásit."}},
+        FramingCase{"a data announcement refused by the gate leaves the bytes as lines", "13 updateLocks 9\r\n14 echo x\r\n",
+                    {"13 commandFail Nejprve je nutné se přihlásit.", "14 echoed x"}}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+std::string ReadFrame(TLineClient& client, const std::string& header) {
+    const std::regex pattern("(\\d+) stream (\\d+) (.*)");
+    std::smatch m;
+    if (!std::regex_match(header, m, pattern)) return "bad header: " + header;
+    return client.ReadBytes(std::stoul(m[2])).value_or("(short)");
+}
+
+TEST_F(DaemonTest, StreamFramesArePackedByKindAndSession) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    client.SendLine("4 sendStream 1 text");
+    std::string header = client.ReadLine().value_or("");
+    EXPECT_EQ(header, "4 stream " + std::to_string(kText.size()) + " blob text");
+    EXPECT_EQ(ReadFrame(client, header), kText) << "no packing without compressed streams";
+
+    client.SendLine("setCompressedStreams active");
+    EXPECT_EQ(client.ReadLine(), "compressedStreams active");
+    client.SendLine("5 sendStream 1 jpeg");
+    header = client.ReadLine().value_or("");
+    EXPECT_EQ(header, "5 stream " + std::to_string(kJpeg.size()) + " blob jpeg") << "a JPEG is compressed already";
+    EXPECT_EQ(ReadFrame(client, header), kJpeg);
+
+    client.SendLine("6 sendStream 1 text");
+    header = client.ReadLine().value_or("");
+    const std::string packed = ReadFrame(client, header);
+    THKStreams container;
+    ASSERT_NO_THROW(container.LoadFromStream(packed));
+    ASSERT_EQ(container.Count(), 1);
+    EXPECT_EQ(container.Name(0), "1");
+    EXPECT_EQ(container.Data(0), kText);
+    EXPECT_LT(packed.size(), kText.size());
+
+    client.SendLine("7 sendStream 3 text");
+    header = client.ReadLine().value_or("");
+    EXPECT_EQ(ReadFrame(client, header), kText) << "kind 3 is never packed";
+}
+
+TEST_F(DaemonTest, ReceivedContainersAreUnpackedForCompressedSessions) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    const std::string packed = PackStream("hello");
+    client.Send("1 upload " + std::to_string(packed.size()) + " p=1\r\n" + packed);
+    const std::string raw = client.ReadLine().value_or("");
+    EXPECT_EQ(raw.rfind("1 uploaded " + std::to_string(packed.size()) + " p=1 ", 0), 0u) << "taken as it is: " << raw;
+    client.SendLine("setCompressedStreams ACTIVE");
+    EXPECT_EQ(client.ReadLine(), "compressedStreams active");
+    client.Send("2 upload " + std::to_string(packed.size()) + " p=2\r\n" + packed);
+    EXPECT_EQ(client.ReadLine(), "2 uploaded 5 p=2 hello");
+    const std::string corrupt = "&" + std::string(30, '\x07');
+    client.Send("3 upload " + std::to_string(corrupt.size()) + "\r\n" + corrupt + "4 echo after\r\n");
+    EXPECT_EQ(client.ReadLine(), "3 commandFail File is corrupt.");
+    EXPECT_EQ(client.ReadLine(), "4 echoed after");
+    EXPECT_NE(Log().find(";2;Unpack Stream: ECorruptFile: File is corrupt. [User: , IP:127.0.0.1] "), std::string::npos)
+        << Log();
+}
+
+TEST_F(DaemonTest, SessionIdsFollowStartTimeAndConnectionNumber) {
+    StartDaemon();
+    TLineClient first, second;
+    Connect(first);
+    Connect(second);
+    first.SendLine("1 getSessionID");
+    second.SendLine("2 GetSessionId");
+    EXPECT_EQ(first.ReadLine(), "1 sessionID " + std::to_string(MakeSessionID(daemon_->StartTime(), 1)));
+    EXPECT_EQ(second.ReadLine(), "2 sessionID " + std::to_string(MakeSessionID(daemon_->StartTime(), 2)));
+}
+
+TEST_F(DaemonTest, DisconnectAnswersWithTheDurationAndCloses) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    client.SendLine("disconnect\r\n1 echo lost");
+    const std::string reply = client.ReadLine().value_or("");
+    EXPECT_TRUE(std::regex_match(reply, std::regex("disconnected \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d, "
+                                                   "doba připojení 0:00:\\d+,\\d+")))
+        << reply;
+    EXPECT_TRUE(client.WaitForClose());
+}
+
+TEST_F(DaemonTest, AnIdleSessionIsAbortedAfterTheInactivityLimit) {
+    TDaemonSettings settings;
+    settings.InactivityLimitMs = 150;
+    StartDaemon(settings);
+    TLineClient idle;
+    Connect(idle);
+    EXPECT_TRUE(idle.WaitForClose());
+    EXPECT_EQ(OnIo([this] { return daemon_->Clients().size(); }), 0u);
+}
+
+TEST_F(DaemonTest, StopEndsEverySessionAndLogsTheShutdown) {
+    StartDaemon();
+    TLineClient a, b;
+    Connect(a);
+    Connect(b);
+    OnIo([this] { daemon_->Stop(); });
+    EXPECT_TRUE(a.WaitForClose());
+    EXPECT_TRUE(b.WaitForClose());
+    EXPECT_FALSE(OnIo([this] { return daemon_->Active(); }));
+    const std::string log = Log();
+    EXPECT_TRUE(std::regex_search(log, std::regex(";0;Server spuštěn \\[Test banner\\]\r\n.*;0;Ukončení serveru begin\r\n"
+                                                  ".*;0;Ukončení serveru end\r\n$")))
+        << log;
+    TLineClient late;
+    EXPECT_FALSE(late.Connect(port_));
+}
+
+TEST_F(DaemonTest, JournalsContinueInTheNextFileOnceFull) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    client.SendLine("1 journal NOVAK");
+    EXPECT_EQ(client.ReadLine(), "1 journal");
+    client.SendLine("2 fillJournal");
+    const std::string current = client.ReadLine().value_or("");
+    EXPECT_TRUE(current.ends_with("/NOVAK_2.log")) << current;
+    const fs::path first = fs::path(current.substr(std::string("2 filled ").size())).parent_path() / "NOVAK_1.log";
+    EXPECT_GT(fs::file_size(first), 65530u);
+    EXPECT_LT(fs::file_size(first), 65530u + 1100u);
+}
+
+TEST_F(DaemonTest, ATakenPortLeavesTheDaemonInactiveWithTheReasonLogged) {
+    StartDaemon();
+    TDaemonSettings settings;
+    settings.Port = std::to_string(port_);
+    settings.Addr = "127.0.0.1";
+    asio::io_context io;
+    test::TempDir temp;
+    TTcpDaemon second(io, settings, StringList{"Server.LogPath=" + temp.str()}, "b", "v");
+    EXPECT_FALSE(second.Start());
+    EXPECT_FALSE(second.Active());
+    EXPECT_NE(test::ReadFile(temp / "Logs" / "KxSrv4.log").find(";2;bind: Address already in use"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx

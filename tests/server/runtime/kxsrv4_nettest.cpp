@@ -1,0 +1,182 @@
+// The real KxSrv4 program in a temporary installation on a loopback port.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <regex>
+
+#include "common/registry_store.h"
+#include "common/version_info.h"
+#include "server/runtime/version_texts.h"
+#include "support/folder_roots.h"
+#include "support/line_client.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TLineClient;
+using test::TServerProcess;
+using test::TServerStart;
+
+const std::string kTime = "\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d";
+
+std::string ExpectedBanner() { return BuildBannerText(TVersionInfo(TServerProcess::ProgramPath().string())); }
+
+std::string Escaped(const std::string& text) { return std::regex_replace(text, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&"); }
+
+// A socket listening on a loopback port, so that the server cannot have it.
+class TPortBlocker {
+public:
+    TPortBlocker() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        ::listen(fd_, 1);
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+        port_ = ntohs(addr.sin_port);
+    }
+    ~TPortBlocker() { ::close(fd_); }
+    uint16_t Port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    uint16_t port_ = 0;
+};
+
+TEST(KxSrv4, GreetsWithItsBannerAndLogsItsStart) {
+    TServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    EXPECT_EQ(server.Banner(), ExpectedBanner());
+    EXPECT_TRUE(std::regex_search(server.Banner(), std::regex("^Kartex4 4\\.\\d+\\.\\d+\\.\\d+ \\S+ \\(multi-platform\\), ")))
+        << server.Banner();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    EXPECT_EQ(client.ReadLine(), "connected " + ExpectedBanner());
+    client.SendLine("7 getSessionID");
+    const std::string reply = client.ReadLine().value_or("");
+    EXPECT_TRUE(std::regex_match(reply, std::regex("7 sessionID -?\\d+"))) << reply;
+    EXPECT_TRUE(std::regex_match(server.ReadLog(),
+                                 std::regex(kTime + ";0;Server spuštěn \\[" + Escaped(ExpectedBanner()) + "\\]\r\n")))
+        << server.ReadLog();
+}
+
+TEST(KxSrv4, ATakenPortEndsTheProgramWithTheReasonInItsLog) {
+    TPortBlocker blocker;
+    TServerProcess server;
+    TServerStart start;
+    start.Port = blocker.Port();
+    EXPECT_EQ(server.RunToEnd(start), 1);
+    EXPECT_TRUE(std::regex_search(server.ReadLog(), std::regex(kTime + ";2;bind: Address already in use\r\n")))
+        << server.ReadLog();
+    EXPECT_EQ(server.ReadLog().find("Server spuštěn"), std::string::npos);
+}
+
+class KxSrv4StopTest : public testing::TestWithParam<int> {};
+
+TEST_P(KxSrv4StopTest, ASignalStopsTheServerCleanly) {
+    TServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    ASSERT_TRUE(client.ReadLine().has_value());
+    EXPECT_EQ(server.Stop(GetParam()), 0);
+    EXPECT_TRUE(client.WaitForClose());
+    EXPECT_TRUE(std::regex_search(server.ReadLog(), std::regex(kTime + ";0;Ukončení serveru begin\r\n" + kTime +
+                                                               ";0;Ukončení serveru end\r\n$")))
+        << server.ReadLog();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, KxSrv4StopTest, testing::Values(SIGTERM, SIGINT),
+                         [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+TEST(KxSrv4, WithoutASettingsFileItListensOnTheDefaultPort) {
+    TServerProcess server;
+    TServerStart start;
+    start.WriteSettings = false;
+    server.Spawn(start);
+    // Port 4050 on all addresses, unless something else holds it: then the
+    // server says so and ends.
+    const auto deadline = std::chrono::steady_clock::now() + TServerProcess::kStartWait;
+    bool greeted = false;
+    while (!greeted && server.Running() && std::chrono::steady_clock::now() < deadline) {
+        TLineClient client;
+        if (client.Connect(4050)) greeted = client.ReadLine(std::chrono::seconds(5)) == "connected " + ExpectedBanner();
+        if (!greeted) server.WaitExit(std::chrono::milliseconds(20));
+    }
+    if (greeted) {
+        EXPECT_EQ(server.Stop(), 0);
+    } else {
+        EXPECT_EQ(server.WaitExit(), 1);
+        EXPECT_NE(server.ReadLog().find(";2;bind: Address already in use"), std::string::npos) << server.ReadLog();
+    }
+    EXPECT_TRUE(fs::exists(server.LogFile())) << "the log lies under the all-users folder";
+}
+
+TEST(KxSrv4, SpeaksTheLanguageOfTheUserSettings) {
+    TServerProcess server;
+    test::WriteFile(server.UserDir() / "Bin" / "Product.ini", "[Misc]\nLanguage=english.xml\n");
+    TServerStart start;
+    start.CopyLanguages = true;
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    client.ReadLine();
+    client.SendLine("3 getObject");
+    EXPECT_EQ(client.ReadLine(), "3 commandFail You have to log in first.");
+    EXPECT_EQ(server.Stop(), 0);
+    EXPECT_NE(server.ReadLog().find(";0;Server started [" + ExpectedBanner() + "]"), std::string::npos)
+        << server.ReadLog();
+    EXPECT_NE(server.ReadLog().find(";0;Server shutdown end"), std::string::npos) << server.ReadLog();
+}
+
+TEST(KxSrv4, TheLineLimitComesFromTheSettingsFile) {
+    TServerProcess server;
+    TServerStart start;
+    start.ServerLines = "MaxLineLength=64\n";
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    client.ReadLine();
+    client.Send("5 " + std::string(100, 'x') + "\r\ngetGui\r\n");
+    EXPECT_EQ(client.ReadLine(), "5 commandFail Příkazový řádek je příliš dlouhý (nejvýše 64 bajtů).");
+    EXPECT_EQ(client.ReadLine(), "gui inactive");
+}
+
+TEST(KxSrv4, InstallWritesTheServiceUnitAndUninstallRemovesIt) {
+    TServerProcess server;
+    const fs::path units = server.Root() / "units";
+    TServerStart start;
+    start.Env = {"KX_SYSTEMD_DIR=" + units.string()};
+    start.Args = {"/INSTALL", "/SILENT"};
+    EXPECT_EQ(server.RunToEnd(start), 0);
+    const fs::path unit = units / "KxServer4Service.service";
+    ASSERT_TRUE(fs::exists(unit));
+    const std::string text = test::ReadFile(unit);
+    EXPECT_NE(text.find("ExecStart=\"" + fs::canonical(TServerProcess::ProgramPath()).string() + "\"\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Environment=\"KX_PROGRAM_DIR=" + server.ProgramDir().string() + "\"\n"), std::string::npos) << text;
+
+    // The autostart value of the program goes too.
+    {
+        test::ScopedEnv common("KX_COMMON_DIR", server.CommonDir().string());
+        ASSERT_TRUE(RegWriteStringEx(TRegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run",
+                                     "KxServer4", "/x/KxSrv4"));
+    }
+    start.Args = {"-uninstall", "-silent"};
+    EXPECT_EQ(server.RunToEnd(start), 0);
+    EXPECT_FALSE(fs::exists(unit));
+    test::ScopedEnv common("KX_COMMON_DIR", server.CommonDir().string());
+    EXPECT_EQ(RegReadStringEx(TRegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run", "KxServer4",
+                              "gone"),
+              "gone");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,67 @@
+#include "server/runtime/server_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "common/folders.h"
+#include "common/format_settings.h"
+#include "support/folder_roots.h"
+
+namespace kx {
+namespace {
+
+TEST(ServerSettings, NoFilesGiveEveryDefault) {
+    test::TestFolderRoots roots;
+    const TServerSettings s = ReadServerSettings((roots.program() / "ProductSrv.ini").string(),
+                                                 (roots.user() / "Bin" / "Product.ini").string(), false);
+    const TDaemonSettings d = MakeDaemonSettings(s);
+    EXPECT_EQ(d.Port, "4050");
+    EXPECT_EQ(d.Addr, "0.0.0.0");
+    EXPECT_TRUE(d.LogClientActions);
+    EXPECT_EQ(d.InactivityLimitMs, 1800000);
+    EXPECT_TRUE(d.CheckODS);
+    EXPECT_EQ(d.LibraryFolder, GetAppRootFolder() + "Library/");
+    EXPECT_EQ(d.MaxLineLength, 8u * 1024 * 1024);
+    EXPECT_EQ(d.MaxStreamSize, 256u * 1024 * 1024);
+    EXPECT_EQ(s.Ini.Encoding, "windows-1250");
+    EXPECT_EQ(s.Ini.LogPath, "");
+    EXPECT_EQ(s.Ini.SmtpServer, "");
+    EXPECT_EQ(s.Ini.SmtpPort, "25");
+    EXPECT_EQ(s.Ini.MailFrom, kDefaultMailFrom);
+    EXPECT_EQ(s.Ini.SmtpUserName, "");
+    EXPECT_EQ(s.Ini.SmtpPassword, "");
+    EXPECT_FALSE(s.Ini.Service);
+    EXPECT_EQ(s.FloatFormat, "#0.00");
+    EXPECT_EQ(s.DateFormat, RegionalSettings()->shortDateFormat);
+    EXPECT_EQ(s.TimeFormat, "H:mm");
+    EXPECT_EQ(s.LanguageFile, "czech.xml");
+    EXPECT_FALSE(s.XMLIndent);
+}
+
+TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsAService) {
+    test::TestFolderRoots roots;
+    const std::string server = (roots.program() / "ProductSrv.ini").string();
+    const std::string product = (roots.user() / "Bin" / "Product.ini").string();
+    test::WriteFile(server, "[Server]\nDisconnectInactive=0\nLibrary=\n[Kartex]\nFloatFormat=#0.000\n");
+    test::WriteFile(product, "[Misc]\nLanguage=english.xml\nXMLIndent=1\n[Kartex]\nFloatFormat=0.0\nTimeFormat=hh:nn\n");
+    const TServerSettings program = ReadServerSettings(server, product, false);
+    EXPECT_EQ(program.FloatFormat, "#0.000");
+    EXPECT_EQ(program.TimeFormat, "H:mm");
+    EXPECT_EQ(program.LanguageFile, "english.xml");
+    EXPECT_TRUE(program.XMLIndent);
+    EXPECT_EQ(program.LibraryFolder, "") << "an empty Library key is an empty folder";
+    EXPECT_EQ(MakeDaemonSettings(program).InactivityLimitMs, 0) << "0 switches the inactivity limit off";
+    const TServerSettings service = ReadServerSettings(server, product, true);
+    EXPECT_EQ(service.FloatFormat, "0.0");
+    EXPECT_EQ(service.TimeFormat, "hh:nn");
+}
+
+TEST(ServerSettings, OptionsListEveryKeyWithItsSection) {
+    test::TempDir temp;
+    test::WriteFile(temp / "ProductSrv.ini", "[Server]\nPort=4051\nLogPath=/x\n\n[SMTP]\nPassword=3F6B987E5C\n");
+    EXPECT_EQ(ReadServerOptions((temp / "ProductSrv.ini").string()),
+              (StringList{"Server.Port=4051", "Server.LogPath=/x", "SMTP.Password=3F6B987E5C"}));
+    EXPECT_TRUE(ReadServerOptions((temp / "none.ini").string()).empty());
+}
+
+}  // namespace
+}  // namespace kx
