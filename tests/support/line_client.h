@@ -47,7 +47,4 @@ private:
     bool ended_ = false;
 };
 
-// A TCP port of 127.0.0.1 that was free a moment ago.
-uint16_t FreeLoopbackPort();
-
 }  // namespace kx::test

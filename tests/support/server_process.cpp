@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "support/line_client.h"
+#include "support/socks_proxy.h"  // FreeLoopbackPort
 
 extern char** environ;
 
@@ -109,7 +110,7 @@ void TServerProcess::Launch(const TServerStart& start) {
 }
 
 void TServerProcess::Spawn(const TServerStart& start) {
-    port_ = start.Port.value_or(FreeLoopbackPort());
+    port_ = start.Port.value_or(static_cast<uint16_t>(FreeLoopbackPort()));
     WriteSettings(start);
     Launch(start);
 }
