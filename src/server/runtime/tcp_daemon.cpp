@@ -33,7 +33,7 @@ std::string OptionsLogBase(const StringList& options) { return LogBaseFolder(Par
 
 }  // namespace
 
-std::string ExceptionClassName(const std::exception& error) {
+std::string ClassNameOf(const std::exception& error) {
     const char* mangled = typeid(error).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
@@ -211,7 +211,7 @@ void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
             data.DataStream = UnpackDataStream(std::move(data.DataStream), session.CompressedStreams(),
                                                settings_.MaxStreamSize);
         } catch (const std::exception& e) {
-            const std::string text = "Unpack Stream: " + ExceptionClassName(e) + ": " + e.what();
+            const std::string text = "Unpack Stream: " + ClassNameOf(e) + ": " + e.what();
             WriteServerLog(text + UserAndAddress(session), log_level::Error);
             WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
             session.SendReply(kCommandFail, e.what(), requestId);
@@ -250,7 +250,7 @@ void TTcpDaemon::Queue(TWSClientInstance& session, const std::string& name, cons
 
 void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::exception& error,
                                         const std::string& requestId) {
-    const std::string text = ServerText(srv_text::ClientException) + ExceptionClassName(error) + ": " + error.what();
+    const std::string text = ServerText(srv_text::ClientException) + ClassNameOf(error) + ": " + error.what();
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
     session.ResetDataStream();

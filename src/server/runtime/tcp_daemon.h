@@ -123,7 +123,8 @@ private:
     TCommandRoutes routes_;
 };
 
-// The demangled class name of an exception, without namespaces.
-std::string ExceptionClassName(const std::exception& error);
+// The class name of an exception as the daemon reports it: the real (demangled)
+// class, without namespaces ("ECorruptFile", "EDataStreamError").
+std::string ClassNameOf(const std::exception& error);
 
 }  // namespace kx
