@@ -2,12 +2,371 @@
 
 #include <algorithm>
 
+#include "client/core/connection_data.h"
+#include "client/core/connection_rec.h"
+#include "client/core/record_readers.h"
+#include "client/core/solutions_file.h"
+#include "common/param_list.h"
+#include "common/text_case.h"
+
 namespace kx {
+
 namespace {
+
 TKartexOpenDatabaseList* gOpenDatabases = nullptr;
+
+bool Is(const std::string& name, std::string_view expected) { return SameTextAscii(name, expected); }
+
+int Generation(const TConnectionRec* rec) { return rec && rec->DbVersion.a == 4 ? 4 : 3; }
+
+XmlDocument LoadAnswer(const std::string& stream) { return XmlDocument::LoadMemory(stream, "answer"); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Session
+
+TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpenDatabaseList* owner)
+    : TBaseDataCMM(100), Owner(owner) {
+    TimerWait.setInterval(50);
+    TimerWait.setSingleShot(true);
+    TimerReminders.setInterval(10000);
+    TimerViews.setInterval(100);
+    QObject::connect(&TimerWait, &QTimer::timeout, [this] { TimerWaitTimer(); });
+    QObject::connect(&TimerReminders, &QTimer::timeout, [this] { TimerRemindersTimer(); });
+    QObject::connect(&TimerViews, &QTimer::timeout, [this] { TimerViewsTimer(); });
+    SetConnection(connection);
+}
+
+TKartexOpenDatabase::~TKartexOpenDatabase() {
+    Destroying = true;
+    TimerWait.stop();
+    TimerReminders.stop();
+    TimerViews.stop();
+    SetConnection(nullptr);
+}
+
+void TKartexOpenDatabase::SetActive(bool value) {
+    if (value == Active) return;
+    Active = value;
+    if (value) {
+        // A fresh requester id: answers to the previous login no longer reach the session.
+        TConnectionRec* connection = Connection;
+        SetConnection(nullptr);
+        SetConnection(connection);
+    } else {
+        TimerWait.stop();
+        TimerReminders.stop();
+        TimerViews.stop();
+    }
+}
+
+void TKartexOpenDatabase::SetLoadFlags(uint16_t add, uint16_t remove) {
+    const uint16_t set = add & ~LoadFlags;
+    const uint16_t cleared = remove & LoadFlags;
+    if (OnLoadStateChange) OnLoadStateChange(*this, set, cleared);
+    LoadFlags = static_cast<uint16_t>((LoadFlags | add) & ~remove);
+}
+
+// ---- answers ----
+
+void TKartexOpenDatabase::ProcessCommand(TPrcResponse& response) {
+    const std::string& name = response.Event;
+    const std::string& text = response.Params;
+    if (Is(name, "connected")) {
+        if (Connection) ParseServerBanner(text, *Connection);
+    } else if (Is(name, "isUserAdmin") || Is(name, "DBInfo")) {
+        ReadDbInfo(text, std::nullopt);
+    } else if (Is(name, "themeDeleted")) {
+        SetLoadFlags(slThemeDeletions, 0);
+        if (OnThemesChange) OnThemesChange(*this, true, false);
+        int64_t db = 0, id = 0;
+        if (ParseKeyValue(ParamValue(ParseParamsText(text), "key"), db, id)) Themes.RemoveTheme({db, id});
+        if (OnThemesChange) OnThemesChange(*this, false, false);
+        SetLoadFlags(0, slThemeDeletions);
+    } else if (Is(name, "objectsRelationLinked")) {
+        LinkedText = text;
+        TimerWaitTag = 1;
+        TimerWait.start();
+    } else if (Is(name, "sqlTxtDone")) {
+        SqlDoneText = text;
+        TimerWaitTag = 2;
+        TimerWait.start();
+    } else if (Is(name, "sqlTxtFailed")) {
+        if (OnSqlTxtFailed) OnSqlTxtFailed(*this, text);
+    } else if (Is(name, "shortcutsPublished")) {
+        if (OnShortcutsPublished) OnShortcutsPublished(*this);
+    } else if (Is(name, "copySecurityRecordsDone")) {
+        if (OnCopySecurityDone) OnCopySecurityDone(*this, name);
+    } else if (Is(name, "commandFail") || Is(name, "commandWarning") || Is(name, "setDBInfoFailed")) {
+        SetLoadFlags(0, LoadFlags);
+        if (text.find("setClientLogs") != std::string::npos)
+            SendClientLogs = false;
+        else if (OnServerError)
+            OnServerError(text);
+    }
+}
+
+void TKartexOpenDatabase::ProcessStream(TPrcResponse& response) {
+    const std::string& commandText = response.StreamName;
+    if (commandText.empty()) {
+        if (OnInlineDocument) OnInlineDocument(*this, false, response.Stream);
+        return;
+    }
+    const size_t blank = commandText.find(' ');
+    const std::string name = commandText.substr(0, blank);
+    const std::string params = blank == std::string::npos ? std::string() : commandText.substr(blank + 1);
+    if (Is(name, "isUserAdmin")) ReadDbInfo(params, response.Stream);
+    else if (Is(name, "themes")) ReadThemes(response.Stream);
+    else if (Is(name, "deletedThemes")) ReadDeletedThemes(response.Stream);
+    else if (Is(name, "sqlTxtResult")) {
+        if (OnSqlTxtResult) OnSqlTxtResult(*this, response.Stream);
+    } else if (Is(name, "inlineReportAsMHT") || Is(name, "inlineObjectsSheet")) {
+        if (OnInlineDocument) OnInlineDocument(*this, true, response.Stream);
+    } else if (Is(name, "reminders")) ReadReminders(response.Stream);
+    else if (Is(name, "templateHeaders")) ReadTemplateHeaders(response.Stream);
+}
+
+void TKartexOpenDatabase::ReadDbInfo(const std::string& text, const std::optional<std::string>& stream) {
+    try {
+        const bool dbTypeChanged = ParseDBInfo(text, stream, DbInfo);
+        if (dbTypeChanged && !(LoadFlags & slDbInfo) && Owner && Owner->OnChange) Owner->OnChange(this);
+    } catch (const ESessionError& e) {
+        // The previous security level stays; the dispatcher reports the error.
+        SetLoadFlags(0, slDbInfo);
+        throw;
+    }
+    if (Connection) Connection->IsAdmin = DbInfo.SecurityLevel == kSecurityAdmins;
+    FillSecHide(SecHideItems, DbInfo);
+    if (OnAdminChange) OnAdminChange(*this, DbInfo.SecurityLevel == kSecurityAdmins);
+    SetLoadFlags(0, slDbInfo);
+}
+
+void TKartexOpenDatabase::ReadThemes(const std::string& stream) {
+    if (OnThemesChange) OnThemesChange(*this, true, false);
+    SetLoadFlags(slThemes, 0);
+    bool noNewThemes = Themes.ThemeCount() > 0;
+    try {
+        const XmlDocument doc = LoadAnswer(stream);
+        noNewThemes = Themes.ReadThemesAnswer(doc.root(), Generation(Connection));
+    } catch (const EKxError&) {
+        // A broken answer ends the reading; the end event still fires.
+    }
+    if (OnThemesChange) OnThemesChange(*this, false, noNewThemes);
+    SetLoadFlags(0, slThemes);
+}
+
+void TKartexOpenDatabase::ReadDeletedThemes(const std::string& stream) {
+    SetLoadFlags(slThemeDeletions, 0);
+    if (OnThemesChange) OnThemesChange(*this, true, false);
+    try {
+        const XmlDocument doc = LoadAnswer(stream);
+        Themes.ReadDeletedThemes(doc.root());
+    } catch (const EKxError&) {
+    }
+    if (OnThemesChange) OnThemesChange(*this, false, false);
+    SetLoadFlags(0, slThemeDeletions);
+}
+
+void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
+    try {
+        const XmlDocument doc = LoadAnswer(stream);
+        const XmlNode root = doc.root();
+        if (Generation(Connection) == 4) {
+            bool changed = false;
+            if (!root || !root.child()) {
+                ClearReminders();
+                changed = true;
+            } else {
+                TReminderData current;
+                if (XmlNode cur = root.child("CURRENT"))
+                    for (XmlNode row : cur.children()) if (row.isElement()) ReadReminderRow(row, current);
+                std::vector<TReminderData> next;
+                if (XmlNode n = root.child("NEXT"))
+                    for (XmlNode row : n.children())
+                        if (row.isElement()) ReadReminderRow(row, next.emplace_back());
+                if (!(current.Key == NextReminder.Key) || current.LastUpdate != NextReminder.LastUpdate) {
+                    NextReminder = current;
+                    changed = true;
+                }
+                if (next.size() == Reminders.size()) {
+                    for (size_t i = 0; i < next.size(); ++i)
+                        if (!(next[i].Key == Reminders[i].Key) || next[i].LastUpdate != Reminders[i].LastUpdate) {
+                            Reminders[i] = next[i];
+                            changed = true;
+                        }
+                } else {
+                    Reminders = std::move(next);
+                    changed = true;
+                }
+            }
+            if (changed && OnRemindersChange) OnRemindersChange(*this, false, NextReminder.Key.ID != 0);
+        } else {
+            ClearReminders();
+            bool any = false;
+            if (root)
+                if (XmlNode cur = root.child("CURRENT"))
+                    for (XmlNode row : cur.children())
+                        if (row.isElement()) {
+                            ReadReminderRow(row, Reminders.emplace_back());
+                            any = true;
+                        }
+            if (!any) {
+                if (XmlNode row = root ? root.selectOne("NEXT/R") : XmlNode()) ReadReminderRow(row, NextReminder);
+            } else {
+                NextReminder = Reminders.front();
+            }
+            if (OnRemindersChange) OnRemindersChange(*this, false, any);
+        }
+    } catch (const EKxError&) {
+        // A broken answer ends the reading.
+    }
+    RestartReminders();
+}
+
+void TKartexOpenDatabase::ReadTemplateHeaders(const std::string& stream) {
+    TemplateHeaders.clear();
+    try {
+        const XmlDocument doc = LoadAnswer(stream);
+        if (doc.root() && doc.root().name() == "TEMPLATE_HEADERS")
+            for (XmlNode row : doc.root().children())
+                if (row.isElement()) ReadTemplateInfo(row, &TemplateHeaders.emplace_back());
+    } catch (const EKxError&) {
+        // What was read stays.
+    }
+    if (OnTemplateHeaders) {
+        TimerViewsTag = 1;
+        TimerViews.start();
+    }
+}
+
+void TKartexOpenDatabase::RestartReminders() {
+    if (RemindersShow == 0) TimerReminders.start();
+}
+
+// ---- requests ----
+
+void TKartexOpenDatabase::LoadThemes() {
+    SetLoadFlags(slThemes, 0);
+    Themes.ClearThemes();
+    if (Generation(Connection) == 3)
+        SendCommand("getThemes", "");
+    else
+        SetLoadFlags(0, slThemes);  // 4.x databases have no themes
+}
+
+void TKartexOpenDatabase::LoadDBInfo() {
+    SetLoadFlags(slDbInfo, 0);
+    if (Connection && Connection->Socket && !Connection->Socket->LoginAnswer.empty() && Generation(Connection) == 4) {
+        ReadDbInfo(Connection->Socket->LoginAnswer, std::nullopt);
+        return;
+    }
+    SendCommand("isUserAdmin", "");
+}
+
+void TKartexOpenDatabase::RequestReminders(bool all) {
+    TimerReminders.stop();
+    TimerReminders.setInterval(60000);
+    TimerRemindersTag = (all && Generation(Connection) != 4) ? 1 : 0;
+    SendCommand("getReminders", TimerRemindersTag == 1 ? "all" : "");
+}
+
+int TKartexOpenDatabase::SendSqlTxt(const std::string& text) {
+    if (text.empty()) return -1;
+    SendStream(text, "sqlTxt", "");
+    return 0;
+}
+
+void TKartexOpenDatabase::LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, const TRPL_KEY& relation) {
+    LinkedText.clear();
+    SendCommand("linkObjectsRelation", KeyParamItem("ObjectKeyFrom", from.DbID, from.ID) + "," +
+                                           KeyParamItem("ObjectKeyTo", to.DbID, to.ID) + "," +
+                                           KeyParamItem("RelationKey", relation.DbID, relation.ID));
+}
+
+void TKartexOpenDatabase::RequestTemplateHeaders(const std::string& params) {
+    SendCommand("getTemplateHeaders", params);
+}
+
+// ---- reminders ----
+
+void TKartexOpenDatabase::ClearReminders() {
+    if (OnRemindersChange) OnRemindersChange(*this, true, true);
+    Reminders.clear();
+    NextReminder.Key = {};
+}
+
+void TKartexOpenDatabase::DeleteReminder(int index) {
+    if (index < 0 || index >= static_cast<int>(Reminders.size())) return;
+    if (index == 0) {
+        if (Reminders.size() > 1)
+            NextReminder = Reminders[1];
+        else
+            NextReminder.Key = {};
+    }
+    Reminders.erase(Reminders.begin() + index);
+}
+
+int TKartexOpenDatabase::IndexOfReminder(const TRPL_KEY& key) const {
+    for (size_t i = 0; i < Reminders.size(); ++i)
+        if (SameKey(Reminders[i].Key, key)) return static_cast<int>(i);
+    return -1;
+}
+
+void TKartexOpenDatabase::AddReminder(const TReminderData& reminder) {
+    Reminders.push_back(reminder);
+    if (NextReminder.Key.IsEmpty())
+        NextReminder = Reminders.front().Received < reminder.Received ? Reminders.front() : reminder;
+    else if (reminder.Received < NextReminder.Received)
+        NextReminder = reminder;
+}
+
+// ---- timers ----
+
+void TKartexOpenDatabase::TimerWaitTimer() {
+    TimerWait.stop();
+    const int tag = TimerWaitTag;
+    TimerWaitTag = 0;
+    if (tag == 1 && OnObjectsRelationLinked) OnObjectsRelationLinked(*this, LinkedText);
+    if (tag == 2 && OnSqlTxtDone) OnSqlTxtDone(*this, SqlDoneText);
+}
+
+void TKartexOpenDatabase::TimerRemindersTimer() {
+    TimerReminders.stop();
+    if (!Connection || !Connection->Socket || ConnectionBusy(Connection->Socket.get())) {
+        TimerReminders.setInterval(120000);
+        RestartReminders();
+        return;
+    }
+    TimerReminders.setInterval(60000);
+    SendCommand("getReminders", TimerRemindersTag == 1 ? "all" : "");
+}
+
+void TKartexOpenDatabase::TimerViewsTimer() {
+    TimerViews.stop();
+    if (!Connection) return;
+    if (Connection->Socket && ConnectionBusy(Connection->Socket.get())) {
+        TimerViews.start();
+        return;
+    }
+    if (TimerViewsTag == 1) {
+        TimerViewsTag = 0;
+        if (OnTemplateHeaders) OnTemplateHeaders(*this);
+    } else {
+        RequestTemplateHeaders("");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// List
+
+TKartexOpenDatabaseList::~TKartexOpenDatabaseList() {
+    sessions_.clear();
+    if (gOpenDatabases == this) gOpenDatabases = nullptr;
 }
 
 TKartexOpenDatabase* TKartexOpenDatabaseList::Add(std::unique_ptr<TKartexOpenDatabase> session) {
+    session->Owner = this;
     sessions_.push_back(std::move(session));
     return sessions_.back().get();
 }
@@ -16,11 +375,96 @@ void TKartexOpenDatabaseList::Remove(const TKartexOpenDatabase* session) {
     std::erase_if(sessions_, [&](const auto& s) { return s.get() == session; });
 }
 
-TKartexOpenDatabase* TKartexOpenDatabaseList::FindByConnection(const TConnectionRec* connection,
-                                                               bool readyOnly) const {
+TKartexOpenDatabase* TKartexOpenDatabaseList::FindSession(const TKartexOpenDatabase* session) const {
     for (const auto& s : sessions_)
-        if (s->Connection() == connection && (!readyOnly || s->Ready)) return s.get();
+        if (s.get() == session) return s.get();
     return nullptr;
+}
+
+int TKartexOpenDatabaseList::IndexOfConnection(const TConnectionRec* connection, bool onlyActive) const {
+    for (size_t i = 0; i < sessions_.size(); ++i)
+        if (sessions_[i]->Connection == connection) return (!onlyActive || sessions_[i]->Active) ? static_cast<int>(i) : -1;
+    return -1;
+}
+
+TKartexOpenDatabase* TKartexOpenDatabaseList::FindByConnection(const TConnectionRec* connection,
+                                                               bool onlyActive) const {
+    const int i = connection ? IndexOfConnection(connection, onlyActive) : -1;
+    return i < 0 ? nullptr : sessions_[i].get();
+}
+
+int TKartexOpenDatabaseList::IndexOfDatabase(std::string_view server, std::string_view port,
+                                             std::string_view alias) const {
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+        const TConnectionRec* c = sessions_[i]->Connection;
+        if (c && c->Server.str() == server && c->Port.str() == port && c->Alias.str() == alias)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+TKartexOpenDatabase* TKartexOpenDatabaseList::GetSession(TConnectionRec* connection) {
+    TKartexOpenDatabase* session = FindByConnection(connection, false);
+    if (!session) session = Add(std::make_unique<TKartexOpenDatabase>(connection, this));
+    session->SetActive(connection->LoginState == lsLoggedIn);
+    session->TimerReminders.stop();
+    if (OnChange) OnChange(session);
+    if (session->Active) {
+        if (!connection->LoginUser.empty()) LoginUser = connection->LoginUser.str();
+        if (LastUser != LoginUser) LastUser = LoginUser;
+        LastServer = connection->Server.str();
+        LastPort = connection->Port.str();
+        LastAlias = connection->Alias.str();
+    }
+    return session;
+}
+
+void TKartexOpenDatabaseList::DeactivateConnection(const TConnectionRec* connection) {
+    TKartexOpenDatabase* session = FindByConnection(connection, true);
+    if (!session) return;
+    session->SetActive(false);
+    if (OnChange) OnChange(nullptr);
+}
+
+void TKartexOpenDatabaseList::RemoveSession(const TConnectionRec* connection) {
+    TKartexOpenDatabase* session = FindByConnection(connection, false);
+    if (!session) return;
+    if (OnBeforeDelete) OnBeforeDelete(session);
+    Remove(session);
+}
+
+void TKartexOpenDatabaseList::DeactivateAll() {
+    for (const auto& s : sessions_) s->SetActive(false);
+}
+
+void TKartexOpenDatabaseList::LoadSolutions(const std::string& cacheFolder) {
+    SolutionsStream = LoadSolutionsStream(cacheFolder);
+}
+
+bool TKartexOpenDatabaseList::SaveSolutions(const std::string& cacheFolder) {
+    try {
+        std::string stream = SolutionsStream;
+        PruneDbLinks(stream, [this](const std::string& server, const std::string& port, const std::string& alias) {
+            return IndexOfDatabase(server, port, alias) >= 0;
+        });
+        for (const auto& s : sessions_) {
+            const TConnectionRec* c = s->Connection;
+            if (!c) continue;
+            TSolutionsDbLink link;
+            link.Server = c->Server.str();
+            link.Port = c->Port.empty() ? std::string(kDefaultPortText) : c->Port.str();
+            link.Alias = c->Alias.str();
+            link.User = c->LoginUser.empty() ? c->UserName.str() : c->LoginUser.str();
+            ReadDbLink(stream, link);  // keeps the cached solutions of the link
+            link.DbType = s->DbInfo.DbType;
+            WriteDbLink(stream, link);
+        }
+        if (!SaveSolutionsStream(cacheFolder, stream)) return false;
+        SolutionsStream = std::move(stream);
+        return true;
+    } catch (const EKxError&) {
+        return false;  // the file stays as it was
+    }
 }
 
 TKartexOpenDatabaseList* OpenDatabases() { return gOpenDatabases; }

@@ -118,7 +118,7 @@ void FillSecHide(TSecHideItems& items, const TSessionDbInfo& info) {
         item.Hidden = false;
         if (admin || item.Name.empty()) continue;
         const auto value = LineValue(info.SecHideList, item.Name);
-        item.Hidden = value && IntOr(*value, 0) != 0;
+        item.Hidden = value && *value == "1";
     }
 }
 
@@ -153,7 +153,12 @@ TThemeData* TThemeCache::FindTheme(const TRPL_KEY& key) {
 
 void TThemeCache::RemoveTheme(const TRPL_KEY& key) {
     const int i = IndexOfTheme(key);
-    if (i >= 0) themes_.erase(themes_.begin() + i);
+    if (i < 0) return;
+    const int32_t removedImage = themes_[i].ImageIndex;
+    themes_.erase(themes_.begin() + i);
+    // The images of the later themes move one place down in the image lists.
+    for (size_t j = i; j < themes_.size(); ++j)
+        if (themes_[j].ImageIndex > removedImage) --themes_[j].ImageIndex;
 }
 
 bool TThemeCache::ReadThemesAnswer(const XmlNode& root, int gen) {

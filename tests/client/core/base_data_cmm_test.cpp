@@ -197,7 +197,7 @@ TEST_F(RequesterTest, DatabaseRequestersFindTheirSession) {
     r.SetConnection(&rec);
     EXPECT_EQ(r.Session, nullptr);  // not ready
     r.SetConnection(nullptr);
-    session->Ready = true;
+    session->SetActive(true);
     r.SetConnection(&rec);
     EXPECT_EQ(r.Session, session);
     EXPECT_EQ(r.SolId, "7");

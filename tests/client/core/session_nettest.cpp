@@ -1,0 +1,166 @@
+// The session of a logged-in database against a scripted peer: it asks for
+// its database information and reminders under its own id, takes in the
+// answers, fires its events after the answer handling and clears its load
+// bits on failures; several sessions live in one list, one per connection.
+#include <gtest/gtest.h>
+
+#include "client/core/connections_manager.h"
+#include "client/core/open_databases.h"
+#include "client/core/solutions_file.h"
+#include "common/password_form.h"
+#include "client_test_helpers.h"
+#include "support/qt/qt_wait.h"
+#include "support/qt/scripted_peer.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+using test::RecordingUi;
+using test::ScriptedPeer;
+using test::WaitUntil;
+
+class SessionTest : public ::testing::Test {
+protected:
+    SessionTest() : peer("KxSrv4 4.0.3.0 test"), manager(&ui) {}
+
+    void SetUp() override {
+        manager.CheckDBList = false;
+        manager.InitRecord(rec);
+        rec.Server = "127.0.0.1";
+        rec.Port = peer.PortText();
+        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
+        ASSERT_TRUE(peer.WaitForClient());
+        ASSERT_EQ(peer.NextLine(), "setGui active");
+        peer.SendLine("gui active");
+        rec.Alias = "DEMO";
+        rec.UserName = "jan";
+        rec.Password = ScrambleText("heslo");
+        manager.Login(rec, false);
+        ASSERT_TRUE(peer.NextLine());
+        peer.SendLine("loggedIn \"dbVersion=3.5.0.0\",\"dbType=DATA\",\"isAdmin=0\",\"SID=1\"");
+        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
+    }
+
+    ScriptedPeer peer;
+    RecordingUi ui;
+    TConnectionsManager manager;
+    TConnectionRec rec;
+};
+
+TEST_F(SessionTest, DatabaseInformationThemesAndRemindersOfALoggedInSession) {
+    TKartexOpenDatabaseList list;
+    TKartexOpenDatabase* session = list.GetSession(&rec);
+    ASSERT_TRUE(session->Active);
+    EXPECT_EQ(list.FindByConnection(&rec, true), session);
+    const std::string id = session->RequesterId;
+    ASSERT_FALSE(id.empty());
+
+    std::vector<bool> admin;
+    session->OnAdminChange = [&](TKartexOpenDatabase&, bool isAdmin) { admin.push_back(isAdmin); };
+    session->LoadDBInfo();
+    EXPECT_TRUE(session->LoadFlags & slDbInfo);
+    ASSERT_EQ(peer.NextLine(), id + " isUserAdmin");
+    peer.SendLine(id + " DBInfo isAdmin=1,DBTYPE=DATA,uCommonName=Jan");
+    ASSERT_TRUE(WaitUntil([&] { return !admin.empty(); }));
+    EXPECT_TRUE(admin[0]);
+    EXPECT_TRUE(rec.IsAdmin);
+    EXPECT_EQ(session->DbInfo.UserCommonName, "Jan");
+    EXPECT_FALSE(session->LoadFlags & slDbInfo);
+
+    std::vector<std::string> themeEvents;
+    session->OnThemesChange = [&](TKartexOpenDatabase&, bool begin, bool noNew) {
+        themeEvents.push_back(std::string(begin ? "begin" : "end") + (noNew ? "+known" : ""));
+    };
+    session->LoadThemes();
+    ASSERT_EQ(peer.NextLine(), id + " getThemes");
+    const std::string themes =
+        "<DATASET><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID><NAME>Smlouvy</NAME></R></DATASET>";
+    peer.Send(id + " stream " + std::to_string(themes.size()) + " themes\r\n" + themes);
+    ASSERT_TRUE(WaitUntil([&] { return themeEvents.size() == 2; }));
+    EXPECT_EQ(themeEvents[1], "end");
+    ASSERT_EQ(session->Themes.ThemeCount(), 1);
+    EXPECT_EQ(session->Themes.Themes()[0].Name, "Smlouvy");
+
+    int reminderEvents = 0;
+    session->OnRemindersChange = [&](TKartexOpenDatabase&, bool cleared, bool) { reminderEvents += cleared ? 0 : 1; };
+    session->RequestReminders(true);
+    ASSERT_EQ(peer.NextLine(), id + " getReminders all");
+    const std::string reminders =
+        "<REMINDERS><CURRENT><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID><SUBJECT>Porada</SUBJECT>"
+        "</R></CURRENT></REMINDERS>";
+    peer.Send(id + " stream " + std::to_string(reminders.size()) + " reminders\r\n" + reminders);
+    ASSERT_TRUE(WaitUntil([&] { return reminderEvents == 1; }));
+    ASSERT_EQ(session->Reminders.size(), 1u);
+    EXPECT_EQ(session->NextReminder.Subject, "Porada");
+    EXPECT_TRUE(session->TimerReminders.isActive());
+}
+
+TEST_F(SessionTest, EventsFollowTheAnswerAndFailuresClearTheLoads) {
+    TKartexOpenDatabaseList list;
+    TKartexOpenDatabase* session = list.GetSession(&rec);
+    const std::string id = session->RequesterId;
+    std::string done;
+    session->OnSqlTxtDone = [&](TKartexOpenDatabase&, const std::string& text) { done = text; };
+    ASSERT_EQ(session->SendSqlTxt(""), -1);
+    ASSERT_EQ(session->SendSqlTxt("update x set y=1"), 0);
+    ASSERT_TRUE(peer.NextLine());  // the stream announcement
+    peer.SendLine(id + " sqlTxtDone rows=1");
+    ASSERT_TRUE(WaitUntil([&] { return !done.empty(); }));
+    EXPECT_EQ(done, "rows=1");
+
+    std::vector<std::string> errors;
+    session->OnServerError = [&](const std::string& text) { errors.push_back(text); };
+    session->SetLoadFlags(slThemes | slIcons, 0);
+    session->LinkObjectsRelation({1, 2}, {1, 3}, {1, 4});
+    const auto line = peer.NextLine();
+    ASSERT_TRUE(line);
+    EXPECT_NE(line->find("linkObjectsRelation \"ObjectKeyFrom=1,2\",\"ObjectKeyTo=1,3\",\"RelationKey=1,4\""),
+              std::string::npos)
+        << *line;
+    peer.SendLine(id + " commandFail setClientLogs refused");
+    ASSERT_TRUE(WaitUntil([&] { return session->LoadFlags == 0; }));
+    EXPECT_FALSE(session->SendClientLogs);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(SessionListTest, OneSessionPerConnectionAndSolutionsFile) {
+    test::TempDir dir;
+    TKartexOpenDatabaseList list;
+    list.LoadSolutions(dir.str());
+    TConnectionRec a, b;
+    a.Server = "srv";
+    a.Port = "4050";
+    a.Alias = "A";
+    b.Server = "srv";
+    b.Port = "4051";
+    b.Alias = "B";
+    int changes = 0;
+    list.OnChange = [&](TKartexOpenDatabase*) { ++changes; };
+    TKartexOpenDatabase* sa = list.GetSession(&a);
+    EXPECT_EQ(list.GetSession(&a), sa);
+    EXPECT_EQ(changes, 2);
+    TKartexOpenDatabase* sb = list.GetSession(&b);
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_NE(sa, sb);
+    EXPECT_EQ(list.FindByConnection(&b, false), sb);
+    EXPECT_EQ(list.FindByConnection(&b, true), nullptr);  // not logged in
+    EXPECT_EQ(list.IndexOfDatabase("srv", "4051", "B"), 1);
+    sb->DbInfo.DbType = "TEST";
+    ASSERT_TRUE(list.SaveSolutions(dir.str()));
+    list.RemoveSession(&b);
+    EXPECT_EQ(list.FindSession(sb), nullptr);
+    ASSERT_TRUE(list.SaveSolutions(dir.str()));
+    const std::string stream = LoadSolutionsStream(dir.path());
+    TSolutionsDbLink link;
+    link.Server = "srv";
+    link.Port = "4051";
+    link.Alias = "B";
+    EXPECT_FALSE(ReadDbLink(stream, link));  // dropped with its database
+    link.Port = "4050";
+    link.Alias = "A";
+    EXPECT_TRUE(ReadDbLink(stream, link));
+}
+
+}  // namespace
+}  // namespace kx
