@@ -73,6 +73,52 @@ public:
     // 7. Rolls back an active transaction.
     virtual bool Rollback() = 0;
 
+    // 28-38. Generic SQL operations (platform_generic_sql.cpp). Each clears its
+    // text first and reports failures as text (CR LF as "\n"), not by raising;
+    // a failing transaction start is the exception. Streams hold wire bytes.
+    //
+    // A SELECT's rows as a plain-text DATASET document or, asText, a text
+    // table. Unless takeWholeText, "first [last] " in front of the text is a
+    // row range. isEmpty (when given): no column or no row.
+    // "noSelectStatement" for a text that is not a SELECT or WITH.
+    virtual bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText,
+                           bool asText, bool* isEmpty = nullptr, bool takeWholeText = true) = 0;
+    // The same with values from a parameter document (DATASET); the row range
+    // is always read; an empty sql is the document's CDATA text (no range).
+    // The DATASET goes through the streaming writer, with or without types.
+    virtual bool SqlSelectParams(const std::string& sql, std::string_view params, std::ostream& out,
+                                 std::string& errorText, bool asText, bool withTypes) = 0;
+    // A SELECT that produced at least one row; any error gives false.
+    virtual bool ExecSQL(const std::string& sql) = 0;
+    // The first two columns of the first row as a key ((0, 0) without one).
+    virtual bool SelectKey(const std::string& sql, TRPL_KEY& key) = 0;
+    // The trimmed text of the first column of the first row; empty without a
+    // row, for NULL or on any error.
+    virtual std::string SelectValue(const std::string& sql) = 0;
+    // One statement; resultText is the count of rows affected, or the error.
+    virtual bool SqlExec(const std::string& sql, std::string& resultText) = 0;
+    // The same with values from a parameter document; an empty sql is the
+    // document's CDATA text.
+    virtual bool SqlExecParams(const std::string& sql, std::string_view params,
+                               std::string& resultText) = 0;
+    // Writes one record element on a 3.x database inside the caller's
+    // transaction: an "insert ... (%s) values(%s)" or "update ... set %s ..."
+    // template gets the record's columns (leaving the two key columns out when
+    // asked); every child element must name a parameter. key (when given)
+    // takes the values of the key columns.
+    virtual bool SqlExecRecord(const std::string& sqlTemplate, const XmlNode& record,
+                               bool leaveKeysOut, const std::string& dbIdColumn,
+                               const std::string& idColumn, TRPL_KEY* key,
+                               std::string& resultText) = 0;
+    // An SQL script (statements ended by ";"). A script that is not run, or
+    // does not run through, is a failure.
+    virtual bool ExecScriptStream(std::string_view script, std::string& errorText) = 0;
+    virtual bool ExecScript(const std::string& script, std::string& errorText) = 0;
+    // New key halves from generators on a 3.x database: DbID from
+    // rpl_db_guid, ID from the named generator (never 0).
+    virtual bool NewKey(bool wantDbID, bool wantID, TRPL_KEY& key, const std::string& generator,
+                        std::string& errorText) = 0;
+
     // Writes the bytes of a text of at most 255 characters.
     static void WriteShortText(std::ostream& stream, std::string_view text);
     // One DATASET column element for a blob field: <name type="..."> with the

@@ -142,6 +142,38 @@ public:
                            const TRPL_KEY& classKey);
     // ---- end of the object operations
 
+    // ---- Generic SQL operations (platform_generic_sql.cpp).
+    bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
+                   bool* isEmpty = nullptr, bool takeWholeText = true) override;
+    bool SqlSelectParams(const std::string& sql, std::string_view params, std::ostream& out,
+                         std::string& errorText, bool asText, bool withTypes) override;
+    bool ExecSQL(const std::string& sql) override;
+    bool SelectKey(const std::string& sql, TRPL_KEY& key) override;
+    std::string SelectValue(const std::string& sql) override;
+    bool SqlExec(const std::string& sql, std::string& resultText) override;
+    bool SqlExecParams(const std::string& sql, std::string_view params,
+                       std::string& resultText) override;
+    bool SqlExecRecord(const std::string& sqlTemplate, const XmlNode& record, bool leaveKeysOut,
+                       const std::string& dbIdColumn, const std::string& idColumn, TRPL_KEY* key,
+                       std::string& resultText) override;
+    // Writes one record element on a 4.x database inside the caller's
+    // transaction. An insert or update template gets the record's columns that
+    // the comma-separated allowed list names (exact case); a delete template
+    // is taken as it is. Elements that the statement names set its
+    // parameters, others are skipped. keyColumns "DBID_COL,ID_COL" or
+    // ",ID_COL" names the columns that key (when given) takes.
+    bool SqlExecRecord4(const std::string& sqlTemplate, const std::string& allowedColumns,
+                        const XmlNode& record, const std::string& keyColumns, TRPL_KEY* key,
+                        std::string& resultText);
+    bool ExecScriptStream(std::string_view script, std::string& errorText) override;
+    bool ExecScript(const std::string& script, std::string& errorText) override;
+    bool NewKey(bool wantDbID, bool wantID, TRPL_KEY& key, const std::string& generator,
+                std::string& errorText) override;
+    // A new ID from the named generator on a 4.x database (never 0): key =
+    // (dbID, the ID).
+    bool NewID(int64_t dbID, TRPL_KEY& key, const std::string& generator, std::string& errorText);
+    // ---- end of the generic SQL operations
+
     void ScriptParseError(TIBScript& sender, const std::string& error,
                           const std::string& statement, int line);
     void ScriptExecuteError(TIBScript& sender, const std::string& error,
@@ -152,6 +184,10 @@ protected:
     std::string SelectFirstValue(const std::string& sql);
 
 private:
+    // Generic SQL helpers (platform_generic_sql.cpp).
+    template <class Read> bool SelectQuietly(const std::string& sql, Read&& read);
+    template <class Run> bool ExecOwned(std::string& resultText, Run&& run);
+
     bool LoginCommonDatabase(std::string& errorText, std::string& dbVersion);
     bool LoginCheckVersion(std::string& errorText, std::string& dbVersion, std::string& dbType);
     void CloseHistory();
