@@ -13,8 +13,10 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "server/platform/base_platform.h"
+#include "server/platform/sql_statement_text.h"
 
 namespace kx {
 
@@ -185,8 +187,38 @@ protected:
 
 private:
     // Generic SQL helpers (platform_generic_sql.cpp).
+    // Close, set the text, prepare.
+    void PrepareQuery(const std::string& sql);
+    // The transaction pattern around one use of Query: starts a transaction
+    // unless one runs; runs body (false, or an exception whose message becomes
+    // errorText, is a failure); closes Query; when it started the transaction,
+    // commits a success (a failed commit fails the operation) and rolls back or
+    // commits a failure.
+    template <class Body> bool RunOwned(std::string& errorText, bool rollbackOnFailure, Body&& body);
+    // Where and how a select writes its rows.
+    struct TSelectOutput {
+        std::ostream& out;
+        bool asText;           // text table
+        bool streamingWriter;  // else the plain-text DATASET writer
+        bool withTypes;
+        bool* isEmpty;         // when given: no column or no row
+    };
+    // Runs a SELECT text (parameters from paramRow when the statement has
+    // any) and writes the rows of the range; "noSelectStatement" otherwise.
+    bool WriteSelect(const std::string& text, TRowRange range, const XmlNode* paramRow,
+                     const TSelectOutput& output, std::string& errorText);
+    // A select whose open statement read inspects; every failure is swallowed.
     template <class Read> bool SelectQuietly(const std::string& sql, Read&& read);
-    template <class Run> bool ExecOwned(std::string& resultText, Run&& run);
+    // Prepares a record statement, sets its parameters from the children
+    // (a child without a parameter fails when everyChildNamed, else is
+    // skipped), reads the key columns into key, runs it. No transaction.
+    bool ExecRecord(const std::string& statement, const std::vector<XmlNode>& children,
+                    bool everyChildNamed, const std::string& dbIdColumn, const std::string& idColumn,
+                    TRPL_KEY* key, std::string& resultText);
+    // Runs a generator select; the first column is the DbID half, the last
+    // the ID half (which must not be 0).
+    bool DrawKey(const std::string& sql, const std::string& generator, TRPL_KEY& key, bool wantDbID,
+                 bool wantID, std::string& errorText);
 
     bool LoginCommonDatabase(std::string& errorText, std::string& dbVersion);
     bool LoginCheckVersion(std::string& errorText, std::string& dbVersion, std::string& dbType);

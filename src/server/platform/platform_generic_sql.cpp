@@ -2,10 +2,11 @@
 // documents or text tables, single values and keys, statements with or
 // without parameter documents, record writes, scripts and new keys.
 #include <charconv>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "common/codepage.h"
-#include "common/text_case.h"
 #include "common/xml_document.h"
 #include "common/rpl_key.h"
 #include "server/db/db_errors.h"
@@ -43,8 +44,8 @@ int64_t ParseKeyHalf(std::string_view text) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() ? value : 0;
 }
 
-// Child elements of a record as (name, element) after checking that each
-// name may enter an SQL text.
+// The child elements of a record, after checking that each name may enter an
+// SQL text.
 std::vector<XmlNode> CheckedRecordChildren(const XmlNode& record) {
     std::vector<XmlNode> children = record.children();
     for (const XmlNode& child : children)
@@ -88,47 +89,86 @@ bool InFramedList(const std::string& framed, std::string_view name) {
     return framed.find("," + std::string(name) + ",") != std::string::npos;
 }
 
+// The statement of a record template: an insert gets the column and value
+// lists for its two "%s", an update the assignments for its one; any other
+// template is the statement itself.
+std::string RecordStatement(const std::string& sqlTemplate, int kind, const std::vector<std::string>& names) {
+    std::string columns, values, assignments;
+    BuildRecordLists(names, columns, values, assignments);
+    if (kind == sqkInsert) return FormatSqlTemplate(sqlTemplate, {columns, values});
+    if (kind == sqkUpdate) return FormatSqlTemplate(sqlTemplate, {assignments});
+    return sqlTemplate;
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------- selects
+// ---------------------------------------------------------------- pattern
 
-bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
-                          bool* isEmpty, bool takeWholeText) {
-    errorText.clear();
+void TPlatform::PrepareQuery(const std::string& sql) {
+    Query->Close();
+    Query->SetSQL(sql);
+    Query->Prepare();
+}
+
+template <class Body>
+bool TPlatform::RunOwned(std::string& errorText, bool rollbackOnFailure, Body&& body) {
     const bool own = StartTransaction();
     bool ok = false;
     try {
-        std::string text = sql;
-        TRowRange range;
-        if (!takeWholeText) range = TakeRowRangePrefix(text);
-        if (GetSQLStatementKind(text) == sqkSelect) {
-            Query->Close();
-            Query->SetSQL(text);
-            Query->Prepare();
-            Query->ExecQuery();
-            if (isEmpty) *isEmpty = Query->FieldCount() == 0 || Query->Eof();
-            if (asText)
-                WriteSQLResultAsText(*Query, out, range.first, 0, {}, 0, range.last);
-            else
-                WriteDataSetStream(*Query, out, range.first, range.last);
-            ok = true;
-        } else {
-            errorText = "noSelectStatement";
-        }
+        ok = body();
     } catch (const std::exception& e) {
         errorText = ErrorText(e);
     }
     CloseQuietly(*Query);
-    if (own && !Commit(errorText)) ok = false;
-    return ok;
+    if (!own) return ok;
+    if (!ok) {
+        if (rollbackOnFailure)
+            Rollback();
+        else
+            Commit(errorText);
+        return false;
+    }
+    std::string commitError;
+    if (Commit(commitError)) return true;
+    errorText = OneLineError(commitError);
+    return false;
+}
+
+// ---------------------------------------------------------------- selects
+
+bool TPlatform::WriteSelect(const std::string& text, TRowRange range, const XmlNode* paramRow,
+                            const TSelectOutput& output, std::string& errorText) {
+    if (GetSQLStatementKind(text) != sqkSelect) {
+        errorText = "noSelectStatement";
+        return false;
+    }
+    PrepareQuery(text);
+    if (paramRow && Query->Params().GetCount() > 0) FillParamsFromRow(*Query, *paramRow);
+    Query->ExecQuery();
+    if (output.isEmpty) *output.isEmpty = Query->FieldCount() == 0 || Query->Eof();
+    if (output.asText)
+        WriteSQLResultAsText(*Query, output.out, range.first, 0, {}, 0, range.last);
+    else if (output.streamingWriter)
+        WriteDataSetXML(*Query, output.out, range.first, range.last, output.withTypes);
+    else
+        WriteDataSetStream(*Query, output.out, range.first, range.last);
+    return true;
+}
+
+bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
+                          bool* isEmpty, bool takeWholeText) {
+    errorText.clear();
+    return RunOwned(errorText, false, [&] {
+        std::string text = sql;
+        const TRowRange range = takeWholeText ? TRowRange{} : TakeRowRangePrefix(text);
+        return WriteSelect(text, range, nullptr, {out, asText, false, true, isEmpty}, errorText);
+    });
 }
 
 bool TPlatform::SqlSelectParams(const std::string& sql, std::string_view params, std::ostream& out,
                                 std::string& errorText, bool asText, bool withTypes) {
     errorText.clear();
-    const bool own = StartTransaction();
-    bool ok = false;
-    try {
+    return RunOwned(errorText, false, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
         std::string text = sql;
         TRowRange range;
@@ -136,49 +176,22 @@ bool TPlatform::SqlSelectParams(const std::string& sql, std::string_view params,
             text = doc ? ParamDocumentSQL(*doc) : std::string();
         else
             range = TakeRowRangePrefix(text);
-        if (GetSQLStatementKind(text) == sqkSelect) {
-            Query->Close();
-            Query->SetSQL(text);
-            Query->Prepare();
-            if (Query->Params().GetCount() > 0) FillParamsFromRow(*Query, doc ? ParamDocumentRow(*doc) : XmlNode());
-            Query->ExecQuery();
-            if (asText)
-                WriteSQLResultAsText(*Query, out, range.first, 0, {}, 0, range.last);
-            else
-                WriteDataSetXML(*Query, out, range.first, range.last, withTypes);
-            ok = true;
-        } else {
-            errorText = "noSelectStatement";
-        }
-    } catch (const std::exception& e) {
-        errorText = ErrorText(e);
-    }
-    CloseQuietly(*Query);
-    if (own && !Commit(errorText)) ok = false;
-    return ok;
+        const XmlNode row = doc ? ParamDocumentRow(*doc) : XmlNode();
+        return WriteSelect(text, range, &row, {out, asText, true, withTypes, nullptr}, errorText);
+    });
 }
 
-// Runs a select and hands the open statement to read; every failure is
-// swallowed (these callers treat an error and a missing row alike).
 template <class Read>
 bool TPlatform::SelectQuietly(const std::string& sql, Read&& read) {
-    const bool own = StartTransaction();
-    bool ok = false;
-    try {
-        Query->Close();
-        Query->SetSQL(sql);
-        Query->Prepare();
+    bool found = false;
+    std::string ignored;
+    RunOwned(ignored, false, [&] {
+        PrepareQuery(sql);
         Query->ExecQuery();
-        ok = read(*Query);
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    CloseQuietly(*Query);
-    if (own) {
-        std::string ignored;
-        Commit(ignored);
-    }
-    return ok;
+        found = read(*Query);
+        return true;
+    });
+    return found;
 }
 
 bool TPlatform::ExecSQL(const std::string& sql) {
@@ -189,8 +202,7 @@ bool TPlatform::SelectKey(const std::string& sql, TRPL_KEY& key) {
     key = {};
     return SelectQuietly(sql, [&key](TIBSQL& q) {
         if (q.FieldCount() < 2 || q.Eof()) return false;
-        key.DbID = q.Fields(0).GetAsInt64();
-        key.ID = q.Fields(1).GetAsInt64();
+        key = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
         return true;
     });
 }
@@ -207,88 +219,47 @@ std::string TPlatform::SelectValue(const std::string& sql) {
 
 // ---------------------------------------------------------------- statements
 
-template <class Run>
-bool TPlatform::ExecOwned(std::string& resultText, Run&& run) {
-    resultText.clear();
-    const bool own = StartTransaction();
-    bool ok = false;
-    try {
-        run();
-        resultText = std::to_string(Query->RowsAffected);
-        ok = true;
-    } catch (const std::exception& e) {
-        resultText = ErrorText(e);
-    }
-    CloseQuietly(*Query);
-    if (!own) return ok;
-    if (!ok) {
-        Rollback();
-        return false;
-    }
-    std::string commitError;
-    if (!Commit(commitError)) {
-        resultText = commitError;
-        return false;
-    }
-    return true;
-}
-
 bool TPlatform::SqlExec(const std::string& sql, std::string& resultText) {
-    return ExecOwned(resultText, [&] {
-        Query->Close();
-        Query->SetSQL(sql);
-        Query->Prepare();
+    resultText.clear();
+    return RunOwned(resultText, true, [&] {
+        PrepareQuery(sql);
         Query->ExecQuery();
+        resultText = std::to_string(Query->RowsAffected);
+        return true;
     });
 }
 
 bool TPlatform::SqlExecParams(const std::string& sql, std::string_view params, std::string& resultText) {
-    return ExecOwned(resultText, [&] {
+    resultText.clear();
+    return RunOwned(resultText, true, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
-        std::string text = sql;
-        if (text.empty() && doc) text = ParamDocumentSQL(*doc);
-        Query->Close();
-        Query->SetSQL(text);
-        Query->Prepare();
+        PrepareQuery(sql.empty() && doc ? ParamDocumentSQL(*doc) : sql);
         FillParamsFromRow(*Query, doc ? ParamDocumentRow(*doc) : XmlNode());
         Query->ExecQuery();
+        resultText = std::to_string(Query->RowsAffected);
+        return true;
     });
 }
 
 // ---------------------------------------------------------------- records
 
-bool TPlatform::SqlExecRecord(const std::string& sqlTemplate, const XmlNode& record, bool leaveKeysOut,
-                              const std::string& dbIdColumn, const std::string& idColumn, TRPL_KEY* key,
-                              std::string& resultText) {
-    resultText.clear();
+bool TPlatform::ExecRecord(const std::string& statement, const std::vector<XmlNode>& children,
+                           bool everyChildNamed, const std::string& dbIdColumn, const std::string& idColumn,
+                           TRPL_KEY* key, std::string& resultText) {
     bool ok = false;
     try {
-        const std::vector<XmlNode> children = CheckedRecordChildren(record);
-        const int kind = GetSQLStatementKind(sqlTemplate);
-        std::vector<std::string> names;
-        for (const XmlNode& child : children) {
-            const std::string name = child.name();
-            if (leaveKeysOut && (name == dbIdColumn || name == idColumn)) continue;
-            names.push_back(name);
-        }
-        std::string columns, values, assignments;
-        BuildRecordLists(names, columns, values, assignments);
-        std::string statement = sqlTemplate;
-        if (kind == sqkInsert)
-            statement = FormatSqlTemplate(sqlTemplate, {columns, values});
-        else if (kind == sqkUpdate)
-            statement = FormatSqlTemplate(sqlTemplate, {assignments});
-        Query->Close();
-        Query->SetSQL(statement);
-        Query->Prepare();
+        PrepareQuery(statement);
         for (const XmlNode& child : children) {
             const std::string name = child.name();
             TIBXSQLVAR* param = Query->FindParam(name);
-            if (!param) throw EDBError("Param '" + name + "' not found.");
+            if (!param) {
+                if (everyChildNamed) throw EDBError("Param '" + name + "' not found.");
+                continue;  // a column the statement does not name
+            }
             SetParamFromXML(child, *param);
             if (key && !param->GetIsNull()) {
-                if (name == dbIdColumn) key->DbID = ParseKeyHalf(child.text());
-                if (name == idColumn) key->ID = ParseKeyHalf(child.text());
+                if (!dbIdColumn.empty() && name == dbIdColumn) key->DbID = ParseKeyHalf(child.text());
+                if (!idColumn.empty() && name == idColumn) key->ID = ParseKeyHalf(child.text());
             }
         }
         Query->ExecQuery();
@@ -299,6 +270,27 @@ bool TPlatform::SqlExecRecord(const std::string& sqlTemplate, const XmlNode& rec
     }
     CloseQuietly(*Query);
     return ok;
+}
+
+bool TPlatform::SqlExecRecord(const std::string& sqlTemplate, const XmlNode& record, bool leaveKeysOut,
+                              const std::string& dbIdColumn, const std::string& idColumn, TRPL_KEY* key,
+                              std::string& resultText) {
+    resultText.clear();
+    std::vector<XmlNode> children;
+    std::string statement = sqlTemplate;
+    try {
+        children = CheckedRecordChildren(record);
+        std::vector<std::string> names;
+        for (const XmlNode& child : children) {
+            std::string name = child.name();
+            if (!(leaveKeysOut && (name == dbIdColumn || name == idColumn))) names.push_back(std::move(name));
+        }
+        statement = RecordStatement(sqlTemplate, GetSQLStatementKind(sqlTemplate), names);
+    } catch (const std::exception& e) {
+        resultText = ErrorText(e);
+        return false;
+    }
+    return ExecRecord(statement, children, true, dbIdColumn, idColumn, key, resultText);
 }
 
 bool TPlatform::SqlExecRecord4(const std::string& sqlTemplate, const std::string& allowedColumns,
@@ -318,40 +310,19 @@ bool TPlatform::SqlExecRecord4(const std::string& sqlTemplate, const std::string
     if (key) *key = {};
     std::string dbIdColumn, idColumn;
     SplitKeyColumns(keyColumns, dbIdColumn, idColumn);
-    bool ok = false;
+    std::vector<XmlNode> children;
+    std::string statement = sqlTemplate;
     try {
-        const std::vector<XmlNode> children = CheckedRecordChildren(record);
-        std::string statement = sqlTemplate;
-        if (kind != sqkDelete) {
-            std::vector<std::string> names;
-            for (const XmlNode& child : children)
-                if (InFramedList(allowed, child.name())) names.push_back(child.name());
-            std::string columns, values, assignments;
-            BuildRecordLists(names, columns, values, assignments);
-            statement = kind == sqkInsert ? FormatSqlTemplate(sqlTemplate, {columns, values})
-                                          : FormatSqlTemplate(sqlTemplate, {assignments});
-        }
-        Query->Close();
-        Query->SetSQL(statement);
-        Query->Prepare();
-        for (const XmlNode& child : children) {
-            const std::string name = child.name();
-            TIBXSQLVAR* param = Query->FindParam(name);
-            if (!param) continue;  // a column the statement does not name
-            SetParamFromXML(child, *param);
-            if (key && !param->GetIsNull()) {
-                if (!dbIdColumn.empty() && name == dbIdColumn) key->DbID = ParseKeyHalf(child.text());
-                if (!idColumn.empty() && name == idColumn) key->ID = ParseKeyHalf(child.text());
-            }
-        }
-        Query->ExecQuery();
-        resultText = std::to_string(Query->RowsAffected);
-        ok = true;
+        children = CheckedRecordChildren(record);
+        std::vector<std::string> names;
+        for (const XmlNode& child : children)
+            if (InFramedList(allowed, child.name())) names.push_back(child.name());
+        if (kind != sqkDelete) statement = RecordStatement(sqlTemplate, kind, names);
     } catch (const std::exception& e) {
         resultText = ErrorText(e);
+        return false;
     }
-    CloseQuietly(*Query);
-    return ok;
+    return ExecRecord(statement, children, false, dbIdColumn, idColumn, key, resultText);
 }
 
 // ---------------------------------------------------------------- scripts
@@ -391,6 +362,23 @@ bool TPlatform::ExecScript(const std::string& script, std::string& errorText) {
 
 // ---------------------------------------------------------------- keys
 
+bool TPlatform::DrawKey(const std::string& sql, const std::string& generator, TRPL_KEY& key, bool wantDbID,
+                        bool wantID, std::string& errorText) {
+    return RunOwned(errorText, false, [&] {
+        PrepareQuery(sql);
+        Query->ExecQuery();
+        if (Query->Eof()) throw EDBError("Generator " + generator + " gave no key");
+        if (wantDbID) key.DbID = Query->Fields(0).GetAsInt64();
+        if (wantID) {
+            // A zero would be the empty key: never hand it out as a new one.
+            const int64_t id = Query->Fields(Query->FieldCount() - 1).GetAsInt64();
+            if (id == 0) throw EDBError("Generator " + generator + " gave no key");
+            key.ID = id;
+        }
+        return true;
+    });
+}
+
 bool TPlatform::NewKey(bool wantDbID, bool wantID, TRPL_KEY& key, const std::string& generator,
                        std::string& errorText) {
     if (DBVersionMajor == 4) throw EAssertionFailed("NewKey: not for a 4.x database");
@@ -407,26 +395,7 @@ bool TPlatform::NewKey(bool wantDbID, bool wantID, TRPL_KEY& key, const std::str
         sql = "select gen_id(" + generator + ",1) as ID from rdb$database";
     else
         sql = "select gen_id(rpl_db_guid,0) as DB from rdb$database";
-    const bool own = StartTransaction();
-    bool ok = false;
-    try {
-        Query->Close();
-        Query->SetSQL(sql);
-        Query->Prepare();
-        Query->ExecQuery();
-        if (wantDbID) key.DbID = Query->FieldByName("DB").GetAsInt64();
-        if (wantID) {
-            const int64_t id = Query->FieldByName("ID").GetAsInt64();
-            if (id == 0) throw EDBError("Generator " + generator + " gave no key");
-            key.ID = id;
-        }
-        ok = true;
-    } catch (const std::exception& e) {
-        errorText = ErrorText(e);
-    }
-    CloseQuietly(*Query);
-    if (own && !Commit(errorText)) ok = false;
-    return ok;
+    return DrawKey(sql, wantID ? generator : "rpl_db_guid", key, wantDbID, wantID, errorText);
 }
 
 bool TPlatform::NewID(int64_t dbID, TRPL_KEY& key, const std::string& generator, std::string& errorText) {
@@ -436,23 +405,12 @@ bool TPlatform::NewID(int64_t dbID, TRPL_KEY& key, const std::string& generator,
         errorText = "Invalid generator name '" + generator + "'";
         return false;
     }
-    const bool own = StartTransaction();
-    bool ok = false;
-    try {
-        Query->Close();
-        Query->SetSQL("select gen_id(" + generator + ",1) as newID from dual");
-        Query->Prepare();
-        Query->ExecQuery();
-        const int64_t id = Query->Fields(0).GetAsInt64();
-        if (id == 0) throw EDBError("Generator " + generator + " gave no key");
-        key = {dbID, id};
-        ok = true;
-    } catch (const std::exception& e) {
-        errorText = ErrorText(e);
-    }
-    CloseQuietly(*Query);
-    if (own && !Commit(errorText)) ok = false;
-    return ok;
+    TRPL_KEY drawn{dbID, 0};
+    if (!DrawKey("select gen_id(" + generator + ",1) as newID from dual", generator, drawn, false, true,
+                 errorText))
+        return false;
+    key = drawn;
+    return true;
 }
 
 }  // namespace kx
