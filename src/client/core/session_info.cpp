@@ -49,8 +49,15 @@ bool ParseServerBanner(std::string_view text, TConnectionRec& rec) {
     if (text.find(kMakerLegalName) == std::string_view::npos) return false;
     if (const size_t at = text.find("Copyright"); at != std::string_view::npos) text = text.substr(0, at);
     if (const size_t at = text.find("(multi-platform)"); at != std::string_view::npos) text = text.substr(0, at);
+    // The version is the first word that starts with a digit, so that a
+    // product name holding a digit ("KxSrv4") stays whole.
     std::string product;
-    const size_t digit = text.find_first_of("0123456789");
+    size_t digit = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= '0' && text[i] <= '9' && (i == 0 || text[i - 1] == ' ')) {
+            digit = i;
+            break;
+        }
     if (digit == std::string_view::npos) {
         product = std::string(Trim(text.substr(0, text.empty() ? 0 : text.size() - 1)));
         text = {};

@@ -25,7 +25,7 @@ public:
 
 // The maker's legal name that a server of this system puts into its
 // "connected" greeting; the client recognises such servers by it.
-inline constexpr std::string_view kMakerLegalName = "Nordwell systems s.r.o.";
+inline constexpr std::string_view kMakerLegalName = "Nordwell systems";
 
 // Reads product, version and details of a greeting of this system into the
 // connection record (each cut to 50 characters); false and nothing changed

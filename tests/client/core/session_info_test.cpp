@@ -18,6 +18,10 @@ TEST(SessionInfoTest, ServerBanner) {
     EXPECT_EQ(rec.ServerProduct, "KxSrv");
     EXPECT_EQ(rec.ServerVersion, "4.0.6.37");
     EXPECT_EQ(rec.ServerPlatform, "2024-05-01");
+    // A product name with a digit stays whole.
+    ASSERT_TRUE(ParseServerBanner("KxSrv4 4.0.3.0 2024-05-01 (multi-platform), Copyright (c) Nordwell systems", rec));
+    EXPECT_EQ(rec.ServerProduct, "KxSrv4");
+    EXPECT_EQ(rec.ServerVersion, "4.0.3.0");
 }
 
 TEST(SessionInfoTest, DatabaseInformationAndHiddenWindows) {
