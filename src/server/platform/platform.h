@@ -112,6 +112,15 @@ public:
     bool GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
                                     std::ostream* out, const std::string* input, int mode);
 
+    // The definition of a property as it applies to an object (or, with
+    // forRelation, a relation link on 4.x and a relation definition on 3.x),
+    // with its owner's default value and the offered values; the definition
+    // alone when the owner does not carry it.
+    bool GetPropertyDef(std::ostream* out, const TRPL_KEY& owner, bool forRelation, std::string& errorText,
+                        const TRPL_KEY& property);
+    bool GetRelationDefForObject(std::ostream* out, const TRPL_KEY& object, std::string& errorText,
+                                 const TRPL_KEY& relation);
+
     // Object writes. keys: the objects written.
     bool UpdateObjects(std::string_view input, TRPL_KEYS& keys, std::string& errorText);
     bool DeleteObjects(std::string_view input, std::ostream* out, TRPL_KEY* firstKey, bool purge,

@@ -290,6 +290,25 @@ TEST_P(ObjectsDb, StandardPropertyReadNestsOfferedValues) {
     EXPECT_TRUE(p.GetObjectRelationsByThemes(1, a, error, &rels, nullptr, 1)) << error;
 }
 
+TEST_P(ObjectsDb, PropertyDefinitionComesWithTheClassDefaultOrAlone) {
+    const TRPL_KEY a = NewObject("D");
+    const TRPL_KEY property{v4 ? 0 : 1, std::stoll(propertyID)};
+    std::ostringstream withDefault;
+    ASSERT_TRUE(p.GetPropertyDef(&withDefault, a, false, error, property)) << error;
+    EXPECT_NE(withDefault.str().find("none"), std::string::npos) << withDefault.str();
+    EXPECT_NE(withDefault.str().find("Phone"), std::string::npos);
+    // A class that does not carry the property: the definition alone.
+    Sql(v4 ? "delete from class_props where property_id=-1" : "delete from class_props");
+    std::ostringstream alone;
+    ASSERT_TRUE(p.GetPropertyDef(&alone, a, false, error, property)) << error;
+    EXPECT_NE(alone.str().find("Phone"), std::string::npos) << alone.str();
+    EXPECT_EQ(alone.str().find("none"), std::string::npos);
+    std::ostringstream relation;
+    EXPECT_TRUE(p.GetRelationDefForObject(&relation, a, error, {0, -1})) << error;
+    EXPECT_FALSE(p.GetRelationDefForObject(nullptr, a, error, {0, -1}));
+    EXPECT_EQ(error, "Invalid parameter list");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectsDb, ::testing::Values(Gen::V4, Gen::V3),
                          [](const auto& info) { return info.param == Gen::V4 ? "V4" : "V3"; });
 
