@@ -285,7 +285,8 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
             }
         } else {
             int64_t access = 0;
-            SelectInt(*this, "select has_access from user_has_access('objects'," + KeyText(parent) + ",1)", access);
+            SelectInt(*this, "select has_access from user_has_access('objects'," +
+                                 (parent.IsEmpty() ? std::string("null,null") : KeyText(parent)) + ",1)", access);
             if (access != 1) {
                 errorText = "Access denied";
                 return tr.Finish(false, errorText);

@@ -309,6 +309,24 @@ TEST_P(ObjectsDb, PropertyDefinitionComesWithTheClassDefaultOrAlone) {
     EXPECT_EQ(error, "Invalid parameter list");
 }
 
+TEST_P(ObjectsDb, ChildrenAndPathOfAnObject) {
+    const TRPL_KEY parent = NewObject("Top");
+    const TRPL_KEY child = NewObject("Leaf", parent);
+    std::ostringstream children;
+    ASSERT_TRUE(p.GetObjectChildrenByThemes(1, &parent, false, error, children, nullptr)) << error;
+    EXPECT_NE(children.str().find("Leaf"), std::string::npos) << children.str();
+    std::string path;
+    ASSERT_TRUE(p.GetObjectPath(1, child, error, path)) << error;
+    EXPECT_NE(path.find("Top"), std::string::npos) << path;
+    EXPECT_NE(path.find("Leaf"), std::string::npos) << path;
+    const std::string badThemes = "not a document";
+    std::ostringstream none;
+    if (!v4) {
+        EXPECT_FALSE(p.GetObjectChildrenByThemes(1, &parent, false, error, none, &badThemes));
+        EXPECT_EQ(error, "Invalid or empty record list");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectsDb, ::testing::Values(Gen::V4, Gen::V3),
                          [](const auto& info) { return info.param == Gen::V4 ? "V4" : "V3"; });
 
@@ -423,6 +441,49 @@ TEST_P(Objects4, DuplicateAndChangeClass) {
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, Objects4, ::testing::Values(Gen::V4),
                          [](const auto&) { return "V4"; });
+
+TEST(Objects3, DuplicatesTakeThePlacesAfterTheLastSibling) {
+    TempDir dir;
+    SchemaDbOptions options;
+    options.generation = Gen::V3;
+    const std::string db = CreateSchemaDatabase(dir.path(), options);
+    TPlatform p;
+    std::string error, version, type;
+    ASSERT_TRUE(p.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+    {
+        TOwnTransaction tr(p);
+        ExecCount(p, "INSERT INTO CLASSES (NAME) VALUES ('Thing')");
+        ASSERT_TRUE(tr.Finish(true, error)) << error;
+    }
+    std::string classID;
+    {
+        TOwnTransaction tr(p);
+        classID = SelectText(p, "select max(rpl_guid_id) from classes");
+        tr.Finish(true, error);
+    }
+    const TRPL_KEY classKey{1, std::stoll(classID)};
+    TRPL_KEY parent, source;
+    int64_t place = -1;
+    const std::string parentName = "Parent";
+    ASSERT_TRUE(p.NewObject(0, {}, &parentName, error, place, parent, classKey)) << error;
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        place = i;
+        ASSERT_TRUE(p.NewObject(0, parent, &name, error, place, source, classKey)) << error;
+    }
+    TPlatform::TCopyChoices choices;
+    choices.Properties = true;
+    choices.Copies = 3;
+    bool hasChildren = false;
+    TRPL_KEY first;
+    ASSERT_TRUE(p.DuplicateObject(0, source, nullptr, error, hasChildren, first, choices, -1, parent)) << error;
+    TOwnTransaction tr(p);
+    const std::string places = SelectText(
+        p, "select list(level_index, ',') from (select level_index from objects where parent_objects_id=" +
+               std::to_string(parent.ID) + " and name='S4' order by level_index)");
+    tr.Finish(true, error);
+    EXPECT_EQ(places, "4,5,6,7");
+}
 
 TEST(Objects3, MovesAreRefusedWithoutText) {
     TempDir dir;
