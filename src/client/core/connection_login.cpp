@@ -41,7 +41,7 @@ void TConnectionsManager::SessionConnected(TConnectionData& socket, int error) {
         Console(*rec, ErrorText() + " " + LangConst("STR_CANTCONNECT", "Nelze se připojit k serveru") + ", " +
                           OneLine(description));
         rec->LoginState = lsLoginFailed;
-        ui_->ErrorBox(LangConst("STR_CANTCONNECTDLG", "Nelze se připojit k serveru."), ErrorCaption(), kMsgBoxError,
+        ui_->ErrorBox(LangConst("STR_CANTCONNECTDLG", "Nelze se připojit k serveru. Zkontrolujte, zda server běží a zda je zadán správný název serveru a port."), ErrorCaption(), kMsgBoxError,
                       "#" + std::to_string(error) + ": " + description);
         if (OnConnectionChange) OnConnectionChange(*rec);
         return;
@@ -169,7 +169,7 @@ void TConnectionsManager::HandleLoginFailure(TConnectionData& socket, TConnectio
     rec.LoginState = lsLoginFailed;
     const std::string reason = socket.LoginFailText;
     if (reason.rfind(kDbVersionConflict, 0) == 0) {
-        ui_->ErrorBox(LangConst("STR_LOGINFAILEDDLG_DBV", "Přihlášení se nezdařilo: verze databáze neodpovídá."),
+        ui_->ErrorBox(LangConst("STR_LOGINFAILEDDLG_DBV", "Přihlášení k databázi se nezdařilo: verze databáze neodpovídá verzi programu."),
                       ErrorCaption(), kMsgBoxError, reason);
         return;
     }

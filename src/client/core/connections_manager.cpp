@@ -118,7 +118,7 @@ void TConnectionsManager::PostReconnect(TConnectionRec& rec) {
         [this, socket] {
             if (!socket || !socket->ConnectionRec) return;
             if (ConnectDatabase(*socket->ConnectionRec) == 1)
-                ui_->ErrorBox(LangConst("STR_CANTCONNECTDLG", "Nelze se připojit k serveru."),
+                ui_->ErrorBox(LangConst("STR_CANTCONNECTDLG", "Nelze se připojit k serveru. Zkontrolujte, zda server běží a zda je zadán správný název serveru a port."),
                               LangConst("MT_ERROR", "Chyba"), kMsgBoxError, {});
         },
         Qt::QueuedConnection);
