@@ -148,11 +148,13 @@ bool EnsureSocksTestUser(const std::string& user, const std::string& password, s
     }
     TempDir dir;
     WriteFile(dir / "pw", user + ":" + password + "\n");
-    if (!Run({"chpasswd"}, dir / "pw")) {
-        reason = "chpasswd failed";
-        return false;
+    // Tests running at the same time may hold the account files' lock.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (Run({"chpasswd"}, dir / "pw")) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return true;
+    reason = "chpasswd failed";
+    return false;
 }
 
 }  // namespace kx::test

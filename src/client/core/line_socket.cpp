@@ -180,6 +180,7 @@ void TWSocketEx::StartSocks(const std::string& targetHost) {
     request.authenticate = SocksAuthentication;
     request.user = SocksUsercode;
     request.password = SocksPassword;
+    SocksPassword.clear();  // the clear password lives only while the proxy is asked
     socks_ = std::make_unique<TSocksNegotiator>(std::move(request));
     socks_->OnAuthState = [this](int state) {
         if (OnSocksAuthState) OnSocksAuthState(*this, state);
@@ -206,6 +207,7 @@ void TWSocketEx::FeedSocks(std::string_view bytes) {
     }
     if (status != TSocksNegotiator::TStatus::Done) return;
     received_ = socks_->TakeLeftover();
+    socks_.reset();
     if (OnSocksConnected) OnSocksConnected(*this, 0);
     SessionConnected();
 }
@@ -222,6 +224,7 @@ void TWSocketEx::SessionConnected() {
 
 void TWSocketEx::FailConnect(int code) {
     ++connectGeneration_;
+    SocksPassword.clear();
     lastError_ = code;
     if (CurrentSocketError.empty()) CurrentSocketError = WSocketErrorDesc(code);
     Connecting = false;

@@ -59,7 +59,7 @@ public:
     std::string SocksLevel = "5";
     bool SocksAuthentication = false;
     std::string SocksUsercode;
-    std::string SocksPassword;  // in clear, only while connecting
+    std::string SocksPassword;  // in clear; emptied once the proxy is asked
 
     bool LineMode = true;
     size_t MaxLineLength = kDefaultMaxLineLength;
