@@ -10,6 +10,7 @@
 #include "client/core/base_data_cmm.h"
 #include "client/core/connections_manager.h"
 #include "client/core/login_params.h"
+#include "client/core/plugin_host_callbacks.h"
 #include "common/hk_streams.h"
 #include "common/param_list.h"
 #include "common/password_form.h"
@@ -531,6 +532,30 @@ TEST_F(LineProtocolTest, MalformedAnswersLoseNothing) {
     EXPECT_EQ(manager.SendCommand(&Socket(), "getX", "a=1\r\nlogin x", "1"), srRefused);
     EXPECT_EQ(manager.SendCommand(&Socket(), "get X", "", "1"), srRefused);
     EXPECT_EQ(manager.SendCommand(&Socket(), "getX", "", "1 2"), srRefused);
+}
+
+TEST_F(LineProtocolTest, PluginsSendAndListenThroughTheHostProcedures) {
+    LogIn();
+    PluginLog plugin;
+    std::string id = "unchanged";
+    TCP_RegisterProcessCommandAndStream(id, &Socket(), &PluginCommand, &plugin, &PluginStream, &plugin);
+    EXPECT_EQ(id, "unchanged");  // without a connections window nothing happens
+    TCP_SendCommand(&Socket(), "getVersion", "", "1");
+    EXPECT_EQ(manager.QueuedCount(), 0u);
+
+    SetConnectionsManager(&manager);
+    TCP_RegisterProcessCommandAndStream(id, &Socket(), &PluginCommand, &plugin, &PluginStream, &plugin);
+    ASSERT_NE(id, "unchanged");
+    TCP_SendCommand(&Socket(), "getVersion", "", id);
+    ASSERT_EQ(peer.NextLine(), id + " getVersion");
+    peer.SendLine(id + " version 4.0.3.0");
+    ASSERT_TRUE(WaitUntil([&] { return !plugin.events.empty(); }));
+    EXPECT_EQ(plugin.events, std::vector<std::string>{"version|4.0.3.0"});
+    TCP_UnregisterProcessCommandAndStream(&Socket(), &PluginCommand, &plugin, &PluginStream, &plugin, id);
+    EXPECT_TRUE(Socket().PluginHandlers.empty());
+    LogIFMActivity("TfrmUFDForm", "getObjectForm", "ok");
+    EXPECT_NE(ui.console.back().find("] TfrmUFDForm getObjectForm> ok"), std::string::npos);
+    SetConnectionsManager(nullptr);
 }
 
 }  // namespace
