@@ -1,0 +1,551 @@
+#include "server/runtime/conn_pool.h"
+
+#include <asio/post.hpp>
+
+#include <chrono>
+#include <vector>
+
+#include "common/text_case.h"
+#include "server/runtime/pool_balance.h"
+
+namespace kx {
+
+struct TConnPoolItem {
+    TPoolSession Session = nullptr;
+    bool Cancelled = false;
+    TConnRequest* Current = nullptr;
+    std::shared_ptr<TThrBaseDMWorker> Worker;
+    StringList Params;
+    std::string Key;
+};
+
+namespace {
+
+TDMW_State StateOf(const TConnPoolItem& item) {
+    try {
+        return item.Worker->GetDMWState();
+    } catch (const std::exception&) {
+        return TDMW_State::InvalidState;
+    }
+}
+
+bool IsLive(TDMW_State state) {
+    return state == TDMW_State::Prepared || state == TDMW_State::Params || state == TDMW_State::Computing ||
+           state == TDMW_State::Result;
+}
+
+TConnRequest* AsRequest(void* item) { return static_cast<TConnRequest*>(item); }
+
+std::string Duration(uint32_t from, uint32_t to) {
+    if (from == 0 || to == 0) return "0";
+    return std::to_string(static_cast<int64_t>(to) - static_cast<int64_t>(from));
+}
+
+}  // namespace
+
+std::string PoolKey(TPoolSession session, const StringList& params) {
+    const std::string alias = ParamValue(params, "Alias");
+    const std::string database = ParamValue(params, "Database");
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(session)) + alias;
+    if (database != alias) key += database;
+    return key + ParamValue(params, "UserName");
+}
+
+std::string MaskPasswords(std::string_view params) {
+    static constexpr std::string_view kName = "password=";
+    std::string out;
+    size_t pos = 0;
+    while (pos < params.size()) {
+        size_t hit = std::string_view::npos;
+        for (size_t i = pos; i + kName.size() <= params.size(); ++i) {
+            if (SameTextAscii(params.substr(i, kName.size()), kName)) {
+                hit = i;
+                break;
+            }
+        }
+        if (hit == std::string_view::npos) break;
+        const size_t valueStart = hit + kName.size();
+        size_t valueEnd = valueStart;
+        while (valueEnd < params.size() && params[valueEnd] != ',' && params[valueEnd] != '"') ++valueEnd;
+        out.append(params.substr(pos, valueStart - pos));
+        out += "***";
+        pos = valueEnd;
+    }
+    out.append(params.substr(pos));
+    return out;
+}
+
+std::string GetRequestLogText(const TConnRequest& request) {
+    const TLogTimes& t = request.Times;
+    const std::string in = request.Data ? std::to_string(request.Data->size()) : std::string();
+    const std::string params = request.Command == "getObjectsSheet" ? request.ReplyText : request.Params;
+    return std::to_string(request.Sequence) + ";" + in + "-" + std::to_string(request.ResultStream.size()) + ";" +
+           Duration(t.Received, t.Queued) + "-" + Duration(t.Given, t.Finished) + "-" +
+           Duration(t.SendingStarted, t.SendingEnded) + ";" + request.Command + " " + MaskPasswords(params);
+}
+
+TConnPool::TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClock clock)
+    : io_(io), host_(host), limits_(limits), clock_(std::move(clock)), timer_(io), alive_(std::make_shared<bool>(true)) {
+    if (!clock_) {
+        clock_ = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                       std::chrono::steady_clock::now().time_since_epoch())
+                .count();
+        };
+    }
+    lastActivity_ = Now();
+    StartTimer();
+}
+
+TConnPool::~TConnPool() {
+    alive_.reset();
+    timer_.cancel();
+    std::vector<TItemPtr> items;
+    for (auto& [key, item] : items_) {
+        item->Cancelled = true;
+        item->Worker->Shutdown();
+        items.push_back(item);
+    }
+    items_.clear();
+    // Connections close before the pool goes: a worker ends after its
+    // current command.
+    for (const TItemPtr& item : items) item->Worker->WaitForEnd();
+    for (TLinkedList* list : {&result_, &running_, &request_, &connect_}) {
+        list->ForEach([&](void* r, TListSlot*) {
+            delete AsRequest(r);
+            return true;
+        });
+    }
+}
+
+int64_t TConnPool::Now() const { return clock_(); }
+
+uint32_t TConnPool::Tick() const {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+    const auto tick = static_cast<uint32_t>(ms.count());
+    return tick == 0 ? 1 : tick;
+}
+
+void TConnPool::StartTimer() {
+    if (limits_.TimerPeriodMs <= 0) return;
+    timer_.expires_after(std::chrono::milliseconds(limits_.TimerPeriodMs));
+    std::weak_ptr<bool> alive = alive_;
+    timer_.async_wait([this, alive](const std::error_code& error) {
+        if (error || alive.expired()) return;
+        TimerPass();
+        StartTimer();
+    });
+}
+
+// ---- requests ----------------------------------------------------------------------
+
+std::unique_ptr<TConnRequest> TConnPool::NewRequest(TPoolSession session, bool connectOnly) {
+    auto request = std::make_unique<TConnRequest>();
+    request->Session = session;
+    request->ConnectOnly = connectOnly;
+    request->ConnParams = host_.ConnParams(session);
+    request->Key = PoolKey(session, request->ConnParams);
+    return request;
+}
+
+std::unique_ptr<TConnRequest> TConnPool::CloneConnect(const TConnRequest& request) {
+    return NewRequest(request.Session, true);
+}
+
+bool TConnPool::AddRequest(TPoolSession session, const std::string& command, const std::string& requestId,
+                           const std::string* data, const std::string& params) {
+    auto request = NewRequest(session, false);
+    request->Command = command;
+    request->Params = params;
+    request->RequestId = requestId;
+    if (data != nullptr) request->Data = std::make_shared<const std::string>(*data);
+    request->Times.Received = host_.LastReceiveTick(session);
+    request->Times.Queued = Tick();
+    request->Sequence = host_.NextRequestNumber(session);
+    lastActivity_ = Now();
+    const bool accepted = AddToQueue(std::move(request));
+    WakeManager();
+    return accepted;
+}
+
+bool TConnPool::AddConnectRequests(TPoolSession session, int n) {
+    bool accepted = true;
+    for (int i = 0; i < n && accepted; ++i) accepted = AddToQueue(NewRequest(session, true));
+    WakeManager();
+    return accepted;
+}
+
+bool TConnPool::AddToQueue(std::unique_ptr<TConnRequest> request) {
+    if (!HasItem(request->Key)) {
+        TConnRequest* clone = CloneConnect(*request).release();
+        clone->Slot = connect_.Add(clone);
+    }
+    if (request->ConnectOnly) return true;
+    if (static_cast<size_t>(request_.Count()) >= limits_.MaxQueued) {
+        // Refused, but answered in its turn so the session's later replies
+        // are not held back behind it.
+        TConnRequest* refused = request.release();
+        refused->Failed = true;
+        refused->ReplyName = "commandFail";
+        refused->ReplyText = "Server is busy: the request queue is full";
+        refused->Slot = result_.Add(refused);
+        return false;
+    }
+    TConnRequest* queued = request.release();
+    queued->Slot = request_.Add(queued);
+    return true;
+}
+
+void TConnPool::SetRTMOption(TPoolSession session, const std::string& name, const std::string& value) {
+    connect_.ForEach([&](void* r, TListSlot*) {
+        if (AsRequest(r)->Session == session) kx::SetParamValue(AsRequest(r)->ConnParams, name, value);
+        return true;
+    });
+    for (auto& [key, item] : items_) {
+        if (item->Session != session) continue;
+        kx::SetParamValue(item->Params, name, value);
+        item->Worker->SetParamValue(name, value);
+    }
+}
+
+bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
+    progress = "1";
+    for (auto it = items_.begin(); it != items_.end(); ++it)
+        if (it->second->Session == session) it->second->Cancelled = true;
+    const auto drop = [&](TLinkedList& list, const char* step) {
+        progress += step;
+        list.ForEach([&](void* item, TListSlot* slot) {
+            TConnRequest* r = AsRequest(item);
+            if (r->Session != session) return true;
+            TListSlot* own = slot;
+            list.Remove(r, own);
+            delete r;
+            return true;
+        });
+    };
+    drop(connect_, " 2");
+    drop(request_, " 3");
+    drop(running_, " 4");
+    drop(result_, "5");
+    progress += " 6";
+    for (auto it = items_.begin(); it != items_.end();) {
+        if (it->second->Session == session) {
+            it->second->Current = nullptr;
+            it->second->Worker->Shutdown();  // ends after its current command
+            it = items_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    progress = "7";
+    WakeManager();
+    return true;
+}
+
+// ---- the manager's passes ------------------------------------------------------------
+
+void TConnPool::WakeManager() {
+    if (passPosted_) return;
+    passPosted_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    asio::post(io_, [this, alive] {
+        if (alive.expired()) return;
+        passPosted_ = false;
+        ManagerPass();
+    });
+}
+
+bool TConnPool::HasItem(const std::string& key) const { return items_.find(key) != items_.end(); }
+
+void TConnPool::ManagerPass() {
+    if (connect_.Count() + request_.Count() + result_.Count() + running_.Count() > 0) lastActivity_ = Now();
+    int created = 0;
+    int preparing = 0;
+    for (const auto& [key, item] : items_) {
+        const TDMW_State state = StateOf(*item);
+        if (state == TDMW_State::Created) ++created;
+        if (state == TDMW_State::Preparing) ++preparing;
+    }
+    const int running = running_.Count();
+    if (preparing < limits_.MaxPreparing && (created > 0 || connect_.Count() > 0) &&
+        running < limits_.MaxRunningForNew) {
+        CreateWaitingDbConns();
+        PreparePoolDbs();
+    } else {
+        if (Balance() > 0) WakeManager();
+    }
+    if ((created == 0 && preparing == 0) || running < limits_.MaxRunningForDispatch) ProcessRequests();
+    DeliverResults();
+}
+
+void TConnPool::CreateWaitingDbConns() {
+    std::weak_ptr<bool> alive = alive_;
+    connect_.ForEach([&](void* r, TListSlot* slot) {
+        TConnRequest* request = AsRequest(r);
+        TListSlot* own = slot;
+        connect_.Remove(request, own);
+        auto item = std::make_shared<TConnPoolItem>();
+        item->Session = request->Session;
+        item->Params = request->ConnParams;
+        item->Key = request->Key;
+        asio::io_context& io = io_;
+        item->Worker = host_.CreateWorker(item->Params, [&io](std::function<void()> call) {
+            asio::post(io, std::move(call));
+        });
+        std::weak_ptr<TConnPoolItem> weak = item;
+        item->Worker->OnNotify = [this, alive, weak](TThrWorker&) {
+            auto it = weak.lock();
+            if (alive.expired() || !it || it->Cancelled) return;
+            OnItemFinished(it);
+        };
+        item->Worker->OnResult = [this, alive, weak](TThrWorker&, const std::string& text) {
+            auto it = weak.lock();
+            if (alive.expired() || !it || it->Cancelled) return;
+            OnItemError(it, text);
+        };
+        item->Worker->Start();
+        items_.emplace(item->Key, item);
+        delete request;
+        return true;
+    });
+}
+
+void TConnPool::PreparePoolDbs() {
+    int preparing = 0;
+    for (const auto& [key, item] : items_)
+        if (StateOf(*item) == TDMW_State::Preparing) ++preparing;
+    for (const auto& [key, item] : items_) {
+        if (preparing >= limits_.MaxPreparing) return;
+        if (StateOf(*item) == TDMW_State::Created && item->Worker->StartPrepare()) ++preparing;
+    }
+}
+
+int TConnPool::Balance() {
+    std::map<std::string, int> connections;
+    for (const auto& [key, item] : items_) ++connections[key];
+    connect_.ForEach([&](void* r, TListSlot*) {
+        ++connections[AsRequest(r)->Key];
+        return true;
+    });
+    std::map<std::string, TConnRequest*> firstQueued;
+    std::map<std::string, int> queued;
+    int total = 0;
+    request_.ForEach([&](void* r, TListSlot*) {
+        TConnRequest* request = AsRequest(r);
+        firstQueued.emplace(request->Key, request);
+        ++queued[request->Key];
+        ++total;
+        return true;
+    });
+    int added = 0;
+    const auto addConnects = [&](const TConnRequest& like, int n) {
+        added += n;
+        for (int i = 0; i < n; ++i) {
+            TConnRequest* clone = CloneConnect(like).release();
+            clone->Slot = connect_.Add(clone);
+        }
+    };
+    for (const auto& [key, request] : firstQueued) {
+        if (connections.count(key) == 0) {
+            addConnects(*request, 1);
+            connections[key] = 1;
+        }
+    }
+    for (const auto& [key, q] : queued) {
+        const int add = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+        addConnects(*firstQueued[key], add);
+    }
+    return added;
+}
+
+void TConnPool::ProcessRequests() {
+    request_.ForEach([&](void* r, TListSlot*) {
+        TConnRequest* request = AsRequest(r);
+        const auto [from, to] = items_.equal_range(request->Key);
+        for (auto it = from; it != to; ++it) {
+            TConnPoolItem& item = *it->second;
+            if (item.Cancelled || item.Current != nullptr || StateOf(item) != TDMW_State::Prepared) continue;
+            request_.MoveTo(running_, request, request->Slot);
+            item.Current = request;
+            request->Times.Given = Tick();
+            if (!item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
+                item.Current = nullptr;
+                running_.MoveTo(request_, request, request->Slot);
+            }
+            break;
+        }
+        return true;
+    });
+}
+
+void TConnPool::DeliverResults() {
+    for (bool found = true; found;) {
+        found = false;
+        TConnRequest* next = nullptr;
+        result_.ForEach([&](void* r, TListSlot*) {
+            TConnRequest* request = AsRequest(r);
+            if (request->Sequence == host_.LastDeliveredNumber(request->Session) + 1) {
+                next = request;
+                return false;
+            }
+            return true;
+        });
+        if (next == nullptr) return;
+        result_.Remove(next, next->Slot);
+        Deliver(next);
+        found = true;
+    }
+}
+
+void TConnPool::Deliver(TConnRequest* request) {
+    try {
+        host_.DeliverResult(*request, request->Failed ? kPoolFailure : kPoolResult);
+    } catch (...) {
+        // the session's order goes on regardless
+    }
+    if (!request->ConnectOnly) host_.AdvanceDelivered(request->Session);
+    delete request;
+}
+
+// ---- worker reports ------------------------------------------------------------------
+
+void TConnPool::OnItemFinished(const TItemPtr& item) {
+    const TDMW_State state = StateOf(*item);
+    if (state == TDMW_State::Result && item->Current != nullptr) {
+        CollectResult(*item, false, {});
+        try {
+            item->Worker->SetDMWState(TDMW_State::Prepared);
+        } catch (...) {
+        }
+    }
+    WakeManager();
+}
+
+void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {
+    if (item->Current != nullptr) {
+        CollectResult(*item, true, text);
+        try {
+            item->Worker->SetDMWState(TDMW_State::Prepared);
+        } catch (...) {
+        }
+        WakeManager();
+        return;
+    }
+    if (StateOf(*item) == TDMW_State::PrepareErrorHanding) FailKey(item, text);
+}
+
+void TConnPool::CollectResult(TConnPoolItem& item, bool failed, const std::string& text) {
+    TConnRequest* request = item.Current;
+    item.Current = nullptr;
+    TWorkerResult result = item.Worker->TakeResult();
+    const bool exception = failed && !text.empty();
+    request->Failed = failed;
+    request->StreamKind = result.StreamKind;
+    request->ReplyName = exception ? "commandException" : result.ReplyName;
+    request->ReplyText = exception ? text : result.ReplyText;
+    if (!failed) request->ResultStream = std::move(result.Stream);
+    request->Times.Finished = Tick();
+    running_.MoveTo(result_, request, request->Slot);
+}
+
+void TConnPool::RemoveItem(const TItemPtr& item) {
+    item->Cancelled = true;
+    item->Worker->Shutdown();
+    const auto [from, to] = items_.equal_range(item->Key);
+    for (auto it = from; it != to; ++it) {
+        if (it->second == item) {
+            items_.erase(it);
+            return;
+        }
+    }
+}
+
+void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
+    const std::string key = item->Key;
+    RemoveItem(item);  // a connection that never opened is of no use
+    const auto [from, to] = items_.equal_range(key);
+    for (auto it = from; it != to; ++it)
+        if (IsLive(StateOf(*it->second))) return;  // the key's other connections go on serving it
+    // None of the key's connections works: the others still opening go too,
+    // so that the session hears of it once.
+    std::vector<TItemPtr> others;
+    for (auto it = from; it != to; ++it) others.push_back(it->second);
+    for (const TItemPtr& other : others) RemoveItem(other);
+    auto connect = NewRequest(item->Session, true);
+    connect->Failed = true;
+    connect->ReplyName = "commandException";
+    connect->ReplyText = text;
+    try {
+        host_.DeliverResult(*connect, kPoolFailure);
+    } catch (...) {
+    }
+    request_.ForEach([&](void* r, TListSlot*) {
+        TConnRequest* request = AsRequest(r);
+        if (request->Key != key) return true;
+        request->Failed = true;
+        request->ReplyName = "commandFail";
+        request->ReplyText = text;
+        request_.MoveTo(result_, request, request->Slot);
+        return true;
+    });
+    connect_.ForEach([&](void* r, TListSlot* slot) {
+        if (AsRequest(r)->Key != key) return true;
+        TListSlot* own = slot;
+        connect_.Remove(r, own);
+        delete AsRequest(r);
+        return true;
+    });
+    WakeManager();
+}
+
+// ---- idle trimming -------------------------------------------------------------------
+
+void TConnPool::TimerPass() {
+    if (connect_.Count() + request_.Count() + result_.Count() + running_.Count() > 0) lastActivity_ = Now();
+    if (Now() - lastActivity_ < limits_.IdleTrimMs) return;
+    std::map<std::string, int> perKey = ConnectionsPerKey();
+    for (const auto& [key, count] : perKey) {
+        int removals = PoolIdleRemovals(count);
+        std::vector<TItemPtr> idle;
+        const auto [from, to] = items_.equal_range(key);
+        for (auto it = from; it != to && static_cast<int>(idle.size()) < removals; ++it) {
+            // never a connection that is still working
+            if (it->second->Current == nullptr && StateOf(*it->second) == TDMW_State::Prepared) idle.push_back(it->second);
+        }
+        for (const TItemPtr& item : idle) RemoveItem(item);
+    }
+    lastActivity_ = Now();
+}
+
+// ---- state ---------------------------------------------------------------------------
+
+TConnPool::TCounts TConnPool::Counts(TPoolSession session) const {
+    TCounts counts;
+    for (const auto& [key, item] : items_) {
+        if (session != nullptr && item->Session != session) continue;
+        ++counts.Items;
+        if (StateOf(*item) == TDMW_State::Preparing) ++counts.Preparing;
+    }
+    const auto count = [&](const TLinkedList& list) {
+        int n = 0;
+        const_cast<TLinkedList&>(list).ForEach([&](void* r, TListSlot*) {
+            if (session == nullptr || AsRequest(r)->Session == session) ++n;
+            return true;
+        });
+        return n;
+    };
+    counts.Connect = count(connect_);
+    counts.Request = count(request_);
+    counts.Running = count(running_);
+    counts.Result = count(result_);
+    return counts;
+}
+
+std::map<std::string, int> TConnPool::ConnectionsPerKey() const {
+    std::map<std::string, int> perKey;
+    for (const auto& [key, item] : items_) ++perKey[key];
+    return perKey;
+}
+
+}  // namespace kx

@@ -1,0 +1,180 @@
+#pragma once
+// The connection pool: per client session a set of database connections,
+// each owned by one worker thread. Requests of a session are queued, its
+// connections opened on demand and balanced between sessions by their share
+// of the queue; a request runs on an idle connection of its own session and
+// its result goes back to the session in the order of the session's
+// requests. Idle connections are trimmed after a quiet period; a session
+// that goes takes all its work with it.
+//
+// All bookkeeping runs on the main thread (the daemon's io_context): the
+// workers post their reports there, so no decision races a socket write and
+// the main thread never waits for the database.
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/param_list.h"
+#include "server/runtime/dm_worker.h"
+#include "server/runtime/thr_linked_list.h"
+
+namespace kx {
+
+// Ticks (ms) of a request's way through the pool; 0 = not set.
+struct TLogTimes {
+    uint32_t Received = 0;
+    uint32_t Queued = 0;
+    uint32_t Given = 0;
+    uint32_t Finished = 0;
+    uint32_t SendingStarted = 0;
+    uint32_t SendingEnded = 0;
+};
+
+using TPoolSession = const void*;
+
+struct TConnRequest {
+    TLogTimes Times;
+    bool ConnectOnly = false;
+    TPoolSession Session = nullptr;
+    std::string Key;
+    StringList ConnParams;
+    std::string Command;
+    std::string Params;
+    std::shared_ptr<const std::string> Data;
+    std::string RequestId;
+    bool Failed = false;
+    std::string ReplyName;
+    std::string ReplyText;
+    std::string ResultStream;
+    uint8_t StreamKind = 0;
+    int64_t Sequence = -1;
+    TListSlot* Slot = nullptr;
+};
+
+// Result kinds handed to the host.
+inline constexpr int kPoolResult = 2;
+inline constexpr int kPoolFailure = 3;
+
+// What the pool needs of its owner (the daemon) and of the client sessions.
+class TPoolHost {
+public:
+    virtual ~TPoolHost() = default;
+    // The connection parameters of a session's requests (Alias, Database,
+    // UserName, Password, ...).
+    virtual StringList ConnParams(TPoolSession session) = 0;
+    virtual int64_t NextRequestNumber(TPoolSession session) = 0;
+    virtual int64_t LastDeliveredNumber(TPoolSession session) = 0;
+    virtual void AdvanceDelivered(TPoolSession session) = 0;
+    virtual uint32_t LastReceiveTick(TPoolSession session) = 0;
+    // A result (kPoolResult) or failure (kPoolFailure) for the session; a
+    // failed connect-only request means its session could not log in.
+    virtual void DeliverResult(TConnRequest& request, int kind) = 0;
+    virtual std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) = 0;
+};
+
+// "session" + Alias + Database (left out when equal to Alias) + UserName.
+std::string PoolKey(TPoolSession session, const StringList& params);
+// The request's line for a journal: sequence;in-out sizes;durations;command
+// and parameters, with password values masked.
+std::string GetRequestLogText(const TConnRequest& request);
+// The parameter text with the value of every password pair replaced by "***".
+std::string MaskPasswords(std::string_view params);
+
+struct TConnPoolItem;
+
+class TConnPool {
+public:
+    using TClock = std::function<int64_t()>;  // milliseconds, monotonic
+
+    struct TLimits {
+        size_t MaxQueued = 100000;       // a request beyond this is refused
+        int MaxPreparing = 10;           // connections opening at once
+        int MaxRunningForNew = 10;       // new connections only below this many running
+        int MaxRunningForDispatch = 9;   // after balancing, dispatch below this many running
+        int64_t IdleTrimMs = 600000;     // quiet period before trimming
+        int64_t TimerPeriodMs = 1000;    // the idle timer's poll (0: no timer, tests call TimerPass)
+    };
+
+    struct TCounts {
+        int Items = 0;
+        int Preparing = 0;
+        int Connect = 0;
+        int Request = 0;
+        int Running = 0;
+        int Result = 0;
+    };
+
+    TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClock clock = {});
+    TConnPool(asio::io_context& io, TPoolHost& host) : TConnPool(io, host, TLimits{}) {}
+    ~TConnPool();
+    TConnPool(const TConnPool&) = delete;
+    TConnPool& operator=(const TConnPool&) = delete;
+
+    // Queues a command; false when refused (queue full): the request is then
+    // answered commandFail in its turn, so later replies are not held back.
+    bool AddRequest(TPoolSession session, const std::string& command, const std::string& requestId,
+                    const std::string* data, const std::string& params);
+    // Asks for n more connections of the session (after login: 1).
+    bool AddConnectRequests(TPoolSession session, int n);
+    // A run-time option (GUI, CompressedStreams) for the session's waiting
+    // and open connections.
+    void SetRTMOption(TPoolSession session, const std::string& name, const std::string& value);
+    // Everything of a session that has gone: waiting connections, queued,
+    // running and undelivered requests, its connections (their workers end
+    // after their current command). progress ends as "7".
+    bool CancelClient(TPoolSession session, std::string& progress);
+
+    // One pass of the idle timer: after the quiet period, keys with more than
+    // one connection give some idle ones up.
+    void TimerPass();
+
+    // The state of the pool (all sessions, or one).
+    TCounts Counts(TPoolSession session = nullptr) const;
+    // Connections per key.
+    std::map<std::string, int> ConnectionsPerKey() const;
+
+private:
+    using TItemPtr = std::shared_ptr<TConnPoolItem>;
+
+    std::unique_ptr<TConnRequest> NewRequest(TPoolSession session, bool connectOnly);
+    std::unique_ptr<TConnRequest> CloneConnect(const TConnRequest& request);
+    bool AddToQueue(std::unique_ptr<TConnRequest> request);
+    void WakeManager();
+    void ManagerPass();
+    void CreateWaitingDbConns();
+    void PreparePoolDbs();
+    int Balance();  // connect-only requests added
+    void ProcessRequests();
+    void DeliverResults();
+    void Deliver(TConnRequest* request);
+    void OnItemFinished(const TItemPtr& item);
+    void OnItemError(const TItemPtr& item, const std::string& text);
+    void CollectResult(TConnPoolItem& item, bool failed, const std::string& text);
+    void FailKey(const TItemPtr& item, const std::string& text);
+    bool HasItem(const std::string& key) const;
+    void RemoveItem(const TItemPtr& item);
+    void StartTimer();
+    int64_t Now() const;
+    uint32_t Tick() const;
+
+    asio::io_context& io_;
+    TPoolHost& host_;
+    TLimits limits_;
+    TClock clock_;
+    std::multimap<std::string, TItemPtr> items_;
+    TLinkedList result_{"Result", 262140};
+    TLinkedList running_{"Running", 65535};
+    TLinkedList request_{"Request", 262140};
+    TLinkedList connect_{"Connect", 65535};
+    bool passPosted_ = false;
+    int64_t lastActivity_ = 0;
+    asio::steady_timer timer_;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace kx

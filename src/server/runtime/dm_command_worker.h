@@ -1,0 +1,43 @@
+#pragma once
+// TThrDMWorker: the pool's connection worker with the command dispatcher.
+// A queued command reaches its handler by its exact name (the daemon has
+// already mapped the client's spelling); server plug-ins get the first
+// offer once they exist. Unknown names answer commandFail
+// "UnknownCommand: "<name>"" as a normal result.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "server/runtime/dm_worker.h"
+#include "server/runtime/worker_commands.h"
+
+namespace kx {
+
+inline constexpr std::string_view kCommandFail = "commandFail";
+
+class TThrDMWorker : public TThrBaseDMWorker {
+public:
+    TThrDMWorker(TPostToOwner post, StringList params, const TWorkerCommandTable& commands = DefaultWorkerCommands());
+
+    // The plain-client flag: the session did not declare a GUI.
+    bool PlainClient() const { return Param("GUI") != "1"; }
+
+protected:
+    bool ExecuteCommand() override;
+    // Server plug-ins: none are loaded yet, so nothing is handled here.
+    bool ExecutePluginCommand(bool& result);
+
+private:
+    const TWorkerCommandTable& commands_;
+};
+
+// The common shape of a handler: holds the result lock, sets the success
+// reply name, runs op (which writes the result stream and may set the reply
+// text; false with an error text on failure). A failure replaces the reply
+// by failName and the error text, drops any partial stream and is reported
+// at once (DoResult).
+using TWorkerOperation = std::function<bool(TThrDMWorker& worker, TWorkerResult& result, std::string& error)>;
+bool RunWorkerCommand(TThrDMWorker& worker, std::string_view replyName, const TWorkerOperation& op,
+                      std::string_view failName = kCommandFail);
+
+}  // namespace kx

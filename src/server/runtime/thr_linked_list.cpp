@@ -1,0 +1,75 @@
+#include "server/runtime/thr_linked_list.h"
+
+namespace kx {
+
+TLinkedList::TLinkedList(std::string name, int initialSlots) : name_(std::move(name)) {
+    AllocateBlock(initialSlots);
+}
+
+TLinkedList::~TLinkedList() {
+    std::lock_guard guard(lock_);
+    chain_.store(nullptr);
+    blocks_.clear();
+}
+
+void TLinkedList::AllocateBlock(int slots) {
+    if (slots < 1) slots = 1;
+    auto block = std::make_unique<TListSlot[]>(static_cast<size_t>(slots));
+    for (int i = 0; i + 1 < slots; ++i) block[i].Next.store(&block[i + 1]);
+    std::lock_guard guard(lock_);
+    TListSlot* first = &block[0];
+    TListSlot* last = &block[slots - 1];
+    if (last_ == nullptr) chain_.store(first);
+    else last_->Next.store(first);
+    last_ = last;
+    blocks_.push_back(std::move(block));
+}
+
+TListSlot* TLinkedList::Add(void* item) {
+    std::lock_guard guard(lock_);
+    for (;;) {
+        for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load()) {
+            if (s->Item.load() == nullptr) {
+                s->Item.store(item);
+                ++count_;
+                return s;
+            }
+        }
+        AllocateBlock(kBlockSlots);
+    }
+}
+
+bool TLinkedList::Contains(const void* item) {
+    bool found = false;
+    ForEach([&](void* stored, TListSlot*) {
+        found = stored == item;
+        return !found;
+    });
+    return found;
+}
+
+void TLinkedList::Remove(void* item, TListSlot*& slot) {
+    std::lock_guard guard(lock_);
+    if (slot == nullptr || slot->Item.load() != item) return;
+    slot->Item.store(nullptr);
+    --count_;
+    slot = nullptr;
+}
+
+void TLinkedList::MoveTo(TLinkedList& target, void* item, TListSlot*& slot) {
+    std::lock_guard source(lock_);
+    std::lock_guard other(target.lock_);
+    TListSlot* before = slot;
+    Remove(item, slot);
+    if (slot == before) return;  // not here: nothing to move
+    slot = target.Add(item);
+}
+
+size_t TLinkedList::SlotCount() {
+    std::lock_guard guard(lock_);
+    size_t n = 0;
+    for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load()) ++n;
+    return n;
+}
+
+}  // namespace kx

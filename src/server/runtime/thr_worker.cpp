@@ -1,0 +1,140 @@
+#include "server/runtime/thr_worker.h"
+
+#include "common/class_name.h"
+
+namespace kx {
+
+const char* WorkerStateName(TThrWorkerState state) {
+    switch (state) {
+    case TThrWorkerState::Starting: return "Starting";
+    case TThrWorkerState::WaitForEvent: return "WaitForEvent";
+    case TThrWorkerState::Working: return "Working";
+    case TThrWorkerState::Notify: return "Notify";
+    case TThrWorkerState::Canceling: return "Canceling";
+    case TThrWorkerState::Error: return "Error";
+    }
+    return "?";
+}
+
+TThrWorker::TThrWorker(TPostToOwner post) : post_(std::move(post)) {}
+
+TThrWorker::~TThrWorker() {
+    if (!thread_.joinable()) return;
+    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
+    else thread_.join();
+}
+
+void TThrWorker::Start() {
+    self_ = shared_from_this();
+    thread_ = std::thread([this] { Execute(); });
+}
+
+void TThrWorker::Wake() {
+    if (GetWorkerState() > TThrWorkerState::WaitForEvent) throw EThreadInUse();
+    std::lock_guard guard(wakeLock_);
+    signalled_ = true;
+    wakeEvent_.notify_one();
+}
+
+void TThrWorker::Shutdown() {
+    SetState(TThrWorkerState::Canceling);
+    std::lock_guard guard(wakeLock_);
+    terminated_ = true;
+    signalled_ = true;
+    wakeEvent_.notify_one();
+}
+
+void TThrWorker::WaitForEnd() {
+    std::unique_lock guard(wakeLock_);
+    endedEvent_.wait(guard, [this] { return ended_; });
+}
+
+bool TThrWorker::Ended() {
+    std::lock_guard guard(wakeLock_);
+    return ended_;
+}
+
+TThrWorkerState TThrWorker::GetWorkerState() const {
+    std::shared_lock guard(stateLock_);
+    return state_;
+}
+
+void TThrWorker::SetState(TThrWorkerState state) {
+    std::unique_lock guard(stateLock_);
+    state_ = state;
+}
+
+std::string TThrWorker::ErrorText() const {
+    std::lock_guard guard(errorLock_);
+    return errorText_;
+}
+
+void TThrWorker::SetErrorText(std::string text) {
+    std::lock_guard guard(errorLock_);
+    errorText_ = std::move(text);
+}
+
+void TThrWorker::Post(std::function<void()> call) {
+    if (post_) post_(std::move(call));
+}
+
+void TThrWorker::DoResult() {
+    if (!OnResult) return;
+    auto self = shared_from_this();
+    Post([self, text = ErrorText()] {
+        if (self->OnResult) self->OnResult(*self, text);
+    });
+}
+
+void TThrWorker::Execute() {
+    // The outcome of a unit of work is reported once the thread waits again,
+    // so that the owner's reaction (a new request) finds it idle.
+    enum class TPending { None, Notify, Result } pending = TPending::None;
+    for (;;) {
+        if (GetWorkerState() != TThrWorkerState::Canceling) {
+            SetState(TThrWorkerState::WaitForEvent);
+            if (pending == TPending::Notify && OnNotify) {
+                auto self = shared_from_this();
+                Post([self] {
+                    if (self->OnNotify) self->OnNotify(*self);
+                });
+            } else if (pending == TPending::Result) {
+                DoResult();
+            }
+        }
+        pending = TPending::None;
+        bool terminated = false;
+        {
+            std::unique_lock guard(wakeLock_);
+            wakeEvent_.wait(guard, [this] { return signalled_; });
+            signalled_ = false;  // a wake-up during the work leads to one more pass
+            terminated = terminated_;
+        }
+        if (terminated || GetWorkerState() == TThrWorkerState::Canceling) {
+            try {
+                Cleanup();
+            } catch (...) {
+            }
+            break;
+        }
+        SetErrorText({});
+        SetState(TThrWorkerState::Working);
+        try {
+            DoWork();
+            if (GetWorkerState() == TThrWorkerState::Working) SetState(TThrWorkerState::Notify);
+            if (GetWorkerState() == TThrWorkerState::Notify) pending = TPending::Notify;
+        } catch (const std::exception& e) {
+            SetErrorText(ClassNameOfObject(e) + ": " + e.what());
+            if (GetWorkerState() != TThrWorkerState::Canceling) SetState(TThrWorkerState::Error);
+            pending = TPending::Result;
+        }
+    }
+    std::shared_ptr<TThrWorker> keep = std::move(self_);
+    {
+        std::lock_guard guard(wakeLock_);
+        ended_ = true;
+        endedEvent_.notify_all();
+    }
+}
+
+}  // namespace kx

@@ -1,0 +1,88 @@
+#pragma once
+// TThrWorker: a background thread that sleeps on its wake-up event, runs
+// one unit of work (DoWork) when woken, reports the outcome to its owner and
+// goes back to sleep. The owner lives on the main thread: reports are posted
+// to it (Post), never run on the worker, so only the main thread touches
+// sockets and the pool's bookkeeping.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <thread>
+
+#include "common/errors.h"
+
+namespace kx {
+
+enum class TThrWorkerState : uint8_t { Starting, WaitForEvent, Working, Notify, Canceling, Error };
+const char* WorkerStateName(TThrWorkerState state);
+
+class EThreadInUse : public EKxError {
+public:
+    EThreadInUse() : EKxError("Thread in use") {}
+};
+
+// Runs a call on the owner's thread (asio::post to the main io_context).
+using TPostToOwner = std::function<void(std::function<void()>)>;
+
+class TThrWorker : public std::enable_shared_from_this<TThrWorker> {
+public:
+    // Raised on the owner's thread after a unit of work ended normally.
+    using TNotifyEvent = std::function<void(TThrWorker& sender)>;
+    // Raised on the owner's thread by DoResult with the error text.
+    using TResultEvent = std::function<void(TThrWorker& sender, const std::string& text)>;
+
+    explicit TThrWorker(TPostToOwner post);
+    virtual ~TThrWorker();
+    TThrWorker(const TThrWorker&) = delete;
+    TThrWorker& operator=(const TThrWorker&) = delete;
+
+    // Starts the thread; the object must be owned by a shared_ptr. The thread
+    // keeps it alive until it ends.
+    void Start();
+    // EThreadInUse while a unit of work runs, is being reported or failed.
+    virtual void Wake();
+    // The thread finishes its current unit of work, runs Cleanup and ends.
+    // Never waits.
+    void Shutdown();
+    // Blocks until the thread has ended (after Shutdown). For orderly stops.
+    void WaitForEnd();
+    bool Ended();
+
+    TThrWorkerState GetWorkerState() const;
+    std::string ErrorText() const;
+
+    TNotifyEvent OnNotify;
+    TResultEvent OnResult;
+
+protected:
+    virtual void DoWork() = 0;
+    virtual void Cleanup() {}
+    // Reports the error text to the owner (OnResult).
+    virtual void DoResult();
+    void SetState(TThrWorkerState state);
+    void Post(std::function<void()> call);
+    void SetErrorText(std::string text);
+
+private:
+    void Execute();
+
+    TPostToOwner post_;
+    mutable std::shared_mutex stateLock_;
+    TThrWorkerState state_ = TThrWorkerState::Starting;
+    std::mutex wakeLock_;
+    std::condition_variable wakeEvent_;
+    bool signalled_ = false;
+    bool terminated_ = false;
+    bool ended_ = false;
+    std::condition_variable endedEvent_;
+    mutable std::mutex errorLock_;
+    std::string errorText_;
+    std::thread thread_;
+    std::shared_ptr<TThrWorker> self_;  // held by the running thread
+};
+
+}  // namespace kx

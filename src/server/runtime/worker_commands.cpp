@@ -1,0 +1,29 @@
+#include "server/runtime/worker_commands.h"
+
+
+namespace kx {
+
+void TWorkerCommandTable::Add(std::string name, TWorkerHandler handler) {
+    handlers_.insert_or_assign(std::move(name), std::move(handler));
+}
+
+void TWorkerCommandTable::AddPair(std::string deleteName, std::string removeName,
+                                  std::function<bool(TThrDMWorker&, bool purge)> handler) {
+    Add(std::move(deleteName), [handler](TThrDMWorker& w) { return handler(w, false); });
+    Add(std::move(removeName), [handler](TThrDMWorker& w) { return handler(w, true); });
+}
+
+const TWorkerHandler* TWorkerCommandTable::Find(std::string_view name) const {
+    const auto it = handlers_.find(std::string(name));
+    return it == handlers_.end() ? nullptr : &it->second;
+}
+
+const TWorkerCommandTable& DefaultWorkerCommands() {
+    static const TWorkerCommandTable table = [] {
+        TWorkerCommandTable t;
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace kx

@@ -1,0 +1,284 @@
+// The connection pool with real connection workers on an installer-made
+// database: request order per session, failures that answer, login
+// failures, cancelling a session, the queue limit and idle trimming under
+// an injected clock. The commands are a small table of the test's own so
+// that each request's cost is under the test's control.
+#include "server/runtime/conn_pool.h"
+
+#include <gtest/gtest.h>
+
+#include <asio/io_context.hpp>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/schema_db.h"
+#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool_balance.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+// Gates that hold a "slow" command until the test opens them.
+class Gates {
+public:
+    std::shared_future<void> Get(const std::string& name) {
+        std::lock_guard guard(lock_);
+        return Entry(name).future;
+    }
+    void Open(const std::string& name) {
+        std::lock_guard guard(lock_);
+        Entry(name).promise.set_value();
+    }
+
+private:
+    struct Gate {
+        std::promise<void> promise;
+        std::shared_future<void> future = promise.get_future().share();
+    };
+    Gate& Entry(const std::string& name) {
+        auto& gate = gates_[name];
+        if (!gate) gate = std::make_unique<Gate>();
+        return *gate;
+    }
+    std::mutex lock_;
+    std::map<std::string, std::unique_ptr<Gate>> gates_;
+};
+
+Gates gates;
+
+const TWorkerCommandTable& TestCommands() {
+    static const TWorkerCommandTable table = [] {
+        TWorkerCommandTable t;
+        t.Add("echo", [](TThrDMWorker& w) {
+            return RunWorkerCommand(w, "echoed", [](TThrDMWorker& worker, TWorkerResult& r, std::string&) {
+                r.ReplyText = worker.ParamText();
+                return true;
+            });
+        });
+        t.Add("slow", [](TThrDMWorker& w) {
+            gates.Get(w.ParamText()).wait();
+            return RunWorkerCommand(w, "slowDone", [](TThrDMWorker& worker, TWorkerResult& r, std::string&) {
+                r.Stream = "data of " + worker.ParamText();
+                return true;
+            });
+        });
+        t.Add("fail", [](TThrDMWorker& w) {
+            return RunWorkerCommand(w, "never", [](TThrDMWorker&, TWorkerResult& r, std::string& error) {
+                r.Stream = "partial";
+                error = "it failed";
+                return false;
+            });
+        });
+        t.Add("throw", [](TThrDMWorker&) -> bool { throw EKxError("thrown"); });
+        return t;
+    }();
+    return table;
+}
+
+struct Delivery {
+    int session;
+    std::string requestId, replyName, replyText, stream;
+    int kind;
+    bool connectOnly;
+};
+
+class TestHost : public TPoolHost {
+public:
+    struct Session {
+        int id = 0;
+        int64_t next = -1;
+        int64_t delivered = -1;
+        StringList params;
+    };
+    std::vector<Delivery> deliveries;
+    std::map<TPoolSession, Session*> sessions;
+
+    StringList ConnParams(TPoolSession s) override { return sessions.at(s)->params; }
+    int64_t NextRequestNumber(TPoolSession s) override { return ++sessions.at(s)->next; }
+    int64_t LastDeliveredNumber(TPoolSession s) override { return sessions.at(s)->delivered; }
+    void AdvanceDelivered(TPoolSession s) override { ++sessions.at(s)->delivered; }
+    uint32_t LastReceiveTick(TPoolSession) override { return 1; }
+    void DeliverResult(TConnRequest& r, int kind) override {
+        deliveries.push_back({sessions.at(r.Session)->id, r.RequestId, r.ReplyName, r.ReplyText, r.ResultStream, kind,
+                              r.ConnectOnly});
+    }
+    std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override {
+        return std::make_shared<TThrDMWorker>(std::move(post), std::move(params), TestCommands());
+    }
+};
+
+class ConnPool : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new test::TempDir();
+        database = test::CreateSchemaDatabase(dir->path());
+    }
+    static void TearDownTestSuite() {
+        delete dir;
+        dir = nullptr;
+    }
+
+    TestHost::Session& NewSession(int id, const std::string& db = database) {
+        auto s = std::make_unique<TestHost::Session>();
+        s->id = id;
+        s->params = {"ClientUFD=0", "GUI=1", "Alias=test", "Database=" + db, "UserName=SYSDBA",
+                     "Password=masterkey", "Role=", "CharSet=WIN1250", "CommonDatabase=0"};
+        host.sessions[s.get()] = s.get();
+        owned.push_back(std::move(s));
+        return *owned.back();
+    }
+
+    // Runs the main loop until pred holds (or fails after a deadline).
+    void RunUntil(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pred()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
+            io.restart();
+            io.run_one_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    std::vector<Delivery> Of(int session) const {
+        std::vector<Delivery> out;
+        for (const Delivery& d : host.deliveries)
+            if (d.session == session) out.push_back(d);
+        return out;
+    }
+
+    static test::TempDir* dir;
+    static std::string database;
+    asio::io_context io;
+    TestHost host;
+    std::vector<std::unique_ptr<TestHost::Session>> owned;
+    int64_t clock = 0;
+    TConnPool::TLimits limits = [] {
+        TConnPool::TLimits l;
+        l.TimerPeriodMs = 0;
+        return l;
+    }();
+};
+
+test::TempDir* ConnPool::dir = nullptr;
+std::string ConnPool::database;
+
+TEST_F(ConnPool, ResultsComeBackInRequestOrderWhateverOrderTheyFinishIn) {
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    pool.AddRequest(&s, "slow", "1", nullptr, "order-a");
+    pool.AddRequest(&s, "echo", "2", nullptr, "two");
+    pool.AddRequest(&s, "slow", "3", nullptr, "order-b");
+    pool.AddRequest(&s, "echo", "4", nullptr, "four");
+    // the quick ones finish, but wait behind the first
+    RunUntil([&] { return pool.Counts(&s).Result == 2; });
+    EXPECT_TRUE(host.deliveries.empty());
+    gates.Open("order-b");
+    RunUntil([&] { return pool.Counts(&s).Result == 3; });
+    EXPECT_TRUE(host.deliveries.empty());
+    gates.Open("order-a");
+    RunUntil([&] { return host.deliveries.size() == 4; });
+    const std::vector<std::string> ids = {"1", "2", "3", "4"};
+    for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(host.deliveries[i].requestId, ids[i]);
+    EXPECT_EQ(host.deliveries[0].replyName, "slowDone");
+    EXPECT_EQ(host.deliveries[0].stream, "data of order-a");
+    EXPECT_EQ(host.deliveries[1].replyText, "two");
+}
+
+TEST_F(ConnPool, FailuresAndUnknownCommandsAnswerWithoutHoldingLaterReplies) {
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    pool.AddRequest(&s, "nope", "1", nullptr, "");
+    pool.AddRequest(&s, "fail", "2", nullptr, "");
+    pool.AddRequest(&s, "throw", "3", nullptr, "");
+    pool.AddRequest(&s, "echo", "4", nullptr, "after");
+    RunUntil([&] { return host.deliveries.size() == 4; });
+    const auto& d = host.deliveries;
+    EXPECT_EQ(d[0].replyName, "commandFail");
+    EXPECT_EQ(d[0].replyText, "UnknownCommand: \"nope\"");
+    EXPECT_EQ(d[0].kind, kPoolResult);
+    EXPECT_EQ(d[1].replyName, "commandFail");
+    EXPECT_EQ(d[1].replyText, "it failed");
+    EXPECT_EQ(d[1].stream, "");
+    EXPECT_EQ(d[1].kind, kPoolFailure);
+    EXPECT_EQ(d[2].replyName, "commandException");
+    EXPECT_EQ(d[2].replyText, "EKxError: thrown");
+    EXPECT_EQ(d[3].replyText, "after");
+}
+
+TEST_F(ConnPool, AConnectionThatCannotOpenFailsTheSessionsRequests) {
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1, (dir->path() / "missing.fdb").string());
+    pool.AddRequest(&s, "echo", "1", nullptr, "x");
+    pool.AddRequest(&s, "echo", "2", nullptr, "y");
+    RunUntil([&] { return host.deliveries.size() == 3; });
+    EXPECT_TRUE(host.deliveries[0].connectOnly);
+    EXPECT_EQ(host.deliveries[0].kind, kPoolFailure);
+    EXPECT_NE(host.deliveries[0].replyText.find("ELoginException"), std::string::npos);
+    EXPECT_EQ(host.deliveries[1].requestId, "1");
+    EXPECT_EQ(host.deliveries[1].replyName, "commandFail");
+    EXPECT_EQ(host.deliveries[2].requestId, "2");
+}
+
+TEST_F(ConnPool, CancellingASessionInTheMiddleOfASlowRequestLeavesNothingBehind) {
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& gone = NewSession(1);
+    TestHost::Session& stays = NewSession(2);
+    pool.AddRequest(&gone, "slow", "1", nullptr, "cancel-a");
+    pool.AddRequest(&gone, "echo", "2", nullptr, "queued");
+    RunUntil([&] { return pool.Counts(&gone).Running == 1; });
+    std::string progress;
+    EXPECT_TRUE(pool.CancelClient(&gone, progress));
+    EXPECT_EQ(progress, "7");
+    const TConnPool::TCounts left = pool.Counts(&gone);
+    EXPECT_EQ(left.Items + left.Connect + left.Request + left.Running + left.Result, 0);
+    pool.AddRequest(&stays, "echo", "9", nullptr, "still served");
+    RunUntil([&] { return Of(2).size() == 1; });
+    gates.Open("cancel-a");
+    pool.AddRequest(&stays, "echo", "10", nullptr, "again");
+    RunUntil([&] { return Of(2).size() == 2; });
+    EXPECT_TRUE(Of(1).empty());
+}
+
+TEST_F(ConnPool, ARefusedRequestIsAnsweredInItsTurn) {
+    limits.MaxQueued = 1;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    EXPECT_TRUE(pool.AddRequest(&s, "echo", "1", nullptr, "a"));
+    EXPECT_FALSE(pool.AddRequest(&s, "echo", "2", nullptr, "b"));
+    RunUntil([&] { return host.deliveries.size() == 2; });
+    EXPECT_EQ(host.deliveries[0].replyText, "a");
+    EXPECT_EQ(host.deliveries[1].replyName, "commandFail");
+    pool.AddRequest(&s, "echo", "3", nullptr, "c");
+    RunUntil([&] { return host.deliveries.size() == 3; });
+    EXPECT_EQ(host.deliveries[2].replyText, "c");
+}
+
+TEST_F(ConnPool, IdleConnectionsAreTrimmedAfterTheQuietPeriodButNeverABusyOne) {
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    for (int i = 0; i < 5; ++i) pool.AddRequest(&s, "echo", std::to_string(i), nullptr, "x");
+    RunUntil([&] { return host.deliveries.size() == 5 && pool.Counts(&s).Preparing == 0; });
+    // the rest of the requested connections open
+    RunUntil([&] {
+        const auto c = pool.Counts(&s);
+        return c.Connect == 0 && c.Preparing == 0;
+    });
+    const int before = pool.Counts(&s).Items;
+    ASSERT_GT(before, 2);
+    clock += 599999;
+    pool.TimerPass();
+    EXPECT_EQ(pool.Counts(&s).Items, before);
+    clock += 1;
+    pool.TimerPass();
+    EXPECT_EQ(pool.Counts(&s).Items, before - PoolIdleRemovals(before));
+}
+
+}  // namespace
+}  // namespace kx
