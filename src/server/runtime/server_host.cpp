@@ -18,6 +18,7 @@
 #include "common/text_case.h"
 #include "common/version_info.h"
 #include "server/runtime/server_settings.h"
+#include "server/runtime/server_commands.h"
 #include "server/runtime/session_commands.h"
 #include "server/runtime/tcp_daemon.h"
 #include "server/runtime/version_texts.h"
@@ -119,6 +120,7 @@ void WriteBootFailed(const std::string& logFileName, const std::string& message)
 int RunServer(TServerMode mode) {
     asio::io_context io;
     std::unique_ptr<TTcpDaemon> daemon;
+    std::unique_ptr<TServerCommands> commands;  // goes before the daemon
     TServerSettings settings;
     try {
         settings = ReadServerSettings(GetServerIniFileName(), GetProductIniFileName(), mode == TServerMode::Service);
@@ -127,6 +129,7 @@ int RunServer(TServerMode mode) {
         daemon = std::make_unique<TTcpDaemon>(io, MakeDaemonSettings(settings), ReadServerOptions(GetServerIniFileName()),
                                               BuildBannerText(program), BuildVersionText(program));
         AddSessionCommands(daemon->Routes());
+        commands = std::make_unique<TServerCommands>(*daemon);
         SetServerSettings(settings);
     } catch (const std::exception& e) {
         WriteBootFailed(BootLogFileName(mode, settings.Ini.LogPath), e.what());

@@ -1,0 +1,121 @@
+// The commands the daemon answers itself on the main thread: login and the
+// lists around it, date and version, and the transaction a session opens
+// on its own platform.
+#include "common/date_time.h"
+#include "common/file_utils.h"
+#include "common/folders.h"
+#include "common/time_utils.h"
+#include "common/xml_document.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/server_commands.h"
+#include "server/runtime/tcp_daemon.h"
+
+#include <filesystem>
+
+namespace kx {
+namespace {
+
+TCommandRoute Route(std::string name, bool beforeLogin, TLineHandler handler) {
+    return TCommandRoute{.Name = std::move(name), .BeforeLogin = beforeLogin, .OnLine = std::move(handler), .OnStream = {}};
+}
+
+// The client setups of the server's update folder (UPDATES document).
+std::string UpdatesDocument() {
+    namespace fs = std::filesystem;
+    XmlDocument doc = XmlDocument::Create("UPDATES");
+    const fs::path folder = fs::path(GetUserDataFolder(TSpecialFolder::CommonAppData)) / "Updates" / "Client";
+    std::error_code ec;
+    for (const char* suffix : {"_4.exe", "4_client_setup.exe", "_CS4.exe"}) {
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (!entry.is_regular_file(ec) || name.size() < std::string_view(suffix).size() ||
+                name.compare(name.size() - std::string_view(suffix).size(), std::string::npos, suffix) != 0)
+                continue;
+            XmlNode update = doc.root().appendChild("UPDATE");
+            update.setAttr("file", name);
+            update.setAttr("date", DateTimeToDEF_DateTimeFormat(GetFileDateTime(entry.path().string())));
+        }
+    }
+    return doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+}
+
+}  // namespace
+
+void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
+    routes.Add(Route("login", true, [this](TWSClientInstance& s, const TRequestLine& l) { Login(s, l.Params); }));
+    routes.Add(Route("logout", false, [this](TWSClientInstance& s, const TRequestLine&) { Logout(s); }));
+    routes.Add(Route("getDBList", true,
+                     [this](TWSClientInstance& s, const TRequestLine& l) { GetDBList(s, l.RequestId); }));
+    routes.Add(Route("checkVersions", true, [](TWSClientInstance& s, const TRequestLine& l) {
+        std::string doc;
+        try {
+            doc = UpdatesDocument();
+        } catch (const std::exception& e) {
+            doc = e.what();
+        }
+        s.SendStream(doc.empty() ? "noupdates" : doc, "updates", TStreamKind::PackWhenCompressed, l.RequestId);
+    }));
+    routes.Add(Route("getClients", false,
+                     [this](TWSClientInstance& s, const TRequestLine& l) { GetClients(s, l.RequestId, {}); }));
+    routes.Add(Route("getClient", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        GetClients(s, l.RequestId, l.Params.empty() ? s.LoginRec.UserName : l.Params);
+    }));
+    routes.Add(Route("getDateTime", false, [](TWSClientInstance& s, const TRequestLine& l) {
+        s.SendReply("dateTime", DateTimeToDEF_DateTimeFormat(Now()), l.RequestId);
+    }));
+    routes.Add(Route("getVersion", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        s.SendStream(daemon_.VersionText(), "", TStreamKind::PackWhenCompressed, l.RequestId);
+    }));
+    routes.Add(Route("hasTemplatesInfo", false, [](TWSClientInstance& s, const TRequestLine& l) {
+        s.SendReply("hasTemplatesInfo", "state=1", l.RequestId);
+    }));
+    routes.Add(Route("startTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        TPlatform* p = SessionPlatform(s);
+        if (p == nullptr) return;
+        if (p->InTransaction()) {
+            s.SendReply("transactionAlreadyStarted", "", l.RequestId);
+            return;
+        }
+        std::string error;
+        if (!p->BeginOwnTransaction(error)) {
+            s.SendReply("transactionStartFailed", error, l.RequestId);
+            return;
+        }
+        p->TransactionID = l.RequestId;
+        s.SendReply("transactionStarted", "", l.RequestId);
+        daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
+    }));
+    routes.Add(Route("commitTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        TPlatform* p = SessionPlatform(s);
+        if (p == nullptr || !p->InTransaction()) {
+            s.SendReply("noActiveTransaction", "", l.RequestId);
+            return;
+        }
+        std::string error;
+        if (!p->Commit(error)) {
+            s.SendReply("transactionCommitFailed", error, l.RequestId);
+            return;
+        }
+        p->TransactionID.clear();
+        s.SendReply("transactionCommited", "", l.RequestId);
+        daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
+    }));
+    routes.Add(Route("rollbackTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        TPlatform* p = SessionPlatform(s);
+        if (p == nullptr || !p->InTransaction()) {
+            s.SendReply("noActiveTransaction", "", l.RequestId);
+            return;
+        }
+        std::string error;
+        if (!p->RollbackWithError(error)) {
+            s.SendReply("transactionRollBackFailed", error, l.RequestId);
+            return;
+        }
+        p->TransactionID.clear();
+        s.SendReply("transactionRolledback", "", l.RequestId);
+        daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
+    }));
+}
+
+}  // namespace kx

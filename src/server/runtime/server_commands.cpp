@@ -1,0 +1,161 @@
+#include "server/runtime/server_commands.h"
+
+#include <filesystem>
+
+#include "common/folders.h"
+#include "server/db/db_library.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/queued_routes.h"
+#include "server/runtime/tcp_daemon.h"
+
+namespace kx {
+namespace {
+
+TWSClientInstance& SessionOf(TPoolSession session) {
+    return *static_cast<TWSClientInstance*>(const_cast<void*>(session));
+}
+
+// Replies whose result stream is the whole answer.
+bool IsMfStreamReply(std::string_view name) {
+    return name == "getObjectPreview" || name == "InlineReport" || name == "querySetParams" ||
+           name == "queryExecute" || name == "classPreview";
+}
+
+bool IsUnnamedStreamReply(std::string_view name) {
+    return name == "sqlSelect" || name == "sqlSelectAsTXT" || name == "sqlSelectParams" ||
+           name == "querySetParamsS" || name == "queryExecuteS";
+}
+
+bool IsFailureName(std::string_view name) {
+    return name == "commandFail" || name == "commandException" || name.find("Fail") != std::string_view::npos ||
+           name.find("Except") != std::string_view::npos;
+}
+
+}  // namespace
+
+TServerCommands::TServerCommands(TTcpDaemon& daemon, TConnPool::TLimits limits) : daemon_(daemon) {
+    // The provider library ships next to the executable, also when the
+    // program folder of the settings is elsewhere (KX_PROGRAM_DIR).
+    if (ProviderFolder().empty())
+        SetProviderFolder(std::filesystem::path(GetModulePath()).parent_path().string() + "/");
+    pool_ = std::make_unique<TConnPool>(daemon.IoContext(), *this, limits);
+    AddRoutes(daemon.Routes());
+    daemon.QueueCommand = [this](TWSClientInstance& s, const std::string& name, const std::string& requestId,
+                                 std::string* data, const std::string& params) {
+        Queue(s, name, requestId, data, params);
+    };
+    daemon.CancelClient = [this](TWSClientInstance& s) { CancelClient(s); };
+    daemon.LogoutClient = [this](TWSClientInstance& s) { Logout(s); };
+}
+
+TServerCommands::~TServerCommands() {
+    daemon_.QueueCommand = nullptr;
+    daemon_.CancelClient = nullptr;
+    daemon_.LogoutClient = nullptr;
+    pool_.reset();
+    sessions_.clear();
+}
+
+void TServerCommands::AddRoutes(TCommandRoutes& routes) {
+    AddQueuedRoutes(routes, [this](TWSClientInstance& s, const std::string& name, const std::string& requestId,
+                                   const std::string* data, const std::string& params) {
+        Queue(s, name, requestId, data, params);
+    });
+    AddDaemonCommands(routes);
+}
+
+TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {
+    const auto it = sessions_.find(&session);
+    return it == sessions_.end() ? nullptr : &it->second;
+}
+
+TPlatform* TServerCommands::SessionPlatform(const TWSClientInstance& session) const {
+    const auto it = sessions_.find(&session);
+    return it == sessions_.end() ? nullptr : it->second.Platform.get();
+}
+
+void TServerCommands::Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
+                            const std::string* data, const std::string& params) {
+    pool_->AddRequest(&session, name, requestId, data, params);
+}
+
+void TServerCommands::CancelClient(TWSClientInstance& session) {
+    std::string progress;
+    pool_->CancelClient(&session, progress);
+}
+
+// ---- the pool's view of the sessions ---------------------------------------------------
+
+StringList TServerCommands::ConnParams(TPoolSession s) {
+    TWSClientInstance& session = SessionOf(s);
+    const TConnLoginRec& rec = session.LoginRec;
+    const TSessionState* state = State(session);
+    StringList params = {
+        "ClientUFD=" + std::to_string(state ? state->UFD : 0),
+        std::string("GUI=") + (session.GuiActive() ? "1" : "0"),
+        std::string("CompressedStreams=") + (session.CompressedStreams() ? "1" : "0"),
+        "Alias=" + rec.Alias,
+        "Database=" + rec.Database,
+        "UserName=" + rec.UserName,
+        "Password=" + rec.Password,
+        "Role=" + rec.Role,
+        "CharSet=" + rec.CharSet,
+        std::string("CommonDatabase=") + (rec.CommonDatabase ? "1" : "0"),
+    };
+    if (state != nullptr && state->Platform) {
+        params.push_back("ExpectedDBVersion=" + state->DBVersion);
+        params.push_back("ServerVersion=" + state->Platform->ServerVersion);
+    }
+    params.push_back("SessionID=" + std::to_string(session.SessionID()));
+    params.push_back("Server.LogPath=" + daemon_.JournalBase());
+    return params;
+}
+
+int64_t TServerCommands::NextRequestNumber(TPoolSession s) { return SessionOf(s).NextRequestNumber(); }
+int64_t TServerCommands::LastDeliveredNumber(TPoolSession s) { return SessionOf(s).LastDeliveredNumber(); }
+void TServerCommands::AdvanceDelivered(TPoolSession s) { SessionOf(s).AdvanceDelivered(); }
+uint32_t TServerCommands::LastReceiveTick(TPoolSession s) { return SessionOf(s).Data().LastReceiveTick; }
+
+std::shared_ptr<TThrBaseDMWorker> TServerCommands::CreateWorker(StringList params, TPostToOwner post) {
+    return std::make_shared<TThrDMWorker>(std::move(post), std::move(params));
+}
+
+void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
+    auto* session = static_cast<TWSClientInstance*>(const_cast<void*>(request.Session));
+    if (session == nullptr || !daemon_.IsClient(session)) return;
+    try {
+        const auto kindOf = static_cast<TStreamKind>(request.StreamKind);
+        if (kind == kPoolFailure && request.ConnectOnly) {
+            daemon_.WriteServerLog("THR_POOL_LOGIN_FAIL" + TTcpDaemon::UserAndAddress(*session), log_level::Error);
+            session->SendReply("loginFail", "THR_POOL_LOGIN_FAIL", "");
+            session->Close();
+            return;
+        }
+        if (request.ConnectOnly) return;
+        const std::string& name = request.ReplyName;
+        if (kind == kPoolFailure) {
+            session->SendReply(name, request.ReplyText, request.RequestId);
+        } else if (IsMfStreamReply(name)) {
+            session->SendMfStream(request.ResultStream, request.RequestId, "");
+        } else if (name == "mfStream_tsp") {
+            session->SendMfStream(request.ResultStream, request.RequestId, "tsp" + request.ReplyText);
+        } else if (IsUnnamedStreamReply(name)) {
+            session->SendStream(request.ResultStream, "", kindOf, request.RequestId);
+        } else if (!request.ResultStream.empty()) {
+            session->SendStream(request.ResultStream, request.ReplyText.empty() ? name : name + " " + request.ReplyText,
+                                kindOf, request.RequestId);
+        } else {
+            session->SendReply(name, request.ReplyText, request.RequestId);
+        }
+        daemon_.WriteClientLog(GetRequestLogText(request),
+                               IsFailureName(name) ? log_level::Warning : log_level::Info, session,
+                               journal_kind::Request);
+    } catch (const std::exception& e) {
+        daemon_.WriteServerLog("SEND_EXCEPTION " + ExceptionClassName(e) + "> " + e.what(), log_level::Error);
+        session->Close();
+    }
+}
+
+}  // namespace kx

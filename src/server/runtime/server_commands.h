@@ -1,0 +1,82 @@
+#pragma once
+// The commands of the daemon beyond the session's own: login and logout to
+// the databases of conn_srv.xml, the database and session lists, date,
+// version, the session's transactions, and the connection pool that serves
+// every other command of a logged-in session. Plugs into the daemon's
+// routing table and hooks; lives as long as the daemon's main loop.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "server/runtime/conn_pool.h"
+#include "server/runtime/command_routes.h"
+#include "server/runtime/server_texts.h"
+
+namespace kx {
+
+class TTcpDaemon;
+class TWSClientInstance;
+class TPlatform;
+
+namespace srv_text {
+inline constexpr TServerText UnauthorizedLogin{"STR_UNAUTHORIZEDLOGIN", "Neoprávněné přihlášení"};
+inline constexpr TServerText UserLoggedIn{"STR_USERLOGGEDIN", "Uživatel přihlášen"};
+inline constexpr TServerText UserLoggedOut{"STR_USERLOGGEDOUT", "Uživatel odhlášen"};
+}  // namespace srv_text
+
+// The reason of a login to an alias that conn_srv.xml does not list.
+inline constexpr std::string_view kInvalidAliasText = "Invalid alias or don't defined databaze platform.";
+// Firebird's own text for a user name or password it does not accept.
+inline constexpr std::string_view kBadLoginText =
+    "Your user name and password are not defined. Ask your database administrator to set up a Firebird login.";
+
+class TServerCommands : public TPoolHost {
+public:
+    TServerCommands(TTcpDaemon& daemon, TConnPool::TLimits limits = {});
+    ~TServerCommands() override;
+    TServerCommands(const TServerCommands&) = delete;
+    TServerCommands& operator=(const TServerCommands&) = delete;
+
+    TConnPool& Pool() { return *pool_; }
+    // The session's own platform (opened at login), or nullptr.
+    TPlatform* SessionPlatform(const TWSClientInstance& session) const;
+
+    // TPoolHost
+    StringList ConnParams(TPoolSession session) override;
+    int64_t NextRequestNumber(TPoolSession session) override;
+    int64_t LastDeliveredNumber(TPoolSession session) override;
+    void AdvanceDelivered(TPoolSession session) override;
+    uint32_t LastReceiveTick(TPoolSession session) override;
+    void DeliverResult(TConnRequest& request, int kind) override;
+    std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override;
+
+private:
+    struct TSessionState {
+        std::unique_ptr<TPlatform> Platform;
+        std::string DBVersion;
+        std::string DBType;
+        int UFD = 0;
+    };
+
+    void AddRoutes(TCommandRoutes& routes);
+    void Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
+               const std::string* data, const std::string& params);
+    void CancelClient(TWSClientInstance& session);
+    TSessionState* State(const TWSClientInstance& session);
+
+    // session_login.cpp
+    void Login(TWSClientInstance& session, const std::string& params);
+    std::string LoginToDatabase(TWSClientInstance& session, const StringList& params, TSessionState& state);
+    std::string LoggedInText(TWSClientInstance& session, const TSessionState& state);
+    void Logout(TWSClientInstance& session);
+    void GetDBList(TWSClientInstance& session, const std::string& requestId);
+    void GetClients(TWSClientInstance& session, const std::string& requestId, const std::string& user);
+    // daemon_commands.cpp
+    void AddDaemonCommands(TCommandRoutes& routes);
+
+    TTcpDaemon& daemon_;
+    std::map<const TWSClientInstance*, TSessionState> sessions_;
+    std::unique_ptr<TConnPool> pool_;
+};
+
+}  // namespace kx

@@ -1,0 +1,234 @@
+// login, logout and the lists a client reads around them: the databases of
+// conn_srv.xml and the connected sessions.
+#include <algorithm>
+#include <filesystem>
+
+#include "common/date_time.h"
+#include "common/file_utils.h"
+#include "common/param_list.h"
+#include "common/password_form.h"
+#include "common/server_db_list.h"
+#include "common/text_case.h"
+#include "common/time_utils.h"
+#include "common/version_info.h"
+#include "common/xml_document.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/server_commands.h"
+#include "server/runtime/tcp_daemon.h"
+
+namespace kx {
+namespace {
+
+std::string Cut(std::string text, size_t n) {
+    if (text.size() > n) text.resize(n);
+    return text;
+}
+
+// A database path without a host part opens the embedded engine, which
+// takes any password: such logins are checked against conn_srv.xml.
+bool IsEmbeddedDatabase(std::string_view database) {
+    if (database.find(':') == std::string_view::npos) return true;
+    return database.size() > 2 && database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+}
+
+std::string Pad(std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+}
+
+// The newest client log of a user: "yyyy-mm-dd_hh-nn-ss", or "0".
+std::string NewestClientLogTime(const std::string& logPath, const std::string& user) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path base = fs::path(logPath) / "Clients" / user;
+    const DateTimeParts today = DecodeDateTime(Now());
+    const int year = today.year;
+    const int month = today.month;
+    for (int y = year; y >= 2017; --y) {
+        if (!fs::is_directory(base / std::to_string(y), ec)) continue;
+        for (int m = y == year ? month : 12; m >= 1; --m) {
+            const fs::path folder = base / std::to_string(y) / std::to_string(m);
+            if (!fs::is_directory(folder, ec)) continue;
+            TDateTime newest = 0;
+            for (const auto& [sub, exts] : {std::pair{"log", std::vector<std::string>{".log"}},
+                                            std::pair{"elf", std::vector<std::string>{".elf", ".zip"}}}) {
+                for (const auto& entry : fs::directory_iterator(folder / sub, ec)) {
+                    const std::string ext = AsciiLowerCase(entry.path().extension().string());
+                    if (std::find(exts.begin(), exts.end(), ext) == exts.end()) continue;
+                    newest = std::max(newest, GetFileDateTime(entry.path().string()));
+                }
+            }
+            return newest == 0 ? "0" : DateTimeToIsoStr("yyyy-mm-dd_hh-nn-ss", newest);
+        }
+        return "0";
+    }
+    return "0";
+}
+
+}  // namespace
+
+void TServerCommands::Login(TWSClientInstance& session, const std::string& params) {
+    if (session.IsLoggedIn()) {
+        session.SendReply("loginFail", "alreadyLoggedIn", "");
+        return;
+    }
+    const StringList list = ParseParamsText(params);
+    TSessionState state;
+    const std::string reason = LoginToDatabase(session, list, state);
+    const TConnLoginRec& rec = session.LoginRec;
+    if (!reason.empty()) {
+        daemon_.WriteServerLog(ServerText(srv_text::UnauthorizedLogin) + " [IP:" + session.PeerAddress() +
+                                   ", Database:" + rec.Database + ", User name: " + rec.UserName + "] " + reason,
+                               log_level::Security);
+        ClearConnectionRec(session.LoginRec);
+        session.SendReply("loginFail", reason, "");
+        return;
+    }
+    TSessionState& stored = sessions_[&session] = std::move(state);
+    session.LoginRec.LoggedIn = 1;
+    if (daemon_.Settings().LogClientActions && session.Journal() == nullptr) {
+        std::string error;
+        if (!session.OpenJournal(error))
+            daemon_.WriteServerLog("LogIn - cannot create cli-log, " + error, log_level::Error);
+    }
+    daemon_.WriteClientLog(ServerText(srv_text::UserLoggedIn) + " [Database:" + rec.Database +
+                               ", IP: " + session.PeerAddress() + "]",
+                           log_level::Security, &session, journal_kind::Login);
+    session.SendReply("loggedIn", ParamValue(list, "logParams") == "1" ? LoggedInText(session, stored) : "", "");
+    pool_->AddConnectRequests(&session, 1);
+}
+
+std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const StringList& list, TSessionState& state) {
+    TConnLoginRec& rec = session.LoginRec;
+    ClearConnectionRec(rec);
+    rec.Alias = Cut(ParamValue(list, "database"), 50);
+    rec.Database = rec.Alias;
+    rec.UserName = Cut(ParamValue(list, "username"), 50);
+    // Only the databases of the server's list are opened: a client never
+    // names a file or a server of its own choosing.
+    const std::optional<TSrvDatabaseEntry> entry =
+        FindServerDatabase(ReadServerDbListFile(GetServerDbListFileName()), rec.Alias);
+    if (!entry) return std::string(kInvalidAliasText);
+    rec.Database = entry->Database;
+    rec.CommonDatabase = entry->IsCommonDb();
+    rec.Platform = PlatformFromName(entry->Platform);
+    if (rec.Platform == TDbPlatform::Unknown) rec.Platform = PlatformFromName(ParamValue(list, "platform"));
+    if (rec.Platform == TDbPlatform::InterBase6 || rec.Platform == TDbPlatform::Firebird) {
+        if (std::count(rec.Database.begin(), rec.Database.end(), ':') == 1 &&
+            rec.Database.find('/') == std::string::npos)
+            rec.Database = "localhost:" + rec.Database;
+        rec.UserName = AsciiUpperCase(rec.UserName);
+    }
+    const std::string sent = ParamValue(list, "password");
+    rec.Password = Cut(session.GuiActive() ? UnscrambleText(sent) : sent, 50);
+    rec.Role = Cut(ParamValue(list, "role"), 100);
+    rec.CharSet = Cut(ParamValue(list, "charset"), 50);
+    if (rec.Platform == TDbPlatform::Unknown) return std::string(kInvalidAliasText);
+    if (IsEmbeddedDatabase(rec.Database) &&
+        ((!entry->UserName.empty() && !SameTextAscii(entry->UserName, rec.UserName)) ||
+         entry->PlainPassword() != rec.Password))
+        return std::string(kBadLoginText);
+    state.UFD = TryStrToInt32(ParamValue(list, "UFD")).value_or(0);
+    auto platform = std::make_unique<TPlatform>(&session);
+    platform->ClientUFD = state.UFD;
+    std::string error;
+    if (!platform->Login(rec.Alias, rec.Database, rec.UserName, rec.Password, rec.Role, rec.CharSet, error,
+                         state.DBVersion, state.DBType, rec.CommonDatabase,
+                         ProgramVersionInfo().GetFileVersion())) {
+        return error.empty() ? std::string("Login failed") : error;
+    }
+    state.Platform = std::move(platform);
+    return {};
+}
+
+std::string TServerCommands::LoggedInText(TWSClientInstance& session, const TSessionState& state) {
+    StringList items = {"dbVersion=" + state.DBVersion, "dbType=" + state.DBType,
+                        "isAdmin=" + std::to_string(state.Platform->AdminLevel)};
+    items.push_back("UFD=" + std::to_string(std::min(3, state.UFD)));
+    items.push_back("SID=" + std::to_string(session.SessionID()));
+    items.push_back("clogs=" + NewestClientLogTime(daemon_.JournalBase(), session.LoginRec.UserName));
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "\"" : ",\"") + item + "\"";
+    return text;
+}
+
+void TServerCommands::Logout(TWSClientInstance& session) {
+    std::string error;
+    if (session.Connected()) session.SendReply("loggedOut", "", "");
+    try {
+        CancelClient(session);
+    } catch (const std::exception& e) {
+        error += std::string("CancelClient failed. ") + e.what();
+    }
+    // Freeing the platform closes its connection without committing.
+    sessions_.erase(&session);
+    ClearConnectionRec(session.LoginRec);
+    if (session.Journal() != nullptr) {
+        const std::string text = ServerText(srv_text::UserLoggedOut);
+        if (!error.empty()) daemon_.WriteServerLog(text + " " + error, log_level::Info);
+        daemon_.WriteClientLog(error.empty() ? text : text + " " + error, log_level::Security, &session,
+                               journal_kind::Logout);
+        session.CloseJournal();
+    }
+}
+
+void TServerCommands::GetDBList(TWSClientInstance& session, const std::string& requestId) {
+    std::string reply;
+    try {
+        XmlDocument doc = XmlDocument::Create("CONNECTIONS");
+        XmlNode connection;
+        for (const TSrvDatabaseEntry& entry : ReadServerDbListFile(GetServerDbListFileName())) {
+            if (!entry.IsPublic()) continue;
+            if (!connection) {
+                connection = doc.root().appendChild("CONNECTION");
+                connection.setAttr("server", "localhost");
+            }
+            // Names and descriptions only: never a user name or password.
+            XmlNode db = connection.appendChild("DATABASE");
+            db.setAttr("alias", entry.Alias);
+            db.setAttr("charset", entry.CharSet);
+            db.setAttr("iscommon", entry.IsCommon);
+            if (!entry.Description.empty()) db.appendChild("DESCRIPTION", entry.Description);
+        }
+        reply = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+    } catch (const std::exception& e) {
+        daemon_.WriteServerLog(std::string("getDBlist failed - ") + ExceptionClassName(e) + "> " + e.what(),
+                               log_level::Info);
+        reply = e.what();
+    }
+    if (reply.empty()) reply = "nodatabases";
+    session.SendStream(reply, "dblist", TStreamKind::PackWhenCompressed, requestId);
+}
+
+void TServerCommands::GetClients(TWSClientInstance& session, const std::string& requestId, const std::string& user) {
+    const auto& clients = daemon_.Clients();
+    std::string out;
+    if (session.GuiActive()) {
+        XmlDocument doc = XmlDocument::Create("USERS");
+        for (const auto& client : clients) {
+            if (!user.empty() && client->LoginRec.UserName != user) continue;
+            XmlNode node = doc.root().appendChild("USER");
+            node.setAttr("name", client->LoginRec.UserName);
+            node.setAttr("connect_time", DateTimeToDEF_DateTimeFormat(client->ConnectTime()));
+            node.setAttr("address", client->PeerAddress());
+            node.setAttr("database", client->LoginRec.Database);
+        }
+        out = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+    } else {
+        size_t width = 0;
+        for (const auto& client : clients) width = std::max(width, client->LoginRec.UserName.size());
+        out = Pad("User", width) + "   " + Pad("connected", 19) + "   " + Pad("IP address", 15) + "   database\r\n";
+        for (const auto& client : clients) {
+            if (!user.empty() && client->LoginRec.UserName != user) continue;
+            std::string database = client->LoginRec.Database;
+            if (!database.empty() && database.back() == '\\') database.pop_back();
+            out += Pad(client->LoginRec.UserName, width) + "   " +
+                   Pad(DateTimeToDEF_DateTimeFormat(client->ConnectTime()), 19) + "   " +
+                   Pad(client->PeerAddress(), 15) + "   " + database + "\r\n";
+        }
+    }
+    session.SendStream(out, "", TStreamKind::PackWhenCompressed, requestId);
+}
+
+}  // namespace kx
