@@ -94,7 +94,6 @@ TConnPool::TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClo
         };
     }
     lastActivity_ = Now();
-    StartTimer();
 }
 
 TConnPool::~TConnPool() {
@@ -128,11 +127,14 @@ uint32_t TConnPool::Tick() const {
 }
 
 void TConnPool::StartTimer() {
-    if (limits_.TimerPeriodMs <= 0) return;
+    // Runs only while connections exist, so that an idle main loop can end.
+    if (limits_.TimerPeriodMs <= 0 || timerRunning_ || items_.empty()) return;
+    timerRunning_ = true;
     timer_.expires_after(std::chrono::milliseconds(limits_.TimerPeriodMs));
     std::weak_ptr<bool> alive = alive_;
     timer_.async_wait([this, alive](const std::error_code& error) {
         if (error || alive.expired()) return;
+        timerRunning_ = false;
         TimerPass();
         StartTimer();
     });
@@ -306,6 +308,7 @@ void TConnPool::CreateWaitingDbConns() {
         };
         item->Worker->Start();
         items_.emplace(item->Key, item);
+        StartTimer();
         delete request;
         return true;
     });

@@ -174,6 +174,7 @@ private:
     bool passPosted_ = false;
     int64_t lastActivity_ = 0;
     asio::steady_timer timer_;
+    bool timerRunning_ = false;
     std::shared_ptr<bool> alive_;
 };
 

@@ -28,10 +28,12 @@ void TLinkedList::AllocateBlock(int slots) {
 TListSlot* TLinkedList::Add(void* item) {
     std::lock_guard guard(lock_);
     for (;;) {
-        for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load()) {
+        size_t index = 0;
+        for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load(), ++index) {
             if (s->Item.load() == nullptr) {
                 s->Item.store(item);
                 ++count_;
+                if (index >= highWater_) highWater_ = index + 1;
                 return s;
             }
         }

@@ -51,7 +51,8 @@ public:
     template <class F>
     void ForEach(F&& f) {
         std::lock_guard guard(lock_);
-        for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load()) {
+        size_t left = highWater_;  // slots past it were never filled
+        for (TListSlot* s = chain_.load(); s != nullptr && left > 0; s = s->Next.load(), --left) {
             void* item = s->Item.load();
             if (item != nullptr && !f(item, s)) return;
         }
@@ -64,6 +65,7 @@ private:
     std::atomic<int> count_{0};
     std::atomic<TListSlot*> chain_{nullptr};
     TListSlot* last_ = nullptr;
+    size_t highWater_ = 0;  // slots from the first that have ever held an item
     std::vector<std::unique_ptr<TListSlot[]>> blocks_;
     std::recursive_mutex lock_;
 };
