@@ -1,3 +1,4 @@
+#include "common/class_name.h"
 #include "server/runtime/server_commands.h"
 
 #include <filesystem>
@@ -153,7 +154,7 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
                                IsFailureName(name) ? log_level::Warning : log_level::Info, session,
                                journal_kind::Request);
     } catch (const std::exception& e) {
-        daemon_.WriteServerLog("SEND_EXCEPTION " + ExceptionClassName(e) + "> " + e.what(), log_level::Error);
+        daemon_.WriteServerLog("SEND_EXCEPTION " + ClassNameOfObject(e) + "> " + e.what(), log_level::Error);
         session->Close();
     }
 }

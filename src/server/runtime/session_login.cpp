@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/class_name.h"
 #include "common/date_time.h"
 #include "common/file_utils.h"
 #include "common/param_list.h"
@@ -193,7 +194,7 @@ void TServerCommands::GetDBList(TWSClientInstance& session, const std::string& r
         }
         reply = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
     } catch (const std::exception& e) {
-        daemon_.WriteServerLog(std::string("getDBlist failed - ") + ExceptionClassName(e) + "> " + e.what(),
+        daemon_.WriteServerLog(std::string("getDBlist failed - ") + ClassNameOfObject(e) + "> " + e.what(),
                                log_level::Info);
         reply = e.what();
     }
