@@ -116,6 +116,21 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         s.SendReply("transactionRolledback", "", l.RequestId);
         daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
     }));
+    routes.Add(Route("sqlExec", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        TPlatform* p = SessionPlatform(s);
+        if (p == nullptr || !p->InTransaction()) {
+            Queue(s, "sqlExec", l.RequestId, nullptr, l.Params);
+            return;
+        }
+        std::string text;
+        if (!p->SqlExec(l.Params, text)) {
+            s.SendReply("commandFail", text, l.RequestId);
+            return;
+        }
+        s.SendReply("rowsAffected", text, l.RequestId);
+        daemon_.WriteClientLog(l.Command + " " + l.Params + "; rowsAffected " + text, log_level::Security, &s,
+                               journal_kind::Sql);
+    }));
 }
 
 }  // namespace kx

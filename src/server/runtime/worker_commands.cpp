@@ -1,5 +1,7 @@
 #include "server/runtime/worker_commands.h"
 
+#include "server/runtime/worker_sql_commands.h"
+
 
 namespace kx {
 
@@ -21,6 +23,7 @@ const TWorkerHandler* TWorkerCommandTable::Find(std::string_view name) const {
 const TWorkerCommandTable& DefaultWorkerCommands() {
     static const TWorkerCommandTable table = [] {
         TWorkerCommandTable t;
+        AddSqlCommands(t);
         return t;
     }();
     return table;

@@ -2,6 +2,7 @@
 // with installer-made databases listed in its conn_srv.xml.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 
@@ -156,6 +157,46 @@ TEST_F(ServerCommands, DatabaseListShowsPublicEntriesWithoutCredentials) {
     EXPECT_EQ(doc.find("SYSDBA"), std::string::npos);
     EXPECT_EQ(doc.find("password"), std::string::npos);
     EXPECT_EQ(doc.find(database), std::string::npos);
+}
+
+TEST_F(ServerCommands, TenSelectsOfMixedCostComeBackInRequestOrder) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client), "loggedIn");
+    const std::string heavy = "select count(*) from rdb$fields a, rdb$fields b";
+    const std::string light = "select 1 from rdb$database";
+    std::string batch;
+    for (int i = 1; i <= 10; ++i) batch += std::to_string(i) + " sqlSelect " + (i % 3 == 1 ? heavy : light) + "\r\n";
+    ASSERT_TRUE(client.Send(batch));
+    for (int i = 1; i <= 10; ++i) {
+        std::string header;
+        const std::string rows = ReadFrame(client, &header);
+        EXPECT_EQ(header.substr(0, header.find(' ')), std::to_string(i)) << header;
+        EXPECT_FALSE(rows.empty());
+    }
+    EXPECT_EQ(Ask(client, "11 sqlSelect update rdb$database set rdb$description = null"),
+              "11 commandFail noSelectStatement");
+}
+
+TEST_F(ServerCommands, AClientLeavingDuringASlowSelectLeavesTheOthersServed) {
+    TLineClient slow;
+    Connect(slow);
+    ASSERT_EQ(Login(slow), "loggedIn");
+    ASSERT_TRUE(slow.SendLine("1 sqlSelect select count(*) from rdb$fields a, rdb$fields b, rdb$fields c"));
+    ASSERT_TRUE(slow.SendLine("2 getObject key=1"));
+    slow.Close();
+    TLineClient other;
+    Connect(other);
+    ASSERT_EQ(Login(other), "loggedIn");
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_TRUE(other.SendLine(std::to_string(i) + " sqlSelect select 1 from rdb$database"));
+        std::string header;
+        ReadFrame(other, &header);
+        EXPECT_EQ(header.substr(0, 2), std::to_string(i) + " ");
+    }
+    ASSERT_TRUE(other.SendLine("9 getClients"));
+    const std::string list = ReadFrame(other);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 2) << list;  // header and this session
 }
 
 }  // namespace
