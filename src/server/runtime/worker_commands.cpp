@@ -1,5 +1,6 @@
 #include "server/runtime/worker_commands.h"
 
+#include "server/runtime/object_commands.h"
 #include "server/runtime/worker_sql_commands.h"
 
 
@@ -24,6 +25,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
     static const TWorkerCommandTable table = [] {
         TWorkerCommandTable t;
         AddSqlCommands(t);
+        AddObjectCommands(t);
         return t;
     }();
     return table;
