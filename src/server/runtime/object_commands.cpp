@@ -88,7 +88,8 @@ void AddValueCommands(TWorkerCommandTable& t) {
             if (!worker.Platform()->GetDataBinaryCrc(KeyParam(Params(worker), "key"), Contains(lower, "relation"),
                                                      error, crc, Contains(lower, "history")))
                 return false;
-            result.ReplyText = worker.ParamText() + "," + QuoteParamItem("crc=" + crc);
+            // The pair goes in double quotes whatever it holds: clients read it so.
+            result.ReplyText = worker.ParamText() + ",\"crc=" + crc + "\"";
             return true;
         });
     });

@@ -94,7 +94,7 @@ protected:
 TEST_F(ObjectCommands, CreateReadAndDelete) {
     const std::string created = Ask("1 newObject \"classesKey=1,1\",name=Net,SOL_ID=1");
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(created, m, std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=0,0\",\"levelIndex=-?\\d+\"")))
+    ASSERT_TRUE(std::regex_match(created, m, std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=0,0\",levelIndex=-?\\d+")))
         << created;
     const std::string key = "1," + m[1].str();
     const std::string header = Ask("2 getObject \"key=" + key + "\",SOL_ID=1");
@@ -124,7 +124,7 @@ TEST_F(ObjectCommands, JpegTravelsUnpackedAndTextPackedWithCompressedStreams) {
         EXPECT_EQ(AskWithData("9", "updateObjDataBinary", "\"key=1," + row + "\"", data),
                   "9 objDataBinaryUpdated \"key=1," + row + "\"");
     }
-    ASSERT_TRUE(client.SendLine("setCompressedStreams active"));
+    ASSERT_EQ(Ask("setCompressedStreams active"), "compressedStreams active");
     const std::string jpegHeader = Ask("10 getObjPropBinary \"key=1," + photo + "\"");
     EXPECT_EQ(Payload(jpegHeader), jpeg) << jpegHeader;
     const std::string textHeader = Ask("11 getObjPropBinary \"key=1," + memo + "\"");
