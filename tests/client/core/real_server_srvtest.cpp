@@ -9,7 +9,9 @@
 #include "client/core/connections_manager.h"
 #include "client_test_helpers.h"
 #include "common/password_form.h"
+#include "common/server_db_list.h"
 #include "support/qt/qt_wait.h"
+#include "support/schema_db.h"
 #include "support/server_process.h"
 
 namespace kx {
@@ -38,6 +40,7 @@ protected:
 
     void SetUp() override {
         test::QtApp();
+        ListDemoDatabase();
         ASSERT_TRUE(server.Start()) << server.Error();
         manager.CheckDBList = false;
         manager.InitRecord(rec);
@@ -46,6 +49,26 @@ protected:
         rec.Options = kOptionCompressedStreams;
         banner.SetConnection(&rec);
         listener.id = rec.Socket->RegisterRequester("TfrmTest: frm", 0, MakeHandler<&Listener::OnAnswer>(&listener), {});
+    }
+
+    // An installer-made database in the server's list under the alias DEMO.
+    void ListDemoDatabase() {
+        TSrvDatabaseEntry entry;
+        entry.Alias = "DEMO";
+        entry.Database = test::CreateSchemaDatabase(server.Root());
+        entry.Platform = "Firebird";
+        entry.UserName = "SYSDBA";
+        entry.CharSet = "WIN1250";
+        entry.SetPassword("masterkey");
+        std::filesystem::create_directories(server.ProgramDir());
+        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+    }
+
+    void LoginAs(const std::string& password) {
+        rec.Alias = "DEMO";
+        rec.UserName = "SYSDBA";
+        rec.Password = ScrambleText(password);
+        manager.Login(rec, false);
     }
 
     std::string Answers() const {
@@ -88,27 +111,37 @@ TEST_F(RealServerTest, ConnectGreetingAndHandshake) {
 
 TEST_F(RealServerTest, LoginAndLogout) {
     ConnectAndHandshake();
-    rec.Alias = "DEMO";
-    rec.UserName = "SYSDBA";
-    rec.Password = ScrambleText("masterkey");
-    manager.Login(rec, false);
-    ASSERT_TRUE(WaitUntil([&] {
-        return rec.LoginState != lsLoggingIn || listener.Saw("commandFail|") || listener.Saw("commandException|");
-    })) << ui.AllConsole() << Answers();
-    // A server without login answers it like any command it cannot run yet.
-    if (rec.LoginState == lsLoggingIn) GTEST_SKIP() << "server login not yet available";
-    // The server answers the login: a database it does not know is refused,
-    // and the refusal comes back as the login dialog's message.
-    ASSERT_TRUE(WaitUntil([&] { return !ui.loginMessages.empty() || rec.LoginState == lsLoggedIn; }))
-        << ui.AllConsole();
-    if (rec.LoginState == lsLoggedIn) {
-        manager.DisconnectServer(&rec);
-        ASSERT_TRUE(WaitUntil([&] { return rec.Socket->State() == wsClosed; })) << ui.AllConsole();
-        EXPECT_EQ(rec.LoginState, lsNotLoggedIn);
-    } else {
-        EXPECT_EQ(rec.LoginState, lsLoginFailed);
-        EXPECT_FALSE(ui.loginMessages[0].empty());
-    }
+    LoginAs("masterkey");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState != lsLoggingIn; })) << ui.AllConsole() << Answers();
+    ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole() << Answers();
+    manager.DisconnectServer(&rec);
+    ASSERT_TRUE(WaitUntil([&] { return rec.Socket->State() == wsClosed; })) << ui.AllConsole();
+    EXPECT_EQ(rec.LoginState, lsNotLoggedIn);
+}
+
+TEST_F(RealServerTest, ACommandSentDuringLoginGoesOutAfterLoggedIn) {
+    ConnectAndHandshake();
+    LoginAs("masterkey");
+    Recorder asker;
+    asker.SetConnection(&rec);
+    ASSERT_EQ(rec.LoginState, lsLoggingIn);
+    // Held while the login is out; it goes out once the server logged us in.
+    ASSERT_EQ(asker.SendCommand("getObjectProperty", "\"key=0,0\""), srHeld);
+    ASSERT_TRUE(WaitUntil([&] { return asker.State == rsIdle; })) << ui.AllConsole() << Answers();
+    EXPECT_EQ(rec.LoginState, lsLoggedIn);
+    ASSERT_EQ(asker.commands.size() + asker.streams.size(), 1u) << ui.AllConsole();
+    // The server ran it as a logged-in command: not the gate's refusal of
+    // commands before login.
+    for (const auto& answer : asker.commands) EXPECT_EQ(answer.find("login"), std::string::npos) << answer;
+}
+
+TEST_F(RealServerTest, AWrongPasswordReachesTheLoginDialogWithItsText) {
+    ConnectAndHandshake();
+    LoginAs("wrong");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState != lsLoggingIn; })) << ui.AllConsole() << Answers();
+    EXPECT_EQ(rec.LoginState, lsLoginFailed);
+    ASSERT_TRUE(WaitUntil([&] { return !ui.loginMessages.empty(); })) << ui.AllConsole();
+    EXPECT_NE(ui.loginMessages[0].find("password"), std::string::npos) << ui.loginMessages[0];
 }
 
 }  // namespace
