@@ -47,6 +47,22 @@ enum {
     KX_DT_BLOB27 = 27
 };
 
+// The SQL type code (the XSQLVAR numbering, nullable bit clear) that both
+// sides of the interface report for a provider data type; 0 for none.
+static inline int32_t kx_provider_type_to_sql_type(int data_type) {
+    switch (data_type) {
+        case KX_DT_STRING: return 452;
+        case KX_DT_SMALLINT: case KX_DT_INTEGER: case KX_DT_WORD: return 496;
+        case KX_DT_FLOAT: case KX_DT_CURRENCY: return 482;
+        case KX_DT_DATE: return 570;
+        case KX_DT_TIME: return 560;
+        case KX_DT_DATETIME: return 510;
+        case KX_DT_BLOB: case KX_DT_MEMO: case KX_DT_GRAPHIC: case KX_DT_BLOB27: return 520;
+        case KX_DT_LARGEINT: return 580;
+        default: return 0;
+    }
+}
+
 // get_library_info codes.
 enum {
     KX_INFO_BLOCK_SIZE = 0,

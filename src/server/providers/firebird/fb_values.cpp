@@ -73,17 +73,7 @@ int ProviderType(const XSQLVAR& var) {
 }
 
 int32_t SqlTypeOf(int providerType) {
-    switch (providerType) {
-        case KX_DT_STRING: return 452;
-        case KX_DT_SMALLINT: case KX_DT_INTEGER: case KX_DT_WORD: return 496;
-        case KX_DT_FLOAT: case KX_DT_CURRENCY: return 482;
-        case KX_DT_DATE: return 570;
-        case KX_DT_TIME: return 560;
-        case KX_DT_DATETIME: return 510;
-        case KX_DT_BLOB: case KX_DT_MEMO: case KX_DT_GRAPHIC: case KX_DT_BLOB27: return 520;
-        case KX_DT_LARGEINT: return 580;
-        default: return 0;
-    }
+    return kx_provider_type_to_sql_type(providerType);
 }
 
 }  // namespace kx::fb
