@@ -11,6 +11,7 @@
 #include "client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
+#include "logged_in_peer.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -20,32 +21,9 @@ using test::RecordingUi;
 using test::ScriptedPeer;
 using test::WaitUntil;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public test::LoggedInPeerTest {
 protected:
-    SessionTest() : peer("KxSrv4 4.0.3.0 test"), manager(&ui) {}
-
-    void SetUp() override {
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = peer.PortText();
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(peer.WaitForClient());
-        ASSERT_EQ(peer.NextLine(), "setGui active");
-        peer.SendLine("gui active");
-        rec.Alias = "DEMO";
-        rec.UserName = "jan";
-        rec.Password = ScrambleText("heslo");
-        manager.Login(rec, false);
-        ASSERT_TRUE(peer.NextLine());
-        peer.SendLine("loggedIn \"dbVersion=3.5.0.0\",\"dbType=DATA\",\"isAdmin=0\",\"SID=1\"");
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
-    }
-
-    ScriptedPeer peer;
-    RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
+    SessionTest() : LoggedInPeerTest("3.5.0.0") {}
 };
 
 TEST_F(SessionTest, DatabaseInformationThemesAndRemindersOfALoggedInSession) {
