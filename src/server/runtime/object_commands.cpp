@@ -110,13 +110,16 @@ void AddValueCommands(TWorkerCommandTable& t) {
             });
         });
     }
+    // A value update that found no row ("No matching record found.") wrote
+    // nothing: the client hears it as a failure, not as a success.
     for (bool relation : {false, true}) {
         t.Add(relation ? "updateRelProperty" : "updateObjProperty", [relation](TThrDMWorker& w) {
             return RunWorkerCommand(w, relation ? "relPropertyUpdated" : "objPropertyUpdated",
                                     [&](TThrDMWorker& worker, TResult&, std::string& error) {
                                         const std::string input = worker.Data() ? *worker.Data() : std::string();
-                                        return relation ? worker.Platform()->UpdateRelProperty(input, error)
-                                                        : worker.Platform()->UpdateObjProperty(input, error);
+                                        const bool ok = relation ? worker.Platform()->UpdateRelProperty(input, error)
+                                                                 : worker.Platform()->UpdateObjProperty(input, error);
+                                        return ok && error.empty();
                                     });
         });
         t.Add(relation ? "updateRelDataBinary" : "updateObjDataBinary", [relation](TThrDMWorker& w) {
@@ -124,7 +127,8 @@ void AddValueCommands(TWorkerCommandTable& t) {
                                     [&](TThrDMWorker& worker, TResult& result, std::string& error) {
                                         const std::string input = worker.Data() ? *worker.Data() : std::string();
                                         if (!worker.Platform()->UpdateDataBinary(KeyParam(Params(worker), "key"),
-                                                                                 input, error, relation))
+                                                                                 input, error, relation) ||
+                                            !error.empty())
                                             return false;
                                         result.ReplyText = worker.ParamText();
                                         return true;
