@@ -3,10 +3,18 @@
 #include "client/core/connection_data.h"
 #include "client/core/open_databases.h"
 #include "client/core/response_handler.h"
+#include "common/logger.h"
 #include "common/text_case.h"
 #include "common/tick_counter.h"
 
 namespace kx {
+
+bool IsFailureAnswer(std::string_view event) {
+    for (std::string_view name : {"commandFail", "commandWarning", "commandException", "error", "abort"})
+        if (SameTextAscii(event, name)) return true;
+    const std::string lower = AsciiLowerCase(event);
+    return lower.ends_with("fail") || lower.ends_with("failed");
+}
 
 TBaseDataCMM::TBaseDataCMM(int tag) : RefreshManager(std::make_unique<TRefreshManager>(MainRefreshManager())), Tag(tag) {}
 
@@ -141,9 +149,18 @@ void TBaseDataCMM::OnStreamResponse(TPrcResponse& response) {
     HandleAnswer(response, true);
 }
 
+void TBaseDataCMM::HandleUnsolicited(TPrcResponse& response) {
+    if (ProcessNotification(response)) return;
+    // Not an error: the server may notify any requester of its own accord,
+    // and an exception here would keep the answer from the other handlers.
+    LogMsg(ClassName() + " " + RequesterId + ": ignored answer " + response.Event + " " + response.Params);
+}
+
 void TBaseDataCMM::HandleAnswer(TPrcResponse& response, bool stream) {
-    if (!stream && State != rsWaiting)
-        throw ERequesterError("Unexpected response:" + response.Event + "\\n" + response.Params);
+    if (!stream && State != rsWaiting) {
+        HandleUnsolicited(response);
+        return;
+    }
     SetState(rsProcessing);
     UpdateProgress(TProgressState::Process, response.Event);
     auto finish = [&] {
@@ -178,6 +195,11 @@ void TKODDataCMM::SetConnection(TConnectionRec* connection, TBaseProgressManager
     }
     if (changed) Session = OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
     SolId = Session ? Session->GetSolId() : std::string();
+}
+
+bool TKODDataCMM::ProcessNotification(TPrcResponse& response) {
+    if (!Session || Session == static_cast<TBaseDataCMM*>(this) || IsFailureAnswer(response.Event)) return false;
+    return Session->ProcessNotification(response);
 }
 
 }  // namespace kx

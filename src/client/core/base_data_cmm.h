@@ -35,6 +35,11 @@ enum TRequesterState : uint8_t {
     rsProcessing = 2,  // an answer is being handled
 };
 
+// Failure answers of a command: commandFail, commandWarning,
+// commandException, error, abort and names ending in "Fail" or "Failed"
+// (ASCII case rules).
+bool IsFailureAnswer(std::string_view event);
+
 class TBaseDataCMM {
 public:
     explicit TBaseDataCMM(int tag = 0);
@@ -51,6 +56,11 @@ public:
     virtual int SendStream(std::string_view stream, const std::string& command, const std::string& params);
     virtual void ProcessCommand(TPrcResponse& response) {}
     virtual void ProcessStream(TPrcResponse& response) {}
+    // A notification under this requester's id that it was not waiting for:
+    // one the server sends on its own, or a late second answer. It changes
+    // no state. True when the requester took it in; the base takes none, and
+    // what nobody takes is logged and dropped.
+    virtual bool ProcessNotification(TPrcResponse& response) { return false; }
     virtual void DoResponse(bool measure);
     virtual void DoFinished();
     virtual bool DoCanProceed(int a, int b);
@@ -87,6 +97,7 @@ private:
     void OnCommandResponse(TPrcResponse& response);
     void OnStreamResponse(TPrcResponse& response);
     void HandleAnswer(TPrcResponse& response, bool stream);
+    void HandleUnsolicited(TPrcResponse& response);
     void Register();
     void Unregister(const std::string& requesterId);
     void UpdateProgress(TProgressState state, const std::string& text);
@@ -98,6 +109,9 @@ public:
     std::string ClassName() const override { return "TKODDataCMM"; }
 
     void SetConnection(TConnectionRec* connection, TBaseProgressManager* progressManager = nullptr) override;
+    // Server notifications of the database (a theme or icon deleted, shortcuts
+    // published, ...) go to the session; failures are not the session's.
+    bool ProcessNotification(TPrcResponse& response) override;
 
     TKartexOpenDatabase* Session = nullptr;  // not owned
     std::string SolId;

@@ -70,7 +70,11 @@ void TKartexOpenDatabase::SetLoadFlags(uint16_t add, uint16_t remove) {
 
 // ---- answers ----
 
-void TKartexOpenDatabase::ProcessCommand(TPrcResponse& response) {
+void TKartexOpenDatabase::ProcessCommand(TPrcResponse& response) { TakeNotification(response); }
+
+bool TKartexOpenDatabase::ProcessNotification(TPrcResponse& response) { return TakeNotification(response); }
+
+bool TKartexOpenDatabase::TakeNotification(TPrcResponse& response) {
     const std::string& name = response.Event;
     const std::string& text = response.Params;
     if (Is(name, "connected")) {
@@ -104,7 +108,10 @@ void TKartexOpenDatabase::ProcessCommand(TPrcResponse& response) {
             SendClientLogs = false;
         else if (OnServerError)
             OnServerError(text);
+    } else {
+        return false;  // not one of the session's answers: ignored
     }
+    return true;
 }
 
 void TKartexOpenDatabase::ProcessStream(TPrcResponse& response) {

@@ -44,6 +44,9 @@ public:
     std::string ClassName() const override { return "TKartexOpenDatabase"; }
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+    // The server notifies the session while it waits for nothing (a theme
+    // deleted by another user, ...): taken in like any answer.
+    bool ProcessNotification(TPrcResponse& response) override;
 
     // Logged in (true) or not; switching on re-attaches for a fresh requester id.
     void SetActive(bool value);
@@ -110,6 +113,8 @@ public:
     std::function<void(const std::string& text)> OnServerError;
 
 private:
+    // The notification vocabulary of the session; false for a name outside it.
+    bool TakeNotification(TPrcResponse& response);
     void TimerWaitTimer();
     void TimerRemindersTimer();
     void TimerViewsTimer();

@@ -92,12 +92,55 @@ TEST_F(RequesterTest, TwoCommandsTwoAnswers) {
     EXPECT_EQ(r.statesSeen, (std::vector<int>{rsProcessing, rsProcessing}));
 }
 
-TEST_F(RequesterTest, AnAnswerWhileIdleIsAnError) {
-    Recorder r;
+// Takes the notifications it knows while it waits for nothing.
+class Listener : public Recorder {
+public:
+    bool ProcessNotification(TPrcResponse& r) override {
+        notifications.push_back(r.Event + "|" + r.Params + "|" + std::to_string(State));
+        return r.Event == "known";
+    }
+    std::vector<std::string> notifications;
+};
+
+TEST_F(RequesterTest, AnAnswerWhileIdleIsOfferedAsANotificationAndNeverThrows) {
+    Recorder plain;
+    plain.SetConnection(&rec);
+    int pluginCalls = 0;
+    const auto plugin = [](void* calls, const std::string&, const std::string&) { ++*static_cast<int*>(calls); };
+    rec.Socket->PluginHandlers.push_back({reinterpret_cast<void*>(+plugin), &pluginCalls, "1"});
+    EXPECT_NO_THROW(Answer("1", "surprise", "x"));  // nobody takes it: dropped
+    EXPECT_TRUE(plain.commands.empty());
+    EXPECT_EQ(plain.State, rsIdle);
+    EXPECT_EQ(pluginCalls, 1);  // the answer still reached the other handlers
+    plain.SetConnection(nullptr);
+    rec.Socket->PluginHandlers.clear();
+
+    Listener r;
+    int finished = 0;
+    r.OnFinished = [&](TBaseDataCMM&) { ++finished; };
     r.SetConnection(&rec);
-    EXPECT_THROW(Answer("1", "surprise", "x"), ERequesterError);
+    const std::string id = r.RequesterId;
+    Answer(id, "known", "a=1");
+    Answer(id, "strange", "b=2");
+    EXPECT_EQ(r.notifications, (std::vector<std::string>{"known|a=1|0", "strange|b=2|0"}));
     EXPECT_TRUE(r.commands.empty());
     EXPECT_EQ(r.State, rsIdle);
+    EXPECT_EQ(finished, 0);
+
+    // A second answer to one command arrives after the requester went idle.
+    r.SendCommand("get", "");
+    Answer(id, "first");
+    Answer(id, "second");
+    EXPECT_EQ(r.commands, std::vector<std::string>{"first|"});
+    EXPECT_EQ(r.notifications.back(), "second||0");
+    EXPECT_EQ(r.PendingCount, 0);
+    EXPECT_EQ(finished, 1);
+}
+
+TEST(FailureAnswerTest, FailuresByName) {
+    for (const char* name : {"commandFail", "COMMANDWARNING", "commandException", "sqlTxtFailed", "templateUploadFail"})
+        EXPECT_TRUE(IsFailureAnswer(name)) << name;
+    for (const char* name : {"themeDeleted", "newObject", "failures", ""}) EXPECT_FALSE(IsFailureAnswer(name)) << name;
 }
 
 TEST_F(RequesterTest, AFailingHandlerStillFinishesTheAnswer) {

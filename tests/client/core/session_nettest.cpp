@@ -102,6 +102,43 @@ TEST_F(SessionTest, EventsFollowTheAnswerAndFailuresClearTheLoads) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(SessionTest, NotificationsTheSessionDidNotAskForAreTakenIn) {
+    TKartexOpenDatabaseList list;
+    SetOpenDatabases(&list);
+    TKartexOpenDatabase* session = list.GetSession(&rec);
+    const std::string id = session->RequesterId;
+    session->LoadThemes();
+    ASSERT_EQ(peer.NextLine(), id + " getThemes");
+    const std::string themes =
+        "<DATASET><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID><NAME>A</NAME></R>"
+        "<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID><NAME>B</NAME></R></DATASET>";
+    peer.Send(id + " stream " + std::to_string(themes.size()) + " themes\r\n" + themes);
+    ASSERT_TRUE(WaitUntil([&] { return session->Themes.ThemeCount() == 2 && session->State == rsIdle; }));
+
+    // Another user deleted a theme; an unknown notification in between is dropped.
+    int published = 0;
+    session->OnShortcutsPublished = [&](TKartexOpenDatabase&) { ++published; };
+    peer.SendLine(id + " somethingNew x=1");
+    peer.SendLine(id + " themeDeleted \"key=1,5\"");
+    ASSERT_TRUE(WaitUntil([&] { return session->Themes.ThemeCount() == 1; }));
+    EXPECT_EQ(session->State, rsIdle);
+
+    // A database requester that waits for nothing hands the session its notifications.
+    TKODDataCMM requester;
+    requester.SetConnection(&rec);
+    ASSERT_EQ(requester.Session, session);
+    peer.SendLine(requester.RequesterId + " shortcutsPublished");
+    ASSERT_TRUE(WaitUntil([&] { return published == 1; }));
+    std::vector<std::string> errors;
+    session->OnServerError = [&](const std::string& text) { errors.push_back(text); };
+    peer.SendLine(requester.RequesterId + " commandFail late failure");  // not the session's failure
+    peer.SendLine(id + " shortcutsPublished");
+    ASSERT_TRUE(WaitUntil([&] { return published == 2; }));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(requester.State, rsIdle);
+    SetOpenDatabases(nullptr);
+}
+
 TEST(SessionListTest, OneSessionPerConnectionAndSolutionsFile) {
     test::TempDir dir;
     TKartexOpenDatabaseList list;
