@@ -153,6 +153,33 @@ public:
                            const TRPL_KEY& classKey);
     // ---- end of the object operations
 
+    // ---- Catalogues the clients cache (platform_catalogs.cpp,
+    // platform_solutions.cpp, platform_templates.cpp). Same result rules.
+    // Themes (3.x only; "NOT_SUPPORTED" on 4.x): all (keys null), one or the
+    // first 256 of several (a warning in message, still true).
+    bool GetThemes(const TRPL_KEYS* keys, std::ostream& out, bool asText, std::string& message);
+    // Icons by read mode (1 list with small pictures, 2 with large ones, 3
+    // ids and stamps, other all columns). 4.x, mode 1 with a stamp: an
+    // unchanged stamp gives the empty DATASET that repeats it, else the rows
+    // with the current stamp in the root's LUMP.
+    bool GetIcons(std::ostream& out, const TRPL_KEYS* keys, bool asText, std::string& message,
+                  const std::string* stamp, int mode);
+    // Batch writes of icon rows; keys (when given) gets the keys written.
+    bool InsertIcons(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool UpdateIcons(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    // out (when given): the deleted-keys document.
+    bool DeleteIcons(std::string_view input, std::ostream* out, int& count, std::string& message);
+    bool DeleteIcon(const TRPL_KEY& key, std::string& message);
+    // The solutions a user may open (4.x); text: a note on success, the
+    // error on failure.
+    bool GetSolutionList(const std::string& params, std::ostream& out, std::string& text);
+    // The version row of DBVERSION as "DBVERSION=..,DBTYPE=..,DBPLATFORM=..".
+    bool GetDBInfo(const std::string& params, std::string& replyText, std::string& errorText);
+    // The TEMPLATE_HEADERS document of the templates the parameters select.
+    bool GetTemplateHeaders(const std::string& params, std::ostream& out, const std::string& userName,
+                            std::string& errorText);
+    // ---- end of the catalogues
+
     // ---- Generic SQL operations (platform_generic_sql.cpp).
     bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                    bool* isEmpty = nullptr, bool takeWholeText = true) override;

@@ -1,5 +1,6 @@
 #include "server/runtime/worker_commands.h"
 
+#include "server/runtime/catalog_commands.h"
 #include "server/runtime/object_commands.h"
 #include "server/runtime/worker_sql_commands.h"
 
@@ -26,6 +27,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         TWorkerCommandTable t;
         AddSqlCommands(t);
         AddObjectCommands(t);
+        AddCatalogCommands(t);
         return t;
     }();
     return table;
