@@ -15,9 +15,7 @@ void CheckRow(TPlatform& p, const std::string& table, const std::string& idColum
               const std::string& reader, int64_t id) {
     int64_t exists = 0;
     if (!SelectInt(p, "select 1 from " + table + " where " + idColumn + "=" + SqlInt(id), exists)) return;
-    TIBSQL q(p.Database.get(), p.Transaction.get());
-    q.SetSQL("select R_UPDATE from " + reader + "(0," + SqlInt(id) + ")");
-    q.Prepare();
+    TPlatformSQL q(p, "select R_UPDATE from " + reader + "(0," + SqlInt(id) + ")");
     q.ExecQuery();
     const bool readable = q.GetOpen() && !q.Eof();
     const bool denied = !readable || (!q.Fields(0).GetIsNull() && q.Fields(0).GetAsInteger() != 1);

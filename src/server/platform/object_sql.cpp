@@ -42,6 +42,25 @@ bool TOwnTransaction::FinishRead(bool ok, std::string& errorText) {
     return false;
 }
 
+TPlatformSQL::TPlatformSQL(TPlatform& platform, const std::string& sql)
+    : TIBSQL(platform.Database.get(), platform.Transaction.get()) {
+    SetSQL(sql);
+    Prepare();
+}
+
+bool FirstValueFound(TIBSQL& sql) {
+    return sql.GetOpen() && !sql.Eof() && !sql.Fields(0).GetIsNull();
+}
+
+void ForEachRow(TPlatform& platform, const std::string& sql, const std::function<void(TIBSQL&)>& row,
+                const std::function<void(TIBSQL&)>& bind) {
+    TPlatformSQL q(platform, sql);
+    if (bind) bind(q);
+    q.ExecQuery();
+    for (; q.GetOpen() && !q.Eof(); q.Next()) row(q);
+    q.Close();
+}
+
 std::string SqlQuoted(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
@@ -53,9 +72,7 @@ std::string SqlQuoted(std::string_view text) {
 
 void WriteSelectRows(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
                      bool* isEmpty) {
-    TIBSQL q(platform.Database.get(), platform.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(platform, sql);
     q.ExecQuery();
     if (isEmpty) *isEmpty = !q.GetOpen() || q.Eof();
     if (asText)
@@ -85,9 +102,7 @@ bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& o
 }
 
 int64_t ExecCount(TPlatform& platform, const std::string& sql) {
-    TIBSQL q(platform.Database.get(), platform.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(platform, sql);
     q.ExecQuery();
     const int64_t rows = q.RowsAffected;
     q.Close();
@@ -95,22 +110,18 @@ int64_t ExecCount(TPlatform& platform, const std::string& sql) {
 }
 
 std::string SelectText(TPlatform& platform, const std::string& sql) {
-    TIBSQL q(platform.Database.get(), platform.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(platform, sql);
     q.ExecQuery();
     std::string value;
-    if (q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull()) value = q.Fields(0).GetAsTrimString();
+    if (FirstValueFound(q)) value = q.Fields(0).GetAsTrimString();
     q.Close();
     return value;
 }
 
 bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value) {
-    TIBSQL q(platform.Database.get(), platform.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(platform, sql);
     q.ExecQuery();
-    const bool found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
+    const bool found = FirstValueFound(q);
     if (found) value = q.Fields(0).GetAsInt64();
     q.Close();
     return found;
@@ -188,9 +199,7 @@ int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate,
         if (hasPlace && set.empty()) throw EDBError("No column to write");
         sql = hasPlace ? FillTemplate(sqlTemplate, {set}) : sqlTemplate;
     }
-    TIBSQL q(platform.Database.get(), platform.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(platform, sql);
     for (int i = 0; i < q.Params().GetCount(); ++i) {
         TIBXSQLVAR& param = q.Params()[i];
         XmlNode element;

@@ -3,6 +3,7 @@
 // transaction pattern as a scope, selects into reply documents, counted
 // statements and record statements built from DATASET row elements.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -36,6 +37,21 @@ private:
     bool own_ = false;
     bool done_ = false;
 };
+
+// A statement on the platform's connection and transaction, its text set and
+// prepared.
+class TPlatformSQL : public TIBSQL {
+public:
+    TPlatformSQL(TPlatform& platform, const std::string& sql);
+};
+
+// Whether a statement that ran stands on a row whose first column is not NULL.
+bool FirstValueFound(TIBSQL& sql);
+
+// Runs a select (bind, when given, sets its parameters first) and calls row
+// for each of its rows. Inside the caller's transaction; raises on failure.
+void ForEachRow(TPlatform& platform, const std::string& sql, const std::function<void(TIBSQL&)>& row,
+                const std::function<void(TIBSQL&)>& bind = {});
 
 // An integer as it goes into SQL text.
 inline std::string SqlInt(int64_t value) { return std::to_string(value); }

@@ -30,24 +30,19 @@ bool WriteDefinition(TPlatform& p, std::ostream* out, std::string& errorText, co
             bool found = false;
             for (const std::string* text : {&sql, &fallback}) {
                 if (found) break;
-                TIBSQL q(p.Database.get(), p.Transaction.get());
-                q.SetSQL(*text);
-                q.Prepare();
+                TPlatformSQL q(p, *text);
                 q.ExecQuery();
-                found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
+                found = FirstValueFound(q);
                 for (; found && !q.Eof(); q.Next()) {
                     WriteDataSetRowXML(w, q, true, false);
                     if (values) {
-                        TIBSQL v(p.Database.get(), p.Transaction.get());
-                        v.SetSQL(values(q));
-                        v.Prepare();
-                        v.ExecQuery();
-                        if (v.GetOpen() && !v.Eof()) {
-                            w.BeginElement("VALUES");
-                            for (; !v.Eof(); v.Next()) WriteDataSetRowXML(w, v, true, true);
-                            w.EndElement();
-                        }
-                        v.Close();
+                        bool open = false;
+                        ForEachRow(p, values(q), [&](TIBSQL& v) {
+                            if (!open) w.BeginElement("VALUES");
+                            open = true;
+                            WriteDataSetRowXML(w, v, true, true);
+                        });
+                        if (open) w.EndElement();
                     }
                     w.EndRow();
                 }

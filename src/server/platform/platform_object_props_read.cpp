@@ -18,16 +18,10 @@ namespace {
 
 enum { kModeAll = 0, kModeStandard = 1, kModeSimple = 2, kModeCache = 3 };
 
-// Runs a select with an optional LAST_UPDATE parameter and calls row for each row.
-void ForEachRow(TPlatform& p, const std::string& sql, const std::function<void(TIBSQL&)>& row,
-                const TDateTime* lastUpdate = nullptr) {
-    TIBSQL q(p.Database.get(), p.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
-    if (lastUpdate) q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate);
-    q.ExecQuery();
-    for (; q.GetOpen() && !q.Eof(); q.Next()) row(q);
-    q.Close();
+// Binds the LAST_UPDATE parameter of the cached reads (nothing without a time).
+std::function<void(TIBSQL&)> LastUpdateParam(const TDateTime* lastUpdate) {
+    if (!lastUpdate) return {};
+    return [lastUpdate](TIBSQL& q) { q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate); };
 }
 
 // Writes the rows of a select as a nested element (only when rows come).
@@ -124,12 +118,12 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
         begin();
         ForEachRow(p, deleted, [&](TIBSQL& q) {
             WriteDataSetRowXML(w, q, true, true, kDataSetRow, {{"state", "deleted"}});
-        }, &since);
+        }, LastUpdateParam(&since));
     }
     ForEachRow(p, values, [&](TIBSQL& q) {
         begin();
         WriteDataSetRowXML(w, q, true, true);
-    }, incremental ? &since : nullptr);
+    }, LastUpdateParam(incremental ? &since : nullptr));
     if (open) w.EndElement();
 }
 

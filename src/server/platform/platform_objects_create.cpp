@@ -117,16 +117,13 @@ private:
         SelectInt(p_, "select count(*) from object_children(" + src + ",0)", childCount);
         if (!c_.Children) return;
         hasChildren = childCount > 0;
-        TIBSQL q(p_.Database.get(), p_.Transaction.get());
-        q.SetSQL("select rpl_guid_db, rpl_guid_id, level_index from object_children(" + src + ",0)");
-        q.Prepare();
-        q.ExecQuery();
         struct Child { TRPL_KEY key; int64_t place; };
         std::vector<Child> children;
-        for (; q.GetOpen() && !q.Eof(); q.Next())
-            children.push_back({{q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()},
-                                q.Fields(2).GetIsNull() ? 0 : q.Fields(2).GetAsInt64()});
-        q.Close();
+        ForEachRow(p_, "select rpl_guid_db, rpl_guid_id, level_index from object_children(" + src + ",0)",
+                   [&](TIBSQL& q) {
+                       children.push_back({{q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()},
+                                           q.Fields(2).GetIsNull() ? 0 : q.Fields(2).GetAsInt64()});
+                   });
         for (const Child& child : children) {
             TRPL_KEY childKey;
             bool grandChildren = false;
@@ -140,19 +137,16 @@ private:
     // Links going out of (outgoing) or coming in to the source, copied to the new object.
     bool CopyLinks(const TRPL_KEY& source, const TRPL_KEY& key, bool outgoing, std::string& errorText) {
         const std::string side = outgoing ? "from" : "to";
-        TIBSQL q(p_.Database.get(), p_.Transaction.get());
-        q.SetSQL("select rpl_guid_db, rpl_guid_id, objects_db_from, objects_id_from, objects_db_to, objects_id_to, "
-                 "relations_db, relations_id, bidirectional from object_rels where objects_db_" + side + "=" +
-                 SqlInt(source.DbID) + " and objects_id_" + side + "=" + SqlInt(source.ID) + " and state_flag=0");
-        q.Prepare();
-        q.ExecQuery();
         std::vector<std::vector<int64_t>> links;
-        for (; q.GetOpen() && !q.Eof(); q.Next()) {
-            std::vector<int64_t> v;
-            for (int i = 0; i < 9; ++i) v.push_back(q.Fields(i).GetIsNull() ? 0 : q.Fields(i).GetAsInt64());
-            links.push_back(v);
-        }
-        q.Close();
+        ForEachRow(p_,
+                   "select rpl_guid_db, rpl_guid_id, objects_db_from, objects_id_from, objects_db_to, objects_id_to, "
+                   "relations_db, relations_id, bidirectional from object_rels where objects_db_" + side + "=" +
+                       SqlInt(source.DbID) + " and objects_id_" + side + "=" + SqlInt(source.ID) + " and state_flag=0",
+                   [&](TIBSQL& q) {
+                       std::vector<int64_t> v;
+                       for (int i = 0; i < 9; ++i) v.push_back(q.Fields(i).GetIsNull() ? 0 : q.Fields(i).GetAsInt64());
+                       links.push_back(v);
+                   });
         for (const auto& l : links) {
             try {
                 int64_t db = 0, id = 0;
@@ -199,17 +193,17 @@ bool TPlatform::NewObject(int64_t solID, const TRPL_KEY& parent, const std::stri
     try {
         TOwnTransaction tr(*this);
         try {
-            TIBSQL q(Database.get(), Transaction.get());
             int64_t solution = 0;
+            std::string sql;
             if (Is4x()) {
                 solution = solID != 0 ? solID : parent.DbID;
                 if (solution == 0) throw EDBError("Undefined SOL_ID");
-                q.SetSQL("select OBJECT_ID, ORDER_ID from make_new_object(" + SqlInt(solution) + "," +
-                         SqlInt(parent.ID) + "," + KeyText(classKey) + ",:NAME," + SqlInt(levelIndex) + ")");
+                sql = "select OBJECT_ID, ORDER_ID from make_new_object(" + SqlInt(solution) + "," +
+                      SqlInt(parent.ID) + "," + KeyText(classKey) + ",:NAME," + SqlInt(levelIndex) + ")";
             } else {
-                q.SetSQL("select RPL_GUID_DB,RPL_GUID_ID, LEVEL_INDEX from make_new_object(" +
-                         (parent.IsEmpty() ? std::string("NULL,NULL") : KeyText(parent)) + "," + KeyText(classKey) +
-                         ",:NAME," + SqlInt(levelIndex) + ")");
+                sql = "select RPL_GUID_DB,RPL_GUID_ID, LEVEL_INDEX from make_new_object(" +
+                      (parent.IsEmpty() ? std::string("NULL,NULL") : KeyText(parent)) + "," + KeyText(classKey) +
+                      ",:NAME," + SqlInt(levelIndex) + ")";
             }
             std::string objectName = name ? *name : std::string();
             if (Is4x() && objectName.empty()) {
@@ -217,7 +211,7 @@ bool TPlatform::NewObject(int64_t solID, const TRPL_KEY& parent, const std::stri
                                                    SqlInt(classKey.DbID) + " and class_id=" + SqlInt(classKey.ID));
                 if (objectName.empty()) objectName = kDefaultName;
             }
-            q.Prepare();
+            TPlatformSQL q(*this, sql);
             if (objectName.empty())
                 q.ParamByName("NAME").SetNull();
             else
@@ -265,9 +259,7 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
                                     (choices.RelProps ? "1," : "0,") + (choices.Children ? "1" : "0") + ")";
             for (int i = 0; i < choices.Copies; ++i) {
                 try {
-                    TIBSQL q(Database.get(), Transaction.get());
-                    q.SetSQL(sql);
-                    q.Prepare();
+                    TPlatformSQL q(*this, sql);
                     q.ExecQuery();
                     if (q.GetOpen() && !q.Eof()) newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
                     q.Close();

@@ -381,14 +381,9 @@ public:
     // Locks the siblings' rows, so that a second client that reorders the
     // same list waits or fails instead of interleaving its shifts.
     void LockSiblings() {
-        TIBSQL q(p_.Database.get(), p_.Transaction.get());
-        q.SetSQL("select OBJECT_ID from OBJECT_TREE where SOL_ID=" + SqlInt(sol_) + " and PARENT_ID=" +
-                 SqlInt(parent_) + " with lock");
-        q.Prepare();
-        q.ExecQuery();
-        for (; q.GetOpen() && !q.Eof(); q.Next()) {
-        }
-        q.Close();
+        ForEachRow(p_, "select OBJECT_ID from OBJECT_TREE where SOL_ID=" + SqlInt(sol_) + " and PARENT_ID=" +
+                           SqlInt(parent_) + " with lock",
+                   [](TIBSQL&) {});
     }
 
     // The sibling at a place other than except (0 when none).

@@ -84,6 +84,26 @@ const char* BinaryReader(bool history, bool relation) {
     return history ? "props_history_by_key" : "object_props_by_key";
 }
 
+// Writes the binary value of a row into out (its extension, lower case, into
+// extension when given); false when there is no row the user may read.
+bool ReadBinaryValue(TPlatform& p, const TRPL_KEY& key, bool history, bool relation, std::ostream& out,
+                     std::string* extension) {
+    const bool v4 = p.Is4x();
+    const std::string idColumn = !v4 ? "RPL_GUID_ID" : (relation ? "ORPROP_ID" : "OPROP_ID");
+    TPlatformSQL q(p, "select " + idColumn + ", DATA_BINARY, EXTENSION" + (v4 ? ", R_SELECT" : "") + " from " +
+                          BinaryReader(history, relation) + "(" + KeyArgs(key) + ")");
+    q.ExecQuery();
+    bool found = FirstValueFound(q);
+    // A value the user may not read is not there for him.
+    if (found && v4 && !q.Fields(3).GetIsNull() && q.Fields(3).GetAsInteger() != 1) found = false;
+    if (found) {
+        if (extension) *extension = AsciiLowerCase(q.Fields(2).GetIsNull() ? "" : q.Fields(2).GetAsTrimString());
+        if (!q.Fields(1).GetIsNull()) q.Fields(1).SaveToStream(out);
+    }
+    q.Close();
+    return found;
+}
+
 }  // namespace
 
 bool TPlatform::GetObjectProperty(const TRPL_KEY& key, bool simple, bool asText, std::string& errorText,
@@ -116,26 +136,8 @@ bool TPlatform::GetPropBinary(const TRPL_KEY& key, std::ostream& out, std::strin
     try {
         TOwnTransaction tr(*this);
         try {
-            const bool v4 = Is4x();
-            const std::string idColumn = !v4 ? "RPL_GUID_ID" : (relation ? "ORPROP_ID" : "OPROP_ID");
-            const std::string sql = "select " + idColumn + ", DATA_BINARY, EXTENSION" +
-                                    (v4 ? ", R_SELECT, R_UPDATE" : "") + " from " +
-                                    BinaryReader(history, relation) + "(" + KeyArgs(key) + ")";
-            TIBSQL q(Database.get(), Transaction.get());
-            q.SetSQL(sql);
-            q.Prepare();
-            q.ExecQuery();
-            bool found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
-            // A value the user may not read is not there for him.
-            if (found && v4 && !q.Fields(3).GetIsNull() && q.Fields(3).GetAsInteger() != 1) found = false;
-            if (found) {
-                extension = AsciiLowerCase(q.Fields(2).GetIsNull() ? "" : q.Fields(2).GetAsTrimString());
-                if (!q.Fields(1).GetIsNull()) q.Fields(1).SaveToStream(out);
-                ok = true;
-            } else {
-                errorText = kNoRecord;
-            }
-            q.Close();
+            ok = ReadBinaryValue(*this, key, history, relation, out, &extension);
+            if (!ok) errorText = kNoRecord;
         } catch (const std::exception& e) {
             errorText = OneLineError(e.what());
             ok = false;
@@ -155,27 +157,12 @@ bool TPlatform::GetDataBinaryCrc(const TRPL_KEY& key, bool relation, std::string
     try {
         TOwnTransaction tr(*this);
         try {
-            const bool v4 = Is4x();
-            const std::string idColumn = !v4 ? "RPL_GUID_ID" : (relation ? "ORPROP_ID" : "OPROP_ID");
-            const std::string sql = "select " + idColumn + ",DATA_BINARY" + (v4 ? ",R_SELECT" : "") +
-                                    " from " + BinaryReader(history, relation) + "(" + KeyArgs(key) + ")";
-            TIBSQL q(Database.get(), Transaction.get());
-            q.SetSQL(sql);
-            q.Prepare();
-            q.ExecQuery();
-            bool found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
-            if (found && v4 && !q.Fields(2).GetIsNull() && q.Fields(2).GetAsInteger() != 1) found = false;
-            if (found) {
-                if (!q.Fields(1).GetIsNull()) {
-                    std::ostringstream bytes;
-                    q.Fields(1).SaveToStream(bytes);
-                    if (!bytes.str().empty()) crc = DataCRC32Hex(bytes.str());
-                }
-                ok = true;
-            } else {
+            std::ostringstream bytes;
+            ok = ReadBinaryValue(*this, key, history, relation, bytes, nullptr);
+            if (!ok)
                 errorText = kNoRecord;
-            }
-            q.Close();
+            else if (!bytes.str().empty())
+                crc = DataCRC32Hex(bytes.str());
         } catch (const std::exception& e) {
             errorText = OneLineError(e.what());
             ok = false;
@@ -251,9 +238,7 @@ bool TPlatform::UpdateDataBinary(const TRPL_KEY& key, std::string_view bytes, st
             } else {
                 sql += "RPL_GUID_DB=" + SqlInt(key.DbID) + " AND RPL_GUID_ID=" + SqlInt(key.ID);
             }
-            TIBSQL q(Database.get(), Transaction.get());
-            q.SetSQL(sql);
-            q.Prepare();
+            TPlatformSQL q(*this, sql);
             // Exact bytes: a document ending in blanks or zero bytes stays as it is.
             if (bytes.empty())
                 q.ParamByName("DBIN").SetNull();
