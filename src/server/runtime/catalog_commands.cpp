@@ -127,10 +127,37 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
     });
 }
 
+void AddSolutionAndVersionCommands(TWorkerCommandTable& t) {
+    // The operation's text is the reply text either way; an exception of
+    // the operation is its failure, never a commandException.
+    AddStream(
+        t, "getSolutionList", "solutionList",
+        [](TThrDMWorker& w, std::ostream& out, std::string& text, std::string& error) {
+            bool ok = false;
+            try {
+                ok = w.Platform()->GetSolutionList(w.ParamText(), out, text);
+            } catch (const std::exception& e) {
+                text = e.what();
+            }
+            if (!ok) error = text;
+            return ok;
+        },
+        "solutionListFailed");
+    t.Add("getDBInfo", [](TThrDMWorker& w) {
+        return RunWorkerCommand(
+            w, "DBInfo",
+            [](TThrDMWorker& worker, TResult& result, std::string& error) {
+                return worker.Platform()->GetDBInfo(worker.ParamText(), result.ReplyText, error);
+            },
+            "DBInfoFailed");
+    });
+}
+
 }  // namespace
 
 void AddCatalogCommands(TWorkerCommandTable& table) {
     AddThemeAndIconCommands(table);
+    AddSolutionAndVersionCommands(table);
 }
 
 }  // namespace kx

@@ -207,6 +207,68 @@ TEST_P(CatalogsDb, ManyIconKeys) {
     }
 }
 
+TEST_P(CatalogsDb, VersionRowAsPairs) {
+    std::string reply;
+    ASSERT_TRUE(p.GetDBInfo("", reply, error)) << error;
+    if (v4)
+        EXPECT_EQ(reply.rfind("DBVERSION=4.0.0.", 0), 0u) << reply;
+    else
+        EXPECT_EQ(reply, "DBVERSION=3.0.1.9,DBTYPE=DATA");
+    EXPECT_NE(reply.find(",DBTYPE=DATA"), std::string::npos) << reply;
+    if (v4) EXPECT_NE(reply.find(",DBPLATFORM="), std::string::npos) << reply;
+}
+
+TEST_P(CatalogsDb, SolutionListOffersInstalledSolutionsTheUserMayOpen) {
+    std::ostringstream out;
+    std::string text;
+    if (!v4) {
+        EXPECT_FALSE(p.GetSolutionList("", out, text));
+        EXPECT_EQ(text, "NOT_SUPPORTED");
+        return;
+    }
+    for (const char* sql :
+         {"INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, SOL_VERSION, MIN_RTM_VERSION, ICON, NOTE, "
+          "INSTALL_HASH, LAST_UPDATE) VALUES (7, 'Sklad', 'SKL', 'sklad', '1.2', '4.0', 'ico', 'Poznámka', 'h', "
+          "'2026-01-02 03:04:05')",
+          "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH, LAST_UPDATE) VALUES (8, 'Adresy', 'h', "
+          "'2026-02-03 04:05:06')",
+          "INSERT INTO SOLUTIONS (SOL_ID, NAME) VALUES (9, 'Known, not installed')",
+          "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (10, 'Denied', 'h')",
+          "INSERT INTO SECURITY_SOLUTIONS (USER_NAME, SOL_ID, R_ACCESS) VALUES ('SYSDBA', 10, 0)",
+          "INSERT INTO SECURITY_SOLUTIONS (USER_NAME, SOL_ID, R_ACCESS) VALUES ('SYSDBA', 8, 1)"})
+        Sql(sql);
+    ASSERT_TRUE(p.GetSolutionList("", out, text)) << text;
+    XmlDocument doc = XmlDocument::LoadMemory(out.str());
+    EXPECT_EQ(doc.root().name(), "SOLUTIONS");
+    EXPECT_EQ(doc.root().attr("db_type"), "DATA");
+    std::vector<XmlNode> solutions = doc.root().children("SOLUTION");
+    ASSERT_EQ(solutions.size(), 2u) << out.str();
+    EXPECT_EQ(solutions[0].attr("sol"), "8");  // by name
+    const XmlNode sklad = solutions[1];
+    EXPECT_EQ(sklad.attr("sol"), "7");
+    EXPECT_EQ(sklad.attr("last_update"), "2026-01-02 03:04:05");
+    std::vector<std::string> names;
+    for (const XmlNode& c : sklad.children()) names.push_back(c.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"VERSION", "RTM_VER", "NAME", "SHORTNAME", "TXT_DB", "ICON", "NOTE"}));
+    EXPECT_EQ(sklad.child("VERSION").text(), "1.2");
+    EXPECT_EQ(sklad.child("ICON").text(), "aWNv");
+    EXPECT_EQ(sklad.child("NOTE").text(), "UG96buFta2E=") << "Base64 of the windows-1250 bytes";
+
+    // The client holds solution 7 with its stamp and 8 with an older one.
+    std::ostringstream cached;
+    ASSERT_TRUE(p.GetSolutionList("type=cache,7=2026-01-02 03:04:05,8=2025-01-01 00:00:00", cached, text)) << text;
+    doc = XmlDocument::LoadMemory(cached.str());
+    solutions = doc.root().children("SOLUTION");
+    ASSERT_EQ(solutions.size(), 2u);
+    EXPECT_TRUE(solutions[1].children().empty()) << cached.str();
+    EXPECT_EQ(solutions[1].attr("last_update"), "2026-01-02 03:04:05");
+    EXPECT_EQ(solutions[0].child("NAME").text(), "Adresy");
+    // Without the cache marker the pairs mean nothing.
+    std::ostringstream unmarked;
+    ASSERT_TRUE(p.GetSolutionList("7=2026-01-02 03:04:05", unmarked, text)) << text;
+    EXPECT_FALSE(XmlDocument::LoadMemory(unmarked.str()).root().children("SOLUTION")[1].children().empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogsDb, ::testing::Values(Gen::V4, Gen::V3),
                          [](const auto& info) { return info.param == Gen::V4 ? "V4" : "V3"; });
 

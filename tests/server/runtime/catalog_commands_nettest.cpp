@@ -70,7 +70,11 @@ protected:
     virtual std::vector<std::string> SeedStatements() const {
         if (v4)
             return {"INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (-10, 'Folder', 'sm', 'LARGE')",
-                    "INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (-11, 'Card', 'sm', 'LARGE')"};
+                    "INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (-11, 'Card', 'sm', 'LARGE')",
+                    "INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
+                    "(5, 'Sklad', 'SKL', 'sklad', 'h', '2026-01-02 03:04:05')",
+                    "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH, LAST_UPDATE) VALUES "
+                    "(6, 'Adresy', 'h', '2026-02-03 04:05:06')"};
         return {"INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Folder', 'sm', 'LARGE')",
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
                 "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')"};
@@ -176,6 +180,30 @@ TEST_P(CatalogCommands, IconWritesAnswerWithTheRowsWritten) {
         Frame(AskWithData("5", "deleteIcons", "<DATASET><R>" + keyElements + "</R></DATASET>"), "5", "deletedIcons");
     EXPECT_EQ(deleted.root().children("R").size(), 1u);
     EXPECT_EQ(Ask("6 deleteIcon \"key=" + key + "\""), "6 iconDeleted \"key=" + key + "\"");
+}
+
+TEST_P(CatalogCommands, VersionRowAndSolutionList) {
+    const std::string info = Ask("1 getDBInfo");
+    if (!v4) {
+        EXPECT_EQ(info, "1 DBInfo DBVERSION=3.0.1.9,DBTYPE=DATA");
+        EXPECT_EQ(Ask("2 getSolutionList type=cache"), "2 solutionListFailed NOT_SUPPORTED");
+        return;
+    }
+    EXPECT_TRUE(std::regex_match(info, std::regex("1 DBInfo DBVERSION=4\\.0\\.0\\.\\d+,DBTYPE=DATA,DBPLATFORM=.*"))) << info;
+    const XmlDocument full = Frame(Ask("2 getSolutionList type=cache"), "2", "solutionList");
+    EXPECT_EQ(full.root().attr("db_type"), "DATA");
+    auto solutions = full.root().children("SOLUTION");
+    ASSERT_EQ(solutions.size(), 2u);
+    EXPECT_EQ(solutions[1].attr("sol"), "5");
+    EXPECT_EQ(solutions[1].child("SHORTNAME").text(), "SKL");
+    // What the client holds with the current stamp comes without details.
+    const XmlDocument cached =
+        Frame(Ask("3 getSolutionList type=cache,\"5=" + solutions[1].attr("last_update") + "\",6=2000-01-01"), "3",
+              "solutionList");
+    solutions = cached.root().children("SOLUTION");
+    ASSERT_EQ(solutions.size(), 2u);
+    EXPECT_TRUE(solutions[1].children().empty());
+    EXPECT_EQ(solutions[0].child("NAME").text(), "Adresy");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
