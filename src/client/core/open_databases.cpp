@@ -17,17 +17,31 @@ TKartexOpenDatabaseList* gOpenDatabases = nullptr;
 
 bool Is(const std::string& name, std::string_view expected) { return SameTextAscii(name, expected); }
 
-int Generation(const TConnectionRec* rec) { return rec && rec->DbVersion.a == 4 ? 4 : 3; }
+int GenerationOf(const TConnectionRec* rec) { return rec && rec->DbVersion.a == 4 ? 4 : 3; }
 
 XmlDocument LoadAnswer(const std::string& stream) { return XmlDocument::LoadMemory(stream, "answer"); }
 
+std::string PortText(const TConnectionRec* c) { return c->Port.empty() ? std::string(kDefaultPortText) : c->Port.str(); }
+
 }  // namespace
+
+int TKartexOpenDatabase::Generation() const { return GenerationOf(Connection); }
 
 // ---------------------------------------------------------------------------
 // Session
 
 TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpenDatabaseList* owner)
     : TBaseDataCMM(100), Owner(owner) {
+    ExInfo = std::make_unique<TKX_ExInfoList>([this](int64_t iconId) { return IconImageIndex({0, iconId}); });
+    // The button order goes to the server whenever the list changes while logged in.
+    ExInfo->Notifier.AddListener(this, "KOD", [this](void*) {
+        if (Active) SaveButtonOrder();
+    }, "AfterChange");
+    Solutions = std::make_unique<TKX_SolutionList>(
+        owner ? &owner->LargeHeap : nullptr, owner ? &owner->SmallHeap : nullptr,
+        owner ? &owner->SolutionsStream : nullptr, connection ? connection->Server.str() : std::string(),
+        connection ? PortText(connection) : std::string(), connection ? connection->Alias.str() : std::string(),
+        connection && owner ? owner->SolutionUser(*connection) : std::string());
     TimerWait.setInterval(50);
     TimerWait.setSingleShot(true);
     TimerReminders.setInterval(10000);
@@ -40,20 +54,28 @@ TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpen
 
 TKartexOpenDatabase::~TKartexOpenDatabase() {
     Destroying = true;
+    OutlookSetting.reset();
     TimerWait.stop();
+    ClearReminders();
     TimerReminders.stop();
     TimerViews.stop();
+    // No event from here on: the windows that set them may be gone already.
+    ClearTemplateItems(false);
+    Themes.ClearThemes();
     SetConnection(nullptr);
 }
 
 void TKartexOpenDatabase::SetActive(bool value) {
     if (value == Active) return;
+    const std::string cacheFolder = CacheFolder();
+    if (Active && Connection && !cacheFolder.empty()) Icons.SaveForConnection(*Connection, cacheFolder);
     Active = value;
     if (value) {
         // A fresh requester id: answers to the previous login no longer reach the session.
         TConnectionRec* connection = Connection;
         SetConnection(nullptr);
         SetConnection(connection);
+        if (connection && !cacheFolder.empty()) Icons.LoadForConnection(*connection, cacheFolder);
     } else {
         TimerWait.stop();
         TimerReminders.stop();
@@ -77,7 +99,11 @@ bool TKartexOpenDatabase::ProcessNotification(TPrcResponse& response) { return T
 bool TKartexOpenDatabase::TakeNotification(TPrcResponse& response) {
     const std::string& name = response.Event;
     const std::string& text = response.Params;
-    if (Is(name, "connected")) {
+    if (Is(name, "solutionListFailed")) {
+        SolutionListFailed(text);
+    } else if (Is(name, "iconDeleted")) {
+        IconDeleted(text);
+    } else if (Is(name, "connected")) {
         if (Connection) ParseServerBanner(text, *Connection);
     } else if (Is(name, "isUserAdmin") || Is(name, "DBInfo")) {
         ReadDbInfo(text, std::nullopt);
@@ -123,7 +149,13 @@ void TKartexOpenDatabase::ProcessStream(TPrcResponse& response) {
     const size_t blank = commandText.find(' ');
     const std::string name = commandText.substr(0, blank);
     const std::string params = blank == std::string::npos ? std::string() : commandText.substr(blank + 1);
-    if (Is(name, "isUserAdmin")) ReadDbInfo(params, response.Stream);
+    // These two may carry an informative text after their name.
+    if (Is(name, "extendedInfo")) ReadExtendedInfo(response.Stream);
+    else if (Is(name, "solutionList")) ReadSolutionList(response.Stream);
+    else if (Is(name, "isUserAdmin")) ReadDbInfo(params, response.Stream);
+    else if (Is(name, "icons")) ReadIcons(response.Stream);
+    else if (Is(name, "deletedIcons")) ReadDeletedIcons(response.Stream);
+    else if (Is(name, "getConfRes")) ReadOutlookSetting(response.Stream);
     else if (Is(name, "themes")) ReadThemes(response.Stream);
     else if (Is(name, "deletedThemes")) ReadDeletedThemes(response.Stream);
     else if (Is(name, "sqlTxtResult")) {
@@ -136,8 +168,11 @@ void TKartexOpenDatabase::ProcessStream(TPrcResponse& response) {
 
 void TKartexOpenDatabase::ReadDbInfo(const std::string& text, const std::optional<std::string>& stream) {
     try {
-        const bool dbTypeChanged = ParseDBInfo(text, stream, DbInfo);
-        if (dbTypeChanged && !(LoadFlags & slDbInfo) && Owner && Owner->OnChange) Owner->OnChange(this);
+        ParseDBInfo(text, stream, DbInfo);
+        if (DbInfo.DbType != GetDBTypeText()) {
+            Solutions->SetDbType(DbInfo.DbType);
+            if (!(LoadFlags & slDbInfo) && Owner) Owner->RaiseChange(this);
+        }
     } catch (const ESessionError& e) {
         // The previous security level stays; the dispatcher reports the error.
         SetLoadFlags(0, slDbInfo);
@@ -155,7 +190,7 @@ void TKartexOpenDatabase::ReadThemes(const std::string& stream) {
     bool noNewThemes = Themes.ThemeCount() > 0;
     try {
         const XmlDocument doc = LoadAnswer(stream);
-        noNewThemes = Themes.ReadThemesAnswer(doc.root(), Generation(Connection));
+        noNewThemes = Themes.ReadThemesAnswer(doc.root(), Generation());
     } catch (const EKxError&) {
         // A broken answer ends the reading; the end event still fires.
     }
@@ -179,7 +214,7 @@ void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
     try {
         const XmlDocument doc = LoadAnswer(stream);
         const XmlNode root = doc.root();
-        if (Generation(Connection) == 4) {
+        if (Generation() == 4) {
             bool changed = false;
             if (!root || !root.child()) {
                 ClearReminders();
@@ -207,7 +242,10 @@ void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
                     changed = true;
                 }
             }
-            if (changed && OnRemindersChange) OnRemindersChange(*this, false, NextReminder.Key.ID != 0);
+            if (changed) {
+                SetReminderImages();
+                if (OnRemindersChange) OnRemindersChange(*this, false, NextReminder.Key.ID != 0);
+            }
         } else {
             ClearReminders();
             bool any = false;
@@ -223,6 +261,7 @@ void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
             } else {
                 NextReminder = Reminders.front();
             }
+            SetReminderImages();
             if (OnRemindersChange) OnRemindersChange(*this, false, any);
         }
     } catch (const EKxError&) {
@@ -232,12 +271,18 @@ void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
 }
 
 void TKartexOpenDatabase::ReadTemplateHeaders(const std::string& stream) {
-    TemplateHeaders.clear();
+    ClearTemplateItems(false);
     try {
         const XmlDocument doc = LoadAnswer(stream);
         if (doc.root() && doc.root().name() == "TEMPLATE_HEADERS")
-            for (XmlNode row : doc.root().children())
-                if (row.isElement()) ReadTemplateInfo(row, &TemplateHeaders.emplace_back());
+            for (XmlNode row : doc.root().children()) {
+                TTemplateItem item;
+                item.Header = ReadTemplateHeader(row);
+                if (item.Header.Kind != tkQuery) continue;
+                item.Storage = ReadTemplateStorage(row);
+                item.ImageIndex = IconImageIndex({item.Header.IconDb, item.Header.IconId});
+                TemplateItems.push_back(std::move(item));
+            }
     } catch (const EKxError&) {
         // What was read stays.
     }
@@ -256,7 +301,7 @@ void TKartexOpenDatabase::RestartReminders() {
 void TKartexOpenDatabase::LoadThemes() {
     SetLoadFlags(slThemes, 0);
     Themes.ClearThemes();
-    if (Generation(Connection) == 3)
+    if (Generation() == 3)
         SendCommand("getThemes", "");
     else
         SetLoadFlags(0, slThemes);  // 4.x databases have no themes
@@ -264,7 +309,7 @@ void TKartexOpenDatabase::LoadThemes() {
 
 void TKartexOpenDatabase::LoadDBInfo() {
     SetLoadFlags(slDbInfo, 0);
-    if (Connection && Connection->Socket && !Connection->Socket->LoginAnswer.empty() && Generation(Connection) == 4) {
+    if (Connection && Connection->Socket && !Connection->Socket->LoginAnswer.empty() && Generation() == 4) {
         ReadDbInfo(Connection->Socket->LoginAnswer, std::nullopt);
         return;
     }
@@ -274,25 +319,17 @@ void TKartexOpenDatabase::LoadDBInfo() {
 void TKartexOpenDatabase::RequestReminders(bool all) {
     TimerReminders.stop();
     TimerReminders.setInterval(60000);
-    TimerRemindersTag = (all && Generation(Connection) != 4) ? 1 : 0;
+    TimerRemindersTag = (all && Generation() != 4) ? 1 : 0;
     SendCommand("getReminders", TimerRemindersTag == 1 ? "all" : "");
 }
 
-int TKartexOpenDatabase::SendSqlTxt(const std::string& text) {
-    if (text.empty()) return -1;
-    SendStream(text, "sqlTxt", "");
-    return 0;
-}
+int TKartexOpenDatabase::SendSqlTxt(const std::string& text) { return SendSqlTxt(*this, text); }
 
 void TKartexOpenDatabase::LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, const TRPL_KEY& relation) {
     LinkedText.clear();
     SendCommand("linkObjectsRelation", KeyParamItem("ObjectKeyFrom", from.DbID, from.ID) + "," +
                                            KeyParamItem("ObjectKeyTo", to.DbID, to.ID) + "," +
                                            KeyParamItem("RelationKey", relation.DbID, relation.ID));
-}
-
-void TKartexOpenDatabase::RequestTemplateHeaders(const std::string& params) {
-    SendCommand("getTemplateHeaders", params);
 }
 
 // ---- reminders ----
@@ -346,6 +383,11 @@ void TKartexOpenDatabase::TimerRemindersTimer() {
         return;
     }
     TimerReminders.setInterval(60000);
+    try {
+        SendClientLogPackage();
+    } catch (const std::exception&) {
+        // The reminders go out all the same.
+    }
     SendCommand("getReminders", TimerRemindersTag == 1 ? "all" : "");
 }
 
@@ -360,14 +402,18 @@ void TKartexOpenDatabase::TimerViewsTimer() {
         TimerViewsTag = 0;
         if (OnTemplateHeaders) OnTemplateHeaders(*this);
     } else {
-        RequestTemplateHeaders("");
+        RequestTemplateHeaders();
     }
 }
 
 // ---------------------------------------------------------------------------
 // List
 
+TKartexOpenDatabaseList::TKartexOpenDatabaseList() : SolutionsStream(DefaultSolutionsDocument()) {}
+
 TKartexOpenDatabaseList::~TKartexOpenDatabaseList() {
+    Destroying = true;
+    if (!CacheFolder.empty()) SaveSolutions();
     sessions_.clear();
     if (gOpenDatabases == this) gOpenDatabases = nullptr;
 }
@@ -375,7 +421,41 @@ TKartexOpenDatabaseList::~TKartexOpenDatabaseList() {
 TKartexOpenDatabase* TKartexOpenDatabaseList::Add(std::unique_ptr<TKartexOpenDatabase> session) {
     session->Owner = this;
     sessions_.push_back(std::move(session));
+    Listen(sessions_.back().get());
     return sessions_.back().get();
+}
+
+void TKartexOpenDatabaseList::Listen(TKartexOpenDatabase* session) {
+    session->Solutions->Notifier.AddListener(this, "TKartexOpenDatabaseList",
+                                             [this, session](void*) { OnSolutionListChange(session); }, "AfterChange");
+    session->Solutions->Notifier.AddListener(this, "TKartexOpenDatabaseList",
+                                             [this, session](void*) { OnSolutionChange(session); }, "AfterSolutionChange");
+    session->Notifier.AddListener(this, "TKartexOpenDatabaseList",
+                                  [this, session](void*) { OnSessionExInfoLoaded(session); }, "AfterLoadExInfo");
+}
+
+void TKartexOpenDatabaseList::RaiseChange(TKartexOpenDatabase* session) {
+    if (OnChange) OnChange(session);
+    Notifier.Notify(session, "AfterChange");
+}
+
+void TKartexOpenDatabaseList::OnSolutionListChange(TKartexOpenDatabase* session) { RaiseChange(session); }
+
+void TKartexOpenDatabaseList::OnSolutionChange(TKartexOpenDatabase* session) {
+    if (!session->Active) return;
+    LastSolId = session->SolIdValue();
+    if (session->Solutions->FilledFromServer()) session->LoadExtendedInfo();
+    Notifier.Notify(session, "AfterSolutionChange");
+}
+
+void TKartexOpenDatabaseList::OnSessionExInfoLoaded(TKartexOpenDatabase* session) {
+    if (session->Active) Notifier.Notify(session, "AfterLoadExInfo");
+}
+
+std::string TKartexOpenDatabaseList::SolutionUser(const TConnectionRec& c) const {
+    if (c.LoginState == lsLoggedIn) return c.LoginUser.str();
+    if (!c.UserName.empty()) return c.UserName.str();
+    return LoginUser;
 }
 
 void TKartexOpenDatabaseList::Remove(const TKartexOpenDatabase* session) {
@@ -415,13 +495,36 @@ TKartexOpenDatabase* TKartexOpenDatabaseList::GetSession(TConnectionRec* connect
     if (!session) session = Add(std::make_unique<TKartexOpenDatabase>(connection, this));
     session->SetActive(connection->LoginState == lsLoggedIn);
     session->TimerReminders.stop();
-    if (OnChange) OnChange(session);
+    RaiseChange(session);
+    if (session->Generation() != 4 || connection->IsCommon) {
+        // Only 4.x databases have solutions.
+        if (session->Solutions->ActiveSolution() != 0)
+            session->Solutions->SetActiveSolution(0);
+        else if (session->Active)
+            Notifier.Notify(session, "AfterSolutionChange");
+        if (session->Active) Notifier.Notify(session, "AfterLoadExInfo");
+    } else if (connection->Server.str() == LastServer && PortText(connection) == LastPort &&
+               connection->Alias.str() == LastAlias) {
+        // The solution that was active the last time.
+        session->Solutions->SetActiveSolution(LastSolId);
+    }
     if (session->Active) {
         if (!connection->LoginUser.empty()) LoginUser = connection->LoginUser.str();
-        if (LastUser != LoginUser) LastUser = LoginUser;
-        LastServer = connection->Server.str();
-        LastPort = connection->Port.str();
-        LastAlias = connection->Alias.str();
+        if (LastUser != LoginUser) {
+            LastUser = LoginUser;
+            // Databases without a user of their own start with the last login's solutions.
+            for (const auto& other : sessions_) {
+                const TConnectionRec* c = other->Connection;
+                if (other.get() == session || !c || !c->UserName.empty() || c->LoginState == lsLoggedIn) continue;
+                if (other->Solutions->User() != LastUser) other->Solutions->SetSource(LastUser);
+            }
+        }
+        if (connection->Server.str() != LastServer || PortText(connection) != LastPort ||
+            connection->Alias.str() != LastAlias) {
+            LastServer = connection->Server.str();
+            LastPort = PortText(connection);
+            LastAlias = connection->Alias.str();
+        }
     }
     return session;
 }
@@ -431,21 +534,35 @@ void TKartexOpenDatabaseList::DeactivateConnection(const TConnectionRec* connect
     if (!session) return;
     session->SetActive(false);
     if (OnChange) OnChange(nullptr);
+    Notifier.Notify(nullptr, "AfterSolutionChange");
 }
 
 void TKartexOpenDatabaseList::RemoveSession(const TConnectionRec* connection) {
     TKartexOpenDatabase* session = FindByConnection(connection, false);
     if (!session) return;
     if (OnBeforeDelete) OnBeforeDelete(session);
+    Notifier.Notify(session, "BeforeDelete");
     Remove(session);
 }
 
 void TKartexOpenDatabaseList::DeactivateAll() {
+    if (Destroying) {
+        sessions_.clear();
+        return;
+    }
     for (const auto& s : sessions_) s->SetActive(false);
 }
 
 void TKartexOpenDatabaseList::LoadSolutions(const std::string& cacheFolder) {
+    CacheFolder = cacheFolder;
     SolutionsStream = LoadSolutionsStream(cacheFolder);
+    // Sessions made before the file was read take their cached solutions now.
+    for (const auto& s : sessions_) {
+        try {
+            s->Solutions->LoadFromStream(SolutionsStream);
+        } catch (const EKxError&) {
+        }
+    }
 }
 
 bool TKartexOpenDatabaseList::SaveSolutions(const std::string& cacheFolder) {
@@ -454,18 +571,8 @@ bool TKartexOpenDatabaseList::SaveSolutions(const std::string& cacheFolder) {
         PruneDbLinks(stream, [this](const std::string& server, const std::string& port, const std::string& alias) {
             return IndexOfDatabase(server, port, alias) >= 0;
         });
-        for (const auto& s : sessions_) {
-            const TConnectionRec* c = s->Connection;
-            if (!c) continue;
-            TSolutionsDbLink link;
-            link.Server = c->Server.str();
-            link.Port = c->Port.empty() ? std::string(kDefaultPortText) : c->Port.str();
-            link.Alias = c->Alias.str();
-            link.User = c->LoginUser.empty() ? c->UserName.str() : c->LoginUser.str();
-            ReadDbLink(stream, link);  // keeps the cached solutions of the link
-            link.DbType = s->DbInfo.DbType;
-            WriteDbLink(stream, link);
-        }
+        for (const auto& s : sessions_)
+            if (s->Connection) s->Solutions->SaveToStream(stream);
         if (!SaveSolutionsStream(cacheFolder, stream)) return false;
         SolutionsStream = std::move(stream);
         return true;

@@ -15,9 +15,16 @@
 #include <vector>
 
 #include "client/core/base_data_cmm.h"
+#include "client/core/cached_icon_list.h"
+#include "client/core/ex_info_list.h"
+#include "client/core/outlook_setting.h"
+#include "client/core/picture_list.h"
 #include "client/core/prop_value_cache.h"
 #include "client/core/session_info.h"
+#include "client/core/solution_list.h"
+#include "client/core/template_header.h"
 #include "client/core/user_record_lists.h"
+#include "common/notifier.h"
 
 namespace kx {
 
@@ -36,6 +43,15 @@ enum TSessionLoad : uint16_t {
     slExtendedInfo = 512,
 };
 
+// One change of the icon library that SendIconUpdates writes.
+struct TIconUpdate {
+    TRPL_KEY Key;
+    bool NameChanged = false, LargeChanged = false, SmallChanged = false;
+    std::string Name;
+    std::string Large, Small;  // icon files; empty: no picture
+};
+enum TIconUpdateMode { iumInsert = 0, iumUpdate = 1, iumDelete = 2 };
+
 class TKartexOpenDatabase : public TBaseDataCMM {
 public:
     explicit TKartexOpenDatabase(TConnectionRec* connection, TKartexOpenDatabaseList* owner = nullptr);
@@ -51,8 +67,20 @@ public:
     // Logged in (true) or not; switching on re-attaches for a fresh requester id.
     void SetActive(bool value);
     void SetLoadFlags(uint16_t add, uint16_t remove);
-    // The active solution id as requests carry it ("" when none).
-    virtual std::string GetSolId() const { return SolId; }
+    // The active solution id (0 when none was set, -1 after a failed solution
+    // list), and as requests carry it.
+    int SolIdValue() const { return Solutions->ActiveSolution(); }
+    virtual std::string GetSolId() const { return std::to_string(SolIdValue()); }
+    const std::string& GetDBTypeText() const { return Solutions->DbType(); }
+    TPictureList& GetSmallImages() { return Icons.GetImageList(kIconSmall); }
+    TPictureList& GetLargeImages() { return Icons.GetImageList(kIconLarge); }
+    int IconCount() const { return Icons.GetImageList(kIconSmall).Count(); }
+    // The icon cache's image index of a key of this connection; negative when unknown.
+    int IconImageIndex(const TRPL_KEY& key) const;
+    // Where the session's file caches lie (the list's cache folder).
+    std::string CacheFolder() const;
+    // Database generation of the connection: 4 or 3.
+    int Generation() const;
     int GetSecurityLevel() const { return DbInfo.SecurityLevel; }
     bool IsSecHidden(std::string_view name) const { return kx::IsSecHidden(SecHideItems, DbInfo, name); }
 
@@ -63,7 +91,32 @@ public:
     // -1 and nothing sent for an empty text.
     int SendSqlTxt(const std::string& text);
     void LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, const TRPL_KEY& relation);
-    void RequestTemplateHeaders(const std::string& params);
+    void RequestTemplateHeaders();
+    void LoadExtendedInfo();
+    void SaveButtonOrder();
+    void LoadSolutionList();
+    void LoadIcons();
+    void RequestIcon(const TRPL_CONN_KEY& key);
+    void LoadLargeIcons();
+    // nullptr (no array) and an unknown mode are internal errors; nothing is sent.
+    void SendIconUpdates(int mode, const std::vector<TIconUpdate>* updates);
+    void LinkObjectsRelations(const TRPL_KEYS* froms, const TRPL_KEY& to, const TRPL_KEY& relation);
+    void CopySecurityRights(const std::string& params, const TRPL_KEY& from, const TRPL_KEYS& tos);
+    void InsertMessage(TReminderData& reminder);
+    void UpdateMessage(TReminderData& reminder);
+    // Any requester may be the sender of these two.
+    static int SendSqlTxt(TBaseDataCMM& sender, const std::string& text);
+    static int ExecuteDbsScript(TBaseDataCMM& sender, const TTemplateStorage& storage, const std::string& script,
+                                const std::string& params);
+    void ReloadOutlookSettings();
+    void RequestOutlookSetting(bool all);
+
+    // ---- themes ----
+    // DATASET of the chosen themes' keys, after one row of nulls.
+    std::string WriteCheckedThemeKeys() const;
+    std::string CheckedThemesText(const std::string& noneText, const std::string& allText, int maxNames) const;
+
+    void ClearTemplateItems(bool notify);
 
     // ---- reminders ----
     void ClearReminders();
@@ -75,7 +128,6 @@ public:
     bool Active = false;
     bool Destroying = false;
     bool SendClientLogs = true;
-    std::string SolId;
     uint16_t LoadFlags = 0;
     TSessionDbInfo DbInfo;
     TSecHideItems SecHideItems;
@@ -85,7 +137,20 @@ public:
     TPropertiesValues PropertyValues;
     TRegLists RegLists;
     TObjPropValueFlags ValueFlags;
-    TTemplatesArr TemplateHeaders;
+    // The view templates of the database (query templates for object views).
+    TTemplateItems TemplateItems;
+    TKODNotifier Notifier;
+    TKODReminderNotifier ReminderNotifier;
+    TCachedIconList Icons;
+    std::unique_ptr<TKX_ExInfoList> ExInfo;
+    std::unique_ptr<TKX_SolutionList> Solutions;
+    std::unique_ptr<TOutlSyncSetting> OutlookSetting;
+    bool OutlookSettingAll = false;
+    // The client log writer: packs the logs newer than the stamp and gives
+    // the package (empty when there is nothing new) and the new stamp.
+    std::function<std::string(const std::string& stamp, std::string& newStamp)> ClientLogPacker;
+    // The client program's file version and date as setClientLogs reports them.
+    std::string ClientVersionText, ClientDateText;
     std::string LinkedText;
     std::string SqlDoneText;
 
@@ -100,6 +165,9 @@ public:
 
     std::function<void(TKartexOpenDatabase&, uint16_t set, uint16_t cleared)> OnLoadStateChange;
     std::function<void(TKartexOpenDatabase&, bool begin, bool noNewThemes)> OnThemesChange;
+    std::function<void(TKartexOpenDatabase&, bool begin, bool changed, bool done)> OnIconsChange;
+    // An error box of the session's own (a failed solution list).
+    std::function<void(const std::string& text, const std::string& detail)> OnErrorBox;
     std::function<void(TKartexOpenDatabase&, bool isAdmin)> OnAdminChange;
     std::function<void(TKartexOpenDatabase&, const std::string& text)> OnObjectsRelationLinked;
     std::function<void(TKartexOpenDatabase&, const std::string& text)> OnSqlTxtDone;
@@ -123,12 +191,24 @@ private:
     void ReadDeletedThemes(const std::string& stream);
     void ReadReminders(const std::string& stream);
     void ReadTemplateHeaders(const std::string& stream);
+    void ReadExtendedInfo(const std::string& stream);
+    void ReadSolutionList(const std::string& stream);
+    void SolutionListFailed(const std::string& text);
+    void ReadIcons(const std::string& stream);
+    void ReadDeletedIcons(const std::string& stream);
+    void IconDeleted(const std::string& text);
+    void ReadOutlookSetting(const std::string& stream);
+    void AddBuiltInIcons();
+    void SetReminderImages();
+    void IconsChange(bool begin, bool changed, bool done);
     void RestartReminders();
+    void SendClientLogPackage();
+    TRPL_CONN_KEY ConnKey(const TRPL_KEY& key) const;
 };
 
 class TKartexOpenDatabaseList {
 public:
-    TKartexOpenDatabaseList() = default;
+    TKartexOpenDatabaseList();
     ~TKartexOpenDatabaseList();
     TKartexOpenDatabaseList(const TKartexOpenDatabaseList&) = delete;
     TKartexOpenDatabaseList& operator=(const TKartexOpenDatabaseList&) = delete;
@@ -150,10 +230,22 @@ public:
     void DeactivateAll();
 
     // solutions.xml in the cache folder: loaded into SolutionsStream, and
-    // saved with the links of databases that no longer exist dropped.
+    // saved with the links of databases that no longer exist dropped and
+    // every session's solutions written. The folder is also where the
+    // sessions keep their file caches.
     void LoadSolutions(const std::string& cacheFolder);
     bool SaveSolutions(const std::string& cacheFolder);
+    bool SaveSolutions() { return SaveSolutions(CacheFolder); }
+    // The user key a new session's solution list starts with.
+    std::string SolutionUser(const TConnectionRec& connection) const;
 
+    // OnChange and "AfterChange" for the session.
+    void RaiseChange(TKartexOpenDatabase* session);
+
+    bool Destroying = false;
+    std::string CacheFolder;
+    TKODListNotifier Notifier;
+    TImageHeap SmallHeap{16}, LargeHeap{32};
     std::string LangId;
     std::string ProductId;
     std::string LoginUser;
@@ -165,6 +257,11 @@ public:
     std::function<void(TKartexOpenDatabase*)> OnBeforeDelete;
 
 private:
+    void Listen(TKartexOpenDatabase* session);
+    void OnSolutionListChange(TKartexOpenDatabase* session);
+    void OnSolutionChange(TKartexOpenDatabase* session);
+    void OnSessionExInfoLoaded(TKartexOpenDatabase* session);
+
     std::vector<std::unique_ptr<TKartexOpenDatabase>> sessions_;
 };
 

@@ -1,7 +1,10 @@
 #include "client/core/solutions_file.h"
 
 #include "common/atomic_file.h"
+#include "common/base64.h"
 #include "common/folders.h"
+#include "common/text_case.h"
+#include "common/whole_number.h"
 #include "common/xml_document.h"
 
 namespace kx {
@@ -38,6 +41,39 @@ bool TryLoad(std::string_view stream, XmlDocument& doc) {
 }
 
 }  // namespace
+
+bool ReadSolutionElement(const XmlNode& e, TKX_SolutionInfo& s) {
+    s.SolId = WholeNumberOr(e.attr("sol"), 0);
+    s.LastUpdate = e.attr("last_update");
+    for (XmlNode c : e.children()) {
+        const std::string n = c.name();
+        if (n == "NAME") {
+            s.Name = c.text();
+            if (s.ShortName.empty()) s.ShortName = UpperCaseUser(s.Name);
+        } else if (n == "VERSION") s.Version = c.text();
+        else if (n == "RTM_VER") s.RtmVer = c.text();
+        else if (n == "SHORTNAME") s.ShortName = c.text();
+        else if (n == "TXT_DB") s.TxtDb = c.text();
+        else if (n == "ICON") s.Icon = c.text();
+        else if (n == "NOTE") {
+            std::string note;
+            s.Note = TryDecodeBase64(c.text(), note) ? note : std::string();
+        }
+    }
+    return s.SolId != 0;
+}
+
+void WriteSolutionElement(XmlNode e, const TKX_SolutionInfo& s) {
+    e.setAttr("sol", std::to_string(s.SolId));
+    e.setAttr("last_update", s.LastUpdate);
+    e.appendChild("VERSION", s.Version);
+    e.appendChild("RTM_VER", s.RtmVer);
+    e.appendChild("NAME", s.Name);
+    e.appendChild("SHORTNAME", s.ShortName);
+    e.appendChild("TXT_DB", s.TxtDb);
+    e.appendChild("ICON", s.Icon);
+    e.appendChild("NOTE", EncodeBase64(s.Note));
+}
 
 std::string DefaultSolutionsDocument() {
     return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SOLUTIONS />";
@@ -85,14 +121,7 @@ void WriteDbLink(std::string& stream, const TSolutionsDbLink& link) {
     }
     target.setAttr("db_type", link.DbType);
     for (XmlNode old : target.children("SOLUTION")) old.remove();
-    for (const TKX_SolutionInfo& s : link.Solutions) {
-        XmlNode e = target.appendChild("SOLUTION");
-        e.setAttr("id", std::to_string(s.SolId));
-        e.setAttr("name", s.Name);
-        e.setAttr("short_name", s.ShortName);
-        e.setAttr("last_update", s.LastUpdate);
-        if (!s.TxtDb.empty()) e.setAttr("txt_db", s.TxtDb);
-    }
+    for (const TKX_SolutionInfo& s : link.Solutions) WriteSolutionElement(target.appendChild("SOLUTION"), s);
     stream = Save(doc);
 }
 
@@ -103,18 +132,9 @@ bool ReadDbLink(std::string_view stream, TSolutionsDbLink& link) {
         if (!SameLink(child, link)) continue;
         link.DbType = child.attr("db_type");
         link.Solutions.clear();
-        for (XmlNode e : child.children("SOLUTION")) {
+        for (XmlNode e : child.children()) {
             TKX_SolutionInfo s;
-            try {
-                s.SolId = std::stoi(e.attr("id", "0"));
-            } catch (const std::exception&) {
-                continue;  // a solution without a readable id is of no use
-            }
-            s.Name = e.attr("name");
-            s.ShortName = e.attr("short_name");
-            s.LastUpdate = e.attr("last_update");
-            s.TxtDb = e.attr("txt_db");
-            link.Solutions.push_back(std::move(s));
+            if (ReadSolutionElement(e, s)) link.Solutions.push_back(std::move(s));
         }
         return true;
     }

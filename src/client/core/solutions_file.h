@@ -23,14 +23,28 @@ public:
 inline constexpr std::string_view kSolutionsFileName = "solutions.xml";
 inline constexpr std::string_view kDefaultPortText = "4050";
 
-// One cached solution of a database.
+class XmlNode;
+
+// One solution of a database, as the file and the server's solution list
+// carry it: a SOLUTION element with the attributes sol and last_update and
+// the child elements VERSION, RTM_VER, NAME, SHORTNAME, TXT_DB, ICON (picture
+// text) and NOTE (Base64).
 struct TKX_SolutionInfo {
     int32_t SolId = 0;
     std::string Name;
-    std::string ShortName;
+    std::string ShortName;   // the name in upper case unless given
     std::string LastUpdate;  // the server's stamp, as text
     std::string TxtDb;       // the text database name
+    std::string Version;
+    std::string RtmVer;
+    std::string Note;
+    std::string Icon;  // picture text: Base64 of an icon file
 };
+
+// Reads a SOLUTION element over s; false when its id is 0 (or not a number).
+bool ReadSolutionElement(const XmlNode& element, TKX_SolutionInfo& s);
+// Writes the attributes and the child elements of s into an empty element.
+void WriteSolutionElement(XmlNode element, const TKX_SolutionInfo& s);
 
 struct TSolutionsDbLink {
     std::string Server;

@@ -235,7 +235,7 @@ TEST_F(RequesterTest, DatabaseRequestersFindTheirSession) {
     TKartexOpenDatabaseList list;
     SetOpenDatabases(&list);
     TKartexOpenDatabase* session = list.Add(std::make_unique<TKartexOpenDatabase>(&rec));
-    session->SolId = "7";
+    session->Solutions->SetActiveSolution(7);
     TKODDataCMM r;
     r.SetConnection(&rec);
     EXPECT_EQ(r.Session, nullptr);  // not ready
@@ -244,7 +244,7 @@ TEST_F(RequesterTest, DatabaseRequestersFindTheirSession) {
     r.SetConnection(&rec);
     EXPECT_EQ(r.Session, session);
     EXPECT_EQ(r.SolId, "7");
-    session->SolId = "8";
+    session->Solutions->SetActiveSolution(8);
     r.SetConnection(&rec);  // read again on every call
     EXPECT_EQ(r.SolId, "8");
     r.SetConnection(nullptr);
