@@ -1,4 +1,6 @@
-// KxSrv4, the application server.
+// KxSrv4, the application server: headless, or in program mode on a
+// desktop with a tray, with its status window and tray icon.
 #include "server/runtime/server_host.h"
+#include "server/ui/server_window.h"
 
-int main(int argc, char** argv) { return kx::RunServerProgram(argc, argv); }
+int main(int argc, char** argv) { return kx::RunServerProgram(argc, argv, kx::MakeServerWindow); }

@@ -117,11 +117,14 @@ void WriteBootFailed(const std::string& logFileName, const std::string& message)
     }
 }
 
-int RunServer(TServerMode mode) {
+int RunServer(TServerMode mode, TServerWindowLoop* window) {
     asio::io_context io;
     std::unique_ptr<TTcpDaemon> daemon;
     std::unique_ptr<TServerCommands> commands;  // goes before the daemon
     TServerSettings settings;
+    // The window lets go of the daemon before the daemon goes.
+    const std::unique_ptr<TServerWindowLoop, void (*)(TServerWindowLoop*)> detach(
+        window, [](TServerWindowLoop* w) { w->Detach(); });
     try {
         settings = ReadServerSettings(GetServerIniFileName(), GetProductIniFileName(), mode == TServerMode::Service);
         InitLanguage(settings);
@@ -131,6 +134,7 @@ int RunServer(TServerMode mode) {
         AddSessionCommands(daemon->Routes());
         commands = std::make_unique<TServerCommands>(*daemon);
         SetServerSettings(settings);
+        if (window) window->Attach(*daemon, *commands);
     } catch (const std::exception& e) {
         WriteBootFailed(BootLogFileName(mode, settings.Ini.LogPath), e.what());
         return 1;
@@ -141,13 +145,21 @@ int RunServer(TServerMode mode) {
     }
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const std::error_code& error, int) {
-        if (!error) daemon->Stop();
+        if (error) return;
+        if (window) window->Close();  // closing the window stops the daemon
+        else daemon->Stop();
     });
+    if (window) {
+        window->Run();
+        signals.cancel();
+    }
+    // Headless this is the main loop; after a window it ends what the stop
+    // left behind (closed sessions, cancelled work).
     io.run();
     return 0;
 }
 
-int RunServerProgram(int argc, char** argv) {
+int RunServerProgram(int argc, char** argv, const TServerWindowFactory& makeWindow) {
     std::setlocale(LC_ALL, "");
     RefreshRegionalSettings();
     std::signal(SIGPIPE, SIG_IGN);
@@ -156,7 +168,9 @@ int RunServerProgram(int argc, char** argv) {
     if (switches.Install) return Install(service, switches.Silent);
     if (switches.Uninstall) return Uninstall(switches.Silent);
     InitClientFolders();
-    return RunServer(service ? TServerMode::Service : TServerMode::Application);
+    if (service) return RunServer(TServerMode::Service);
+    const std::unique_ptr<TServerWindowLoop> window = makeWindow ? makeWindow() : nullptr;
+    return RunServer(TServerMode::Application, window.get());
 }
 
 }  // namespace kx
