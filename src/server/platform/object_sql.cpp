@@ -84,21 +84,10 @@ void WriteSelectRows(TPlatform& platform, const std::string& sql, std::ostream& 
 
 bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
                     std::string& errorText, bool* isEmpty) {
-    errorText.clear();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(platform);
-        try {
-            WriteSelectRows(platform, sql, out, asText, isEmpty);
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+    return RunInOwnTransaction(platform, errorText, true, [&] {
+        WriteSelectRows(platform, sql, out, asText, isEmpty);
+        return true;
+    });
 }
 
 int64_t ExecCount(TPlatform& platform, const std::string& sql) {

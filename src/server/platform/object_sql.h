@@ -11,6 +11,7 @@
 
 #include "common/rpl_key.h"
 #include "common/xml_document.h"
+#include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 
 namespace kx {
@@ -37,6 +38,28 @@ private:
     bool own_ = false;
     bool done_ = false;
 };
+
+// The transaction pattern around one operation: clears errorText, runs body
+// (its result decides; an exception's message becomes errorText and fails),
+// then ends the transaction it started: a write commits a success and rolls
+// back a failure, a read commits either way.
+template <class Body> bool RunInOwnTransaction(TPlatform& platform, std::string& errorText, bool read, Body&& body) {
+    errorText.clear();
+    try {
+        TOwnTransaction tr(platform);
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (const std::exception& e) {
+            errorText = OneLineError(e.what());
+            ok = false;
+        }
+        return read ? tr.FinishRead(ok, errorText) : tr.Finish(ok, errorText);
+    } catch (const std::exception& e) {
+        errorText = OneLineError(e.what());
+        return false;
+    }
+}
 
 // A statement on the platform's connection and transaction, its text set and
 // prepared.

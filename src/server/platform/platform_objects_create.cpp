@@ -189,54 +189,44 @@ bool TPlatform::NewObject(int64_t solID, const TRPL_KEY& parent, const std::stri
         errorText = kInvalidParams;
         return false;
     }
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            int64_t solution = 0;
-            std::string sql;
-            if (Is4x()) {
-                solution = solID != 0 ? solID : parent.DbID;
-                if (solution == 0) throw EDBError("Undefined SOL_ID");
-                sql = "select OBJECT_ID, ORDER_ID from make_new_object(" + SqlInt(solution) + "," +
-                      SqlInt(parent.ID) + "," + KeyText(classKey) + ",:NAME," + SqlInt(levelIndex) + ")";
-            } else {
-                sql = "select RPL_GUID_DB,RPL_GUID_ID, LEVEL_INDEX from make_new_object(" +
-                      (parent.IsEmpty() ? std::string("NULL,NULL") : KeyText(parent)) + "," + KeyText(classKey) +
-                      ",:NAME," + SqlInt(levelIndex) + ")";
-            }
-            std::string objectName = name ? *name : std::string();
-            if (Is4x() && objectName.empty()) {
-                objectName = SelectText(*this, "select DEF_OBJ_NAME from classes where sol_id=" +
-                                                   SqlInt(classKey.DbID) + " and class_id=" + SqlInt(classKey.ID));
-                if (objectName.empty()) objectName = kDefaultName;
-            }
-            TPlatformSQL q(*this, sql);
-            if (objectName.empty())
-                q.ParamByName("NAME").SetNull();
-            else
-                q.ParamByName("NAME").SetAsString(objectName);
-            q.ExecQuery();
-            if (q.GetOpen() && !q.Eof()) {
-                if (Is4x()) {
-                    newKey = {solution, q.Fields(0).GetAsInt64()};
-                    levelIndex = q.Fields(1).GetIsNull() ? 0 : q.Fields(1).GetAsInt64();
-                } else {
-                    newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
-                    levelIndex = q.Fields(2).GetIsNull() ? 0 : q.Fields(2).GetAsInt64();
-                }
-            }
-            q.Close();
-            if (newKey.IsEmpty() || newKey.ID == 0) throw EDBError("Unknown error");
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+    return RunInOwnTransaction(*this, errorText, false, [&] {
+        int64_t solution = 0;
+        std::string sql;
+        if (Is4x()) {
+            solution = solID != 0 ? solID : parent.DbID;
+            if (solution == 0) throw EDBError("Undefined SOL_ID");
+            sql = "select OBJECT_ID, ORDER_ID from make_new_object(" + SqlInt(solution) + "," +
+                  SqlInt(parent.ID) + "," + KeyText(classKey) + ",:NAME," + SqlInt(levelIndex) + ")";
+        } else {
+            sql = "select RPL_GUID_DB,RPL_GUID_ID, LEVEL_INDEX from make_new_object(" +
+                  (parent.IsEmpty() ? std::string("NULL,NULL") : KeyText(parent)) + "," + KeyText(classKey) +
+                  ",:NAME," + SqlInt(levelIndex) + ")";
         }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+        std::string objectName = name ? *name : std::string();
+        if (Is4x() && objectName.empty()) {
+            objectName = SelectText(*this, "select DEF_OBJ_NAME from classes where sol_id=" +
+                                               SqlInt(classKey.DbID) + " and class_id=" + SqlInt(classKey.ID));
+            if (objectName.empty()) objectName = kDefaultName;
+        }
+        TPlatformSQL q(*this, sql);
+        if (objectName.empty())
+            q.ParamByName("NAME").SetNull();
+        else
+            q.ParamByName("NAME").SetAsString(objectName);
+        q.ExecQuery();
+        if (q.GetOpen() && !q.Eof()) {
+            if (Is4x()) {
+                newKey = {solution, q.Fields(0).GetAsInt64()};
+                levelIndex = q.Fields(1).GetIsNull() ? 0 : q.Fields(1).GetAsInt64();
+            } else {
+                newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
+                levelIndex = q.Fields(2).GetIsNull() ? 0 : q.Fields(2).GetAsInt64();
+            }
+        }
+        q.Close();
+        if (newKey.IsEmpty() || newKey.ID == 0) throw EDBError("Unknown error");
+        return true;
+    });
 }
 
 bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const TRPL_KEY* excludeProperty,
@@ -342,24 +332,14 @@ bool TPlatform::ChangeObjectClass(int64_t solID, const TRPL_KEY& object, std::st
         errorText = kInvalidParams;
         return false;
     }
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            const std::string objectArgs = Is4x() ? SqlInt(solID) + "," + SqlInt(object.ID) : KeyText(object);
-            int64_t status = 0;
-            SelectInt(*this, "select status from change_object_class(" + objectArgs + "," + KeyText(classKey) + ")",
-                      status);
-            if (status != 1) throw EDBError("Unknown error");
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+    return RunInOwnTransaction(*this, errorText, false, [&] {
+        const std::string objectArgs = Is4x() ? SqlInt(solID) + "," + SqlInt(object.ID) : KeyText(object);
+        int64_t status = 0;
+        SelectInt(*this, "select status from change_object_class(" + objectArgs + "," + KeyText(classKey) + ")",
+                  status);
+        if (status != 1) throw EDBError("Unknown error");
+        return true;
+    });
 }
 
 }  // namespace kx

@@ -23,21 +23,10 @@ std::string ObjectArgs(const TPlatform& p, int64_t solID, const TRPL_KEY& key) {
 // The first column of the first row within the transaction pattern (reads
 // commit what they started, also after a failure).
 bool SelectOneText(TPlatform& p, const std::string& sql, std::string& errorText, std::string& value) {
-    errorText.clear();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(p);
-        try {
-            value = SelectText(p, sql);
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+    return RunInOwnTransaction(p, errorText, true, [&] {
+        value = SelectText(p, sql);
+        return true;
+    });
 }
 
 }  // namespace

@@ -347,27 +347,16 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
 }
 
 bool TPlatform::DeleteObject(int64_t /*solID*/, const TRPL_KEY& key, bool purge, std::string& errorText) {
-    errorText.clear();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            const std::string where = Is4x() ? " WHERE OBJECT_ID=" + SqlInt(key.ID)
-                                             : " WHERE RPL_GUID_DB=" + SqlInt(key.DbID) +
-                                                   " AND RPL_GUID_ID=" + SqlInt(key.ID);
-            if (Is4x() && !purge) CheckObjectUpdateRight(*this, key.ID);
-            const int64_t rows =
-                ExecCount(*this, std::string(purge ? "DELETE FROM OBJECTS" : "UPDATE OBJECTS SET STATE_FLAG=1") + where);
-            if (rows == 0) errorText = kNoRecord;
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+    return RunInOwnTransaction(*this, errorText, false, [&] {
+        const std::string where = Is4x() ? " WHERE OBJECT_ID=" + SqlInt(key.ID)
+                                         : " WHERE RPL_GUID_DB=" + SqlInt(key.DbID) +
+                                               " AND RPL_GUID_ID=" + SqlInt(key.ID);
+        if (Is4x() && !purge) CheckObjectUpdateRight(*this, key.ID);
+        const int64_t rows =
+            ExecCount(*this, std::string(purge ? "DELETE FROM OBJECTS" : "UPDATE OBJECTS SET STATE_FLAG=1") + where);
+        if (rows == 0) errorText = kNoRecord;
+        return true;
+    });
 }
 
 namespace {
@@ -427,32 +416,13 @@ private:
     int64_t sol_, parent_;
 };
 
-// Runs body in the caller's transaction or one of its own.
-template <class Body> bool RunWrite(TPlatform& p, std::string& errorText, Body&& body) {
-    errorText.clear();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(p);
-        try {
-            ok = body();
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
-}
-
 }  // namespace
 
 bool TPlatform::MoveObject(int64_t /*solID*/, const TRPL_KEY& object, const TRPL_KEY& parent,
                            int64_t& levelIndex, std::string& errorText) {
     errorText.clear();
     if (!Is4x()) return false;
-    return RunWrite(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         const std::string place = " WHERE SOL_ID=" + SqlInt(parent.DbID) + " AND OBJECT_ID=" + SqlInt(object.ID);
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET PARENT_ID=" + SqlInt(parent.ID) + ", ORDER_ID=" +
@@ -479,7 +449,7 @@ bool TPlatform::ChangeObjectIndex(int64_t /*solID*/, const TRPL_KEY& object, int
                                   std::string& errorText) {
     errorText.clear();
     if (!Is4x()) return false;
-    return RunWrite(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         const std::string place = " WHERE SOL_ID=" + SqlInt(object.DbID) + " AND OBJECT_ID=" + SqlInt(object.ID);
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET ORDER_ID=" + SqlInt(levelIndex) + place) == 0)

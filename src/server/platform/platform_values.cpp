@@ -131,47 +131,25 @@ bool TPlatform::GetRelationPropertyHist(const TRPL_KEY& key, bool simple, bool a
 
 bool TPlatform::GetPropBinary(const TRPL_KEY& key, std::ostream& out, std::string& errorText,
                               std::string& extension, bool history, bool relation) {
-    errorText.clear();
-    bool ok = false;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            ok = ReadBinaryValue(*this, key, history, relation, out, &extension);
-            if (!ok) errorText = kNoRecord;
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
+    return RunInOwnTransaction(*this, errorText, true, [&] {
+        if (ReadBinaryValue(*this, key, history, relation, out, &extension)) return true;
+        errorText = kNoRecord;
         return false;
-    }
+    });
 }
 
 bool TPlatform::GetDataBinaryCrc(const TRPL_KEY& key, bool relation, std::string& errorText,
                                  std::string& crc, bool history) {
-    errorText.clear();
     crc = "FFFFFFFF";
-    bool ok = false;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            std::ostringstream bytes;
-            ok = ReadBinaryValue(*this, key, history, relation, bytes, nullptr);
-            if (!ok)
-                errorText = kNoRecord;
-            else if (!bytes.str().empty())
-                crc = DataCRC32Hex(bytes.str());
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+    return RunInOwnTransaction(*this, errorText, true, [&] {
+        std::ostringstream bytes;
+        if (!ReadBinaryValue(*this, key, history, relation, bytes, nullptr)) {
+            errorText = kNoRecord;
+            return false;
         }
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+        if (!bytes.str().empty()) crc = DataCRC32Hex(bytes.str());
+        return true;
+    });
 }
 
 namespace {
@@ -185,32 +163,22 @@ bool UpdateValueRow(TPlatform& p, std::string_view input, std::string& errorText
         return false;
     }
     const XmlNode row = document.root().child();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(p);
-        try {
-            int64_t rows = 0;
-            if (p.Is4x()) {
-                const char* idColumn = relation ? "ORPROP_ID" : "OPROP_ID";
-                CheckValueUpdateRight(p, relation, ElementInt(row, idColumn));
-                const std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
-                                        " SET %s WHERE " + idColumn + "=:" + idColumn;
-                rows = ExecRecordStatement(p, sql, row, "DATA,DATA_TO,DATA_BINARY,EXTENSION,STATE_FLAG");
-            } else {
-                const std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
-                                        " SET %s WHERE RPL_GUID_DB=:RPL_GUID_DB AND RPL_GUID_ID=:RPL_GUID_ID";
-                rows = ExecRecordStatement(p, sql, row, {}, "RPL_GUID_DB,RPL_GUID_ID");
-            }
-            errorText = rows == 0 ? kNoRecord : "";
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+    return RunInOwnTransaction(p, errorText, false, [&] {
+        int64_t rows = 0;
+        if (p.Is4x()) {
+            const char* idColumn = relation ? "ORPROP_ID" : "OPROP_ID";
+            CheckValueUpdateRight(p, relation, ElementInt(row, idColumn));
+            const std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
+                                    " SET %s WHERE " + idColumn + "=:" + idColumn;
+            rows = ExecRecordStatement(p, sql, row, "DATA,DATA_TO,DATA_BINARY,EXTENSION,STATE_FLAG");
+        } else {
+            const std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
+                                    " SET %s WHERE RPL_GUID_DB=:RPL_GUID_DB AND RPL_GUID_ID=:RPL_GUID_ID";
+            rows = ExecRecordStatement(p, sql, row, {}, "RPL_GUID_DB,RPL_GUID_ID");
         }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+        errorText = rows == 0 ? kNoRecord : "";
+        return true;
+    });
 }
 
 }  // namespace
@@ -225,37 +193,26 @@ bool TPlatform::UpdateRelProperty(std::string_view input, std::string& errorText
 
 bool TPlatform::UpdateDataBinary(const TRPL_KEY& key, std::string_view bytes, std::string& errorText,
                                  bool relation) {
-    errorText.clear();
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
-                              " SET DATA_BINARY=:DBIN WHERE ";
-            if (Is4x()) {
-                CheckValueUpdateRight(*this, relation, key.ID);
-                sql += std::string(relation ? "ORPROP_ID=" : "OPROP_ID=") + SqlInt(key.ID);
-            } else {
-                sql += "RPL_GUID_DB=" + SqlInt(key.DbID) + " AND RPL_GUID_ID=" + SqlInt(key.ID);
-            }
-            TPlatformSQL q(*this, sql);
-            // Exact bytes: a document ending in blanks or zero bytes stays as it is.
-            if (bytes.empty())
-                q.ParamByName("DBIN").SetNull();
-            else
-                q.ParamByName("DBIN").SetAsBinary(bytes);
-            q.ExecQuery();
-            errorText = q.RowsAffected == 0 ? kNoRecord : "";
-            q.Close();
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+    return RunInOwnTransaction(*this, errorText, false, [&] {
+        std::string sql = std::string("UPDATE ") + (relation ? "OBJ_REL_PROPS" : "OBJECT_PROPS") +
+                          " SET DATA_BINARY=:DBIN WHERE ";
+        if (Is4x()) {
+            CheckValueUpdateRight(*this, relation, key.ID);
+            sql += std::string(relation ? "ORPROP_ID=" : "OPROP_ID=") + SqlInt(key.ID);
+        } else {
+            sql += "RPL_GUID_DB=" + SqlInt(key.DbID) + " AND RPL_GUID_ID=" + SqlInt(key.ID);
         }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+        TPlatformSQL q(*this, sql);
+        // Exact bytes: a document ending in blanks or zero bytes stays as it is.
+        if (bytes.empty())
+            q.ParamByName("DBIN").SetNull();
+        else
+            q.ParamByName("DBIN").SetAsBinary(bytes);
+        q.ExecQuery();
+        errorText = q.RowsAffected == 0 ? kNoRecord : "";
+        q.Close();
+        return true;
+    });
 }
 
 }  // namespace kx
