@@ -5,6 +5,7 @@
 #include "common/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/platform/dataset_sql.h"
+#include "server/platform/nested_dataset.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -16,48 +17,21 @@ namespace {
 // has no row or a null first column; values (when given) nests under each row.
 bool WriteDefinition(TPlatform& p, std::ostream* out, std::string& errorText, const std::string& sql,
                      const std::string& fallback, const std::function<std::string(TIBSQL&)>& values) {
-    errorText.clear();
-    if (!out) {
-        errorText = "Invalid parameter list";
-        return false;
-    }
-    bool ok = true;
-    try {
-        TOwnTransaction tr(p);
-        TDataSetWriter w(*out, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
-        w.BeginDocument();
-        try {
-            bool found = false;
-            for (const std::string* text : {&sql, &fallback}) {
-                if (found) break;
-                TPlatformSQL q(p, *text);
-                q.ExecQuery();
-                found = FirstValueFound(q);
-                for (; found && !q.Eof(); q.Next()) {
-                    WriteDataSetRowXML(w, q, true, false);
-                    if (values) {
-                        bool open = false;
-                        ForEachRow(p, values(q), [&](TIBSQL& v) {
-                            if (!open) w.BeginElement("VALUES");
-                            open = true;
-                            WriteDataSetRowXML(w, v, true, true);
-                        });
-                        if (open) w.EndElement();
-                    }
-                    w.EndRow();
-                }
-                q.Close();
+    return WriteNestedDocument(p, out, errorText, [&](TDataSetWriter& w) {
+        bool found = false;
+        for (const std::string* text : {&sql, &fallback}) {
+            if (found) break;
+            TPlatformSQL q(p, *text);
+            q.ExecQuery();
+            found = FirstValueFound(q);
+            for (; found && !q.Eof(); q.Next()) {
+                WriteDataSetRowXML(w, q, true, false);
+                if (values) WriteNestedRows(p, w, "VALUES", values(q));
+                w.EndRow();
             }
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+            q.Close();
         }
-        w.EndDocument();
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
+    });
 }
 
 std::string Field(TIBSQL& q, int i) {

@@ -8,6 +8,7 @@
 #include "common/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/platform/dataset_sql.h"
+#include "server/platform/nested_dataset.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/property_time_list.h"
@@ -24,52 +25,10 @@ std::function<void(TIBSQL&)> LastUpdateParam(const TDateTime* lastUpdate) {
     return [lastUpdate](TIBSQL& q) { q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate); };
 }
 
-// Writes the rows of a select as a nested element (only when rows come).
-void WriteNested(TPlatform& p, TDataSetWriter& w, const std::string& element, const std::string& sql,
-                 const TXmlAttributes& attributes = {},
-                 const std::function<void(TIBSQL&)>& inner = {}) {
-    bool open = false;
-    ForEachRow(p, sql, [&](TIBSQL& q) {
-        if (!open) w.BeginElement(element, attributes);
-        open = true;
-        WriteDataSetRowXML(w, q, true, false);
-        if (inner) inner(q);
-        w.EndRow();
-    });
-    if (open) w.EndElement();
-}
-
 std::string FieldText(TIBSQL& q, const char* name) {
     const int i = q.GetFieldIndex(name);
     if (i < 0 || q.Fields(i).GetIsNull()) return {};
     return q.Fields(i).GetAsTrimString();
-}
-
-// The document frame of the nested reads: begin, body, end in every case.
-bool WriteNestedDocument(TPlatform& p, std::ostream* out, std::string& errorText,
-                         const std::function<void(TDataSetWriter&)>& body) {
-    errorText.clear();
-    if (!out) {
-        errorText = "Invalid parameter list";
-        return false;
-    }
-    bool ok = true;
-    try {
-        TOwnTransaction tr(p);
-        TDataSetWriter w(*out, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
-        w.BeginDocument();
-        try {
-            body(w);
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        w.EndDocument();
-        return tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
 }
 
 // The offered values of one 4.x property row, by mode.
@@ -88,7 +47,7 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
                   (mode != kModeAll && v404 ? ", DATA_BINARY, SPECIAL" : "") +
                   " from property_values where PROPERTY_ID=" + propertyID + " order by PROPERTY_ID, ORDER_ID";
         }
-        WriteNested(p, w, "VALUES", sql, attributes);
+        WriteNestedRows(p, w, "VALUES", sql, attributes);
         return;
     }
     if (mode != kModeCache) return;
@@ -180,7 +139,7 @@ void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode)
     const std::string sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION") +
                             " from property_values_for_property(" + FieldText(row, "PROPERTIES_DB") + "," +
                             FieldText(row, "PROPERTIES_ID") + ")";
-    WriteNested(p, w, "VALUES", sql);
+    WriteNestedRows(p, w, "VALUES", sql);
 }
 
 }  // namespace
@@ -293,7 +252,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                     const std::string props = "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" +
                                               SqlInt(solID) + "," + SqlInt(key.ID) + "," +
                                               FieldText(link, "OREL_ID") + ",0) where R_SELECT=1";
-                    WriteNested(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
+                    WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
                         if (mode != kModeAll && mode != kModeStandard) return;
                         const std::string values =
                             std::string("select ") +
@@ -302,7 +261,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                                                     (v404 ? ", DATA_BINARY, SPECIAL" : "")) +
                             " from property_values where PROPERTY_ID=" + FieldText(prop, "PROPERTY_ID") +
                             " order by ORDER_ID";
-                        WriteNested(*this, w, "VALUES", values);
+                        WriteNestedRows(*this, w, "VALUES", values);
                     });
                 }
                 w.EndRow();
@@ -340,7 +299,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                            ",0," + theme + ")" + pjoin;
                 }, "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" + linkKey + "," + k + ",0)" + pjoin,
                             props);
-                WriteNested(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) { WriteOfferedValues3(*this, w, prop, mode); });
+                WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) { WriteOfferedValues3(*this, w, prop, mode); });
             }
             w.EndRow();
         });

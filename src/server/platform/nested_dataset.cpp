@@ -1,0 +1,45 @@
+#include "server/platform/nested_dataset.h"
+
+#include <ostream>
+
+#include "server/platform/dataset_sql.h"
+#include "server/platform/object_sql.h"
+
+namespace kx {
+
+bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& errorText,
+                         const std::function<void(TDataSetWriter&)>& body) {
+    errorText.clear();
+    if (!out) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    return RunInOwnTransaction(platform, errorText, true, [&] {
+        TDataSetWriter w(*out, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
+        w.BeginDocument();
+        try {
+            body(w);
+        } catch (...) {
+            w.EndDocument();
+            throw;
+        }
+        w.EndDocument();
+        return true;
+    });
+}
+
+void WriteNestedRows(TPlatform& platform, TDataSetWriter& writer, const std::string& element,
+                     const std::string& sql, const TXmlAttributes& attributes,
+                     const std::function<void(TIBSQL&)>& inner) {
+    bool open = false;
+    ForEachRow(platform, sql, [&](TIBSQL& q) {
+        if (!open) writer.BeginElement(element, attributes);
+        open = true;
+        WriteDataSetRowXML(writer, q, true, false);
+        if (inner) inner(q);
+        writer.EndRow();
+    });
+    if (open) writer.EndElement();
+}
+
+}  // namespace kx
