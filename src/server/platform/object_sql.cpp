@@ -90,8 +90,15 @@ bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& o
     });
 }
 
-int64_t ExecCount(TPlatform& platform, const std::string& sql) {
+int64_t ExecCount(TPlatform& platform, const std::string& sql) { return ExecBound(platform, sql, {}); }
+
+void BindTexts(TIBSQL& sql, TBoundTexts values) {
+    for (const auto& [name, value] : values) sql.ParamByName(name).SetAsString(value);
+}
+
+int64_t ExecBound(TPlatform& platform, const std::string& sql, TBoundTexts values) {
     TPlatformSQL q(platform, sql);
+    BindTexts(q, values);
     q.ExecQuery();
     const int64_t rows = q.RowsAffected;
     q.Close();

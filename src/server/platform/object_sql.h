@@ -4,7 +4,9 @@
 // statements and record statements built from DATASET row elements.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +94,11 @@ bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& o
                     std::string& errorText, bool* isEmpty = nullptr);
 // Runs a statement; the rows it affected. Raises on failure.
 int64_t ExecCount(TPlatform& platform, const std::string& sql);
+// Text values bound by parameter name (a blob parameter takes the bytes).
+using TBoundTexts = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+void BindTexts(TIBSQL& sql, TBoundTexts values);
+// ExecCount with bound values.
+int64_t ExecBound(TPlatform& platform, const std::string& sql, TBoundTexts values);
 // The trimmed text of the first column of the first row; empty without a
 // row or for NULL. Raises on failure.
 std::string SelectText(TPlatform& platform, const std::string& sql);

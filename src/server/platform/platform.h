@@ -212,6 +212,32 @@ public:
     bool NewID(int64_t dbID, TRPL_KEY& key, const std::string& generator, std::string& errorText);
     // ---- end of the generic SQL operations
 
+    // ---- The logged user (platform_user_info.cpp). On a 4.x database the
+    // level probes fix AdminLevel (0 none, 1 administrator, 2 power user, 3
+    // designer); true for an administrator. Older databases ask
+    // user_is_admin and leave AdminLevel at -1.
+    bool IsUserAdmin();
+    struct TUserInfo {
+        std::string GroupName, UIRights, NTName, ObjectID, CommonName;
+    };
+    // Empty values for a user without a record (or a database without them).
+    void GetUserInfo(const std::string& userName, TUserInfo& info);
+    // The IsUserAdmin result; the stored extra options of the user's groups
+    // (the first by name, descending) into out, or nothing.
+    bool GetUserExtraOptions(const std::string& userName, std::ostream& out);
+
+    // ---- A session's stored selections and templates
+    // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
+    // Selection key db and id (both needed), optional owner user.
+    bool DeleteSelection(const std::string& params, std::string& errorText);
+    // SOL_ID (4.x), location, extension, user (3.x owner).
+    bool DeleteTemplate(const std::string& params, std::string& errorText);
+    // Stores the connection user's type-library scheme (parameter name needed).
+    bool UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText);
+    // Stops the query run started under that request id; nothing otherwise.
+    void CancelQuery(const std::string& queryId);
+    // ---- end of the session operations
+
     void ScriptParseError(TIBScript& sender, const std::string& error,
                           const std::string& statement, int line);
     void ScriptExecuteError(TIBScript& sender, const std::string& error,

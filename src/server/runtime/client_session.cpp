@@ -19,7 +19,10 @@ TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, asio::ip::tcp::socket s
       reader_(limits.MaxLineLength) {
     std::error_code ec;
     const auto peer = socket_.remote_endpoint(ec);
-    if (!ec) peerAddress_ = peer.address().to_string();
+    if (!ec) {
+        peerAddress_ = peer.address().to_string();
+        peerPort_ = peer.port();
+    }
     ClearConnectionRec(LoginRec);
 }
 

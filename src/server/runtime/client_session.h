@@ -81,6 +81,7 @@ public:
     int64_t ConnectionNumber() const { return connectionNumber_; }
     TDateTime ConnectTime() const { return connectTime_; }
     const std::string& PeerAddress() const { return peerAddress_; }
+    uint16_t PeerPort() const { return peerPort_; }
 
     TConnLoginRec LoginRec;
     uint8_t StreamOptions = 0;
@@ -146,6 +147,7 @@ private:
     TLineReader reader_;
     TClientInstanceConnectionData data_;
     std::string peerAddress_;
+    uint16_t peerPort_ = 0;
     TDateTime connectTime_ = 0;
     TDateTime daemonStartTime_ = 0;
     int64_t connectionNumber_ = 0;

@@ -9,6 +9,8 @@ void TCommandRoutes::Add(TCommandRoute route) {
     routes_[hash] = std::move(route);
 }
 
+void TCommandRoutes::AddHash(int32_t hash, TCommandRoute route) { routes_[hash] = std::move(route); }
+
 const TCommandRoute* TCommandRoutes::Find(int32_t hash) const {
     const auto it = routes_.find(hash);
     return it == routes_.end() ? nullptr : &it->second;

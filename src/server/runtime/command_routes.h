@@ -28,10 +28,22 @@ struct TCommandRoute {
     TStreamHandler OnStream;  // set: the command announces a data stream
 };
 
+// A line command answered by handler.
+inline TCommandRoute LineRoute(std::string name, TLineHandler handler, bool beforeLogin = false) {
+    return TCommandRoute{.Name = std::move(name), .BeforeLogin = beforeLogin, .OnLine = std::move(handler), .OnStream = {}};
+}
+// A data-stream command answered by handler once its data has arrived.
+inline TCommandRoute StreamRoute(std::string name, TStreamHandler handler) {
+    return TCommandRoute{.Name = std::move(name), .BeforeLogin = false, .OnLine = {}, .OnStream = std::move(handler)};
+}
+
 class TCommandRoutes {
 public:
     // Adds or replaces the route of route.Name.
     void Add(TCommandRoute route);
+    // Adds or replaces the route of a hash whose command name is not known
+    // (route.Name stays as given, usually empty).
+    void AddHash(int32_t hash, TCommandRoute route);
     const TCommandRoute* Find(int32_t hash) const;
     const TCommandRoute* Find(std::string_view name) const;
     size_t Count() const { return routes_.size(); }

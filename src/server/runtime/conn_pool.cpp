@@ -528,7 +528,9 @@ TConnPool::TCounts TConnPool::Counts(TPoolSession session) const {
     for (const auto& [key, item] : items_) {
         if (session != nullptr && item->Session != session) continue;
         ++counts.Items;
-        if (StateOf(*item) == TDMW_State::Preparing) ++counts.Preparing;
+        const TDMW_State state = StateOf(*item);
+        if (state == TDMW_State::Preparing) ++counts.Preparing;
+        if (state == TDMW_State::Prepared && item->Current == nullptr) ++counts.Idle;
     }
     const auto count = [&](const TLinkedList& list) {
         int n = 0;

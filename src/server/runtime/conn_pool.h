@@ -102,6 +102,7 @@ public:
 
     struct TCounts {
         int Items = 0;
+        int Idle = 0;  // open and waiting for a request
         int Preparing = 0;
         int Connect = 0;
         int Request = 0;

@@ -2,42 +2,19 @@
 // lists around it, date and version, and the transaction a session opens
 // on its own platform.
 #include "common/date_time.h"
-#include "common/file_utils.h"
-#include "common/folders.h"
+#include "common/param_list.h"
 #include "common/time_utils.h"
-#include "common/xml_document.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/tcp_daemon.h"
-
-#include <filesystem>
+#include "server/runtime/update_documents.h"
 
 namespace kx {
 namespace {
 
 TCommandRoute Route(std::string name, bool beforeLogin, TLineHandler handler) {
-    return TCommandRoute{.Name = std::move(name), .BeforeLogin = beforeLogin, .OnLine = std::move(handler), .OnStream = {}};
-}
-
-// The client setups of the server's update folder (UPDATES document).
-std::string UpdatesDocument() {
-    namespace fs = std::filesystem;
-    XmlDocument doc = XmlDocument::Create("UPDATES");
-    const fs::path folder = fs::path(GetUserDataFolder(TSpecialFolder::CommonAppData)) / "Updates" / "Client";
-    std::error_code ec;
-    for (const char* suffix : {"_4.exe", "4_client_setup.exe", "_CS4.exe"}) {
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file(ec) || name.size() < std::string_view(suffix).size() ||
-                name.compare(name.size() - std::string_view(suffix).size(), std::string::npos, suffix) != 0)
-                continue;
-            XmlNode update = doc.root().appendChild("UPDATE");
-            update.setAttr("file", name);
-            update.setAttr("date", DateTimeToDEF_DateTimeFormat(GetFileDateTime(entry.path().string())));
-        }
-    }
-    return doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+    return LineRoute(std::move(name), std::move(handler), beforeLogin);
 }
 
 }  // namespace
@@ -48,9 +25,10 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
     routes.Add(Route("getDBList", true,
                      [this](TWSClientInstance& s, const TRequestLine& l) { GetDBList(s, l.RequestId); }));
     routes.Add(Route("checkVersions", true, [](TWSClientInstance& s, const TRequestLine& l) {
+        const TDateTime newerThan = IsoStrToDateTime(ParamValue(ParseParamsText(l.Params), "sml_lu"));
         std::string doc;
         try {
-            doc = UpdatesDocument();
+            doc = UpdatesDocument(ClientUpdatesFolder(), newerThan);
         } catch (const std::exception& e) {
             doc = e.what();
         }
@@ -117,8 +95,8 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
     }));
     routes.Add(Route("sqlExec", false, [this](TWSClientInstance& s, const TRequestLine& l) {
-        TPlatform* p = SessionPlatform(s);
-        if (p == nullptr || !p->InTransaction()) {
+        TPlatform* p = OpenTransaction(s);
+        if (p == nullptr) {
             Queue(s, "sqlExec", l.RequestId, nullptr, l.Params);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/param_list.h"
 #include "server/runtime/client_session.h"
 
 namespace kx {
@@ -40,8 +41,13 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"searchClass", ""}, {"setDBInfo", ""}, {"setLockOpt", ""}, {"synchroClassChildren", ""},
     {"synchroClassObjects", ""}, {"synchroDefs", ""}, {"undo", "Undo"}, {"unlinkObjectsRelation", ""},
     {"UnLockObject", ""},
-    // answered by the daemon in later steps; until then the worker serves them
-    {"sqlSelect", ""}, {"sqlSelectAsTXT", ""},
+    // Answered by the daemon once their handlers are built; until then they
+    // reach the worker under their own names, which answers them as unknown.
+    {"deleteTheme", ""}, {"getSecurityGroups", ""}, {"getAvailableUsers", ""}, {"getSecurityForRecord", ""},
+    {"getNewFormInfo", ""}, {"getBOInfo", ""}, {"storeCardTransfer", ""}, {"storeCardDeliver", ""},
+    {"storeCardSplit", ""}, {"intervalTransfer", ""}, {"intervalSplit", ""}, {"getObjectKeyByPath", ""},
+    {"GetClassDetail", ""}, {"getDeletedObjectsBinary", ""}, {"getDatabaseInfo", ""}, {"getTypeLibCompInfo", ""},
+    {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 
 // Data-stream commands: name, worker name, whether the stream parameters go along.
@@ -75,6 +81,15 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true}, {"executeDbsScript", "", true},
     {"executeDbsScriptMsg", "", true},
+    // Answered by the daemon once their handlers are built (see above).
+    {"addGroupsToUser", "", true}, {"addUser", "", true}, {"addUsersToGroup", "", true},
+    {"copySecurityRights", "", true}, {"deleteThemes", "", true}, {"deleteUsers", "", true},
+    {"insertSecurityGroup", "", true}, {"insertThemes", "", true}, {"removeGroupsFromUser", "", true},
+    {"removeSecurityGroups", "", true}, {"removeUsersFromGroup", "", true}, {"setExtraOptions", "", true},
+    {"setSecurityForRecords", "", true}, {"updateSecurityGroup", "", true}, {"updateThemes", "", true},
+    {"updateUser", "", true}, {"postObjectForm", "", true}, {"storeCardDepot", "", true},
+    {"getImportFromTypeLibScript", "", true}, {"importFromTypeLib", "", true}, {"publishShortcuts", "", true},
+    {"tspStream", "", true}, {"uniViewRequest", "", true},
 };
 
 std::string WorkerName(std::string_view name, std::string_view workerName) {
@@ -82,6 +97,17 @@ std::string WorkerName(std::string_view name, std::string_view workerName) {
 }
 
 }  // namespace
+
+std::string SetConfParams(std::string_view params, std::string_view dataset, std::string_view bin) {
+    StringList list = ParseParamsText(params);
+    if (bin.empty()) {
+        for (std::string_view gone : {"bin", "location", "name"})
+            for (int i = IndexOfParam(list, gone); i >= 0; i = IndexOfParam(list, gone)) list.erase(list.begin() + i);
+    }
+    SetParamValue(list, "dataset", dataset);
+    if (!bin.empty()) SetParamValue(list, "bin", bin);
+    return JoinCommaQuoted(list);
+}
 
 void AddQueuedRoutes(TCommandRoutes& routes, const TQueueCommand& queue) {
     for (const TQueuedLine& line : kQueuedLines) {
@@ -93,6 +119,16 @@ void AddQueuedRoutes(TCommandRoutes& routes, const TQueueCommand& queue) {
                                  },
                                  .OnStream = {}});
     }
+    // The three forms of a configuration write reach the worker as one command.
+    routes.Add(LineRoute("setConfValue", [queue](TWSClientInstance& s, const TRequestLine& l) {
+        queue(s, "setConf", l.RequestId, nullptr, SetConfParams(l.Params, "0", "0"));
+    }));
+    routes.Add(StreamRoute("setConfBin", [queue](TWSClientInstance& s, std::string& data) {
+        queue(s, "setConf", s.Data().StreamRequestId, &data, SetConfParams(s.Data().StreamParams, "0", "1"));
+    }));
+    routes.Add(StreamRoute("setConfSection", [queue](TWSClientInstance& s, std::string& data) {
+        queue(s, "setConf", s.Data().StreamRequestId, &data, SetConfParams(s.Data().StreamParams, "1", ""));
+    }));
     for (const TQueuedStream& stream : kQueuedStreams) {
         const std::string worker = WorkerName(stream.name, stream.workerName);
         const bool withParams = stream.withParams;

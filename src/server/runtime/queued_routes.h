@@ -5,6 +5,7 @@
 // worker reads them).
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "server/runtime/command_routes.h"
 
@@ -17,5 +18,10 @@ using TQueueCommand = std::function<void(TWSClientInstance& session, const std::
                                          const std::string& params)>;
 
 void AddQueuedRoutes(TCommandRoutes& routes, const TQueueCommand& queue);
+
+// The parameters of a configuration write as the worker's setConf reads
+// them: dataset set; bin set when given, else the pairs bin, location and
+// name removed (a whole section).
+std::string SetConfParams(std::string_view params, std::string_view dataset, std::string_view bin);
 
 }  // namespace kx

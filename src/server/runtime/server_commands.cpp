@@ -65,6 +65,8 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
         Queue(s, name, requestId, data, params);
     });
     AddDaemonCommands(routes);
+    AddSqlRoutes(routes);
+    AddPlatformCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {
@@ -79,7 +81,29 @@ TPlatform* TServerCommands::SessionPlatform(const TWSClientInstance& session) co
 
 void TServerCommands::Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
                             const std::string* data, const std::string& params) {
+    // A session that has not logged in has no database to connect to: a
+    // command that passed the gate without a handler is unknown to it.
+    if (!session.IsLoggedIn()) {
+        session.SendReply("commandFail", "UnknownCommand: \"" + name + "\"", requestId);
+        return;
+    }
     pool_->AddRequest(&session, name, requestId, data, params);
+}
+
+TPlatform& TServerCommands::RequirePlatform(const TWSClientInstance& session) const {
+    TPlatform* platform = SessionPlatform(session);
+    if (platform == nullptr) throw EKxError("The session is not logged in");
+    return *platform;
+}
+
+TPlatform* TServerCommands::OpenTransaction(const TWSClientInstance& session) const {
+    TPlatform* platform = SessionPlatform(session);
+    return platform != nullptr && platform->InTransaction() ? platform : nullptr;
+}
+
+TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, const std::string& requestId) const {
+    TPlatform* platform = OpenTransaction(session);
+    return platform != nullptr && !requestId.empty() && platform->TransactionID == requestId ? platform : nullptr;
 }
 
 void TServerCommands::CancelClient(TWSClientInstance& session) {

@@ -73,6 +73,18 @@ private:
     void GetClients(TWSClientInstance& session, const std::string& requestId, const std::string& user);
     // daemon_commands.cpp
     void AddDaemonCommands(TCommandRoutes& routes);
+    // platform_commands.cpp: the daemon's commands on the session platform
+    // and the commands it answers without the pool.
+    void AddPlatformCommands(TCommandRoutes& routes);
+    // The session platform of a logged-in session; EKxError otherwise.
+    TPlatform& RequirePlatform(const TWSClientInstance& session) const;
+    // sql_routes.cpp: SQL and query commands that run on the session platform
+    // inside the transaction it opened, and in the pool otherwise.
+    void AddSqlRoutes(TCommandRoutes& routes);
+    // The session platform when its open transaction was started by requestId.
+    TPlatform* TransactionOwner(const TWSClientInstance& session, const std::string& requestId) const;
+    // The session platform when it has an open transaction.
+    TPlatform* OpenTransaction(const TWSClientInstance& session) const;
 
     TTcpDaemon& daemon_;
     std::map<const TWSClientInstance*, TSessionState> sessions_;

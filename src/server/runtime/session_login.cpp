@@ -94,7 +94,7 @@ void TServerCommands::Login(TWSClientInstance& session, const std::string& param
             daemon_.WriteServerLog("LogIn - cannot create cli-log, " + error, log_level::Error);
     }
     daemon_.WriteClientLog(ServerText(srv_text::UserLoggedIn) + " [Database:" + rec.Database +
-                               ", IP: " + session.PeerAddress() + "]",
+                               ", IP: " + session.PeerAddress() + ", Port: " + std::to_string(session.PeerPort()) + "]",
                            log_level::Security, &session, journal_kind::Login);
     session.SendReply("loggedIn", ParamValue(list, "logParams") == "1" ? LoggedInText(session, stored) : "", "");
     pool_->AddConnectRequests(&session, 1);
@@ -144,8 +144,16 @@ std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const S
 }
 
 std::string TServerCommands::LoggedInText(TWSClientInstance& session, const TSessionState& state) {
+    TPlatform& platform = *state.Platform;
+    platform.IsUserAdmin();
     StringList items = {"dbVersion=" + state.DBVersion, "dbType=" + state.DBType,
-                        "isAdmin=" + std::to_string(state.Platform->AdminLevel)};
+                        "isAdmin=" + std::to_string(platform.AdminLevel)};
+    TPlatform::TUserInfo user;
+    platform.GetUserInfo(session.LoginRec.UserName, user);
+    for (const auto& [name, value] : {std::pair{"uGroupName=", &user.GroupName}, std::pair{"uCommonName=", &user.CommonName},
+                                      std::pair{"uObjID=", &user.ObjectID}, std::pair{"uUI=", &user.UIRights},
+                                      std::pair{"uNTName=", &user.NTName}})
+        if (!value->empty()) items.push_back(name + *value);
     items.push_back("UFD=" + std::to_string(std::min(3, state.UFD)));
     items.push_back("SID=" + std::to_string(session.SessionID()));
     items.push_back("clogs=" + NewestClientLogTime(daemon_.JournalBase(), session.LoginRec.UserName));
@@ -213,20 +221,23 @@ void TServerCommands::GetClients(TWSClientInstance& session, const std::string& 
             node.setAttr("name", client->LoginRec.UserName);
             node.setAttr("connect_time", DateTimeToDEF_DateTimeFormat(client->ConnectTime()));
             node.setAttr("address", client->PeerAddress());
+            node.setAttr("port", std::to_string(client->PeerPort()));
             node.setAttr("database", client->LoginRec.Database);
         }
         out = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
     } else {
         size_t width = 0;
         for (const auto& client : clients) width = std::max(width, client->LoginRec.UserName.size());
-        out = Pad("User", width) + "   " + Pad("connected", 19) + "   " + Pad("IP address", 15) + "   database\r\n";
+        out = Pad("User", width) + "   " + Pad("connected", 19) + "   " + Pad("IP address", 15) + "   " +
+              Pad("port", 5) + "   database\r\n";
         for (const auto& client : clients) {
             if (!user.empty() && client->LoginRec.UserName != user) continue;
             std::string database = client->LoginRec.Database;
             if (!database.empty() && database.back() == '\\') database.pop_back();
             out += Pad(client->LoginRec.UserName, width) + "   " +
                    Pad(DateTimeToDEF_DateTimeFormat(client->ConnectTime()), 19) + "   " +
-                   Pad(client->PeerAddress(), 15) + "   " + database + "\r\n";
+                   Pad(client->PeerAddress(), 15) + "   " + Pad(std::to_string(client->PeerPort()), 5) + "   " +
+                   database + "\r\n";
         }
     }
     session.SendStream(out, "", TStreamKind::PackWhenCompressed, requestId);

@@ -264,11 +264,13 @@ TEST_F(ConnPool, IdleConnectionsAreTrimmedAfterTheQuietPeriodButNeverABusyOne) {
     TConnPool pool(io, host, limits, [this] { return clock; });
     TestHost::Session& s = NewSession(1);
     for (int i = 0; i < 5; ++i) pool.AddRequest(&s, "echo", std::to_string(i), nullptr, "x");
-    RunUntil([&] { return host.deliveries.size() == 5 && pool.Counts(&s).Preparing == 0; });
-    // the rest of the requested connections open
+    RunUntil([&] { return host.deliveries.size() == 5; });
+    // The rest of the requested connections open. "Not preparing" is not
+    // enough: a connection just created, or one whose thread is still
+    // leaving its login, is neither preparing nor idle.
     RunUntil([&] {
         const auto c = pool.Counts(&s);
-        return c.Connect == 0 && c.Preparing == 0;
+        return c.Connect == 0 && c.Idle == c.Items;
     });
     const int before = pool.Counts(&s).Items;
     ASSERT_GT(before, 2);

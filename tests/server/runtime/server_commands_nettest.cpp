@@ -79,7 +79,8 @@ TEST_F(ServerCommands, LoginAnswersWithTheSessionsFieldsAndOpensItsJournal) {
     std::smatch m;
     ASSERT_TRUE(std::regex_match(sid, m, std::regex("7 sessionID (-?\\d+)"))) << sid;
     const std::string reply = Login(client, ",logParams=1,UFD=7");
-    EXPECT_TRUE(std::regex_match(reply, std::regex("loggedIn \"dbVersion=4\\.0\\.0\\.\\d+\",\"dbType=DATA\",\"isAdmin=-1\","
+    EXPECT_TRUE(std::regex_match(reply, std::regex("loggedIn \"dbVersion=4\\.0\\.0\\.\\d+\",\"dbType=DATA\",\"isAdmin=1\","
+                                                   "\"uCommonName=Database administrator\","
                                                    "\"UFD=3\",\"SID=" + m[1].str() + "\",\"clogs=0\"")))
         << reply;
     EXPECT_EQ(Login(client), "loginFail alreadyLoggedIn");

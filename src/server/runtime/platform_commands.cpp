@@ -1,0 +1,122 @@
+// The daemon's commands on the session's own platform (stored selections and
+// templates, scripts, the type-library scheme, the administrator check, the
+// query cancel), the update download before login, the scheduler's forced
+// check, and the commands known only by their hash.
+#include <filesystem>
+#include <sstream>
+
+#include "common/file_utils.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/server_commands.h"
+#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/update_documents.h"
+
+namespace kx {
+namespace {
+
+// Hashes the daemon routes although no client of the system sends their names.
+constexpr int32_t kComplexDataFileHash = 715380389;  // answered with a "complex_data_file " stream
+constexpr int32_t kScriptTextHash = -1279013255;     // the parameter text as an SQL script
+constexpr int32_t kSilentHash = 1136672420;          // accepted after login, no answer
+constexpr int32_t kGateOnlyHash = -1833938291;       // passes the gate before login, else unknown
+
+constexpr std::string_view kSchedulerNotStarted = "Scheduler is not started";
+
+}  // namespace
+
+void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
+    routes.Add(LineRoute("deleteSelection", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::string error;
+        if (RequirePlatform(s).DeleteSelection(l.Params, error)) s.SendReply("selectionDeleted", "", l.RequestId);
+        else s.SendReply("commandFail", error, l.RequestId);
+    }));
+    routes.Add(LineRoute("deleteTemplate", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::string error;
+        if (!RequirePlatform(s).DeleteTemplate(l.Params, error)) {
+            s.SendReply("commandFail", error, l.RequestId);
+            return;
+        }
+        s.SendReply("templateDeleted", "", l.RequestId);
+        daemon_.WriteClientLog(l.Command + " " + l.Params, log_level::Security, &s, journal_kind::Deleted);
+    }));
+    routes.Add(LineRoute("cxQueryBreak", [this](TWSClientInstance& s, const TRequestLine& l) {
+        RequirePlatform(s).CancelQuery(l.RequestId);
+    }));
+    routes.Add(LineRoute("isUserAdmin", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::ostringstream options;
+        const std::string flag = RequirePlatform(s).GetUserExtraOptions(s.LoginRec.UserName, options) ? "1" : "0";
+        if (options.str().empty()) s.SendReply("isUserAdmin", flag, l.RequestId);
+        else s.SendStream(options.str(), "isUserAdmin " + flag, TStreamKind::PackWhenCompressed, l.RequestId);
+    }));
+    routes.Add(LineRoute("schedForceCheck", [](TWSClientInstance& s, const TRequestLine& l) {
+        // This server runs no scheduler.
+        s.SendReply("schedForceFailed", kSchedulerNotStarted, l.RequestId);
+    }));
+    routes.Add(LineRoute(
+        "downloadUpdate",
+        [](TWSClientInstance& s, const TRequestLine& l) {
+            if (!IsPlainFileName(l.Params)) {
+                s.SendReply("commandFail", "Invalid file name \"" + l.Params + "\"", l.RequestId);
+                return;
+            }
+            std::string data;
+            const std::string file = ClientUpdatesFolder() + l.Params;
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(file, ec) || !LoadStreamFromFile(data, file)) {
+                s.SendReply("commandFail", "Cannot open file \"" + l.Params + "\". No such file or directory",
+                            l.RequestId);
+                return;
+            }
+            s.SendStream(data, "updateDownloaded " + l.Params, TStreamKind::NeverPack, l.RequestId);
+        },
+        true));
+    // Scripts on the session platform: from a data stream, or (by hash) from the parameter text.
+    routes.Add(StreamRoute("sqlScript", [this](TWSClientInstance& s, std::string& data) {
+        std::string error;
+        const std::string requestId = s.Data().StreamRequestId;
+        if (!RequirePlatform(s).ExecScriptStream(data, error)) {
+            s.SendReply("commandFail", error, requestId);
+            return;
+        }
+        s.SendReply("sqlScriptDone", "", requestId);
+        daemon_.WriteClientLog(s.Data().Line + "; ", log_level::Security, &s, journal_kind::SqlScript);
+    }));
+    routes.AddHash(kScriptTextHash, LineRoute({}, [this](TWSClientInstance& s, const TRequestLine& l) {
+                       std::string error;
+                       if (!RequirePlatform(s).ExecScript(l.Params, error)) {
+                           s.SendReply("commandFail", error, l.RequestId);
+                           return;
+                       }
+                       s.SendReply("sqlScriptDone", "", l.RequestId);
+                       daemon_.WriteClientLog(l.Command + "; " + l.Params + "; ", log_level::Security, &s,
+                                              journal_kind::SqlScript);
+                   }));
+    routes.Add(StreamRoute("uploadTypeLibScheme", [this](TWSClientInstance& s, std::string& data) {
+        const auto& d = s.Data();
+        std::string error;
+        if (!RequirePlatform(s).UploadTypeLibScheme(data, d.StreamParams, error)) {
+            s.SendReply("typeLibSchemeUploadFailed", error, d.StreamRequestId);
+            return;
+        }
+        s.SendReply("typeLibSchemeUploaded", "", d.StreamRequestId);
+        daemon_.WriteClientLog(d.Line + " " + d.StreamParams, log_level::Security, &s, journal_kind::TypeLibrary);
+    }));
+    // Uploads that the server log records with who sent them.
+    for (const char* name : {"uploadTemplate", "setClientLogs"}) {
+        routes.Add(StreamRoute(name, [this, name](TWSClientInstance& s, std::string& data) {
+            const auto& d = s.Data();
+            daemon_.WriteServerLog(std::string(name) + " " + d.StreamParams + TTcpDaemon::UserAndAddress(s),
+                                   log_level::Info);
+            Queue(s, name, d.StreamRequestId, &data, d.StreamParams);
+        }));
+    }
+    // The complex data file's handler is not built: the worker answers it as unknown.
+    routes.AddHash(kComplexDataFileHash, LineRoute({}, [this](TWSClientInstance& s, const TRequestLine& l) {
+                       Queue(s, l.Command, l.RequestId, nullptr, l.Params);
+                   }));
+    routes.AddHash(kSilentHash, LineRoute({}, [](TWSClientInstance&, const TRequestLine&) {}));
+    routes.AddHash(kGateOnlyHash, TCommandRoute{.Name = {}, .BeforeLogin = true, .OnLine = {}, .OnStream = {}});
+}
+
+}  // namespace kx

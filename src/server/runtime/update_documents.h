@@ -1,0 +1,30 @@
+#pragma once
+// What the server offers its clients before login: the client setups and the
+// shortcut bundles of its update folder (the UPDATES document of
+// checkVersions), and single setup files (downloadUpdate).
+#include <string>
+#include <string_view>
+
+#include "common/date_time.h"
+
+namespace kx {
+
+class XmlDocument;
+
+// The folder of the client setups (with the bundles below it in
+// "Shortcuts/"), under the all-users data folder.
+std::string ClientUpdatesFolder();
+
+// The UPDATES document: the setups of the folder, then the bundles written
+// after newerThan, each with the summary of its captions. Raises on a
+// document that cannot be built.
+std::string UpdatesDocument(const std::string& folder, TDateTime newerThan);
+
+// The captions of a bundle's SHORTCUT elements grouped by their parent's
+// caption: "G1 (A, B) G2 (C) ".
+std::string ShortcutCaptionSummary(const XmlDocument& bundle);
+
+// A file name a client may ask for: no folder part, no drive, no "..".
+bool IsPlainFileName(std::string_view name);
+
+}  // namespace kx

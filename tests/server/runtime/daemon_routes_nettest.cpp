@@ -1,0 +1,269 @@
+// The daemon's own commands and routes through the real KxSrv4 on a loopback
+// port, on an installer-made database: the user fields and level of the
+// login answer, the commands on the session's own platform and in its
+// transaction, the update lists before login, and the peer port in the
+// journal and the session list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "common/date_time.h"
+#include "common/file_utils.h"
+#include "common/server_db_list.h"
+#include "common/time_utils.h"
+#include "common/version_info.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+#include "support/line_client.h"
+#include "support/schema_db.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TLineClient;
+using test::TServerProcess;
+
+const std::string kPassword = "s3cret!";
+
+class DaemonRoutes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = test::CreateSchemaDatabase(server.Root());
+        Seed({"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
+              "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, NAME, UN_NT) "
+              "VALUES ('BOB', 'CLERKS', 'Bob Builder', 'DOMAIN\\bob')",
+              "INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'RIGHTS', 'UI', '7')",
+              "GRANT POWER TO BOB"});
+        TSrvDatabaseEntry entry;
+        entry.Alias = "main";
+        entry.Database = database;
+        entry.Platform = "Firebird";
+        entry.UserName = "SYSDBA";
+        entry.CharSet = "WIN1250";
+        entry.SetPassword(kPassword);
+        fs::create_directories(server.ProgramDir());
+        const std::string list = (server.ProgramDir() / "conn_srv.xml").string();
+        SaveServerDatabaseToFile(list, entry, "", "4050");
+        TSrvDatabaseEntry open = entry;  // any user with the password
+        open.Alias = "open";
+        open.UserName.clear();
+        SaveServerDatabaseToFile(list, open, "", "4050");
+        ASSERT_TRUE(server.Start()) << server.Error();
+    }
+
+    void Seed(const std::vector<std::string>& statements) {
+        TPlatform p;
+        std::string error, version, type;
+        ASSERT_TRUE(p.Login("seed", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+        TOwnTransaction tr(p);
+        for (const std::string& sql : statements) ExecCount(p, sql);
+        ASSERT_TRUE(tr.Finish(true, error)) << error;
+        p.Disconnect();
+    }
+
+    void Connect(TLineClient& client) {
+        ASSERT_TRUE(client.Connect(server.Port()));
+        ASSERT_TRUE(client.ReadLine());  // greeting
+    }
+    std::string Ask(TLineClient& client, const std::string& line) {
+        EXPECT_TRUE(client.SendLine(line));
+        return client.ReadLine().value_or("<nothing>");
+    }
+    // Announces a data stream with the command and sends its bytes.
+    std::string AskWithData(TLineClient& client, const std::string& head, const std::string& params,
+                            const std::string& data) {
+        const size_t blank = head.find(' ');
+        EXPECT_TRUE(client.Send(head.substr(0, blank) + " " + head.substr(blank + 1) + " " +
+                                std::to_string(data.size()) + (params.empty() ? "" : " " + params) + "\r\n" + data));
+        return client.ReadLine().value_or("<nothing>");
+    }
+    // The payload of a stream frame whose header is line.
+    std::string Payload(TLineClient& client, const std::string& line) {
+        std::smatch m;
+        if (!std::regex_search(line, m, std::regex(" stream (\\d+)"))) return "<no frame: " + line + ">";
+        return client.ReadBytes(std::stoul(m[1])).value_or("<short>");
+    }
+    std::string Login(TLineClient& client, const std::string& params) {
+        return Ask(client, "login password=" + kPassword + "," + params);
+    }
+
+    TServerProcess server;
+    std::string database;
+};
+
+TEST_F(DaemonRoutes, TheLoginAnswerCarriesTheUsersRecordAndLevel) {
+    struct Case {
+        std::string login;
+        std::string fields;  // between dbType and UFD
+        std::string isUserAdmin;
+    };
+    const Case cases[] = {
+        {"database=main,username=sysdba", "\"isAdmin=1\",\"uCommonName=Database administrator\"", "isUserAdmin 1"},
+        {"database=open,username=bob",
+         "\"isAdmin=0\",\"uGroupName=CLERKS\",\"uCommonName=Bob Builder\",\"uUI=7\",\"uNTName=DOMAIN\\\\bob\"",
+         "isUserAdmin 0"},
+        {"database=open,username=bob,role=POWER",
+         "\"isAdmin=2\",\"uGroupName=CLERKS\",\"uCommonName=Bob Builder\",\"uUI=7\",\"uNTName=DOMAIN\\\\bob\"",
+         "isUserAdmin 0"},
+    };
+    for (const Case& c : cases) {
+        TLineClient client;
+        Connect(client);
+        const std::string reply = Login(client, c.login + ",logParams=1,UFD=2");
+        const std::regex expected("loggedIn \"dbVersion=4\\.0\\.0\\.\\d+\",\"dbType=DATA\"," + c.fields +
+                                  ",\"UFD=2\",\"SID=-?\\d+\",\"clogs=0\"");
+        EXPECT_TRUE(std::regex_match(reply, expected)) << c.login << "\n" << reply;
+        EXPECT_EQ(Ask(client, "4 isUserAdmin"), "4 " + c.isUserAdmin) << c.login;
+    }
+}
+
+TEST_F(DaemonRoutes, TheJournalAndTheSessionListNameThePeerPort) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    ASSERT_TRUE(client.SendLine("1 getClients"));
+    const std::string list = Payload(client, client.ReadLine().value_or(""));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(list, m, std::regex("\r\nSYSDBA   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d   "
+                                                      "127\\.0\\.0\\.1         (\\d+) *   ")))
+        << list;
+    const std::string port = m[1];
+    EXPECT_NE(port, "0");
+    EXPECT_NE(list.find("IP address        port    database\r\n"), std::string::npos) << list;
+    ASSERT_EQ(Ask(client, "setGui active"), "gui active");
+    ASSERT_TRUE(client.SendLine("2 getClients"));
+    const std::string doc = Payload(client, client.ReadLine().value_or(""));
+    EXPECT_NE(doc.find("address=\"127.0.0.1\" port=\"" + port + "\""), std::string::npos) << doc;
+    const DateTimeParts today = DecodeDateTime(Now());
+    std::string journal;
+    ASSERT_TRUE(LoadFileToString(journal, (server.CommonDir() / "Logs" / "Journal" / std::to_string(today.year) /
+                                           std::to_string(today.month) / "SYSDBA_1.log")
+                                              .string()));
+    EXPECT_NE(journal.find(", IP: 127.0.0.1, Port: " + port + "]"), std::string::npos) << journal;
+}
+
+TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtocolSays) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    struct Case {
+        std::string line;
+        std::string data;  // sent as a data stream when set
+        std::string params;
+        std::string reply;
+        bool prefix = false;  // the rest is the database's own text
+    };
+    const Case cases[] = {
+        {"1 deleteSelection db=0,id=99999", "", "", "1 selectionDeleted"},
+        {"2 deleteSelection db=0", "", "", "2 commandFail"},
+        {"3 deleteSelection db=x,id=1", "", "", "3 commandFail Invalid parameter list"},
+        {"4 deleteTemplate SOL_ID=0,location=nothing,extension=rpt", "", "", "4 templateDeleted"},
+        {"5 schedForceCheck activeonly=1", "", "", "5 schedForceFailed Scheduler is not started"},
+        {"6 setConfValue section=s,name=n", "", "", "6 commandFail UnknownCommand: \"setConf\""},
+        {"7 setConfSection", "<DATASET/>", "location=x,name=y,section=s", "7 commandFail UnknownCommand: \"setConf\""},
+        {"8 setConfBin", "bytes", "section=s,name=n", "8 commandFail UnknownCommand: \"setConf\""},
+        {"9 cxQueryExecute ver=4.0", "", "", "9 commandFail UnknownCommand: \"queryExecute\""},
+        {"10 cxQuerySetParams", "<QUERY_PARAMS/>", "ver=3", "10 commandFail CXQRY_ENGINE_NOT_FOUND"},
+        {"11 cxQuerySetParams", "<QUERY_PARAMS/>", "ver=4.0", "11 commandFail UnknownCommand: \"querySetParams\""},
+        {"12 sqlScript", "create table SCRIPTED (A integer);\n", "", "12 sqlScriptDone"},
+        {"12 sqlScript", "insert into SCRIPTED values (5);\ninsert into SCRIPTED values (6);", "", "12 sqlScriptDone"},
+        {"13 sqlScript", "insert into NO_SUCH_TABLE values (1);", "", "13 commandFail ", true},
+        {"14 uploadTypeLibScheme", "<SCHEME name=\"s\"/>", "\"name=s\",langid=CZ", "14 typeLibSchemeUploaded"},
+        {"15 uploadTypeLibScheme", "<SCHEME/>", "langid=CZ", "15 typeLibSchemeUploadFailed Invalid parameter list"},
+        {"16 addUser", "<DATASET><R/></DATASET>", "", "16 commandFail UnknownCommand: \"addUser\""},
+        {"17 GETSECURITYGROUPS", "", "", "17 commandFail UnknownCommand: \"getSecurityGroups\""},
+        {"18 downloadUpdate ../conn_srv.xml", "", "", "18 commandFail Invalid file name \"../conn_srv.xml\""},
+    };
+    for (const Case& c : cases) {
+        const std::string reply = c.data.empty() ? Ask(client, c.line) : AskWithData(client, c.line, c.params, c.data);
+        EXPECT_EQ(c.prefix ? reply.substr(0, c.reply.size()) : reply, c.reply) << c.line;
+    }
+    // a break of a query that does not run answers nothing: the next reply is the next command's
+    EXPECT_EQ(Ask(client, "19 cxQueryBreak\r\n20 hasTemplatesInfo"), "20 hasTemplatesInfo state=1");
+    // what the script and the upload wrote is there
+    ASSERT_TRUE(client.SendLine("21 sqlSelectAsTXT select A from SCRIPTED"));
+    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('5'), std::string::npos);
+    ASSERT_TRUE(client.SendLine("22 sqlSelectAsTXT select count(*) from SELECTIONS where NAME = '_tlscheme' "
+                                "and USER_NAME = 'SYSDBA'"));
+    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('1'), std::string::npos);
+    const std::string log = server.ReadLog();
+    EXPECT_EQ(log.find("downloadUpdate"), std::string::npos);
+}
+
+TEST_F(DaemonRoutes, InsideItsTransactionASessionSeesItsOwnChanges) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    ASSERT_EQ(Ask(client, "5 startTransaction"), "5 transactionStarted");
+    ASSERT_EQ(Ask(client, "6 sqlExec insert into SELECTIONS (SOL_ID, SELECTION_ID, NAME) values (0, 77, 'mine')"),
+              "6 rowsAffected 1");
+    // the owner's select runs in the transaction and sees the uncommitted row
+    ASSERT_TRUE(client.SendLine("5 sqlSelectAsTXT select NAME from SELECTIONS where SELECTION_ID = 77"));
+    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find("mine"), std::string::npos);
+    const std::string update = "update SELECTIONS set NAME = 'changed' where SELECTION_ID = 77";
+    EXPECT_EQ(AskWithData(client, "5 sqlTxt", "", update), "5 sqlTxtDone");
+    ASSERT_TRUE(client.Send("5 sqlTxt 29\r\n  select NAME from SELECTIONS"));
+    const std::string header = client.ReadLine().value_or("");
+    EXPECT_TRUE(std::regex_match(header, std::regex("5 stream \\d+ sqlTxtResult"))) << header;
+    EXPECT_NE(Payload(client, header).find("changed"), std::string::npos);
+    EXPECT_EQ(Ask(client, "7 rollbackTransaction"), "7 transactionRolledback");
+    ASSERT_TRUE(client.SendLine("8 sqlSelectAsTXT select count(*) from SELECTIONS where SELECTION_ID = 77"));
+    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('0'), std::string::npos);
+    const DateTimeParts today = DecodeDateTime(Now());
+    std::string journal;
+    ASSERT_TRUE(LoadFileToString(journal, (server.CommonDir() / "Logs" / "Journal" / std::to_string(today.year) /
+                                           std::to_string(today.month) / "SYSDBA_1.log")
+                                              .string()));
+    EXPECT_NE(journal.find(";3;6;sqlTxtExec; rowsAffected 1"), std::string::npos) << journal;
+}
+
+TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) {
+    const fs::path folder = server.CommonDir() / "Updates" / "Client";
+    fs::create_directories(folder / "Shortcuts");
+    fs::copy_file(TServerProcess::ProgramPath(), folder / "setup_kartex_4.exe");
+    SaveStringToFile("not a program", (folder / "kartex4_client_setup.exe").string());
+    SaveStringToFile("not ours", (folder / "other.exe").string());
+    SaveStringToFile("<SHORTCUTS><GROUP caption=\"G1\"><SHORTCUT caption=\"A\"/><SHORTCUT caption=\"B\"/></GROUP>"
+                     "<GROUP caption=\"G2\"><SHORTCUT caption=\"C\"/></GROUP></SHORTCUTS>",
+                     (folder / "Shortcuts" / "office.sml").string());
+    SaveStringToFile("<broken", (folder / "Shortcuts" / "broken.sml").string());
+    const TVersionInfo program(TServerProcess::ProgramPath().string());
+    TLineClient client;
+    Connect(client);
+    ASSERT_TRUE(client.SendLine("3 checkVersions sml_lu=2000-01-01 00:00:00"));
+    std::string header = client.ReadLine().value_or("");
+    EXPECT_EQ(header.substr(0, 9), "3 stream ") << header;
+    EXPECT_NE(header.find("updates"), std::string::npos) << header;
+    const std::string doc = Payload(client, header);
+    const std::regex setups("<UPDATE file=\"setup_kartex_4\\.exe\" version=\"" +
+                            std::regex_replace(VersionRecToStr(program.GetFileVersionRec()), std::regex("\\."), "\\.") +
+                            "\" date=\"\\d{4}-[^\"]+\">[^<]*</UPDATE>"
+                            "<UPDATE file=\"kartex4_client_setup\\.exe\" version=\"0\\.0\\.0\\.0\" date=\"[^\"]+\"/>");
+    EXPECT_TRUE(std::regex_search(doc, setups)) << doc;
+    EXPECT_EQ(doc.find("other.exe"), std::string::npos);
+    EXPECT_NE(doc.find("<SHORTCUT file=\"Shortcuts\\office.sml\" version=\"" +
+                       DateTimeToDEF_DateTimeFormat(GetFileDateTime((folder / "Shortcuts" / "office.sml").string())) +
+                       "\">G1 (A, B) G2 (C) </SHORTCUT>"),
+              std::string::npos)
+        << doc;
+    EXPECT_EQ(doc.find("broken"), std::string::npos);
+    // bundles no newer than the client's are left out
+    ASSERT_TRUE(client.SendLine("4 checkVersions sml_lu=2999-01-01 00:00:00"));
+    const std::string later = Payload(client, client.ReadLine().value_or(""));
+    EXPECT_NE(later.find("setup_kartex_4.exe"), std::string::npos);
+    EXPECT_EQ(later.find("SHORTCUT"), std::string::npos) << later;
+    // and a setup comes down whole, never packed
+    ASSERT_EQ(Ask(client, "setCompressedStreams active"), "compressedStreams active");
+    ASSERT_TRUE(client.SendLine("5 downloadUpdate kartex4_client_setup.exe"));
+    header = client.ReadLine().value_or("");
+    EXPECT_EQ(header, "5 stream 13 updateDownloaded kartex4_client_setup.exe");
+    EXPECT_EQ(client.ReadBytes(13).value_or(""), "not a program");
+    EXPECT_EQ(Ask(client, "6 downloadUpdate missing.exe").substr(0, 13), "6 commandFail");
+}
+
+}  // namespace
+}  // namespace kx
