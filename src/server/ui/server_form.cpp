@@ -89,33 +89,41 @@ void TKxServer4::BuildTop() {
     pTop->setObjectName("pTop");
     pTop->setBackgroundRole(QPalette::Button);
     pTop->setAutoFillBackground(true);
-    auto* grid = new QGridLayout(pTop);
-    grid->setContentsMargins(6, 0, 4, 2);
-    grid->setVerticalSpacing(0);
-    lblClientCount = NewLabel("lblClientCount", "Client count", pTop);
-    lbClientCount = NewLabel("lbClientCount", "--", pTop);
+    // The count row keeps the collapsed height; the details fill the rest.
+    auto* countRow = new QWidget(pTop);
+    countRow->setFixedHeight(kTopHeight);
+    lblClientCount = NewLabel("lblClientCount", "Client count", countRow);
+    lbClientCount = NewLabel("lbClientCount", "--", countRow);
     QFont big = lbClientCount->font();
     big.setPointSize(20);
     lbClientCount->setFont(big);
-    btnDetails = new QToolButton(pTop);
+    btnDetails = new QToolButton(countRow);
     btnDetails->setObjectName("btnDetails");
     btnDetails->setCheckable(true);
     btnDetails->setAutoRaise(true);
+    btnDetails->setFixedSize(22, 22);
     connect(btnDetails, &QToolButton::toggled, this, &TKxServer4::ShowDetails);
-    grid->addWidget(lblClientCount, 0, 0);
-    grid->addWidget(lbClientCount, 0, 1);
-    grid->setColumnStretch(2, 1);
-    grid->addWidget(btnDetails, 0, 3, Qt::AlignRight | Qt::AlignVCenter);
-    grid->setRowMinimumHeight(0, kTopHeight - 2);
+    auto* row = new QHBoxLayout(countRow);
+    row->setContentsMargins(6, 0, 4, 0);
+    row->addWidget(lblClientCount);
+    row->addSpacing(6);
+    row->addWidget(lbClientCount);
+    row->addStretch(1);
+    row->addWidget(btnDetails);
     BuildDetails();
-    grid->addWidget(pDetails, 1, 0, 1, 4);
+    auto* column = new QVBoxLayout(pTop);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(countRow);
+    column->addWidget(pDetails);
 }
 
 void TKxServer4::BuildDetails() {
     pDetails = new QWidget(pTop);
     pDetails->setObjectName("pDetails");
+    pDetails->setFixedHeight(kTopDetailsHeight - kTopHeight);
     auto* grid = new QGridLayout(pDetails);
-    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setContentsMargins(6, 0, 12, 0);
     grid->setVerticalSpacing(0);
     struct TRowText {
         const char* Caption;
@@ -146,6 +154,7 @@ void TKxServer4::BuildDetails() {
         *text.Max = NewLabel(maxName.toLatin1().constData(), "0", pDetails);
         for (QLabel* label : {caption, *text.Current, *text.Max}) {
             label->setToolTip(QString::fromUtf8(text.Hint));
+            label->setFixedHeight((kTopDetailsHeight - kTopHeight) / 5);
             if (label != caption) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         }
         grid->addWidget(caption, row, 0);
@@ -163,6 +172,8 @@ void TKxServer4::BuildInfo() {
     pgInfo = new QTabWidget(this);
     pgInfo->setObjectName("pgInfo");
     pgInfo->setTabPosition(QTabWidget::West);
+    // The window keeps its size: the pages take what the top panel leaves.
+    pgInfo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
 
     tsVersion = NewPage("tsVersion", pgInfo);
     auto* version = new QGridLayout(tsVersion);
