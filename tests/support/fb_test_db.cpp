@@ -72,6 +72,11 @@ FbTestDb::FbTestDb(const TempDir& dir, const std::string& name)
     std::filesystem::copy_file(EmptyDatabaseTemplate(), path_);
 }
 
+FbTestDb::FbTestDb(ExistingFile, const std::filesystem::path& file)
+    : dir_(file.parent_path()), path_(file.string()) {
+    kx::PrepareEmbeddedFirebird();
+}
+
 std::string FbTestDb::EmptyDatabaseTemplate() const {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(KX_BINARY_DIR) / "test-templates";

@@ -26,6 +26,10 @@ class FbTestDb {
 public:
     // Creates <dir>/<name> with the WIN1250 default character set.
     explicit FbTestDb(const TempDir& dir, const std::string& name = "test.fdb");
+    // Checks on a database that exists already (an installer-made one, one a
+    // server holds open): nothing is created; isql's files go beside it.
+    struct ExistingFile {};
+    FbTestDb(ExistingFile, const std::filesystem::path& file);
 
     const std::string& Path() const { return path_; }
     const std::string& User() const { return user_; }

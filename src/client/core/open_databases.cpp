@@ -4,6 +4,7 @@
 
 #include "client/core/connection_data.h"
 #include "client/core/connection_rec.h"
+#include "client/core/object_cmm.h"
 #include "client/core/record_readers.h"
 #include "client/core/solutions_file.h"
 #include "common/param_list.h"
@@ -55,6 +56,8 @@ TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpen
 TKartexOpenDatabase::~TKartexOpenDatabase() {
     Destroying = true;
     OutlookSetting.reset();
+    ObjectRequest.reset();
+    finishedRequests_.clear();
     TimerWait.stop();
     ClearReminders();
     TimerReminders.stop();

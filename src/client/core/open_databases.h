@@ -30,6 +30,7 @@ namespace kx {
 
 struct TConnectionRec;
 class TKartexOpenDatabaseList;
+class TObjectCMM;
 
 // Load bits of a session.
 enum TSessionLoad : uint16_t {
@@ -118,6 +119,19 @@ public:
 
     void ClearTemplateItems(bool notify);
 
+    // ---- object requests (one at a time; see TObjectCMM) ----
+    // 0 started, -2 another object request runs, -3 it could not start.
+    int OpenObject(const std::string& extra, const std::string& formName, const TRPL_KEY& key);
+    int RequestOpenObject(const std::string& extra, const std::string& formName, const TRPL_KEY& key);
+    // A form window whose form no longer exists opens its object again with
+    // a fresh form list; a running object request is an internal error.
+    void RequestOpenObjectReloadForms(bool newMode, const TRPL_KEY& key);
+    int RequestNewObject(const TRPL_KEY& classKey, const TRPL_KEY& parentKey, int64_t levelIndex,
+                         const std::string& objectName, const std::string& formName, const std::string& extra,
+                         std::function<void(TObjectCMM&, int64_t objectId)> onCreated = {});
+    int RequestDuplicateObject(const TRPL_KEY& key, const TRPL_KEY& parentKey);
+    int RequestObjectForms(const TRPL_KEY& classKey);
+
     // ---- reminders ----
     void ClearReminders();
     void DeleteReminder(int index);
@@ -153,6 +167,9 @@ public:
     std::string ClientVersionText, ClientDateText;
     std::string LinkedText;
     std::string SqlDoneText;
+    // The object whose edit form is being opened (a new one, for the form window).
+    TRPL_KEY FormObjectKey;
+    std::unique_ptr<TObjectCMM> ObjectRequest;  // the running object request, or none
 
     QTimer TimerWait;       // 50 ms, one shot: tag 1 relation linked, tag 2 SQL done
     QTimer TimerReminders;  // 10 s, then 60 s (120 s while busy)
@@ -166,7 +183,7 @@ public:
     std::function<void(TKartexOpenDatabase&, uint16_t set, uint16_t cleared)> OnLoadStateChange;
     std::function<void(TKartexOpenDatabase&, bool begin, bool noNewThemes)> OnThemesChange;
     std::function<void(TKartexOpenDatabase&, bool begin, bool changed, bool done)> OnIconsChange;
-    // An error box of the session's own (a failed solution list).
+    // An error box of the session's own (a failed solution list, a failed object request).
     std::function<void(const std::string& text, const std::string& detail)> OnErrorBox;
     std::function<void(TKartexOpenDatabase&, bool isAdmin)> OnAdminChange;
     std::function<void(TKartexOpenDatabase&, const std::string& text)> OnObjectsRelationLinked;
@@ -179,10 +196,23 @@ public:
     std::function<void(TKartexOpenDatabase&, bool cleared, bool hasReminder)> OnRemindersChange;
     std::function<void(TKartexOpenDatabase&)> OnTemplateHeaders;
     std::function<void(const std::string& text)> OnServerError;
+    // An object request chose a form: the form window opens (mode 0: a window
+    // of the same object, form and user comes to the front instead).
+    std::function<int(TKartexOpenDatabase&, const TRPL_KEY& key, const std::string& params,
+                      const std::string& caption, int mode, bool editable, const std::string& formUser,
+                      const std::string& formLocation, const std::string& langId)>
+        OnOpenObjectForm;
+    std::function<void(TKartexOpenDatabase&, const TRPL_KEY& key, const std::string& objectName)>
+        OnNewObjectFormCancelled;
 
 private:
     // The notification vocabulary of the session; false for a name outside it.
     bool TakeNotification(TPrcResponse& response);
+    int StartObjectRequest(const std::function<void(TObjectCMM&)>& prepare);
+    void ObjectRequestDone(TObjectCMM& request);
+    void ErrorBox(const std::string& text, const std::string& detail);
+    // Finished requests are freed once the call that finished them has returned.
+    std::vector<std::unique_ptr<TObjectCMM>> finishedRequests_;
     void TimerWaitTimer();
     void TimerRemindersTimer();
     void TimerViewsTimer();

@@ -9,9 +9,9 @@
 #include "client/core/connections_manager.h"
 #include "client_test_helpers.h"
 #include "common/password_form.h"
-#include "common/server_db_list.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
+#include "support/server_db_entry.h"
 #include "support/server_process.h"
 
 namespace kx {
@@ -53,15 +53,7 @@ protected:
 
     // An installer-made database in the server's list under the alias DEMO.
     void ListDemoDatabase() {
-        TSrvDatabaseEntry entry;
-        entry.Alias = "DEMO";
-        entry.Database = test::CreateSchemaDatabase(server.Root());
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword("masterkey");
-        std::filesystem::create_directories(server.ProgramDir());
-        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        test::ListDatabase(server, test::FirebirdEntry("DEMO", test::CreateSchemaDatabase(server.Root())));
     }
 
     void LoginAs(const std::string& password) {
