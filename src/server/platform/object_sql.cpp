@@ -61,6 +61,25 @@ void ForEachRow(TPlatform& platform, const std::string& sql, const std::function
     q.Close();
 }
 
+std::string SqlKey(const TRPL_KEY& key) {
+    return SqlInt(key.DbID) + "," + SqlInt(key.ID);
+}
+
+std::string SqlKeyOrNull(const TRPL_KEY& key) {
+    return key.IsEmpty() ? std::string("NULL,NULL") : SqlKey(key);
+}
+
+TRPL_KEY RowKey3(const XmlNode& row) {
+    return {ElementInt(row, "RPL_GUID_DB"), ElementInt(row, "RPL_GUID_ID")};
+}
+
+TRPL_KEY NewKey3(TPlatform& platform, const std::string& generator) {
+    TRPL_KEY key;
+    std::string error;
+    if (!platform.NewKey(true, true, key, generator, error)) throw EDBError(error);
+    return key;
+}
+
 std::string SqlQuoted(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
@@ -215,14 +234,34 @@ int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate,
     return rows;
 }
 
-bool LoadDataSetRows(std::string_view bytes, XmlDocument& document) {
+bool LoadRequestDocument(std::string_view bytes, XmlDocument& document) {
     try {
         document = XmlDocument::LoadMemory(bytes, "request");
     } catch (const std::exception&) {
         return false;
     }
-    const XmlNode root = document.root();
-    return root && root.child();
+    return static_cast<bool>(document.root());
+}
+
+bool LoadDataSetRows(std::string_view bytes, XmlDocument& document) {
+    return LoadRequestDocument(bytes, document) && document.root().child();
+}
+
+bool ThemeUnion3(const std::string* themes, const std::function<std::string(const std::string&)>& one,
+                 const std::string& plain, std::string& sql) {
+    if (!themes) {
+        sql = plain;
+        return true;
+    }
+    XmlDocument document;
+    if (!LoadDataSetRows(*themes, document)) return false;
+    sql.clear();
+    for (const XmlNode& row : document.root().children()) {
+        const TRPL_KEY theme = RowKey3(row);
+        if (!sql.empty()) sql += " union ";
+        sql += one(theme.ID != 0 ? SqlKey(theme) : std::string("NULL,NULL"));
+    }
+    return !sql.empty();
 }
 
 }  // namespace kx

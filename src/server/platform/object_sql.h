@@ -80,6 +80,15 @@ void ForEachRow(TPlatform& platform, const std::string& sql, const std::function
 
 // An integer as it goes into SQL text.
 inline std::string SqlInt(int64_t value) { return std::to_string(value); }
+// A key as it goes into SQL text: "db,id".
+std::string SqlKey(const TRPL_KEY& key);
+// The same, "NULL,NULL" for the empty key.
+std::string SqlKeyOrNull(const TRPL_KEY& key);
+// The key that a 3.x row carries in its RPL_GUID_DB and RPL_GUID_ID elements.
+TRPL_KEY RowKey3(const XmlNode& row);
+// A new 3.x key: this database's id and the next value of the generator.
+// In the caller's transaction; raises on failure.
+TRPL_KEY NewKey3(TPlatform& platform, const std::string& generator);
 // A text as a quoted SQL literal (single quotes doubled).
 std::string SqlQuoted(std::string_view text);
 
@@ -120,8 +129,18 @@ std::vector<XmlNode> ColumnElements(const XmlNode& row);
 int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate, const XmlNode& row,
                             std::string_view allowed, std::string_view skipped = {});
 
+// Loads a request document from bytes; false when it does not load or has
+// no root.
+bool LoadRequestDocument(std::string_view bytes, XmlDocument& document);
 // Loads a DATASET document from bytes; false when it does not load or its
 // root holds no row element.
 bool LoadDataSetRows(std::string_view bytes, XmlDocument& document);
+
+// A 3.x read over a DATASET list of theme keys: the union of one(theme) over
+// the listed themes (the theme as "db,id", "NULL,NULL" for a row without an
+// id); plain without a list. false when the list does not load or gives no
+// select.
+bool ThemeUnion3(const std::string* themes, const std::function<std::string(const std::string&)>& one,
+                 const std::string& plain, std::string& sql);
 
 }  // namespace kx

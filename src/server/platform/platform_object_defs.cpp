@@ -72,7 +72,7 @@ bool TPlatform::GetPropertyDef(std::ostream* out, const TRPL_KEY& owner, bool fo
     } else {
         const std::string columns = "select P.RPL_GUID_DB as PROPERTIES_DB, P.RPL_GUID_ID as PROPERTIES_ID, ";
         const std::string tail = " P.name, P.kind, P.special_kind, P.fixed_values";
-        const std::string k = SqlInt(owner.DbID) + "," + SqlInt(owner.ID);
+        const std::string k = SqlKey(owner);
         const std::string match = " and op.properties_db=" + pdb + " and op.properties_id=" + pid +
                                   " left join properties p on p.rpl_guid_db=op.properties_db and "
                                   "p.rpl_guid_id=op.properties_id where p.rpl_guid_db is not null";
@@ -108,8 +108,7 @@ bool TPlatform::GetRelationDefForObject(std::ostream* out, const TRPL_KEY& objec
         fallback = "select r.RELATION_ID, r.BIDIRECTIONAL, r.NAME from RELATIONS r where r.RELATION_ID=" +
                    SqlInt(relation.ID);
     } else {
-        sql = "select r.RPL_GUID_DB, r.RPL_GUID_ID, r.BIDIRECTIONAL, r.NAME from objects_by_key(" +
-              SqlInt(object.DbID) + "," + SqlInt(object.ID) +
+        sql = "select r.RPL_GUID_DB, r.RPL_GUID_ID, r.BIDIRECTIONAL, r.NAME from objects_by_key(" + SqlKey(object) +
               ") o join class_rels cr on cr.classes_db=o.classes_db and cr.classes_id=o.classes_id"
               " and cr.relations_db=" + SqlInt(relation.DbID) + " and cr.relations_id=" + SqlInt(relation.ID) +
               " join relations r on r.rpl_guid_db=cr.relations_db and r.rpl_guid_id=cr.relations_id"

@@ -116,24 +116,6 @@ std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int 
            " order by p.NAME collate PXW_CSY, op.OPROP_ID";
 }
 
-// The union over a 3.x theme list, or the plain select without one.
-bool ThemeUnion3(const std::string* themes, const std::function<std::string(const std::string&)>& one,
-                 const std::string& plain, std::string& sql) {
-    if (!themes) {
-        sql = plain;
-        return true;
-    }
-    XmlDocument document;
-    if (!LoadDataSetRows(*themes, document)) return false;
-    sql.clear();
-    for (const XmlNode& row : document.root().children()) {
-        const int64_t db = ElementInt(row, "RPL_GUID_DB"), id = ElementInt(row, "RPL_GUID_ID");
-        if (!sql.empty()) sql += " union ";
-        sql += one(id != 0 ? SqlInt(db) + "," + SqlInt(id) : std::string("NULL,NULL"));
-    }
-    return !sql.empty();
-}
-
 void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode) {
     if (mode != kModeAll && mode != kModeStandard) return;
     const std::string sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION") +
@@ -171,7 +153,7 @@ bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, 
                               "OP.PROPERTIES_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, OP.SYSTEM_FLAG"
                             : "OP.*") +
             ", p.name, p.kind, p.special_kind, p.fixed_values";
-        const std::string k = SqlInt(key.DbID) + "," + SqlInt(key.ID);
+        const std::string k = SqlKey(key);
         const std::string join =
             " op left join properties_by_key(op.properties_db,op.properties_id) p on 1=1 where p.rpl_guid_db is not null";
         std::string sql;
@@ -268,7 +250,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
             });
             return;
         }
-        const std::string k = SqlInt(key.DbID) + "," + SqlInt(key.ID);
+        const std::string k = SqlKey(key);
         const std::string columns =
             "r.*,rr.name as RELATION,(select path from object_full_name(r.target_db,r.target_id,' ')) as TARGET,"
             "o.icons_db as T_ICONS_DB,o.icons_id as T_ICONS_ID";

@@ -12,10 +12,6 @@ namespace {
 constexpr const char* kInvalidParams = "Invalid parameter list";
 constexpr const char* kDefaultName = "Nový objekt";
 
-std::string KeyText(const TRPL_KEY& k) {
-    return SqlInt(k.DbID) + "," + SqlInt(k.ID);
-}
-
 // The 3.x copy of one object, statement by statement (recursive for children).
 class TObjectCopier3 {
 public:
@@ -27,14 +23,12 @@ public:
         bool lastResult = false;
         bool fixedPlace = levelIndex != -1;
         for (int i = 0; i < copies; ++i) {
-            int64_t db = 0, id = 0;
+            TRPL_KEY key;
             try {
-                SelectInt(p_, "select gen_id(RPL_DB_GUID,0) from RDB$DATABASE", db);
-                SelectInt(p_, "select gen_id(RPL_OBJECTS_ID,1) from RDB$DATABASE", id);
+                key = NewKey3(p_, "RPL_OBJECTS_ID");
             } catch (const std::exception&) {
                 continue;
             }
-            const TRPL_KEY key{db, id};
             const std::string siblings =
                 parent.IsEmpty() ? std::string(" parent_objects_db is null and parent_objects_id is null")
                                  : " parent_objects_db=" + SqlInt(parent.DbID) +
@@ -50,17 +44,17 @@ public:
                 if (!maxRead)
                     ExecCount(p_, "update objects set level_index=level_index+1 where state_flag=0 and" + siblings +
                                       " and level_index>=" + SqlInt(levelIndex));
-                const std::string parentText = parent.IsEmpty() ? "null,null" : KeyText(parent);
+                const std::string parentText = SqlKeyOrNull(parent);
                 ExecCount(p_,
                           "insert into objects(RPL_GUID_DB,RPL_GUID_ID,PARENT_OBJECTS_DB,PARENT_OBJECTS_ID,CLASSES_DB,"
                           "CLASSES_ID,ICONS_DB,ICONS_ID,GRAPHICS_DB,GRAPHICS_ID,NAME,LEVEL_INDEX,NOTE,GRAPHIC_RELATIVE,"
                           "GRAPHIC_X,GRAPHIC_Y,GRAPHIC_Z,SCALE_X,SCALE_Y,SCALE_Z,ROTATION_X,ROTATION_Y,ROTATION_Z,"
-                          "STATE_FLAG) select " + KeyText(key) + "," + parentText +
+                          "STATE_FLAG) select " + SqlKey(key) + "," + parentText +
                               ",o.CLASSES_DB,o.CLASSES_ID,o.ICONS_DB,o.ICONS_ID,o.GRAPHICS_DB,o.GRAPHICS_ID,o.NAME," +
                               SqlInt(levelIndex) +
                               ",o.NOTE,o.GRAPHIC_RELATIVE,o.GRAPHIC_X,o.GRAPHIC_Y,o.GRAPHIC_Z,o.SCALE_X,o.SCALE_Y,"
                               "o.SCALE_Z,o.ROTATION_X,o.ROTATION_Y,o.ROTATION_Z,o.STATE_FLAG from objects_by_key(" +
-                              KeyText(source) + ") o");
+                              SqlKey(source) + ") o");
             } catch (const std::exception& e) {
                 errorText = OneLineError(e.what());
                 continue;
@@ -76,7 +70,7 @@ public:
 private:
     void CopyParts(const TRPL_KEY& source, const TRPL_KEY* exclude, const TRPL_KEY& key, bool& hasChildren,
                    std::string& errorText) {
-        const std::string src = KeyText(source), dst = KeyText(key);
+        const std::string src = SqlKey(source), dst = SqlKey(key);
         try {
             if (c_.Properties) {
                 const std::string insert =
@@ -149,21 +143,19 @@ private:
                    });
         for (const auto& l : links) {
             try {
-                int64_t db = 0, id = 0;
-                SelectInt(p_, "select gen_id(RPL_DB_GUID,0) from RDB$DATABASE", db);
-                SelectInt(p_, "select gen_id(RPL_OBJECT_RELS_ID,1) from RDB$DATABASE", id);
+                const std::string link = SqlKey(NewKey3(p_, "RPL_OBJECT_RELS_ID"));
                 auto pair = [](int64_t a, int64_t b) {
                     return a == 0 || b == 0 ? std::string("null,null") : SqlInt(a) + "," + SqlInt(b);
                 };
-                const std::string from = outgoing ? KeyText(key) : pair(l[2], l[3]);
-                const std::string to = outgoing ? pair(l[4], l[5]) : KeyText(key);
+                const std::string from = outgoing ? SqlKey(key) : pair(l[2], l[3]);
+                const std::string to = outgoing ? pair(l[4], l[5]) : SqlKey(key);
                 ExecCount(p_, "insert into object_rels(rpl_guid_db,rpl_guid_id,objects_db_from,objects_id_from,"
                               "objects_db_to,objects_id_to,relations_db,relations_id,bidirectional) values(" +
-                                  SqlInt(db) + "," + SqlInt(id) + "," + from + "," + to + "," + SqlInt(l[6]) + "," +
+                                  link + "," + from + "," + to + "," + SqlInt(l[6]) + "," +
                                   SqlInt(l[7]) + "," + SqlInt(l[8]) + ")");
                 if (c_.RelProps)
                     ExecCount(p_, "insert into obj_rel_props(object_rels_db,object_rels_id,properties_db,properties_id,"
-                                  "data,data_to,data_binary,extension) select " + SqlInt(db) + "," + SqlInt(id) +
+                                  "data,data_to,data_binary,extension) select " + link +
                                       ",properties_db,properties_id,data,data_to,data_binary,extension from "
                                       "obj_rel_props where object_rels_db=" + SqlInt(l[0]) +
                                       " and object_rels_id=" + SqlInt(l[1]));
@@ -196,10 +188,10 @@ bool TPlatform::NewObject(int64_t solID, const TRPL_KEY& parent, const std::stri
             solution = solID != 0 ? solID : parent.DbID;
             if (solution == 0) throw EDBError("Undefined SOL_ID");
             sql = "select OBJECT_ID, ORDER_ID from make_new_object(" + SqlInt(solution) + "," +
-                  SqlInt(parent.ID) + "," + KeyText(classKey) + ",:NAME," + SqlInt(levelIndex) + ")";
+                  SqlInt(parent.ID) + "," + SqlKey(classKey) + ",:NAME," + SqlInt(levelIndex) + ")";
         } else {
             sql = "select RPL_GUID_DB,RPL_GUID_ID, LEVEL_INDEX from make_new_object(" +
-                  (parent.IsEmpty() ? std::string("NULL,NULL") : KeyText(parent)) + "," + KeyText(classKey) +
+                  SqlKeyOrNull(parent) + "," + SqlKey(classKey) +
                   ",:NAME," + SqlInt(levelIndex) + ")";
         }
         std::string objectName = name ? *name : std::string();
@@ -243,7 +235,7 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
         TOwnTransaction tr(*this);
         bool ok = true;
         if (Is4x()) {
-            const std::string sql = "select SOL_ID, OBJECT_ID from MAKE_COPY_OBJECT (" + KeyText(source) + ",null," +
+            const std::string sql = "select SOL_ID, OBJECT_ID from MAKE_COPY_OBJECT (" + SqlKey(source) + ",null," +
                                     (parent.IsEmpty() ? std::string("null") : SqlInt(parent.ID)) + ",null," +
                                     (choices.Properties ? "1," : "0,") + (choices.Relations ? "1," : "0,") +
                                     (choices.RelProps ? "1," : "0,") + (choices.Children ? "1" : "0") + ")";
@@ -268,7 +260,7 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
         } else {
             int64_t access = 0;
             SelectInt(*this, "select has_access from user_has_access('objects'," +
-                                 (parent.IsEmpty() ? std::string("null,null") : KeyText(parent)) + ",1)", access);
+                                 SqlKeyOrNull(parent) + ",1)", access);
             if (access != 1) {
                 errorText = "Access denied";
                 return tr.Finish(false, errorText);
@@ -291,22 +283,15 @@ bool TPlatform::DuplicateObjects(int64_t solID, std::string_view input, std::str
     count = 0;
     firstNewKey = {};
     XmlDocument document;
-    try {
-        document = XmlDocument::LoadMemory(input, "request");
-    } catch (const std::exception&) {
-        errorText = "Invalid or empty record list";
-        return false;
-    }
-    if (!document.root()) {
+    if (!LoadRequestDocument(input, document)) {
         errorText = "Invalid or empty record list";
         return false;
     }
     try {
         TOwnTransaction tr(*this);
         for (const XmlNode& row : document.root().children()) {
-            TRPL_KEY key{ElementInt(row, Is4x() ? "SOL_ID" : "RPL_GUID_DB"),
-                         ElementInt(row, Is4x() ? "OBJECT_ID" : "RPL_GUID_ID")};
-            if (Is4x() && key.IsEmpty()) key = {ElementInt(row, "RPL_GUID_DB"), ElementInt(row, "RPL_GUID_ID")};
+            TRPL_KEY key = Is4x() ? TRPL_KEY{ElementInt(row, "SOL_ID"), ElementInt(row, "OBJECT_ID")} : RowKey3(row);
+            if (Is4x() && key.IsEmpty()) key = RowKey3(row);
             if (key.IsEmpty()) continue;
             TRPL_KEY newKey;
             bool hasChildren = false;
@@ -333,9 +318,9 @@ bool TPlatform::ChangeObjectClass(int64_t solID, const TRPL_KEY& object, std::st
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {
-        const std::string objectArgs = Is4x() ? SqlInt(solID) + "," + SqlInt(object.ID) : KeyText(object);
+        const std::string objectArgs = Is4x() ? SqlInt(solID) + "," + SqlInt(object.ID) : SqlKey(object);
         int64_t status = 0;
-        SelectInt(*this, "select status from change_object_class(" + objectArgs + "," + KeyText(classKey) + ")",
+        SelectInt(*this, "select status from change_object_class(" + objectArgs + "," + SqlKey(classKey) + ")",
                   status);
         if (status != 1) throw EDBError("Unknown error");
         return true;

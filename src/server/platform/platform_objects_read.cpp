@@ -17,7 +17,7 @@ constexpr const char* kObjectColumns3 =
 // The key as a 4.x object reader takes it: the solution and the object id.
 std::string ObjectArgs(const TPlatform& p, int64_t solID, const TRPL_KEY& key) {
     if (p.DBVersionMajor == 4) return SqlInt(solID) + "," + SqlInt(key.ID);
-    return SqlInt(key.DbID) + "," + SqlInt(key.ID);
+    return SqlKey(key);
 }
 
 // The first column of the first row within the transaction pattern (reads
@@ -68,27 +68,17 @@ bool TPlatform::GetObjectChildrenByThemes(int64_t solID, const TRPL_KEY* parent,
         errorText = "getObjectChildrenByThemes: " + errorText;
         return false;
     }
-    const std::string parentText =
-        parent ? SqlInt(parent->DbID) + "," + SqlInt(parent->ID) : std::string("NULL,NULL");
+    const std::string parentText = parent ? SqlKey(*parent) : std::string("NULL,NULL");
     const std::string columns =
         "O.RPL_GUID_DB, O.RPL_GUID_ID, O.PARENT_OBJECTS_DB, O.PARENT_OBJECTS_ID, O.CLASSES_DB, O.CLASSES_ID, "
         "O.ICONS_DB, O.ICONS_ID, O.NAME, O.LEVEL_INDEX, O.NOTE, O.LOCKED_UN, O.STATE_FLAG, O.SYSTEM_FLAG, "
         "O.HAS_CHILDREN, (select path from class_path(O.CLASSES_DB,O.CLASSES_ID,' ')) as CLASS_NAME";
     std::string sql;
-    if (!themes) {
-        sql = "select " + columns + " from object_children(" + parentText + ",0) O";
-    } else {
-        XmlDocument document;
-        if (!LoadDataSetRows(*themes, document)) {
-            errorText = "Invalid or empty record list";
-            return false;
-        }
-        for (const XmlNode& row : document.root().children()) {
-            const int64_t db = ElementInt(row, "RPL_GUID_DB"), id = ElementInt(row, "RPL_GUID_ID");
-            const std::string theme = id != 0 ? SqlInt(db) + "," + SqlInt(id) : std::string("NULL,NULL");
-            if (!sql.empty()) sql += " union ";
-            sql += "select " + columns + " from object_children_by_theme(" + parentText + ",0," + theme + ") O";
-        }
+    if (!ThemeUnion3(themes, [&](const std::string& theme) {
+            return "select " + columns + " from object_children_by_theme(" + parentText + ",0," + theme + ") O";
+        }, "select " + columns + " from object_children(" + parentText + ",0) O", sql)) {
+        errorText = "Invalid or empty record list";
+        return false;
     }
     std::ostringstream rows;
     bool empty = false;
@@ -119,7 +109,7 @@ bool TPlatform::GetObjectChildrenByThemes(int64_t solID, const TRPL_KEY* parent,
 bool TPlatform::GetObjectFullName(int64_t solID, const TRPL_KEY& key, TObjectKeyKind kind,
                                   std::string& errorText, std::string& fullName) {
     std::string sql;
-    const std::string k = SqlInt(key.DbID) + "," + SqlInt(key.ID);
+    const std::string k = SqlKey(key);
     if (Is4x()) {
         sql = "select name as path from objects_by_key(" + SqlInt(solID) + "," + SqlInt(key.ID) + ")";
     } else {

@@ -80,12 +80,7 @@ public:
         counted += ApplyRelsDeleted(row.child("RELS_DELETED"));
         counted += ApplyRelsInserted(row.child("RELS_INSERTED"));
         if (!written && counted == 0) return false;
-        if (!v4_)
-            key = {ElementInt(row, "RPL_GUID_DB"), ElementInt(row, "RPL_GUID_ID")};
-        else if (written)
-            key = {0, objectID};
-        else
-            key = {ElementInt(row, "RPL_GUID_DB"), ElementInt(row, "RPL_GUID_ID")};
+        key = v4_ && written ? TRPL_KEY{0, objectID} : RowKey3(row);
         return true;
     }
 
@@ -178,9 +173,7 @@ private:
             counted += ApplyValueSection(link.child("PROPS_UPDATED"), true, Op::Update);
             counted += ApplyValueSection(link.child("PROPS_DELETED"), true, Op::Delete);
             const std::string owner = v4_ ? "OREL_ID" : "OBJECT_RELS_DB,OBJECT_RELS_ID";
-            const std::string ownerValues =
-                v4_ ? SqlInt(ElementInt(link, "OREL_ID"))
-                    : SqlInt(ElementInt(link, "RPL_GUID_DB")) + "," + SqlInt(ElementInt(link, "RPL_GUID_ID"));
+            const std::string ownerValues = v4_ ? SqlInt(ElementInt(link, "OREL_ID")) : SqlKey(RowKey3(link));
             counted += ApplyValueSection(link.child("PROPS_INSERTED"), true, Op::Insert, owner, ownerValues);
         }
         return counted;
@@ -208,16 +201,16 @@ private:
         for (const XmlNode& link : section.children()) {
             std::string ownerValues;
             const bool ok = Try([&] {
-                int64_t id = 0, db = 0;
+                int64_t id = 0;
                 if (v4_) {
                     SelectInt(p_, "select gen_id(RPL_OBJECT_RELS_ID,1) from RDB$DATABASE", id);
                     ownerValues = SqlInt(id);
                     ExecRecordStatement(p_, "INSERT INTO OBJECT_RELS(OREL_ID, %s) VALUES(" + ownerValues + ", %s)",
                                         link, "OBJECT_ID_FROM,OBJECT_ID_TO,RELATION_ID,BIDIRECTIONAL");
                 } else {
-                    SelectInt(p_, "select gen_id(RPL_DB_GUID,0) from RDB$DATABASE", db);
-                    SelectInt(p_, "select gen_id(RPL_OBJECT_RELS_ID,1) from RDB$DATABASE", id);
-                    ownerValues = SqlInt(db) + "," + SqlInt(id);
+                    const TRPL_KEY key = NewKey3(p_, "RPL_OBJECT_RELS_ID");
+                    id = key.ID;
+                    ownerValues = SqlKey(key);
                     ExecRecordStatement(p_, "INSERT INTO OBJECT_RELS(RPL_GUID_DB,RPL_GUID_ID,%s) VALUES(" +
                                                 ownerValues + ",%s)",
                                         link, {}, std::string(kKeys3) + "," + kSections);
@@ -243,13 +236,7 @@ bool TPlatform::UpdateObjects(std::string_view input, TRPL_KEYS& keys, std::stri
     errorText.clear();
     keys.clear();
     XmlDocument document;
-    try {
-        document = XmlDocument::LoadMemory(input, "request");
-    } catch (const std::exception&) {
-        errorText = kInvalidList;
-        return false;
-    }
-    if (!document.root()) {
+    if (!LoadRequestDocument(input, document)) {
         errorText = kInvalidList;
         return false;
     }
@@ -281,13 +268,7 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
     errorText.clear();
     count = 0;
     XmlDocument document;
-    bool loaded = true;
-    try {
-        document = XmlDocument::LoadMemory(input, "request");
-        loaded = static_cast<bool>(document.root());
-    } catch (const std::exception&) {
-        loaded = false;
-    }
+    const bool loaded = LoadRequestDocument(input, document);
     try {
         TOwnTransaction tr(*this);
         TDataSetWriter* writer = nullptr;
@@ -307,8 +288,7 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
         size_t rows = 0;
         for (const XmlNode& row : document.root().children()) {
             ++rows;
-            const TRPL_KEY key = v4 ? TRPL_KEY{0, ElementInt(row, "OBJECT_ID")}
-                                    : TRPL_KEY{ElementInt(row, "RPL_GUID_DB"), ElementInt(row, "RPL_GUID_ID")};
+            const TRPL_KEY key = v4 ? TRPL_KEY{0, ElementInt(row, "OBJECT_ID")} : RowKey3(row);
             int64_t affected = 0;
             try {
                 if (v4 && !purge) CheckObjectUpdateRight(*this, key.ID);
@@ -483,13 +463,7 @@ bool PlaceRows(TPlatform& p, std::string_view input, std::ostream* out, int& cou
     count = 0;
     if (!p.Is4x()) return false;
     XmlDocument document;
-    try {
-        document = XmlDocument::LoadMemory(input, "request");
-    } catch (const std::exception&) {
-        errorText = kInvalidList;
-        return false;
-    }
-    if (!document.root()) {
+    if (!LoadRequestDocument(input, document)) {
         errorText = kInvalidList;
         return false;
     }

@@ -60,10 +60,6 @@ const TValueRead kRelationPropertyHist{
     "OP.DATA,OP.DATA_TO,OP.EXTENSION,OP2.SYSTEM_FLAG,OP2.STATE_FLAG",
     kHistAll3};
 
-std::string KeyArgs(const TRPL_KEY& key) {
-    return SqlInt(key.DbID) + "," + SqlInt(key.ID);
-}
-
 std::string ReplaceKey(std::string text, const TRPL_KEY& key) {
     for (auto [mark, value] : {std::pair{"%1", key.DbID}, std::pair{"%2", key.ID}})
         for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 2, SqlInt(value));
@@ -73,7 +69,7 @@ std::string ReplaceKey(std::string text, const TRPL_KEY& key) {
 std::string ValueReadSQL(const TPlatform& p, const TValueRead& read, const TRPL_KEY& key, bool simple) {
     if (p.DBVersionMajor == 4)
         return std::string("select ") + (simple ? read.simple4 : "OP.*") + " from " + read.proc4 + "(" +
-               KeyArgs(key) + ") op";
+               SqlKey(key) + ") op";
     return std::string("select ") + (simple ? read.simple3 : read.all3) + ", p.name,p.kind,p.special_kind" +
            ReplaceKey(read.from3, key);
 }
@@ -91,7 +87,7 @@ bool ReadBinaryValue(TPlatform& p, const TRPL_KEY& key, bool history, bool relat
     const bool v4 = p.Is4x();
     const std::string idColumn = !v4 ? "RPL_GUID_ID" : (relation ? "ORPROP_ID" : "OPROP_ID");
     TPlatformSQL q(p, "select " + idColumn + ", DATA_BINARY, EXTENSION" + (v4 ? ", R_SELECT" : "") + " from " +
-                          BinaryReader(history, relation) + "(" + KeyArgs(key) + ")");
+                          BinaryReader(history, relation) + "(" + SqlKey(key) + ")");
     q.ExecQuery();
     bool found = FirstValueFound(q);
     // A value the user may not read is not there for him.

@@ -233,6 +233,48 @@ TEST_P(ObjectsDb, UpdateDocumentWithAMissingKeyAnswersRowsAffected) {
     EXPECT_EQ(error, "Invalid or empty record list");
 }
 
+TEST_P(ObjectsDb, UpdateDocumentInsertsLinksAndADuplicateCopiesThem) {
+    const TRPL_KEY a = NewObject("From"), b = NewObject("To");
+    const std::string ida = std::to_string(a.ID), idb = std::to_string(b.ID);
+    auto integer = [](const char* name, const std::string& value) {
+        return std::string("<") + name + " type=\"integer\">" + value + "</" + name + ">";
+    };
+    std::string relation = "-1";
+    if (!v4) {
+        Sql("INSERT INTO RELATIONS (NAME, BIDIRECTIONAL) VALUES ('Colleague', 1)");
+        relation = Value("select max(rpl_guid_id) from relations");
+    }
+    const std::string link =
+        v4 ? integer("OBJECT_ID_FROM", ida) + integer("OBJECT_ID_TO", idb) + integer("RELATION_ID", relation) +
+                 integer("BIDIRECTIONAL", "1")
+           : integer("OBJECTS_DB_FROM", "1") + integer("OBJECTS_ID_FROM", ida) + integer("OBJECTS_DB_TO", "1") +
+                 integer("OBJECTS_ID_TO", idb) + integer("RELATIONS_DB", "1") + integer("RELATIONS_ID", relation) +
+                 integer("BIDIRECTIONAL", "1");
+    const std::string keys = v4 ? integer("OBJECT_ID", ida) : integer("RPL_GUID_DB", "1") + integer("RPL_GUID_ID", ida);
+    TRPL_KEYS written;
+    ASSERT_TRUE(p.UpdateObjects("<DATASET><R>" + keys + "<RELS_INSERTED><R>" + link + "</R></RELS_INSERTED></R></DATASET>",
+                                written, error))
+        << error;
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(written.size(), 1u);
+    auto linksFrom = [&](const TRPL_KEY& k) {
+        return Value("select count(*) from object_rels where " +
+                     (v4 ? "object_id_from=" + std::to_string(k.ID) + " and object_id_to=" + idb
+                         : "objects_db_from=1 and objects_id_from=" + std::to_string(k.ID) +
+                               " and objects_id_to=" + idb));
+    };
+    EXPECT_EQ(linksFrom(a), "1");
+    if (v4) return;
+    // The older generation copies statement by statement, each link with a key of its own.
+    TPlatform::TCopyChoices choices;
+    choices.Relations = true;
+    bool hasChildren = false;
+    TRPL_KEY copy;
+    ASSERT_TRUE(p.DuplicateObject(0, a, nullptr, error, hasChildren, copy, choices, -1, {})) << error;
+    EXPECT_EQ(linksFrom(copy), "1");
+    EXPECT_EQ(Value("select count(distinct rpl_guid_id) from object_rels"), "2");
+}
+
 TEST_P(ObjectsDb, PartialRemoveCommitsAndAnswersWhatItDid) {
     const TRPL_KEY a = NewObject("A"), b = NewObject("B");
     auto keyRow = [&](int64_t id) {
