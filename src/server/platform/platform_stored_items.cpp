@@ -17,25 +17,6 @@ std::string Trimmed(const StringList& params, std::string_view name) {
     return std::string(TrimRequestLine(ParamValue(params, name)));
 }
 
-// Runs body in the transaction pattern; its failures become the error text.
-template <class Body>
-bool Write(TPlatform& platform, std::string& errorText, Body&& body) {
-    errorText.clear();
-    try {
-        TOwnTransaction tr(platform);
-        bool ok = false;
-        try {
-            ok = body();
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-        }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
-}
-
 }  // namespace
 
 bool TPlatform::DeleteSelection(const std::string& params, std::string& errorText) {
@@ -53,7 +34,7 @@ bool TPlatform::DeleteSelection(const std::string& params, std::string& errorTex
                              : "delete from SELECTIONS where RPL_GUID_DB = " + SqlInt(*dbValue) +
                                    " and RPL_GUID_ID = " + SqlInt(*idValue);
     if (!user.empty()) sql += " and USER_NAME collate PXW_CSY = :U";
-    return Write(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         if (user.empty()) ExecCount(*this, sql);
         else ExecBound(*this, sql, {{"U", user}});
         return true;
@@ -64,7 +45,7 @@ bool TPlatform::DeleteTemplate(const std::string& params, std::string& errorText
     const StringList list = ParseParamsText(params);
     const std::string location = Trimmed(list, "location"), extension = Trimmed(list, "extension");
     const std::string user = Trimmed(list, "user");
-    return Write(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         if (Is4x()) {
             const int64_t solID = TryStrToInt32(Trimmed(list, "SOL_ID")).value_or(-1);
             ExecBound(*this,
@@ -87,7 +68,7 @@ bool TPlatform::UploadTypeLibScheme(std::string_view scheme, const std::string& 
         return false;
     }
     // One scheme per user: the row of the connection's user is replaced.
-    return Write(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         const int64_t updated =
             ExecBound(*this,
                       "update SELECTIONS set DEFINITION = :D where NAME = '_tlscheme' and USER_NAME = CURRENT_USER",

@@ -106,8 +106,7 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     for (const char* name : {"uploadTemplate", "setClientLogs"}) {
         routes.Add(StreamRoute(name, [this, name](TWSClientInstance& s, std::string& data) {
             const auto& d = s.Data();
-            daemon_.WriteServerLog(std::string(name) + " " + d.StreamParams + TTcpDaemon::UserAndAddress(s),
-                                   log_level::Info);
+            daemon_.WriteServerLog(d.Line + " " + d.StreamParams + TTcpDaemon::UserAndAddress(s), log_level::Info);
             Queue(s, name, d.StreamRequestId, &data, d.StreamParams);
         }));
     }

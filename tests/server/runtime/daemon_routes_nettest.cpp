@@ -11,12 +11,12 @@
 
 #include "common/date_time.h"
 #include "common/file_utils.h"
-#include "common/server_db_list.h"
 #include "common/time_utils.h"
 #include "common/version_info.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
 
@@ -24,6 +24,9 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::Ask;
+using test::AskWithData;
+using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
 
@@ -33,32 +36,20 @@ class DaemonRoutes : public ::testing::Test {
 protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root());
-        Seed({"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
-              "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, NAME, UN_NT) "
-              "VALUES ('BOB', 'CLERKS', 'Bob Builder', 'DOMAIN\\bob')",
-              "INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'RIGHTS', 'UI', '7')",
-              "GRANT POWER TO BOB"});
-        TSrvDatabaseEntry entry;
-        entry.Alias = "main";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword(kPassword);
-        fs::create_directories(server.ProgramDir());
-        const std::string list = (server.ProgramDir() / "conn_srv.xml").string();
-        SaveServerDatabaseToFile(list, entry, "", "4050");
-        TSrvDatabaseEntry open = entry;  // any user with the password
-        open.Alias = "open";
-        open.UserName.clear();
-        SaveServerDatabaseToFile(list, open, "", "4050");
+        Seed(database, {"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
+                        "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, NAME, UN_NT) "
+                        "VALUES ('BOB', 'CLERKS', 'Bob Builder', 'DOMAIN\\bob')",
+                        "INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'RIGHTS', 'UI', '7')",
+                        "GRANT POWER TO BOB"});
+        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "open", database, kPassword, "");  // any user with the password
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
-    void Seed(const std::vector<std::string>& statements) {
+    static void Seed(const std::string& file, const std::vector<std::string>& statements) {
         TPlatform p;
         std::string error, version, type;
-        ASSERT_TRUE(p.Login("seed", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+        ASSERT_TRUE(p.Login("seed", file, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
         TOwnTransaction tr(p);
         for (const std::string& sql : statements) ExecCount(p, sql);
         ASSERT_TRUE(tr.Finish(true, error)) << error;
@@ -69,26 +60,13 @@ protected:
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());  // greeting
     }
-    std::string Ask(TLineClient& client, const std::string& line) {
-        EXPECT_TRUE(client.SendLine(line));
-        return client.ReadLine().value_or("<nothing>");
-    }
-    // Announces a data stream with the command and sends its bytes.
-    std::string AskWithData(TLineClient& client, const std::string& head, const std::string& params,
-                            const std::string& data) {
-        const size_t blank = head.find(' ');
-        EXPECT_TRUE(client.Send(head.substr(0, blank) + " " + head.substr(blank + 1) + " " +
-                                std::to_string(data.size()) + (params.empty() ? "" : " " + params) + "\r\n" + data));
-        return client.ReadLine().value_or("<nothing>");
-    }
-    // The payload of a stream frame whose header is line.
-    std::string Payload(TLineClient& client, const std::string& line) {
-        std::smatch m;
-        if (!std::regex_search(line, m, std::regex(" stream (\\d+)"))) return "<no frame: " + line + ">";
-        return client.ReadBytes(std::stoul(m[1])).value_or("<short>");
-    }
     std::string Login(TLineClient& client, const std::string& params) {
         return Ask(client, "login password=" + kPassword + "," + params);
+    }
+    std::string Journal(const std::string& user) {
+        std::string text;
+        EXPECT_TRUE(LoadFileToString(text, test::JournalFile(server, user).string()));
+        return text;
     }
 
     TServerProcess server;
@@ -126,7 +104,7 @@ TEST_F(DaemonRoutes, TheJournalAndTheSessionListNameThePeerPort) {
     Connect(client);
     ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
     ASSERT_TRUE(client.SendLine("1 getClients"));
-    const std::string list = Payload(client, client.ReadLine().value_or(""));
+    const std::string list = FramePayload(client, client.ReadLine().value_or(""));
     std::smatch m;
     ASSERT_TRUE(std::regex_search(list, m, std::regex("\r\nSYSDBA   \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d   "
                                                       "127\\.0\\.0\\.1         (\\d+) *   ")))
@@ -136,13 +114,9 @@ TEST_F(DaemonRoutes, TheJournalAndTheSessionListNameThePeerPort) {
     EXPECT_NE(list.find("IP address        port    database\r\n"), std::string::npos) << list;
     ASSERT_EQ(Ask(client, "setGui active"), "gui active");
     ASSERT_TRUE(client.SendLine("2 getClients"));
-    const std::string doc = Payload(client, client.ReadLine().value_or(""));
+    const std::string doc = FramePayload(client, client.ReadLine().value_or(""));
     EXPECT_NE(doc.find("address=\"127.0.0.1\" port=\"" + port + "\""), std::string::npos) << doc;
-    const DateTimeParts today = DecodeDateTime(Now());
-    std::string journal;
-    ASSERT_TRUE(LoadFileToString(journal, (server.CommonDir() / "Logs" / "Journal" / std::to_string(today.year) /
-                                           std::to_string(today.month) / "SYSDBA_1.log")
-                                              .string()));
+    const std::string journal = Journal("SYSDBA");
     EXPECT_NE(journal.find(", IP: 127.0.0.1, Port: " + port + "]"), std::string::npos) << journal;
 }
 
@@ -186,10 +160,10 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
     EXPECT_EQ(Ask(client, "19 cxQueryBreak\r\n20 hasTemplatesInfo"), "20 hasTemplatesInfo state=1");
     // what the script and the upload wrote is there
     ASSERT_TRUE(client.SendLine("21 sqlSelectAsTXT select A from SCRIPTED"));
-    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('5'), std::string::npos);
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find('5'), std::string::npos);
     ASSERT_TRUE(client.SendLine("22 sqlSelectAsTXT select count(*) from SELECTIONS where NAME = '_tlscheme' "
                                 "and USER_NAME = 'SYSDBA'"));
-    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('1'), std::string::npos);
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find('1'), std::string::npos);
     const std::string log = server.ReadLog();
     EXPECT_EQ(log.find("downloadUpdate"), std::string::npos);
 }
@@ -203,22 +177,50 @@ TEST_F(DaemonRoutes, InsideItsTransactionASessionSeesItsOwnChanges) {
               "6 rowsAffected 1");
     // the owner's select runs in the transaction and sees the uncommitted row
     ASSERT_TRUE(client.SendLine("5 sqlSelectAsTXT select NAME from SELECTIONS where SELECTION_ID = 77"));
-    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find("mine"), std::string::npos);
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find("mine"), std::string::npos);
     const std::string update = "update SELECTIONS set NAME = 'changed' where SELECTION_ID = 77";
     EXPECT_EQ(AskWithData(client, "5 sqlTxt", "", update), "5 sqlTxtDone");
     ASSERT_TRUE(client.Send("5 sqlTxt 29\r\n  select NAME from SELECTIONS"));
     const std::string header = client.ReadLine().value_or("");
     EXPECT_TRUE(std::regex_match(header, std::regex("5 stream \\d+ sqlTxtResult"))) << header;
-    EXPECT_NE(Payload(client, header).find("changed"), std::string::npos);
+    EXPECT_NE(FramePayload(client, header).find("changed"), std::string::npos);
     EXPECT_EQ(Ask(client, "7 rollbackTransaction"), "7 transactionRolledback");
     ASSERT_TRUE(client.SendLine("8 sqlSelectAsTXT select count(*) from SELECTIONS where SELECTION_ID = 77"));
-    EXPECT_NE(Payload(client, client.ReadLine().value_or("")).find('0'), std::string::npos);
-    const DateTimeParts today = DecodeDateTime(Now());
-    std::string journal;
-    ASSERT_TRUE(LoadFileToString(journal, (server.CommonDir() / "Logs" / "Journal" / std::to_string(today.year) /
-                                           std::to_string(today.month) / "SYSDBA_1.log")
-                                              .string()));
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find('0'), std::string::npos);
+    const std::string journal = Journal("SYSDBA");
     EXPECT_NE(journal.find(";3;6;sqlTxtExec; rowsAffected 1"), std::string::npos) << journal;
+}
+
+TEST_F(DaemonRoutes, AnOlderDatabaseKeepsItsLevelOpenAndFindsTheExtraOptionsOfTheUsersGroup) {
+    test::SchemaDbOptions options;
+    options.generation = test::SchemaGeneration::V3;
+    const std::string old = test::CreateSchemaDatabase(server.Root(), options, "old.fdb");
+    Seed(old, {"INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('SYSDBA', 1, 1)",
+               "INSERT INTO SELECTIONS (NAME, DEFINITION) VALUES ('_EXTRAOPTIONS_1_1', 'options')",
+               "INSERT INTO SELECTIONS (RPL_GUID_DB, RPL_GUID_ID, NAME, USER_NAME) VALUES (1, 500, 'mine', 'SYSDBA')",
+               "INSERT INTO TEMPLATES (NAME, EXTENSION) VALUES ('common', 'rpt')",
+               "INSERT INTO TEMPLATES (NAME, EXTENSION, USER_NAME) VALUES ('common', 'rpt', 'SYSDBA')"});
+    test::ListServerDatabase(server, "old", old, kPassword);
+    TLineClient client;
+    Connect(client);
+    const std::string reply = Login(client, "database=old,username=sysdba,logParams=1");
+    EXPECT_TRUE(std::regex_match(reply, std::regex("loggedIn \"dbVersion=3[^\"]*\",\"dbType=[^\"]*\",\"isAdmin=-1\","
+                                                   "\"UFD=0\",\"SID=-?\\d+\",\"clogs=0\"")))
+        << reply;
+    const std::string header = Ask(client, "4 isUserAdmin");
+    EXPECT_EQ(header, "4 stream 7 isUserAdmin 1");
+    EXPECT_EQ(FramePayload(client, header), "options");
+    // the owner decides which of two equally named templates goes; a selection goes only for its owner
+    EXPECT_EQ(Ask(client, "5 deleteTemplate location=common,extension=rpt,user=SYSDBA"), "5 templateDeleted");
+    EXPECT_EQ(Ask(client, "6 deleteSelection db=1,id=500,user=SOMEONE"), "6 selectionDeleted");
+    ASSERT_TRUE(client.SendLine("7 sqlSelectAsTXT select (select count(*) from TEMPLATES where USER_NAME is null) || '/' "
+                                "|| (select count(*) from TEMPLATES) || '/' || (select count(*) from SELECTIONS "
+                                "where RPL_GUID_ID = 500) from RDB$DATABASE"));
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find("1/1/1"), std::string::npos);
+    EXPECT_EQ(Ask(client, "8 deleteSelection db=1,id=500,user=SYSDBA"), "8 selectionDeleted");
+    ASSERT_TRUE(client.SendLine("9 sqlSelectAsTXT select count(*) from SELECTIONS where RPL_GUID_ID = 500"));
+    const std::string rest = FramePayload(client, client.ReadLine().value_or(""));
+    EXPECT_NE(rest.find('0'), std::string::npos) << rest;
 }
 
 TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) {
@@ -238,7 +240,7 @@ TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) 
     std::string header = client.ReadLine().value_or("");
     EXPECT_EQ(header.substr(0, 9), "3 stream ") << header;
     EXPECT_NE(header.find("updates"), std::string::npos) << header;
-    const std::string doc = Payload(client, header);
+    const std::string doc = FramePayload(client, header);
     const std::regex setups("<UPDATE file=\"setup_kartex_4\\.exe\" version=\"" +
                             std::regex_replace(VersionRecToStr(program.GetFileVersionRec()), std::regex("\\."), "\\.") +
                             "\" date=\"\\d{4}-[^\"]+\">[^<]*</UPDATE>"
@@ -253,7 +255,7 @@ TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) 
     EXPECT_EQ(doc.find("broken"), std::string::npos);
     // bundles no newer than the client's are left out
     ASSERT_TRUE(client.SendLine("4 checkVersions sml_lu=2999-01-01 00:00:00"));
-    const std::string later = Payload(client, client.ReadLine().value_or(""));
+    const std::string later = FramePayload(client, client.ReadLine().value_or(""));
     EXPECT_NE(later.find("setup_kartex_4.exe"), std::string::npos);
     EXPECT_EQ(later.find("SHORTCUT"), std::string::npos) << later;
     // and a setup comes down whole, never packed

@@ -1,0 +1,30 @@
+#pragma once
+// What protocol tests against the real KxSrv4 do again and again: list a
+// database in the server's conn_srv.xml, ask with a line or a data stream
+// and read the reply line, read a stream frame's payload, find the journal
+// a session writes.
+#include <filesystem>
+#include <string>
+
+namespace kx::test {
+
+class TLineClient;
+class TServerProcess;
+
+// Lists the database under alias in the server's conn_srv.xml (Firebird,
+// WIN1250, public); an empty user lets any user in who gives the password.
+void ListServerDatabase(const TServerProcess& server, const std::string& alias, const std::string& database,
+                        const std::string& password, const std::string& user = "SYSDBA");
+
+// Sends the line; the reply line, or "<nothing>".
+std::string Ask(TLineClient& client, const std::string& line);
+// Sends "id command size[ params]" and the data; the reply line.
+std::string AskWithData(TLineClient& client, const std::string& idAndCommand, const std::string& params,
+                        const std::string& data);
+// The payload of the stream frame whose header line was read already.
+std::string FramePayload(TLineClient& client, const std::string& header);
+
+// The n-th journal file of a user in this month's folder of the server.
+std::filesystem::path JournalFile(const TServerProcess& server, const std::string& user, int n = 1);
+
+}  // namespace kx::test
