@@ -83,6 +83,7 @@ void TKartexOpenDatabase::SetActive(bool value) {
         TimerWait.stop();
         TimerReminders.stop();
         TimerViews.stop();
+        DropObjectRequest();  // its answers will not come after the logout
     }
 }
 

@@ -210,6 +210,9 @@ private:
     bool TakeNotification(TPrcResponse& response);
     int StartObjectRequest(const std::function<void(TObjectCMM&)>& prepare);
     void ObjectRequestDone(TObjectCMM& request);
+    // A running object request is cancelled and let go (freed later), so the
+    // next one may start.
+    void DropObjectRequest();
     void ErrorBox(const std::string& text, const std::string& detail);
     // Finished requests are freed once the call that finished them has returned.
     std::vector<std::unique_ptr<TObjectCMM>> finishedRequests_;

@@ -110,9 +110,14 @@ void TKartexOpenDatabase::ObjectRequestDone(TObjectCMM& request) {
         break;
     default: break;
     }
-    // The request is still on the stack (its state change called this): it is
-    // freed once that call has returned.
-    if (ObjectRequest.get() != &request) return;
+    if (ObjectRequest.get() == &request) DropObjectRequest();
+}
+
+void TKartexOpenDatabase::DropObjectRequest() {
+    if (!ObjectRequest) return;
+    ObjectRequest->Cancel();
+    // The request may still be on the stack (its state change called the
+    // done handler): it is freed once that call has returned.
     finishedRequests_.push_back(std::move(ObjectRequest));
     QMetaObject::invokeMethod(&TimerWait, [this] { finishedRequests_.clear(); }, Qt::QueuedConnection);
 }

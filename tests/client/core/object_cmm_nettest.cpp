@@ -299,6 +299,12 @@ TEST_F(ObjectRequestTest, StartingNeedsKeysAndAFormListCanBeRefreshed) {
     RequestLine(rid);
     SendStream(rid, "object", ObjectRow4());
     EXPECT_EQ(RequestLine(rid).rfind("getAllObjectForms ", 0), 0u);  // the cached forms are ignored once
+
+    // A logout lets a waiting request go: its answer will not come.
+    session->SetActive(false);
+    EXPECT_FALSE(session->ObjectRequest);
+    session->SetActive(true);
+    EXPECT_EQ(session->OpenObject("", "", {1, 7}), 0);
 }
 
 class ObjectRequest3Test : public ObjectRequestTest {
