@@ -180,6 +180,28 @@ public:
                             std::string& errorText);
     // ---- end of the catalogues
 
+    // ---- Relation links (platform_links.cpp). A link fills an empty link of
+    // the relation (newKey then (0, 0)) before it makes a new one; an unlink
+    // empties the link's target. The batches take DATASET rows of keys and
+    // answer "rowsAffected n/m, <first failure>" when some rows failed.
+    bool LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, std::string& errorText,
+                             TRPL_KEY& newKey, const TRPL_KEY& relation);
+    bool LinkObjectsRelation4(const TRPL_KEY& from, const TRPL_KEY& to, std::string& errorText,
+                              TRPL_KEY& newKey, const TRPL_KEY& relation);
+    bool LinkObjectsRelations(std::string_view input, std::string& errorText, std::string& replyText,
+                              int& count);
+    bool UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorText);
+    bool UnlinkObjectsRelations(std::string_view input, std::string& errorText, std::string& replyText,
+                                int& count);
+
+    // ---- Object history and details (platform_object_history.cpp).
+    // The history document of an object: its places, its own record, its
+    // property values, its links and their values, present and past.
+    bool GetHistoryForObject(int64_t solID, const TRPL_KEY& key, std::string& errorText, std::ostream& out);
+    // The rows of a DATASET of object keys again, each with the class key of
+    // its object filled in.
+    bool GetObjectsDetails(std::string_view input, std::ostream& out, std::string& errorText);
+
     // ---- Generic SQL operations (platform_generic_sql.cpp).
     bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                    bool* isEmpty = nullptr, bool takeWholeText = true) override;

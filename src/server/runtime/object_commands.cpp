@@ -10,6 +10,7 @@
 #include "server/platform/platform.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
+#include "server/runtime/worker_params.h"
 
 namespace kx {
 
@@ -18,23 +19,7 @@ namespace {
 using TResult = TWorkerResult;
 
 StringList Params(TThrDMWorker& w) {
-    return ParseParamsText(w.ParamText());
-}
-
-TRPL_KEY KeyParam(const StringList& params, std::string_view name) {
-    TRPL_KEY key;
-    ParseKeyValue(ParamValue(params, name), key.DbID, key.ID);
-    return key;
-}
-
-int64_t IntParam(const StringList& params, std::string_view name, int64_t def) {
-    const auto value = FindParamValue(params, name);
-    if (!value || value->empty()) return def;
-    try {
-        return std::stoll(*value);
-    } catch (...) {
-        return def;
-    }
+    return WorkerParams(w);
 }
 
 bool Contains(std::string_view lowerText, std::string_view word) {

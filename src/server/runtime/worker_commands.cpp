@@ -1,6 +1,7 @@
 #include "server/runtime/worker_commands.h"
 
 #include "server/runtime/catalog_commands.h"
+#include "server/runtime/link_commands.h"
 #include "server/runtime/object_commands.h"
 #include "server/runtime/worker_sql_commands.h"
 
@@ -28,6 +29,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddSqlCommands(t);
         AddObjectCommands(t);
         AddCatalogCommands(t);
+        AddLinkCommands(t);
         return t;
     }();
     return table;
