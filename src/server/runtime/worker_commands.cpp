@@ -3,6 +3,7 @@
 #include "server/runtime/catalog_commands.h"
 #include "server/runtime/link_commands.h"
 #include "server/runtime/object_commands.h"
+#include "server/runtime/object_history_commands.h"
 #include "server/runtime/worker_sql_commands.h"
 
 
@@ -30,6 +31,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddObjectCommands(t);
         AddCatalogCommands(t);
         AddLinkCommands(t);
+        AddObjectHistoryCommands(t);
         return t;
     }();
     return table;

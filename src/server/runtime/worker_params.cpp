@@ -24,10 +24,14 @@ StringList WorkerParams(TThrDMWorker& worker) {
 }
 
 TRPL_KEY KeyParam(const StringList& params, std::string_view name) {
-    const std::string value = ParamValue(params, name);
+    const std::string text = ParamValue(params, name);
+    const std::string_view value(text);
     const size_t comma = value.find(',');
     if (comma == std::string::npos) return {0, IntOrZero(value)};
-    return {IntOrZero(std::string_view(value).substr(0, comma)), IntOrZero(std::string_view(value).substr(comma + 1))};
+    // The parameter reader joins a bare word after the key to it
+    // ("1,5,simple"): the key ends at the next comma.
+    const std::string_view id = value.substr(comma + 1);
+    return {IntOrZero(value.substr(0, comma)), IntOrZero(id.substr(0, id.find(',')))};
 }
 
 int64_t IntParam(const StringList& params, std::string_view name, int64_t def) {

@@ -161,6 +161,36 @@ TEST_P(LinkHistoryCommands, ListsLinkAndUnlinkWithPartialResults) {
     EXPECT_EQ(AskWithData("8", "unlinkObjectsRelations", "", "<DATASET/>"), "8 commandFail Invalid or empty record list");
 }
 
+TEST_P(LinkHistoryCommands, HistoryOfAnObjectEchoesTheRequest) {
+    ASSERT_EQ(Ask("1 linkObjectsRelation " + LinkParams(a, b, relation)).find("objectsRelationLinked"), 2u);
+    // The client's history request: a leading comma, the key, the solution on 4.x.
+    const std::string params = ",\"key=" + KeyText(a) + "\"" + (v4 ? ",SOL_ID=1" : "");
+    const std::string header = Ask("2 getHistoryForObject " + params);
+    ASSERT_TRUE(std::regex_match(header, std::regex("2 stream \\d+ HistoryForObject " +
+                                                    std::regex_replace(params, std::regex("[\\^$.|?*+()\\[\\]{}]"),
+                                                                       "\\$&"))))
+        << header;
+    const std::string doc = Payload(header);
+    EXPECT_EQ(doc.find("<?xml version=\"1.0\" encoding=\"windows-1250\"?>"), 0u) << doc;
+    for (const char* part : {"<LOCATION>", "<CONTENT>", "<PROPERTIES>", "<RELATIONS>", "Alpha", "Beta", "Colleague"})
+        EXPECT_NE(doc.find(part), std::string::npos) << part << " in " << doc;
+    EXPECT_EQ(Ask("3 getHistoryForObject \"key=1,999999\""), "3 commandFail No matching record found.");
+}
+
+TEST_P(LinkHistoryCommands, DetailsOfObjectsAnswerUnderTheirOwnName) {
+    auto row = [&](const TRPL_KEY& key) {
+        return v4 ? "<R><SOL_ID>1</SOL_ID><OBJECT_ID>" + std::to_string(key.ID) + "</OBJECT_ID></R>"
+                  : "<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>" + std::to_string(key.ID) + "</RPL_GUID_ID></R>";
+    };
+    const std::string header = AskWithData("4", "getObjectsDetails", "", "<DATASET>" + row(a) + row(c) + "</DATASET>");
+    ASSERT_TRUE(std::regex_match(header, std::regex("4 stream \\d+ ObjectsDetails"))) << header;
+    const std::string doc = Payload(header);
+    const std::regex classKey(std::string("<CLASSES_DB type=\"integer\">1</CLASSES_DB><CLASSES_ID type=\"integer\">") +
+                              (v4 ? "1" : "\\d+") + "</CLASSES_ID>");
+    EXPECT_EQ(std::distance(std::sregex_iterator(doc.begin(), doc.end(), classKey), std::sregex_iterator()), 2) << doc;
+    EXPECT_EQ(AskWithData("5", "getObjectsDetails", "", "not a document"), "5 ObjectsDetails Invalid XML");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, LinkHistoryCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
                          [](const auto& info) { return info.param == SchemaGeneration::V4 ? "V4" : "V3"; });
