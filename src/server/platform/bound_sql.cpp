@@ -5,9 +5,7 @@
 namespace kx {
 
 TBoundSQL::TBoundSQL(TPlatform& platform, const std::string& sql, TSqlArgs args)
-    : q_(platform.Database.get(), platform.Transaction.get()) {
-    q_.SetSQL(sql);
-    q_.Prepare();
+    : q_(platform, sql) {
     for (const TSqlArg& arg : args) {
         TIBXSQLVAR& param = q_.ParamByName(arg.name);
         if (arg.value)

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/rpl_key.h"
-#include "server/db/ib_sql.h"
+#include "server/platform/object_sql.h"
 
 namespace kx {
 
@@ -32,7 +32,7 @@ public:
     TIBSQL& Statement() { return q_; }
 
 private:
-    TIBSQL q_;
+    TPlatformSQL q_;
 };
 
 // The rows a statement affected.

@@ -166,9 +166,7 @@ const THistorySection kSections[] = {
 void WriteSectionRows(TPlatform& p, TDataSetWriter& writer, const char* sql, const TRPL_KEY& object, int64_t solID) {
     if (!sql) return;
     const bool v4 = p.Is4x();
-    TIBSQL q(p.Database.get(), p.Transaction.get());
-    q.SetSQL(sql);
-    q.Prepare();
+    TPlatformSQL q(p, sql);
     const std::pair<const char*, int64_t> args[] = {{v4 ? "SOL" : "DB", v4 ? solID : object.DbID},
                                                     {v4 ? "OID" : "ID", object.ID}};
     for (auto [name, value] : args)
@@ -209,9 +207,7 @@ struct TClassKeyFinder {
         const std::string sql = v4 ? "select 0, OBJECT_ID, CSOL_ID, CLASS_ID from OBJECTS where OBJECT_ID in (" + list + ")"
                                    : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID from OBJECTS "
                                      "where RPL_GUID_ID in (" + list + ")";
-        TIBSQL q(p.Database.get(), p.Transaction.get());
-        q.SetSQL(sql);
-        q.Prepare();
+        TPlatformSQL q(p, sql);
         for (size_t i = from; i < to; ++i)
             q.ParamByName("I" + std::to_string(i - from)).SetAsInt64(ElementInt(rows[i], v4 ? "OBJECT_ID" : "RPL_GUID_ID"));
         q.ExecQuery();
