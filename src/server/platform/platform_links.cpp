@@ -69,25 +69,6 @@ bool ObjectExists3(TPlatform& p, const TRPL_KEY& key) {
                        {{"DB", key.DbID}, {"ID", key.ID}});
 }
 
-// An operation body inside the transaction pattern: a raised error becomes
-// the error text and a failure.
-bool RunLinkOperation(TPlatform& p, std::string& errorText, const std::function<bool()>& body) {
-    try {
-        TOwnTransaction tr(p);
-        bool ok = false;
-        try {
-            ok = body();
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        return tr.Finish(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        return false;
-    }
-}
-
 std::string KeyPair(const char* name, const TRPL_KEY& key) {
     return std::string("\"") + name + "=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
 }
@@ -144,7 +125,7 @@ bool TPlatform::LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, st
         errorText = kInvalidParams;
         return false;
     }
-    return RunLinkOperation(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         if (!ObjectExists3(*this, from) || !ObjectExists3(*this, to) ||
             !ExistsBound(*this, "select 1 from RELATIONS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
                          {{"DB", relation.DbID}, {"ID", relation.ID}})) {
@@ -215,7 +196,7 @@ bool TPlatform::LinkObjectsRelation4(const TRPL_KEY& from, const TRPL_KEY& to, s
         errorText = kInvalidParams;
         return false;
     }
-    return RunLinkOperation(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         int64_t bidirectional = 0;
         const bool relationFound = ExistsBound(*this, "select 1 from RELATIONS where RELATION_ID=:ID", {{"ID", relation.ID}});
         if (!relationFound || !ObjectExists4(*this, from.ID) || !ObjectExists4(*this, to.ID)) {
@@ -283,7 +264,7 @@ bool TPlatform::UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorTex
         errorText = kNoRecord;
         return false;
     }
-    return RunLinkOperation(*this, errorText, [&] {
+    return RunInOwnTransaction(*this, errorText, false, [&] {
         if (Is4x()) {
             TRPL_KEY link;  // (owner object, relation)
             if (!SelectKeyBound(*this, "select OBJECT_ID_FROM, RELATION_ID from OBJECT_RELS where OREL_ID=:ID",

@@ -248,29 +248,19 @@ bool TPlatform::GetHistoryForObject(int64_t solID, const TRPL_KEY& key, std::str
         return false;
     }
     std::string document;
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            CheckObjectReadable(*this, solID, key);
-            TDataSetWriter writer(document);
-            writer.BeginDocument("HISTORY");
-            for (const THistorySection& section : kSections) {
-                writer.BeginElement(section.name);
-                WriteSectionRows(*this, writer, Is4x() ? section.stored4 : section.stored3, key, solID);
-                WriteSectionRows(*this, writer, Is4x() ? section.present4 : section.present3, key, solID);
-                writer.EndElement(section.name);
-            }
-            writer.EndDocument();
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
+    const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
+        CheckObjectReadable(*this, solID, key);
+        TDataSetWriter writer(document);
+        writer.BeginDocument("HISTORY");
+        for (const THistorySection& section : kSections) {
+            writer.BeginElement(section.name);
+            WriteSectionRows(*this, writer, Is4x() ? section.stored4 : section.stored3, key, solID);
+            WriteSectionRows(*this, writer, Is4x() ? section.present4 : section.present3, key, solID);
+            writer.EndElement(section.name);
         }
-        ok = tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        ok = false;
-    }
+        writer.EndDocument();
+        return true;
+    });
     // A failed document is not sent in part.
     if (ok) out << document;
     return ok;
@@ -284,22 +274,12 @@ bool TPlatform::GetObjectsDetails(std::string_view input, std::ostream& out, std
         return false;
     }
     const std::vector<XmlNode> rows = document.root().children("R");
-    bool ok = true;
-    try {
-        TOwnTransaction tr(*this);
-        try {
-            TClassKeyFinder finder{*this, Is4x()};
-            for (size_t from = 0; from < rows.size(); from += kDetailsChunk)
-                finder.Fill(rows, from, std::min(rows.size(), from + kDetailsChunk));
-        } catch (const std::exception& e) {
-            errorText = OneLineError(e.what());
-            ok = false;
-        }
-        ok = tr.FinishRead(ok, errorText);
-    } catch (const std::exception& e) {
-        errorText = OneLineError(e.what());
-        ok = false;
-    }
+    const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
+        TClassKeyFinder finder{*this, Is4x()};
+        for (size_t from = 0; from < rows.size(); from += kDetailsChunk)
+            finder.Fill(rows, from, std::min(rows.size(), from + kDetailsChunk));
+        return true;
+    });
     if (ok) out << document.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
     return ok;
 }
