@@ -13,6 +13,7 @@
 #include "server/db/provider_abi.h"
 #include "server/db/value_text.h"
 #include "server/platform/sql_field_types.h"
+#include "server/platform/sql_statement_text.h"
 
 namespace kx {
 namespace {
@@ -29,38 +30,15 @@ std::string_view TrimRightControls(std::string_view s) {
     return s;
 }
 
-// Upper-cased whole names of a comma-separated column list.
-std::vector<std::string> ColumnList(std::string_view columns) {
-    std::vector<std::string> names;
-    size_t pos = 0;
-    while (pos <= columns.size()) {
-        size_t comma = columns.find(',', pos);
-        if (comma == std::string_view::npos) comma = columns.size();
-        std::string_view name = columns.substr(pos, comma - pos);
-        while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-        while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        if (!name.empty()) names.push_back(AsciiUpperCase(name));
-        pos = comma + 1;
-    }
-    return names;
-}
-
-bool InList(const std::vector<std::string>& list, const std::string& upperName) {
-    for (const auto& name : list)
-        if (name == upperName) return true;
-    return false;
-}
-
 // Writes the listed columns (include) or all but the listed ones.
 void WriteRowColumns(TDataSetWriter& writer, TIBSQL& sql, bool withTypes, bool closeRow,
                      std::string_view rowName, const TXmlAttributes& rowAttributes,
                      std::string_view columns, bool include) {
     writer.BeginElement(rowName, rowAttributes);
-    const std::vector<std::string> list = ColumnList(columns);
     for (int i = 0; i < sql.FieldCount(); ++i) {
         TIBXSQLVAR& field = sql.Fields(i);
         const std::string name = AsciiUpperCase(field.GetName());
-        if (InList(list, name) != include) continue;
+        if (InNameList(columns, name) != include) continue;
         WriteFieldElementXML(field, name, writer, withTypes);
     }
     if (closeRow) writer.EndRow();

@@ -158,34 +158,6 @@ std::vector<XmlNode> ColumnElements(const XmlNode& row) {
     return row.children();
 }
 
-namespace {
-
-bool InNameList(std::string_view list, std::string_view name) {
-    while (!list.empty()) {
-        size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-        if (SameTextAscii(item, name)) return true;
-        if (comma == std::string_view::npos) break;
-        list.remove_prefix(comma + 1);
-    }
-    return false;
-}
-
-// Replaces the "%s" places of a template in order.
-std::string FillTemplate(const std::string& sqlTemplate, const std::vector<std::string>& parts) {
-    std::string out;
-    size_t from = 0, index = 0;
-    for (size_t at; (at = sqlTemplate.find("%s", from)) != std::string::npos; from = at + 2) {
-        out += sqlTemplate.substr(from, at - from);
-        if (index < parts.size()) out += parts[index++];
-    }
-    return out + sqlTemplate.substr(from);
-}
-
-}  // namespace
-
 int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate, const XmlNode& row,
                             std::string_view allowed, std::string_view skipped) {
     std::vector<std::string> columns;
@@ -198,36 +170,11 @@ int64_t ExecRecordStatement(TPlatform& platform, const std::string& sqlTemplate,
         for (const auto& c : columns) seen = seen || SameTextAscii(c, name);
         if (!seen) columns.push_back(AsciiUpperCase(name));
     }
-    std::string sql;
     const int kind = GetSQLStatementKind(sqlTemplate);
-    if (kind == sqkInsert) {
-        std::string names, values;
-        for (const auto& c : columns) {
-            names += (names.empty() ? "" : ",") + c;
-            values += (values.empty() ? ":" : ",:") + c;
-        }
-        sql = FillTemplate(sqlTemplate, {names, values});
-    } else {
-        std::string set;
-        for (const auto& c : columns) set += (set.empty() ? "" : ", ") + c + "=:" + c;
-        const bool hasPlace = sqlTemplate.find("%s") != std::string::npos;
-        if (hasPlace && set.empty()) throw EDBError("No column to write");
-        sql = hasPlace ? FillTemplate(sqlTemplate, {set}) : sqlTemplate;
-    }
-    TPlatformSQL q(platform, sql);
-    for (int i = 0; i < q.Params().GetCount(); ++i) {
-        TIBXSQLVAR& param = q.Params()[i];
-        XmlNode element;
-        for (const XmlNode& child : row.children())
-            if (SameTextAscii(child.name(), param.GetName())) {
-                element = child;
-                break;
-            }
-        if (element)
-            SetParamFromXML(element, param);
-        else
-            param.SetNull();
-    }
+    if (kind != sqkInsert && columns.empty() && sqlTemplate.find("%s") != std::string::npos)
+        throw EDBError("No column to write");
+    TPlatformSQL q(platform, RecordStatementText(sqlTemplate, kind, columns));
+    FillParamsFromRow(q, row, /*missingIsNull=*/true);
     q.ExecQuery();
     const int64_t rows = q.RowsAffected;
     q.Close();

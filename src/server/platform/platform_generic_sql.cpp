@@ -53,21 +53,6 @@ std::vector<XmlNode> CheckedRecordChildren(const XmlNode& record) {
     return children;
 }
 
-// "A,B" and ":A,:B" for an insert, "A=:A,B=:B" for an update.
-void BuildRecordLists(const std::vector<std::string>& names, std::string& columns, std::string& values,
-                      std::string& assignments) {
-    for (const auto& name : names) {
-        if (!columns.empty()) {
-            columns += ',';
-            values += ',';
-            assignments += ',';
-        }
-        columns += name;
-        values += ':' + name;
-        assignments += name + "=:" + name;
-    }
-}
-
 std::string RemoveBlanks(std::string_view text) {
     std::string out;
     for (char ch : text)
@@ -87,17 +72,6 @@ void SplitKeyColumns(std::string_view keyColumns, std::string& dbIdColumn, std::
 
 bool InFramedList(const std::string& framed, std::string_view name) {
     return framed.find("," + std::string(name) + ",") != std::string::npos;
-}
-
-// The statement of a record template: an insert gets the column and value
-// lists for its two "%s", an update the assignments for its one; any other
-// template is the statement itself.
-std::string RecordStatement(const std::string& sqlTemplate, int kind, const std::vector<std::string>& names) {
-    std::string columns, values, assignments;
-    BuildRecordLists(names, columns, values, assignments);
-    if (kind == sqkInsert) return FormatSqlTemplate(sqlTemplate, {columns, values});
-    if (kind == sqkUpdate) return FormatSqlTemplate(sqlTemplate, {assignments});
-    return sqlTemplate;
 }
 
 }  // namespace
@@ -285,7 +259,7 @@ bool TPlatform::SqlExecRecord(const std::string& sqlTemplate, const XmlNode& rec
             std::string name = child.name();
             if (!(leaveKeysOut && (name == dbIdColumn || name == idColumn))) names.push_back(std::move(name));
         }
-        statement = RecordStatement(sqlTemplate, GetSQLStatementKind(sqlTemplate), names);
+        statement = RecordStatementText(sqlTemplate, GetSQLStatementKind(sqlTemplate), names);
     } catch (const std::exception& e) {
         resultText = ErrorText(e);
         return false;
@@ -317,7 +291,7 @@ bool TPlatform::SqlExecRecord4(const std::string& sqlTemplate, const std::string
         std::vector<std::string> names;
         for (const XmlNode& child : children)
             if (InFramedList(allowed, child.name())) names.push_back(child.name());
-        if (kind != sqkDelete) statement = RecordStatement(sqlTemplate, kind, names);
+        if (kind != sqkDelete) statement = RecordStatementText(sqlTemplate, kind, names);
     } catch (const std::exception& e) {
         resultText = ErrorText(e);
         return false;

@@ -51,6 +51,36 @@ bool IsSqlIdentifier(std::string_view name) {
     return true;
 }
 
+bool InNameList(std::string_view list, std::string_view name) {
+    while (!list.empty()) {
+        const size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (SameTextAscii(item, name)) return true;
+        if (comma == std::string_view::npos) break;
+        list.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+std::string RecordStatementText(const std::string& sqlTemplate, int kind, const std::vector<std::string>& names) {
+    std::string columns, values, assignments;
+    for (const auto& name : names) {
+        if (!columns.empty()) {
+            columns += ',';
+            values += ',';
+            assignments += ',';
+        }
+        columns += name;
+        values += ':' + name;
+        assignments += name + "=:" + name;
+    }
+    if (kind == sqkInsert) return FormatSqlTemplate(sqlTemplate, {columns, values});
+    if (kind == sqkUpdate) return FormatSqlTemplate(sqlTemplate, {assignments});
+    return sqlTemplate;
+}
+
 std::string FormatSqlTemplate(std::string_view sqlTemplate, const std::vector<std::string>& args) {
     std::string out;
     size_t next = 0;
@@ -93,7 +123,7 @@ XmlNode ParamDocumentRow(const XmlDocument& doc) {
     return doc.root() ? doc.root().child() : XmlNode();
 }
 
-void FillParamsFromRow(TIBSQL& sql, const XmlNode& row) {
+void FillParamsFromRow(TIBSQL& sql, const XmlNode& row, bool missingIsNull) {
     TIBXSQLDA& params = sql.Params();
     for (int i = 0; i < params.GetCount(); ++i) params[i].Clear();
     if (!row) return;
@@ -102,8 +132,12 @@ void FillParamsFromRow(TIBSQL& sql, const XmlNode& row) {
         if (param.IsSet()) continue;  // set together with a same-named one
         const std::string name = param.GetName();
         const XmlNode element = FindRowChild(row, name);
-        if (!element) throw EDBError("Param '" + name + "' not found in the parameter document.");
-        SetParamFromXML(element, param);
+        if (element)
+            SetParamFromXML(element, param);
+        else if (missingIsNull)
+            param.SetNull();
+        else
+            throw EDBError("Param '" + name + "' not found in the parameter document.");
     }
 }
 

@@ -27,9 +27,17 @@ TRowRange TakeRowRangePrefix(std::string& sql);
 // enter an SQL text as column, parameter, table or generator names.
 bool IsSqlIdentifier(std::string_view name);
 
+// Whether a comma-separated list of names holds name (blanks around an item
+// and ASCII letter case ignored).
+bool InNameList(std::string_view list, std::string_view name);
+
 // The template with each "%s" replaced by the next argument and "%%" by "%";
 // EDBError when the template asks for more arguments than given.
 std::string FormatSqlTemplate(std::string_view sqlTemplate, const std::vector<std::string>& args);
+// The statement of a record template of the given kind (GetSQLStatementKind)
+// over the column names: an insert's two "%s" get "A,B" and ":A,:B", an
+// update's one "%s" gets "A=:A,B=:B"; any other template is the statement.
+std::string RecordStatementText(const std::string& sqlTemplate, int kind, const std::vector<std::string>& names);
 
 // A parameter document (a DATASET whose root may begin with a CDATA section
 // holding an SQL text, then one row). Empty bytes give no document; bytes
@@ -44,8 +52,9 @@ XmlNode ParamDocumentRow(const XmlDocument& doc);
 // Clears every parameter of the prepared statement, then sets each one (and
 // its same-named siblings) from the row's child of that name (exact name
 // first, then ignoring ASCII case) by the DATASET value rules. A parameter
-// without an element raises EDBError "Param 'X' not found in the parameter
-// document."; without a row nothing is set.
-void FillParamsFromRow(TIBSQL& sql, const XmlNode& row);
+// without an element is NULL with missingIsNull, else raises EDBError
+// "Param 'X' not found in the parameter document."; without a row nothing is
+// set.
+void FillParamsFromRow(TIBSQL& sql, const XmlNode& row, bool missingIsNull = false);
 
 }  // namespace kx

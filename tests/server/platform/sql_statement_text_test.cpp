@@ -42,6 +42,16 @@ TEST(SqlStatementText, IdentifiersAndTemplates) {
     EXPECT_EQ(FormatSqlTemplate("update T set %s where ID=:ID", {"A=:A"}), "update T set A=:A where ID=:ID");
     EXPECT_EQ(FormatSqlTemplate("like '%x'", {}), "like '%x'");
     EXPECT_THROW(FormatSqlTemplate("%s %s", {"one"}), EDBError);
+    // Record templates by statement kind; other kinds stay as written.
+    const std::vector<std::string> names{"A", "B"};
+    EXPECT_EQ(RecordStatementText("insert into T(ID,%s) values(7,%s)", sqkInsert, names),
+              "insert into T(ID,A,B) values(7,:A,:B)");
+    EXPECT_EQ(RecordStatementText("update T set %s where ID=:ID", sqkUpdate, names),
+              "update T set A=:A,B=:B where ID=:ID");
+    EXPECT_EQ(RecordStatementText("delete from T where ID=:ID", sqkDelete, names), "delete from T where ID=:ID");
+    // Name lists ignore letter case and the blanks around an item, never part of a name.
+    for (const char* list : {"DATA,DATA_TO", " data , Extension", "X,data"}) EXPECT_TRUE(InNameList(list, "Data")) << list;
+    for (const char* list : {"", "DATA_TO", "DAT", "DA TA"}) EXPECT_FALSE(InNameList(list, "DATA")) << list;
 }
 
 TEST(SqlStatementText, ParameterDocument) {
