@@ -307,6 +307,44 @@ TEST_F(ObjectRequestTest, StartingNeedsKeysAndAFormListCanBeRefreshed) {
     EXPECT_EQ(session->OpenObject("", "", {1, 7}), 0);
 }
 
+// The dialog as the user drives it: asks for a fresh list, which the peer
+// fails once and then gives, and chooses from what it was refilled with.
+struct ReloadingDialog : TObjectFormSelect {
+    std::vector<std::string> fills;
+    void FillChoices(const TUserObjectForms& forms) override {
+        std::string shown;
+        for (const auto& f : forms) shown += f.Name.str() + ";";
+        fills.push_back(shown);
+    }
+};
+
+TEST_F(ObjectRequestTest, TheSelectionDialogReloadsItsListWhileItIsShown) {
+    UserObjectForms() = {CachedForm("A", "a.ifm"), CachedForm("B", "b.ifm")};
+    ReloadingDialog dialog;
+    std::string rid;
+    SetChooseObjectFormProc([&](const TRPL_KEY&, const TRPL_KEY&, TUserObjectForms& forms,
+                                const TFormsReloadProc& reload, const std::string&, const std::string&) {
+        reload(dialog);
+        std::string asked = RequestLine(rid);
+        peer.SendLine(rid + " commandFail busy");
+        if (!WaitUntil([&] { return dialog.fills.size() == 1; })) return -1;
+        reload(dialog);
+        asked = RequestLine(rid);
+        SendStream(rid, "objectForms " + asked.substr(asked.find(' ') + 1), FormsDocument(Lang()));
+        if (!WaitUntil([&] { return dialog.fills.size() == 2; })) return -1;
+        return forms.size() == 2 && forms[0].Name == "Úplný" ? 0 : -1;
+    });
+    ASSERT_EQ(session->OpenObject("", "", {1, 7}), 0);
+    RequestLine(rid);
+    SendStream(rid, "object", ObjectRow4());
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(dialog.fills, (std::vector<std::string>{"A;B;", "Úplný;Zkrácený;"}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].location, "full.ifm");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(peer.Pending(), 0u);
+}
+
 class ObjectRequest3Test : public ObjectRequestTest {
 protected:
     ObjectRequest3Test() : ObjectRequestTest("3.5.0.0") {}
