@@ -64,7 +64,7 @@ TKartexOpenDatabase::~TKartexOpenDatabase() {
     TimerViews.stop();
     // No event from here on: the windows that set them may be gone already.
     ClearTemplateItems(false);
-    Themes.ClearThemes();
+    ClearThemes();
     SetConnection(nullptr);
 }
 
@@ -302,9 +302,21 @@ void TKartexOpenDatabase::RestartReminders() {
 
 // ---- requests ----
 
+void TKartexOpenDatabase::ClearThemes() {
+    if (!Destroying) {
+        SetLoadFlags(slClearingThemes, 0);
+        if (OnThemesChange) OnThemesChange(*this, true, false);
+    }
+    Themes.ClearThemes();
+    if (!Destroying) {
+        if (OnThemesChange) OnThemesChange(*this, false, false);
+        SetLoadFlags(0, slClearingThemes);
+    }
+}
+
 void TKartexOpenDatabase::LoadThemes() {
     SetLoadFlags(slThemes, 0);
-    Themes.ClearThemes();
+    ClearThemes();
     if (Generation() == 3)
         SendCommand("getThemes", "");
     else

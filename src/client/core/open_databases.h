@@ -113,6 +113,8 @@ public:
     void RequestOutlookSetting(bool all);
 
     // ---- themes ----
+    // Empties the theme cache and its pictures, announced as a theme change.
+    void ClearThemes();
     // DATASET of the chosen themes' keys, after one row of nulls.
     std::string WriteCheckedThemeKeys() const;
     std::string CheckedThemesText(const std::string& noneText, const std::string& allText, int maxNames) const;

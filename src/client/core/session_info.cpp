@@ -43,6 +43,12 @@ std::optional<std::string> LineValue(const std::vector<std::string>& lines, std:
     return std::nullopt;
 }
 
+// Fuchsia is the see-through colour of the placeholders.
+const std::string& ThemePlaceholder(int pixels) {
+    static const std::string small = MakeIcoPicture(16, 0xFF00FF, true), large = MakeIcoPicture(32, 0xFF00FF, true);
+    return pixels == 16 ? small : large;
+}
+
 }  // namespace
 
 bool ParseServerBanner(std::string_view text, TConnectionRec& rec) {
@@ -162,6 +168,8 @@ void TThemeCache::RemoveTheme(const TRPL_KEY& key) {
     const int i = IndexOfTheme(key);
     if (i < 0) return;
     const int32_t removedImage = themes_[i].ImageIndex;
+    Images16.Delete(removedImage);
+    Images32.Delete(removedImage);
     themes_.erase(themes_.begin() + i);
     // The images of the later themes move one place down in the image lists.
     for (size_t j = i; j < themes_.size(); ++j)
@@ -183,7 +191,8 @@ bool TThemeCache::ReadThemesAnswer(const XmlNode& root, int gen) {
             if (!theme) {
                 TThemeData added;
                 added.Key = key;
-                added.ImageIndex = static_cast<int32_t>(themes_.size());
+                added.ImageIndex = Images16.Add(ThemePlaceholder(16));
+                Images32.Add(ThemePlaceholder(32));
                 added.Selected = true;
                 themes_.push_back(added);
                 theme = &themes_.back();
@@ -193,6 +202,7 @@ bool TThemeCache::ReadThemesAnswer(const XmlNode& root, int gen) {
             const int32_t image = theme->ImageIndex;
             const bool selected = theme->Selected;
             ReadThemeData(row, theme);
+            ReadThemePictures(row, image);
             theme->Key = key;
             theme->ImageIndex = image;
             theme->Selected = selected;
@@ -201,6 +211,15 @@ bool TThemeCache::ReadThemesAnswer(const XmlNode& root, int gen) {
         // A broken answer ends the reading; what was read stays.
     }
     return noNewThemes;
+}
+
+void TThemeCache::ReadThemePictures(const XmlNode& row, int32_t image) {
+    for (XmlNode c = row.child(); c; c = c.nextSibling()) {
+        TPictureList* list = c.name() == "ICON_SMALL" ? &Images16 : c.name() == "ICON_LARGE" ? &Images32 : nullptr;
+        std::string ico;
+        // A picture that cannot be read leaves the one the theme had.
+        if (list && DecodeIcoPicture(c.text(), ico)) list->Replace(image, std::move(ico));
+    }
 }
 
 void TThemeCache::ReadDeletedThemes(const XmlNode& root) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/core/client_records.h"
+#include "client/core/picture_list.h"
 #include "common/errors.h"
 #include "common/xml_document.h"
 
@@ -78,19 +79,30 @@ public:
     int CheckedThemeCount() const;
     int IndexOfTheme(const TRPL_KEY& key) const;
     TThemeData* FindTheme(const TRPL_KEY& key);
+    // The theme's pictures leave both image lists; later pictures move down.
     void RemoveTheme(const TRPL_KEY& key);
-    void ClearThemes() { themes_.clear(); }
+    void ClearThemes() {
+        themes_.clear();
+        Images16.Clear();
+        Images32.Clear();
+    }
     // The key of the first theme that the last themes answer added.
     const TRPL_KEY& FirstNewThemeKey() const { return firstNew_; }
 
     // A themes answer (one row per theme, key columns of the generation);
-    // new themes are selected. Returns NoNewThemes: false when a theme was
+    // new themes are selected and get see-through placeholder pictures until
+    // the row's ICON_SMALL / ICON_LARGE give readable ones. Returns NoNewThemes: false when a theme was
     // added or the cache was empty before. A broken row ends the reading.
     bool ReadThemesAnswer(const XmlNode& root, int gen);
     // A deleted-themes answer: rows of RPL_GUID_DB / RPL_GUID_ID.
     void ReadDeletedThemes(const XmlNode& root);
 
+    // One picture per theme, at the theme's ImageIndex in both lists.
+    TPictureList Images16{16}, Images32{32};
+
 private:
+    void ReadThemePictures(const XmlNode& row, int32_t image);
+
     std::vector<TThemeData> themes_;
     TRPL_KEY firstNew_;
 };

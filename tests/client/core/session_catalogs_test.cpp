@@ -261,6 +261,49 @@ TEST(SessionDocumentsTest, MessagesAndKeyLists) {
     EXPECT_EQ(copy.root().selectOne("COPY_FROM/R/RPL_GUID_ID").text(), "2");
 }
 
+TEST(ThemeCacheTest, PicturesChosenThemesAndTheirText) {
+    TKartexOpenDatabase session(nullptr);
+    EXPECT_EQ(session.CheckedThemesText("žádná", "všechna", 0), "všechna");  // an empty cache
+    const XmlDocument doc = XmlDocument::LoadMemory(
+        "<DATASET><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID><NAME>Smlouvy</NAME><ICON_SMALL>" +
+        Picture(16, 0xFF0000) + "</ICON_SMALL></R><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
+        "<NAME>Faktury</NAME><ICON_SMALL>broken</ICON_SMALL></R><R><RPL_GUID_DB>1</RPL_GUID_DB>"
+        "<RPL_GUID_ID>7</RPL_GUID_ID><NAME>Osoby</NAME></R></DATASET>");
+    EXPECT_FALSE(session.Themes.ReadThemesAnswer(doc.root(), 3));
+    ASSERT_EQ(session.Themes.Images16.Count(), 3);
+    EXPECT_EQ(session.Themes.Images16.Picture(0), MakeIcoPicture(16, 0xFF0000));
+    const std::string placeholder = session.Themes.Images16.Picture(1);
+    EXPECT_TRUE(IsIcoPicture(placeholder));
+    EXPECT_EQ(session.Themes.Images16.Picture(2), placeholder);
+
+    // The known themes again: nothing new, the choices stay.
+    session.Themes.FindTheme({1, 7})->Selected = false;
+    EXPECT_TRUE(session.Themes.ReadThemesAnswer(doc.root(), 3));
+    EXPECT_FALSE(session.Themes.FindTheme({1, 7})->Selected);
+    EXPECT_EQ(session.CheckedThemesText("žádná", "všechna", 1), "Smlouvy, ...");
+    EXPECT_EQ(session.CheckedThemesText("žádná", "všechna", 0), "Smlouvy, Faktury");
+    const XmlDocument keys = XmlDocument::LoadMemory(session.WriteCheckedThemeKeys());
+    EXPECT_EQ(keys.root().children("R").size(), 3u);  // the null row and the two chosen
+
+    // Removing a theme takes its pictures; the later themes' pictures move down with them.
+    session.Themes.RemoveTheme({1, 5});
+    EXPECT_EQ(session.Themes.Images16.Count(), 2);
+    EXPECT_EQ(session.Themes.Images32.Count(), 2);
+    EXPECT_EQ(session.Themes.FindTheme({1, 6})->ImageIndex, 0);
+    EXPECT_EQ(session.Themes.FindTheme({1, 7})->ImageIndex, 1);
+    session.Themes.FindTheme({1, 6})->Selected = false;
+    EXPECT_EQ(session.CheckedThemesText("žádná", "všechna", 0), "žádná");
+
+    std::vector<std::string> events;
+    session.OnThemesChange = [&](TKartexOpenDatabase&, bool begin, bool) { events.push_back(begin ? "b" : "e"); };
+    session.OnLoadStateChange = [&](TKartexOpenDatabase&, uint16_t set, uint16_t) {
+        if (set) events.push_back("bit" + std::to_string(set));
+    };
+    session.ClearThemes();
+    EXPECT_EQ(events, (std::vector<std::string>{"bit1", "b", "e"}));
+    EXPECT_EQ(session.Themes.Images32.Count(), 0);
+}
+
 TEST(TemplateHeaderTest, HeaderStorageAndParameters) {
     const XmlDocument doc = XmlDocument::LoadMemory(
         "<query name=\"Strom\" icon=\"0,44\" description=\"a&#10;b\" location=\"q/s\" sol=\"3\" id=\"18\" "

@@ -55,8 +55,9 @@ TEST_F(SessionTest, DatabaseInformationThemesAndRemindersOfALoggedInSession) {
     const std::string themes =
         "<DATASET><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID><NAME>Smlouvy</NAME></R></DATASET>";
     peer.Send(id + " stream " + std::to_string(themes.size()) + " themes\r\n" + themes);
-    ASSERT_TRUE(WaitUntil([&] { return themeEvents.size() == 2; }));
-    EXPECT_EQ(themeEvents[1], "end");
+    // The cache is emptied first, then filled: each a change of its own.
+    ASSERT_TRUE(WaitUntil([&] { return themeEvents.size() == 4; }));
+    EXPECT_EQ(themeEvents[3], "end");
     ASSERT_EQ(session->Themes.ThemeCount(), 1);
     EXPECT_EQ(session->Themes.Themes()[0].Name, "Smlouvy");
 
