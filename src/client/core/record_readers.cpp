@@ -53,6 +53,43 @@ bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> na
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// The row key columns RPL_GUID_DB / RPL_GUID_ID; false for any other column.
+bool ReadGuidColumn(const std::string& n, const XmlNode& c, TRPL_KEY& key) {
+    if (n == "RPL_GUID_DB") key.DbID = Num(c);
+    else if (n == "RPL_GUID_ID") key.ID = Num(c);
+    else return false;
+    return true;
+}
+
+// The columns every named catalogue row has (themes, security groups):
+// key, stamp, name, note and system flag; false for any other column.
+template <class T>
+bool ReadNamedRowColumn(const std::string& n, const XmlNode& c, T* data) {
+    if (ReadGuidColumn(n, c, data->Key)) return true;
+    if (n == "RPL_LAST_UPDATE") data->LastUpdate = Dt(c);
+    else if (n == "NAME") data->Name = c.text();
+    else if (n == "NOTE") data->Note = ColumnNote(c);
+    else if (n == "SYSTEM_FLAG") data->SystemFlag = Num16(c);
+    else return false;
+    return true;
+}
+
+// The expression, message and array columns of 4.x property definitions and
+// values; false for any other column.
+template <class T>
+bool ReadExpressionColumn(const std::string& n, const XmlNode& c, T* data) {
+    if (n == "EXPR_DATA") data->ExprData = c.text();
+    else if (n == "EXPR_DATA_TO") data->ExprDataTo = c.text();
+    else if (n == "EXPR_EXTENSION") data->ExprExtension = c.text();
+    else if (n == "MSG_DATA") data->MsgData = c.text();
+    else if (n == "MSG_DATA_TO") data->MsgDataTo = c.text();
+    else if (n == "MSG_EXTENSION") data->MsgExtension = c.text();
+    else if (n == "FLAG_ARRAY") data->FlagArray = ArrayMode(c);
+    else if (n == "FLAG_EMPTY") data->FlagEmpty = ColumnYesNo(c.text());
+    else return false;
+    return true;
+}
+
 XmlNode ChildNamed(const XmlNode& row, std::string_view name) {
     XmlNode found;
     for (XmlNode c = row.child(); c; c = c.nextSibling())
@@ -183,14 +220,7 @@ void ReadLinkKeys(const XmlNode& row, TLinkKeys& keys, std::string_view name1, s
 
 void ReadThemeData(const XmlNode& row, TThemeData* data) {
     if (!row || !data) return;
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "RPL_GUID_DB") data->Key.DbID = Num(c);
-        else if (n == "RPL_GUID_ID") data->Key.ID = Num(c);
-        else if (n == "RPL_LAST_UPDATE") data->LastUpdate = Dt(c);
-        else if (n == "NAME") data->Name = c.text();
-        else if (n == "SYSTEM_FLAG") data->SystemFlag = Num16(c);
-        else if (n == "NOTE") data->Note = ColumnNote(c);
-    });
+    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) { ReadNamedRowColumn(n, c, data); });
 }
 
 bool ReadIconData(int gen, const XmlNode& row, TIconData* data) {
@@ -243,15 +273,7 @@ bool ReadPropertyData(int gen, const XmlNode& row, TPropertyData* data, bool cla
         else if (n == "STATE_FLAG") data->StateFlag = Num16(c);
         else if (n == systemColumn) data->SystemFlag = Num16(c);
         else if (!scColumn.empty() && n == scColumn) data->ScFlag = Num16(c);
-        else if (g3) return;
-        else if (n == "EXPR_DATA") data->ExprData = c.text();
-        else if (n == "EXPR_DATA_TO") data->ExprDataTo = c.text();
-        else if (n == "EXPR_EXTENSION") data->ExprExtension = c.text();
-        else if (n == "MSG_DATA") data->MsgData = c.text();
-        else if (n == "MSG_DATA_TO") data->MsgDataTo = c.text();
-        else if (n == "MSG_EXTENSION") data->MsgExtension = c.text();
-        else if (n == "FLAG_ARRAY") data->FlagArray = ArrayMode(c);
-        else if (n == "FLAG_EMPTY") data->FlagEmpty = ColumnYesNo(c.text());
+        else if (g3 || ReadExpressionColumn(n, c, data)) return;
         else if (n == "FULLTEXT") data->FullText = ColumnYesNo(c.text());
         else if (n == "REG_TYPE_ID") data->RegTypeId = Num32(c);
     });
@@ -442,15 +464,7 @@ bool ReadValueRow(bool g3, const XmlNode& row, TObjPropData* data) {
         else if (n == "DATA_TO" || n == "VALUE_DATA_TO") data->DataTo = c.text();
         else if (n == "LAST_UPDATE_UN" || n == "DEF_EXTENSION") data->UpdatedBy = c.text();
         else if (n == "LAST_UPDATE") data->LastUpdate = Dt(c);
-        else if (g3) return;
-        else if (n == "EXPR_DATA") data->ExprData = c.text();
-        else if (n == "EXPR_DATA_TO") data->ExprDataTo = c.text();
-        else if (n == "EXPR_EXTENSION") data->ExprExtension = c.text();
-        else if (n == "MSG_DATA") data->MsgData = c.text();
-        else if (n == "MSG_DATA_TO") data->MsgDataTo = c.text();
-        else if (n == "MSG_EXTENSION") data->MsgExtension = c.text();
-        else if (n == "FLAG_ARRAY") data->FlagArray = ArrayMode(c);
-        else if (n == "FLAG_EMPTY") data->FlagEmpty = ColumnYesNo(c.text());
+        else if (g3 || ReadExpressionColumn(n, c, data)) return;
         else if (n == "REG_LIST_ID") data->RegListId = Num32(c);
     });
     return result;
@@ -643,22 +657,14 @@ void ReadObjectHistoryData(const XmlNode& row, TObjectHistoryData* data, uint8_t
 
 void ReadSecurityGroupData(const XmlNode& row, TSecurityGroupData* data) {
     if (!row || !data) return;
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "RPL_GUID_DB") data->Key.DbID = Num(c);
-        else if (n == "RPL_GUID_ID") data->Key.ID = Num(c);
-        else if (n == "RPL_LAST_UPDATE") data->LastUpdate = Dt(c);
-        else if (n == "NAME") data->Name = c.text();
-        else if (n == "NOTE") data->Note = ColumnNote(c);
-        else if (n == "SYSTEM_FLAG") data->SystemFlag = Num16(c);
-    });
+    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) { ReadNamedRowColumn(n, c, data); });
 }
 
 void ReadSecurityMemberData(const XmlNode& row, TSecurityMemberData* data) {
     if (!row || !data) return;
     ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "RPL_GUID_DB") data->Key.DbID = Num(c);
-        else if (n == "RPL_GUID_ID") data->Key.ID = Num(c);
-        else if (n == "RPL_LAST_UPDATE") data->LastUpdate = Dt(c);
+        if (ReadGuidColumn(n, c, data->Key)) return;
+        if (n == "RPL_LAST_UPDATE") data->LastUpdate = Dt(c);
         else if (n == "USER_NAME") data->UserName = c.text();
         else if (n == "SECURITY_GROUPS_DB") data->GroupKey.DbID = Num(c);
         else if (n == "SECURITY_GROUPS_ID") data->GroupKey.ID = Num(c);
@@ -674,9 +680,8 @@ void ReadSecurityRightsData(const XmlNode& row, TSecurityRightsData* data, bool 
         field = (merge && field) || on;
     };
     ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "RPL_GUID_DB") data->Key.DbID = Num(c);
-        else if (n == "RPL_GUID_ID") data->Key.ID = Num(c);
-        else if (n == "THEMES_DB" || n == "OBJECTS_DB") data->TargetKey.DbID = Num(c);
+        if (ReadGuidColumn(n, c, data->Key)) return;
+        if (n == "THEMES_DB" || n == "OBJECTS_DB") data->TargetKey.DbID = Num(c);
         else if (n == "THEMES_ID" || n == "OBJECTS_ID") data->TargetKey.ID = Num(c);
         else if (n == "SECURITY_GROUPS_DB") data->GroupKey.DbID = Num(c);
         else if (n == "SECURITY_GROUPS_ID") data->GroupKey.ID = Num(c);
@@ -697,9 +702,8 @@ void ReadAnyData(const XmlNode& row, TAnyData* data) {
     if (!row || !data) return;
     data->Columns.clear();
     ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "RPL_GUID_DB") data->Key.DbID = Num(c);
-        else if (n == "RPL_GUID_ID") data->Key.ID = Num(c);
-        else if (n == "NAME") data->Name = c.text();
+        if (ReadGuidColumn(n, c, data->Key)) return;
+        if (n == "NAME") data->Name = c.text();
         else if (n == "ICONS_DB") data->IconKey.DbID = Num(c);
         else if (n == "ICONS_ID") data->IconKey.ID = Num(c);
         else if (n == "NOTE") data->Note = ColumnNote(c);

@@ -42,7 +42,7 @@ public:
         return Int(db, key.DbID, isNull).Int(id, key.ID, isNull);
     }
     TRows& Row() {
-        writer_.WriteRow(fields_, true, false);
+        writer_.WriteRow(fields_, true, true);
         fields_.clear();
         texts_.clear();
         return *this;
@@ -91,8 +91,9 @@ std::string IconUpdatesDataSet(int mode, const std::vector<TIconUpdate>& updates
         }
         if (mode == iumInsert || mode == iumUpdate) {
             if (u.NameChanged) rows.Text("NAME", FT::String, u.Name);
-            if (u.LargeChanged) rows.Text("ICON_LARGE", FT::Text, EncodeBase64(u.Large));
-            if (u.SmallChanged) rows.Text("ICON_SMALL", FT::Text, EncodeBase64(u.Small));
+            // Binary columns: the document carries the icon file as Base64.
+            if (u.LargeChanged) rows.Text("ICON_LARGE", FT::Binary, u.Large);
+            if (u.SmallChanged) rows.Text("ICON_SMALL", FT::Binary, u.Small);
         }
         rows.Row();
     }

@@ -2,6 +2,7 @@
 
 #include "common/atomic_file.h"
 #include "common/base64.h"
+#include "common/codepage.h"
 #include "common/folders.h"
 #include "common/text_case.h"
 #include "common/whole_number.h"
@@ -56,8 +57,9 @@ bool ReadSolutionElement(const XmlNode& e, TKX_SolutionInfo& s) {
         else if (n == "TXT_DB") s.TxtDb = c.text();
         else if (n == "ICON") s.Icon = c.text();
         else if (n == "NOTE") {
+            // Base64 of the note's windows-1250 bytes, as the wire has it.
             std::string note;
-            s.Note = TryDecodeBase64(c.text(), note) ? note : std::string();
+            s.Note = !TryDecodeBase64(c.text(), note) ? std::string() : IsValidUtf8(note) ? note : Cp1250ToUtf8(note);
         }
     }
     return s.SolId != 0;
@@ -72,7 +74,7 @@ void WriteSolutionElement(XmlNode e, const TKX_SolutionInfo& s) {
     e.appendChild("SHORTNAME", s.ShortName);
     e.appendChild("TXT_DB", s.TxtDb);
     e.appendChild("ICON", s.Icon);
-    e.appendChild("NOTE", EncodeBase64(s.Note));
+    e.appendChild("NOTE", EncodeBase64(Utf8ToCp1250(s.Note)));
 }
 
 std::string DefaultSolutionsDocument() {
