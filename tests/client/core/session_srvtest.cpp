@@ -15,8 +15,8 @@
 #include "client_test_helpers.h"
 #include "common/password_form.h"
 #include "common/server_db_list.h"
-#include "server/platform/object_sql.h"
-#include "server/platform/platform.h"
+#include "common/embedded_firebird.h"
+#include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
@@ -80,24 +80,25 @@ protected:
     // An icon with a real picture, themes (3.x) and solutions (4.x), written
     // before the server holds the file.
     void Seed(const std::string& database) {
-        TPlatform p;
-        std::string error, version, type;
-        ASSERT_TRUE(p.Login("seed", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
-        TOwnTransaction tr(p);
         const std::string picture = "x'" + Hex(MakeIcoPicture(16, 0x336699)) + "'";
-        if (v4) {
-            ExecCount(p, "INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL) VALUES (-10, 'Složka', " + picture + ")");
-            ExecCount(p, "INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
-                         "(5, 'Sklad', 'SKL', 'sklad', 'h', '2026-01-02 03:04:05')");
-            ExecCount(p, "INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
-                         "(6, 'Adresy', 'ADR', 'adresy', 'h', '2026-02-03 04:05:06')");
-        } else {
-            ExecCount(p, "INSERT INTO ICONS (NAME, ICON_SMALL) VALUES ('Složka', " + picture + ")");
-            ExecCount(p, "INSERT INTO THEMES (NAME) VALUES ('Finance')");
-            ExecCount(p, "INSERT INTO THEMES (NAME) VALUES ('People')");
-        }
-        ASSERT_TRUE(tr.Finish(true, error)) << error;
-        p.Disconnect();
+        std::string script = "set bail on;\n";
+        if (v4)
+            script += "INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL) VALUES (-10, 'Složka', " + picture +
+                      ");\nINSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
+                      "(5, 'Sklad', 'SKL', 'sklad', 'h', '2026-01-02 03:04:05');\nINSERT INTO SOLUTIONS (SOL_ID, NAME, "
+                      "SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES (6, 'Adresy', 'ADR', 'adresy', 'h', "
+                      "'2026-02-03 04:05:06');\n";
+        else
+            script += "INSERT INTO ICONS (NAME, ICON_SMALL) VALUES ('Složka', " + picture +
+                      ");\nINSERT INTO THEMES (NAME) VALUES ('Finance');\nINSERT INTO THEMES (NAME) VALUES ('People');\n";
+        script += "commit;\n";
+        const fs::path file = server.Root() / "seed.sql";
+        test::WriteFile(file, script);
+        PrepareEmbeddedFirebird();
+        const test::ProcessResult r = test::RunProcess(
+            {"isql-fb", "-q", "-ch", "UTF8", "-i", file.string(), "-u", "SYSDBA", "-p", "masterkey", database});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        ASSERT_EQ(r.output.find("SQLSTATE"), std::string::npos) << r.output;
     }
 
     // A new connection, connected and logged in; the session of the connection, active.
