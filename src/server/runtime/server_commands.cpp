@@ -49,12 +49,16 @@ TServerCommands::TServerCommands(TTcpDaemon& daemon, TConnPool::TLimits limits) 
     };
     daemon.CancelClient = [this](TWSClientInstance& s) { CancelClient(s); };
     daemon.LogoutClient = [this](TWSClientInstance& s) { Logout(s); };
+    daemon.SetRuntimeOption = [this](TWSClientInstance& s, const std::string& name, const std::string& value) {
+        pool_->SetRTMOption(&s, name, value);
+    };
 }
 
 TServerCommands::~TServerCommands() {
     daemon_.QueueCommand = nullptr;
     daemon_.CancelClient = nullptr;
     daemon_.LogoutClient = nullptr;
+    daemon_.SetRuntimeOption = nullptr;
     pool_.reset();
     sessions_.clear();
 }

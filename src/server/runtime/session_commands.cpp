@@ -4,6 +4,7 @@
 #include "common/time_utils.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_texts.h"
+#include "server/runtime/tcp_daemon.h"
 
 namespace kx {
 namespace {
@@ -47,6 +48,8 @@ void AddSessionCommands(TCommandRoutes& routes) {
     routes.Add(BeforeLogin("getGui", [](TWSClientInstance& s, const TRequestLine&) { ReplyGui(s); }));
     routes.Add(BeforeLogin("setGui", [](TWSClientInstance& s, const TRequestLine& line) {
         SetOption(s, TWSClientInstance::kGuiOption, line.Params);
+        TTcpDaemon& daemon = s.Daemon();
+        if (s.IsLoggedIn() && daemon.SetRuntimeOption) daemon.SetRuntimeOption(s, "GUI", s.GuiActive() ? "1" : "0");
         ReplyGui(s);
     }));
     routes.Add(BeforeLogin("getCompressedStreams", [](TWSClientInstance& s, const TRequestLine&) { ReplyCompressed(s); }));

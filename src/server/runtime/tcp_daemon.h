@@ -81,6 +81,10 @@ public:
     TQueueHandler QueueCommand;
     TSessionHandler CancelClient;
     TSessionHandler LogoutClient;
+    // A logged-in session changed a run-time option (name, "1" or "0") that
+    // its pooled connections must follow.
+    std::function<void(TWSClientInstance& session, const std::string& name, const std::string& value)>
+        SetRuntimeOption;
     // The host's client count (+1 on connect, -1 on disconnect).
     std::function<void(int delta)> ClientCountChanged;
 

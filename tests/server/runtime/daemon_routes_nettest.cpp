@@ -223,6 +223,18 @@ TEST_F(DaemonRoutes, AnOlderDatabaseKeepsItsLevelOpenAndFindsTheExtraOptionsOfTh
     EXPECT_NE(rest.find('0'), std::string::npos) << rest;
 }
 
+TEST_F(DaemonRoutes, AGuiDeclaredAfterLoginReachesTheOpenPoolConnections) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    const std::string select = " sqlSelect select 1 as ONE from RDB$DATABASE";
+    ASSERT_TRUE(client.SendLine("1" + select));
+    EXPECT_EQ(FramePayload(client, client.ReadLine().value_or("")).find("<DATASET"), std::string::npos);
+    ASSERT_EQ(Ask(client, "setGui active"), "gui active");
+    ASSERT_TRUE(client.SendLine("2" + select));
+    EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find("<DATASET"), std::string::npos);
+}
+
 TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) {
     const fs::path folder = server.CommonDir() / "Updates" / "Client";
     fs::create_directories(folder / "Shortcuts");
