@@ -114,6 +114,12 @@ TEST_P(SessionCatalogsTest, IconLibraryRequestsAnswersAndFile) {
     EXPECT_LT(session->IconImageIndex(Key(5)), 0);
     SendStreamAnswer(peer, id, "deletedIcons", "<DATASET><R>" + KeyColumns(6) + "</R></DATASET>");
     ASSERT_TRUE(WaitUntil([&] { return session->Icons.IndexOfKey(ConnKey(6)) < 0; }));
+    // A deletion of an icon the library never had: reported, and the events still pair up.
+    iconEvents.clear();
+    peer.SendLine(id + " iconDeleted \"key=0,999\"");
+    ASSERT_TRUE(WaitUntil([&] { return iconEvents.size() == 2; }));
+    EXPECT_EQ(iconEvents[1], "end");
+    EXPECT_GE(session->IconImageIndex({0, -500}), 0);
 
     // Logging out keeps the library for the next run.
     session->SetActive(false);

@@ -62,5 +62,41 @@ TEST_F(SessionDocumentsTest, EachRequestWithItsCommandParametersAndStream) {
     }
 }
 
+TEST_F(SessionDocumentsTest, ClientLogsGoBeforeTheRemindersToServersThatTakeThem) {
+    TKartexOpenDatabaseList list;
+    TKartexOpenDatabase* session = list.GetSession(&rec);
+    session->ClientVersionText = "4.0.1.2";
+    session->ClientDateText = "17.12.2026";
+    session->DbInfo.ClientLogsStamp = "2026-12-01_10-00-00";
+    std::vector<std::string> packedSince;
+    session->ClientLogPacker = [&](const std::string& stamp, std::string& newStamp) {
+        packedSince.push_back(stamp);
+        newStamp = "2026-12-17_09-30-00";
+        return std::string("PK-package");
+    };
+    struct Case {
+        const char* serverVersion;
+        bool sendsLogs;
+    };
+    for (const Case& c : {Case{"4.0.6.25", false}, Case{"4.0.6.26", true}, Case{"4.0.6.26", false}}) {
+        rec.ServerVersion = c.serverVersion;
+        if (!packedSince.empty()) session->SendClientLogs = false;  // the server refused one package
+        session->TimerReminders.setInterval(0);
+        session->TimerReminders.start();
+        if (c.sendsLogs) {
+            const auto logs = NextRequest(peer, true);
+            EXPECT_EQ(logs.Command, "setClientLogs");
+            EXPECT_EQ(logs.Stream, "PK-package");
+            EXPECT_EQ(logs.Params, "\"clogs=2026-12-17_09-30-00\",\"cversion=4.0.1.2\",\"cdate=17.12.2026\"");
+            peer.SendLine(logs.Id + " clientLogsSet");
+        }
+        const auto reminders = NextRequest(peer);
+        EXPECT_EQ(reminders.Command, "getReminders") << c.serverVersion;
+        peer.SendLine(reminders.Id + " remindersFailed none");
+    }
+    EXPECT_EQ(packedSince, std::vector<std::string>{"2026-12-01_10-00-00"});
+    EXPECT_EQ(session->DbInfo.ClientLogsStamp, "2026-12-17_09-30-00");
+}
+
 }  // namespace
 }  // namespace kx
