@@ -7,6 +7,16 @@
 
 namespace kx {
 
+namespace {
+
+void WriteRowWithChildren(TDataSetWriter& writer, TIBSQL& row, const std::function<void(TIBSQL&)>& inner) {
+    WriteDataSetRowXML(writer, row, true, false);
+    if (inner) inner(row);
+    writer.EndRow();
+}
+
+}  // namespace
+
 bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& errorText,
                          const std::function<void(TDataSetWriter&)>& body) {
     errorText.clear();
@@ -35,11 +45,14 @@ void WriteNestedRows(TPlatform& platform, TDataSetWriter& writer, const std::str
     ForEachRow(platform, sql, [&](TIBSQL& q) {
         if (!open) writer.BeginElement(element, attributes);
         open = true;
-        WriteDataSetRowXML(writer, q, true, false);
-        if (inner) inner(q);
-        writer.EndRow();
+        WriteRowWithChildren(writer, q, inner);
     });
     if (open) writer.EndElement();
+}
+
+void WriteRowsWithChildren(TPlatform& platform, TDataSetWriter& writer, const std::string& sql,
+                           const std::function<void(TIBSQL&)>& inner) {
+    ForEachRow(platform, sql, [&](TIBSQL& q) { WriteRowWithChildren(writer, q, inner); });
 }
 
 }  // namespace kx

@@ -19,6 +19,12 @@ class TPlatform;
 bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& errorText,
                          const std::function<void(TDataSetWriter&)>& body);
 
+// Each row of a select as a row element, with the children that inner (when
+// given) adds before the row is closed. Inside the caller's transaction;
+// raises on failure.
+void WriteRowsWithChildren(TPlatform& platform, TDataSetWriter& writer, const std::string& sql,
+                           const std::function<void(TIBSQL&)>& inner);
+
 // The rows of a select as an element nested in the writer's current row,
 // written only when rows come; inner (when given) adds children to each row
 // before it is closed. Inside the caller's transaction; raises on failure.

@@ -116,6 +116,14 @@ std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int 
            " order by p.NAME collate PXW_CSY, op.OPROP_ID";
 }
 
+// A 3.x theme list is checked before anything is written.
+bool CheckThemeList(const TPlatform& p, const std::string* themes, std::string& errorText) {
+    XmlDocument probe;
+    if (p.Is4x() || !themes || LoadDataSetRows(*themes, probe)) return true;
+    errorText = "Invalid or empty record list";
+    return false;
+}
+
 void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode) {
     if (mode != kModeAll && mode != kModeStandard) return;
     const std::string sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION") +
@@ -128,23 +136,13 @@ void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode)
 
 bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
                                             std::ostream* out, const std::string* input, int mode) {
-    if (!Is4x() && input) {
-        // The theme list is checked before anything is written.
-        XmlDocument probe;
-        if (!LoadDataSetRows(*input, probe)) {
-            errorText = "Invalid or empty record list";
-            return false;
-        }
-    }
+    if (!CheckThemeList(*this, input, errorText)) return false;
     return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
         if (Is4x()) {
             TPropertyList cache;
             if (mode == kModeCache && input) cache.LoadFromText(*input);
-            ForEachRow(*this, PropertyReadSQL4(*this, solID, key.ID, mode), [&](TIBSQL& q) {
-                WriteDataSetRowXML(w, q, true, false);
-                WriteOfferedValues4(*this, w, q, mode, cache);
-                w.EndRow();
-            });
+            WriteRowsWithChildren(*this, w, PropertyReadSQL4(*this, solID, key.ID, mode),
+                                  [&](TIBSQL& q) { WriteOfferedValues4(*this, w, q, mode, cache); });
             return;
         }
         const std::string columns =
@@ -160,11 +158,7 @@ bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, 
         ThemeUnion3(input, [&](const std::string& theme) {
             return "select " + columns + " from object_props_for_obj_by_theme(" + k + ",0," + theme + ")" + join;
         }, "select " + columns + " from object_props_for_object(" + k + ",0)" + join, sql);
-        ForEachRow(*this, sql, [&](TIBSQL& q) {
-            WriteDataSetRowXML(w, q, true, false);
-            WriteOfferedValues3(*this, w, q, mode);
-            w.EndRow();
-        });
+        WriteRowsWithChildren(*this, w, sql, [&](TIBSQL& q) { WriteOfferedValues3(*this, w, q, mode); });
     });
 }
 
@@ -211,13 +205,7 @@ std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v
 
 bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
                                            std::ostream* out, const std::string* input, int mode) {
-    if (!Is4x() && input) {
-        XmlDocument probe;
-        if (!LoadDataSetRows(*input, probe)) {
-            errorText = "Invalid or empty record list";
-            return false;
-        }
-    }
+    if (!CheckThemeList(*this, input, errorText)) return false;
     const bool v404 = IsDBVersionAtLeast(4, 0, 0, 4);
     return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
         if (Is4x()) {
@@ -228,8 +216,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                 mode == kModeAll ? "*"
                                  : "SOL_ID, ORPROP_ID, OREL_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION, "
                                    "STATE_FLAG, SYSTEM_FLAG, NAME, KIND, SPECIAL_KIND, FIXED_VALUES, R_UPDATE";
-            ForEachRow(*this, sql, [&](TIBSQL& link) {
-                WriteDataSetRowXML(w, link, true, false);
+            WriteRowsWithChildren(*this, w, sql, [&](TIBSQL& link) {
                 if (mode != kModeCache) {
                     const std::string props = "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" +
                                               SqlInt(solID) + "," + SqlInt(key.ID) + "," +
@@ -246,7 +233,6 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                         WriteNestedRows(*this, w, "VALUES", values);
                     });
                 }
-                w.EndRow();
             });
             return;
         }
@@ -268,8 +254,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                                            "OP.PROPERTIES_DB, OP.PROPERTIES_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, "
                                            "OP.SYSTEM_FLAG") +
             ", p.name, p.kind, p.special_kind, p.fixed_values";
-        ForEachRow(*this, sql, [&](TIBSQL& link) {
-            WriteDataSetRowXML(w, link, true, false);
+        WriteRowsWithChildren(*this, w, sql, [&](TIBSQL& link) {
             if (mode != kModeCache) {
                 const std::string linkKey = FieldText(link, "RPL_GUID_DB") + "," + FieldText(link, "RPL_GUID_ID");
                 const std::string pjoin =
@@ -283,7 +268,6 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                             props);
                 WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) { WriteOfferedValues3(*this, w, prop, mode); });
             }
-            w.EndRow();
         });
     });
 }
