@@ -201,6 +201,12 @@ struct TClassKeyFinder {
     TPlatform& p;
     bool v4;
 
+    bool ObjectVisible4(int64_t solID, int64_t objectID) {
+        int64_t allowed = 0;
+        SelectIntBound(p, "select R_SELECT from OBJECT_RIGHTS(:SOL, :OID)", {{"SOL", solID}, {"OID", objectID}}, allowed);
+        return allowed == 1;
+    }
+
     void Fill(const std::vector<XmlNode>& rows, size_t from, size_t to) {
         std::string list;
         for (size_t i = from; i < to; ++i) list += (i == from ? ":I" : ", :I") + std::to_string(i - from);
@@ -225,9 +231,11 @@ struct TClassKeyFinder {
                 for (XmlNode old : row.children(name)) old.remove();
             XmlNode db = row.appendChild("CLASSES_DB"), id = row.appendChild("CLASSES_ID");
             for (XmlNode n : {db, id}) n.setAttr("type", "integer");
+            // On 4.x an object the user may not see gets no class key either.
+            const bool visible = !v4 || ObjectVisible4(ElementInt(row, "SOL_ID"), object.ID);
             bool hit = false;
             for (const TFound& f : found)
-                if (f.object == object) {
+                if (visible && f.object == object) {
                     db.setText(std::to_string(f.classKey.DbID));
                     id.setText(std::to_string(f.classKey.ID));
                     hit = true;

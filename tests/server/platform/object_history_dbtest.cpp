@@ -116,6 +116,17 @@ TEST_P(HistoryDb, DetailsFillTheClassKeysOverSeveralChunks) {
     EXPECT_EQ(Text(result.back(), "NAME"), "Ghost");
     EXPECT_EQ(result.back().children("CLASSES_ID").size(), 1u);
     EXPECT_EQ(result.back().child("CLASSES_ID").attr("isNull"), "1");
+    if (v4) {
+        // So does an object the user may not see.
+        Sql("insert into security_objects(user_name, object_id, r_select, r_update, r_insdel, r_move) values('SYSDBA', " +
+            Id(objects[0]) + ", 0, 0, 0, 0)");
+        std::ostringstream hidden;
+        ASSERT_TRUE(p.GetObjectsDetails("<DATASET>" + row(objects[0]) + row(objects[1]) + "</DATASET>", hidden, error))
+            << error;
+        const XmlDocument again = XmlDocument::LoadMemory(hidden.str(), "details");
+        EXPECT_EQ(again.root().child("R").child("CLASSES_ID").attr("isNull"), "1") << hidden.str();
+        EXPECT_EQ(Text(again.root().children("R")[1], "CLASSES_ID"), Id(classKey));
+    }
 
     EXPECT_FALSE(p.GetObjectsDetails("no xml", out, error));
     EXPECT_EQ(error, "Invalid XML");
