@@ -16,6 +16,7 @@
 #include "common/password_form.h"
 #include "common/server_db_list.h"
 #include "common/embedded_firebird.h"
+#include "support/hex_text.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
@@ -30,15 +31,6 @@ using test::RecordingUi;
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // One logged-in database connection of the client.
 struct TLoggedIn {
@@ -80,7 +72,7 @@ protected:
     // An icon with a real picture, themes (3.x) and solutions (4.x), written
     // before the server holds the file.
     void Seed(const std::string& database) {
-        const std::string picture = "x'" + Hex(MakeIcoPicture(16, 0x336699)) + "'";
+        const std::string picture = "x'" + test::HexText(MakeIcoPicture(16, 0x336699)) + "'";
         std::string script = "set bail on;\n";
         if (v4)
             script += "INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL) VALUES (-10, 'Složka', " + picture +

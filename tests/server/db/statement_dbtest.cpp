@@ -7,19 +7,10 @@
 #include "db_fixture.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_blob_stream.h"
+#include "support/hex_text.h"
 
 namespace kx::test {
 namespace {
-
-std::string Hex(const std::string& bytes) {
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // Every byte value, ending in the blanks and control bytes a trim would eat.
 std::string AllBytes() {
@@ -84,7 +75,7 @@ TEST_F(Statements, SixtyFourBitValuesAreCarriedWhole) {
 TEST_F(Statements, BinaryValuesKeepTheirExactBytes) {
     const std::string bytes = AllBytes();
     db.Run("create table B (ID integer, BL blob sub_type 0);\n"
-           "insert into B values (1, x'" + Hex(bytes) + "'); commit;");
+           "insert into B values (1, x'" + HexText(bytes) + "'); commit;");
     Select("select BL from B where ID = 1");
     EXPECT_EQ(query.Fields(0).GetAsString(), bytes);
     {
@@ -112,7 +103,7 @@ TEST_F(Statements, BinaryValuesKeepTheirExactBytes) {
     transaction.Commit();
     auto rows = db.Query(
         "select cast(BL as varchar(400) character set octets) as H from B where ID = 2;");
-    EXPECT_EQ(rows.at(0).at("H"), Hex(bytes));
+    EXPECT_EQ(rows.at(0).at("H"), HexText(bytes));
 }
 
 TEST_F(Statements, TextsKeepLineFeedsCzechLettersAndLength) {
