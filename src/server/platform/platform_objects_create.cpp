@@ -34,6 +34,7 @@ public:
                                  : " parent_objects_db=" + SqlInt(parent.DbID) +
                                        " and parent_objects_id=" + SqlInt(parent.ID);
             bool maxRead = false;
+            int64_t copied = 0;
             try {
                 if (!fixedPlace) {
                     int64_t max = 0;
@@ -45,7 +46,7 @@ public:
                     ExecCount(p_, "update objects set level_index=level_index+1 where state_flag=0 and" + siblings +
                                       " and level_index>=" + SqlInt(levelIndex));
                 const std::string parentText = SqlKeyOrNull(parent);
-                ExecCount(p_,
+                copied = ExecCount(p_,
                           "insert into objects(RPL_GUID_DB,RPL_GUID_ID,PARENT_OBJECTS_DB,PARENT_OBJECTS_ID,CLASSES_DB,"
                           "CLASSES_ID,ICONS_DB,ICONS_ID,GRAPHICS_DB,GRAPHICS_ID,NAME,LEVEL_INDEX,NOTE,GRAPHIC_RELATIVE,"
                           "GRAPHIC_X,GRAPHIC_Y,GRAPHIC_Z,SCALE_X,SCALE_Y,SCALE_Z,ROTATION_X,ROTATION_Y,ROTATION_Z,"
@@ -58,6 +59,11 @@ public:
             } catch (const std::exception& e) {
                 errorText = OneLineError(e.what());
                 continue;
+            }
+            // A source that is gone copies nothing: that is no success.
+            if (copied == 0) {
+                errorText = "No matching record found.";
+                return false;
             }
             errorText.clear();
             if (i == 0) newKey = key;
@@ -243,7 +249,9 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
                 try {
                     TPlatformSQL q(*this, sql);
                     q.ExecQuery();
-                    if (q.GetOpen() && !q.Eof()) newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
+                    // Several copies report the first one's key.
+                    if (q.GetOpen() && !q.Eof() && newKey.IsEmpty())
+                        newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
                     q.Close();
                 } catch (const std::exception& e) {
                     if (!errorText.empty()) errorText += ",";

@@ -3,6 +3,7 @@
 #include "server/runtime/catalog_commands.h"
 #include "server/runtime/link_commands.h"
 #include "server/runtime/object_commands.h"
+#include "server/runtime/object_copy_commands.h"
 #include "server/runtime/object_history_commands.h"
 #include "server/runtime/worker_sql_commands.h"
 
@@ -29,6 +30,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         TWorkerCommandTable t;
         AddSqlCommands(t);
         AddObjectCommands(t);
+        AddObjectCopyCommands(t);
         AddCatalogCommands(t);
         AddLinkCommands(t);
         AddObjectHistoryCommands(t);

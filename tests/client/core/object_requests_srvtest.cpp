@@ -153,13 +153,17 @@ TEST_F(ObjectRequestsOnServer, ADuplicateIsStoredBesideItsOriginal) {
     opened.clear();
     ASSERT_EQ(session->RequestDuplicateObject(key, {1, 0}), 0);
     ASSERT_TRUE(Finished()) << ui.AllConsole();
-    if (!errors.empty() && errors[0].find("UnknownCommand") != std::string::npos)
-        GTEST_SKIP() << "the server does not answer duplicateObject yet: " << errors[0];
-    ASSERT_EQ(opened.size(), 1u) << (errors.empty() ? ui.AllConsole() : errors[0]);
-    EXPECT_NE(opened[0].key, key);
     const auto rows = checks->Query("select count(*) as N from OBJECTS where NAME = 'Originál';");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("N"), "2");
+    // The copy is opened with the server's fresh form list; until the server
+    // gives that list, the open step alone fails, and says why.
+    if (!errors.empty()) {
+        EXPECT_NE(errors[0].find("UnknownCommand: \"getAllObjectForms\""), std::string::npos) << errors[0];
+        return;
+    }
+    ASSERT_EQ(opened.size(), 1u) << ui.AllConsole();
+    EXPECT_NE(opened[0].key, key);
 }
 
 TEST_F(ObjectRequestsOnServer, WithoutCachedFormsTheServersListDecides) {

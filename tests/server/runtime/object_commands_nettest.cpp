@@ -276,6 +276,24 @@ TEST_P(ObjectCommands, MovesAmongSiblings) {
     EXPECT_EQ(Value("select parent_id from object_tree where object_id=" + a), other);
 }
 
+TEST_P(ObjectCommands, DuplicatesAnswerOneNewObjectOrTheFirstOfSeveral) {
+    const std::string id = NewObject("Twin");
+    const std::string copy = "duplicateObject \"Key=1," + id + "\",properties=1,SOL_ID=" + Sol();
+    const std::string one = Ask("9 " + copy + ",copies=1");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        one, m, std::regex("9 newObject \"key=1,(\\d+)\",\"parentKey=0,0\",levelIndex=-1,hasChildren=0")))
+        << one;
+    EXPECT_NE(m[1].str(), id);
+    EXPECT_EQ(Value("select count(*) from objects where name='Twin'"), "2");
+    const std::string three = Ask("10 " + copy + ",copies=3");
+    ASSERT_TRUE(std::regex_match(three, m, std::regex("10 newObjects \"parentKey=0,0\",\"firstNewKey=1,(\\d+)\"")))
+        << three;
+    EXPECT_EQ(Value("select count(*) from objects where name='Twin' and " + ObjectWhere(m[1].str())), "1");
+    EXPECT_EQ(Value("select count(*) from objects where name='Twin'"), "5");
+    EXPECT_EQ(Ask("11 duplicateObject \"Key=1,999999\",copies=1").substr(0, 14), "11 commandFail");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
                          [](const auto& info) { return info.param == SchemaGeneration::V4 ? "V4" : "V3"; });
