@@ -484,14 +484,24 @@ TEST_P(Objects4, DuplicateAndChangeClass) {
 INSTANTIATE_TEST_SUITE_P(NewGeneration, Objects4, ::testing::Values(Gen::V4),
                          [](const auto&) { return "V4"; });
 
-TEST(Objects3, DuplicatesTakeThePlacesAfterTheLastSibling) {
+// ---- 3.x only: duplicates statement by statement, no moves.
+
+class Objects3 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SchemaDbOptions options;
+        options.generation = Gen::V3;
+        const std::string db = CreateSchemaDatabase(dir.path(), options);
+        std::string version, type;
+        ASSERT_TRUE(p.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+    }
+
     TempDir dir;
-    SchemaDbOptions options;
-    options.generation = Gen::V3;
-    const std::string db = CreateSchemaDatabase(dir.path(), options);
     TPlatform p;
-    std::string error, version, type;
-    ASSERT_TRUE(p.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+    std::string error;
+};
+
+TEST_F(Objects3, DuplicatesTakeThePlacesAfterTheLastSibling) {
     {
         TOwnTransaction tr(p);
         ExecCount(p, "INSERT INTO CLASSES (NAME) VALUES ('Thing')");
@@ -527,14 +537,7 @@ TEST(Objects3, DuplicatesTakeThePlacesAfterTheLastSibling) {
     EXPECT_EQ(places, "4,5,6,7");
 }
 
-TEST(Objects3, MovesAreRefusedWithoutText) {
-    TempDir dir;
-    SchemaDbOptions options;
-    options.generation = Gen::V3;
-    const std::string db = CreateSchemaDatabase(dir.path(), options);
-    TPlatform p;
-    std::string error, version, type;
-    ASSERT_TRUE(p.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+TEST_F(Objects3, MovesAreRefusedWithoutText) {
     int64_t place = -1;
     EXPECT_FALSE(p.MoveObject(0, {1, 1}, {1, 2}, place, error));
     EXPECT_EQ(error, "");

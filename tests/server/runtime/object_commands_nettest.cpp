@@ -6,20 +6,18 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <regex>
 
-#include "common/server_db_list.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
 
 namespace kx {
 namespace {
 
-namespace fs = std::filesystem;
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
@@ -57,15 +55,7 @@ protected:
                 properties[name] = id;
             }
         }
-        TSrvDatabaseEntry entry;
-        entry.Alias = "main";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword(kPassword);
-        fs::create_directories(server.ProgramDir());
-        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        test::ListServerDatabase(server, "main", database, kPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
@@ -91,22 +81,14 @@ protected:
         p.Disconnect();
     }
 
-    std::string Ask(const std::string& line) {
-        EXPECT_TRUE(client.SendLine(line));
-        return client.ReadLine().value_or("<nothing>");
-    }
+    std::string Ask(const std::string& line) { return test::Ask(client, line); }
     // Sends a command with a data stream.
     std::string AskWithData(const std::string& id, const std::string& command, const std::string& params,
                             const std::string& data) {
-        EXPECT_TRUE(client.Send(id + " " + command + " " + std::to_string(data.size()) + " " + params + "\r\n" + data));
-        return client.ReadLine().value_or("<nothing>");
+        return test::AskWithData(client, id + " " + command, params, data);
     }
     // The payload of a stream frame whose header line was read already.
-    std::string Payload(const std::string& header) {
-        std::smatch m;
-        if (!std::regex_search(header, m, std::regex("stream (\\d+)"))) return "<no frame: " + header + ">";
-        return client.ReadBytes(std::stoul(m[1])).value_or("<short>");
-    }
+    std::string Payload(const std::string& header) { return test::FramePayload(client, header); }
 
     // The generation's names.
     std::string Sol() const { return v4 ? "1" : "0"; }
