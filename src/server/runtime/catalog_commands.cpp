@@ -127,7 +127,7 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
     });
 }
 
-void AddSolutionAndVersionCommands(TWorkerCommandTable& t) {
+void AddSolutionTemplateAndVersionCommands(TWorkerCommandTable& t) {
     // The operation's text is the reply text either way; an exception of
     // the operation is its failure, never a commandException.
     AddStream(
@@ -143,6 +143,10 @@ void AddSolutionAndVersionCommands(TWorkerCommandTable& t) {
             return ok;
         },
         "solutionListFailed");
+    AddStream(t, "getTemplateHeaders", "templateHeaders",
+              [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
+                  return w.Platform()->GetTemplateHeaders(w.ParamText(), out, w.Param("UserName"), error);
+              });
     t.Add("getDBInfo", [](TThrDMWorker& w) {
         return RunWorkerCommand(
             w, "DBInfo",
@@ -157,7 +161,7 @@ void AddSolutionAndVersionCommands(TWorkerCommandTable& t) {
 
 void AddCatalogCommands(TWorkerCommandTable& table) {
     AddThemeAndIconCommands(table);
-    AddSolutionAndVersionCommands(table);
+    AddSolutionTemplateAndVersionCommands(table);
 }
 
 }  // namespace kx

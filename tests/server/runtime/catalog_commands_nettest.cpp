@@ -74,10 +74,14 @@ protected:
                     "INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
                     "(5, 'Sklad', 'SKL', 'sklad', 'h', '2026-01-02 03:04:05')",
                     "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH, LAST_UPDATE) VALUES "
-                    "(6, 'Adresy', 'h', '2026-02-03 04:05:06')"};
+                    "(6, 'Adresy', 'h', '2026-02-03 04:05:06')",
+                    "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
+                    "(5, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')"};
         return {"INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Folder', 'sm', 'LARGE')",
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
-                "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')"};
+                "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')",
+                "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE) VALUES ('Sales', 'rpt', "
+                "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')"};
     }
 
     std::string Ask(const std::string& line) {
@@ -204,6 +208,20 @@ TEST_P(CatalogCommands, VersionRowAndSolutionList) {
     ASSERT_EQ(solutions.size(), 2u);
     EXPECT_TRUE(solutions[1].children().empty());
     EXPECT_EQ(solutions[0].child("NAME").text(), "Adresy");
+}
+
+TEST_P(CatalogCommands, TemplateHeaders) {
+    const XmlDocument doc = Frame(Ask("1 getTemplateHeaders SOL_ID=5,extensions=rpt"), "1", "templateHeaders");
+    EXPECT_EQ(doc.root().name(), "TEMPLATE_HEADERS");
+    const auto headers = doc.root().children();
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0].name(), "REPORT");
+    EXPECT_EQ(headers[0].attr("name"), "Prodej");
+    EXPECT_EQ(headers[0].attr("location"), "Sales");
+    EXPECT_EQ(headers[0].attr("for"), "KARTEX");
+    const XmlDocument none = Frame(Ask("2 getTemplateHeaders extensions=qry"), "2", "templateHeaders");
+    EXPECT_TRUE(none.root().children().empty());
+    EXPECT_EQ(Ask("3 getTemplateHeaders attrs=x"), "3 commandFail Invalid attribute list: x");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
