@@ -178,6 +178,9 @@ public:
     // The TEMPLATE_HEADERS document of the templates the parameters select.
     bool GetTemplateHeaders(const std::string& params, std::ostream& out, const std::string& userName,
                             std::string& errorText);
+    // The reminders due to the connection's user (all: every coming one;
+    // list: every message he sent or received); nothing without any.
+    bool GetReminders(std::ostream& out, bool all, bool list, bool asText, std::string& errorText);
     // ---- end of the catalogues
 
     // ---- Relation links (platform_links.cpp). A link fills an empty link of

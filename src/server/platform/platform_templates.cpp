@@ -1,6 +1,7 @@
 // Stored templates: the header listing. On 4.x databases the template
 // engine of that generation answers; on 3.x databases the platform reads
 // the TEMPLATES table and the header on each stored document's root.
+#include <charconv>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,12 @@ namespace kx {
 namespace {
 
 std::string Text(TIBXSQLVAR& f) { return f.GetIsNull() ? std::string() : f.GetAsTrimString(); }
+
+bool NonZeroNumber(std::string_view text) {
+    int64_t value = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && value != 0;
+}
 
 // The user's name and the names of his groups (3.x).
 std::vector<std::string> UserAndGroupNames(TPlatform& p, const std::string& user) {
@@ -63,9 +70,8 @@ void AddOwnerFilter3(TPlatform& p, const StringList& params, const std::string& 
 void GetTemplateHeaders3(TPlatform& p, const std::string& params, std::ostream& out, const std::string& userName) {
     const StringList list = ParseParamsText(params);
     TTemplateSqlConditions where(list, "", true);
-    // Every owner's templates ("anysecurity") are for administrators only;
-    // without their check the owner filter always applies.
-    AddOwnerFilter3(p, list, userName, where);
+    // Every owner's templates ("anysecurity") are for administrators only.
+    if (!(NonZeroNumber(ParamValue(list, "anysecurity")) && p.IsUserAdmin())) AddOwnerFilter3(p, list, userName, where);
     TIBSQL q(p.Database.get(), p.Transaction.get());
     q.SetSQL("SELECT TEMPLATE,NAME,USER_NAME,ATTRIBUTES FROM TEMPLATES" + where.WhereText());
     q.Prepare();
@@ -76,7 +82,8 @@ void GetTemplateHeaders3(TPlatform& p, const std::string& params, std::ostream& 
     for (; !q.Eof(); q.Next()) {
         const TTemplateDocHeader header = ReadTemplateDocHeader(q.Fields(0).GetAsString());
         if (header.Kind == 0 || !filter.Keeps(header)) continue;
-        TTemplateStorageAttrs storage{Text(q.Fields(1))};
+        TTemplateStorageAttrs storage;
+        storage.Location = Text(q.Fields(1));
         if (const std::string user = Text(q.Fields(2)); !user.empty()) storage.User = user;
         if (!q.Fields(3).GetIsNull()) storage.Attr = Text(q.Fields(3));
         writer.Write(header, storage);

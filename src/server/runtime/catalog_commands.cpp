@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/param_list.h"
+#include "common/text_case.h"
 #include "common/xml_document.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
@@ -127,7 +128,7 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
     });
 }
 
-void AddSolutionTemplateAndVersionCommands(TWorkerCommandTable& t) {
+void AddSessionStartCommands(TWorkerCommandTable& t) {
     // The operation's text is the reply text either way; an exception of
     // the operation is its failure, never a commandException.
     AddStream(
@@ -147,6 +148,20 @@ void AddSolutionTemplateAndVersionCommands(TWorkerCommandTable& t) {
               [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
                   return w.Platform()->GetTemplateHeaders(w.ParamText(), out, w.Param("UserName"), error);
               });
+    t.Add("getReminders", [](TThrDMWorker& w) {
+        return RunWorkerCommand(
+            w, "reminders",
+            [](TThrDMWorker& worker, TResult& result, std::string& error) {
+                const std::string mode = AsciiLowerCase(worker.ParamText());
+                std::ostringstream out;
+                if (!worker.Platform()->GetReminders(out, mode == "all", mode == "list", worker.PlainClient(), error))
+                    return false;
+                result.Stream = out.str();
+                if (result.Stream.empty()) result.ReplyName = "noReminders";
+                return true;
+            },
+            "remindersFailed");
+    });
     t.Add("getDBInfo", [](TThrDMWorker& w) {
         return RunWorkerCommand(
             w, "DBInfo",
@@ -161,7 +176,7 @@ void AddSolutionTemplateAndVersionCommands(TWorkerCommandTable& t) {
 
 void AddCatalogCommands(TWorkerCommandTable& table) {
     AddThemeAndIconCommands(table);
-    AddSolutionTemplateAndVersionCommands(table);
+    AddSessionStartCommands(table);
 }
 
 }  // namespace kx

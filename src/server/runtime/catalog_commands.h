@@ -1,6 +1,7 @@
 #pragma once
 // The worker's catalogue commands: themes, icons (reads, writes, the icon
-// cache stamp), the solution list, template headers and the version row.
+// cache stamp), the solution list, template headers, reminders and the
+// version row: what every client loads right after its login.
 namespace kx {
 
 class TWorkerCommandTable;

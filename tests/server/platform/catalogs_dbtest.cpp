@@ -66,6 +66,13 @@ protected:
         EXPECT_EQ(error, "");
         return keys;
     }
+    std::string Value(const std::string& sql) {
+        std::string e;
+        TOwnTransaction tr(p);
+        std::string v = SelectText(p, sql);
+        tr.Finish(true, e);
+        return v;
+    }
     std::string Count(const std::string& table) {
         std::string e;
         TOwnTransaction tr(p);
@@ -86,7 +93,9 @@ TEST_P(CatalogsDb, InsertedIconsReadBackByModeAndKey) {
     for (const TRPL_KEY& k : keys) EXPECT_EQ(k.DbID == 0, v4) << k.DbID;
     const XmlDocument all = Icons(nullptr, 0);
     ASSERT_EQ(Rows(all).size(), 2u);
-    if (v4) EXPECT_EQ(Rows(all)[0].child("NAME").text(), "Apple");  // ordered by name
+    if (v4) {
+        EXPECT_EQ(Rows(all)[0].child("NAME").text(), "Apple");  // ordered by name
+    }
     // Mode 1 lists small pictures only; mode 2 the large ones.
     const XmlDocument list = Icons(nullptr, 1);
     const XmlNode small = Rows(list)[0];
@@ -96,7 +105,9 @@ TEST_P(CatalogsDb, InsertedIconsReadBackByModeAndKey) {
     const XmlDocument large = Icons(&one, 2);
     ASSERT_EQ(Rows(large).size(), 1u);
     EXPECT_TRUE(Rows(large)[0].child("ICON_LARGE"));
-    if (v4) EXPECT_EQ(Rows(large)[0].child("NAME").text(), "Zebra");
+    if (v4) {
+        EXPECT_EQ(Rows(large)[0].child("NAME").text(), "Zebra");
+    }
     // A plain client gets a text table.
     std::ostringstream text;
     ASSERT_TRUE(p.GetIcons(text, nullptr, true, error, nullptr, 1)) << error;
@@ -215,7 +226,9 @@ TEST_P(CatalogsDb, VersionRowAsPairs) {
     else
         EXPECT_EQ(reply, "DBVERSION=3.0.1.9,DBTYPE=DATA");
     EXPECT_NE(reply.find(",DBTYPE=DATA"), std::string::npos) << reply;
-    if (v4) EXPECT_NE(reply.find(",DBPLATFORM="), std::string::npos) << reply;
+    if (v4) {
+        EXPECT_NE(reply.find(",DBPLATFORM="), std::string::npos) << reply;
+    }
 }
 
 TEST_P(CatalogsDb, SolutionListOffersInstalledSolutionsTheUserMayOpen) {
@@ -267,6 +280,66 @@ TEST_P(CatalogsDb, SolutionListOffersInstalledSolutionsTheUserMayOpen) {
     std::ostringstream unmarked;
     ASSERT_TRUE(p.GetSolutionList("7=2026-01-02 03:04:05", unmarked, text)) << text;
     EXPECT_FALSE(XmlDocument::LoadMemory(unmarked.str()).root().children("SOLUTION")[1].children().empty());
+}
+
+TEST_P(CatalogsDb, RemindersDueToTheUser) {
+    std::ostringstream none;
+    ASSERT_TRUE(p.GetReminders(none, false, false, false, error)) << error;
+    EXPECT_EQ(none.str(), "") << "nothing at all without reminders";
+    auto subjects = [](const XmlNode& group) {
+        std::vector<std::string> list;
+        for (const XmlNode& r : group.children("R")) list.push_back(r.child("SUBJECT").text());
+        return list;
+    };
+    using L = std::vector<std::string>;
+    if (v4) {
+        for (const char* values :
+             {"('Due', 'SYSDBA', 'BOSS', null, null, '2020-01-01 00:00:00', 'Tělo')",
+              "('Later', 'SYSDBA', 'BOSS', dateadd(1 day to current_timestamp), null, '2020-01-02 00:00:00', null)",
+              "('Read', 'SYSDBA', 'BOSS', null, '2021-01-01 00:00:00', '2020-01-03 00:00:00', null)",
+              "('Foreign', 'EVA', 'SYSDBA', null, null, '2020-01-04 00:00:00', null)"})
+            Sql(std::string("insert into messages(subject, user_name_to, user_name_from, deliver_at, received, sent, "
+                            "body) values") +
+                values);
+        std::ostringstream out;
+        ASSERT_TRUE(p.GetReminders(out, false, false, false, error)) << error;
+        XmlDocument doc = XmlDocument::LoadMemory(out.str());
+        EXPECT_EQ(subjects(doc.root().child("CURRENT")), L{"Due"});
+        EXPECT_EQ(subjects(doc.root().child("NEXT")), (L{"Due", "Later"}));
+        EXPECT_EQ(doc.root().child("CURRENT").child("R").child("BODY").text(), "VOxsbw==") << "Base64 of windows-1250";
+        std::ostringstream all;
+        ASSERT_TRUE(p.GetReminders(all, true, false, false, error)) << error;
+        doc = XmlDocument::LoadMemory(all.str());
+        EXPECT_EQ(subjects(doc.root().child("NEXT")).size(), 3u);
+        std::ostringstream list;
+        ASSERT_TRUE(p.GetReminders(list, false, true, false, error)) << error;
+        doc = XmlDocument::LoadMemory(list.str());
+        EXPECT_EQ(subjects(doc.root()), (L{"Due", "Later", "Read", "Foreign"}));
+        return;
+    }
+    Sql("insert into classes(name, fixed_name) values('Person', 2)");
+    Sql("insert into icons(name) values('face')");
+    Sql("insert into objects(classes_db, classes_id, icons_db, icons_id, name) select c.rpl_guid_db, c.rpl_guid_id, "
+        "i.rpl_guid_db, i.rpl_guid_id, 'Jan' from classes c, icons i");
+    const std::string object = Value("select rpl_guid_db || ',' || rpl_guid_id from objects");
+    for (const std::string& values :
+         {"('Due', 'SYSDBA', '" + object + "', 2, '2020-01-01 00:00:00', '2020-01-01 00:00:00')",
+          std::string("('Gone', 'SYSDBA', '1,999999', 2, '2020-01-01 00:00:00', '2020-01-01 00:00:00')"),
+          "('Done', 'SYSDBA', '" + object + "', 1, '2020-01-01 00:00:00', '2020-01-01 00:00:00')",
+          "('Soon', 'SYSDBA', '" + object + "', 2, dateadd(1 day to current_timestamp), '2020-01-02 00:00:00')"})
+        Sql("insert into messages(subject, user_name_to, user_name_from, read_over, received, sent) values" + values);
+    std::ostringstream out;
+    ASSERT_TRUE(p.GetReminders(out, false, false, false, error)) << error;
+    const XmlDocument doc = XmlDocument::LoadMemory(out.str());
+    EXPECT_EQ(subjects(doc.root().child("CURRENT")), L{"Due"});
+    EXPECT_EQ(subjects(doc.root().child("NEXT")), L{"Soon"});
+    const XmlNode due = doc.root().child("CURRENT").child("R");
+    EXPECT_EQ(due.child("CLASSES_DB").text() + "," + due.child("CLASSES_ID").text(),
+              Value("select rpl_guid_db || ',' || rpl_guid_id from classes"));
+    EXPECT_FALSE(due.child("ICONS_ID").text().empty());
+    std::ostringstream all;
+    ASSERT_TRUE(p.GetReminders(all, true, false, false, error)) << error;
+    EXPECT_EQ(subjects(XmlDocument::LoadMemory(all.str()).root().child("CURRENT")), (L{"Due", "Soon"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogsDb, ::testing::Values(Gen::V4, Gen::V3),

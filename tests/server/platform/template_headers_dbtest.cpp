@@ -86,6 +86,9 @@ TEST_F(TemplateHeadersDb, OlderGenerationReadsTheHeaderOfEachDocument) {
     // The logged user sees the common templates, his own and his groups'.
     EXPECT_EQ(Locations("", "eva"), (Names{"Sales", "Team"}));
     EXPECT_EQ(Locations("", "JAN"), (Names{"Sales", "Mine"}));
+    // Every owner's templates for an administrator (the connection's SYSDBA).
+    EXPECT_EQ(Locations("anysecurity=1", "EVA"), (Names{"Sales", "Mine", "Team"}));
+    EXPECT_EQ(Locations("anysecurity=0", "EVA"), (Names{"Sales", "Team"}));
     // The request names the owners; an empty item stands for the common ones.
     EXPECT_EQ(Locations("users=JAN", "EVA"), Names{"Mine"});
     EXPECT_EQ(Locations(QuoteParamItem("users=\"\""), "EVA"), Names{"Sales"});

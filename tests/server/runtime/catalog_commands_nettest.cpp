@@ -76,7 +76,9 @@ protected:
                     "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH, LAST_UPDATE) VALUES "
                     "(6, 'Adresy', 'h', '2026-02-03 04:05:06')",
                     "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
-                    "(5, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')"};
+                    "(5, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')",
+                    "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, SENT) VALUES ('Call back', 'SYSDBA', "
+                    "'2020-01-01 00:00:00')"};
         return {"INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Folder', 'sm', 'LARGE')",
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
                 "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')",
@@ -222,6 +224,17 @@ TEST_P(CatalogCommands, TemplateHeaders) {
     const XmlDocument none = Frame(Ask("2 getTemplateHeaders extensions=qry"), "2", "templateHeaders");
     EXPECT_TRUE(none.root().children().empty());
     EXPECT_EQ(Ask("3 getTemplateHeaders attrs=x"), "3 commandFail Invalid attribute list: x");
+}
+
+TEST_P(CatalogCommands, Reminders) {
+    if (!v4) {
+        EXPECT_EQ(Ask("1 getReminders all"), "1 noReminders");
+        return;
+    }
+    const XmlDocument doc = Frame(Ask("1 getReminders"), "1", "reminders");
+    EXPECT_EQ(doc.root().child("CURRENT").child("R").child("SUBJECT").text(), "Call back");
+    const XmlDocument list = Frame(Ask("2 getReminders list"), "2", "reminders");
+    EXPECT_EQ(list.root().children("R").size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
