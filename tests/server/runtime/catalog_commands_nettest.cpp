@@ -3,22 +3,20 @@
 // columns, the icon cache stamp and the icon writes.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <regex>
 
 #include "common/password_form.h"
-#include "common/server_db_list.h"
 #include "common/xml_document.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
 
 namespace kx {
 namespace {
 
-namespace fs = std::filesystem;
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
@@ -39,15 +37,7 @@ protected:
         database = test::CreateSchemaDatabase(server.Root(), options);
         v4 = GetParam() == SchemaGeneration::V4;
         Seed();
-        TSrvDatabaseEntry entry;
-        entry.Alias = "main";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword(kPassword);
-        fs::create_directories(server.ProgramDir());
-        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        test::ListServerDatabase(server, "main", database, kPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
@@ -86,13 +76,9 @@ protected:
                 "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')"};
     }
 
-    std::string Ask(const std::string& line) {
-        EXPECT_TRUE(client.SendLine(line));
-        return client.ReadLine().value_or("<nothing>");
-    }
+    std::string Ask(const std::string& line) { return test::Ask(client, line); }
     std::string AskWithData(const std::string& id, const std::string& command, const std::string& data) {
-        EXPECT_TRUE(client.Send(id + " " + command + " " + std::to_string(data.size()) + "\r\n" + data));
-        return client.ReadLine().value_or("<nothing>");
+        return test::AskWithData(client, id + " " + command, "", data);
     }
     // The document of a stream frame whose header must name the reply.
     XmlDocument Frame(const std::string& header, const std::string& id, const std::string& reply) {
@@ -101,7 +87,7 @@ protected:
             ADD_FAILURE() << "not a " << reply << " frame: " << header;
             return XmlDocument::Create("NONE");
         }
-        const std::string bytes = client.ReadBytes(std::stoul(m[1])).value_or("");
+        const std::string bytes = test::FramePayload(client, header);
         try {
             return XmlDocument::LoadMemory(bytes);
         } catch (const std::exception& e) {
