@@ -79,10 +79,15 @@ protected:
                       ");\nINSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES "
                       "(5, 'Sklad', 'SKL', 'sklad', 'h', '2026-01-02 03:04:05');\nINSERT INTO SOLUTIONS (SOL_ID, NAME, "
                       "SHORTNAME, TXT_DB, INSTALL_HASH, LAST_UPDATE) VALUES (6, 'Adresy', 'ADR', 'adresy', 'h', "
-                      "'2026-02-03 04:05:06');\n";
+                      "'2026-02-03 04:05:06');\nINSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, "
+                      "PRODUCTID, TEMPLATE) VALUES (5, 1, 'Strom', 'qry', 'Strom', 'GENERAL', '<QUERY/>');\n";
         else
             script += "INSERT INTO ICONS (NAME, ICON_SMALL) VALUES ('Složka', " + picture +
-                      ");\nINSERT INTO THEMES (NAME) VALUES ('Finance');\nINSERT INTO THEMES (NAME) VALUES ('People');\n";
+                      ");\nINSERT INTO THEMES (NAME) VALUES ('Finance');\nINSERT INTO THEMES (NAME) VALUES ('People');\n"
+                      "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE) VALUES ('pohledy/strom', 'qry', '<QUERY "
+                      "name=\"Strom\" for=\"GENERAL\" special=\"_VIEW_TREE\" langid=\"CZ\"/>');\n"
+                      "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE) VALUES ('sestavy/prodej', 'rpt', '<REPORT "
+                      "name=\"Prodej\" for=\"GENERAL\"/>');\n";
         script += "commit;\n";
         const fs::path file = server.Root() / "seed.sql";
         test::WriteFile(file, script);
@@ -215,6 +220,24 @@ TEST_P(SessionServerTest, SeveralSessionsEachWithItsOwnConnection) {
     EXPECT_FALSE(IconPicture(sb, "Složka").empty());
     EXPECT_EQ(sa->Themes.ThemeCount(), v4 ? 0 : 2);
     EXPECT_EQ(sb->Themes.ThemeCount(), 0);  // never asked
+}
+
+TEST_P(SessionServerTest, ViewTemplatesThroughTheViewsTimer) {
+    TKartexOpenDatabase* session = Open();
+    if (v4) session->Solutions->SetActiveSolution(5);
+    int announced = 0;
+    session->OnTemplateHeaders = [&](TKartexOpenDatabase&) { ++announced; };
+    // The main window starts the views timer when it opens the database.
+    session->TimerViewsTag = 0;
+    session->TimerViews.start();
+    ASSERT_TRUE(WaitUntil([&] { return announced == 1; })) << ui.AllConsole() << server.ReadLog();
+    EXPECT_TRUE(serverErrors.empty()) << serverErrors.front();
+    for (const TTemplateItem& item : session->TemplateItems) EXPECT_EQ(item.Header.Kind, tkQuery);
+    if (!v4) {
+        ASSERT_EQ(session->TemplateItems.size(), 1u) << ui.AllConsole();
+        EXPECT_EQ(session->TemplateItems[0].Header.Name, "Strom");
+        EXPECT_EQ(session->TemplateItems[0].Storage.Location, "pohledy/strom");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SessionServerTest, ::testing::Values(SchemaGeneration::V3, SchemaGeneration::V4),
