@@ -1,5 +1,8 @@
 #include "server/providers/firebird/fb_connection.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -24,6 +27,17 @@ void AddDpb(std::string& dpb, char item, const std::string& value) {
 std::string Param(const std::map<std::string, std::string>& params, const char* name) {
     auto it = params.find(name);
     return it == params.end() ? std::string() : it->second;
+}
+
+// The client library unloads an engine it no longer uses from a thread of
+// its own; when that happens while the process ends, it races the loader's
+// clean-up and crashes a process that has finished its work. Holding a
+// reference of our own keeps the embedded engine loaded until the loader
+// ends it at exit. Remote connections load no engine: nothing to hold.
+void HoldEmbeddedEngine() {
+    static std::atomic<bool> held{false};
+    if (held.load()) return;
+    if (dlopen("libEngine12.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) held = true;
 }
 
 std::string ReadWriteTpb() {
@@ -106,6 +120,7 @@ void Connection::Attach(const std::map<std::string, std::string>& params) {
                         dpb.data());
     if (st.Failed()) db_ = 0;
     st.Check();
+    HoldEmbeddedEngine();
     lost_ = false;
 }
 
