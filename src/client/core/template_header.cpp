@@ -1,6 +1,5 @@
 #include "client/core/template_header.h"
 
-#include <array>
 
 #include "common/text_case.h"
 #include "common/whole_number.h"
@@ -9,23 +8,6 @@
 namespace kx {
 
 namespace {
-
-constexpr std::array<TTemplateKindDesc, kTemplateKindCount> kKinds = {{
-    {"", ""},
-    {"rpt", "REPORT"},
-    {"qry", "QUERY"},
-    {"gph", "GRAPH"},
-    {"flt", "FILTER"},
-    {"adv", "ADVICE"},
-    {"dbs", "DBSETUP"},
-    {"ifm", "FORM"},
-    {"tms", "TIMESHEET"},
-    {"sht", "SCHED_TASK"},
-    {"tsp", "TSP"},
-    {"hpb", "BUTTONS"},
-    {"hpu", "BUTTONS"},
-    {"dll", "MZP"},
-}};
 
 int Int(std::string_view text) {
     const size_t from = text.find_first_not_of(' ');
@@ -58,16 +40,10 @@ std::string QuotedPair(std::string_view pair) {
     return out + "\"";
 }
 
-const TTemplateKindDesc& TemplateKindDesc(int kind) {
-    return kKinds[kind >= 0 && kind < kTemplateKindCount ? kind : 0];
-}
-
 TTemplateHeader ReadTemplateHeader(const XmlNode& element) {
     TTemplateHeader h;
     if (!element) return h;
-    const std::string root = AsciiUpperCase(element.name());
-    for (int k = 1; k < kTemplateKindCount && h.Kind == tkNone; ++k)
-        if (root == kKinds[k].Root) h.Kind = static_cast<uint8_t>(k);
+    h.Kind = TemplateKindFromRoot(element.name());
     if (h.Kind == tkNone) return h;
     for (const auto& [rawName, value] : element.attributes()) {
         const std::string name = AsciiLowerCase(rawName);
@@ -107,7 +83,7 @@ TTemplateStorage ReadTemplateStorage(const XmlNode& element) {
 std::string BuildTemplateParams(const TTemplateStorage& storage, int kind, int solutionId) {
     std::string text;
     if (solutionId >= 0) text = "SOL_ID=" + std::to_string(solutionId) + ",";
-    text += QuotedPair("location=" + storage.Location) + ",extension=" + std::string(TemplateKindDesc(kind).Extension) +
+    text += QuotedPair("location=" + storage.Location) + ",extension=" + std::string(TemplateKindNames(kind >= 0 && kind < kTemplateKindCount ? kind : tkNone).extension) +
             "," + QuotedPair("user=" + storage.User);
     return text;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/rpl_key.h"
+#include "common/template_doc_header.h"
 
 namespace kx {
 
@@ -32,18 +33,10 @@ enum TTemplateKind : uint8_t {
 };
 inline constexpr int kTemplateKindCount = 14;
 
-struct TTemplateKindDesc {
-    std::string_view Extension;
-    std::string_view Root;
-};
-// Index 0 is no kind.
-const TTemplateKindDesc& TemplateKindDesc(int kind);
+static_assert(kTemplateKindCount == kTemplateKindNoCount);
 
-struct TTemplateHeader {
-    uint8_t Kind = tkNone;
-    std::string Name, Cathegory, For, Special, Description, LangID, Version;
-    int32_t IconDb = 0, IconId = 0;
-};
+// Extension and root element of each kind: TemplateKindNames (common).
+using TTemplateHeader = TTemplateDocHeader;
 
 struct TTemplateStorage {
     bool AsNew = false;
