@@ -5,21 +5,16 @@
 #include "common/date_time.h"
 #include "common/server_db_list.h"
 #include "support/line_client.h"
+#include "support/server_db_entry.h"
 #include "support/server_process.h"
 
 namespace kx::test {
 
 void ListServerDatabase(const TServerProcess& server, const std::string& alias, const std::string& database,
                         const std::string& password, const std::string& user) {
-    TSrvDatabaseEntry entry;
-    entry.Alias = alias;
-    entry.Database = database;
-    entry.Platform = "Firebird";
+    TSrvDatabaseEntry entry = FirebirdEntry(alias, database, password);
     entry.UserName = user;
-    entry.CharSet = "WIN1250";
-    entry.SetPassword(password);
-    std::filesystem::create_directories(server.ProgramDir());
-    SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+    ListDatabase(server, entry);
 }
 
 std::string Ask(TLineClient& client, const std::string& line) {

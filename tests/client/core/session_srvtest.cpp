@@ -20,6 +20,7 @@
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
+#include "support/server_db_entry.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
@@ -53,15 +54,7 @@ protected:
         options.generation = GetParam();
         const std::string database = test::CreateSchemaDatabase(server.Root(), options);
         Seed(database);
-        TSrvDatabaseEntry entry;
-        entry.Alias = "DEMO";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword("masterkey");
-        fs::create_directories(server.ProgramDir());
-        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
         ASSERT_TRUE(server.Start()) << server.Error();
         manager.CheckDBList = false;
         list.LangId = "CZ";

@@ -9,6 +9,7 @@
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
 
@@ -36,15 +37,7 @@ protected:
         database = test::CreateSchemaDatabase(server.Root(), options);
         v4 = GetParam() == SchemaGeneration::V4;
         Seed();
-        TSrvDatabaseEntry entry;
-        entry.Alias = "main";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
-        entry.SetPassword(kPassword);
-        fs::create_directories(server.ProgramDir());
-        SaveServerDatabaseToFile((server.ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        test::ListServerDatabase(server, "main", database, kPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());

@@ -12,6 +12,7 @@
 #include "server/runtime/server_commands.h"
 #include "support/line_client.h"
 #include "support/schema_db.h"
+#include "support/server_db_entry.h"
 #include "support/server_process.h"
 
 namespace kx {
@@ -27,21 +28,13 @@ class ServerCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root());
-        TSrvDatabaseEntry entry;
-        entry.Alias = "main";
-        entry.Database = database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.CharSet = "WIN1250";
+        TSrvDatabaseEntry entry = test::FirebirdEntry("main", database, kPassword);
         entry.Description = "Main records";
-        entry.SetPassword(kPassword);
-        fs::create_directories(server.ProgramDir());
-        const std::string list = (server.ProgramDir() / "conn_srv.xml").string();
-        SaveServerDatabaseToFile(list, entry, "", "4050");
+        test::ListDatabase(server, entry);
         TSrvDatabaseEntry hidden = entry;
         hidden.Alias = "hidden";
         hidden.Public = "0";
-        SaveServerDatabaseToFile(list, hidden, "", "4050");
+        test::ListDatabase(server, hidden);
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
