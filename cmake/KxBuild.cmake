@@ -1,13 +1,37 @@
 # Build helpers shared by every folder of the tree.
 
+# kx_sources(<var> <pattern>): the files of the folder and of its subfolders
+# that match pattern, except those of subfolders that are targets of their own
+# (they hold a CMakeLists.txt).
+function(kx_sources var pattern)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  set(_keep "")
+  foreach(_rel ${_all})
+    get_filename_component(_dir ${_rel} DIRECTORY)
+    set(_own FALSE)
+    while(_dir)
+      if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+        set(_own TRUE)
+      endif()
+      get_filename_component(_dir ${_dir} DIRECTORY)
+    endwhile()
+    if(NOT _own)
+      list(APPEND _keep ${CMAKE_CURRENT_SOURCE_DIR}/${_rel})
+    endif()
+  endforeach()
+  list(SORT _keep)
+  set(${var} ${_keep} PARENT_SCOPE)
+endfunction()
+
 # kx_library(<target> [DEPS <targets/libs>...] [SHARED] [VERSION_INFO <NAME=VALUE>...])
-# One library per source folder: every .cpp of the folder belongs to it.
+# One library per source folder: every .cpp of the folder and of its theme
+# subfolders (those without a CMakeLists.txt of their own) belongs to it.
 # A SHARED library carries version information (kx_version_info; VERSION_INFO
 # adds or replaces values) and keeps the static libraries it links to itself,
 # so a plug-in has its own foundation state and its own module path.
 function(kx_library target)
   cmake_parse_arguments(KX "SHARED" "" "DEPS;VERSION_INFO" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  kx_sources(_srcs "*.cpp")
   if(KX_SHARED)
     add_library(${target} SHARED ${_srcs})
     target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
@@ -25,7 +49,7 @@ endfunction()
 # kx_version_info(<target> [NAME=VALUE]...)
 # Embeds the version information of a program or shared library: a section
 # ".kxver" of UTF-8 "name=value" lines that kx::TVersionInfo
-# (common/version_info.h) reads from the file without loading it. Defaults:
+# (common/files/version_info.h) reads from the file without loading it. Defaults:
 # FileVersion, ProductVersion and the fixed records FixedFileVersion and
 # FixedProductVersion = the project version; ProductName, CompanyName,
 # LegalCopyright, FileDescription and InternalName (the target's name),
@@ -92,7 +116,7 @@ function(kx_tests prefix)
   if(NOT KX_LABEL)
     set(KX_LABEL unit)
   endif()
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${KX_GLOB})
+  kx_sources(_tests "${KX_GLOB}")
   foreach(_src ${_tests})
     get_filename_component(_name ${_src} NAME_WE)
     kx_test(${prefix}_${_name} SOURCES ${_src} LABEL ${KX_LABEL} LIBS ${KX_LIBS})

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "common/lh5_codec.h"
+#include "common/streams/lh5_codec.h"
 #include "support/sample_bytes.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 
-#include "common/atomic_file.h"
-#include "common/codepage.h"
+#include "common/files/atomic_file.h"
+#include "common/text/codepage.h"
 #include "schemer/schemer_errors.h"
 
 namespace kx::schemer {

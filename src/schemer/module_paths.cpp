@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "schemer/setup_params.h"
 
 namespace kx::schemer {

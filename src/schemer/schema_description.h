@@ -4,7 +4,7 @@
 // element paths for messages.
 #include <string>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 
 namespace kx::schemer {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "schemer/schema_sql.h"
 
 namespace kx::schemer {

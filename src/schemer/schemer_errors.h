@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx::schemer {
 

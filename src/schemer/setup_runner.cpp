@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <mutex>
 
-#include "common/embedded_firebird.h"
-#include "common/version_info.h"
+#include "common/protocol/embedded_firebird.h"
+#include "common/files/version_info.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
 #include "schemer/installer_log.h"

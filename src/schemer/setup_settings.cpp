@@ -1,7 +1,7 @@
 #include "schemer/setup_settings.h"
 
-#include "common/folders.h"
-#include "common/ini_file.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
 
 namespace kx::schemer {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/hk_streams.h"
-#include "common/lh5_codec.h"
-#include "common/stream_errors.h"
+#include "common/streams/hk_streams.h"
+#include "common/streams/lh5_codec.h"
+#include "common/streams/stream_errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const std::string_view in(reinterpret_cast<const char*>(data), size);

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "common/file_formats.h"
-#include "common/line_protocol.h"
-#include "common/line_reader.h"
-#include "common/stream_errors.h"
+#include "common/files/file_formats.h"
+#include "common/protocol/line_protocol.h"
+#include "common/protocol/line_reader.h"
+#include "common/streams/stream_errors.h"
 
 namespace {
 

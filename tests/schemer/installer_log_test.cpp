@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "common/codepage.h"
-#include "common/xml_document.h"
+#include "common/text/codepage.h"
+#include "common/xml/xml_document.h"
 #include "schemer/global_log.h"
 #include "support/temp_dir.h"
 

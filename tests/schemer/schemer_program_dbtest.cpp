@@ -3,8 +3,8 @@
 
 #include <regex>
 
-#include "common/codepage.h"
-#include "common/xml_document.h"
+#include "common/text/codepage.h"
+#include "common/xml/xml_document.h"
 #include "schema_dbtest_util.h"
 #include "schemer/db_version.h"
 #include "schemer/schema_names.h"

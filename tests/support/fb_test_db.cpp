@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 
 extern char** environ;
 

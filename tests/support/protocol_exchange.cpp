@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "common/date_time.h"
-#include "common/server_db_list.h"
+#include "common/text/date_time.h"
+#include "common/protocol/server_db_list.h"
 #include "support/line_client.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

@@ -3,7 +3,7 @@
 // folder), as the server manager writes it.
 #include <string>
 
-#include "common/server_db_list.h"
+#include "common/protocol/server_db_list.h"
 #include "support/server_process.h"
 
 namespace kx::test {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "common/process_utils.h"
+#include "common/files/process_utils.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {

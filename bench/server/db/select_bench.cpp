@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 #include "server/db/ib_database.h"
 #include "server/db/ib_sql.h"
 

@@ -2,7 +2,7 @@
 // (five columns of the usual kinds, Czech text, windows-1250 output).
 #include <benchmark/benchmark.h>
 
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 #include "counting_stream.h"
 
 namespace kx {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"

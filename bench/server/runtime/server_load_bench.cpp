@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/server_db_list.h"
+#include "common/protocol/server_db_list.h"
 #include "support/line_client.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"

@@ -3,9 +3,9 @@
 #include "client/core/connection_data.h"
 #include "client/core/open_databases.h"
 #include "client/core/response_handler.h"
-#include "common/logger.h"
-#include "common/text_case.h"
-#include "common/tick_counter.h"
+#include "common/logging/logger.h"
+#include "common/text/text_case.h"
+#include "common/text/tick_counter.h"
 
 namespace kx {
 

@@ -18,7 +18,7 @@
 #include "client/core/connection_rec.h"
 #include "client/core/prc_response.h"
 #include "client/core/progress_manager.h"
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "client/core/connection_rec.h"
-#include "common/atomic_file.h"
-#include "common/codepage.h"
+#include "common/files/atomic_file.h"
+#include "common/text/codepage.h"
 
 namespace kx {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/date_time.h"
-#include "common/errors.h"
-#include "common/rpl_key.h"
+#include "common/text/date_time.h"
+#include "common/logging/errors.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 
 #include "client/core/connection_rec.h"
-#include "common/line_protocol.h"
-#include "common/text_case.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {

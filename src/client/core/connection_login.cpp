@@ -4,10 +4,10 @@
 
 #include "client/core/connections_manager.h"
 #include "client/core/login_params.h"
-#include "common/language_manager.h"
-#include "common/text_case.h"
-#include "common/tick_counter.h"
-#include "common/time_utils.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
+#include "common/text/tick_counter.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 namespace {

@@ -1,7 +1,7 @@
 #include "client/core/connection_rec.h"
 
 #include "client/core/connection_data.h"
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

@@ -4,12 +4,12 @@
 #include <QSysInfo>
 #include <algorithm>
 
-#include "common/date_format.h"
-#include "common/language_manager.h"
-#include "common/password_form.h"
-#include "common/text_case.h"
-#include "common/tick_counter.h"
-#include "common/time_utils.h"
+#include "common/text/date_format.h"
+#include "common/language/language_manager.h"
+#include "common/files/password_form.h"
+#include "common/text/text_case.h"
+#include "common/text/tick_counter.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 

@@ -24,7 +24,7 @@
 #include "client/core/connection_data.h"
 #include "client/core/connection_rec.h"
 #include "client/core/connections_ui.h"
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/language_manager.h"
-#include "common/str_utils.h"
-#include "common/whole_number.h"
-#include "common/xml_document.h"
+#include "common/language/language_manager.h"
+#include "common/text/str_utils.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

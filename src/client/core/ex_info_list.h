@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/notifier.h"
-#include "common/param_list.h"
+#include "common/logging/notifier.h"
+#include "common/text/param_list.h"
 
 namespace kx {
 

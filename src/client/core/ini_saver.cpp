@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "common/ini_file.h"
+#include "common/files/ini_file.h"
 
 namespace kx {
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

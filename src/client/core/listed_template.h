@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
 #include "client/core/login_dialog_model.h"
 
 #include "client/core/connection_rec.h"
-#include "common/format_text.h"
-#include "common/language_manager.h"
-#include "common/text_case.h"
+#include "common/text/format_text.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

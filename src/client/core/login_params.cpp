@@ -2,9 +2,9 @@
 
 #include "client/core/connection_defs.h"
 #include "client/core/connection_rec.h"
-#include "common/param_list.h"
-#include "common/text_case.h"
-#include "common/utf8_iter.h"
+#include "common/text/param_list.h"
+#include "common/text/text_case.h"
+#include "common/text/utf8_iter.h"
 
 namespace kx {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -7,10 +7,10 @@
 #include "client/core/object_form_select.h"
 #include "client/core/open_databases.h"
 #include "client/core/record_readers.h"
-#include "common/language_manager.h"
-#include "common/param_list.h"
-#include "common/text_case.h"
-#include "common/xml_document.h"
+#include "common/language/language_manager.h"
+#include "common/text/param_list.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/core/user_object_forms.h"
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include "client/core/object_cmm.h"
 #include "client/core/record_readers.h"
 #include "client/core/solutions_file.h"
-#include "common/param_list.h"
-#include "common/text_case.h"
+#include "common/text/param_list.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

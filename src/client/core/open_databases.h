@@ -24,7 +24,7 @@
 #include "client/core/solution_list.h"
 #include "client/core/template_header.h"
 #include "client/core/user_record_lists.h"
-#include "common/notifier.h"
+#include "common/logging/notifier.h"
 
 namespace kx {
 

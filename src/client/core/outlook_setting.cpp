@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/whole_number.h"
-#include "common/xml_document.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
 #include "client/core/picture_list.h"
 
-#include "common/base64.h"
+#include "common/text/base64.h"
 
 namespace kx {
 

@@ -1,8 +1,8 @@
 #include "client/core/plugin_host_callbacks.h"
 
 #include "client/core/connections_manager.h"
-#include "common/date_time.h"
-#include "common/time_utils.h"
+#include "common/text/date_time.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 namespace {

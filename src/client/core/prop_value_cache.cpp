@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "client/core/typed_values.h"
-#include "common/kx_assert.h"
+#include "common/logging/kx_assert.h"
 
 namespace kx {
 

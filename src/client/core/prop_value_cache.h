@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/core/client_records.h"
-#include "common/date_time.h"
+#include "common/text/date_time.h"
 
 namespace kx {
 

@@ -6,14 +6,14 @@
 
 #include "client/core/prop_value_cache.h"
 #include "client/core/typed_values.h"
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/dataset_writer.h"
-#include "common/kx_assert.h"
-#include "common/language_manager.h"
-#include "common/time_utils.h"
-#include "common/utf8_iter.h"
-#include "common/xml_cdata.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/records/dataset_writer.h"
+#include "common/logging/kx_assert.h"
+#include "common/language/language_manager.h"
+#include "common/text/time_utils.h"
+#include "common/text/utf8_iter.h"
+#include "common/xml/xml_cdata.h"
 
 namespace kx {
 

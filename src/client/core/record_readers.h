@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "client/core/client_records.h"
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What goes out on the refresh bus: records of one kind that changed on a
 // connection, and who says so. Windows that show those records reload them.
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -8,14 +8,14 @@
 #include <cstdio>
 
 #include "client/core/connections_manager.h"
-#include "common/hk_streams.h"
-#include "common/line_protocol.h"
-#include "common/language_manager.h"
-#include "common/param_list.h"
-#include "common/text_case.h"
-#include "common/tick_counter.h"
-#include "common/time_utils.h"
-#include "common/xml_document.h"
+#include "common/streams/hk_streams.h"
+#include "common/protocol/line_protocol.h"
+#include "common/language/language_manager.h"
+#include "common/text/param_list.h"
+#include "common/text/text_case.h"
+#include "common/text/tick_counter.h"
+#include "common/text/time_utils.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 namespace {

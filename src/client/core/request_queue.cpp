@@ -6,10 +6,10 @@
 
 #include "client/core/connections_manager.h"
 #include "client/core/login_params.h"
-#include "common/line_protocol.h"
-#include "common/text_case.h"
-#include "common/tick_counter.h"
-#include "common/time_utils.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/text_case.h"
+#include "common/text/tick_counter.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 namespace {

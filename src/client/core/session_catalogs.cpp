@@ -8,11 +8,11 @@
 #include "client/core/open_databases.h"
 #include "client/core/record_readers.h"
 #include "client/core/session_rows.h"
-#include "common/base64.h"
-#include "common/dataset_writer.h"
-#include "common/folders.h"
-#include "common/param_list.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/records/dataset_writer.h"
+#include "common/files/folders.h"
+#include "common/text/param_list.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

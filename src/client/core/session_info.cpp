@@ -4,10 +4,10 @@
 
 #include "client/core/connection_rec.h"
 #include "client/core/record_readers.h"
-#include "common/base64.h"
-#include "common/param_list.h"
-#include "common/password_form.h"
-#include "common/whole_number.h"
+#include "common/text/base64.h"
+#include "common/text/param_list.h"
+#include "common/files/password_form.h"
+#include "common/text/whole_number.h"
 
 namespace kx {
 

@@ -12,8 +12,8 @@
 
 #include "client/core/client_records.h"
 #include "client/core/picture_list.h"
-#include "common/errors.h"
-#include "common/xml_document.h"
+#include "common/logging/errors.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

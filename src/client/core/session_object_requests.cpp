@@ -5,7 +5,7 @@
 
 #include "client/core/object_cmm.h"
 #include "client/core/open_databases.h"
-#include "common/language_manager.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 #include "client/core/connection_rec.h"
 #include "client/core/open_databases.h"
 #include "client/core/session_rows.h"
-#include "common/version_info.h"
+#include "common/files/version_info.h"
 
 namespace kx {
 

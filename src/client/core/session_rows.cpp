@@ -5,11 +5,11 @@
 
 #include "client/core/ex_info_list.h"
 #include "client/core/open_databases.h"
-#include "common/base64.h"
-#include "common/dataset_writer.h"
-#include "common/text_case.h"
-#include "common/time_utils.h"
-#include "common/utf8_iter.h"
+#include "common/text/base64.h"
+#include "common/records/dataset_writer.h"
+#include "common/text/text_case.h"
+#include "common/text/time_utils.h"
+#include "common/text/utf8_iter.h"
 
 namespace kx {
 

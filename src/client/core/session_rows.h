@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

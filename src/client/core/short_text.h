@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/utf8_iter.h"
+#include "common/text/utf8_iter.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 

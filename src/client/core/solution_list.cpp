@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "client/core/picture_list.h"
-#include "common/whole_number.h"
-#include "common/xml_document.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "client/core/solutions_file.h"
-#include "common/notifier.h"
-#include "common/param_list.h"
+#include "common/logging/notifier.h"
+#include "common/text/param_list.h"
 
 namespace kx {
 

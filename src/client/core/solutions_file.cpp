@@ -1,12 +1,12 @@
 #include "client/core/solutions_file.h"
 
-#include "common/atomic_file.h"
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/folders.h"
-#include "common/text_case.h"
-#include "common/whole_number.h"
-#include "common/xml_document.h"
+#include "common/files/atomic_file.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/files/folders.h"
+#include "common/text/text_case.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

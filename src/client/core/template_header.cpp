@@ -1,9 +1,9 @@
 #include "client/core/template_header.h"
 
 
-#include "common/text_case.h"
-#include "common/whole_number.h"
-#include "common/xml_document.h"
+#include "common/text/text_case.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

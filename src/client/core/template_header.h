@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/rpl_key.h"
-#include "common/template_doc_header.h"
+#include "common/records/rpl_key.h"
+#include "common/records/template_doc_header.h"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 
 #include "client/core/connection_data.h"
 #include "client/core/connection_rec.h"
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "client/core/prop_value_cache.h"
-#include "common/date_format.h"
-#include "common/errors.h"
-#include "common/language_manager.h"
-#include "common/text_case.h"
-#include "common/time_utils.h"
-#include "common/utf8_iter.h"
-#include "common/whole_number.h"
+#include "common/text/date_format.h"
+#include "common/logging/errors.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
+#include "common/text/time_utils.h"
+#include "common/text/utf8_iter.h"
+#include "common/text/whole_number.h"
 
 namespace kx {
 

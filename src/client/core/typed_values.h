@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/core/client_records.h"
-#include "common/format_settings.h"
+#include "common/text/format_settings.h"
 
 namespace kx {
 

@@ -9,11 +9,11 @@
 #include "client/core/client_records.h"
 #include "client/core/ini_saver.h"
 #include "client/core/listed_template.h"
-#include "common/errors.h"
-#include "common/folders.h"
-#include "common/ini_file.h"
-#include "common/text_case.h"
-#include "common/xml_document.h"
+#include "common/logging/errors.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/core/short_text.h"
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

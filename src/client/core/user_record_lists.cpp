@@ -5,10 +5,10 @@
 #include <map>
 
 #include "client/core/record_readers.h"
-#include "common/atomic_file.h"
-#include "common/ini_file.h"
-#include "common/text_case.h"
-#include "common/utf8_iter.h"
+#include "common/files/atomic_file.h"
+#include "common/files/ini_file.h"
+#include "common/text/text_case.h"
+#include "common/text/utf8_iter.h"
 
 namespace kx {
 

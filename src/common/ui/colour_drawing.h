@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/colour_utils.h"
+#include "common/text/colour_utils.h"
 
 class QFontMetrics;
 class QPainter;

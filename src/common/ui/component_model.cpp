@@ -22,8 +22,8 @@
 #include <functional>
 #include <limits>
 
-#include "common/colour_utils.h"
-#include "common/text_case.h"
+#include "common/text/colour_utils.h"
+#include "common/text/text_case.h"
 #include "common/ui/component_adapters.h"
 
 namespace kx {

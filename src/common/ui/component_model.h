@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 

@@ -19,7 +19,7 @@
 #include <memory>
 #include <ostream>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 #include "common/ui/component_model.h"
 #include "common/ui/property_paths.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/component_text.h"
+#include "common/files/component_text.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include <QSocketNotifier>
 #include <QThread>
 
-#include "common/colour_utils.h"
-#include "common/process_utils.h"
+#include "common/text/colour_utils.h"
+#include "common/files/process_utils.h"
 #include "common/ui/colour_drawing.h"
 
 namespace kx {

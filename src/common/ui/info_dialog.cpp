@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "common/language_manager.h"
-#include "common/message_report.h"
+#include "common/language/language_manager.h"
+#include "common/logging/message_report.h"
 #include "common/ui/component_model.h"
 #include "common/ui/gui_hooks.h"
 #include "common/ui/message_dialog.h"

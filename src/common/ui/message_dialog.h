@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 class QAbstractButton;
 class QFrame;

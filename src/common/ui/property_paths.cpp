@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "common/str_utils.h"
-#include "common/text_case.h"
+#include "common/text/str_utils.h"
+#include "common/text/text_case.h"
 #include "common/ui/component_model.h"
 
 namespace kx {

@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <fstream>
 
-#include "common/language_manager.h"
-#include "common/message_report.h"
+#include "common/language/language_manager.h"
+#include "common/logging/message_report.h"
 #include "common/ui/component_model.h"
 #include "common/ui/message_dialog.h"
 #include "common/ui/shell_dialogs.h"

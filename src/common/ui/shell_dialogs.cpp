@@ -11,8 +11,8 @@
 
 #include <filesystem>
 
-#include "common/language_manager.h"
-#include "common/process_utils.h"
+#include "common/language/language_manager.h"
+#include "common/files/process_utils.h"
 #include "common/ui/component_model.h"
 #include "common/ui/gui_hooks.h"
 #include "common/ui/message_dialog.h"

@@ -3,8 +3,8 @@
 #include <charconv>
 #include <chrono>
 
-#include "common/language_manager.h"
-#include "common/text_case.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
 #include "common/ui/component_model.h"
 
 namespace kx {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <mutex>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "server/db/db_errors.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "common/codepage.h"
+#include "common/text/codepage.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_database.h"
 #include "server/db/value_text.h"

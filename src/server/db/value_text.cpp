@@ -1,7 +1,7 @@
 #include "server/db/value_text.h"
 
-#include "common/date_format.h"
-#include "common/time_utils.h"
+#include "common/text/date_format.h"
+#include "common/text/time_utils.h"
 #include "server/db/provider_abi.h"
 
 namespace kx {

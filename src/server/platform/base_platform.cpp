@@ -3,8 +3,8 @@
 #include <charconv>
 #include <ostream>
 
-#include "common/base64.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/xml/xml_document.h"
 #include "server/db/ib_blob_stream.h"
 #include "server/platform/sql_field_types.h"
 

@@ -15,7 +15,7 @@
 #include "server/db/ib_database.h"
 #include "server/db/ib_script.h"
 #include "server/db/ib_sql.h"
-#include "common/rpl_key.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

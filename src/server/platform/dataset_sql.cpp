@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
-#include "common/base64.h"
-#include "common/text_case.h"
-#include "common/xml_cdata.h"
+#include "common/text/base64.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_cdata.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 #include "server/db/value_text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 
 namespace kx {
 

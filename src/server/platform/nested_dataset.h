@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <ostream>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/platform/dataset_sql.h"
 #include "server/platform/platform.h"

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/rpl_key.h"
-#include "common/xml_document.h"
+#include "common/records/rpl_key.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 

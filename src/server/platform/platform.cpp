@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "server/db/db_errors.h"
 
 namespace kx {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <vector>
 
-#include "common/codepage.h"
-#include "common/xml_document.h"
-#include "common/rpl_key.h"
+#include "common/text/codepage.h"
+#include "common/xml/xml_document.h"
+#include "common/records/rpl_key.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"

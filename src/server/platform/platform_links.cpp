@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/platform/bound_sql.h"
 #include "server/platform/object_rights.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <ostream>
 
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/platform/dataset_sql.h"
 #include "server/platform/nested_dataset.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "common/dataset_writer.h"
-#include "common/xml_document.h"
+#include "common/records/dataset_writer.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/platform/bound_sql.h"
 #include "server/platform/dataset_sql.h"

@@ -3,8 +3,8 @@
 #include <ostream>
 #include <vector>
 
-#include "common/dataset_writer.h"
-#include "common/text_case.h"
+#include "common/records/dataset_writer.h"
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/platform/object_rights.h"
 #include "server/platform/object_sql.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/dataset_writer.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"

@@ -2,11 +2,11 @@
 #include <ostream>
 #include <string>
 
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/dataset_writer.h"
-#include "common/param_list.h"
-#include "common/text_case.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/records/dataset_writer.h"
+#include "common/text/param_list.h"
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"

@@ -2,8 +2,8 @@
 // connection, the user's type-library scheme, and the cancel of a query
 // run. Every value of a parameter text reaches SQL bound or as a checked
 // integer.
-#include "common/line_protocol.h"
-#include "common/param_list.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/param_list.h"
 #include "server/db/db_errors.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/param_list.h"
-#include "common/template_doc_header.h"
+#include "common/text/param_list.h"
+#include "common/records/template_doc_header.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/object_sql.h"

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_blob_stream.h"
 #include "server/platform/object_rights.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <memory>
 
-#include "common/time_utils.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/date_time.h"
-#include "common/errors.h"
+#include "common/text/date_time.h"
+#include "common/logging/errors.h"
 #include "server/platform/balanced_tree.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Kinds and DATASET types of result fields, from their InterBase SQL type
 // codes or their provider data type codes.
-#include "common/dataset_writer.h"
+#include "common/records/dataset_writer.h"
 
 namespace kx {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "common/base64.h"
-#include "common/xml_cdata.h"
+#include "common/text/base64.h"
+#include "common/xml/xml_cdata.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"

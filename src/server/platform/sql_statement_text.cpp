@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "common/text_case.h"
-#include "common/xml_cdata.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_cdata.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"

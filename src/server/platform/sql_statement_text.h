@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "common/crc32.h"
-#include "common/text_case.h"
+#include "common/streams/crc32.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

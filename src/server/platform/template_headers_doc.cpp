@@ -1,6 +1,6 @@
 #include "server/platform/template_headers_doc.h"
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 

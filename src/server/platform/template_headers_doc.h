@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/dataset_writer.h"
-#include "common/param_list.h"
-#include "common/template_doc_header.h"
+#include "common/records/dataset_writer.h"
+#include "common/text/param_list.h"
+#include "common/records/template_doc_header.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/param_list.h"
+#include "common/text/param_list.h"
 
 namespace kx {
 

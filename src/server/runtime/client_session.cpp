@@ -3,8 +3,8 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
-#include "common/language_manager.h"
-#include "common/tick_counter.h"
+#include "common/language/language_manager.h"
+#include "common/text/tick_counter.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/server_texts.h"
 #include "server/runtime/tcp_daemon.h"

@@ -16,11 +16,11 @@
 #include <string>
 #include <string_view>
 
-#include "common/conn_login_rec.h"
-#include "common/date_time.h"
-#include "common/errors.h"
-#include "common/line_protocol.h"
-#include "common/line_reader.h"
+#include "common/protocol/conn_login_rec.h"
+#include "common/text/date_time.h"
+#include "common/logging/errors.h"
+#include "common/protocol/line_protocol.h"
+#include "common/protocol/line_reader.h"
 #include "server/runtime/server_log.h"
 
 namespace kx {

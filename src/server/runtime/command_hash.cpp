@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/crc32.h"
-#include "common/time_utils.h"
+#include "common/streams/crc32.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/date_time.h"
+#include "common/text/date_time.h"
 
 namespace kx {
 

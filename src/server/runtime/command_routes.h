@@ -9,7 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "common/line_protocol.h"
+#include "common/protocol/line_protocol.h"
 
 namespace kx {
 

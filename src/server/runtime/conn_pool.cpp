@@ -5,7 +5,7 @@
 #include <chrono>
 #include <vector>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 #include "server/runtime/pool_balance.h"
 
 namespace kx {

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "common/param_list.h"
+#include "common/text/param_list.h"
 #include "server/runtime/dm_worker.h"
 #include "server/runtime/thr_linked_list.h"
 

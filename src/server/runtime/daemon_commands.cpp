@@ -1,9 +1,9 @@
 // The commands the daemon answers itself on the main thread: login and the
 // lists around it, date and version, and the transaction a session opens
 // on its own platform.
-#include "common/date_time.h"
-#include "common/param_list.h"
-#include "common/time_utils.h"
+#include "common/text/date_time.h"
+#include "common/text/param_list.h"
+#include "common/text/time_utils.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"

@@ -1,6 +1,6 @@
 #include "server/runtime/dm_worker.h"
 
-#include "common/line_protocol.h"
+#include "common/protocol/line_protocol.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -11,8 +11,8 @@
 #include <shared_mutex>
 #include <string>
 
-#include "common/errors.h"
-#include "common/param_list.h"
+#include "common/logging/errors.h"
+#include "common/text/param_list.h"
 #include "server/runtime/thr_worker.h"
 
 namespace kx {

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "common/date_time.h"
-#include "common/line_protocol.h"
-#include "common/time_utils.h"
+#include "common/text/date_time.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "common/file_utils.h"
+#include "common/files/file_utils.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"

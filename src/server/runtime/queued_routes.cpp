@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "common/param_list.h"
+#include "common/text/param_list.h"
 #include "server/runtime/client_session.h"
 
 namespace kx {

@@ -1,9 +1,9 @@
-#include "common/class_name.h"
+#include "common/logging/class_name.h"
 #include "server/runtime/server_commands.h"
 
 #include <filesystem>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "server/db/db_library.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"

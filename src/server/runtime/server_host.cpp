@@ -9,14 +9,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "common/folders.h"
-#include "common/format_settings.h"
-#include "common/ini_file.h"
-#include "common/language_manager.h"
-#include "common/registry_store.h"
-#include "common/service_control.h"
-#include "common/text_case.h"
-#include "common/version_info.h"
+#include "common/files/folders.h"
+#include "common/text/format_settings.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/files/registry_store.h"
+#include "common/protocol/service_control.h"
+#include "common/text/text_case.h"
+#include "common/files/version_info.h"
 #include "server/runtime/server_settings.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/session_commands.h"

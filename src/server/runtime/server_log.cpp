@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/file_utils.h"
-#include "common/folders.h"
-#include "common/line_protocol.h"
-#include "common/str_utils.h"
+#include "common/files/file_utils.h"
+#include "common/files/folders.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/date_time.h"
+#include "common/text/date_time.h"
 #include "server/runtime/log_file.h"
 
 namespace kx {

@@ -1,10 +1,10 @@
 #include "server/runtime/server_settings.h"
 
-#include "common/dataset_writer.h"
-#include "common/folders.h"
-#include "common/format_settings.h"
-#include "common/ini_file.h"
-#include "common/str_utils.h"
+#include "common/records/dataset_writer.h"
+#include "common/files/folders.h"
+#include "common/text/format_settings.h"
+#include "common/files/ini_file.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 namespace {

@@ -5,8 +5,8 @@
 // formats), and what the daemon is given of them.
 #include <string>
 
-#include "common/param_list.h"
-#include "common/server_ini.h"
+#include "common/text/param_list.h"
+#include "common/protocol/server_ini.h"
 #include "server/runtime/tcp_daemon.h"
 
 namespace kx {

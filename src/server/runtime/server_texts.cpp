@@ -1,6 +1,6 @@
 #include "server/runtime/server_texts.h"
 
-#include "common/language_manager.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace {

@@ -1,7 +1,7 @@
 #include "server/runtime/session_commands.h"
 
-#include "common/text_case.h"
-#include "common/time_utils.h"
+#include "common/text/text_case.h"
+#include "common/text/time_utils.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_texts.h"
 #include "server/runtime/tcp_daemon.h"

@@ -3,8 +3,8 @@
 // only there. Without that transaction they go to the pool.
 #include <sstream>
 
-#include "common/line_protocol.h"
-#include "common/param_list.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/param_list.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"

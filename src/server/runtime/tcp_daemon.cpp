@@ -10,8 +10,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "common/file_utils.h"
-#include "common/language_manager.h"
+#include "common/files/file_utils.h"
+#include "common/language/language_manager.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/server_texts.h"
 

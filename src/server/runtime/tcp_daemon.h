@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/date_time.h"
-#include "common/param_list.h"
+#include "common/text/date_time.h"
+#include "common/text/param_list.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/command_routes.h"
 #include "server/runtime/server_log.h"

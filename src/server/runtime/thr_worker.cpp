@@ -1,6 +1,6 @@
 #include "server/runtime/thr_worker.h"
 
-#include "common/class_name.h"
+#include "common/logging/class_name.h"
 
 namespace kx {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "common/errors.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/file_utils.h"
-#include "common/line_protocol.h"
-#include "common/folders.h"
-#include "common/time_utils.h"
-#include "common/version_info.h"
-#include "common/xml_document.h"
+#include "common/files/file_utils.h"
+#include "common/protocol/line_protocol.h"
+#include "common/files/folders.h"
+#include "common/text/time_utils.h"
+#include "common/files/version_info.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 namespace {

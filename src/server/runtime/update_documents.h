@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/date_time.h"
+#include "common/text/date_time.h"
 
 namespace kx {
 

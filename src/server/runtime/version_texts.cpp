@@ -1,8 +1,8 @@
 #include "server/runtime/version_texts.h"
 
-#include "common/date_format.h"
-#include "common/format_settings.h"
-#include "common/language_manager.h"
+#include "common/text/date_format.h"
+#include "common/text/format_settings.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace {

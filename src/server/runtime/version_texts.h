@@ -3,7 +3,7 @@
 // ("connected " + banner) and the version text of getVersion.
 #include <string>
 
-#include "common/version_info.h"
+#include "common/files/version_info.h"
 
 namespace kx {
 

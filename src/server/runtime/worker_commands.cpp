@@ -1,11 +1,11 @@
 #include "server/runtime/worker_commands.h"
 
-#include "server/runtime/catalog_commands.h"
-#include "server/runtime/link_commands.h"
-#include "server/runtime/object_commands.h"
-#include "server/runtime/object_copy_commands.h"
-#include "server/runtime/object_history_commands.h"
-#include "server/runtime/worker_sql_commands.h"
+#include "server/runtime/commands/catalog_commands.h"
+#include "server/runtime/commands/link_commands.h"
+#include "server/runtime/commands/object_commands.h"
+#include "server/runtime/commands/object_copy_commands.h"
+#include "server/runtime/commands/object_history_commands.h"
+#include "server/runtime/commands/worker_sql_commands.h"
 
 
 namespace kx {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/param_list.h"
-#include "common/rpl_key.h"
+#include "common/text/param_list.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "common/server_db_list.h"
+#include "common/protocol/server_db_list.h"
 
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 5) {

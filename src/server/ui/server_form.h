@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "common/param_list.h"
+#include "common/text/param_list.h"
 
 class QAction;
 class QLabel;

@@ -2,7 +2,7 @@
 // The texts of the status window's version page.
 #include <string>
 
-#include "common/version_info.h"
+#include "common/files/version_info.h"
 
 namespace kx {
 

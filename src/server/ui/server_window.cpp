@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "common/folders.h"
-#include "common/version_info.h"
+#include "common/files/folders.h"
+#include "common/files/version_info.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/tcp_daemon.h"
 #include "server/ui/asio_pump.h"

@@ -5,8 +5,8 @@
 #include "client/core/connection_rec.h"
 #include "client/core/connections_manager.h"
 #include "client/core/login_params.h"
-#include "common/param_list.h"
-#include "common/password_form.h"
+#include "common/text/param_list.h"
+#include "common/files/password_form.h"
 
 namespace kx {
 namespace {

@@ -10,7 +10,7 @@
 #include "client/core/object_cmm.h"
 #include "client/core/object_form_select.h"
 #include "client/core/open_databases.h"
-#include "common/language_manager.h"
+#include "common/language/language_manager.h"
 #include "logged_in_peer.h"
 
 namespace kx {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "client/core/prop_value_cache.h"
-#include "common/dataset_writer.h"
-#include "common/kx_assert.h"
-#include "common/time_utils.h"
+#include "common/records/dataset_writer.h"
+#include "common/logging/kx_assert.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 namespace {

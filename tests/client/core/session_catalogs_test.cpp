@@ -10,8 +10,8 @@
 #include "client/core/session_rows.h"
 #include "client/core/solution_list.h"
 #include "client/core/template_header.h"
-#include "common/base64.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/xml/xml_document.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "client/core/open_databases.h"
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "logged_in_peer.h"
 #include "session_requests.h"
 

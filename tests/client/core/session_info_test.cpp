@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/connection_rec.h"
-#include "common/password_form.h"
+#include "common/files/password_form.h"
 
 namespace kx {
 namespace {

@@ -7,7 +7,7 @@
 #include "client/core/connections_manager.h"
 #include "client/core/open_databases.h"
 #include "client/core/solutions_file.h"
-#include "common/password_form.h"
+#include "common/files/password_form.h"
 #include "client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"

@@ -9,7 +9,7 @@
 
 #include "client/core/connections_manager.h"
 #include "client_test_helpers.h"
-#include "common/password_form.h"
+#include "common/files/password_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 #include "support/socks_proxy.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -5,7 +5,7 @@
 
 #include "client/core/connections_manager.h"
 #include "client/core/tmp_connection_request.h"
-#include "common/password_form.h"
+#include "common/files/password_form.h"
 #include "client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"

@@ -7,7 +7,7 @@
 
 #include "client/core/listed_template.h"
 #include "client/core/user_object_forms.h"
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "support/temp_dir.h"
 
 namespace kx {

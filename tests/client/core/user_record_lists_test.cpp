@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/record_copies.h"
-#include "common/atomic_file.h"
+#include "common/files/atomic_file.h"
 #include "support/temp_dir.h"
 
 namespace kx {

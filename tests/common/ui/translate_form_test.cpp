@@ -8,7 +8,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
-#include "common/language_manager.h"
+#include "common/language/language_manager.h"
 #include "common/ui/component_model.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include "server/db/ib_script.h"
 #include "server/db/ib_sql.h"
 #include "server/db/ib_xsqlvar.h"
-#include "common/folders.h"
+#include "common/files/folders.h"
 
 namespace kx {
 namespace {

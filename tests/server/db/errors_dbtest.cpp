@@ -3,7 +3,7 @@
 
 #include "db_fixture.h"
 #include "server/db/db_errors.h"
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "server/db/db_library.h"
 
 namespace kx::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"

@@ -3,9 +3,9 @@
 
 #include <sstream>
 
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"

@@ -2,8 +2,8 @@
 // variables (they hold values without a database).
 #include <gtest/gtest.h>
 
-#include "common/base64.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/xml/xml_document.h"
 #include "server/db/ib_xsqlvar.h"
 #include "server/db/provider_abi.h"
 #include "server/platform/dataset_sql.h"

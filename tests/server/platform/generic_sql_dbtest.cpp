@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <sstream>
 
-#include "common/base64.h"
-#include "common/codepage.h"
-#include "common/dataset_writer.h"
-#include "common/xml_document.h"
+#include "common/text/base64.h"
+#include "common/text/codepage.h"
+#include "common/records/dataset_writer.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "common/base64.h"
+#include "common/text/base64.h"
 #include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"

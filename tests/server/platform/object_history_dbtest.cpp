@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
 #include "linked_objects_fixture.h"
 

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/stream_crc.h"

@@ -1,7 +1,7 @@
 // Version numbers, history database names and database names of the platform.
 #include <gtest/gtest.h>
 
-#include "common/xml_document.h"
+#include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "common/codepage.h"
+#include "common/text/codepage.h"
 #include "server/db/provider_abi.h"
 
 namespace kx {

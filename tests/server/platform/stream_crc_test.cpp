@@ -5,7 +5,7 @@
 #include <memory>
 #include <sstream>
 
-#include "common/time_utils.h"
+#include "common/text/time_utils.h"
 #include "server/platform/balanced_tree.h"
 #include "server/platform/property_time_list.h"
 #include "server/platform/stream_crc.h"

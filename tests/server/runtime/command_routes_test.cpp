@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/text_case.h"
+#include "common/text/text_case.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/queued_routes.h"
 #include "server/runtime/server_commands.h"

@@ -12,7 +12,7 @@
 #include <regex>
 #include <thread>
 
-#include "common/hk_streams.h"
+#include "common/streams/hk_streams.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/session_commands.h"
 #include "support/line_client.h"

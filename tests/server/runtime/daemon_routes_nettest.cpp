@@ -9,10 +9,10 @@
 #include <fstream>
 #include <regex>
 
-#include "common/date_time.h"
-#include "common/file_utils.h"
-#include "common/time_utils.h"
-#include "common/version_info.h"
+#include "common/text/date_time.h"
+#include "common/files/file_utils.h"
+#include "common/text/time_utils.h"
+#include "common/files/version_info.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <regex>
 
-#include "common/registry_store.h"
-#include "common/version_info.h"
+#include "common/files/registry_store.h"
+#include "common/files/version_info.h"
 #include "server/runtime/version_texts.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "common/date_time.h"
-#include "common/server_db_list.h"
+#include "common/text/date_time.h"
+#include "common/protocol/server_db_list.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/server_commands.h"
 #include "support/line_client.h"

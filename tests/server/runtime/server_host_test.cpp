@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/ini_file.h"
-#include "common/service_control.h"
+#include "common/files/ini_file.h"
+#include "common/protocol/service_control.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/folders.h"
-#include "common/format_settings.h"
+#include "common/files/folders.h"
+#include "common/text/format_settings.h"
 #include "support/folder_roots.h"
 
 namespace kx {

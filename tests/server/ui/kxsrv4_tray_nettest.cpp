@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "common/process_utils.h"
+#include "common/files/process_utils.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
 #include "support/server_process.h"

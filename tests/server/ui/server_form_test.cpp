@@ -16,8 +16,8 @@
 
 #include <stdexcept>
 
-#include "common/language_manager.h"
-#include "common/text_case.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
 #include "common/ui/component_model.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"

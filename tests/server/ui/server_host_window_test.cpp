@@ -10,7 +10,7 @@
 #include <asio/ip/tcp.hpp>
 #include <regex>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "server/runtime/server_host.h"
 #include "server/ui/server_form.h"
 #include "server/ui/server_window.h"

@@ -15,7 +15,7 @@
 #include <regex>
 #include <thread>
 
-#include "common/folders.h"
+#include "common/files/folders.h"
 #include "common/ui/component_model.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/tcp_daemon.h"

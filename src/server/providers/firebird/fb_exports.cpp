@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/embedded_firebird.h"
+#include "common/protocol/embedded_firebird.h"
 #include "server/db/provider_abi.h"
 #include "server/providers/firebird/fb_connection.h"
 #include "server/providers/firebird/fb_error.h"

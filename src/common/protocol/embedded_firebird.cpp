@@ -1,0 +1,161 @@
+#include "common/protocol/embedded_firebird.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <sstream>
+#include <system_error>
+
+#include "common/logging/errors.h"
+
+namespace fs = std::filesystem;
+
+namespace kx {
+
+namespace {
+
+const char kReadyMarker[] = "kx-ready";
+
+bool IsFirebirdRoot(const fs::path& dir) {
+    std::error_code ec;
+    return fs::exists(dir / "plugins" / "libEngine12.so", ec) &&
+           fs::exists(dir / "firebird.msg", ec);
+}
+
+fs::path FindSystemRoot() {
+    if (const char* env = getenv("KX_FIREBIRD_SYSTEM_ROOT"); env && *env) return env;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/usr/lib", ec)) {
+        fs::path candidate = entry.path() / "firebird" / "3.0";
+        if (IsFirebirdRoot(candidate)) return candidate;
+    }
+    for (const char* candidate : {"/usr/lib/firebird/3.0", "/opt/firebird"})
+        if (IsFirebirdRoot(candidate)) return candidate;
+    throw EKxError("Firebird installation not found (set KX_FIREBIRD_SYSTEM_ROOT)");
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The system's settings without its ServerMode, ours in front.
+std::string OurConfig(const fs::path& systemRoot) {
+    std::string out =
+        "# Firebird settings of Kartex processes: the system's settings with\n"
+        "# ServerMode = SuperClassic, so that several processes share a database.\n"
+        "ServerMode = SuperClassic\n";
+    std::istringstream in(ReadText(systemRoot / "firebird.conf"));
+    for (std::string line; std::getline(in, line);) {
+        size_t start = line.find_first_not_of(" \t");
+        if (start != std::string::npos && line.compare(start, 10, "ServerMode") == 0) continue;
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Our folder must not be writable by anyone else: it names the engine's plugins.
+bool IsSafeOwnFolder(const fs::path& dir) {
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0) return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+}
+
+void LinkOrCopy(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::create_hard_link(from, to, ec);
+    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+// The engine refuses a symlinked character set library, so the intl folder
+// holds real files (hard links, or copies across file systems).
+void BuildRoot(const fs::path& dir, const fs::path& systemRoot, const std::string& config) {
+    for (const auto& entry : fs::directory_iterator(systemRoot)) {
+        std::string name = entry.path().filename().string();
+        if (name == "firebird.conf" || name == "intl") continue;
+        fs::create_symlink(fs::canonical(entry.path()), dir / name);
+    }
+    fs::path intl = systemRoot / "intl";
+    fs::create_directory(dir / "intl");
+    if (fs::exists(intl)) {
+        for (const auto& entry : fs::directory_iterator(intl)) {
+            fs::path target = dir / "intl" / entry.path().filename();
+            if (entry.path().extension() == ".so")
+                LinkOrCopy(fs::canonical(entry.path()), target);
+            else
+                fs::create_symlink(fs::canonical(entry.path()), target);
+        }
+    }
+    std::ofstream(dir / "firebird.conf", std::ios::binary) << config;
+    std::ofstream(dir / kReadyMarker) << "ready\n";
+}
+
+fs::path BaseFolder() {
+    if (const char* run = getenv("XDG_RUNTIME_DIR"); run && *run && fs::is_directory(run))
+        return run;
+    return fs::temp_directory_path();
+}
+
+std::string Prepare() {
+    if (const char* root = getenv("KX_FIREBIRD_ROOT"); root && *root) {
+        setenv("FIREBIRD", root, 1);
+        return root;
+    }
+    fs::path systemRoot = FindSystemRoot();
+    std::string config = OurConfig(systemRoot);
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "%016zx",
+                  std::hash<std::string>{}(config + systemRoot.string()));
+    fs::path base = BaseFolder();
+    fs::path root = base / ("kx-firebird-" + std::to_string(geteuid()) + "-" + hash);
+    std::error_code ec;
+    if (!(IsSafeOwnFolder(root) && fs::exists(root / kReadyMarker, ec))) {
+        if (fs::exists(fs::symlink_status(root, ec)) && !IsSafeOwnFolder(root))
+            throw EKxError("Unsafe Firebird root folder " + root.string());
+        std::string tmpl = (base / "kx-firebird-tmp-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) throw EKxError("Cannot create folder in " + base.string());
+        fs::path tmp = tmpl;
+        try {
+            BuildRoot(tmp, systemRoot, config);
+            fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+        } catch (const std::exception& e) {
+            fs::remove_all(tmp, ec);
+            throw EKxError(std::string("Cannot prepare the Firebird root folder: ") + e.what());
+        }
+        // Another process may have won the race; its folder is as good as ours.
+        if (rename(tmp.c_str(), root.c_str()) != 0) fs::remove_all(tmp, ec);
+        if (!IsSafeOwnFolder(root) || !fs::exists(root / kReadyMarker, ec))
+            throw EKxError("Cannot prepare the Firebird root folder " + root.string());
+    }
+    setenv("FIREBIRD", root.c_str(), 1);
+    return root.string();
+}
+
+}  // namespace
+
+std::string PrepareEmbeddedFirebird() {
+    static std::once_flag once;
+    static std::string root;
+    static std::string error;
+    std::call_once(once, [] {
+        try {
+            root = Prepare();
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+    });
+    if (!error.empty()) throw EKxError(error);
+    return root;
+}
+
+}  // namespace kx

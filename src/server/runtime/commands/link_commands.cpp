@@ -1,0 +1,70 @@
+#include "server/runtime/commands/link_commands.h"
+
+#include <string>
+
+#include "server/platform/platform.h"
+#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/worker_commands.h"
+#include "server/runtime/worker_params.h"
+
+namespace kx {
+
+namespace {
+
+using TResult = TWorkerResult;
+
+std::string KeyItem(const TRPL_KEY& key) {
+    return KeyParamItem("key", key.DbID, key.ID);
+}
+
+// A success that came with a warning (a partial batch, a fill that found
+// its row gone) names it in an err pair instead of passing over it.
+void AppendWarning(std::string& replyText, const std::string& warning) {
+    if (warning.empty()) return;
+    if (!replyText.empty()) replyText += ",";
+    replyText += QuoteParamItem("err=" + warning);
+}
+
+using TBatch = bool (TPlatform::*)(std::string_view, std::string&, std::string&, int&);
+
+void AddBatch(TWorkerCommandTable& t, const char* command, const char* reply, TBatch batch) {
+    t.Add(command, [reply, batch](TThrDMWorker& w) {
+        return RunWorkerCommand(w, reply, [batch](TThrDMWorker& worker, TResult& result, std::string& error) {
+            const std::string input = worker.Data() ? *worker.Data() : std::string();
+            int count = 0;
+            if (!(worker.Platform()->*batch)(input, error, result.ReplyText, count)) return false;
+            AppendWarning(result.ReplyText, error);
+            return true;
+        });
+    });
+}
+
+}  // namespace
+
+void AddLinkCommands(TWorkerCommandTable& t) {
+    t.Add("linkObjectsRelation", [](TThrDMWorker& w) {
+        return RunWorkerCommand(w, "objectsRelationLinked", [](TThrDMWorker& worker, TResult& result, std::string& error) {
+            const StringList params = WorkerParams(worker);
+            TRPL_KEY key;
+            if (!worker.Platform()->LinkObjectsRelation(KeyParam(params, "ObjectKeyFrom"), KeyParam(params, "ObjectKeyTo"),
+                                                        error, key, KeyParam(params, "RelationKey")))
+                return false;
+            result.ReplyText = worker.ParamText() + "," + KeyItem(key);
+            AppendWarning(result.ReplyText, error);
+            return true;
+        });
+    });
+    t.Add("unlinkObjectsRelation", [](TThrDMWorker& w) {
+        return RunWorkerCommand(w, "objectsRelationUnlinked", [](TThrDMWorker& worker, TResult& result, std::string& error) {
+            const TRPL_KEY key = KeyParam(WorkerParams(worker), "key");
+            if (!worker.Platform()->UnlinkObjectsRelation(key, error)) return false;
+            result.ReplyText = worker.ParamText() + "," + KeyItem(key);
+            return true;
+        });
+    });
+    AddBatch(t, "linkObjectsRelations", "objectsRelationLinked", &TPlatform::LinkObjectsRelations);
+    // The list's reply name differs from the single one in the letter case of "Link".
+    AddBatch(t, "unlinkObjectsRelations", "objectsRelationUnLinked", &TPlatform::UnlinkObjectsRelations);
+}
+
+}  // namespace kx

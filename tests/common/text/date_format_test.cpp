@@ -1,0 +1,72 @@
+#include "common/text/date_format.h"
+
+#include <gtest/gtest.h>
+
+namespace kx {
+namespace {
+
+FormatSettings Czech() {
+    FormatSettings s;
+    s.decimalSeparator = ",";
+    s.dateSeparator = ".";
+    s.shortDateFormat = "d.m.yyyy";
+    s.longTimeFormat = "hh:nn:ss";
+    s.longMonthNames[1] = "únor";
+    s.longDayNames[4] = "čtvrtek";
+    return s;
+}
+
+const TDateTime kLeapDay = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 7, 50);
+
+TEST(DateFormat, Patterns) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+    } cases[] = {
+        {"yyyy-mm-dd hh:nn:ss.zzz", "2024-02-29 13:05:07.050"},
+        {"d.m.yy h:n:s", "29.2.24 13:5:7"},
+        {"dd/mm/yyyy", "29.02.2024"},   // "/" is the settings' date separator
+        {"hh:mm", "13:05"},             // "m" right after an hour is the minute
+        {"dddd d. mmmm", "čtvrtek 29. únor"},
+        {"h:nn am/pm", "1:05 pm"},
+        {"'yyyy' yyyy", "yyyy 2024"},
+        {"c", "29.2.2024 13:05:07"},
+        {"ddddd", "29.2.2024"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, kLeapDay, Czech()), c.text) << c.pattern;
+}
+
+TEST(DateFormat, RegionalReading) {
+    struct Case {
+        const char* text;
+        TDateTime value;
+    } cases[] = {
+        {"29.2.2024", EncodeDate(2024, 2, 29)},
+        {" 29. 2. 2024 13:05 ", EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 0, 0)},
+        {"29.2.2024 13:05:07,5", EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 7, 500)},
+        {"13:05:07", EncodeTime(13, 5, 7, 0)},
+        {"1:05 PM", EncodeTime(13, 5, 0, 0)},
+        {"12:00 AM", 0},
+        {"1.1.99", EncodeDate(1999, 1, 1)},
+    };
+    for (const auto& c : cases) {
+        TDateTime v = -1;
+        EXPECT_TRUE(TryStrToDateTime(c.text, v, Czech())) << c.text;
+        EXPECT_NEAR(v, c.value, 1e-9) << c.text;
+    }
+    for (const char* bad : {"", "30.2.2024", "29-2-2024", "29.2.2024x", "25:00", "1.2.3.4", "123456.1.2024", "13:00 PM"}) {
+        TDateTime v = 0;
+        EXPECT_FALSE(TryStrToDateTime(bad, v, Czech())) << bad;
+    }
+}
+
+TEST(DateFormat, LocalePatterns) {
+    EXPECT_EQ(StrftimeToPattern("%-d.%-m.%Y"), "d.m.yyyy");
+    EXPECT_EQ(StrftimeToPattern("%m/%d/%y"), "mm/dd/yy");
+    EXPECT_EQ(StrftimeToPattern("%H:%M:%S"), "hh:nn:ss");
+    EXPECT_EQ(StrftimeToPattern("%r"), "hh:nn:ss ampm");
+    EXPECT_EQ(StrftimeToPattern("%Y年%m月%d日"), "yyyy\"年\"mm\"月\"dd\"日\"");
+}
+
+}  // namespace
+}  // namespace kx
