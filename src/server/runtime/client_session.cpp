@@ -88,7 +88,6 @@ void TWSClientInstance::StartDataStream(std::string_view params, std::string_vie
     if (announced.Size < 1) throw EDataStreamError("Data stream cannot be empty!");
     const auto size = static_cast<size_t>(announced.Size);
     if (size > limits_.MaxStreamSize) {
-        reader_.SkipStream(size);
         throw EDataStreamError(LangFormat(srv_text::StreamTooLarge.Id,
                                           {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)},
                                           srv_text::StreamTooLarge.Default));

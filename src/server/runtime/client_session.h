@@ -103,8 +103,8 @@ public:
 
     // Takes the announcement's parameter text ("size [stream parameters]"):
     // the next size bytes are the command's data. EDataStreamError "Data
-    // stream cannot be empty!" below 1 byte; over the limit also an error,
-    // and the announced bytes are dropped as they arrive.
+    // stream cannot be empty!" below 1 byte; over the limit also an error.
+    // A refused announcement leaves the session reading lines at once.
     void StartDataStream(std::string_view params, std::string_view requestId);
     void ResetDataStream();
 

@@ -187,11 +187,11 @@ void TTcpDaemon::HandleCommandLine(TWSClientInstance& session) {
         if (!session.IsLoggedIn() && !(route && route->BeforeLogin)) {
             if (session.Connected())
                 session.SendReply(kCommandFail, ServerText(srv_text::LoginRequest), line.RequestId);
+        } else if (route && route->OnLine) {
+            route->OnLine(session, line);  // with a stream handler too, it decides whether data follows
         } else if (route && route->OnStream) {
             session.StartDataStream(line.Params, line.RequestId);
-        } else if (route && route->OnLine) {
-            route->OnLine(session, line);
-        } else if (const auto size = TryStrToInt32(line.Params); size && *size >= 1) {
+        } else if (BareStreamSize(line.Params)) {
             session.StartDataStream(line.Params, line.RequestId);
         } else {
             Queue(session, line.Command, line.RequestId, nullptr, line.Params);
