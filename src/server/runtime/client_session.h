@@ -64,6 +64,12 @@ struct TSessionLimits {
     size_t MaxLineLength = 8 * 1024 * 1024;
     size_t MaxStreamSize = 256 * 1024 * 1024;
     int64_t InactivityMs = 1800000;  // 0: never
+    // Output waiting for the client: above this the session takes no more
+    // input until the client has read enough; above kHardOutputFactor times
+    // it the session is disconnected (a single frame alone never is).
+    size_t MaxQueuedOutput = 16 * 1024 * 1024;
+    static constexpr size_t kHardOutputFactor = 16;
+    size_t HardQueuedOutput() const { return MaxQueuedOutput * kHardOutputFactor; }
 };
 
 class TWSClientInstance : public std::enable_shared_from_this<TWSClientInstance> {
@@ -94,6 +100,10 @@ public:
     // Connected and not closing.
     bool Connected() const;
     bool InLineMode() const { return reader_.InLineMode(); }
+    // Bytes of replies and frames not yet taken by the socket.
+    size_t QueuedOutput() const { return queuedBytes_; }
+    // Input waits until the client has read its replies.
+    bool InputPaused() const { return inputPaused_; }
 
     // Frames; nothing when the session is not connected. The stream's whole
     // content is sent.
@@ -132,7 +142,10 @@ private:
     void Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting);
     void Read();
     void OnRead(const std::error_code& error, size_t count);
+    void TakeInput();
     void HandleFrames();
+    bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
+    void ResumeInput();
     void Queue(std::string bytes);
     void WriteNext();
     void OnWritten(const std::error_code& error);
@@ -155,7 +168,9 @@ private:
     std::unique_ptr<TClientJournal> journal_;
 
     std::deque<std::string> output_;
+    size_t queuedBytes_ = 0;
     bool writing_ = false;
+    bool inputPaused_ = false;  // no read pending while the output is full
     bool closing_ = false;  // no more input; close once the output is sent
     bool closed_ = false;   // the daemon was told
     std::array<char, 64 * 1024> input_{};
