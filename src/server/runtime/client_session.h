@@ -69,7 +69,9 @@ struct TSessionLimits {
     // it the session is disconnected (a single frame alone never is).
     size_t MaxQueuedOutput = 16 * 1024 * 1024;
     static constexpr size_t kHardOutputFactor = 16;
-    size_t HardQueuedOutput() const { return MaxQueuedOutput * kHardOutputFactor; }
+    size_t HardQueuedOutput() const {
+        return MaxQueuedOutput > SIZE_MAX / kHardOutputFactor ? SIZE_MAX : MaxQueuedOutput * kHardOutputFactor;
+    }
 };
 
 class TWSClientInstance : public std::enable_shared_from_this<TWSClientInstance> {
