@@ -56,6 +56,8 @@ public:
     int RunToEnd(const TServerStart& start, std::chrono::milliseconds wait = kStartWait);
 
     uint16_t Port() const { return port_; }
+    // The server's process id while it runs (-1 before a start).
+    int Pid() const { return pid_; }
     // The greeting line after "connected ".
     const std::string& Banner() const { return banner_; }
     const std::string& Error() const { return error_; }

@@ -61,6 +61,12 @@ TStreamAnnouncement ParseStreamAnnouncement(std::string_view params) {
     return result;
 }
 
+std::optional<int32_t> BareStreamSize(std::string_view params) {
+    const auto size = TryStrToInt32(params);
+    if (!size || *size < 1) return std::nullopt;
+    return size;
+}
+
 std::string EscapeLineBreaks(std::string_view text) {
     std::string out;
     out.reserve(text.size());

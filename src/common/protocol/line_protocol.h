@@ -45,6 +45,9 @@ struct TStreamAnnouncement {
     std::string Params;
 };
 TStreamAnnouncement ParseStreamAnnouncement(std::string_view params);
+// The size when the whole parameter text is a size of at least 1 (an
+// announcement without stream parameters); nothing otherwise.
+std::optional<int32_t> BareStreamSize(std::string_view params);
 
 // Every CR LF, then every LF, then every CR as the two characters "\n".
 std::string EscapeLineBreaks(std::string_view text);

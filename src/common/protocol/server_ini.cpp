@@ -42,6 +42,7 @@ void ReadServerSection(const TIniDocument& ini, TServerIniSettings& s) {
     if (ini.ValueExists(kServer, "Library")) s.Library = ini.ReadString(kServer, "Library", "");
     s.MaxLineLength = ReadByteCount(ini, "MaxLineLength", s.MaxLineLength);
     s.MaxStreamSize = ReadByteCount(ini, "MaxStreamSize", s.MaxStreamSize);
+    s.MaxQueuedOutput = ReadByteCount(ini, "MaxQueuedOutput", s.MaxQueuedOutput);
 }
 
 void ReadOtherSections(const TIniDocument& ini, TServerIniSettings& s) {

@@ -21,6 +21,7 @@ inline constexpr std::string_view kServerIniName = "ProductSrv.ini";
 inline constexpr std::string_view kDefaultMailFrom = "kxsrv4@localhost";
 inline constexpr int64_t kDefaultMaxLineLength = 8 * 1024 * 1024;
 inline constexpr int64_t kDefaultMaxDataStreamSize = 256 * 1024 * 1024;
+inline constexpr int64_t kDefaultMaxQueuedOutput = 16 * 1024 * 1024;
 
 struct TServerIniSettings {
     // [Server]
@@ -40,6 +41,10 @@ struct TServerIniSettings {
     // largest announced data stream it accepts, in bytes.
     int64_t MaxLineLength = kDefaultMaxLineLength;
     int64_t MaxStreamSize = kDefaultMaxDataStreamSize;
+    // Replies a client has not read yet, per session, in bytes: above it the
+    // server reads no more of that client's commands until it has read;
+    // far above it (16 times) the client is disconnected.
+    int64_t MaxQueuedOutput = kDefaultMaxQueuedOutput;
 
     // [SMTP]
     std::string SmtpServer;

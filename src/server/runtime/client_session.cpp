@@ -44,6 +44,10 @@ void TWSClientInstance::Start(int64_t connectionNumber, TDateTime daemonStartTim
 
 void TWSClientInstance::Read() {
     if (!socket_.is_open() || closing_) return;
+    if (OutputFull()) {
+        inputPaused_ = true;
+        return;
+    }
     socket_.async_read_some(asio::buffer(input_), [self = shared_from_this()](const std::error_code& error,
                                                                               size_t count) {
         self->OnRead(error, count);
@@ -58,14 +62,26 @@ void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
     data_.LastReceiveTick = GetTickCount32();
     RestartInactivityTimer();
     reader_.Feed(std::string_view(input_.data(), count));
+    TakeInput();
+}
+
+// Handles the frames received so far and reads on, unless the client's
+// unread output stops both.
+void TWSClientInstance::TakeInput() {
     HandleFrames();
     data_.Received = reader_.StreamReceived();
     Read();
 }
 
+void TWSClientInstance::ResumeInput() {
+    if (!inputPaused_ || OutputFull() || !Connected()) return;
+    inputPaused_ = false;
+    TakeInput();
+}
+
 void TWSClientInstance::HandleFrames() {
     TLineReader::TFrame frame;
-    while (Connected() && reader_.Next(frame)) {
+    while (Connected() && !OutputFull() && reader_.Next(frame)) {
         switch (frame.Kind) {
             case TLineReader::TFrameKind::Line:
                 data_.Line.assign(TrimRequestLine(frame.Data));
@@ -88,7 +104,6 @@ void TWSClientInstance::StartDataStream(std::string_view params, std::string_vie
     if (announced.Size < 1) throw EDataStreamError("Data stream cannot be empty!");
     const auto size = static_cast<size_t>(announced.Size);
     if (size > limits_.MaxStreamSize) {
-        reader_.SkipStream(size);
         throw EDataStreamError(LangFormat(srv_text::StreamTooLarge.Id,
                                           {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)},
                                           srv_text::StreamTooLarge.Default));
@@ -135,6 +150,12 @@ void TWSClientInstance::SendMfStream(std::string_view data, std::string_view req
 }
 
 void TWSClientInstance::Queue(std::string bytes) {
+    if (!output_.empty() && queuedBytes_ + bytes.size() > limits_.HardQueuedOutput()) {
+        daemon_.ReportOutputOverflow(*this, queuedBytes_ + bytes.size());
+        Abort();
+        return;
+    }
+    queuedBytes_ += bytes.size();
     output_.push_back(std::move(bytes));
     if (!writing_) WriteNext();
 }
@@ -154,6 +175,7 @@ void TWSClientInstance::OnWritten(const std::error_code& error) {
     if (error) {
         writing_ = false;
         output_.clear();
+        queuedBytes_ = 0;
         if (error != asio::error::operation_aborted) {
             daemon_.WriteClientLog("Error #" + std::to_string(error.value()), log_level::Error, this,
                                    journal_kind::Request);
@@ -161,11 +183,13 @@ void TWSClientInstance::OnWritten(const std::error_code& error) {
         Abort();
         return;
     }
+    queuedBytes_ -= output_.front().size();
     output_.pop_front();
     RestartInactivityTimer();
     if (data_.TransferState == TTransferState::WritingReply || data_.TransferState == TTransferState::WritingFrame)
         data_.TransferState = TTransferState::Idle;
     WriteNext();
+    ResumeInput();
 }
 
 // ---- counters --------------------------------------------------------------------

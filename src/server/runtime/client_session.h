@@ -64,6 +64,14 @@ struct TSessionLimits {
     size_t MaxLineLength = 8 * 1024 * 1024;
     size_t MaxStreamSize = 256 * 1024 * 1024;
     int64_t InactivityMs = 1800000;  // 0: never
+    // Output waiting for the client: above this the session takes no more
+    // input until the client has read enough; above kHardOutputFactor times
+    // it the session is disconnected (a single frame alone never is).
+    size_t MaxQueuedOutput = 16 * 1024 * 1024;
+    static constexpr size_t kHardOutputFactor = 16;
+    size_t HardQueuedOutput() const {
+        return MaxQueuedOutput > SIZE_MAX / kHardOutputFactor ? SIZE_MAX : MaxQueuedOutput * kHardOutputFactor;
+    }
 };
 
 class TWSClientInstance : public std::enable_shared_from_this<TWSClientInstance> {
@@ -94,6 +102,10 @@ public:
     // Connected and not closing.
     bool Connected() const;
     bool InLineMode() const { return reader_.InLineMode(); }
+    // Bytes of replies and frames not yet taken by the socket.
+    size_t QueuedOutput() const { return queuedBytes_; }
+    // Input waits until the client has read its replies.
+    bool InputPaused() const { return inputPaused_; }
 
     // Frames; nothing when the session is not connected. The stream's whole
     // content is sent.
@@ -103,8 +115,8 @@ public:
 
     // Takes the announcement's parameter text ("size [stream parameters]"):
     // the next size bytes are the command's data. EDataStreamError "Data
-    // stream cannot be empty!" below 1 byte; over the limit also an error,
-    // and the announced bytes are dropped as they arrive.
+    // stream cannot be empty!" below 1 byte; over the limit also an error.
+    // A refused announcement leaves the session reading lines at once.
     void StartDataStream(std::string_view params, std::string_view requestId);
     void ResetDataStream();
 
@@ -132,7 +144,10 @@ private:
     void Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting);
     void Read();
     void OnRead(const std::error_code& error, size_t count);
+    void TakeInput();
     void HandleFrames();
+    bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
+    void ResumeInput();
     void Queue(std::string bytes);
     void WriteNext();
     void OnWritten(const std::error_code& error);
@@ -155,7 +170,9 @@ private:
     std::unique_ptr<TClientJournal> journal_;
 
     std::deque<std::string> output_;
+    size_t queuedBytes_ = 0;
     bool writing_ = false;
+    bool inputPaused_ = false;  // no read pending while the output is full
     bool closing_ = false;  // no more input; close once the output is sent
     bool closed_ = false;   // the daemon was told
     std::array<char, 64 * 1024> input_{};

@@ -22,6 +22,8 @@ constexpr int32_t kSilentHash = 1136672420;          // accepted after login, no
 constexpr int32_t kGateOnlyHash = -1833938291;       // passes the gate before login, else unknown
 
 constexpr std::string_view kSchedulerNotStarted = "Scheduler is not started";
+// The platform refuses a selection key without both halves silently.
+constexpr std::string_view kSelectionKeyMissing = "Invalid parameter list: db and id are required";
 
 }  // namespace
 
@@ -29,7 +31,7 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     routes.Add(LineRoute("deleteSelection", [this](TWSClientInstance& s, const TRequestLine& l) {
         std::string error;
         if (RequirePlatform(s).DeleteSelection(l.Params, error)) s.SendReply("selectionDeleted", "", l.RequestId);
-        else s.SendReply("commandFail", error, l.RequestId);
+        else s.SendReply("commandFail", error.empty() ? kSelectionKeyMissing : error, l.RequestId);
     }));
     routes.Add(LineRoute("deleteTemplate", [this](TWSClientInstance& s, const TRequestLine& l) {
         std::string error;

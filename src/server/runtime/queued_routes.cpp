@@ -75,7 +75,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"removeRelations", "", false}, {"removeRecords", "", true}, {"restoreRecords", "", true},
     {"RenameObjects", "", true}, {"tsGroupsRequest", "", true}, {"tsItemsRequest", "", true},
     {"tsItemUpdate", "", true}, {"unlinkObjectsRelations", "", false}, {"updateClasses", "", true},
-    {"updateIcons", "", false}, {"updateLocks", "", true}, {"updateObjDataBinary", "", true},
+    {"updateIcons", "", false}, {"updateObjDataBinary", "", true},
     {"updateRelDataBinary", "", true}, {"updateObjects", "", false}, {"updateObjProperty", "", false},
     {"updateProperties", "", false}, {"updateRelations", "", false}, {"updateRelProperty", "", false},
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
@@ -129,6 +129,19 @@ void AddQueuedRoutes(TCommandRoutes& routes, const TQueueCommand& queue) {
     routes.Add(StreamRoute("setConfSection", [queue](TWSClientInstance& s, std::string& data) {
         queue(s, "setConf", s.Data().StreamRequestId, &data, SetConfParams(s.Data().StreamParams, "1", ""));
     }));
+    // A lock update carries data only when its parameter text is nothing
+    // but the size; otherwise it is a plain command with its parameters.
+    routes.Add(TCommandRoute{.Name = "updateLocks",
+                             .BeforeLogin = false,
+                             .OnLine =
+                                 [queue](TWSClientInstance& s, const TRequestLine& l) {
+                                     if (BareStreamSize(l.Params)) s.StartDataStream(l.Params, l.RequestId);
+                                     else queue(s, "updateLocks", l.RequestId, nullptr, l.Params);
+                                 },
+                             .OnStream =
+                                 [queue](TWSClientInstance& s, std::string& data) {
+                                     queue(s, "updateLocks", s.Data().StreamRequestId, &data, s.Data().StreamParams);
+                                 }});
     for (const TQueuedStream& stream : kQueuedStreams) {
         const std::string worker = WorkerName(stream.name, stream.workerName);
         const bool withParams = stream.withParams;

@@ -59,6 +59,7 @@ TDaemonSettings MakeDaemonSettings(const TServerSettings& settings) {
     d.CheckODS = settings.Ini.CheckODS;
     d.MaxLineLength = static_cast<size_t>(settings.Ini.MaxLineLength);
     d.MaxStreamSize = static_cast<size_t>(settings.Ini.MaxStreamSize);
+    d.MaxQueuedOutput = static_cast<size_t>(settings.Ini.MaxQueuedOutput);
     return d;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <asio/ip/address.hpp>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,19 @@ namespace kx {
 namespace {
 
 constexpr std::string_view kCommandFail = "commandFail";
+
+// Accepting again after the process ran out of descriptors (or memory):
+// the first delay doubles up to the last; the condition is reported once
+// per report interval, not at every refusal.
+constexpr std::chrono::milliseconds kFirstAcceptDelay{100};
+constexpr std::chrono::milliseconds kLastAcceptDelay{1000};
+constexpr std::chrono::seconds kAcceptReportInterval{60};
+
+bool IsResourceShortage(const std::error_code& error) {
+    if (error.category() != asio::error::get_system_category()) return false;
+    const int code = error.value();
+    return code == EMFILE || code == ENFILE || code == ENOBUFS || code == ENOMEM;
+}
 
 uint16_t ParsePort(const std::string& text) {
     unsigned value = 0;
@@ -52,7 +66,9 @@ TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringLis
       versionText_(std::move(versionText)),
       startTime_(Now()),
       logBase_(OptionsLogBase(options_)),
-      acceptor_(io) {}
+      acceptor_(io),
+      acceptRetry_(io),
+      stopGrace_(io) {}
 
 TTcpDaemon::~TTcpDaemon() {
     for (const TSession& session : clients_) session->Abort();
@@ -110,12 +126,27 @@ void TTcpDaemon::Stop() {
             if (session.Connected()) session.Close();
         }
         std::error_code ignored;
+        acceptRetry_.cancel();
         acceptor_.close(ignored);
         WriteServerLog(shutdown + " end", log_level::Info);
         log_.Close();
+        AbortAfterGrace();
         busy_ = false;
     }
     active_ = false;
+}
+
+// Sessions still sending when the grace ends (a client that does not read)
+// are aborted; the timer goes as soon as the last session has.
+void TTcpDaemon::AbortAfterGrace() {
+    if (clients_.empty()) return;
+    std::vector<std::weak_ptr<TWSClientInstance>> closing(clients_.begin(), clients_.end());
+    stopGrace_.expires_after(std::chrono::milliseconds(std::max<int64_t>(settings_.StopGraceMs, 0)));
+    stopGrace_.async_wait([closing = std::move(closing)](const std::error_code& error) {
+        if (error) return;
+        for (const auto& weak : closing)
+            if (const auto session = weak.lock()) session->Abort();
+    });
 }
 
 uint16_t TTcpDaemon::ListeningPort() const {
@@ -134,19 +165,56 @@ void TTcpDaemon::Accept() {
 
 void TTcpDaemon::OnAccept(const std::error_code& error, asio::ip::tcp::socket socket) {
     if (!acceptor_.is_open()) return;
+    if (error && IsResourceShortage(error)) {
+        RetryAcceptLater(error);
+        return;
+    }
+    if (acceptRefusals_ > 0) {
+        WriteServerLog("Accepting connections again after " + std::to_string(acceptRefusals_) + " refused attempts",
+                       log_level::Info);
+        acceptDelay_ = std::chrono::milliseconds(0);
+        acceptRefusals_ = 0;
+    }
     if (error) {
-        const std::string text = ServerText(srv_text::ServerException) + "#" + std::to_string(error.value()) +
-                                 ": " + error.message();
-        WriteServerLog(text, log_level::Error);
-        WriteToEveryJournal(text, log_level::Error);
+        ReportAcceptError(error, "");
     } else {
-        const TSessionLimits limits{settings_.MaxLineLength, settings_.MaxStreamSize, settings_.InactivityLimitMs};
-        auto session = std::make_shared<TWSClientInstance>(*this, std::move(socket), limits);
+        auto session = std::make_shared<TWSClientInstance>(*this, std::move(socket), SessionLimits());
         clients_.push_back(session);
         if (ClientCountChanged) ClientCountChanged(+1);
         session->Start(++connectionCounter_, startTime_, bannerText_);
     }
     Accept();
+}
+
+// Out of descriptors the pending connection stays in the backlog and the
+// next accept would fail at once: wait, longer each time, while the open
+// sessions go on.
+void TTcpDaemon::RetryAcceptLater(const std::error_code& error) {
+    acceptDelay_ = acceptDelay_.count() == 0 ? kFirstAcceptDelay : std::min(acceptDelay_ * 2, kLastAcceptDelay);
+    const auto now = std::chrono::steady_clock::now();
+    if (++acceptRefusals_ == 1 || now - acceptReportedAt_ >= kAcceptReportInterval) {
+        acceptReportedAt_ = now;
+        ReportAcceptError(error, "; accepting again in " + std::to_string(acceptDelay_.count()) + " ms (" +
+                                     std::to_string(acceptRefusals_) + " refused)");
+    }
+    acceptRetry_.expires_after(acceptDelay_);
+    acceptRetry_.async_wait([this](const std::error_code& cancelled) {
+        if (!cancelled && acceptor_.is_open()) Accept();
+    });
+}
+
+void TTcpDaemon::ReportAcceptError(const std::error_code& error, std::string_view detail) {
+    const std::string text = ServerText(srv_text::ServerException) + "#" + std::to_string(error.value()) + ": " +
+                             error.message() + std::string(detail);
+    WriteServerLog(text, log_level::Error);
+    WriteToEveryJournal(text, log_level::Error);
+}
+
+TSessionLimits TTcpDaemon::SessionLimits() const {
+    return TSessionLimits{.MaxLineLength = settings_.MaxLineLength,
+                          .MaxStreamSize = settings_.MaxStreamSize,
+                          .InactivityMs = settings_.InactivityLimitMs,
+                          .MaxQueuedOutput = settings_.MaxQueuedOutput};
 }
 
 void TTcpDaemon::OnClientDisconnect(TWSClientInstance& session, const std::error_code& error) {
@@ -166,6 +234,7 @@ void TTcpDaemon::OnClientDisconnect(TWSClientInstance& session, const std::error
     const TSession keep = *it;  // the session outlives this call
     clients_.erase(it);
     if (ClientCountChanged) ClientCountChanged(-1);
+    if (clients_.empty() && !acceptor_.is_open()) stopGrace_.cancel();  // stopped: nobody left to wait for
 }
 
 bool TTcpDaemon::IsClient(const TWSClientInstance* session) const {
@@ -187,11 +256,11 @@ void TTcpDaemon::HandleCommandLine(TWSClientInstance& session) {
         if (!session.IsLoggedIn() && !(route && route->BeforeLogin)) {
             if (session.Connected())
                 session.SendReply(kCommandFail, ServerText(srv_text::LoginRequest), line.RequestId);
+        } else if (route && route->OnLine) {
+            route->OnLine(session, line);  // with a stream handler too, it decides whether data follows
         } else if (route && route->OnStream) {
             session.StartDataStream(line.Params, line.RequestId);
-        } else if (route && route->OnLine) {
-            route->OnLine(session, line);
-        } else if (const auto size = TryStrToInt32(line.Params); size && *size >= 1) {
+        } else if (BareStreamSize(line.Params)) {
             session.StartDataStream(line.Params, line.RequestId);
         } else {
             Queue(session, line.Command, line.RequestId, nullptr, line.Params);
@@ -255,6 +324,13 @@ void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::e
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
     session.ResetDataStream();
     session.SendReply(kCommandFail, error.what(), requestId);
+}
+
+void TTcpDaemon::ReportOutputOverflow(TWSClientInstance& session, size_t queued) {
+    const std::string text = "Unread output of " + std::to_string(queued) + " bytes passes the limit of " +
+                             std::to_string(SessionLimits().HardQueuedOutput()) + " bytes; the client is disconnected";
+    WriteServerLog(text + UserAndAddress(session), log_level::Error);
+    WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
 }
 
 std::string TTcpDaemon::UserAndAddress(const TWSClientInstance& session) {

@@ -9,6 +9,9 @@
 // connection pool.
 #include <asio/io_context.hpp>
 #include <asio/ip/tcp.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <chrono>
 
 #include <functional>
 #include <memory>
@@ -33,6 +36,9 @@ struct TDaemonSettings {
     bool CheckODS = true;
     size_t MaxLineLength = 8 * 1024 * 1024;
     size_t MaxStreamSize = 256 * 1024 * 1024;
+    size_t MaxQueuedOutput = 16 * 1024 * 1024;  // per session, see TSessionLimits
+    // After Stop, how long the sessions may still send what they have queued.
+    int64_t StopGraceMs = 2000;
 };
 
 class TTcpDaemon {
@@ -55,7 +61,8 @@ public:
     // Opens the server log, listens and logs the start; false (with the
     // reason in the log) when listening failed.
     bool Start();
-    // Ends every session and the listener, logs the shutdown.
+    // Closes the listener and every session, logs the shutdown. Sessions
+    // get StopGraceMs to send what they have queued; then they are aborted.
     void Stop();
     bool Active() const { return active_; }
     // The port actually listened on (the setting may be 0 in tests).
@@ -95,6 +102,8 @@ public:
     void HandleCommandLine(TWSClientInstance& session);
     void HandleDataStream(TWSClientInstance& session);
     void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
+    // The session's unread output passed its hard maximum (it is aborted).
+    void ReportOutputOverflow(TWSClientInstance& session, size_t queued);
     void OnClientDisconnect(TWSClientInstance& session, const std::error_code& error);
 
     // " [User: <name>, IP:<address>] " of a session, for the server log.
@@ -105,6 +114,10 @@ private:
     void Listen();
     void Accept();
     void OnAccept(const std::error_code& error, asio::ip::tcp::socket socket);
+    void ReportAcceptError(const std::error_code& error, std::string_view detail);
+    void RetryAcceptLater(const std::error_code& error);
+    void AbortAfterGrace();
+    TSessionLimits SessionLimits() const;
     void Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
                std::string* data, const std::string& params);
     void ReportCommandException(TWSClientInstance& session, const std::exception& error,
@@ -122,6 +135,14 @@ private:
     bool busy_ = false;
     bool active_ = false;
     asio::ip::tcp::acceptor acceptor_;
+    // Accepting after a shortage of descriptors or memory: the current
+    // delay (zero while accepting works), the refusals since the last
+    // report and when that report was written.
+    asio::steady_timer acceptRetry_;
+    std::chrono::milliseconds acceptDelay_{0};
+    int64_t acceptRefusals_ = 0;
+    std::chrono::steady_clock::time_point acceptReportedAt_{};
+    asio::steady_timer stopGrace_;
     std::vector<TSession> clients_;
     TServerLog log_;
     TCommandRoutes routes_;

@@ -59,6 +59,11 @@ TEST(LineProtocol, AnnouncementsCarryTheSizeFirst) {
     EXPECT_EQ(ParseStreamAnnouncement("").Size, 0);
 }
 
+TEST(LineProtocol, OnlyABareSizeOfAtLeastOneAnnouncesDataByItself) {
+    EXPECT_EQ(BareStreamSize("5"), 5);
+    for (const char* params : {"5 a=1", "3 ", "0", "-3", "x", ""}) EXPECT_FALSE(BareStreamSize(params)) << params;
+}
+
 TEST(LineProtocol, LineBreaksTravelAsBackslashN) {
     EXPECT_EQ(EscapeLineBreaks("a\r\nb\nc\rd"), "a\\nb\\nc\\nd");
     EXPECT_EQ(EscapeLineBreaks("\n\r"), "\\n\\n");

@@ -75,7 +75,7 @@ const std::vector<std::string> kStreamCommands = {
     "postObjectForm2", "removeClasses", "removeObjects", "removeProperties", "removeRelations", "removeRecords",
     "restoreRecords", "RenameObjects", "setClientLogs", "setConfBin", "setConfSection", "sqlExecParams",
     "sqlSelectParams", "sqlScript", "tsGroupsRequest", "tsItemsRequest", "tsItemUpdate", "unlinkObjectsRelations",
-    "updateClasses", "updateIcons", "updateLocks", "updateObjDataBinary", "updateRelDataBinary", "updateObjects",
+    "updateClasses", "updateIcons", "updateObjDataBinary", "updateRelDataBinary", "updateObjects",
     "updateObjProperty", "updateProperties", "updateRelations", "updateRelProperty", "updateSecurity",
     "uploadSelection", "uploadTemplate", "uploadTypeLibScheme", "cxQuerySetParams", "sqlTxt", "addGroupsToUser",
     "addUser", "addUsersToGroup", "copySecurityRights", "deleteThemes", "deleteUsers", "insertSecurityGroup",
@@ -103,6 +103,11 @@ TEST_F(CommandRoutes, EveryNameOfTheProtocolRoutesAsItsKindInAnyLetterCase) {
         EXPECT_FALSE(route->BeforeLogin) << name;
         EXPECT_TRUE(route->OnStream && !route->OnLine) << name;
     }
+    // a lock update is a data stream only when its parameter text is just the size
+    const TCommandRoute* locks = routes.Find("UPDATELOCKS");
+    ASSERT_NE(locks, nullptr);
+    EXPECT_FALSE(locks->BeforeLogin);
+    EXPECT_TRUE(locks->OnLine && locks->OnStream);
 }
 
 TEST_F(CommandRoutes, HashesWithoutANameRouteAndOnlyTheGateSetPassesBeforeLogin) {

@@ -27,6 +27,8 @@ using test::TLineClient;
 const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + std::string(3000, '\x55');
 const std::string kText = "Dobrý den, text, který se dobře zabalí. " + std::string(3000, 't');
 
+char FrameLetter(int i) { return static_cast<char>('a' + i % 26); }
+
 TCommandRoute Route(std::string name, TLineHandler handler) {
     return TCommandRoute{.Name = std::move(name), .BeforeLogin = true, .OnLine = std::move(handler), .OnStream = {}};
 }
@@ -46,6 +48,13 @@ void AddTestRoutes(TTcpDaemon& daemon) {
                                  s.SendReply("uploaded", std::to_string(data.size()) + " " + s.Data().StreamParams + " " + data,
                                              s.Data().StreamRequestId);
                              }});
+    // "<count> <size>": count stream frames of size bytes at once, each of
+    // its own letter (as pool results that arrive together).
+    routes.Add(Route("frames", [](TWSClientInstance& s, const TRequestLine& l) {
+        const TStreamAnnouncement a = ParseStreamAnnouncement(l.Params);
+        for (int i = 0; i < a.Size; ++i)
+            s.SendStream(std::string(std::stoul(a.Params), FrameLetter(i)), "frame", TStreamKind::NeverPack, l.RequestId);
+    }));
     routes.Add(Route("journal", [](TWSClientInstance& s, const TRequestLine& l) {
         s.LoginRec.UserName = l.Params;
         std::string error;
@@ -97,6 +106,18 @@ protected:
 
     std::string Log() const { return test::ReadFile(temp_ / "Logs" / "KxSrv4.log"); }
 
+    // Polls done (on the daemon's thread) until it holds or the wait ends.
+    template <typename F>
+    bool WaitFor(F done, std::chrono::milliseconds wait = std::chrono::seconds(20)) {
+        const auto deadline = std::chrono::steady_clock::now() + wait;
+        while (!OnIo(done)) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+    size_t ClientCount() { return OnIo([this] { return daemon_->Clients().size(); }); }
+
     test::TempDir temp_;
     asio::io_context io_;
     asio::executor_work_guard<asio::io_context::executor_type> work_ = asio::make_work_guard(io_);
@@ -139,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         FramingCase{"an empty announced stream", "7 upload 0 name=x\r\n8 echo still\r\n",
                     {"7 commandFail Data stream cannot be empty!", "8 echoed still"}},
         FramingCase{"an announcement that is not a number", "7 upload x\r\n", {"7 commandFail Data stream cannot be empty!"}},
-        FramingCase{"a stream over the limit is refused and its bytes dropped",
-                    "9 upload 2000 big\r\n" + std::string(2000, 'b') + "10 echo y\r\n",
+        FramingCase{"a stream over the limit is refused and the next line read at once",
+                    "9 upload 2000 big\r\n10 echo y\r\n",
                     {"9 commandFail Datový proud je příliš velký: 2000 bajtů (nejvýše 1000 bajtů).", "10 echoed y"}},
         FramingCase{"a line over the limit is refused", "11 " + std::string(300, 'x') + "\r\n12 echo ok\r\n",
                     {"11 commandFail Příkazový řádek je příliš dlouhý (nejvýše 200 bajtů).", "12 echoed ok"}},
@@ -256,6 +277,69 @@ TEST_F(DaemonTest, StopEndsEverySessionAndLogsTheShutdown) {
         << log;
     TLineClient late;
     EXPECT_FALSE(late.Connect(port_));
+}
+
+TEST_F(DaemonTest, AClientReadingLateGetsEveryReplyInOrderWhileItsCommandsWait) {
+    TDaemonSettings settings;
+    settings.MaxQueuedOutput = 64 * 1024;
+    StartDaemon(settings);
+    TLineClient client;
+    Connect(client);
+    constexpr int kRequests = 200;
+    constexpr size_t kSize = 100000;  // 20 MB in all: more than the sockets hold
+    std::string burst;
+    for (int i = 0; i < kRequests; ++i) burst += std::to_string(i) + " frames 1 " + std::to_string(kSize) + "\r\n";
+    ASSERT_TRUE(client.Send(burst));
+    ASSERT_TRUE(WaitFor([this] { return !daemon_->Clients().empty() && daemon_->Clients().front()->InputPaused(); }))
+        << "the server stops taking commands of a client that does not read";
+    const size_t queued = OnIo([this] { return daemon_->Clients().front()->QueuedOutput(); });
+    EXPECT_LE(queued, settings.MaxQueuedOutput + kSize + 64) << "one frame beyond the bound at most";
+    for (int i = 0; i < kRequests; ++i) {
+        const std::string header = client.ReadLine().value_or("");
+        ASSERT_EQ(header, std::to_string(i) + " stream " + std::to_string(kSize) + " frame");
+        ASSERT_EQ(client.ReadBytes(kSize), std::string(kSize, FrameLetter(0))) << i;
+    }
+    ASSERT_TRUE(client.SendLine("999 echo done"));
+    EXPECT_EQ(client.ReadLine(), "999 echoed done");
+}
+
+TEST_F(DaemonTest, AClientFarBehindItsRepliesIsDisconnectedAndLogged) {
+    TDaemonSettings settings;
+    settings.MaxQueuedOutput = 64 * 1024;  // the hard maximum is 1 MiB
+    StartDaemon(settings);
+    TLineClient reader, stuck;
+    Connect(reader);
+    Connect(stuck);
+    ASSERT_TRUE(reader.SendLine("1 frames 1 2000000"));
+    EXPECT_EQ(reader.ReadLine(), "1 stream 2000000 frame") << "a single frame over the maximum still goes";
+    EXPECT_EQ(reader.ReadBytes(2000000), std::string(2000000, 'a'));
+    ASSERT_TRUE(stuck.SendLine("2 frames 30 100000"));
+    EXPECT_TRUE(stuck.WaitForClose());
+    EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().size() == 1; }));
+    EXPECT_NE(Log().find(";2;Unread output of 1100"), std::string::npos) << Log();
+    EXPECT_NE(Log().find(" bytes passes the limit of 1048576 bytes; the client is disconnected [User: , IP:127.0.0.1]"),
+              std::string::npos)
+        << Log();
+    ASSERT_TRUE(reader.SendLine("3 echo still"));
+    EXPECT_EQ(reader.ReadLine(), "3 echoed still");
+}
+
+TEST_F(DaemonTest, StopLetsSessionsSendWhatTheyHaveQueuedForAGraceThenAbortsThem) {
+    TDaemonSettings settings;
+    settings.InactivityLimitMs = 0;  // nothing else would ever end a client that does not read
+    StartDaemon(settings);
+    TLineClient reader, stuck;
+    Connect(reader);
+    Connect(stuck);
+    ASSERT_TRUE(stuck.SendLine("1 frames 40 500000"));  // 20 MB: more than the sockets hold
+    ASSERT_EQ(stuck.ReadLine(), "1 stream 500000 frame");
+    ASSERT_TRUE(reader.SendLine("2 frames 1 3000000"));
+    ASSERT_EQ(reader.ReadLine(), "2 stream 3000000 frame");
+    OnIo([this] { daemon_->Stop(); });
+    EXPECT_EQ(reader.ReadBytes(3000000), std::string(3000000, 'a')) << "a reading client gets what was queued";
+    EXPECT_TRUE(reader.WaitForClose());
+    EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().empty(); }));
+    EXPECT_TRUE(stuck.WaitForClose());
 }
 
 TEST_F(DaemonTest, JournalsContinueInTheNextFileOnceFull) {

@@ -5,9 +5,12 @@
 // journal and the session list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <vector>
 
 #include "common/text/date_time.h"
 #include "common/files/file_utils.h"
@@ -133,7 +136,7 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
     };
     const Case cases[] = {
         {"1 deleteSelection db=0,id=99999", "", "", "1 selectionDeleted"},
-        {"2 deleteSelection db=0", "", "", "2 commandFail"},
+        {"2 deleteSelection db=0", "", "", "2 commandFail Invalid parameter list: db and id are required"},
         {"3 deleteSelection db=x,id=1", "", "", "3 commandFail Invalid parameter list"},
         {"4 deleteTemplate SOL_ID=0,location=nothing,extension=rpt", "", "", "4 templateDeleted"},
         {"5 schedForceCheck activeonly=1", "", "", "5 schedForceFailed Scheduler is not started"},
@@ -166,6 +169,39 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
     EXPECT_NE(FramePayload(client, client.ReadLine().value_or("")).find('1'), std::string::npos);
     const std::string log = server.ReadLog();
     EXPECT_EQ(log.find("downloadUpdate"), std::string::npos);
+}
+
+TEST_F(DaemonRoutes, LinesThatBringNoDataLeaveTheSessionReadingLines) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    const std::regex dateTime("\\d+ dateTime \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    // refused for its size: what follows is a command line again
+    ASSERT_TRUE(client.Send("5 sqlScript 300000000\r\n6 getDateTime\r\n"));
+    EXPECT_EQ(client.ReadLine(), "5 commandFail Datový proud je příliš velký: 300000000 bajtů (nejvýše 268435456 bajtů).");
+    const std::string sixth = client.ReadLine().value_or("");
+    EXPECT_TRUE(std::regex_match(sixth, dateTime) && sixth.starts_with("6 ")) << sixth;
+    // a lock update whose parameter text is not just a size goes to the pool at once;
+    // the daemon's own answer may come first
+    ASSERT_TRUE(client.Send("7 updateLocks 3 a=1\r\n8 getDateTime\r\n"));
+    std::vector<std::string> replies = {client.ReadLine().value_or(""), client.ReadLine().value_or("")};
+    std::sort(replies.begin(), replies.end());
+    EXPECT_TRUE(replies[0].starts_with("7 ")) << replies[0];
+    EXPECT_TRUE(std::regex_match(replies[1], dateTime) && replies[1].starts_with("8 ")) << replies[1];
+    // with nothing but a size it announces data
+    const std::string ninth = AskWithData(client, "9 updateLocks", "", "abc");
+    EXPECT_TRUE(ninth.starts_with("9 ")) << ninth;
+    const std::string tenth = Ask(client, "10 getDateTime");
+    EXPECT_TRUE(std::regex_match(tenth, dateTime) && tenth.starts_with("10 ")) << tenth;
+}
+
+TEST_F(DaemonRoutes, ASigtermLogsTheSessionsOutBeforeClosingThem) {
+    TLineClient client;
+    Connect(client);
+    ASSERT_EQ(Login(client, "database=main,username=sysdba"), "loggedIn");
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    EXPECT_EQ(client.ReadLine(), "loggedOut");
+    EXPECT_TRUE(client.WaitForClose());
 }
 
 TEST_F(DaemonRoutes, InsideItsTransactionASessionSeesItsOwnChanges) {

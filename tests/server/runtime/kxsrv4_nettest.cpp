@@ -1,17 +1,22 @@
 // The real KxSrv4 program in a temporary installation on a loopback port.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <regex>
+#include <vector>
 
 #include "common/files/registry_store.h"
 #include "common/files/version_info.h"
 #include "server/runtime/version_texts.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
+#include "support/server_db_entry.h"
 #include "support/server_process.h"
 
 namespace kx {
@@ -95,6 +100,88 @@ TEST_P(KxSrv4StopTest, ASignalStopsTheServerCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, KxSrv4StopTest, testing::Values(SIGTERM, SIGINT),
                          [](const auto& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGINT"; });
+
+TEST(KxSrv4, SigtermEndsTheServerAfterAGraceEvenForAClientThatDoesNotRead) {
+    TServerProcess server;
+    TSrvDatabaseEntry entry = test::FirebirdEntry("long", "/nowhere/long.fdb");
+    entry.Description = std::string(200000, 'd');  // every database list this long
+    test::ListDatabase(server, entry);
+    TServerStart start;
+    start.ServerLines = "DisconnectInactive=0\n";
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient stuck;
+    ASSERT_TRUE(stuck.Connect(server.Port()));
+    ASSERT_TRUE(stuck.ReadLine().has_value());
+    std::string burst;
+    for (int i = 0; i < 100; ++i) burst += std::to_string(i) + " getDBList\r\n";  // 20 MB of replies
+    ASSERT_TRUE(stuck.Send(burst));
+    // The first reply shows the commands taken; the client reads no more.
+    const std::string header = stuck.ReadLine().value_or("");
+    ASSERT_TRUE(std::regex_match(header, std::regex("0 stream \\d+ dblist"))) << header;
+    EXPECT_EQ(server.Stop(SIGTERM), 0);
+    EXPECT_TRUE(std::regex_search(server.ReadLog(), std::regex(";0;Ukončení serveru end\r\n$"))) << server.ReadLog();
+}
+
+// The highest descriptor number of a process and how many it holds.
+struct TDescriptors {
+    int highest = -1;
+    int count = 0;
+};
+
+TDescriptors OpenDescriptors(int pid) {
+    TDescriptors held;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
+        held.highest = std::max(held.highest, std::stoi(entry.path().filename().string()));
+        ++held.count;
+    }
+    return held;
+}
+
+size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
+TEST(KxSrv4, OutOfDescriptorsItWaitsToAcceptAndServesTheOpenSessions) {
+    TServerProcess server;
+    ASSERT_TRUE(server.Start()) << server.Error();
+    TLineClient open;
+    ASSERT_TRUE(open.Connect(server.Port()));
+    ASSERT_TRUE(open.ReadLine().has_value());
+    // Leave the server room for a few more descriptors only.
+    const TDescriptors held = OpenDescriptors(server.Pid());
+    rlimit limit{};
+    ASSERT_EQ(::prlimit(server.Pid(), RLIMIT_NOFILE, nullptr, &limit), 0);
+    limit.rlim_cur = static_cast<rlim_t>(std::max(held.highest + 1, held.count + 2));
+    ASSERT_EQ(::prlimit(server.Pid(), RLIMIT_NOFILE, &limit, nullptr), 0);
+    const size_t room = limit.rlim_cur - static_cast<rlim_t>(held.count);
+    std::vector<std::unique_ptr<TLineClient>> admitted, waiting;
+    for (size_t i = 0; i < room; ++i) {
+        admitted.push_back(std::make_unique<TLineClient>());
+        ASSERT_TRUE(admitted.back()->Connect(server.Port()));
+        ASSERT_TRUE(admitted.back()->ReadLine().has_value()) << i;
+    }
+    for (size_t i = 0; i < room; ++i) {  // these wait in the listener's backlog
+        waiting.push_back(std::make_unique<TLineClient>());
+        ASSERT_TRUE(waiting.back()->Connect(server.Port()));
+    }
+    const std::string shortage = "Too many open files";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (server.ReadLog().find(shortage) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+        server.WaitExit(std::chrono::milliseconds(20));
+    ASSERT_NE(server.ReadLog().find(shortage), std::string::npos) << server.ReadLog();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(open.SendLine(std::to_string(i) + " getSessionID"));
+        const std::string reply = open.ReadLine().value_or("");
+        EXPECT_TRUE(std::regex_match(reply, std::regex(std::to_string(i) + " sessionID -?\\d+"))) << reply;
+    }
+    EXPECT_LE(Occurrences(server.ReadLog(), shortage), 2u) << "reported once, not at every refused attempt";
+    // Descriptors free again: the waiting clients get in.
+    admitted.clear();
+    for (const auto& client : waiting) EXPECT_EQ(client->ReadLine(), "connected " + ExpectedBanner());
+    EXPECT_NE(server.ReadLog().find(";0;Accepting connections again after "), std::string::npos) << server.ReadLog();
+}
 
 TEST(KxSrv4, WithoutASettingsFileItListensOnTheDefaultPort) {
     TServerProcess server;

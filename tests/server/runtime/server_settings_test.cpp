@@ -22,6 +22,7 @@ TEST(ServerSettings, NoFilesGiveEveryDefault) {
     EXPECT_EQ(d.LibraryFolder, GetAppRootFolder() + "Library/");
     EXPECT_EQ(d.MaxLineLength, 8u * 1024 * 1024);
     EXPECT_EQ(d.MaxStreamSize, 256u * 1024 * 1024);
+    EXPECT_EQ(d.MaxQueuedOutput, 16u * 1024 * 1024);
     EXPECT_EQ(s.Ini.Encoding, "windows-1250");
     EXPECT_EQ(s.Ini.LogPath, "");
     EXPECT_EQ(s.Ini.SmtpServer, "");
@@ -41,7 +42,7 @@ TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsA
     test::TestFolderRoots roots;
     const std::string server = (roots.program() / "ProductSrv.ini").string();
     const std::string product = (roots.user() / "Bin" / "Product.ini").string();
-    test::WriteFile(server, "[Server]\nDisconnectInactive=0\nLibrary=\n[Kartex]\nFloatFormat=#0.000\n");
+    test::WriteFile(server, "[Server]\nDisconnectInactive=0\nLibrary=\nMaxQueuedOutput=4096\n[Kartex]\nFloatFormat=#0.000\n");
     test::WriteFile(product, "[Misc]\nLanguage=english.xml\nXMLIndent=1\n[Kartex]\nFloatFormat=0.0\nTimeFormat=hh:nn\n");
     const TServerSettings program = ReadServerSettings(server, product, false);
     EXPECT_EQ(program.FloatFormat, "#0.000");
@@ -50,6 +51,7 @@ TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsA
     EXPECT_TRUE(program.XMLIndent);
     EXPECT_EQ(program.LibraryFolder, "") << "an empty Library key is an empty folder";
     EXPECT_EQ(MakeDaemonSettings(program).InactivityLimitMs, 0) << "0 switches the inactivity limit off";
+    EXPECT_EQ(MakeDaemonSettings(program).MaxQueuedOutput, 4096u);
     const TServerSettings service = ReadServerSettings(server, product, true);
     EXPECT_EQ(service.FloatFormat, "0.0");
     EXPECT_EQ(service.TimeFormat, "hh:nn");
