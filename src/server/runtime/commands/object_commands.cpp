@@ -8,6 +8,7 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/platform/platform.h"
+#include "server/runtime/commands/reply_items.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
 #include "server/runtime/worker_params.h"
@@ -258,7 +259,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                                               place, key, KeyParam(params, "classesKey")))
                 return false;
             result.ReplyText = KeyItem("key", key) + "," + KeyItem("parentKey", parent) + "," +
-                               QuoteParamItem("levelIndex=" + std::to_string(place));
+                               QuotedIntItem("levelIndex", place);
             if (!error.empty()) result.ReplyText += "," + QuoteParamItem("err=" + error);
             return true;
         });
@@ -273,7 +274,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                     return p.ChangeObjectIndex(IntParam(params, "SOL_ID", 0), key, place, error);
                 }))
                 return false;
-            result.ReplyText = KeyItem("key", key) + "," + QuoteParamItem("levelIndex=" + std::to_string(place));
+            result.ReplyText = KeyItem("key", key) + "," + QuotedIntItem("levelIndex", place);
             return true;
         });
     });
@@ -288,7 +289,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                 }))
                 return false;
             result.ReplyText = KeyItem("key", key) + "," + KeyItem("parentKey", parent) + "," +
-                               QuoteParamItem("levelIndex=" + std::to_string(place));
+                               QuotedIntItem("levelIndex", place);
             return true;
         });
     });
