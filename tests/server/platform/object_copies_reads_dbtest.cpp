@@ -78,8 +78,8 @@ TEST_P(ObjectCopiesReads, ACopyWithChildrenCopiesTheWholeSubtree) {
              "parent_objects_id=" + Id(copy) + " order by name) o";
     EXPECT_EQ(Value(children), "Jan,Petr");
     const std::string janCopy =
-        v4 ? Value("select o.object_id from objects o join object_tree t on t.object_id=o.object_id where t.parent_id=" +
-                   Id(copy) + " and o.name='Jan'")
+        v4 ? Value("select o.object_id from objects o join object_tree t on t.object_id=o.object_id "
+                   "where t.parent_id=" + Id(copy) + " and o.name='Jan'")
            : Value("select rpl_guid_id from objects where parent_objects_id=" + Id(copy) + " and name='Jan'");
     ASSERT_FALSE(janCopy.empty());
     EXPECT_EQ(Value(v4 ? "select count(*) from object_tree where parent_id=" + janCopy

@@ -55,7 +55,8 @@ bool DuplicateOne(TThrDMWorker& worker, TWorkerResult& result, std::string& erro
     }
     result.ReplyText = KeyParamItem("key", newKey.DbID, newKey.ID) + "," +
                        KeyParamItem("parentKey", r.Parent.DbID, r.Parent.ID) + "," +
-                       QuotedIntItem("levelIndex", r.LevelIndex) + "," + QuotedIntItem("hasChildren", hasChildren ? 1 : 0);
+                       QuotedIntItem("levelIndex", r.LevelIndex) + "," +
+                       QuotedIntItem("hasChildren", hasChildren ? 1 : 0);
     return true;
 }
 

@@ -117,7 +117,8 @@ protected:
                 (parent.empty() ? "" : ",\"parentKey=1," + parent + "\"") + ",SOL_ID=" + Sol());
         std::smatch m;
         if (!std::regex_match(created, m,
-                              std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=[-0-9]+,[-0-9]+\",\"levelIndex=-?\\d+\"")))
+                              std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=[-0-9]+,[-0-9]+\","
+                                         "\"levelIndex=-?\\d+\"")))
             ADD_FAILURE() << created;
         return m.size() > 1 ? m[1].str() : "0";
     }
