@@ -7,6 +7,7 @@
 #include "common/files/file_formats.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
+#include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 #include "server/runtime/commands/reply_items.h"
 #include "server/runtime/dm_command_worker.h"
@@ -227,7 +228,10 @@ void AddReadCommands(TWorkerCommandTable& t) {
 // moveObject and changeObjectIndex run in a transaction of their own; a
 // connection inside a client's transaction refuses them.
 bool InOwnTransaction(TPlatform& p, std::string& error, const std::function<bool()>& op) {
-    if (!p.BeginOwnTransaction(error)) return false;
+    if (!p.BeginOwnTransaction(error)) {
+        error = OneLineError(error);
+        return false;
+    }
     bool ok = false;
     try {
         ok = op();
@@ -241,7 +245,7 @@ bool InOwnTransaction(TPlatform& p, std::string& error, const std::function<bool
     }
     std::string commitError;
     if (!p.Commit(commitError)) {
-        error = commitError;
+        error = OneLineError(commitError);
         return false;
     }
     return true;
