@@ -11,13 +11,18 @@ std::string ExceptionClassName(const std::exception& e) {
 }
 
 std::string OneLineError(const std::string& text) {
+    // Provider messages come framed by line breaks (an empty context, the
+    // message, a line end): the text starts and ends at the message.
+    const size_t first = text.find_first_not_of("\r\n");
+    if (first == std::string::npos) return {};
+    const size_t end = text.find_last_not_of("\r\n") + 1;
     std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
+    out.reserve(end - first);
+    for (size_t i = first; i < end; ++i) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
             out += "\\n";
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
         } else {
             out += c;
         }

@@ -37,7 +37,8 @@ public:
 std::string ExceptionClassName(const std::exception& e);
 
 // Replaces every CR LF (and lone CR or LF) by the two characters "\n",
-// so that an error text fits one protocol line.
+// so that an error text fits one protocol line; line breaks before and
+// after the message are dropped.
 std::string OneLineError(const std::string& text);
 
 }  // namespace kx

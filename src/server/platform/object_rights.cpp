@@ -4,6 +4,7 @@
 
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/bound_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -23,6 +24,34 @@ void CheckRow(TPlatform& p, const std::string& table, const std::string& idColum
     if (denied) throw EDBError(kAccessDenied);
 }
 
+void Require(bool allowed) {
+    if (!allowed) throw EDBError(kAccessDenied);
+}
+
+// 4.x: OBJECT_RIGHTS answers every right of the user on one object.
+bool Right4(TPlatform& p, int64_t solID, int64_t objectID, const char* column) {
+    int64_t allowed = 0;
+    SelectIntBound(p, std::string("select ") + column + " from OBJECT_RIGHTS(:SOL, :ID)",
+                   {{"SOL", solID}, {"ID", objectID}}, allowed);
+    return allowed == 1;
+}
+
+// 3.x: user_has_access answers one right (0 read, 3 delete, 4 move);
+// administrators have every right.
+bool Access3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
+    int64_t allowed = 0;
+    SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
+                   {{"DB", object.DbID}, {"ID", object.ID}, {"RIGHT", right}}, allowed);
+    return allowed == 1;
+}
+
+bool ObjectExists(TPlatform& p, const TRPL_KEY& object, bool liveOnly) {
+    const std::string live = liveOnly ? " and STATE_FLAG=0" : "";
+    if (p.Is4x()) return ExistsBound(p, "select 1 from OBJECTS where OBJECT_ID=:ID" + live, {{"ID", object.ID}});
+    return ExistsBound(p, "select 1 from OBJECTS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID" + live,
+                       {{"DB", object.DbID}, {"ID", object.ID}});
+}
+
 }  // namespace
 
 void CheckValueUpdateRight(TPlatform& p, bool relation, int64_t id) {
@@ -34,6 +63,27 @@ void CheckValueUpdateRight(TPlatform& p, bool relation, int64_t id) {
 
 void CheckObjectUpdateRight(TPlatform& p, int64_t objectID) {
     CheckRow(p, "OBJECTS", "OBJECT_ID", "objects_by_key", objectID);
+}
+
+void CheckObjectTreeRight(TPlatform& p, int64_t solID, const TRPL_KEY& object, TTreeRight right) {
+    if (!ObjectExists(p, object, false)) return;
+    if (!p.Is4x()) {
+        Require(Access3(p, object, 0) && Access3(p, object, right == TTreeRight::Delete ? 3 : 4));
+        return;
+    }
+    if (p.IsUserAdmin()) return;
+    Require(Right4(p, solID, object.ID, "R_SELECT") &&
+            Right4(p, solID, object.ID, right == TTreeRight::Delete ? "R_INSDEL" : "R_MOVE"));
+}
+
+void CheckMoveTarget(TPlatform& p, int64_t solID, const TRPL_KEY& parent) {
+    if (!p.Is4x() && parent.IsEmpty()) return;  // the top of a 3.x tree
+    Require(ObjectExists(p, parent, true));
+    if (!p.Is4x()) {
+        Require(Access3(p, parent, 0));
+        return;
+    }
+    Require(p.IsUserAdmin() || Right4(p, solID, parent.ID, "R_SELECT"));
 }
 
 }  // namespace kx

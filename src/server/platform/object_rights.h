@@ -1,11 +1,13 @@
 #pragma once
-// Rights checks of the object writes on 4.x databases. The reading
+// Rights checks of the object writes. On 4.x databases the reading
 // procedures return no row for what the user may not read and give his merged
 // R_UPDATE; a row that exists in the table but not for the user, or whose
 // R_UPDATE is set and not 1, may not be written. Each raises EDBError
 // "Access denied"; a row that does not exist at all passes (the write then
 // finds no row).
 #include <cstdint>
+
+#include "common/records/rpl_key.h"
 
 namespace kx {
 
@@ -15,5 +17,16 @@ inline constexpr const char* kAccessDenied = "Access denied";
 
 void CheckValueUpdateRight(TPlatform& p, bool relation, int64_t id);
 void CheckObjectUpdateRight(TPlatform& p, int64_t objectID);
+
+// Rights of the tree operations: a delete (also into the recycle bin) and a
+// move or a new place among the siblings. The user must see the object and
+// hold the right: 4.x R_SELECT with R_INSDEL or R_MOVE of OBJECT_RIGHTS
+// seen from solID, 3.x user_has_access with right 0 and 3 or 4.
+// Administrators pass, as the database's own delete check lets them.
+enum class TTreeRight { Delete, Move };
+void CheckObjectTreeRight(TPlatform& p, int64_t solID, const TRPL_KEY& object, TTreeRight right);
+// The parent a move puts an object under must exist outside the recycle bin
+// and be visible to the user (administrators see every object).
+void CheckMoveTarget(TPlatform& p, int64_t solID, const TRPL_KEY& parent);
 
 }  // namespace kx

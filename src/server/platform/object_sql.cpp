@@ -142,16 +142,41 @@ bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value) {
     return found;
 }
 
-int64_t ElementInt(const XmlNode& row, std::string_view name) {
+namespace {
+
+// The element's text without blanks around; false when it is no integer.
+bool ReadElementInt(const XmlNode& row, std::string_view name, int64_t& value, std::string& text) {
+    value = 0;
+    text.clear();
     const XmlNode element = row.child(name);
-    if (!element) return 0;
-    std::string text = element.text();
-    size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
-    if (b == std::string::npos) return 0;
+    if (!element) return true;
+    text = element.text();
+    const size_t b = text.find_first_not_of(" \t\r\n"), e = text.find_last_not_of(" \t\r\n");
+    if (b == std::string::npos) {
+        text.clear();
+        return true;
+    }
     text = text.substr(b, e - b + 1);
-    int64_t value = 0;
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && ptr == text.data() + text.size() ? value : 0;
+    if (ec == std::errc() && ptr == text.data() + text.size()) return true;
+    value = 0;
+    return false;
+}
+
+}  // namespace
+
+int64_t ElementInt(const XmlNode& row, std::string_view name) {
+    int64_t value = 0;
+    std::string text;
+    ReadElementInt(row, name, value, text);
+    return value;
+}
+
+int64_t ElementIntStrict(const XmlNode& row, std::string_view name) {
+    int64_t value = 0;
+    std::string text;
+    if (!ReadElementInt(row, name, value, text)) throw EDBError("'" + text + "' is not a valid integer value");
+    return value;
 }
 
 std::vector<XmlNode> ColumnElements(const XmlNode& row) {

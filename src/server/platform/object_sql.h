@@ -116,6 +116,9 @@ bool SelectInt(TPlatform& platform, const std::string& sql, int64_t& value);
 
 // The integer text of a row's child element (0 when missing or no number).
 int64_t ElementInt(const XmlNode& row, std::string_view name);
+// The same where a value that is not a number is an error: 0 when missing
+// or empty, else raises EDBError "'<text>' is not a valid integer value".
+int64_t ElementIntStrict(const XmlNode& row, std::string_view name);
 // Column elements of a row (every child element).
 std::vector<XmlNode> ColumnElements(const XmlNode& row);
 

@@ -318,7 +318,7 @@ bool TPlatform::ExecScript(const std::string& script, std::string& errorText) {
         else
             errorText = "Invalid or empty script";
     } catch (const std::exception& e) {
-        errorText = e.what();
+        errorText = OneLineError(e.what());
     }
     if (!ScriptErrors.empty()) {
         if (!errorText.empty()) errorText += ' ';

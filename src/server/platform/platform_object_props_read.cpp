@@ -88,19 +88,20 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
 
 std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int mode) {
     const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2), v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
-    std::string columns;
-    if (mode == kModeAll) {
-        columns = "*";
-    } else {
-        columns = SqlInt(solID) +
-                  " as SOL_ID, op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
-                  "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG, (select R from R_MERGE(so.R_UPDATE, sp.R_UPDATE, null)) "
-                  "as R_UPDATE, p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES";
-        if (v402)
-            columns += ", cp.EXPR_DATA, cp.EXPR_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_DATA, cp.MSG_DATA_TO, "
-                       "cp.MSG_EXTENSION, cp.FLAG_ARRAY, cp.FLAG_EMPTY";
-        if (v404) columns += ", op.REG_LIST_ID, p.REG_TYPE_ID";
-    }
+    // All columns are every column of the value row with the listed columns
+    // of the other tables: a "*" over the join would name OBJECT_ID and
+    // PROPERTY_ID twice, which no DATASET row can hold.
+    const bool all = mode == kModeAll;
+    std::string columns = SqlInt(solID) + " as SOL_ID, " +
+                          (all ? std::string("op.*, p.NAME")
+                               : std::string("op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
+                                             "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG")) +
+                          ", (select R from R_MERGE(so.R_UPDATE, sp.R_UPDATE, null)) as R_UPDATE, p.KIND, "
+                          "p.SPECIAL_KIND, p.FIXED_VALUES";
+    if (v402)
+        columns += ", cp.EXPR_DATA, cp.EXPR_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_DATA, cp.MSG_DATA_TO, "
+                   "cp.MSG_EXTENSION, cp.FLAG_ARRAY, cp.FLAG_EMPTY";
+    if (v404) columns += all ? ", p.REG_TYPE_ID" : ", op.REG_LIST_ID, p.REG_TYPE_ID";
     std::string from = " from object_props op";
     if (v402)
         from += " join objects o on o.OBJECT_ID=op.OBJECT_ID"

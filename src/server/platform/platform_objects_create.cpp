@@ -247,12 +247,14 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
                                     (choices.RelProps ? "1," : "0,") + (choices.Children ? "1" : "0") + ")";
             for (int i = 0; i < choices.Copies; ++i) {
                 try {
-                    TPlatformSQL q(*this, sql);
-                    q.ExecQuery();
-                    // Several copies report the first one's key.
-                    if (q.GetOpen() && !q.Eof() && newKey.IsEmpty())
-                        newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
-                    q.Close();
+                    // The procedure makes the children's copies while it
+                    // yields them after its first row: every row is read.
+                    bool first = true;
+                    ForEachRow(*this, sql, [&](TIBSQL& q) {
+                        // Several copies report the first one's key.
+                        if (first && newKey.IsEmpty()) newKey = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
+                        first = false;
+                    });
                 } catch (const std::exception& e) {
                     if (!errorText.empty()) errorText += ",";
                     errorText += "\"err=" + OneLineError(e.what()) + "\"";

@@ -291,7 +291,7 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
             const TRPL_KEY key = v4 ? TRPL_KEY{0, ElementInt(row, "OBJECT_ID")} : RowKey3(row);
             int64_t affected = 0;
             try {
-                if (v4 && !purge) CheckObjectUpdateRight(*this, key.ID);
+                CheckObjectTreeRight(*this, v4 ? ElementInt(row, "SOL_ID") : 0, key, TTreeRight::Delete);
                 const std::string where =
                     v4 ? " WHERE OBJECT_ID=:OBJECT_ID" : " WHERE RPL_GUID_DB=:RPL_GUID_DB AND RPL_GUID_ID=:RPL_GUID_ID";
                 affected = ExecRecordStatement(
@@ -326,12 +326,12 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
     }
 }
 
-bool TPlatform::DeleteObject(int64_t /*solID*/, const TRPL_KEY& key, bool purge, std::string& errorText) {
+bool TPlatform::DeleteObject(int64_t solID, const TRPL_KEY& key, bool purge, std::string& errorText) {
     return RunInOwnTransaction(*this, errorText, false, [&] {
         const std::string where = Is4x() ? " WHERE OBJECT_ID=" + SqlInt(key.ID)
                                          : " WHERE RPL_GUID_DB=" + SqlInt(key.DbID) +
                                                " AND RPL_GUID_ID=" + SqlInt(key.ID);
-        if (Is4x() && !purge) CheckObjectUpdateRight(*this, key.ID);
+        CheckObjectTreeRight(*this, solID, key, TTreeRight::Delete);
         const int64_t rows =
             ExecCount(*this, std::string(purge ? "DELETE FROM OBJECTS" : "UPDATE OBJECTS SET STATE_FLAG=1") + where);
         if (rows == 0) errorText = kNoRecord;
@@ -403,6 +403,8 @@ bool TPlatform::MoveObject(int64_t /*solID*/, const TRPL_KEY& object, const TRPL
     errorText.clear();
     if (!Is4x()) return false;
     return RunInOwnTransaction(*this, errorText, false, [&] {
+        CheckObjectTreeRight(*this, parent.DbID, {parent.DbID, object.ID}, TTreeRight::Move);
+        CheckMoveTarget(*this, parent.DbID, parent);
         const std::string place = " WHERE SOL_ID=" + SqlInt(parent.DbID) + " AND OBJECT_ID=" + SqlInt(object.ID);
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET PARENT_ID=" + SqlInt(parent.ID) + ", ORDER_ID=" +
@@ -430,6 +432,7 @@ bool TPlatform::ChangeObjectIndex(int64_t /*solID*/, const TRPL_KEY& object, int
     errorText.clear();
     if (!Is4x()) return false;
     return RunInOwnTransaction(*this, errorText, false, [&] {
+        CheckObjectTreeRight(*this, object.DbID, object, TTreeRight::Move);
         const std::string place = " WHERE SOL_ID=" + SqlInt(object.DbID) + " AND OBJECT_ID=" + SqlInt(object.ID);
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET ORDER_ID=" + SqlInt(levelIndex) + place) == 0)
@@ -456,6 +459,21 @@ bool TPlatform::ChangeObjectIndex(int64_t /*solID*/, const TRPL_KEY& object, int
 
 namespace {
 
+// One row of a move or place document.
+struct TPlaceRow {
+    int64_t Sol, Object, Parent, Place;
+};
+
+// The rows of a move or place document; a value that is not a number stops
+// the whole batch before anything moves.
+std::vector<TPlaceRow> ReadPlaceRows(const XmlDocument& document) {
+    std::vector<TPlaceRow> rows;
+    for (const XmlNode& row : document.root().children())
+        rows.push_back({ElementIntStrict(row, "SOL_ID"), ElementIntStrict(row, "OBJECT_ID"),
+                        ElementIntStrict(row, "PARENT_ID"), ElementIntStrict(row, "ORDER_ID")});
+    return rows;
+}
+
 // The row loop of the batch moves: one transaction per row.
 bool PlaceRows(TPlatform& p, std::string_view input, std::ostream* out, int& count, std::string& errorText,
                bool move) {
@@ -467,32 +485,35 @@ bool PlaceRows(TPlatform& p, std::string_view input, std::ostream* out, int& cou
         errorText = kInvalidList;
         return false;
     }
+    std::vector<TPlaceRow> rows;
+    try {
+        rows = ReadPlaceRows(document);
+    } catch (const std::exception& e) {
+        errorText = OneLineError(e.what());
+        return false;
+    }
     std::unique_ptr<TDataSetWriter> writer;
     if (out) {
         writer = std::make_unique<TDataSetWriter>(*out);
         writer->BeginDocument();
     }
     std::string collected;
-    size_t rows = 0;
-    for (const XmlNode& row : document.root().children()) {
-        ++rows;
-        const int64_t sol = ElementInt(row, "SOL_ID"), id = ElementInt(row, "OBJECT_ID");
-        const int64_t parentID = ElementInt(row, "PARENT_ID");
-        int64_t place = ElementInt(row, "ORDER_ID");
+    for (const TPlaceRow& row : rows) {
+        int64_t place = row.Place;
         std::string text;
-        const bool ok = move ? p.MoveObject(sol, {sol, id}, {sol, parentID}, place, text)
-                             : p.ChangeObjectIndex(sol, {sol, id}, place, text);
+        const bool ok = move ? p.MoveObject(row.Sol, {row.Sol, row.Object}, {row.Sol, row.Parent}, place, text)
+                             : p.ChangeObjectIndex(row.Sol, {row.Sol, row.Object}, place, text);
         if (ok && text.empty()) {
             ++count;
             if (writer) {
                 writer->BeginRow();
-                writer->WriteIntegerField("SOL_ID", sol);
-                writer->WriteIntegerField("OBJECT_ID", id);
+                writer->WriteIntegerField("SOL_ID", row.Sol);
+                writer->WriteIntegerField("OBJECT_ID", row.Object);
                 writer->WriteIntegerField("ORDER_ID", place);
-                if (!move && parentID == 0)
+                if (!move && row.Parent == 0)
                     writer->WriteField({"PARENT_ID", TDataSetFieldType::Integer, "", true});
                 else
-                    writer->WriteIntegerField("PARENT_ID", parentID);
+                    writer->WriteIntegerField("PARENT_ID", row.Parent);
                 writer->EndRow();
             }
         } else {
@@ -500,8 +521,8 @@ bool PlaceRows(TPlatform& p, std::string_view input, std::ostream* out, int& cou
         }
     }
     if (writer) writer->EndDocument();
-    if (static_cast<size_t>(count) < rows) {
-        errorText = RowsAffectedText(count, rows, collected);
+    if (static_cast<size_t>(count) < rows.size()) {
+        errorText = RowsAffectedText(count, rows.size(), collected);
         return count > 0;
     }
     return true;

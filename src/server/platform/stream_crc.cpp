@@ -1,9 +1,11 @@
 #include "server/platform/stream_crc.h"
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
 #include "common/streams/crc32.h"
+#include "common/text/codepage.h"
 #include "common/text/text_case.h"
 
 namespace kx {
@@ -15,6 +17,44 @@ std::string CrcText(uint32_t crc) {
     std::snprintf(text, sizeof text, "%02X%02X%02X%02X", crc & 0xFF, (crc >> 8) & 0xFF,
                   (crc >> 16) & 0xFF, (crc >> 24) & 0xFF);
     return text;
+}
+
+// Stored documents are bytes of windows-1250: each byte folds to the byte of
+// its lower-case letter, and a byte without a case stays as it is.
+const std::array<unsigned char, 256>& Cp1250Fold() {
+    static const std::array<unsigned char, 256> table = [] {
+        std::array<unsigned char, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            t[b] = static_cast<unsigned char>(b);
+            const std::string utf8 = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
+            size_t pos = 0;
+            char folded = 0;
+            if (CodePointToCp1250(FoldCaseSimple(DecodeUtf8(utf8, pos)), folded))
+                t[b] = static_cast<unsigned char>(folded);
+        }
+        return t;
+    }();
+    return table;
+}
+
+bool SameBytesIgnoringCase(std::string_view a, std::string_view b) {
+    const auto& fold = Cp1250Fold();
+    for (size_t i = 0; i < a.size(); ++i)
+        if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
+    return true;
+}
+
+// The bytes a text has in a stored document: its windows-1250 form when it
+// has one, else its bytes as they are.
+std::string DocumentBytes(std::string_view text) {
+    if (!IsValidUtf8(text)) return std::string(text);
+    std::string out;
+    for (size_t pos = 0; pos < text.size();) {
+        char byte = 0;
+        if (!CodePointToCp1250(DecodeUtf8(text, pos), byte)) return std::string(text);
+        out += byte;
+    }
+    return out;
 }
 
 }  // namespace
@@ -41,7 +81,8 @@ std::string DataCRC32Hex(std::string_view bytes) {
     return CrcText(Crc32(bytes));
 }
 
-int64_t StreamFindText(std::istream& stream, std::string_view text, int64_t startPos, bool ignoreCase) {
+int64_t StreamFindText(std::istream& stream, std::string_view utf8Text, int64_t startPos, bool ignoreCase) {
+    const std::string text = DocumentBytes(utf8Text);
     try {
         stream.clear();
         stream.seekg(0, std::ios::end);
@@ -55,7 +96,7 @@ int64_t StreamFindText(std::istream& stream, std::string_view text, int64_t star
             stream.read(window.data(), static_cast<std::streamsize>(window.size()));
             if (static_cast<size_t>(stream.gcount()) < window.size()) return -1;
             std::string_view found(window.data(), window.size());
-            const bool equal = ignoreCase ? SameTextUser(found, text) : found == text;
+            const bool equal = ignoreCase ? SameBytesIgnoringCase(found, text) : found == text;
             if (equal) {
                 stream.clear();
                 stream.seekg(p);

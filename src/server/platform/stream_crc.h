@@ -17,8 +17,11 @@ void StreamCRC32Hex(std::istream& stream, std::string& text);
 std::string DataCRC32Hex(std::string_view bytes);
 
 // Position at which text begins, searching from startPos (a position before 0
-// or at/after the end means 0); -1 when not found or on a stream error. With
-// ignoreCase the user-text case rules apply. Found: the stream is left at
+// or at/after the end means 0); -1 when not found or on a stream error. The
+// stream holds bytes (stored documents, windows-1250 where they hold text):
+// text is sought as its windows-1250 bytes, or as its own bytes where it has
+// no such form, and ignoreCase compares byte by byte with the windows-1250
+// case rules, whatever else the stream holds. Found: the stream is left at
 // the position.
 int64_t StreamFindText(std::istream& stream, std::string_view text, int64_t startPos, bool ignoreCase);
 

@@ -43,6 +43,35 @@ TEST(StreamFindText, FindsFromTheStartPosition) {
     EXPECT_EQ(StreamFindText(in, "markx", 0, true), -1);
 }
 
+// Stored documents are bytes: bytes that are no UTF-8 never stop a search,
+// and letters compare by the windows-1250 case rules ("Č" is 0xC8, "č" 0xE8).
+TEST(StreamFindText, ComparesBytesByWindows1250CaseRules) {
+    const std::string pdf("%PDF-1.4\n\xe2\xe3\xcf\xd3\n<<marker>>");
+    struct Case {
+        std::string bytes;
+        const char* text;
+        bool ignoreCase;
+        int64_t found;
+    } cases[] = {
+        {pdf, "MARKER", true, 16},
+        {pdf, "marker", false, 16},
+        {pdf, "MARKER", false, -1},
+        {"abc \xc8\x45\x53KY text", "česky", true, 4},
+        {"abc \xe8\x65sky text", "ČESKY", true, 4},
+        {"abc \xe8\x65sky text", "česky", false, 4},
+        {"abc \xe8\x65sky text", "Česky", false, -1},
+        {"\x8a\x9a \xa9", "šŠ", true, 0},  // "Š" 0x8A, "š" 0x9A
+        {"\xa9\xa5\xb9", "©ą", true, 0},  // "©" has no case, "Ą" 0xA5 folds to "ą" 0xB9
+        {std::string("\xff\x00\x80 end", 7), "END", true, 4},
+        {"\xc3\x84hnlich", "Ähnlich", true, -1},  // UTF-8 bytes are not windows-1250 "Ä"
+        {"\xc4hnlich", "ähnlich", true, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.bytes);
+        EXPECT_EQ(StreamFindText(in, c.text, 0, c.ignoreCase), c.found) << c.text;
+    }
+}
+
 struct IntItem : TBinTreeItem {
     explicit IntItem(int k) : key(k) {}
     int Compare(const TBinTreeItem& o) const override { return static_cast<const IntItem&>(o).key - key; }

@@ -7,7 +7,9 @@
 #include "common/files/file_formats.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
+#include "server/db/db_errors.h"
 #include "server/platform/platform.h"
+#include "server/runtime/commands/reply_items.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
 #include "server/runtime/worker_params.h"
@@ -226,7 +228,10 @@ void AddReadCommands(TWorkerCommandTable& t) {
 // moveObject and changeObjectIndex run in a transaction of their own; a
 // connection inside a client's transaction refuses them.
 bool InOwnTransaction(TPlatform& p, std::string& error, const std::function<bool()>& op) {
-    if (!p.BeginOwnTransaction(error)) return false;
+    if (!p.BeginOwnTransaction(error)) {
+        error = OneLineError(error);
+        return false;
+    }
     bool ok = false;
     try {
         ok = op();
@@ -240,7 +245,7 @@ bool InOwnTransaction(TPlatform& p, std::string& error, const std::function<bool
     }
     std::string commitError;
     if (!p.Commit(commitError)) {
-        error = commitError;
+        error = OneLineError(commitError);
         return false;
     }
     return true;
@@ -258,7 +263,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                                               place, key, KeyParam(params, "classesKey")))
                 return false;
             result.ReplyText = KeyItem("key", key) + "," + KeyItem("parentKey", parent) + "," +
-                               QuoteParamItem("levelIndex=" + std::to_string(place));
+                               QuotedIntItem("levelIndex", place);
             if (!error.empty()) result.ReplyText += "," + QuoteParamItem("err=" + error);
             return true;
         });
@@ -273,7 +278,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                     return p.ChangeObjectIndex(IntParam(params, "SOL_ID", 0), key, place, error);
                 }))
                 return false;
-            result.ReplyText = KeyItem("key", key) + "," + QuoteParamItem("levelIndex=" + std::to_string(place));
+            result.ReplyText = KeyItem("key", key) + "," + QuotedIntItem("levelIndex", place);
             return true;
         });
     });
@@ -288,7 +293,7 @@ void AddWriteCommands(TWorkerCommandTable& t) {
                 }))
                 return false;
             result.ReplyText = KeyItem("key", key) + "," + KeyItem("parentKey", parent) + "," +
-                               QuoteParamItem("levelIndex=" + std::to_string(place));
+                               QuotedIntItem("levelIndex", place);
             return true;
         });
     });

@@ -4,6 +4,7 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
+#include "server/runtime/commands/reply_items.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
 #include "server/runtime/worker_params.h"
@@ -54,8 +55,8 @@ bool DuplicateOne(TThrDMWorker& worker, TWorkerResult& result, std::string& erro
     }
     result.ReplyText = KeyParamItem("key", newKey.DbID, newKey.ID) + "," +
                        KeyParamItem("parentKey", r.Parent.DbID, r.Parent.ID) + "," +
-                       QuoteParamItem("levelIndex=" + std::to_string(r.LevelIndex)) + "," +
-                       QuoteParamItem(std::string("hasChildren=") + (hasChildren ? "1" : "0"));
+                       QuotedIntItem("levelIndex", r.LevelIndex) + "," +
+                       QuotedIntItem("hasChildren", hasChildren ? 1 : 0);
     return true;
 }
 

@@ -117,7 +117,8 @@ protected:
                 (parent.empty() ? "" : ",\"parentKey=1," + parent + "\"") + ",SOL_ID=" + Sol());
         std::smatch m;
         if (!std::regex_match(created, m,
-                              std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=[-0-9]+,[-0-9]+\",levelIndex=-?\\d+")))
+                              std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=[-0-9]+,[-0-9]+\","
+                                         "\"levelIndex=-?\\d+\"")))
             ADD_FAILURE() << created;
         return m.size() > 1 ? m[1].str() : "0";
     }
@@ -247,14 +248,14 @@ TEST_P(ObjectCommands, MovesAmongSiblings) {
     const std::string placeOfA = order(a);
     // C takes A's place; A and the chain behind it move one up.
     EXPECT_EQ(Ask("20 changeObjectIndex \"key=1," + c + "\",levelIndex=" + placeOfA),
-              "20 objectIndexChanged \"key=1," + c + "\",levelIndex=" + placeOfA);
+              "20 objectIndexChanged \"key=1," + c + "\",\"levelIndex=" + placeOfA + "\"");
     EXPECT_EQ(order(c), placeOfA);
     EXPECT_GT(std::stoll(order(a)), std::stoll(placeOfA));
     EXPECT_NE(order(a), order(b));
     // A move under another parent.
     const std::string other = NewObject("Other");
     const std::string moved = Ask("21 moveObject \"key=1," + a + "\",\"parentKey=1," + other + "\",levelIndex=1");
-    EXPECT_EQ(moved, "21 objectMoved \"key=1," + a + "\",\"parentKey=1," + other + "\",levelIndex=1");
+    EXPECT_EQ(moved, "21 objectMoved \"key=1," + a + "\",\"parentKey=1," + other + "\",\"levelIndex=1\"");
     EXPECT_EQ(Value("select parent_id from object_tree where object_id=" + a), other);
 }
 
@@ -264,7 +265,7 @@ TEST_P(ObjectCommands, DuplicatesAnswerOneNewObjectOrTheFirstOfSeveral) {
     const std::string one = Ask("9 " + copy + ",copies=1");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
-        one, m, std::regex("9 newObject \"key=1,(\\d+)\",\"parentKey=0,0\",levelIndex=-1,hasChildren=0")))
+        one, m, std::regex("9 newObject \"key=1,(\\d+)\",\"parentKey=0,0\",\"levelIndex=-1\",\"hasChildren=0\"")))
         << one;
     EXPECT_NE(m[1].str(), id);
     EXPECT_EQ(Value("select count(*) from objects where name='Twin'"), "2");
