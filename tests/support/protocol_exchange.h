@@ -12,7 +12,8 @@ class TLineClient;
 class TServerProcess;
 
 // Lists the database under alias in the server's conn_srv.xml (Firebird,
-// WIN1250, public); an empty user lets any user in who gives the password.
+// WIN1250, public); the server lets only that user in with that password
+// (an empty user: nobody).
 void ListServerDatabase(const TServerProcess& server, const std::string& alias, const std::string& database,
                         const std::string& password, const std::string& user = "SYSDBA");
 

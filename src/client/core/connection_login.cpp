@@ -13,6 +13,7 @@ namespace kx {
 namespace {
 
 constexpr std::string_view kDbVersionConflict = "Database version conflict";
+constexpr std::string_view kLoginNotSent = "The login was not sent.";
 
 std::string ErrorText() { return LangConst("STR_ERROR", "Chyba"); }
 std::string ErrorCaption() { return LangConst("MT_ERROR", "Chyba"); }
@@ -118,9 +119,26 @@ void TConnectionsManager::Login(TConnectionRec& rec, bool useTypedCredentials) {
     rec.LoginUser = LastUser;
     rec.LoginPassword = LastPassword;
     rec.LoginRole = LastRole;
-    SendCommand(socket, "login", params, {});
+    if (SendCommand(socket, "login", params, {}) == srRefused) {
+        const std::string fault = LoginLineFault(rec, LastUser, LastRole);
+        RefuseLogin(*socket, rec, fault.empty() ? std::string(kLoginNotSent) : fault);
+        return;
+    }
     StatusText(*socket);
     if (MonitorActivity) ui_->RepaintNode(rec);
+}
+
+void TConnectionsManager::RefuseLogin(TConnectionData& socket, TConnectionRec& rec, const std::string& reason) {
+    // The login never went out: nothing of this database may wait for it,
+    // or the shared queue would stop behind it for every connection.
+    rec.LoginState = lsLoginFailed;
+    socket.LoginFailText = reason;
+    VoidRequests(socket);
+    Console(rec, ErrorText() + " " + reason);
+    StatusText(socket);
+    socket.CloseDelayed();
+    StartTimer();
+    ui_->ErrorBox(LangConst("STR_LOGIN_ERROR", "Chyba přihlášení k databázi"), ErrorCaption(), kMsgBoxError, reason);
 }
 
 void TConnectionsManager::DisconnectServer(TConnectionRec* rec) {

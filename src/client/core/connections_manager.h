@@ -160,6 +160,8 @@ private:
     void ReadLine(TConnectionData& socket);
     void ReadStreamBytes(TConnectionData& socket);
     void HandleLoginFailure(TConnectionData& socket, TConnectionRec& rec);
+    // Ends a login whose line could not be written, with its reason.
+    void RefuseLogin(TConnectionData& socket, TConnectionRec& rec, const std::string& reason);
     bool IsLocalServer(const TConnectionRec& rec) const;
     void Console(const TConnectionRec& rec, const std::string& text);
     void StatusText(TConnectionData& socket);

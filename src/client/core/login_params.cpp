@@ -1,5 +1,7 @@
 #include "client/core/login_params.h"
 
+#include <utility>
+
 #include "client/core/connection_defs.h"
 #include "client/core/connection_rec.h"
 #include "common/text/param_list.h"
@@ -105,6 +107,19 @@ bool IsSafeLinePart(std::string_view text, bool allowBlanks) {
         if (!allowBlanks && c <= ' ') return false;
     }
     return true;
+}
+
+std::string LoginLineFault(const TConnectionRec& rec, std::string_view user, std::string_view role) {
+    const std::pair<std::string_view, std::string> values[] = {
+        {"database name", rec.DatabaseName.empty() ? rec.Alias.str() : rec.DatabaseName.str()},
+        {"user name", std::string(user)},
+        {"role", std::string(role)},
+        {"character set", rec.Charset.str()},
+    };
+    for (const auto& [name, value] : values)
+        if (!IsSafeLinePart(value, true))
+            return "The login was not sent: the " + std::string(name) + " holds a line break.";
+    return {};
 }
 
 }  // namespace kx

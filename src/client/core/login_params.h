@@ -39,4 +39,9 @@ std::string BuildCommandLine(std::string_view requesterId, std::string_view comm
 // anywhere) is refused instead of being written.
 bool IsSafeLinePart(std::string_view text, bool allowBlanks);
 
+// Why a login line cannot be written (a value holding a line break or a NUL
+// would end the line or add lines of its own): the text naming the first
+// such value, empty when the line can go out.
+std::string LoginLineFault(const TConnectionRec& rec, std::string_view user, std::string_view role);
+
 }  // namespace kx

@@ -508,7 +508,12 @@ int TKartexOpenDatabaseList::IndexOfDatabase(std::string_view server, std::strin
 
 TKartexOpenDatabase* TKartexOpenDatabaseList::GetSession(TConnectionRec* connection) {
     TKartexOpenDatabase* session = FindByConnection(connection, false);
-    if (!session) session = Add(std::make_unique<TKartexOpenDatabase>(connection, this));
+    if (!session) {
+        // A new session's solutions start from the file, never from a list
+        // that was not read.
+        if (!CacheFolder.empty()) EnsureSolutionsRead(CacheFolder);
+        session = Add(std::make_unique<TKartexOpenDatabase>(connection, this));
+    }
     session->SetActive(connection->LoginState == lsLoggedIn);
     session->TimerReminders.stop();
     RaiseChange(session);
@@ -571,9 +576,28 @@ void TKartexOpenDatabaseList::DeactivateAll() {
 
 void TKartexOpenDatabaseList::LoadSolutions(const std::string& cacheFolder) {
     CacheFolder = cacheFolder;
-    SolutionsStream = LoadSolutionsStream(cacheFolder);
+    std::string stream;
+    const bool read = ReadSolutionsStream(cacheFolder, stream);
+    SolutionsStream = std::move(stream);
+    if (read) solutionsFolder_ = cacheFolder;
+    else solutionsFolder_.reset();
     // Sessions made before the file was read take their cached solutions now.
+    ReloadSessionSolutions(true);
+}
+
+bool TKartexOpenDatabaseList::EnsureSolutionsRead(const std::string& cacheFolder) {
+    if (solutionsFolder_ == cacheFolder) return true;
+    std::string stream;
+    if (!ReadSolutionsStream(cacheFolder, stream)) return false;
+    SolutionsStream = std::move(stream);
+    solutionsFolder_ = cacheFolder;
+    ReloadSessionSolutions(false);
+    return true;
+}
+
+void TKartexOpenDatabaseList::ReloadSessionSolutions(bool everySession) {
     for (const auto& s : sessions_) {
+        if (!everySession && s->Solutions->FilledFromServer()) continue;
         try {
             s->Solutions->LoadFromStream(SolutionsStream);
         } catch (const EKxError&) {
@@ -582,6 +606,7 @@ void TKartexOpenDatabaseList::LoadSolutions(const std::string& cacheFolder) {
 }
 
 bool TKartexOpenDatabaseList::SaveSolutions(const std::string& cacheFolder) {
+    if (!EnsureSolutionsRead(cacheFolder)) return false;  // the file stays as it is
     try {
         std::string stream = SolutionsStream;
         PruneDbLinks(stream, [this](const std::string& server, const std::string& port, const std::string& alias) {

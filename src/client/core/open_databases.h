@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,7 +268,9 @@ public:
     // solutions.xml in the cache folder: loaded into SolutionsStream, and
     // saved with the links of databases that no longer exist dropped and
     // every session's solutions written. The folder is also where the
-    // sessions keep their file caches.
+    // sessions keep their file caches. A save, and a new session, first read
+    // the file of a folder that was not loaded yet: the list never writes a
+    // file it did not read (nor one that exists and cannot be read).
     void LoadSolutions(const std::string& cacheFolder);
     bool SaveSolutions(const std::string& cacheFolder);
     bool SaveSolutions() { return SaveSolutions(CacheFolder); }
@@ -292,12 +295,20 @@ public:
     std::function<void(TKartexOpenDatabase*)> OnBeforeDelete;
 
 private:
+    // Reads the folder's solutions.xml unless SolutionsStream holds it
+    // already; sessions whose solutions did not come from the server take
+    // their cached ones from it. False, nothing changed, when the file
+    // exists and cannot be read.
+    bool EnsureSolutionsRead(const std::string& cacheFolder);
+    void ReloadSessionSolutions(bool everySession);
     void Listen(TKartexOpenDatabase* session);
     void OnSolutionListChange(TKartexOpenDatabase* session);
     void OnSolutionChange(TKartexOpenDatabase* session);
     void OnSessionExInfoLoaded(TKartexOpenDatabase* session);
 
     std::vector<std::unique_ptr<TKartexOpenDatabase>> sessions_;
+    // The folder whose solutions.xml SolutionsStream holds; none until read.
+    std::optional<std::string> solutionsFolder_;
 };
 
 // The process-wide list (made and freed by the main window); nullptr before.

@@ -81,16 +81,32 @@ std::string DefaultSolutionsDocument() {
     return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SOLUTIONS />";
 }
 
-std::string LoadSolutionsStream(const std::filesystem::path& cacheFolder) {
-    std::string stream;
+bool ReadSolutionsStream(const std::filesystem::path& cacheFolder, std::string& stream) {
+    stream.clear();
+    bool read = true;
     try {
         ForceFolder(cacheFolder.string());
-        const std::filesystem::path file = cacheFolder / kSolutionsFileName;
-        if (std::filesystem::exists(file)) stream = ReadFileBytes(file);
     } catch (const std::exception&) {
-        stream.clear();
+        // A folder that cannot be made holds no file to lose.
     }
-    return stream.empty() ? DefaultSolutionsDocument() : stream;
+    const std::filesystem::path file = cacheFolder / kSolutionsFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) || ec) {
+        try {
+            stream = ReadFileBytes(file);
+        } catch (const std::exception&) {
+            stream.clear();
+            read = false;
+        }
+    }
+    if (stream.empty()) stream = DefaultSolutionsDocument();
+    return read;
+}
+
+std::string LoadSolutionsStream(const std::filesystem::path& cacheFolder) {
+    std::string stream;
+    ReadSolutionsStream(cacheFolder, stream);
+    return stream;
 }
 
 bool SaveSolutionsStream(const std::filesystem::path& cacheFolder, std::string_view stream) {

@@ -60,6 +60,9 @@ std::string DefaultSolutionsDocument();
 // The file's bytes from the folder (created when missing); the default
 // document when the file is missing, unreadable or empty.
 std::string LoadSolutionsStream(const std::filesystem::path& cacheFolder);
+// The same, but false (stream: the default document) when the file exists
+// and cannot be read: such a file must not be replaced by a save.
+bool ReadSolutionsStream(const std::filesystem::path& cacheFolder, std::string& stream);
 // Saves the stream as the folder's solutions.xml; false (file untouched) on failure.
 bool SaveSolutionsStream(const std::filesystem::path& cacheFolder, std::string_view stream);
 

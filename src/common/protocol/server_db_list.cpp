@@ -95,6 +95,9 @@ void SaveEdited(const XmlDocument& doc, const std::string& fileName) {
 
 void TSrvDatabaseEntry::SetPassword(std::string_view plain) { Password = ScrambleText(plain); }
 std::string TSrvDatabaseEntry::PlainPassword() const { return UnscrambleText(Password); }
+bool TSrvDatabaseEntry::HasUser() const {
+    return UserName.find_first_not_of(" \t\r\n") != std::string::npos;
+}
 
 std::string GetServerDbListFileName() { return GetModuleRelativeFileName(kServerDbListName); }
 

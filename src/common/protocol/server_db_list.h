@@ -21,6 +21,11 @@
 namespace kx {
 
 inline constexpr std::string_view kServerDbListName = "conn_srv.xml";
+// The reason a login to an embedded database of an entry without a user
+// name is refused: the engine checks no password, so the entry's own user
+// and password are the only check there is.
+inline constexpr std::string_view kEntryWithoutUserText =
+    "The server's database list names no user for this database, so no login to it is accepted.";
 
 struct TSrvDatabaseEntry {
     std::string Alias;
@@ -42,6 +47,8 @@ struct TSrvDatabaseEntry {
     bool IsCommonDb() const { return IsCommon == "1"; }
     bool IsPublic() const { return Public == "1"; }
     bool ChecksTasks() const { return CheckTasks == "1"; }
+    // A user name that is not blank.
+    bool HasUser() const;
     void SetPassword(std::string_view plain);  // scrambled into the stored form
     std::string PlainPassword() const;
 };

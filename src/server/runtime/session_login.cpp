@@ -16,6 +16,7 @@
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"
+#include "server/runtime/server_xml.h"
 #include "server/runtime/tcp_daemon.h"
 
 namespace kx {
@@ -31,6 +32,16 @@ std::string Cut(std::string text, size_t n) {
 bool IsEmbeddedDatabase(std::string_view database) {
     if (database.find(':') == std::string_view::npos) return true;
     return database.size() > 2 && database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+}
+
+// The embedded engine takes any password: the list entry's own user name
+// and password are the only ones accepted; an entry without a user accepts
+// none. Empty when the login may go on.
+std::string EmbeddedLoginRefusal(const TSrvDatabaseEntry& entry, const TConnLoginRec& rec) {
+    if (!entry.HasUser()) return std::string(kEntryWithoutUserText);
+    if (!SameTextAscii(entry.UserName, rec.UserName) || entry.PlainPassword() != rec.Password)
+        return std::string(kBadLoginText);
+    return {};
 }
 
 std::string Pad(std::string text, size_t width) {
@@ -126,10 +137,9 @@ std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const S
     rec.Role = Cut(ParamValue(list, "role"), 100);
     rec.CharSet = Cut(ParamValue(list, "charset"), 50);
     if (rec.Platform == TDbPlatform::Unknown) return std::string(kInvalidAliasText);
-    if (IsEmbeddedDatabase(rec.Database) &&
-        ((!entry->UserName.empty() && !SameTextAscii(entry->UserName, rec.UserName)) ||
-         entry->PlainPassword() != rec.Password))
-        return std::string(kBadLoginText);
+    if (IsEmbeddedDatabase(rec.Database)) {
+        if (const std::string refused = EmbeddedLoginRefusal(*entry, rec); !refused.empty()) return refused;
+    }
     state.UFD = TryStrToInt32(ParamValue(list, "UFD")).value_or(0);
     auto platform = std::make_unique<TPlatform>(&session);
     platform->ClientUFD = state.UFD;
@@ -200,7 +210,7 @@ void TServerCommands::GetDBList(TWSClientInstance& session, const std::string& r
             db.setAttr("iscommon", entry.IsCommon);
             if (!entry.Description.empty()) db.appendChild("DESCRIPTION", entry.Description);
         }
-        reply = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+        reply = ServerXmlText(doc);
     } catch (const std::exception& e) {
         daemon_.WriteServerLog(std::string("getDBlist failed - ") + ClassNameOfObject(e) + "> " + e.what(),
                                log_level::Info);
@@ -224,7 +234,7 @@ void TServerCommands::GetClients(TWSClientInstance& session, const std::string& 
             node.setAttr("port", std::to_string(client->PeerPort()));
             node.setAttr("database", client->LoginRec.Database);
         }
-        out = doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+        out = ServerXmlText(doc);
     } else {
         size_t width = 0;
         for (const auto& client : clients) width = std::max(width, client->LoginRec.UserName.size());

@@ -9,6 +9,7 @@
 #include "common/text/time_utils.h"
 #include "common/files/version_info.h"
 #include "common/xml/xml_document.h"
+#include "server/runtime/server_xml.h"
 
 namespace kx {
 namespace {
@@ -69,7 +70,7 @@ std::string UpdatesDocument(const std::string& folder, TDateTime newerThan) {
     XmlDocument doc = XmlDocument::Create("UPDATES");
     AddSetups(doc.root(), folder);
     AddShortcuts(doc.root(), folder, newerThan);
-    return doc.saveMemory(XmlSaveOptions{.encoding = "windows-1250", .indent = false, .declaration = true});
+    return ServerXmlText(doc);
 }
 
 std::string ShortcutCaptionSummary(const XmlDocument& bundle) {

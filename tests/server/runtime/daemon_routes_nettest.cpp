@@ -45,7 +45,7 @@ protected:
                         "INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'RIGHTS', 'UI', '7')",
                         "GRANT POWER TO BOB"});
         test::ListServerDatabase(server, "main", database, kPassword);
-        test::ListServerDatabase(server, "open", database, kPassword, "");  // any user with the password
+        test::ListServerDatabase(server, "bob", database, kPassword, "BOB");
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
@@ -84,10 +84,10 @@ TEST_F(DaemonRoutes, TheLoginAnswerCarriesTheUsersRecordAndLevel) {
     };
     const Case cases[] = {
         {"database=main,username=sysdba", "\"isAdmin=1\",\"uCommonName=Database administrator\"", "isUserAdmin 1"},
-        {"database=open,username=bob",
+        {"database=bob,username=bob",
          "\"isAdmin=0\",\"uGroupName=CLERKS\",\"uCommonName=Bob Builder\",\"uUI=7\",\"uNTName=DOMAIN\\\\bob\"",
          "isUserAdmin 0"},
-        {"database=open,username=bob,role=POWER",
+        {"database=bob,username=bob,role=POWER",
          "\"isAdmin=2\",\"uGroupName=CLERKS\",\"uCommonName=Bob Builder\",\"uUI=7\",\"uNTName=DOMAIN\\\\bob\"",
          "isUserAdmin 0"},
     };
