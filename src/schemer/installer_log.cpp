@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "common/files/atomic_file.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "schemer/schemer_errors.h"
 
 namespace kx::schemer {

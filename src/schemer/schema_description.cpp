@@ -1,7 +1,7 @@
 #include "schemer/schema_description.h"
 
 #include "common/files/atomic_file.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "schemer/schema_sql.h"
 #include "schemer/schemer_errors.h"
 

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 #include "schemer/global_log.h"
 #include "support/temp_dir.h"

@@ -2,7 +2,7 @@
 // of the tests' own.
 #include <gtest/gtest.h>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "schema_dbtest_util.h"
 #include "schemer/installer_log.h"
 #include "schemer/setup_params.h"

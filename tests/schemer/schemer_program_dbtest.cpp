@@ -3,7 +3,7 @@
 
 #include <regex>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 #include "schema_dbtest_util.h"
 #include "schemer/db_version.h"

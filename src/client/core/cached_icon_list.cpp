@@ -4,7 +4,7 @@
 
 #include "client/core/connection_rec.h"
 #include "common/files/atomic_file.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 

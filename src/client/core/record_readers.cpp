@@ -7,7 +7,7 @@
 #include "client/core/prop_value_cache.h"
 #include "client/core/typed_values.h"
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
 #include "common/logging/kx_assert.h"
 #include "common/language/language_manager.h"

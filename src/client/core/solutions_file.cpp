@@ -2,7 +2,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/files/folders.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"

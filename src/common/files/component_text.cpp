@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 
 namespace kx {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "common/text/text_case.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 

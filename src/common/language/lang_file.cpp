@@ -3,7 +3,7 @@
 #include <array>
 #include <filesystem>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 
 namespace kx {

@@ -4,7 +4,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/files/file_utils.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/language/lang_paths.h"
 #include "common/language/lang_source.h"
 #include "common/language/language_manager.h"

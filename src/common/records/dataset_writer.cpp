@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_utils.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/streams/stream_cipher.h"
 
 namespace kx {

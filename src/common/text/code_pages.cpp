@@ -87,6 +87,26 @@ std::string FromUnicode(UConverter* cnv, const icu::UnicodeString& text) {
     return out;
 }
 
+// windows-1250 by its own table: composed, then one byte per character,
+// "?" for what the code page lacks.
+std::string ComposedToCp1250(const icu::UnicodeString& wide) {
+    const icu::UnicodeString composed = ComposeForCodePage(wide);
+    std::string out;
+    out.reserve(static_cast<size_t>(composed.length()));
+    for (int32_t i = 0; i < composed.length();) {
+        const UChar32 cp = composed.char32At(i);
+        char byte;
+        out += CodePointToCp1250(static_cast<char32_t>(cp), byte) ? byte : '?';
+        i += U16_LENGTH(cp);
+    }
+    return out;
+}
+
+std::u16string Utf8ToUtf16(const std::string& utf8) {
+    const icu::UnicodeString wide = icu::UnicodeString::fromUTF8(utf8);
+    return std::u16string(wide.getBuffer(), static_cast<size_t>(wide.length()));
+}
+
 int TrailingBytes(unsigned char lead) {
     if (lead < 0xC0) return 0;
     if (lead < 0xE0) return 1;
@@ -101,7 +121,9 @@ constexpr uint32_t kOffsets[6] = {0x00000000, 0x00003080, 0x000E2080, 0x03C82080
 }  // namespace
 
 std::u16string StringToWideString(std::string_view text, unsigned codePage) {
-    Converter cnv = OpenCodePage(Resolve(codePage));
+    codePage = Resolve(codePage);
+    if (codePage == kCodePageCp1250) return Utf8ToUtf16(Cp1250ToUtf8(text));
+    Converter cnv = OpenCodePage(codePage);
     if (!cnv || text.empty()) return std::u16string();
     UErrorCode status = U_ZERO_ERROR;
     const auto size = static_cast<int32_t>(text.size());
@@ -116,6 +138,7 @@ std::u16string StringToWideString(std::string_view text, unsigned codePage) {
 
 std::string WideStringToString(std::u16string_view text, unsigned codePage) {
     codePage = Resolve(codePage);
+    if (codePage == kCodePageCp1250) return ComposedToCp1250(ToUnicode(text));
     Converter cnv = OpenCodePage(codePage);
     if (!cnv || text.empty()) return std::string();
     const icu::UnicodeString wide = ToUnicode(text);
@@ -129,6 +152,11 @@ std::string WideToCodePageLen(std::u16string_view text, unsigned codePage, size_
 }
 
 std::string ConvertCodePage(std::string_view text, unsigned fromCodePage, unsigned toCodePage) {
+    fromCodePage = Resolve(fromCodePage);
+    toCodePage = Resolve(toCodePage);
+    // The pair every boundary of the system uses: exactly its own functions.
+    if (fromCodePage == kCodePageUtf8 && toCodePage == kCodePageCp1250) return Utf8ToCp1250Lenient(text);
+    if (fromCodePage == kCodePageCp1250 && toCodePage == kCodePageUtf8) return Cp1250ToUtf8(text);
     return WideStringToString(StringToWideString(text, fromCodePage), toCodePage);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Conversions between 8-bit texts of any code page and 16-bit (UTF-16)
-// texts, by Windows code-page number (1250, 852, 65001 ...), through ICU.
-// The in-memory form of text is UTF-8 (code page 65001); these serve the
-// boundaries that meet other code pages.
+// How text crosses a boundary. In memory every text is UTF-8; files and the
+// wire that the system defines as windows-1250 are converted where they are
+// read or written, and only there. windows-1250 has one answer everywhere:
+// its own table (code_pages_cp1250.cpp), whichever function is asked.
+// Other code pages (852, ISO-8859-x, ...) go through ICU.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,9 +16,38 @@ inline constexpr unsigned kCodePageCp1250 = 1250;
 inline constexpr unsigned kCodePageCp852 = 852;
 inline constexpr unsigned kCodePageUtf8 = 65001;
 
-// 8-bit text of codePage to UTF-16 (precomposed). Unassigned bytes of a
-// windows code page become the C1 control of that value, as on Windows;
-// malformed multi-byte input becomes U+FFFD. Unknown code page: "".
+// ---- UTF-8 and windows-1250 ----------------------------------------------------
+
+// UTF-8 to windows-1250, one byte per character. A character the code page
+// lacks becomes '?', as the Windows conversion does; a letter followed by
+// combining marks is composed first ("e" + U+030C is "ě") and marks that
+// compose with nothing are dropped. Strict: a broken UTF-8 sequence raises
+// EConvertError.
+std::string Utf8ToCp1250(std::string_view utf8);
+// The same, but never raises: each byte of a broken sequence becomes '?'.
+// For writers that must not fail on a text from inside the program.
+std::string Utf8ToCp1250Lenient(std::string_view utf8);
+// Every byte has a meaning in windows-1250 except five unassigned ones
+// (0x81, 0x83, 0x88, 0x90, 0x98), which map to U+FFFD. Never raises.
+std::string Cp1250ToUtf8(std::string_view cp1250);
+
+// The windows-1250 byte of one code point; false when the code page has none.
+bool CodePointToCp1250(char32_t cp, char& byte);
+
+// True when text is well-formed UTF-8.
+bool IsValidUtf8(std::string_view text);
+
+// Decodes one code point starting at text[pos]; advances pos. Raises
+// EConvertError on a malformed or truncated sequence.
+char32_t DecodeUtf8(std::string_view text, size_t& pos);
+void AppendUtf8(std::string& out, char32_t cp);
+
+// ---- any code page, by Windows code-page number (1250, 852, 65001 ...) ----------
+
+// 8-bit text of codePage to UTF-16 (precomposed). windows-1250 as
+// Cp1250ToUtf8; unassigned bytes of other windows code pages become the C1
+// control of that value, as on Windows; malformed multi-byte input becomes
+// U+FFFD. Unknown code page: "".
 std::u16string StringToWideString(std::string_view text, unsigned codePage);
 // UTF-16 to codePage: composed where possible, combining marks that do not
 // compose dropped, characters the code page lacks become "?". Unicode targets
@@ -28,6 +58,8 @@ inline std::string WideToCodePage(std::u16string_view text, unsigned codePage) {
 }
 // As WideStringToString; length receives the byte length of the result.
 std::string WideToCodePageLen(std::u16string_view text, unsigned codePage, size_t& length);
+// Between two code pages through UTF-16. From UTF-8 to windows-1250 it is
+// Utf8ToCp1250Lenient, from windows-1250 to UTF-8 Cp1250ToUtf8.
 std::string ConvertCodePage(std::string_view text, unsigned fromCodePage, unsigned toCodePage);
 
 // UTF-8 to UTF-16 as the reference table conversion does: a stray

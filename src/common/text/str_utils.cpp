@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/logging/errors.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 namespace {

@@ -9,7 +9,7 @@
 #include <climits>
 
 #include "common/files/atomic_file.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_error_capture.h"
 
 namespace kx {

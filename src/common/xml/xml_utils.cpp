@@ -13,7 +13,7 @@
 
 #include "common/files/atomic_file.h"
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
 
 namespace kx {

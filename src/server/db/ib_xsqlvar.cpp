@@ -8,7 +8,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_database.h"
 #include "server/db/value_text.h"

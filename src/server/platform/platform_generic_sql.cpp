@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 #include "common/records/rpl_key.h"
 #include "server/db/db_errors.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 #include "server/platform/dataset_sql.h"

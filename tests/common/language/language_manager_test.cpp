@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/language/lang_file.h"
 #include "common/language/lang_source.h"
 #include "support/temp_dir.h"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_reader.h"
 #include "support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "common/text/base64.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"

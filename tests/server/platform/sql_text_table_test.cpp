@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "server/db/provider_abi.h"
 
 namespace kx {
