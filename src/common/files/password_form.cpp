@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "common/text/code_pages.h"
+
 namespace kx {
 namespace {
 
@@ -66,7 +68,7 @@ std::string Unscramble(const std::optional<std::vector<uint8_t>>& scrambled, con
 
 }  // namespace
 
-std::string ScrambleText(std::string_view plain, const ScrambleKey& key) {
+std::string ScrambleBytes(std::string_view plain, const ScrambleKey& key) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     RunningKey running(key);
     std::string stored;
@@ -80,12 +82,24 @@ std::string ScrambleText(std::string_view plain, const ScrambleKey& key) {
     return stored;
 }
 
-std::string UnscrambleText(std::string_view stored, const ScrambleKey& key) {
+std::string UnscrambleBytes(std::string_view stored, const ScrambleKey& key) {
     return Unscramble(ReadHex(stored), key);
 }
 
-std::string UnscrambleDecText(std::string_view stored, const ScrambleKey& key) {
+std::string UnscrambleDecBytes(std::string_view stored, const ScrambleKey& key) {
     return Unscramble(ReadDecimal(stored), key);
+}
+
+std::string ScrambleText(std::string_view plain, const ScrambleKey& key) {
+    return ScrambleBytes(Utf8ToCp1250Lenient(plain), key);
+}
+
+std::string UnscrambleText(std::string_view stored, const ScrambleKey& key) {
+    return Cp1250ToUtf8(UnscrambleBytes(stored, key));
+}
+
+std::string UnscrambleDecText(std::string_view stored, const ScrambleKey& key) {
+    return Cp1250ToUtf8(UnscrambleDecBytes(stored, key));
 }
 
 }  // namespace kx

@@ -19,14 +19,24 @@ struct ScrambleKey {
 };
 inline constexpr ScrambleKey kStoredPasswordKey{0x4B58, 52845, 22719};
 
-// Each byte of plain becomes two hex digits; the key follows the scrambled
-// bytes, so a stored byte depends on every stored byte before it.
+// The form scrambles the windows-1250 bytes of a text, one byte per
+// character, so every deliverable and every peer that writes it from the
+// same password gets the same digits. Texts are UTF-8 in memory:
+// ScrambleText converts first (a character windows-1250 lacks becomes '?'),
+// UnscrambleText converts back. ASCII texts are the same in both.
 std::string ScrambleText(std::string_view plain, const ScrambleKey& key = kStoredPasswordKey);
-// The plain bytes of a stored form; hex digits of either case; a final odd
+// The plain text of a stored form; hex digits of either case; a final odd
 // character is ignored; any pair that is not hexadecimal gives "".
 std::string UnscrambleText(std::string_view stored, const ScrambleKey& key = kStoredPasswordKey);
 // The older decimal form: three decimal digits per scrambled byte; a group
 // that is not a byte value gives "".
 std::string UnscrambleDecText(std::string_view stored, const ScrambleKey& key = kStoredPasswordKey);
+
+// The same on 8-bit bytes, unconverted. Each byte of plain becomes two hex
+// digits; the key follows the scrambled bytes, so a stored byte depends on
+// every stored byte before it.
+std::string ScrambleBytes(std::string_view plain, const ScrambleKey& key = kStoredPasswordKey);
+std::string UnscrambleBytes(std::string_view stored, const ScrambleKey& key = kStoredPasswordKey);
+std::string UnscrambleDecBytes(std::string_view stored, const ScrambleKey& key = kStoredPasswordKey);
 
 }  // namespace kx

@@ -32,18 +32,18 @@ TEST(PasswordForm, EveryByteValueAtEveryPlace) {
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     for (int b = 0; b < 256; ++b) {
         const std::string one(1, static_cast<char>(b));
-        const std::string stored = ScrambleText(one);
+        const std::string stored = ScrambleBytes(one);
         EXPECT_EQ(stored, Hex2(static_cast<unsigned>(b) ^ (kStoredPasswordKey.start >> 8))) << b;
-        EXPECT_EQ(UnscrambleText(stored), one) << b;
+        EXPECT_EQ(UnscrambleBytes(stored), one) << b;
         // The same byte after every other byte value exercises every key step.
         const std::string pair = std::string(1, static_cast<char>(255 - b)) + one;
-        EXPECT_EQ(UnscrambleText(ScrambleText(pair)), pair) << b;
+        EXPECT_EQ(UnscrambleBytes(ScrambleBytes(pair)), pair) << b;
     }
-    const std::string stored = ScrambleText(all);
+    const std::string stored = ScrambleBytes(all);
     EXPECT_EQ(stored.size(), 512u);
     EXPECT_TRUE(IsUpperHex(stored));
     EXPECT_EQ(stored, Reference(all));
-    EXPECT_EQ(UnscrambleText(stored), all);
+    EXPECT_EQ(UnscrambleBytes(stored), all);
 }
 
 TEST(PasswordForm, FixedVectorsKeepFilesReadable) {
@@ -52,6 +52,34 @@ TEST(PasswordForm, FixedVectorsKeepFilesReadable) {
     EXPECT_EQ(ScrambleText("masterkey"), "2680BE05409EEF1EAB");
     EXPECT_EQ(ScrambleText(""), "");
     EXPECT_EQ(UnscrambleText(""), "");
+}
+
+// Texts are scrambled in their windows-1250 bytes, one byte per character,
+// so a form written by any peer from the same password matches.
+TEST(PasswordForm, TextsAreScrambledInWindows1250) {
+    struct Case {
+        const char* text;
+        const char* cp1250;
+    };
+    const Case cases[] = {
+        {"masterkey", "masterkey"},
+        {"s3cret!", "s3cret!"},
+        {"heslo-\xC4\x8D", "heslo-\xE8"},  // "heslo-č"
+        {"\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88", "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"},  // "Žluťoučký kůň"
+    };
+    for (const Case& c : cases) {
+        const std::string stored = ScrambleText(c.text);
+        EXPECT_EQ(stored, ScrambleBytes(c.cp1250)) << c.text;
+        EXPECT_EQ(stored, Reference(c.cp1250)) << c.text;
+        EXPECT_EQ(stored.size(), 2 * std::string(c.cp1250).size()) << c.text;
+        EXPECT_EQ(UnscrambleText(stored), c.text) << c.text;
+        EXPECT_EQ(UnscrambleText(ScrambleBytes(c.cp1250)), c.text) << c.text;
+    }
+    EXPECT_EQ(ScrambleText("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88").size(), 26u);
+    // ASCII passwords keep their exact form.
+    EXPECT_EQ(ScrambleText("masterkey"), ScrambleBytes("masterkey"));
+    // A character windows-1250 lacks is stored as '?', as Windows stores it.
+    EXPECT_EQ(ScrambleText("a\xE6\x97\xA5"), ScrambleBytes("a?"));
 }
 
 TEST(PasswordForm, StoredBytesDependOnWhatCameBefore) {
