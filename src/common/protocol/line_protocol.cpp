@@ -4,6 +4,7 @@
 
 #include "common/files/file_formats.h"
 #include "common/streams/hk_streams.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 namespace {
@@ -20,6 +21,10 @@ std::pair<std::string_view, std::string_view> SplitAtBlank(std::string_view text
 }
 
 }  // namespace
+
+std::string LineFromWire(std::string_view bytes) { return Cp1250ToUtf8(bytes); }
+
+std::string LineToWire(std::string_view text) { return Utf8ToCp1250Lenient(text); }
 
 std::optional<int32_t> TryStrToInt32(std::string_view text) {
     const bool plus = !text.empty() && text.front() == '+';
@@ -91,7 +96,7 @@ std::string FormatReplyLine(std::string_view requestId, std::string_view name, s
     line.append(EscapeLineBreaks(name));
     if (!text.empty()) line.append(" ").append(EscapeLineBreaks(text));
     line.append(kLineEnd);
-    return line;
+    return LineToWire(line);
 }
 
 std::string FormatFrameHeader(std::string_view word, std::string_view requestId, uint64_t size,
@@ -101,7 +106,7 @@ std::string FormatFrameHeader(std::string_view word, std::string_view requestId,
     line.append(word).append(" ").append(std::to_string(size));
     if (!name.empty()) line.append(" ").append(EscapeLineBreaks(name));
     line.append(kLineEnd);
-    return line;
+    return LineToWire(line);
 }
 
 bool ShouldPackStream(TStreamKind kind, bool compressedStreams, std::string_view data) {

@@ -9,7 +9,11 @@
 //   stream frame     [request id " "] "stream" " " size [" " name] CR LF, then size bytes
 //   mfStream frame   the same with the word "mfStream"; never packed
 //
-// Lines are 8-bit text; nothing here converts code pages.
+// Lines travel in windows-1250, the system's code page; in memory they are
+// UTF-8 like every text. Whole lines are converted where they cross: the
+// formatting below writes wire bytes, and readers turn each received line
+// with LineFromWire. Stream payloads are never converted: documents carry
+// their own declaration, text tables and files are windows-1250 already.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +24,13 @@
 namespace kx {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
+
+// A received line (windows-1250) as UTF-8; never fails: the five unassigned
+// bytes become U+FFFD.
+std::string LineFromWire(std::string_view bytes);
+// A line to send (UTF-8) as windows-1250; never fails: a character the code
+// page lacks, or a broken UTF-8 byte, becomes '?'.
+std::string LineToWire(std::string_view text);
 
 // The three parts of a received command line.
 struct TRequestLine {
@@ -52,11 +63,12 @@ std::optional<int32_t> BareStreamSize(std::string_view params);
 // Every CR LF, then every LF, then every CR as the two characters "\n".
 std::string EscapeLineBreaks(std::string_view text);
 
-// A reply line with its CR LF; the request id part only when requestId is
-// not empty, the text part only when text is not empty (escaped).
+// A reply line with its CR LF, in wire bytes; the request id part only
+// when requestId is not empty, the text part only when text is not empty
+// (escaped).
 std::string FormatReplyLine(std::string_view requestId, std::string_view name, std::string_view text);
-// The header line of a stream or mfStream frame with its CR LF; the name
-// (escaped) only when not empty.
+// The header line of a stream or mfStream frame with its CR LF, in wire
+// bytes; the name (escaped) only when not empty.
 std::string FormatFrameHeader(std::string_view word, std::string_view requestId, uint64_t size,
                               std::string_view name);
 

@@ -84,7 +84,7 @@ void TWSClientInstance::HandleFrames() {
     while (Connected() && !OutputFull() && reader_.Next(frame)) {
         switch (frame.Kind) {
             case TLineReader::TFrameKind::Line:
-                data_.Line.assign(TrimRequestLine(frame.Data));
+                data_.Line = LineFromWire(TrimRequestLine(frame.Data));
                 if (!data_.Line.empty()) daemon_.HandleCommandLine(*this);
                 break;
             case TLineReader::TFrameKind::Stream:
@@ -92,7 +92,9 @@ void TWSClientInstance::HandleFrames() {
                 data_.Received = data_.DataStream.size();
                 daemon_.HandleDataStream(*this);
                 break;
-            case TLineReader::TFrameKind::LineTooLong: daemon_.HandleLineTooLong(*this, frame.Data); break;
+            case TLineReader::TFrameKind::LineTooLong:
+                daemon_.HandleLineTooLong(*this, LineFromWire(frame.Data));
+                break;
         }
     }
 }

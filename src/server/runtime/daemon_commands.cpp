@@ -1,6 +1,7 @@
 // The commands the daemon answers itself on the main thread: login and the
 // lists around it, date and version, and the transaction a session opens
 // on its own platform.
+#include "common/text/code_pages.h"
 #include "common/text/date_time.h"
 #include "common/text/param_list.h"
 #include "common/text/time_utils.h"
@@ -43,7 +44,7 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         s.SendReply("dateTime", DateTimeToDEF_DateTimeFormat(Now()), l.RequestId);
     }));
     routes.Add(Route("getVersion", false, [this](TWSClientInstance& s, const TRequestLine& l) {
-        s.SendStream(daemon_.VersionText(), "", TStreamKind::PackWhenCompressed, l.RequestId);
+        s.SendStream(Utf8ToCp1250Lenient(daemon_.VersionText()), "", TStreamKind::PackWhenCompressed, l.RequestId);
     }));
     routes.Add(Route("hasTemplatesInfo", false, [](TWSClientInstance& s, const TRequestLine& l) {
         s.SendReply("hasTemplatesInfo", "state=1", l.RequestId);

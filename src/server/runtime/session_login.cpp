@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/logging/class_name.h"
+#include "common/text/code_pages.h"
 #include "common/text/date_time.h"
 #include "common/files/file_utils.h"
 #include "common/text/param_list.h"
@@ -236,15 +237,17 @@ void TServerCommands::GetClients(TWSClientInstance& session, const std::string& 
         }
         out = ServerXmlText(doc);
     } else {
+        // A text table in windows-1250, like every text stream; its columns
+        // are counted in those bytes.
         size_t width = 0;
-        for (const auto& client : clients) width = std::max(width, client->LoginRec.UserName.size());
+        for (const auto& client : clients) width = std::max(width, Utf8ToCp1250Lenient(client->LoginRec.UserName).size());
         out = Pad("User", width) + "   " + Pad("connected", 19) + "   " + Pad("IP address", 15) + "   " +
               Pad("port", 5) + "   database\r\n";
         for (const auto& client : clients) {
             if (!user.empty() && client->LoginRec.UserName != user) continue;
-            std::string database = client->LoginRec.Database;
+            std::string database = Utf8ToCp1250Lenient(client->LoginRec.Database);
             if (!database.empty() && database.back() == '\\') database.pop_back();
-            out += Pad(client->LoginRec.UserName, width) + "   " +
+            out += Pad(Utf8ToCp1250Lenient(client->LoginRec.UserName), width) + "   " +
                    Pad(DateTimeToDEF_DateTimeFormat(client->ConnectTime()), 19) + "   " +
                    Pad(client->PeerAddress(), 15) + "   " + Pad(std::to_string(client->PeerPort()), 5) + "   " +
                    database + "\r\n";

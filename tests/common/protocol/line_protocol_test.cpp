@@ -82,6 +82,17 @@ TEST(LineProtocol, ReplyLinesAndFrameHeaders) {
     EXPECT_EQ(FormatFrameHeader("mfStream", "9", 3, "tspx"), "9 mfStream 3 tspx\r\n");
 }
 
+// What is written is windows-1250, whatever the UTF-8 text inside; what is
+// read becomes UTF-8, whatever the byte.
+TEST(LineProtocol, LinesAreWrittenAndReadInWindows1250) {
+    EXPECT_EQ(FormatReplyLine("7", "commandFail", "Objekt je zamčen"), "7 commandFail Objekt je zam\xE8" "en\r\n");
+    EXPECT_EQ(FormatFrameHeader("stream", "8", 4, "objectFullName Řád"), "8 stream 4 objectFullName \xD8\xE1" "d\r\n");
+    // Texts from inside the program never make the writer fail.
+    EXPECT_EQ(FormatReplyLine("", "error", "broken \xFF byte, \xE6\x97\xA5"), "error broken ? byte, ?\r\n");
+    EXPECT_EQ(LineFromWire("\x8Elu\x9Dou\xE8k\xFD \x81\x98"), "Žluťoučký \uFFFD\uFFFD");
+    EXPECT_EQ(LineToWire(LineFromWire("Jm\xE9no \x80")), "Jm\xE9no \x80");
+}
+
 const std::string kJpeg = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11) + std::string(500, '\x55');
 const std::string kText = "Dobrý den, toto je text, který se dobře zabalí. " + std::string(400, 'a');
 

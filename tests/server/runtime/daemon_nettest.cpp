@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/streams/hk_streams.h"
+#include "common/text/code_pages.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/session_commands.h"
 #include "support/line_client.h"
@@ -140,7 +141,8 @@ TEST_P(DaemonFramingTest, RepliesInOrder) {
     Connect(client);
     const FramingCase& c = GetParam();
     ASSERT_TRUE(client.Send(c.send));
-    for (const std::string& expected : c.replies) EXPECT_EQ(client.ReadLine(), expected) << c.what;
+    // Replies travel in windows-1250; the cases give their texts.
+    for (const std::string& expected : c.replies) EXPECT_EQ(client.ReadLine(), Utf8ToCp1250(expected)) << c.what;
     // The session still answers afterwards.
     ASSERT_TRUE(client.SendLine("99 echo end"));
     EXPECT_EQ(client.ReadLine(), "99 echoed end") << c.what;
@@ -245,7 +247,7 @@ TEST_F(DaemonTest, DisconnectAnswersWithTheDurationAndCloses) {
     TLineClient client;
     Connect(client);
     client.SendLine("disconnect\r\n1 echo lost");
-    const std::string reply = client.ReadLine().value_or("");
+    const std::string reply = Cp1250ToUtf8(client.ReadLine().value_or(""));
     EXPECT_TRUE(std::regex_match(reply, std::regex("disconnected \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d, "
                                                    "doba připojení 0:00:\\d+,\\d+")))
         << reply;

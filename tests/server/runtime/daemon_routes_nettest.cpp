@@ -12,6 +12,7 @@
 #include <regex>
 #include <vector>
 
+#include "common/text/code_pages.h"
 #include "common/text/date_time.h"
 #include "common/files/file_utils.h"
 #include "common/text/time_utils.h"
@@ -178,7 +179,8 @@ TEST_F(DaemonRoutes, LinesThatBringNoDataLeaveTheSessionReadingLines) {
     const std::regex dateTime("\\d+ dateTime \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
     // refused for its size: what follows is a command line again
     ASSERT_TRUE(client.Send("5 sqlScript 300000000\r\n6 getDateTime\r\n"));
-    EXPECT_EQ(client.ReadLine(), "5 commandFail Datový proud je příliš velký: 300000000 bajtů (nejvýše 268435456 bajtů).");
+    EXPECT_EQ(client.ReadLine(),
+              Utf8ToCp1250("5 commandFail Datový proud je příliš velký: 300000000 bajtů (nejvýše 268435456 bajtů)."));
     const std::string sixth = client.ReadLine().value_or("");
     EXPECT_TRUE(std::regex_match(sixth, dateTime) && sixth.starts_with("6 ")) << sixth;
     // a lock update whose parameter text is not just a size goes to the pool at once;

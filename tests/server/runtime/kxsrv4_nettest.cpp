@@ -13,6 +13,7 @@
 
 #include "common/files/registry_store.h"
 #include "common/files/version_info.h"
+#include "common/text/code_pages.h"
 #include "server/runtime/version_texts.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
@@ -232,7 +233,7 @@ TEST(KxSrv4, TheLineLimitComesFromTheSettingsFile) {
     ASSERT_TRUE(client.Connect(server.Port()));
     client.ReadLine();
     client.Send("5 " + std::string(100, 'x') + "\r\ngetGui\r\n");
-    EXPECT_EQ(client.ReadLine(), "5 commandFail Příkazový řádek je příliš dlouhý (nejvýše 64 bajtů).");
+    EXPECT_EQ(client.ReadLine(), Utf8ToCp1250("5 commandFail Příkazový řádek je příliš dlouhý (nejvýše 64 bajtů)."));
     EXPECT_EQ(client.ReadLine(), "gui inactive");
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "common/text/code_pages.h"
 #include "common/text/date_time.h"
 #include "common/protocol/server_db_list.h"
 #include "server/runtime/command_hash.h"
@@ -108,8 +109,10 @@ TEST_F(ServerCommands, RefusedLoginsSayWhyAndTheLogRecordsThemWithoutThePassword
 TEST_F(ServerCommands, BeforeLoginPooledCommandsMeetTheGate) {
     TLineClient client;
     Connect(client);
-    EXPECT_EQ(Ask(client, "3 getObject key=1"), "3 commandFail Nejprve je nutné se přihlásit.");
-    EXPECT_EQ(Ask(client, "4 sqlSelect select 1 from rdb$database"), "4 commandFail Nejprve je nutné se přihlásit.");
+    // The text travels in windows-1250, like every line.
+    const std::string loginFirst = Utf8ToCp1250("Nejprve je nutné se přihlásit.");
+    EXPECT_EQ(Ask(client, "3 getObject key=1"), "3 commandFail " + loginFirst);
+    EXPECT_EQ(Ask(client, "4 sqlSelect select 1 from rdb$database"), "4 commandFail " + loginFirst);
 }
 
 TEST_F(ServerCommands, NamesMatchWhateverTheirCaseAndHashAsTheProtocolSays) {
