@@ -37,8 +37,7 @@ void TConnectionsManager::SessionConnected(TConnectionData& socket, int error) {
     ui_->RepaintNode(*rec);
     const std::string now = DateTimeToDEF_DateTimeFormat(Now());
     if (error != 0) {
-        const std::string description = WSocketErrorDesc(error) +
-                                        (socket.CurrentSocketError.empty() ? "" : " - " + socket.CurrentSocketError);
+        const std::string description = WSocketErrorText(error, socket.CurrentSocketError);
         Console(*rec, ErrorText() + " " + LangConst("STR_CANTCONNECT", "Nelze se připojit k serveru") + ", " +
                           OneLine(description));
         rec->LoginState = lsLoginFailed;
@@ -217,12 +216,12 @@ void TConnectionsManager::SocketError(TConnectionData& socket) {
     if (!rec) return;
     const int code = socket.LastError();
     const std::string text =
-        ErrorText() + " #" + std::to_string(code) + " " + WSocketErrorDesc(code) + " " + socket.CurrentSocketError;
+        ErrorText() + " #" + std::to_string(code) + " " + WSocketErrorText(code, socket.CurrentSocketError, " ");
     RaiseServerError(*rec, text, 2, {}, socket.LastCommandLine);
     Console(*rec, text);
     if (!LogActivity)
         ui_->ErrorBox(ErrorText() + " #" + std::to_string(code), ErrorCaption(), kMsgBoxError,
-                      "#" + std::to_string(code) + ": " + WSocketErrorDesc(code) + "\r\n" + socket.CurrentSocketError);
+                      "#" + std::to_string(code) + ": " + WSocketErrorText(code, socket.CurrentSocketError, "\r\n"));
     StartTimer();
 }
 

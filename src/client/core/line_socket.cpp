@@ -2,7 +2,11 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
+#include <algorithm>
 #include <charconv>
+
+#include "common/protocol/line_protocol.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {
@@ -24,6 +28,13 @@ bool ParsePort(const std::string& text, quint16& port) {
     if (ec != std::errc() || end != text.data() + text.size() || value == 0 || value > 65535) return false;
     port = static_cast<quint16>(value);
     return true;
+}
+
+// A buffer that held a long line is given back once it is empty.
+constexpr size_t kKeptBufferCapacity = size_t{1} << 20;
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 bool IsIPv4Literal(const std::string& host) {
@@ -49,6 +60,15 @@ std::string WSocketErrorDesc(int code) {
     }
 }
 
+std::string WSocketErrorText(int code, std::string_view message, std::string_view separator) {
+    std::string text = WSocketErrorDesc(code);
+    std::string_view said = message;  // compared without its closing full stop
+    while (!said.empty() && (said.back() == '.' || static_cast<unsigned char>(said.back()) <= ' '))
+        said.remove_suffix(1);
+    if (!said.empty() && !SameTextAscii(said, text)) text.append(separator).append(message);
+    return text;
+}
+
 TWSocketEx::TWSocketEx(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, &TWSocketEx::HandleConnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &TWSocketEx::HandleReadyRead);
@@ -70,7 +90,7 @@ bool TWSocketEx::Connect() {
     Closing = false;
     closePosted_ = false;
     lastError_ = 0;
-    received_.clear();
+    ClearReceived();
     LineMode = true;
     socks_.reset();
     SetState(wsConnecting);
@@ -124,21 +144,84 @@ void TWSocketEx::Send(std::string_view bytes) {
     socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
 }
 
+void TWSocketEx::SendLine(std::string_view line) {
+    Send(LineToWire(line));
+    Send(kLineEnd);
+}
+
 bool TWSocketEx::ReceiveLine(std::string& line) {
-    const size_t end = received_.find('\n');
+    const size_t end = LineEnd();
     if (end == std::string::npos) return false;
     size_t length = end;
-    if (length > 0 && received_[length - 1] == '\r') --length;
-    line.assign(received_, 0, length);
-    received_.erase(0, end + 1);
+    if (length > 0 && received_[taken_ + length - 1] == '\r') --length;
+    const std::string_view raw(received_.data() + taken_, length);
+    if (!IsAscii(raw)) {
+        line = LineFromWire(raw);
+    } else if (taken_ == 0 && end + 1 == received_.size()) {
+        // The buffer holds just this line: it becomes the line, no copy.
+        received_.resize(length);
+        line = std::move(received_);
+        received_ = std::string();
+        ClearReceived();
+        return true;
+    } else {
+        line.assign(raw);
+    }
+    Take(end + 1);
     return true;
 }
 
 size_t TWSocketEx::ReceiveRaw(std::string& dest, size_t max) {
-    const size_t n = std::min(max, received_.size());
-    dest.append(received_, 0, n);
-    received_.erase(0, n);
+    const size_t n = std::min(max, RcvdCount());
+    dest.append(received_, taken_, n);
+    Take(n);
     return n;
+}
+
+size_t TWSocketEx::LineEnd() {
+    const size_t at = received_.find('\n', taken_ + scanned_);
+    if (at == std::string::npos) {
+        scanned_ = RcvdCount();
+        return std::string::npos;
+    }
+    scanned_ = at - taken_;  // the next call finds the LF at once
+    return scanned_;
+}
+
+size_t TWSocketEx::WaitingLineLength() {
+    const size_t end = LineEnd();
+    size_t length = end == std::string::npos ? RcvdCount() : end;
+    // A CR before the LF (or last, its LF still to come) is the line end.
+    if (length > 0 && received_[taken_ + length - 1] == '\r') --length;
+    return length;
+}
+
+void TWSocketEx::Take(size_t count) {
+    taken_ += count;
+    scanned_ = scanned_ > count ? scanned_ - count : 0;
+    if (taken_ == received_.size()) ClearReceived();
+}
+
+void TWSocketEx::ClearReceived() {
+    if (received_.capacity() > kKeptBufferCapacity)
+        received_ = std::string();
+    else
+        received_.clear();
+    taken_ = 0;
+    scanned_ = 0;
+}
+
+void TWSocketEx::ReadIntoBuffer() {
+    const qint64 available = socket_.bytesAvailable();
+    if (available <= 0) return;
+    if (taken_ > 0 && taken_ >= received_.size() / 2) {
+        received_.erase(0, taken_);
+        taken_ = 0;
+    }
+    const size_t old = received_.size();
+    received_.resize(old + static_cast<size_t>(available));
+    const qint64 read = socket_.read(received_.data() + old, available);
+    received_.resize(old + static_cast<size_t>(std::max<qint64>(read, 0)));
 }
 
 // ---------------------------------------------------------------------------
@@ -206,6 +289,7 @@ void TWSocketEx::FeedSocks(std::string_view bytes) {
         return;
     }
     if (status != TSocksNegotiator::TStatus::Done) return;
+    ClearReceived();
     received_ = socks_->TakeLeftover();
     socks_.reset();
     if (OnSocksConnected) OnSocksConnected(*this, 0);
@@ -243,7 +327,7 @@ void TWSocketEx::FailConnect(int code) {
 }
 
 void TWSocketEx::SessionClosed(int error) {
-    received_.clear();  // what the peer sent last is of no use any more
+    ClearReceived();  // what the peer sent last is of no use any more
     LineMode = true;
     socks_.reset();
     SetState(wsClosed);
@@ -263,13 +347,13 @@ void TWSocketEx::SetState(TSocketState state) {
 }
 
 void TWSocketEx::HandleReadyRead() {
-    const QByteArray bytes = socket_.readAll();
-    if (state_ == wsConnecting) {
-        if (socks_) FeedSocks(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    if (state_ != wsConnected) {
+        const QByteArray bytes = socket_.readAll();
+        if (state_ == wsConnecting && socks_)
+            FeedSocks(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
         return;
     }
-    if (state_ != wsConnected) return;
-    received_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+    ReadIntoBuffer();
     DeliverData();
 }
 
@@ -315,9 +399,9 @@ void TWSocketEx::HandleBytesWritten(qint64 bytes) {
 
 // ---------------------------------------------------------------------------
 
-bool TWSocketEx::HasDeliverable() const {
-    if (received_.empty()) return false;
-    return !LineMode || received_.find('\n') != std::string::npos || received_.size() > MaxLineLength;
+bool TWSocketEx::HasDeliverable() {
+    if (RcvdCount() == 0) return false;
+    return !LineMode || LineEnd() != std::string::npos || WaitingLineLength() > MaxLineLength;
 }
 
 void TWSocketEx::DeliverData() {
@@ -325,17 +409,18 @@ void TWSocketEx::DeliverData() {
     delivering_ = true;
     const QPointer<TWSocketEx> self(this);
     while (state_ == wsConnected && HasDeliverable()) {
-        if (LineMode && received_.size() > MaxLineLength && received_.find('\n') == std::string::npos) {
+        // Every line is bounded, also one whose end came in the same read.
+        if (LineMode && WaitingLineLength() > MaxLineLength) {
             ReportError(sockErrLineTooLong, WSocketErrorDesc(sockErrLineTooLong));
             if (!self) return;
             Abort();
             break;
         }
-        const size_t before = received_.size();
+        const size_t before = RcvdCount();
         const bool lineMode = LineMode;
         const bool handled = CallDataHandler();
         if (!self) return;
-        if (!handled || (received_.size() == before && LineMode == lineMode)) break;
+        if (!handled || (RcvdCount() == before && LineMode == lineMode)) break;
     }
     delivering_ = false;
 }

@@ -3,7 +3,8 @@
 // through a SOCKS 4, 4A or 5 proxy. In line mode the data handler is called
 // once for each complete line (ReceiveLine takes it); when the handler turns
 // line mode off, the bytes that follow are handed over raw (ReceiveRaw), as
-// an announced stream needs. Everything runs on the thread that owns the
+// an announced stream needs. Lines cross the wire in windows-1250:
+// ReceiveLine and SendLine convert whole lines, raw bytes stay as they are. Everything runs on the thread that owns the
 // socket (the GUI thread); events are plain callbacks called from Qt's
 // signals, so a handler may connect, close or write again.
 #include <QObject>
@@ -38,13 +39,17 @@ enum TSocketErrorCode : int {
     sockErrOther = 10000,
 };
 std::string WSocketErrorDesc(int code);
+// The description of code, followed by separator and the failing
+// operation's own message only when that says more ("Connection refused"
+// is not shown twice).
+std::string WSocketErrorText(int code, std::string_view message, std::string_view separator = " - ");
 
 class TWSocketEx : public QObject {
     Q_OBJECT
 
 public:
-    // Longest line accepted; a longer one closes the connection with
-    // sockErrLineTooLong instead of growing without bound.
+    // Longest line accepted (without its line end); a longer one closes the
+    // connection with sockErrLineTooLong instead of growing without bound.
     static constexpr size_t kDefaultMaxLineLength = size_t{256} << 20;
 
     explicit TWSocketEx(QObject* parent = nullptr);
@@ -89,14 +94,17 @@ public:
 
     // Writes bytes (queued; OnSendData reports what went out).
     void Send(std::string_view bytes);
+    // Writes a line (UTF-8) in windows-1250 and its CR LF.
+    void SendLine(std::string_view line);
 
-    // In the data handler: the next complete line, without its line end.
+    // In the data handler: the next complete line, without its line end,
+    // as UTF-8.
     bool ReceiveLine(std::string& line);
     // In the data handler: up to max waiting bytes appended to dest; the
     // number taken.
     size_t ReceiveRaw(std::string& dest, size_t max);
     // Bytes received and not yet taken.
-    size_t RcvdCount() const { return received_.size(); }
+    size_t RcvdCount() const { return received_.size() - taken_; }
 
     // Events.
     std::function<void(TWSocketEx&, int error)> OnSessionConnected;
@@ -125,14 +133,26 @@ private:
     void SessionClosed(int error);
     void SetState(TSocketState state);
     void DeliverData();
-    bool HasDeliverable() const;
+    bool HasDeliverable();
+    // Offset of the next LF from taken_, npos when none has arrived; only
+    // bytes not looked at before are scanned.
+    size_t LineEnd();
+    // Length of the line that is waiting, complete or not, without its line end.
+    size_t WaitingLineLength();
+    void Take(size_t count);
+    void ClearReceived();
+    void ReadIntoBuffer();
     bool CallDataHandler();
     void ReportError(int code, const std::string& message);
 
     QTcpSocket socket_;
     TSocketState state_ = wsClosed;
     int lastError_ = 0;
+    // Received bytes; those before taken_ are handed out already. One copy:
+    // the socket reads straight into it.
     std::string received_;
+    size_t taken_ = 0;
+    size_t scanned_ = 0;  // bytes from taken_ known to hold no LF
     bool delivering_ = false;
     bool closePosted_ = false;
     std::unique_ptr<TSocksNegotiator> socks_;

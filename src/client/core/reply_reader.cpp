@@ -85,7 +85,12 @@ void TConnectionsManager::SocketDataAvailable(TConnectionData& socket, int error
 void TConnectionsManager::ReadLine(TConnectionData& socket) {
     std::string line;
     if (!socket.ReceiveLine(line)) return;
-    socket.ReceivedLine = std::string(TrimControls(line));
+    // A line may be large: trimmed in place, never copied.
+    const std::string_view trimmed = TrimControls(line);
+    const auto lead = static_cast<size_t>(trimmed.data() - line.data());
+    line.resize(lead + trimmed.size());
+    line.erase(0, lead);
+    socket.ReceivedLine = std::move(line);
     if (OnTransfer && socket.ConnectionRec) OnTransfer(*socket.ConnectionRec, 0);
     if (socket.ReceivedLine.empty()) return;
     const int kind = ParseAnswerLine(socket);
@@ -133,9 +138,9 @@ int TConnectionsManager::ParseAnswerLine(TConnectionData& socket) {
     const size_t blank = rest.find(' ');
     if (blank != std::string_view::npos) {
         const std::string event(rest.substr(0, blank));
-        const std::string params(rest.substr(blank + 1));
+        socket.AnswerParams.assign(rest.substr(blank + 1));
+        const std::string& params = socket.AnswerParams;
         socket.AnswerEvent = event;
-        socket.AnswerParams = params;
         socket.AnswerRequesterId = requesterId;
         socket.ReceivedLine = event;
         if (SameTextAscii(event, "loggedIn")) {
@@ -211,7 +216,7 @@ int TConnectionsManager::ParseStream(TConnectionData& socket) {
 void TConnectionsManager::QueueResponse(TConnectionData& socket, int kind) {
     answers_.push_back(std::make_unique<TPrcResponse>(&socket, std::move(socket.ReceiveStream), socket.StreamName,
                                                       socket.StreamRequesterId, socket.IsMfStream,
-                                                      socket.AnswerParams, socket.AnswerRequesterId,
+                                                      std::move(socket.AnswerParams), socket.AnswerRequesterId,
                                                       socket.ReceivedLine, kind));
     socket.AnswerRequesterId.clear();
     socket.AnswerEvent.clear();

@@ -132,7 +132,7 @@ int TConnectionsManager::SendBufferCommand(TConnectionData* socket, TCSBufferIte
     socket->LastCommandLine = MaskCommandLine(item.Command, line);
     socket->SendTicks = GetTickCount32();
     ++socket->WrittenCount;
-    socket->Send(line + "\r\n");
+    socket->SendLine(line);
     if (socket->ConnectionRec)
         ui_->AddConsoleLine("[" + DateTimeToDEF_DateTimeFormat(Now()) + "] " + socket->ConnectionRec->Server.str() +
                             ":< " + socket->LastCommandLine);
@@ -168,7 +168,7 @@ int TConnectionsManager::SendBufferStream(TConnectionData* socket, TCSBufferItem
     socket->TransferState = jsPutStream;
     socket->SendTotal = static_cast<int64_t>(payload.size());
     socket->SendDone = 0;
-    socket->Send(line + "\r\n");
+    socket->SendLine(line);
     socket->Send(payload);
     if (socket->ConnectionRec)
         ui_->AddConsoleLine("[" + DateTimeToDEF_DateTimeFormat(Now()) + "] " + socket->ConnectionRec->Server.str() +

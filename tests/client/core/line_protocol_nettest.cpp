@@ -12,6 +12,7 @@
 #include "client/core/login_params.h"
 #include "client/core/plugin_host_callbacks.h"
 #include "common/streams/hk_streams.h"
+#include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"
 #include "client_test_helpers.h"
@@ -271,7 +272,7 @@ TEST_F(LineProtocolTest, ServerErrorsAreReportedOnceAndStillReachTheRequester) {
 
     manager.SendCommand(&Socket(), "deleteObject", "\"key=1,2\"", window.id);
     ASSERT_TRUE(peer.NextLine());
-    peer.SendLine(window.id + " commandFail Objekt je zamčen");
+    peer.SendLine(Utf8ToCp1250(window.id + " commandFail Objekt je zamčen"));
     ASSERT_TRUE(WaitUntil([&] { return !window.answers.empty(); }));
     EXPECT_EQ(window.answers, std::vector<std::string>{"3|commandFail|Objekt je zamčen"});
     ASSERT_EQ(serverErrors.size(), 1u);
@@ -388,7 +389,7 @@ TEST_F(LineProtocolTest, ARefusedLoginAsksAgainAndReconnects) {
         login.Password = ScrambleText("heslo");
         return true;
     };
-    peer.SendLine("loginFail Neplatné jméno nebo heslo");
+    peer.SendLine(Utf8ToCp1250("loginFail Neplatné jméno nebo heslo"));
     ASSERT_TRUE(WaitUntil([&] { return peer.ClientCount() == 2; }));
     EXPECT_EQ(ui.loginMessages, std::vector<std::string>{"Neplatné jméno nebo heslo"});
     ASSERT_EQ(peer.NextLine(), "setGui active");
@@ -513,7 +514,76 @@ TEST_F(LineProtocolTest, AFailedConnectIsReported) {
     ASSERT_EQ(ui.errors.size(), 1u);
     EXPECT_NE(ui.errors[0].find("#10061"), std::string::npos) << ui.errors[0];
     EXPECT_FALSE(ConnectionBusy(&Socket()));
+    // The description is given once, in the box and in each console line.
+    EXPECT_EQ(ui.errors[0].substr(ui.errors[0].find('|')), "|#10061: Connection refused") << ui.errors[0];
+    int mentioned = 0;
+    for (const std::string& line : ui.console) {
+        const size_t first = line.find("Connection refused");
+        if (first == std::string::npos) continue;
+        ++mentioned;
+        EXPECT_EQ(line.find("Connection refused", first + 1), std::string::npos) << line;
+    }
+    EXPECT_GT(mentioned, 0) << ui.AllConsole();
 }
+
+// Lines cross the wire in windows-1250 both ways; the texts inside are UTF-8.
+TEST_F(LineProtocolTest, LinesTravelInWindows1250) {
+    LogIn();
+    WindowRequester window;
+    window.Attach(Socket());
+    const size_t before = peer.Received().size();
+    manager.SendCommand(&Socket(), "newObject", "name=Příliš žluťoučký kůň,note=日本", window.id);
+    ASSERT_TRUE(peer.NextLine());
+    // One byte per character; what windows-1250 lacks is '?'.
+    EXPECT_EQ(peer.Received().substr(before),
+              window.id + " newObject name=P\xF8\xEDli\x9A \x9Elu\x9Do\x75\xE8k\xFD k\xF9\xF2,note=??\r\n");
+    // Unassigned bytes read as U+FFFD and break nothing.
+    peer.SendLine(window.id + " objectFullName \x8Elu\x9Dou\xE8k\xFD \x81\x83\x88\x90\x98 \x80");
+    ASSERT_TRUE(WaitUntil([&] { return !window.answers.empty(); }));
+    EXPECT_EQ(window.answers[0], "4|objectFullName|Žluťoučký \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD €");
+    manager.SendCommand(&Socket(), "getX", "", window.id);
+    ASSERT_EQ(peer.NextLine(), window.id + " getX");
+}
+
+// The line bound holds for every line: also one whose end arrives in the
+// same read as the line; a line at the bound is delivered.
+struct LineBoundCase {
+    const char* what;
+    int overBound;  // the line's length less the bound
+    bool withEnd;   // its CR LF sent with it
+};
+
+class LineBoundTest : public LineProtocolTest, public ::testing::WithParamInterface<LineBoundCase> {};
+
+TEST_P(LineBoundTest, ALineOverTheBoundClosesTheConnection) {
+    const LineBoundCase& c = GetParam();
+    constexpr size_t kBound = 100;
+    LogIn();
+    WindowRequester window;
+    window.Attach(Socket());
+    Socket().MaxLineLength = kBound;
+    manager.SendCommand(&Socket(), "getX", "", window.id);
+    ASSERT_TRUE(peer.NextLine());
+    const std::string head = window.id + " a ";
+    const std::string text(kBound + c.overBound - head.size(), 'x');
+    peer.Send(head + text + (c.withEnd ? "\r\n" : ""));
+    if (c.overBound <= 0) {
+        ASSERT_TRUE(WaitUntil([&] { return !window.answers.empty(); }));
+        EXPECT_EQ(window.answers[0], "4|a|" + text);
+        EXPECT_EQ(Socket().State(), wsConnected);
+        return;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return Socket().State() == wsClosed; }));
+    EXPECT_TRUE(window.answers.empty());
+    EXPECT_NE(ui.AllConsole().find("Received line too long"), std::string::npos) << ui.AllConsole();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineBoundTest,
+                         ::testing::Values(LineBoundCase{"AtTheBound", 0, true},
+                                           LineBoundCase{"OverTheBoundWithItsEnd", 1, true},
+                                           LineBoundCase{"FarOverTheBoundWithItsEnd", 5000, true},
+                                           LineBoundCase{"OverTheBoundEndStillToCome", 1, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(LineProtocolTest, MalformedAnswersLoseNothing) {
     LogIn();

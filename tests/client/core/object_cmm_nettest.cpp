@@ -11,6 +11,7 @@
 #include "client/core/object_form_select.h"
 #include "client/core/open_databases.h"
 #include "common/language/language_manager.h"
+#include "common/text/code_pages.h"
 #include "logged_in_peer.h"
 
 namespace kx {
@@ -180,7 +181,9 @@ TEST_F(ObjectRequestTest, ANewObjectIsAnnouncedAndACancelledChoiceReportsIt) {
     };
     ASSERT_EQ(session->RequestNewObject({1, 10}, {1, 3}, 2, "Nový, \"x\"", "", ""), 0);
     std::string rid;
-    EXPECT_EQ(RequestLine(rid), "newObject \"parentKey=1,3\",\"classesKey=1,10\",levelIndex=2,\"name=Nový, \"\"x\"\"\"");
+    // The line travels in windows-1250.
+    EXPECT_EQ(RequestLine(rid),
+              Utf8ToCp1250("newObject \"parentKey=1,3\",\"classesKey=1,10\",levelIndex=2,\"name=Nový, \"\"x\"\"\""));
     peer.SendLine(rid + " newObject \"key=1,50\",\"parentKey=1,3\",levelIndex=4");
     ASSERT_TRUE(Finished());
     EXPECT_EQ(cancelled, std::vector<std::string>{"50|Nový, \"x\"|50"});

@@ -146,6 +146,23 @@ TEST_F(ObjectRequestsOnServer, ANewObjectIsStoredAndOpensInItsForm) {
     EXPECT_EQ(errors, std::vector<std::string>{"Vytvoření nového objektu selhalo.|OBJECT_NOT_FOUND"});
 }
 
+// A name typed in UTF-8 travels as windows-1250, is stored as text and
+// reads back equal.
+TEST_F(ObjectRequestsOnServer, ACzechNameTravelsInWindows1250AndReadsBackEqual) {
+    CacheForm();
+    const std::string name = "Příliš žluťoučký kůň úpěl ďábelské ódy";
+    const TRPL_KEY key = Create(name);
+    ASSERT_FALSE(key.IsEmpty()) << ui.AllConsole() << (errors.empty() ? "" : errors[0]);
+    const auto rows = checks->Query("select NAME from OBJECTS where OBJECT_ID = " + std::to_string(key.ID) + ";");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("NAME"), name);
+    test::Recorder asker;
+    asker.SetConnection(&rec);
+    ASSERT_EQ(asker.SendCommand("getObjectFullName", "\"key=1," + std::to_string(key.ID) + "\",SOL_ID=1"), srQueued);
+    ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
+    EXPECT_EQ(asker.commands[0], "objectFullName|" + name);
+}
+
 TEST_F(ObjectRequestsOnServer, ADuplicateIsStoredBesideItsOriginal) {
     CacheForm();
     const TRPL_KEY key = Create("Originál");
