@@ -1,5 +1,6 @@
 #include "schema_dbtest_util.h"
 
+#include "common/text/program_locale.h"
 #include "support/temp_dir.h"
 
 namespace kx::schemer::test {
@@ -10,6 +11,10 @@ struct Connection {
     TIBTransaction tr{&db};
     TIBSQL q{&db, &tr};
     explicit Connection(const std::string& database) {
+        // Firebird takes file names in the locale's character set, as in
+        // every program of ours.
+        static const bool utf8 = SetUpProgramLocale();
+        (void)utf8;
         db.Params = {"DATABASE_NAME=" + database, "USER_NAME=SYSDBA", "PASSWORD=x", "LC_CTYPE=WIN1250"};
         db.Open();
         tr.StartTransaction();

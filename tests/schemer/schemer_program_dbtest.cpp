@@ -1,6 +1,8 @@
 // The schemer program on the schema description that ships with the system.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <regex>
 
 #include "common/text/code_pages.h"
@@ -85,7 +87,7 @@ TEST_F(SchemerProgram, CreatesANewEmbeddedDatabaseFromTheSchema) {
 
     // The version and use, as any Firebird tool sees them.
     kx::test::WriteFile(dir / "q.sql", "select DBVERSION, DBTYPE, DBPLATFORM from DBVERSION;\n");
-    auto isqlRun = RunProcess({"isql-fb", "-q", "-user", "SYSDBA", "-i", (dir / "q.sql").string(), db});
+    auto isqlRun = kx::test::RunFirebirdTool({"isql-fb", "-q", "-user", "SYSDBA", "-i", (dir / "q.sql").string(), db});
     ASSERT_EQ(isqlRun.exitCode, 0) << isqlRun.output;
     const std::string version = description.root().attr("version");
     ASSERT_FALSE(version.empty());
@@ -159,6 +161,62 @@ TEST_F(SchemerProgram, BadCommandLinesAndUnreachableServers) {
     db = "127.0.0.1/1:/nonexistent/x.fdb";
     EXPECT_EQ(Schemer(output), 3) << output;
     EXPECT_FALSE(LogFileOf(output).empty());
+}
+
+// One environment variable of this process, and so of the programs it
+// starts, for a while.
+class TScopedEnv {
+public:
+    TScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value, 1);
+    }
+    ~TScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// Paths as users name them, in a UTF-8 environment and in one without a
+// locale: the program creates the database, and opens it (or one that
+// another program made) on the next run.
+TEST_F(SchemerProgram, CreatesAndOpensDatabasesWhosePathsHoldCzechLettersOrBlanks) {
+    struct Case {
+        const char* locale;
+        std::string folder, file;
+        bool existing;  // made by another program before the run
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "ascii", "plain.fdb", true},
+        {"C.UTF-8", "čeština", "žluťoučký.fdb", false},
+        {"C", "s mezerou", "žluťoučký kůň.fdb", false},
+        {"C", "složka", "databáze.fdb", true},
+        {"C.UTF-8", "with blanks", "my data.fdb", true},
+    };
+    const std::string version = description.root().attr("version");
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = dir / std::to_string(++n) / c.folder;
+        std::filesystem::create_directories(folder);
+        db = c.existing ? kx::test::CreateSchemaDatabase(folder, {}, c.file) : (folder / c.file).string();
+        TScopedEnv locale("LC_ALL", c.locale);
+        std::string output;
+        EXPECT_EQ(Schemer(output), 0) << c.locale << " " << db << "\n" << output;
+        if (!c.existing) {
+            EXPECT_TRUE(std::filesystem::exists(db)) << db;
+            EXPECT_EQ(Schemer(output), 0) << c.locale << " " << db << " again\n" << output;
+        }
+        EXPECT_EQ(QueryValue(db, "select DBVERSION from DBVERSION"), version) << db;
+        // And a Firebird tool opens it as well.
+        const kx::test::FbTestDb tool(kx::test::FbTestDb::ExistingFile{}, db);
+        const auto rows = tool.Query("select DBVERSION from DBVERSION;");
+        ASSERT_EQ(rows.size(), 1u) << db;
+        EXPECT_EQ(rows[0].at("DBVERSION"), version) << db;
+    }
 }
 
 TEST(SchemaDbFixture, MakesInstallerDatabasesInAMoment) {

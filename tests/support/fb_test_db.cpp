@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <stdexcept>
@@ -33,7 +34,25 @@ std::string Trimmed(std::string s) {
 
 }  // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& argv) {
+ProcessResult RunProcess(const std::vector<std::string>& argv) { return RunProcess(argv, {}); }
+
+ProcessResult RunFirebirdTool(const std::vector<std::string>& argv) {
+    return RunProcess(argv, {"LC_ALL=C.UTF-8"});
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> entries;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& extra) {
+            return entry.compare(0, extra.find('=') + 1, extra, 0, extra.find('=') + 1) == 0;
+        });
+        if (!replaced) entries.push_back(entry);
+    }
+    entries.insert(entries.end(), env.begin(), env.end());
+    std::vector<char*> envp;
+    for (auto& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
@@ -46,7 +65,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv) {
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid;
-    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {
@@ -117,7 +136,7 @@ std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) cons
     if (withDatabase) {
         argv.insert(argv.end(), {"-u", user_, "-p", password_, path_});
     }
-    ProcessResult r = RunProcess(argv);
+    ProcessResult r = RunFirebirdTool(argv);
     std::filesystem::remove(file);
     if (r.exitCode != 0 || r.output.find("Statement failed") != std::string::npos ||
         r.output.find("SQLSTATE") != std::string::npos)

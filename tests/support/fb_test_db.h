@@ -18,6 +18,12 @@ struct ProcessResult {
 
 // Runs a program (searched in PATH) with arguments, without a shell.
 ProcessResult RunProcess(const std::vector<std::string>& argv);
+// The same with NAME=value entries that replace or add to the environment.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+// Runs a Firebird tool (isql-fb, gbak) with a UTF-8 locale: the tools take
+// file names in the locale's character set, and a test's environment may
+// give none.
+ProcessResult RunFirebirdTool(const std::vector<std::string>& argv);
 
 // One row of isql-fb output in list mode: column name -> value text.
 using IsqlRow = std::map<std::string, std::string>;

@@ -15,17 +15,37 @@ constexpr char kFlagOff = 0x20;         // ' '
 constexpr std::string_view kSignature("\x01\x02\x03\x04\x05\x06\x07\x08", 8);
 constexpr size_t kMinEntrySize = 2 + 4;  // name length and data size
 
-// Name order: ASCII letters without regard to case, then byte order (every
-// name the system writes is ASCII).
-int CompareNames(std::string_view a, std::string_view b) {
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x += 'a' - 'A';
-        if (y >= 'A' && y <= 'Z') y += 'a' - 'A';
-        if (x != y) return x < y ? -1 : 1;
+// The windows-1250 bytes of an entry name. A character the code page lacks
+// would be written as '?' and make distinct names one.
+std::string NameBytes(std::string_view name) {
+    std::string bytes;
+    if (!TryUtf8ToCp1250(name, bytes))
+        throw EStreamError("Stream name \"" + std::string(name) +
+                           "\" has characters outside windows-1250.");
+    return bytes;
+}
+
+// The windows-1250 bytes of a key; as with names, '?' would make distinct
+// keys one.
+std::string KeyBytes(std::string_view key) {
+    std::string bytes;
+    bool fits = false;
+    try {
+        fits = TryUtf8ToCp1250(key, bytes);
+    } catch (const EConvertError&) {
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    if (!fits) throw EKeyRefused("Encryption key has characters outside windows-1250.");
+    return bytes;
+}
+
+bool NameBefore(std::string_view a, std::string_view b) { return CompareTextCp1250(a, b) < 0; }
+bool SameName(std::string_view a, std::string_view b) { return CompareTextCp1250(a, b) == 0; }
+
+// The first entry whose name bytes do not come before bytes.
+template <typename Entries>
+auto LowerBoundOf(Entries& entries, std::string_view bytes) {
+    return std::lower_bound(entries.begin(), entries.end(), bytes,
+                            [](const auto& e, std::string_view b) { return NameBefore(e.bytes, b); });
 }
 
 void PutU16(std::string& out, std::uint16_t v) {
@@ -87,29 +107,24 @@ std::vector<THKStreams::Entry> THKStreams::ParseEntryBlock(std::string_view bloc
         if (size < 0) throw ECorruptFile();
         const std::string_view data = in.Take(static_cast<size_t>(size));
         if (name.empty()) continue;  // cannot be looked up; never written
-        entries.push_back({Cp1250ToUtf8(name), std::string(data)});
+        entries.push_back({Cp1250ToUtf8(name), std::string(name), std::string(data)});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
-        return CompareNames(a.name, b.name) < 0;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return NameBefore(a.bytes, b.bytes); });
     entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const auto& a, const auto& b) {
-                                  return CompareNames(a.name, b.name) == 0;
-                              }),
+                              [](const auto& a, const auto& b) { return SameName(a.bytes, b.bytes); }),
                   entries.end());
     return entries;
 }
 
 void THKStreams::Insert(std::string_view name, std::string&& data) {
     if (name.empty()) return;
-    if (Utf8ToCp1250(name).size() > kMaxNameSize)
-        throw EStreamError("Stream name is longer than 65535 bytes.");
+    std::string bytes = NameBytes(name);
+    if (bytes.size() > kMaxNameSize) throw EStreamError("Stream name is longer than 65535 bytes.");
     if (data.size() > kMaxEntrySize) throw EStreamError("Stream is larger than 2 GiB.");
-    const auto at = std::lower_bound(
-        entries_.begin(), entries_.end(), name,
-        [](const Entry& e, std::string_view n) { return CompareNames(e.name, n) < 0; });
-    if (at != entries_.end() && CompareNames(at->name, name) == 0) return;
-    entries_.insert(at, Entry{std::string(name), std::move(data)});
+    const auto at = LowerBoundOf(entries_, bytes);
+    if (at != entries_.end() && SameName(at->bytes, bytes)) return;
+    entries_.insert(at, Entry{std::string(name), std::move(bytes), std::move(data)});
 }
 
 void THKStreams::AddStream(std::string_view name, std::string_view data) {
@@ -123,18 +138,11 @@ void THKStreams::AdoptStream(std::string_view name, std::string&& data) {
     Insert(name, std::move(taken));
 }
 
-std::vector<THKStreams::Entry>::const_iterator THKStreams::Find(std::string_view name) const {
-    const auto at = std::lower_bound(
-        entries_.begin(), entries_.end(), name,
-        [](const Entry& e, std::string_view n) { return CompareNames(e.name, n) < 0; });
-    if (at != entries_.end() && CompareNames(at->name, name) == 0) return at;
-    return entries_.end();
-}
-
 const std::string* THKStreams::FindStream(std::string_view name) const {
-    if (name.empty()) return nullptr;
-    const auto at = Find(name);
-    return at == entries_.end() ? nullptr : &at->data;
+    std::string bytes;
+    if (name.empty() || !TryUtf8ToCp1250(name, bytes)) return nullptr;  // never an entry's name
+    const auto at = LowerBoundOf(entries_, bytes);
+    return at != entries_.end() && SameName(at->bytes, bytes) ? &at->data : nullptr;
 }
 
 bool THKStreams::GetStream(std::string_view name, std::string& dest) const {
@@ -148,9 +156,8 @@ std::string THKStreams::EntryBlock() const {
     std::string block(kSignature);
     PutI32(block, static_cast<std::int32_t>(entries_.size()));
     for (const Entry& e : entries_) {
-        const std::string name = Utf8ToCp1250(e.name);
-        PutU16(block, static_cast<std::uint16_t>(name.size()));
-        block.append(name);
+        PutU16(block, static_cast<std::uint16_t>(e.bytes.size()));
+        block.append(e.bytes);
         PutI32(block, static_cast<std::int32_t>(e.data.size()));
         block.append(e.data);
     }
@@ -165,7 +172,7 @@ void THKStreams::SaveToStream(std::string& dest) const {
         body = std::move(packed);
     }
     const bool encrypt = Encrypted && !Key.empty();
-    if (encrypt) EncryptStream(body, Utf8ToCp1250(Key));
+    if (encrypt) EncryptStream(body, KeyBytes(Key));
     dest.reserve(dest.size() + 2 + body.size());
     dest.push_back(Compressed ? kFlagCompressed : kFlagOff);
     dest.push_back(encrypt ? kFlagEncrypted : kFlagOff);
@@ -190,12 +197,17 @@ void THKStreams::LoadFromStream(std::string_view source) {
     std::string_view body = source.substr(2);
     std::string decrypted, block;
     std::string usedKey = Key;
+    std::string keyBytes;
+    if (encrypted) {
+        if (OnAskForKey) usedKey = OnAskForKey(*this);
+        keyBytes = KeyBytes(usedKey);
+    }
     std::vector<Entry> parsed;
     try {
-        if (encrypted) {
-            if (OnAskForKey) usedKey = OnAskForKey(*this);
+        // A weak key encrypts nothing: such a container holds its body plain.
+        if (encrypted && !IsWeakKey(keyBytes)) {
             decrypted.assign(body);
-            DecryptStream(decrypted, Utf8ToCp1250(usedKey));
+            DecryptStream(decrypted, keyBytes);
             body = decrypted;
         }
         if (compressed) {

@@ -35,8 +35,9 @@ public:
     // Write the body encrypted with Key (only when Key is not empty); after a
     // load, whether the loaded one was.
     bool Encrypted = false;
-    // Key text (UTF-8; used as windows-1250 bytes); after loading an encrypted
-    // container, the key that was used.
+    // Key text (UTF-8; used as windows-1250 bytes, so a key with characters
+    // outside windows-1250 raises EKeyRefused on saving and loading); after
+    // loading an encrypted container, the key that was used.
     std::string Key;
     // Asked for the key when an encrypted container is loaded; without it Key
     // is used.
@@ -48,8 +49,9 @@ public:
     size_t MaxSize = kDefaultMaxStreamSize;
 
     // Copies data into a new entry. Nothing happens for an empty name; when
-    // the name exists already (without regard to ASCII case) the existing
-    // entry stays. Raises EStreamError for a name over kMaxNameSize bytes or
+    // the name exists already (without regard to case, by windows-1250 rules:
+    // "Č" is "č") the existing entry stays. Raises EStreamError for a name
+    // with characters outside windows-1250, a name over kMaxNameSize bytes or
     // data over kMaxEntrySize bytes, and EConvertError for a name that is not
     // UTF-8.
     void AddStream(std::string_view name, std::string_view data);
@@ -61,7 +63,8 @@ public:
     }
 
     // Appends the entry's bytes to dest and answers true; a missing entry (or
-    // an empty name) leaves dest unchanged and answers false.
+    // an empty name, or one no entry can have) leaves dest unchanged and
+    // answers false.
     bool GetStream(std::string_view name, std::string& dest) const;
     // The entry's bytes, or nullptr.
     const std::string* FindStream(std::string_view name) const;
@@ -80,7 +83,8 @@ public:
 
     // Replaces the entries with those of the container that fills source.
     // Any damage raises ECorruptFile "File is corrupt." (after OnCorrupt); the
-    // entries and the properties then stay as they were.
+    // entries and the properties then stay as they were. A container written
+    // with a weak key holds its body plain and loads with that key.
     void LoadFromStream(std::string_view source);
 
     // True when source looks like a container: a compressed flag, or the
@@ -89,17 +93,17 @@ public:
 
 private:
     struct Entry {
-        std::string name;
+        std::string name;   // UTF-8
+        std::string bytes;  // the name in windows-1250, as written
         std::string data;
     };
 
     static std::vector<Entry> ParseEntryBlock(std::string_view block);
     void Insert(std::string_view name, std::string&& data);
-    std::vector<Entry>::const_iterator Find(std::string_view name) const;
     std::string EntryBlock() const;
     [[noreturn]] void CorruptFile();
 
-    std::vector<Entry> entries_;  // sorted by name, without regard to ASCII case
+    std::vector<Entry> entries_;  // sorted by name bytes, without regard to case
 };
 
 }  // namespace kx

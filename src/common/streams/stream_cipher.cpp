@@ -35,4 +35,9 @@ void DecryptStream(std::string& stream, std::string_view key) {
     stream.resize(stream.size() - k - 1);
 }
 
+bool IsWeakKey(std::string_view key) {
+    if (key.empty() || key.size() > TBlowfish::kMaxKeySize) return false;
+    return TBlowfish(key).IsWeak();
+}
+
 }  // namespace kx

@@ -19,4 +19,9 @@ void EncryptStream(std::string& stream, std::string_view key);
 // stream's bytes are then undefined: decrypt a copy when that matters).
 void DecryptStream(std::string& stream, std::string_view key);
 
+// True when the cipher takes the key but refuses it as weak (its schedule
+// repeats an S-box value). Containers written with such a key hold their
+// contents plain under the encrypted flag.
+bool IsWeakKey(std::string_view key);
+
 }  // namespace kx

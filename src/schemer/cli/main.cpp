@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "cli_options.h"
+#include "common/text/program_locale.h"
 #include "schemer/installer_log.h"
 #include "schemer/module_paths.h"
 #include "schemer/setup_params.h"
@@ -50,6 +51,7 @@ kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
 
 int main(int argc, char** argv) {
     using namespace kx::schemer;
+    kx::SetUpProgramLocale();
     cli::TCliOptions options;
     try {
         options = cli::ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc));

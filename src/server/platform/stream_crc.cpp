@@ -1,12 +1,10 @@
 #include "server/platform/stream_crc.h"
 
-#include <array>
 #include <cstdio>
 #include <vector>
 
 #include "common/streams/crc32.h"
 #include "common/text/code_pages.h"
-#include "common/text/text_case.h"
 
 namespace kx {
 
@@ -19,42 +17,15 @@ std::string CrcText(uint32_t crc) {
     return text;
 }
 
-// Stored documents are bytes of windows-1250: each byte folds to the byte of
-// its lower-case letter, and a byte without a case stays as it is.
-const std::array<unsigned char, 256>& Cp1250Fold() {
-    static const std::array<unsigned char, 256> table = [] {
-        std::array<unsigned char, 256> t{};
-        for (int b = 0; b < 256; ++b) {
-            t[b] = static_cast<unsigned char>(b);
-            const std::string utf8 = Cp1250ToUtf8(std::string(1, static_cast<char>(b)));
-            size_t pos = 0;
-            char folded = 0;
-            if (CodePointToCp1250(FoldCaseSimple(DecodeUtf8(utf8, pos)), folded))
-                t[b] = static_cast<unsigned char>(folded);
-        }
-        return t;
-    }();
-    return table;
-}
-
-bool SameBytesIgnoringCase(std::string_view a, std::string_view b) {
-    const auto& fold = Cp1250Fold();
-    for (size_t i = 0; i < a.size(); ++i)
-        if (fold[static_cast<unsigned char>(a[i])] != fold[static_cast<unsigned char>(b[i])]) return false;
-    return true;
-}
+// Stored documents are bytes of windows-1250, compared by its case rules.
+bool SameBytesIgnoringCase(std::string_view a, std::string_view b) { return CompareTextCp1250(a, b) == 0; }
 
 // The bytes a text has in a stored document: its windows-1250 form when it
 // has one, else its bytes as they are.
 std::string DocumentBytes(std::string_view text) {
-    if (!IsValidUtf8(text)) return std::string(text);
     std::string out;
-    for (size_t pos = 0; pos < text.size();) {
-        char byte = 0;
-        if (!CodePointToCp1250(DecodeUtf8(text, pos), byte)) return std::string(text);
-        out += byte;
-    }
-    return out;
+    if (IsValidUtf8(text) && TryUtf8ToCp1250(text, out)) return out;
+    return std::string(text);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
 
-#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 
 #include "common/files/folders.h"
 #include "common/text/format_settings.h"
+#include "common/text/program_locale.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/files/registry_store.h"
@@ -160,7 +160,7 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
 }
 
 int RunServerProgram(int argc, char** argv, const TServerWindowFactory& makeWindow) {
-    std::setlocale(LC_ALL, "");
+    SetUpProgramLocale();
     RefreshRegionalSettings();
     std::signal(SIGPIPE, SIG_IGN);
     const TServerSwitches switches = ParseServerSwitches(std::vector<std::string>(argv + 1, argv + argc));

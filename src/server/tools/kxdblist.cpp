@@ -14,8 +14,10 @@
 #include "common/files/folders.h"
 #include "common/protocol/server_db_list.h"
 #include "common/protocol/server_ini.h"
+#include "common/text/program_locale.h"
 
 int main(int argc, char** argv) {
+    kx::SetUpProgramLocale();
     if (argc < 3 || argc > 5) {
         std::fprintf(stderr, "usage: kxdblist ALIAS DATABASE [USER] [DESCRIPTION]  (password in KX_DB_PASSWORD)\n");
         return 2;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -216,6 +217,104 @@ TEST(HKStreams, WriteLimitsAreRefused) {
     EXPECT_THROW(c.AddStream("bad \xC3", "x"), EConvertError);
 }
 
+// ---- names and keys in windows-1250 ----------------------------------------
+
+TEST(HKStreams, NamesOutsideWindows1250AreRefused) {
+    THKStreams c;
+    c.AddStream("keep", "1");
+    for (const std::string name : {"日本", "中国", "plán ☃", "Ωmega"}) {
+        try {
+            c.AddStream(name, "x");
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const EStreamError& e) {
+            EXPECT_NE(std::string(e.what()).find("windows-1250"), std::string::npos) << e.what();
+        }
+        std::string data = "adopted";
+        EXPECT_THROW(c.AdoptStream(name, std::move(data)), EStreamError) << name;
+        EXPECT_EQ(c.FindStream(name), nullptr) << name;
+    }
+    EXPECT_EQ(Names(c), std::vector<std::string>{"keep"});
+    EXPECT_EQ(c.FindStream("??"), nullptr);
+}
+
+TEST(HKStreams, KeysOutsideWindows1250AreRefused) {
+    // What a key of "??" encrypts; "日本" and "中国" must not open it.
+    THKStreams question;
+    question.Encrypted = true;
+    question.Key = "??";
+    question.AddStream("doc", "secret");
+    const std::string bytes = question.SaveToString();
+
+    for (const std::string key : {"日本", "中国"}) {
+        THKStreams writer;
+        writer.Encrypted = true;
+        writer.Key = key;
+        writer.AddStream("doc", "secret");
+        std::string dest = "before";
+        try {
+            writer.SaveToStream(dest);
+            ADD_FAILURE() << key << ": saved";
+        } catch (const EKeyRefused& e) {
+            EXPECT_NE(std::string(e.what()).find("windows-1250"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(dest, "before");
+
+        THKStreams reader;
+        reader.Key = key;
+        reader.AddStream("keep", "1");
+        EXPECT_THROW(reader.LoadFromStream(bytes), EKeyRefused) << key;
+        EXPECT_EQ(Names(reader), std::vector<std::string>{"keep"});
+        EXPECT_EQ(reader.Key, key);
+
+        THKStreams asks;
+        asks.OnAskForKey = [&](THKStreams&) { return key; };
+        EXPECT_THROW(asks.LoadFromStream(bytes), EKeyRefused) << key;
+    }
+}
+
+TEST(HKStreams, NamesMatchWithoutRegardToCaseByWindows1250Rules) {
+    struct Case {
+        std::string first, second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Č", "č", true},
+        {"ŽLUŤOUČKÝ KŮŇ.html", "žluťoučký kůň.HTML", true},
+        {"ŁÓDŹ", "łódź", true},
+        {"Šárka", "šÁRKA", true},
+        {"ĽUBICA Ř", "ľubica ř", true},
+        {"č", "c", false},
+        {"é", "e", false},
+        {"ß", "SS", false},
+    };
+    for (const auto& t : cases) {
+        THKStreams c;
+        c.Compressed = false;
+        c.AddStream(t.first, "first");
+        c.AddStream(t.second, "second");
+        EXPECT_EQ(c.Count(), t.same ? 1 : 2) << t.first << " / " << t.second;
+        ASSERT_NE(c.FindStream(t.second), nullptr) << t.second;
+        EXPECT_EQ(*c.FindStream(t.second), t.same ? "first" : "second") << t.second;
+
+        // Reloaded: every name comes back, with the case it was written in.
+        THKStreams back;
+        back.LoadFromStream(c.SaveToString());
+        std::vector<std::string> expected{t.first};
+        if (!t.same) expected.push_back(t.second);
+        std::vector<std::string> names = Names(back);
+        std::sort(names.begin(), names.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected) << t.first;
+    }
+
+    // A container that holds "Č" and "č" keeps the first.
+    THKStreams loaded;
+    loaded.LoadFromStream(std::string("  ", 2) + kSignature + LE32(2) + Entry("\xC8", "upper") + Entry("\xE8", "lower"));
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.Name(0), "Č");
+    EXPECT_EQ(*loaded.FindStream("č"), "upper");
+}
+
 // ---- damaged containers ----------------------------------------------------
 
 std::string Stored(const std::string& block) { return std::string("  ", 2) + block; }
@@ -281,6 +380,53 @@ TEST_F(DamagedContainer, TableOfDamage) {
          }()},
     };
     for (const auto& c : cases) ExpectRefused(c.bytes, c.name);
+}
+
+// A weak key encrypts nothing: the writer of such a container set the
+// encrypted flag over a plain body. It reads back with that key.
+TEST(HKStreams, ContainerOfAWeakKeyReadsBackWithThatKey) {
+    const std::string weakKey = "key2031";
+    const std::string block = kSignature + LE32(2) + Entry("doc", "plain contents") + Entry("\xC8", "");
+    for (bool compressed : {false, true}) {
+        std::string bytes = compressed ? Compressed(block) : Stored(block);
+        bytes[1] = '*';
+
+        THKStreams c;
+        c.Key = weakKey;
+        c.LoadFromStream(bytes);
+        EXPECT_TRUE(c.Encrypted);
+        EXPECT_EQ(c.Compressed, compressed);
+        EXPECT_EQ(c.Key, weakKey);
+        EXPECT_EQ(Names(c), (std::vector<std::string>{"doc", "Č"}));
+        EXPECT_EQ(*c.FindStream("DOC"), "plain contents");
+
+        THKStreams asks;
+        asks.OnAskForKey = [&](THKStreams&) { return weakKey; };
+        asks.LoadFromStream(bytes);
+        EXPECT_EQ(asks.Key, weakKey);
+        EXPECT_EQ(*asks.FindStream("doc"), "plain contents");
+
+        // Writing with the weak key stays refused.
+        std::string dest;
+        EXPECT_THROW(c.SaveToStream(dest), EKeyRefused);
+        EXPECT_TRUE(dest.empty());
+
+        // Any other key takes the plain body for ciphertext, and so does no key.
+        for (const std::string other : {"secret", ""}) {
+            THKStreams wrong;
+            wrong.Key = other;
+            EXPECT_THROW(wrong.LoadFromStream(bytes), ECorruptFile) << compressed << " " << other;
+        }
+    }
+
+    // A real ciphertext is not taken for plain under a weak key.
+    THKStreams strong;
+    strong.Encrypted = true;
+    strong.Key = "secret";
+    strong.AddStream("doc", "confidential");
+    THKStreams weak;
+    weak.Key = weakKey;
+    EXPECT_THROW(weak.LoadFromStream(strong.SaveToString()), ECorruptFile);
 }
 
 TEST_F(DamagedContainer, SizeOverTheLimitIsRefusedBeforeDecoding) {

@@ -24,9 +24,37 @@ void AddDpb(std::string& dpb, char item, const std::string& value) {
     dpb += value;
 }
 
+void AddDpbNumber(std::string& dpb, char item, int32_t value) {
+    dpb += item;
+    dpb += static_cast<char>(4);
+    for (int i = 0; i < 4; ++i) dpb += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 std::string Param(const std::map<std::string, std::string>& params, const char* name) {
     auto it = params.find(name);
     return it == params.end() ? std::string() : it->second;
+}
+
+// The parameter block of an attachment (or a creation). Every text of ours is
+// UTF-8, the file name included: without isc_dpb_utf8_filename the client
+// would take the name and the other texts of the block in the process's
+// locale and fail on a non-ASCII letter in a C locale.
+std::string ConnectDpb(const std::map<std::string, std::string>& params) {
+    std::string dpb(1, static_cast<char>(isc_dpb_version1));
+    AddDpb(dpb, isc_dpb_utf8_filename, "");
+    AddDpb(dpb, isc_dpb_user_name, Param(params, "user_name"));
+    AddDpb(dpb, isc_dpb_password, Param(params, "password"));
+    if (!Param(params, "sql_role_name").empty())
+        AddDpb(dpb, isc_dpb_sql_role_name, Param(params, "sql_role_name"));
+    // Texts cross the provider interface as UTF-8; the client converts.
+    AddDpb(dpb, isc_dpb_lc_ctype, "UTF8");
+    // "force_write" switches the database's synchronous writes off ("0") or
+    // on ("1"); the setup writes a new database without them and switches
+    // them on when it is done.
+    const std::string forceWrite = Param(params, "force_write");
+    if (forceWrite == "0" || forceWrite == "1")
+        AddDpb(dpb, isc_dpb_force_write, std::string(1, static_cast<char>(forceWrite == "1")));
+    return dpb;
 }
 
 // The client library unloads an engine it no longer uses from a thread of
@@ -102,19 +130,7 @@ void Connection::Attach(const std::map<std::string, std::string>& params) {
     Detach();
     const std::string path = Param(params, "database_name");
     if (path.empty()) throw FbError("Empty database name");
-    std::string dpb(1, static_cast<char>(isc_dpb_version1));
-    AddDpb(dpb, isc_dpb_user_name, Param(params, "user_name"));
-    AddDpb(dpb, isc_dpb_password, Param(params, "password"));
-    if (!Param(params, "sql_role_name").empty())
-        AddDpb(dpb, isc_dpb_sql_role_name, Param(params, "sql_role_name"));
-    // Texts cross the provider interface as UTF-8; the client converts.
-    AddDpb(dpb, isc_dpb_lc_ctype, "UTF8");
-    // "force_write" switches the database's synchronous writes off ("0") or
-    // on ("1"); the setup writes a new database without them and switches
-    // them on when it is done.
-    const std::string forceWrite = Param(params, "force_write");
-    if (forceWrite == "0" || forceWrite == "1")
-        AddDpb(dpb, isc_dpb_force_write, std::string(1, static_cast<char>(forceWrite == "1")));
+    const std::string dpb = ConnectDpb(params);
     Status st;
     isc_attach_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
                         dpb.data());
@@ -131,23 +147,22 @@ void Connection::Create(const std::map<std::string, std::string>& params) {
     std::string charset = Param(params, "lc_ctype");
     if (charset.empty()) charset = "UTF8";
     if (!IsPlainIdentifier(charset)) throw FbError("Invalid character set name: " + charset);
-    std::string sql = "CREATE DATABASE " + QuoteLiteral(path) + " USER " +
-                      QuoteLiteral(Param(params, "user_name")) + " PASSWORD " +
-                      QuoteLiteral(Param(params, "password"));
-    std::string pageSize = Param(params, "page_size");
+    std::string dpb = ConnectDpb(params);
+    AddDpbNumber(dpb, isc_dpb_sql_dialect, kDialect);
+    AddDpb(dpb, isc_dpb_set_db_charset, charset);
+    const std::string pageSize = Param(params, "page_size");
     if (!pageSize.empty()) {
-        if (pageSize.find_first_not_of("0123456789") != std::string::npos)
+        if (pageSize.size() > 5 || pageSize.find_first_not_of("0123456789") != std::string::npos)
             throw FbError("Invalid page size: " + pageSize);
-        sql += " PAGE_SIZE " + pageSize;
+        AddDpbNumber(dpb, isc_dpb_page_size, std::stoi(pageSize));
     }
-    sql += " DEFAULT CHARACTER SET " + charset;
     Status st;
-    isc_tr_handle tr = 0;
-    isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
+    isc_create_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
+                        dpb.data(), 0);
     if (st.Failed()) db_ = 0;
     st.Check();
-    // Attach again with the connection character set of the provider.
-    Attach(params);
+    HoldEmbeddedEngine();
+    lost_ = false;
 }
 
 void Connection::CloseAllCursors() {
