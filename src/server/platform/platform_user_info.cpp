@@ -36,6 +36,11 @@ bool TPlatform::IsUserAdmin() {
     return level == 1;
 }
 
+bool TPlatform::IsUserDesigner() {
+    constexpr int kDesignerLevel = 3;
+    return IsUserAdmin() || (Is4x() && AdminLevel == kDesignerLevel);
+}
+
 void TPlatform::GetUserInfo(const std::string& userName, TUserInfo& info) {
     info = TUserInfo{};
     const auto bindUser = [&](TIBSQL& q) { BindTexts(q, {{"U", userName}}); };
