@@ -61,7 +61,9 @@ std::vector<std::string> SchemaDefsSession::SeedStatements() const {
                 "INSERT INTO CLASS_CN_CHILDREN (SOL_ID, CLASS_ID, CHILD_ID) VALUES (1, 1, 2)",
                 "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (-5, 1, 1, 'Eva')",
                 "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (-6, 1, 2, 'Jan')",
-                "INSERT INTO REG_TYPES (TYPE_ID, NAME) VALUES (3, 'Units')"};
+                "INSERT INTO REG_TYPES (TYPE_ID, NAME) VALUES (3, 'Units')",
+                // New classes take ids above the seeded ones.
+                "ALTER SEQUENCE RPL_CLASSES_ID RESTART WITH 100"};
     return {"INSERT INTO CLASSES (NAME) VALUES ('Person')",
             "INSERT INTO CLASSES (NAME, PARENT_CLASSES_DB, PARENT_CLASSES_ID) SELECT 'Employee', RPL_GUID_DB, "
             "RPL_GUID_ID FROM CLASSES WHERE NAME='Person'",

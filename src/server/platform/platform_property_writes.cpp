@@ -65,7 +65,7 @@ void ReorderValues(TPlatform& p, int64_t propertyID, const std::vector<XmlNode>&
     std::vector<std::pair<int64_t, int64_t>> moves;  // position, value
     for (const XmlNode& row : updated) {
         int64_t value = 0, order = 0;
-        if (PositiveInt(row.child("PVALUE_ID").text(), value) && PositiveInt(row.child("ORDER_ID").text(), order))
+        if (PositiveInt(ChildText(row, "PVALUE_ID"), value) && PositiveInt(ChildText(row, "ORDER_ID"), order))
             moves.emplace_back(order, value);
     }
     if (moves.empty()) return;
@@ -111,7 +111,7 @@ void ApplyPropertyValueChanges(TPlatform& p, const TRowLists& lists, int64_t pro
 
 void UpdatePropertyFullText(TPlatform& p, const XmlNode& row, int64_t propertyID) {
     const char* where = " where CSOL_ID is null and CLASS_ID is null and PROPERTY_ID=:P";
-    if (row.child("FULLTEXT").text() == "1") {
+    if (ChildText(row, "FULLTEXT") == "1") {
         if (!ExistsBound(p, std::string("select 1 from CONF_OP_TXT") + where, {{"P", propertyID}}))
             ExecBound(p, "insert into CONF_OP_TXT (CSOL_ID, CLASS_ID, PROPERTY_ID) values (null, null, :P)",
                       {{"P", propertyID}});
@@ -152,6 +152,7 @@ void ApplyRegListChanges(TPlatform& p, const TRowLists& lists, int& counter) {
                             "NAME_LONG, NOTE, SUBTYPE_ID) VALUES (:LIST_ID, :TYPE_ID, null, :LIST_LEVEL, :NAME_SHORT, "
                             ":NAME, :NAME_LONG, :NOTE, :SUBTYPE_ID)");
         for (const XmlNode& column : entry.children()) {
+            if (!column.isElement()) continue;
             const std::string name = column.name();
             if (name == "LIST_ID") {
                 if (!newIDs.emplace(column.text(), id).second)
@@ -162,8 +163,8 @@ void ApplyRegListChanges(TPlatform& p, const TRowLists& lists, int& counter) {
             }
         }
         insert.ExecQuery();
-        const int64_t listID = idOf(entry.child("LIST_ID").text());
-        const int64_t parentID = idOf(entry.child("LIST_PARENT_ID").text());
+        const int64_t listID = idOf(ChildText(entry, "LIST_ID"));
+        const int64_t parentID = idOf(ChildText(entry, "LIST_PARENT_ID"));
         if (listID != 0 && parentID != 0)
             ExecBound(p, "UPDATE REG_LIST SET LIST_PARENT_ID=:PARENT WHERE LIST_ID=:ID",
                       {{"PARENT", parentID}, {"ID", listID}});

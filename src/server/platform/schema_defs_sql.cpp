@@ -51,13 +51,16 @@ bool ParseKeyText(std::string_view text, TRPL_KEY& key) {
     return ParseKeyValue("0," + std::string(text), key.DbID, key.ID);
 }
 
-TRowLists::TRowLists(const XmlNode& row, std::initializer_list<const char*> names) {
+TRowLists::TRowLists(const XmlNode& row, std::initializer_list<const char*> names) : row_(row) {
     for (const char* name : names)
         if (XmlNode list = row.child(name)) {
-            // Moved whole into a document of its own: the handles stay valid.
             xmlUnlinkNode(list.raw());
-            if (xmlNodePtr old = xmlDocSetRootElement(lists_[name].raw(), list.raw())) xmlFreeNode(old);
+            lists_.emplace(name, list);
         }
+}
+
+TRowLists::~TRowLists() {
+    for (auto& [name, list] : lists_) xmlAddChild(row_.raw(), list.raw());
 }
 
 std::vector<XmlNode> TRowLists::Rows(std::string_view name) const {
@@ -67,12 +70,17 @@ std::vector<XmlNode> TRowLists::Rows(std::string_view name) const {
 
 XmlNode TRowLists::List(std::string_view name) const {
     const auto it = lists_.find(name);
-    return it == lists_.end() ? XmlNode() : it->second.root();
+    return it == lists_.end() ? XmlNode() : it->second;
 }
 
 TRPL_KEY ListOnlyRowKey(const XmlNode& row, bool v4, const char* dbColumn, const char* idColumn) {
     if (!v4 || row.child("RPL_GUID_ID")) return RowKey3(row);
     return {dbColumn ? ElementInt(row, dbColumn) : 0, ElementInt(row, idColumn)};
+}
+
+std::string ChildText(const XmlNode& row, std::string_view name) {
+    const XmlNode child = row.child(name);
+    return child ? child.text() : std::string();
 }
 
 bool TableHasColumn(TPlatform& platform, const std::string& table, const std::string& column) {

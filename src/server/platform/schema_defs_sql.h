@@ -49,23 +49,31 @@ private:
 bool ParseKeyText(std::string_view text, TRPL_KEY& key);
 
 // The change lists of a row (child elements holding rows of their own),
-// taken out of the row so that only its columns stay in it.
+// taken out of the row so that only its columns stay in it; they go back
+// into the row when this ends (their document owns them).
 class TRowLists {
 public:
     TRowLists(const XmlNode& row, std::initializer_list<const char*> names);
+    ~TRowLists();
+    TRowLists(const TRowLists&) = delete;
+    TRowLists& operator=(const TRowLists&) = delete;
     // The rows of a list; none when the row had no such list.
     std::vector<XmlNode> Rows(std::string_view name) const;
     // The list element itself, or a null handle.
     XmlNode List(std::string_view name) const;
 
 private:
-    std::map<std::string, XmlDocument, std::less<>> lists_;
+    XmlNode row_;
+    std::map<std::string, XmlNode, std::less<>> lists_;
 };
 
 // The key of a row that names its record only by its change lists: the
 // RPL_GUID_DB, RPL_GUID_ID pair when the row has it, else (on 4.x, where
 // clients send their own key columns) dbColumn and idColumn.
 TRPL_KEY ListOnlyRowKey(const XmlNode& row, bool v4, const char* dbColumn, const char* idColumn);
+
+// The text of a row's child element; empty when the row has none.
+std::string ChildText(const XmlNode& row, std::string_view name);
 
 // Whether a table has a column of that name (both upper case).
 bool TableHasColumn(TPlatform& platform, const std::string& table, const std::string& column);

@@ -2,6 +2,7 @@
 // the copy of a class and who may do each, through the real KxSrv4.
 #include <gtest/gtest.h>
 
+#include "common/text/codepage.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_defs_session.h"
@@ -66,7 +67,7 @@ TEST_P(ClassWrites, SynchroDefsReportsAndWritesOnce) {
     const std::string params = "\"ckey=all\",children=1,data=1,SOL_ID=1";
     const std::string header = Ask("1 synchroDefs " + params);
     const std::string report = FrameBytes(header, "1", "DefsSynchronized");
-    EXPECT_EQ(report,
+    EXPECT_EQ(report, Utf8ToCp1250(
               "Typ objektu [1/1] Person\r\n"
               "Doplnění vlastností typům objektů dědiců\r\n"
               "Vlastnost -1 'Phone' do typu objektu [1/2]\r\n"
@@ -80,7 +81,7 @@ TEST_P(ClassWrites, SynchroDefsReportsAndWritesOnce) {
               "Doplnění vlastností do dat\r\n"
               "Vlastnost -1 'Phone' do objektu -6 'Jan'\r\n"
               "Doplnění vazeb do dat\r\n"
-              "Vazba -1 'Colleague' do objektu -6 'Jan'\r\n");
+              "Vazba -1 'Colleague' do objektu -6 'Jan'\r\n")) << "a report in windows-1250";
     EXPECT_EQ(IsqlValue("select count(*) from object_props where property_id=-1 and state_flag=0"), "2");
     EXPECT_EQ(IsqlValue("select count(*) from class_props where csol_id=1 and class_id=2"), "1");
     const std::string again = Ask("2 synchroDefs " + params);
@@ -91,7 +92,8 @@ TEST_P(ClassWrites, SynchroDefsRemovalsAndRefusals) {
     Isql({"INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (-5, -2, 'x@y')"});
     const std::string header = Ask("1 synchroDefs \"ckey=1,1\",delete=1,recycle=1");
     EXPECT_EQ(FrameBytes(header, "1", "DefsSynchronized"),
-              "Typ objektu [1/1] Person\r\nZrušení vlastností v datech\r\nVlastnost -2 'Mail' z objektu -5 'Eva'\r\n");
+              Utf8ToCp1250("Typ objektu [1/1] Person\r\nZrušení vlastností v datech\r\nVlastnost -2 'Mail' z objektu -5 "
+                           "'Eva'\r\n"));
     EXPECT_EQ(IsqlValue("select state_flag from object_props where property_id=-2"), "1");
     EXPECT_EQ(Ask("2 synchroDefs \"okey=0,-5\""), "2 DefsSynchronizeFailed NOT IMPLEMENTED");
     EXPECT_EQ(Ask("3 synchroDefs \"ckey=a,b\""), "3 DefsSynchronizeFailed Invalid parameter list");
