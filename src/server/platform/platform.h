@@ -313,6 +313,11 @@ public:
     // designer); true for an administrator. Older databases ask
     // user_is_admin and leave AdminLevel at -1.
     bool IsUserAdmin();
+    // Whether the user has a right (0 read, 1 insert below, 2 update, 3
+    // delete, 4 move, 5 relations) on a record of a table (lower case), on
+    // the top level for a null or empty key: at once for an administrator,
+    // else by user_has_access. false also when the question fails.
+    bool HasAccess(const std::string& table, const TRPL_KEY* key, int right);
     // May change the schema: on 4.x the designer level or the
     // administrator, on older databases the administrator.
     bool IsUserDesigner();
