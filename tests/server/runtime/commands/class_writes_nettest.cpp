@@ -111,6 +111,28 @@ TEST_P(ClassWrites, CopyClassRetriesATakenKey) {
         << refused;
 }
 
+TEST_P(ClassWrites, MovesAnswerBothKeysAndNullParents) {
+    EXPECT_EQ(Ask("1 moveClass \"key=1,2\",\"parentKey=0,0\""), "1 classMoved \"key=1,2\",\"parentKey=0,0\"");
+    EXPECT_EQ(IsqlValue("select coalesce(parent_id, -1) from classes where class_id=2"), "-1");
+    const std::string rows = "<DATASET>" + IntRow({{"SOL_ID", 1}, {"CLASS_ID", 2}, {"PARENT_SOL_ID", 1}, {"PARENT_ID", 1}}) +
+                             IntRow({{"SOL_ID", 1}, {"CLASS_ID", 1}, {"PARENT_SOL_ID", 0}, {"PARENT_ID", 0}}) + "</DATASET>";
+    const std::string header = AskWithData("2", "moveClasses", rows);
+    const XmlDocument moved = Frame(header, "2", "movedClasses");
+    const auto moves = moved.root().children("R");
+    ASSERT_EQ(moves.size(), 2u) << header;
+    EXPECT_EQ(moves[0].child("PARENT_ID").text(), "1");
+    EXPECT_EQ(moves[1].child("PARENT_ID").attr("isNull"), "1") << "a parent id 0 is the top level";
+    EXPECT_EQ(IsqlValue("select parent_id from classes where class_id=2"), "1");
+}
+
+TEST_P(ClassWrites, RelationUpdatesGoOnPastAMissingRow) {
+    const std::string rows = "<DATASET>" + IntRow({{"SOL_ID", 0}, {"RELATION_ID", 999}}, Str("NAME", "Ghost")) +
+                             IntRow({{"SOL_ID", 0}, {"RELATION_ID", -1}}, Str("NAME", "Peer")) + "</DATASET>";
+    const XmlDocument doc = Frame(AskWithData("1", "updateRelations", rows), "1", "relations");
+    ASSERT_EQ(doc.root().children("R").size(), 1u);
+    EXPECT_EQ(doc.root().child("R").child("NAME").text(), "Peer");
+}
+
 INSTANTIATE_TEST_SUITE_P(Newer, ClassWrites, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 using ThemeWrites = SchemaDefsSession;
