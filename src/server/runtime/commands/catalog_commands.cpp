@@ -72,34 +72,6 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
         const std::optional<TRPL_KEYS> keys = OptionalKey(w.ParamText());
         return w.Platform()->GetThemes(keys ? &*keys : nullptr, out, w.PlainClient(), error);
     });
-    // Theme writes answer with the themes written (their deletes with the keys).
-    for (auto [command, write] : {std::pair{"insertThemes", &TPlatform::InsertThemes},
-                                  std::pair{"updateThemes", &TPlatform::UpdateThemes}})
-        AddStreamCommand(t, command, "themes",
-                         [write](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
-                             TRPL_KEYS keys;
-                             std::string warning;
-                             return MayDesign(w, error) && (w.Platform()->*write)(RequestInput(w), &keys, error) &&
-                                    !keys.empty() &&
-                                    (w.Platform()->GetThemes(&keys, out, w.PlainClient(), warning) ||
-                                     (error = warning, false));
-                         });
-    AddStreamCommand(t, "deleteThemes", "deletedThemes",
-                     [](TThrDMWorker& w, std::ostream& out, std::string& text, std::string& error) {
-                         int count = 0;
-                         if (!MayDesign(w, error) || !w.Platform()->DeleteThemes(RequestInput(w), &out, count, error))
-                             return false;
-                         text = error;  // the rows that did not take effect, when some did not
-                         return true;
-                     });
-    t.Add("deleteTheme", [](TThrDMWorker& w) {
-        return RunWorkerCommand(w, "themeDeleted", [](TThrDMWorker& worker, TResult& result, std::string& error) {
-            const TRPL_KEY key = RequestKey(worker);
-            if (!MayDesign(worker, error) || !worker.Platform()->DeleteTheme(key, error)) return false;
-            result.ReplyText = KeyParamItem("key", key.DbID, key.ID);
-            return true;
-        });
-    });
     AddStreamCommand(t, "getIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
         if (w.ParamText().empty()) return w.Platform()->GetIcons(out, nullptr, w.PlainClient(), error, nullptr, 0);
         const StringList params = ParseParamsText(w.ParamText());

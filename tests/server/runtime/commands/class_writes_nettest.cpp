@@ -145,10 +145,19 @@ TEST_P(ThemeWrites, ByGeneration) {
     const std::string theme = IsqlValue("select rpl_guid_id from themes where name='Finance'");
     const std::string keys = "<DATASET>" + IntRow({{"RPL_GUID_DB", db3}, {"RPL_GUID_ID", std::stoll(theme)}}) +
                              IntRow({{"RPL_GUID_DB", db3}, {"RPL_GUID_ID", 99999}}) + "</DATASET>";
+    // Written on the session's own platform: the deleted keys, then the warning.
     const std::string header = AskWithData("1", "deleteThemes", keys);
-    EXPECT_NE(header.find("deletedThemes rowsAffected 1/2, No matching record found."), std::string::npos) << header;
     EXPECT_EQ(Frame(header, "1", "deletedThemes").root().children("R").size(), 1u);
+    EXPECT_EQ(client.ReadLine().value_or(""), "1 commandWarning rowsAffected 1/2, No matching record found.");
     EXPECT_EQ(IsqlValue("select count(*) from themes"), "0");
+
+    const XmlDocument added = Frame(AskWithData("2", "insertThemes", "<DATASET><R>" + Str("NAME", "People") + "</R></DATASET>"),
+                                    "2", "themes");
+    ASSERT_EQ(added.root().children("R").size(), 1u);
+    const std::string key = added.root().child("R").child("RPL_GUID_DB").text() + "," +
+                            added.root().child("R").child("RPL_GUID_ID").text();
+    EXPECT_EQ(Ask("3 deleteTheme \"key=" + key + "\""), "3 themeDeleted \"key=" + key + "\"");
+    EXPECT_EQ(Ask("4 deleteTheme \"key=" + key + "\""), "4 commandWarning No matching record found.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ThemeWrites, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
