@@ -18,7 +18,7 @@ void WriteRowWithChildren(TDataSetWriter& writer, TIBSQL& row, const std::functi
 }  // namespace
 
 bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& errorText,
-                         const std::function<void(TDataSetWriter&)>& body) {
+                         const std::function<void(TDataSetWriter&)>& body, std::string_view root) {
     errorText.clear();
     if (!out) {
         errorText = "Invalid parameter list";
@@ -26,7 +26,7 @@ bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& er
     }
     return RunInOwnTransaction(platform, errorText, true, [&] {
         TDataSetWriter w(*out, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
-        w.BeginDocument();
+        w.BeginDocument(root);
         try {
             body(w);
         } catch (...) {

@@ -17,7 +17,7 @@ class TPlatform;
 // body and ends the document also when body fails. A read: the transaction
 // it started is committed. Without out: "Invalid parameter list".
 bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& errorText,
-                         const std::function<void(TDataSetWriter&)>& body);
+                         const std::function<void(TDataSetWriter&)>& body, std::string_view root = kDataSetRoot);
 
 // Each row of a select as a row element, with the children that inner (when
 // given) adds before the row is closed. Inside the caller's transaction;

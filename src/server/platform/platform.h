@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/xml/xml_document.h"
 #include "server/platform/base_platform.h"
 #include "server/platform/sql_statement_text.h"
 
@@ -158,6 +159,10 @@ public:
     // Themes (3.x only; "NOT_SUPPORTED" on 4.x): all (keys null), one or the
     // first 256 of several (a warning in message, still true).
     bool GetThemes(const TRPL_KEYS* keys, std::ostream& out, bool asText, std::string& message);
+    bool InsertThemes(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool UpdateThemes(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool DeleteThemes(std::string_view input, std::ostream* out, int& count, std::string& message);
+    bool DeleteTheme(const TRPL_KEY& key, std::string& message);
     // Icons by read mode (1 list with small pictures, 2 with large ones, 3
     // ids and stamps, other all columns). 4.x, mode 1 with a stamp: an
     // unchanged stamp gives the empty DATASET that repeats it, else the rows
@@ -182,6 +187,72 @@ public:
     // list: every message he sent or received); nothing without any.
     bool GetReminders(std::ostream& out, bool all, bool list, bool asText, std::string& errorText);
     // ---- end of the catalogues
+
+    // ---- Schema definitions: classes (platform_class_reads.cpp,
+    // platform_class_writes.cpp), property and relation definitions
+    // (platform_property_defs.cpp, platform_relation_defs.cpp). Reads write
+    // DATASET documents (asText: text tables); writes follow the batch rule
+    // of record_batch.h.
+    bool GetClass(std::ostream& out, const TRPL_KEY& key, bool asText, std::string& errorText);
+    // solID -1: every solution; parent null: the root classes; themes (3.x):
+    // a DATASET of theme keys, null for no theme filter.
+    bool GetClassChildrenByThemes(int64_t solID, const TRPL_KEY* parent, bool asText, std::string& errorText,
+                                  std::ostream& out, const std::string* themes);
+    bool GetClassProperties(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& errorText);
+    bool GetClassThemes(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& errorText);
+    bool GetClassRelations(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& errorText);
+    bool GetClassPath(const TRPL_KEY& key, std::string& path, std::string& errorText);
+    bool GetClassFullName(const TRPL_KEY& key, std::string& name, bool pathIfEmpty, std::string& errorText);
+    // The preview report template of a class; userName: in the logged user,
+    // out the template's owner.
+    bool FindClassPreviewTemplate(const std::string& langID, const std::string& solID, std::string& templateName,
+                                  std::string& userName, const std::string& classID, std::string& errorText);
+    // Class writes (platform_class_writes.cpp). keys gets the classes that
+    // took effect; synchronise: bring descendants and objects into line.
+    bool InsertClasses(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool UpdateClasses(std::string_view input, TRPL_KEYS* keys, bool synchronise, std::string& message);
+    bool DeleteClasses(std::string_view input, std::ostream* out, bool purge, int& count, std::string& message);
+    bool DeleteClass(const TRPL_KEY& key, std::string& message, bool purge);
+    bool MoveClasses(std::string_view input, std::ostream* out, int& count, std::string& message);
+    // parent empty: a root class.
+    bool MoveClass(const TRPL_KEY& key, const TRPL_KEY& parent, std::string& message);
+    // Synchronisation (platform_class_synchro.cpp, platform_synchro_defs.cpp).
+    // The deleted lists (null handles for none) name definitions that the
+    // classes below lose.
+    bool SynchroClassChildren(const TRPL_KEY& source, const TRPL_KEY& dest, const XmlNode& relsDeleted,
+                              const XmlNode& propsDeleted, std::string& errorText);
+    bool SynchroClassObjects(const TRPL_KEY& key, std::string& errorText);
+    // out: the report lines of every change (CR LF after each).
+    bool SynchroDefs(const std::string& params, std::ostream& out, std::string& errorText);
+    // out: a DATASET of the new classes' keys.
+    bool CopyClass(const std::string& params, std::ostream& out, std::string& errorText);
+    // The class picker's rows (4.x); message: the reply text on success.
+    bool GetClassSelect(const std::string& params, std::ostream& out, std::string& message);
+
+    bool FullTextTableExists();
+    bool GetProperties(std::ostream& out, const TRPL_KEYS* keys, bool asText, std::string& message);
+    bool GetPropertiesByThemes(std::string_view input, std::ostream& out, bool asText, std::string& message);
+    bool GetPropertyValues(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& message);
+    bool GetPropertyThemes(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& message);
+    bool GetRegListTypes(std::ostream& out, std::string& message);
+    bool GetRegList(int64_t typeID, std::ostream& out, std::string& message);
+    bool DeleteProperties(std::string_view input, std::ostream* out, bool purge, int& count, std::string& message);
+    // Property definition writes (platform_property_writes.cpp); keys gets
+    // the keys written. Definitions are inserted into 4.x databases only.
+    bool InsertProperties(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool UpdateProperties(std::string_view input, TRPL_KEYS* keys, bool& onlyDetails, std::string& message);
+    bool DeleteProperty(const TRPL_KEY& key, std::string& message, bool purge);
+
+    // params: items "key..." (relation keys) or "ckey_..." (class keys).
+    bool InsertRelations(std::string_view input, TRPL_KEYS* keys, std::string& message);
+    bool UpdateRelations(std::string_view input, TRPL_KEYS* keys, bool& onlyDetails, std::string& message);
+    bool GetRelations(std::ostream& out, const std::string& params, bool asText, std::string& message);
+    bool GetRelationsByThemes(std::string_view input, std::ostream& out, bool asText, std::string& message);
+    bool GetRelationProperties(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& message);
+    bool GetRelationThemes(const TRPL_KEY& key, std::ostream& out, bool asText, std::string& message);
+    bool DeleteRelations(std::string_view input, std::ostream* out, bool purge, int& count, std::string& message);
+    bool DeleteRelation(const TRPL_KEY& key, std::string& message, bool purge);
+    // ---- end of the schema definitions
 
     // ---- Relation links (platform_links.cpp). A link fills an empty link of
     // the relation (newKey then (0, 0)) before it makes a new one; an unlink
@@ -242,6 +313,14 @@ public:
     // designer); true for an administrator. Older databases ask
     // user_is_admin and leave AdminLevel at -1.
     bool IsUserAdmin();
+    // Whether the user has a right (0 read, 1 insert below, 2 update, 3
+    // delete, 4 move, 5 relations) on a record of a table (lower case), on
+    // the top level for a null or empty key: at once for an administrator,
+    // else by user_has_access. false also when the question fails.
+    bool HasAccess(const std::string& table, const TRPL_KEY* key, int right);
+    // May change the schema: on 4.x the designer level or the
+    // administrator, on older databases the administrator.
+    bool IsUserDesigner();
     struct TUserInfo {
         std::string GroupName, UIRights, NTName, ObjectID, CommonName;
     };

@@ -13,6 +13,7 @@
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/record_batch.h"
+#include "server/platform/schema_defs_sql.h"
 #include "server/platform/sql_text_table.h"
 
 namespace kx {
@@ -20,25 +21,11 @@ namespace kx {
 namespace {
 
 constexpr const char* kNotSupported = "NOT_SUPPORTED";
-constexpr const char* kFirst256 = "Returning set supports only first 256 records";
-constexpr size_t kMaxKeys3 = 256;
 // Firebird refuses an IN list of more than 1500 values.
 constexpr size_t kInListChunk = 1000;
 
 constexpr const char* kIconColumns4 = "NAME,ICON_SMALL,ICON_LARGE,FLAG_DB";
 constexpr const char* kKeyWhere3 = " WHERE RPL_GUID_DB=:RPL_GUID_DB AND RPL_GUID_ID=:RPL_GUID_ID";
-
-// "(RPL_GUID_DB=1 and RPL_GUID_ID=2) or ..." over the first 256 keys;
-// more keys leave the warning in message.
-std::string KeyConditions3(const TRPL_KEYS& keys, std::string& message) {
-    std::string where;
-    for (size_t i = 0; i < keys.size() && i < kMaxKeys3; ++i) {
-        if (!where.empty()) where += " or ";
-        where += "(RPL_GUID_DB=" + SqlInt(keys[i].DbID) + " and RPL_GUID_ID=" + SqlInt(keys[i].ID) + ")";
-    }
-    if (keys.size() > kMaxKeys3) message = kFirst256;
-    return where;
-}
 
 // "ICON_ID IN (1, 2) OR ICON_ID IN (...)": every key, in lists Firebird takes.
 std::string IconIdConditions4(const TRPL_KEYS& keys) {
@@ -98,14 +85,6 @@ void WriteStampOnly(std::ostream& out, const std::string& stamp) {
     out << "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET LUMP=\"" << stamp << "\"/>";
 }
 
-void WriteDeletedKey(TDataSetWriter* writer, bool v4, const char* idColumn, const TRPL_KEY& key) {
-    if (!writer) return;
-    writer->BeginRow();
-    writer->WriteIntegerField(v4 ? "SOL_ID" : "RPL_GUID_DB", v4 ? 0 : key.DbID);
-    writer->WriteIntegerField(v4 ? idColumn : "RPL_GUID_ID", key.ID);
-    writer->EndRow();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- themes
@@ -125,6 +104,59 @@ bool TPlatform::GetThemes(const TRPL_KEYS* keys, std::ostream& out, bool asText,
     if (!SqlSelect(sql, out, message, asText)) return false;
     message = warning;
     return true;
+}
+
+// Theme writes run on 3.x databases only; rows carry no key of their own
+// on insert and their key on update and delete.
+bool TPlatform::InsertThemes(std::string_view input, TRPL_KEYS* keys, std::string& message) {
+    if (Is4x()) return (message = kNotSupported, false);
+    return RunRecordBatch(*this, input, message, [&](const XmlNode& row, std::string& failure) {
+        TRPL_KEY key;
+        std::string result;
+        if (!NewKey(true, true, key, "rpl_themes_id", failure)) return false;
+        const bool ok = SqlExecRecord("INSERT INTO THEMES(RPL_GUID_DB,RPL_GUID_ID,%s) VALUES(" + SqlInt(key.DbID) +
+                                          "," + SqlInt(key.ID) + ",%s)",
+                                      row, false, "", "", nullptr, result);
+        if (!RecordStatementDone(ok, result, failure)) return false;
+        if (keys) keys->push_back(key);
+        return true;
+    });
+}
+
+bool TPlatform::UpdateThemes(std::string_view input, TRPL_KEYS* keys, std::string& message) {
+    if (Is4x()) return (message = kNotSupported, false);
+    return RunRecordBatch(*this, input, message, [&](const XmlNode& row, std::string& failure) {
+        TRPL_KEY key;
+        std::string result;
+        const bool ok = SqlExecRecord(std::string("UPDATE THEMES SET %s") + kKeyWhere3, row, true, "RPL_GUID_DB",
+                                      "RPL_GUID_ID", &key, result);
+        if (!RecordStatementDone(ok, result, failure)) return false;
+        if (keys) keys->push_back(key);
+        return true;
+    });
+}
+
+bool TPlatform::DeleteThemes(std::string_view input, std::ostream* out, int& count, std::string& message) {
+    count = 0;
+    if (Is4x()) return (message = kNotSupported, false);
+    TDeletedKeysDocument document(out);
+    return RunRecordBatch(*this, input, message, [&](const XmlNode& row, std::string& failure) {
+        TRPL_KEY key;
+        std::string result;
+        const bool done = SqlExecRecord4(std::string("DELETE FROM THEMES") + kKeyWhere3, "", row,
+                                         "RPL_GUID_DB,RPL_GUID_ID", &key, result);
+        if (!RecordStatementDone(done, result, failure)) return false;
+        ++count;
+        WriteDeletedKey(document.Writer(), false, "", key);
+        return true;
+    });
+}
+
+bool TPlatform::DeleteTheme(const TRPL_KEY& key, std::string& message) {
+    if (Is4x()) return (message = kNotSupported, false);
+    return ExecSingleRecordStatement(
+        *this, "DELETE FROM THEMES WHERE RPL_GUID_DB=" + SqlInt(key.DbID) + " AND RPL_GUID_ID=" + SqlInt(key.ID),
+        message);
 }
 
 // ---------------------------------------------------------------- icons
@@ -233,17 +265,10 @@ bool TPlatform::DeleteIcons(std::string_view input, std::ostream* out, int& coun
 }
 
 bool TPlatform::DeleteIcon(const TRPL_KEY& key, std::string& message) {
-    message.clear();
     const std::string sql = Is4x() ? "DELETE FROM ICONS WHERE ICON_ID=" + SqlInt(key.ID)
                                    : "DELETE FROM ICONS WHERE RPL_GUID_DB=" + SqlInt(key.DbID) +
                                          " AND RPL_GUID_ID=" + SqlInt(key.ID);
-    std::string result;
-    if (!SqlExec(sql, result)) {
-        message = result;
-        return false;
-    }
-    if (result == "0") message = kNoMatchingRecord;
-    return true;
+    return ExecSingleRecordStatement(*this, sql, message);
 }
 
 }  // namespace kx

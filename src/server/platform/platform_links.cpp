@@ -54,10 +54,7 @@ constexpr int64_t kRightSelect3 = 0;
 constexpr int64_t kRightRelations3 = 5;
 
 void CheckAccess3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
-    int64_t allowed = 0;
-    SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
-                   {{"DB", object.DbID}, {"ID", object.ID}, {"RIGHT", right}}, allowed);
-    if (allowed != 1) throw EDBError(kAccessDenied);
+    if (!p.HasAccess("objects", &object, static_cast<int>(right))) throw EDBError(kAccessDenied);
 }
 
 bool ObjectExists4(TPlatform& p, int64_t id) {

@@ -188,8 +188,7 @@ void CheckObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object) {
         if (!ExistsBound(p, "select 1 from OBJECTS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
                          {{"DB", object.DbID}, {"ID", object.ID}}))
             throw EDBError(kNoRecord);
-        SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, 0)",
-                       {{"DB", object.DbID}, {"ID", object.ID}}, allowed);
+        allowed = p.HasAccess("objects", &object, 0) ? 1 : 0;
     }
     if (allowed != 1) throw EDBError(kAccessDenied);
 }

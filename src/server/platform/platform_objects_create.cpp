@@ -268,10 +268,7 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
                 hasChildren = n > 0;
             }
         } else {
-            int64_t access = 0;
-            SelectInt(*this, "select has_access from user_has_access('objects'," +
-                                 SqlKeyOrNull(parent) + ",1)", access);
-            if (access != 1) {
+            if (!HasAccess("objects", &parent, 1)) {
                 errorText = "Access denied";
                 return tr.Finish(false, errorText);
             }

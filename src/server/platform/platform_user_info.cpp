@@ -2,6 +2,7 @@
 // the user's record and the extra options of the user's groups.
 #include <ostream>
 
+#include "common/text/text_case.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -34,6 +35,35 @@ bool TPlatform::IsUserAdmin() {
     }
     AdminLevel = level;
     return level == 1;
+}
+
+bool TPlatform::HasAccess(const std::string& table, const TRPL_KEY* key, int right) {
+    if (IsUserAdmin()) return true;
+    const bool top = !key || key->IsEmpty();
+    std::string ignored;
+    bool allowed = false;
+    RunInOwnTransaction(*this, ignored, true, [&] {
+        TPlatformSQL q(*this, "select has_access from user_has_access(:T, :DB, :ID, :R)");
+        BindTexts(q, {{"T", AsciiLowerCase(table)}});
+        if (top) {
+            q.ParamByName("DB").SetNull();
+            q.ParamByName("ID").SetNull();
+        } else {
+            q.ParamByName("DB").SetAsInt64(key->DbID);
+            q.ParamByName("ID").SetAsInt64(key->ID);
+        }
+        q.ParamByName("R").SetAsInt64(right);
+        q.ExecQuery();
+        allowed = !q.Eof() && !q.Fields(0).GetIsNull() && q.Fields(0).GetAsTrimString() == "1";
+        q.Close();
+        return true;
+    });
+    return allowed;
+}
+
+bool TPlatform::IsUserDesigner() {
+    constexpr int kDesignerLevel = 3;
+    return IsUserAdmin() || (Is4x() && AdminLevel == kDesignerLevel);
 }
 
 void TPlatform::GetUserInfo(const std::string& userName, TUserInfo& info) {

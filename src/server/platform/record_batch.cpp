@@ -25,6 +25,9 @@ bool RunRecordBatch(TPlatform& platform, std::string_view input, std::string& me
             bool rowDone = false;
             try {
                 rowDone = applyRow(row, failure);
+            } catch (const EBatchStop& e) {
+                message = OneLineError(kept.empty() ? std::string(e.what()) : kept);
+                return transaction.Finish(false, message);
             } catch (const std::exception& e) {
                 failure = e.what();
             }
@@ -54,6 +57,17 @@ bool RecordStatementDone(bool ok, const std::string& resultText, std::string& fa
         failure = kNoMatchingRecord;
         return false;
     }
+    return true;
+}
+
+bool ExecSingleRecordStatement(TPlatform& platform, const std::string& sql, std::string& message) {
+    message.clear();
+    std::string result;
+    if (!platform.SqlExec(sql, result)) {
+        message = result;
+        return false;
+    }
+    if (result == "0") message = kNoMatchingRecord;
     return true;
 }
 

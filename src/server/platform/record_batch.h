@@ -5,6 +5,7 @@
 // "rowsAffected done/given" (with ", " and that text) and is a success only
 // when some row took effect.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,14 @@ inline constexpr const char* kInvalidRecordList = "Invalid or empty record list"
 // (may stay empty). An exception is a failure of that row with its message.
 using TRecordBatchRow = std::function<bool(const XmlNode& row, std::string& failure)>;
 
+// Thrown by a row to end the whole batch: the result is false, the message
+// the first failure text (this one unless an earlier row left one), and
+// the transaction the batch started is rolled back.
+class EBatchStop : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Starts a transaction when none is active and ends only that one (commit
 // on success, rollback on failure). message: empty or the outcome above;
 // "Invalid or empty record list" for an input without rows.
@@ -31,5 +40,10 @@ bool RunRecordBatch(TPlatform& platform, std::string_view input, std::string& me
 // one row; "No matching record found." for none; any other text is the
 // statement's failure.
 bool RecordStatementDone(bool ok, const std::string& resultText, std::string& failure);
+
+// A single-record write by key through SqlExec: false with the failure;
+// true with "No matching record found." when it affected no row, else
+// with an empty message.
+bool ExecSingleRecordStatement(TPlatform& platform, const std::string& sql, std::string& message);
 
 }  // namespace kx

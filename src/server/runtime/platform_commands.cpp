@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/files/file_utils.h"
+#include "common/text/param_list.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"
@@ -42,6 +43,7 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
         s.SendReply("templateDeleted", "", l.RequestId);
         daemon_.WriteClientLog(l.Command + " " + l.Params, log_level::Security, &s, journal_kind::Deleted);
     }));
+    AddThemeCommands(routes);
     routes.Add(LineRoute("cxQueryBreak", [this](TWSClientInstance& s, const TRequestLine& l) {
         RequirePlatform(s).CancelQuery(l.RequestId);
     }));
@@ -118,6 +120,62 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
                    }));
     routes.AddHash(kSilentHash, LineRoute({}, [](TWSClientInstance&, const TRequestLine&) {}));
     routes.AddHash(kGateOnlyHash, TCommandRoute{.Name = {}, .BeforeLogin = true, .OnLine = {}, .OnStream = {}});
+}
+
+// Themes are written on the session's own platform. A write answers with
+// what it wrote and then, when the operation left a text (rows that did not
+// take effect), with that text as a warning.
+void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
+    const auto refused = [this](TWSClientInstance& s, const std::string& requestId) {
+        if (RequirePlatform(s).IsUserDesigner()) return false;
+        s.SendReply("commandFail", "Access denied", requestId);
+        return true;
+    };
+    const auto warn = [](TWSClientInstance& s, const std::string& message, const std::string& requestId) {
+        if (!message.empty()) s.SendReply("commandWarning", message, requestId);
+    };
+    for (const char* name : {"insertThemes", "updateThemes"}) {
+        const bool insert = std::string_view(name) == "insertThemes";
+        routes.Add(StreamRoute(name, [this, insert, refused, warn](TWSClientInstance& s, std::string& data) {
+            const std::string requestId = s.Data().StreamRequestId;
+            if (refused(s, requestId)) return;
+            TPlatform& p = RequirePlatform(s);
+            TRPL_KEYS keys;
+            std::string message;
+            const bool ok = insert ? p.InsertThemes(data, &keys, message) : p.UpdateThemes(data, &keys, message);
+            std::ostringstream out;
+            std::string readError;
+            if (!ok || keys.empty() || !p.GetThemes(&keys, out, !s.GuiActive(), readError)) {
+                s.SendReply("commandFail", ok && !keys.empty() ? readError : message, requestId);
+                return;
+            }
+            s.SendStream(out.str(), "themes", TStreamKind::PackWhenCompressed, requestId);
+            warn(s, message, requestId);
+        }));
+    }
+    routes.Add(StreamRoute("deleteThemes", [this, refused, warn](TWSClientInstance& s, std::string& data) {
+        const std::string requestId = s.Data().StreamRequestId;
+        if (refused(s, requestId)) return;
+        std::ostringstream out;
+        std::string message;
+        int count = 0;
+        if (!RequirePlatform(s).DeleteThemes(data, &out, count, message)) {
+            s.SendReply("commandFail", message, requestId);
+            return;
+        }
+        s.SendStream(out.str(), "deletedThemes", TStreamKind::PackWhenCompressed, requestId);
+        warn(s, message, requestId);
+    }));
+    routes.Add(LineRoute("deleteTheme", [this, refused](TWSClientInstance& s, const TRequestLine& l) {
+        if (refused(s, l.RequestId)) return;
+        const StringList params = ParseParamsText(l.Params);
+        TRPL_KEY key;
+        ParseKeyValue(ParamValue(params, "key"), key.DbID, key.ID);
+        std::string message;
+        if (!RequirePlatform(s).DeleteTheme(key, message)) s.SendReply("commandFail", message, l.RequestId);
+        else if (!message.empty()) s.SendReply("commandWarning", message, l.RequestId);
+        else s.SendReply("themeDeleted", KeyParamItem("key", key.DbID, key.ID), l.RequestId);
+    }));
 }
 
 }  // namespace kx

@@ -76,6 +76,7 @@ private:
     // platform_commands.cpp: the daemon's commands on the session platform
     // and the commands it answers without the pool.
     void AddPlatformCommands(TCommandRoutes& routes);
+    void AddThemeCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

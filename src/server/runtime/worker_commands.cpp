@@ -1,10 +1,13 @@
 #include "server/runtime/worker_commands.h"
 
 #include "server/runtime/commands/catalog_commands.h"
+#include "server/runtime/commands/class_commands.h"
 #include "server/runtime/commands/link_commands.h"
 #include "server/runtime/commands/object_commands.h"
 #include "server/runtime/commands/object_copy_commands.h"
 #include "server/runtime/commands/object_history_commands.h"
+#include "server/runtime/commands/property_def_commands.h"
+#include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -34,6 +37,9 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddCatalogCommands(t);
         AddLinkCommands(t);
         AddObjectHistoryCommands(t);
+        AddClassCommands(t);
+        AddPropertyDefCommands(t);
+        AddRelationDefCommands(t);
         return t;
     }();
     return table;

@@ -10,6 +10,7 @@
 #include "common/xml/xml_document.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
 
@@ -47,8 +48,6 @@ int IntOrZero(const std::string& text) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() ? value : 0;
 }
 
-std::string Input(const TThrDMWorker& worker) { return worker.Data() ? *worker.Data() : std::string(); }
-
 // The keys of a DATASET document's rows (RPL_GUID_DB, RPL_GUID_ID).
 TRPL_KEYS KeysOfRows(const std::string& input) {
     TRPL_KEYS keys;
@@ -62,24 +61,6 @@ TRPL_KEYS KeysOfRows(const std::string& input) {
     return keys;
 }
 
-// A command whose stream the operation writes: stream, reply text, error.
-using TStreamOperation = std::function<bool(TThrDMWorker&, std::ostream&, std::string& text, std::string& error)>;
-
-void AddStream(TWorkerCommandTable& table, const char* command, const char* reply, TStreamOperation operation,
-               const char* failName = "commandFail") {
-    table.Add(command, [reply, operation, failName](TThrDMWorker& w) {
-        return RunWorkerCommand(
-            w, reply,
-            [&](TThrDMWorker& worker, TResult& result, std::string& error) {
-                std::ostringstream out;
-                const bool ok = operation(worker, out, result.ReplyText, error);
-                result.Stream = out.str();
-                return ok;
-            },
-            failName);
-    });
-}
-
 bool ReadIcons(TThrDMWorker& worker, std::ostream& out, const TRPL_KEYS& keys, std::string& error) {
     // No key came back: nothing was written, whatever the operation said.
     if (keys.empty()) return false;
@@ -87,11 +68,11 @@ bool ReadIcons(TThrDMWorker& worker, std::ostream& out, const TRPL_KEYS& keys, s
 }
 
 void AddThemeAndIconCommands(TWorkerCommandTable& t) {
-    AddStream(t, "getThemes", "themes", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
+    AddStreamCommand(t, "getThemes", "themes", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
         const std::optional<TRPL_KEYS> keys = OptionalKey(w.ParamText());
         return w.Platform()->GetThemes(keys ? &*keys : nullptr, out, w.PlainClient(), error);
     });
-    AddStream(t, "getIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
+    AddStreamCommand(t, "getIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
         if (w.ParamText().empty()) return w.Platform()->GetIcons(out, nullptr, w.PlainClient(), error, nullptr, 0);
         const StringList params = ParseParamsText(w.ParamText());
         const std::optional<std::string> stamp = FindParamValue(params, "LUMP");
@@ -100,28 +81,28 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
         return w.Platform()->GetIcons(out, keys ? &*keys : nullptr, w.PlainClient(), error,
                                       stamp ? &*stamp : nullptr, IntOrZero(ParamValue(params, "mode")));
     });
-    AddStream(t, "getIconsLargeKeys", "icons",
+    AddStreamCommand(t, "getIconsLargeKeys", "icons",
               [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
-                  const TRPL_KEYS keys = KeysOfRows(Input(w));
+                  const TRPL_KEYS keys = KeysOfRows(RequestInput(w));
                   return w.Platform()->GetIcons(out, &keys, w.PlainClient(), error, nullptr, 2);
               });
-    AddStream(t, "insertIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
+    AddStreamCommand(t, "insertIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
         TRPL_KEYS keys;
-        return w.Platform()->InsertIcons(Input(w), &keys, error) && ReadIcons(w, out, keys, error);
+        return MayDesign(w, error) && w.Platform()->InsertIcons(RequestInput(w), &keys, error) && ReadIcons(w, out, keys, error);
     });
-    AddStream(t, "updateIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
+    AddStreamCommand(t, "updateIcons", "icons", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
         TRPL_KEYS keys;
-        return w.Platform()->UpdateIcons(Input(w), &keys, error) && ReadIcons(w, out, keys, error);
+        return MayDesign(w, error) && w.Platform()->UpdateIcons(RequestInput(w), &keys, error) && ReadIcons(w, out, keys, error);
     });
-    AddStream(t, "deleteIcons", "deletedIcons",
+    AddStreamCommand(t, "deleteIcons", "deletedIcons",
               [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
                   int count = 0;
-                  return w.Platform()->DeleteIcons(Input(w), &out, count, error);
+                  return MayDesign(w, error) && w.Platform()->DeleteIcons(RequestInput(w), &out, count, error);
               });
     t.Add("deleteIcon", [](TThrDMWorker& w) {
         return RunWorkerCommand(w, "iconDeleted", [](TThrDMWorker& worker, TResult& result, std::string& error) {
             const TRPL_KEY key = StrToKey(ParamValue(ParseParamsText(worker.ParamText()), "key"));
-            if (!worker.Platform()->DeleteIcon(key, error)) return false;
+            if (!MayDesign(worker, error) || !worker.Platform()->DeleteIcon(key, error)) return false;
             result.ReplyText = KeyParamItem("key", key.DbID, key.ID);
             return true;
         });
@@ -131,7 +112,7 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
 void AddSessionStartCommands(TWorkerCommandTable& t) {
     // The operation's text is the reply text either way; an exception of
     // the operation is its failure, never a commandException.
-    AddStream(
+    AddStreamCommand(
         t, "getSolutionList", "solutionList",
         [](TThrDMWorker& w, std::ostream& out, std::string& text, std::string& error) {
             bool ok = false;
@@ -144,7 +125,7 @@ void AddSessionStartCommands(TWorkerCommandTable& t) {
             return ok;
         },
         "solutionListFailed");
-    AddStream(t, "getTemplateHeaders", "templateHeaders",
+    AddStreamCommand(t, "getTemplateHeaders", "templateHeaders",
               [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {
                   return w.Platform()->GetTemplateHeaders(w.ParamText(), out, w.Param("UserName"), error);
               });
