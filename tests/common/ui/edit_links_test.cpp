@@ -5,10 +5,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "common/ui/dd_test_forms.h"
+#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/thin_speed_button.h"
+#include "common/ui/vt_button_links.h"
 #include "common/ui/vt_combo_link.h"
+#include "common/ui/vt_memo_date_links.h"
 #include "common/ui/vt_number_link.h"
 
 namespace kx {
@@ -199,6 +204,88 @@ TEST_F(EditLinks, NumberEditor) {
         return AcceptNumberText("", 0, 1, v) && !AcceptNumberText("-", 0, 1, v) && AcceptNumberText("-", -1, 1, v) &&
                !AcceptNumberText("2", 0, 1, v);
     }());
+}
+
+TEST_F(EditLinks, MemoEndsOnlyWithCtrlEnter) {
+    makeLink = [] { return TMemoEditLinkEx::Create(clWindow, true, true, true, ssVertical, "", 0, 60); };
+    ASSERT_TRUE(Edit(1, 2));
+    auto* memo = qobject_cast<QPlainTextEdit*>(Editor());
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->height(), 60);
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, "second");
+    EXPECT_TRUE(tree.IsEditing());
+    QTest::keyClick(memo, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_EQ(stored, "1:2=r1c2\nsecond;");
+}
+
+TEST_F(EditLinks, ButtonEditHandlerChangesText) {
+    int calls = 0;
+    makeLink = [&] {
+        return TButtonEditLinkEx::Create(clWindow, false, "", [&](TVirtualStringTree*, PVirtualNode node, int column, std::string& text) {
+            ++calls;
+            text = "picked " + std::to_string(node->Index) + "/" + std::to_string(column);
+        }, QPixmap(), 2, "Vybrat", false);
+    };
+    ASSERT_TRUE(Edit(1, 1));
+    auto* edit = qobject_cast<QLineEdit*>(Editor());
+    ASSERT_NE(edit, nullptr);
+    auto link = std::static_pointer_cast<TButtonEditLinkEx>(lastLink.lock());
+    EXPECT_EQ(link->Button()->toolTip(), "Vybrat");
+    EXPECT_LT(link->Button()->geometry().left(), edit->width());
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);  // the button's action
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(edit->text(), "picked 1/1");
+    link.reset();
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(stored, "1:1=picked 1/1;");
+    // Right at the end of the text moves to the next column.
+    makeLink = [] { return TButtonEditLinkExProp::Create(clWindow, false, "", nullptr, QPixmap(), 1, "", false); };
+    ASSERT_TRUE(Edit(1, 1));
+    edit = qobject_cast<QLineEdit*>(Editor());
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_EQ(tree.FocusedColumn(), 2);
+}
+
+TEST_F(EditLinks, DateStartsNowAndStoresOnlyAChange) {
+    makeLink = [] { return TDateTimeLinkEx::Create(clWindow, 0, true, false, "d.M.yyyy"); };
+    const TDateTime before = Now();
+    ASSERT_TRUE(Edit(1, 1));
+    auto* picker = qobject_cast<TDateTimePickerEx*>(Editor());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_GE(picker->DateTime(), before - 1.0 / 86400);
+    QTest::keyClick(picker, Qt::Key_Return);  // unchanged: nothing stored
+    EXPECT_EQ(stored, "");
+    makeLink = [] { return TDateTimeLinkEx::Create(clWindow, EncodeDate(2026, 5, 10), true, false, "d.M.yyyy"); };
+    ASSERT_TRUE(Edit(1, 1));
+    picker = qobject_cast<TDateTimePickerEx*>(Editor());
+    picker->SetDateTime(EncodeDate(2026, 5, 11));
+    QTest::keyClick(picker, Qt::Key_Return);
+    EXPECT_EQ(stored, "1:1=" + TDateTimeLinkEx::StandardText(EncodeDate(2026, 5, 11)) + ";");
+    EXPECT_TRUE(TDateTimeLinkEx::Create(clWindow, 0, false, true, "")->TimeOnly());
+    EXPECT_TRUE(TDateTimeLinkEx::Create(clWindow, 0, true, true, "HH:mm")->TimeOnly());
+}
+
+TEST_F(EditLinks, LoneButtonAtTheCellEnd) {
+    int clicks = 0;
+    makeLink = [&] {
+        return TSpeedButtonEditLinkEx::Create(QPixmap(), [&](TVirtualStringTree*, PVirtualNode, int) { ++clicks; }, 1, "", 0, 0, true);
+    };
+    ASSERT_TRUE(Edit(1, 2));
+    QWidget* button = Editor();
+    const QRect cell = tree.CellRect(rows[1], 2);
+    EXPECT_EQ(button->geometry().right(), cell.right());
+    EXPECT_EQ(button->width(), cell.height() - 2);
+    QTest::keyClick(button, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(clicks, 1);
+    QTest::keyClick(button, Qt::Key_Down);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_EQ(tree.FocusedNode(), rows[2]);
+    EXPECT_EQ(stored, "");
 }
 
 }  // namespace
