@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 
+#include "common/ui/component_model.h"
 #include "common/ui/message_dialog.h"
 
 namespace kx {
@@ -90,6 +91,13 @@ void TKxCustomDropDownEdit::RunHandler(const TNotifyEvent& handler) {
         int key = Qt::Key_Escape;
         HandleKey(this, key, Qt::NoModifier);
     }
+}
+
+void TKxCustomDropDownEdit::SetParent(QWidget* parent) {
+    TKxFormBase* form = FindParentForm(parent);
+    if (form && popup_ && form != popup_->ParentForm()) throw EAssertionFailed(ComponentClassName(form));
+    setParent(parent);
+    if (parent) show();
 }
 
 void TKxCustomDropDownEdit::SetInitText(const std::string& text) {

@@ -57,6 +57,10 @@ public:
     // handled key becomes 0.
     void HandleKey(QObject* sender, int& key, Qt::KeyboardModifiers shift);
 
+    // Moves the edit to another parent; the edit must stay on the form its
+    // drop-down belongs to (else "Assertion failure" naming that form's class).
+    void SetParent(QWidget* parent);
+
     TQVC_DDForm* Popup() const { return popup_; }
     TKxEditButton* DropDownButton() const { return dropDownButton_; }
     TKxEditButton* NewButton() const { return newButton_; }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "common/ui/vt_linked_editor.h"
@@ -12,6 +13,30 @@ using TVTComboEx = TLinkedEditor<QComboBox>;
 
 namespace {
 QComboBox* Combo(QWidget* editor) { return static_cast<QComboBox*>(editor); }
+
+// Enter, Escape, Up and Down typed in the combo's edit field reach the link
+// before the field's own handling.
+class TFieldKeys : public QObject {
+public:
+    TFieldKeys(QObject* parent, std::function<bool(QKeyEvent*)> handler) : QObject(parent), handler_(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(e);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Up:
+        case Qt::Key_Down: return handler_(key);
+        default: return false;
+        }
+    }
+
+private:
+    std::function<bool(QKeyEvent*)> handler_;
+};
 }  // namespace
 
 TComboEditLinkEx::TComboEditLinkEx(TColor color, TComboBoxStyle style, const QStringList& items,
@@ -26,6 +51,9 @@ TComboEditLinkEx::TComboEditLinkEx(TColor color, TComboBoxStyle style, const QSt
     QComboBox* combo = Combo(editor_);
     combo->setEditable(style != csDropDownList);
     if (dropDownCount > 0) combo->setMaxVisibleItems(dropDownCount);
+    if (QLineEdit* field = combo->lineEdit()) {
+        field->installEventFilter(new TFieldKeys(field, [this](QKeyEvent* e) { return !stopping_ && EditorKey(e); }));
+    }
 }
 
 std::shared_ptr<TComboEditLinkEx> TComboEditLinkEx::Create(TColor color, TComboBoxStyle style,

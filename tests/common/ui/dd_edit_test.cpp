@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "common/ui/component_model.h"
 #include "common/ui/dd_test_forms.h"
 #include "common/ui/message_dialog.h"
 #include "support/qt/modal_driver.h"
@@ -214,6 +215,22 @@ TEST_F(DropDownEdit, LeavingForAnotherControlCancels) {
     other.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(popup->State(), ddsClosed);
     EXPECT_EQ(popup->ModalResult(), mrCancel);
+}
+
+TEST_F(DropDownEdit, StaysOnTheFormOfItsDropDown) {
+    TestParentForm another;
+    another.setObjectName("frmOther");
+    try {
+        edit.SetParent(&another);
+        ADD_FAILURE() << "no failure";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.what(), ComponentClassName(&another));
+    }
+    EXPECT_EQ(edit.parentWidget(), &form);
+    QWidget panel(&form);
+    edit.SetParent(&panel);  // another place on the same form is fine
+    EXPECT_EQ(edit.parentWidget(), &panel);
+    edit.SetParent(&form);
 }
 
 TEST_F(DropDownEdit, CreatePopupMustMakeOne) {

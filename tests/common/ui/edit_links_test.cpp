@@ -165,6 +165,23 @@ TEST_F(EditLinks, ComboDropDownList) {
     }
 }
 
+TEST_F(EditLinks, EditableComboStoresAChangedText) {
+    makeLink = [] { return TComboEditLinkEx::Create(clWindow, csDropDown, {"a", "b"}, "b", -1, 0); };
+    ASSERT_TRUE(Edit(1, 1));
+    auto* combo = qobject_cast<QComboBox*>(Editor());
+    ASSERT_NE(combo, nullptr);
+    ASSERT_TRUE(combo->isEditable());
+    QTest::keyClick(Editor(), Qt::Key_Return);  // unchanged: cancelled
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_EQ(stored, "");
+    ASSERT_TRUE(Edit(1, 1));
+    QTest::keyClicks(Editor(), "x");
+    QTest::keyClick(Editor(), Qt::Key_Up);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_EQ(stored, "1:1=x;");  // the whole text was selected at the start
+    EXPECT_EQ(tree.FocusedNode(), rows[0]);
+}
+
 TEST_F(EditLinks, NumberEditor) {
     makeLink = [] { return TExtendedEditLinkEx::Create(clWindow, false, 5, "", false, 0, 50); };
     ASSERT_TRUE(Edit(1, 1));
