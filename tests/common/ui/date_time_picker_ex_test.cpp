@@ -77,8 +77,12 @@ TEST_F(DateTimePickerEx, CtrlDeleteEmpties) {
         changes = 0;
         QTest::keyClick(&picker, Qt::Key_Delete, c.mods);
         EXPECT_EQ(picker.DateTime() == 0, c.empties);
-        if (c.empties) EXPECT_EQ(changes, 1);
-        if (c.mods == (Qt::ShiftModifier | Qt::ControlModifier)) EXPECT_EQ(changes, 0);
+        if (c.empties) {
+            EXPECT_EQ(changes, 1);
+        }
+        if (c.mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            EXPECT_EQ(changes, 0);
+        }
     }
 }
 
