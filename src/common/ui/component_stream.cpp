@@ -152,7 +152,11 @@ void ApplyValue(QObject* target, const std::string& name, const TComponentValue&
 
 void ReadInto(QObject* component, const TComponentText& text) {
     if (!text.Name.empty()) component->setObjectName(ToQString(text.Name));
-    for (const auto& p : text.Properties) ApplyValue(component, p.Name, p.Value);
+    auto* defined = dynamic_cast<IDefinedProperties*>(component);
+    for (const auto& p : text.Properties) {
+        if (defined && defined->ReadDefinedProperty(p)) continue;
+        ApplyValue(component, p.Name, p.Value);
+    }
     for (const auto& child : text.Children) {
         QObject* target = nullptr;
         for (QObject* c : component->children())
@@ -189,6 +193,7 @@ TComponentText ComponentToText(QObject* component) {
     std::unique_ptr<QObject> fresh(CreateComponent(text.ClassName, &scratch));
     AddProperties(component, fresh.get(), "", text.Properties);
     AddObjectProperties(component, fresh.get(), text.Properties);
+    if (auto* defined = dynamic_cast<IDefinedProperties*>(component)) defined->WriteDefinedProperties(text.Properties);
     for (QObject* child : component->children())
         if (IsStoredChild(child)) text.Children.push_back(ComponentToText(child));
     return text;

@@ -10,10 +10,22 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/files/component_text.h"
 
 namespace kx {
+
+// A component that stores values beyond its properties (the class
+// library's defined properties): it writes them as extra properties and
+// takes them back when read.
+class IDefinedProperties {
+public:
+    virtual ~IDefinedProperties() = default;
+    virtual void WriteDefinedProperties(std::vector<TComponentProperty>& out) const = 0;
+    // True when the property was one of them.
+    virtual bool ReadDefinedProperty(const TComponentProperty& property) = 0;
+};
 
 // Creates a component of a stored class name as a child of parent. The
 // common widget classes (TForm, TFrame, TPanel, TLabel, TButton, TEdit,

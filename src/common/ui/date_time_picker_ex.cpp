@@ -1,0 +1,262 @@
+#include "common/ui/date_time_picker_ex.h"
+
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSignalBlocker>
+
+#include <cctype>
+#include <cmath>
+
+namespace kx {
+namespace {
+
+QDateTime ToQDateTime(const DateTimeParts& p) {
+    return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The Qt form of a run of n letters c of the picker's syntax.
+QString QtToken(char c, size_t n) {
+    const auto run = [](char ch, size_t count) { return QString(static_cast<int>(count), QChar(ch)); };
+    switch (c) {
+    case 'd':
+    case 'M': return run(c, std::min<size_t>(n, 4));
+    case 'y': return n <= 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case 'h':
+    case 'H':
+    case 'm':
+    case 's': return run(c, std::min<size_t>(n, 2));
+    case 't': return n == 1 ? QStringLiteral("A") : QStringLiteral("AP");
+    default: return "'" + run(c, n) + "'";
+    }
+}
+
+}  // namespace
+
+QString PickerFormatToQt(const std::string& format) {
+    QString out;
+    for (size_t i = 0; i < format.size();) {
+        const char c = format[i];
+        if (c == '\'') {
+            const size_t end = format.find('\'', i + 1);
+            const std::string literal = format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            if (!literal.empty()) out += "'" + QString::fromStdString(literal) + "'";
+            i = end == std::string::npos ? format.size() : end + 1;
+            continue;
+        }
+        if (std::isalpha(static_cast<unsigned char>(c))) {
+            size_t n = 1;
+            while (i + n < format.size() && format[i + n] == c) ++n;
+            out += QtToken(c, n);
+            i += n;
+            continue;
+        }
+        out += QChar(c);
+        ++i;
+    }
+    return out;
+}
+
+std::string SystemShortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat).toStdString(); }
+
+TDateTimePickerEx::TDateTimePickerEx(QWidget* parent, TVariant variant)
+    : QDateTimeEdit(parent),
+      variant_(variant),
+      formatString_(variant == TVariant::DataBox ? SystemShortDateFormat() + " HH:mm:ss" : "d.M.yyyy HH:mm:ss") {
+    setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
+    setCalendarPopup(true);
+    calendarWidget()->installEventFilter(this);
+    pendingDateTime_ = dateTime_;
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
+        if (!settingWindow_) UserChanged(v);
+    });
+    CreateWnd();
+}
+
+void TDateTimePickerEx::ApplyFormat(const std::string& format) {
+    const QString qt = PickerFormatToQt(format.empty() ? SystemShortDateFormat() + " HH:mm:ss" : format);
+    if (displayFormat() != qt) setDisplayFormat(qt);
+}
+
+void TDateTimePickerEx::CreateWnd() {
+    // The format follows the value; only the client's picker notes Blank.
+    showBlank_ = dateTime_ == 0;
+    if (variant_ == TVariant::Client && dateTime_ == 0) blank_ = true;
+    ApplyFormat(formatString_);
+    ShowInWindow(dateTime_);
+}
+
+void TDateTimePickerEx::ShowInWindow(TDateTime value) {
+    settingWindow_ = true;
+    setDateTime(CutToPrecision(value));
+    settingWindow_ = false;
+    // The shown text follows the blank state even when the value is the same.
+    lineEdit()->setText(textFromDateTime(dateTime()));
+}
+
+void TDateTimePickerEx::SetFormatString(const std::string& format) {
+    if (formatString_ == format) return;
+    formatString_ = format;
+    CreateWnd();
+}
+
+void TDateTimePickerEx::SetFormatBlank(const std::string& format) {
+    if (formatBlank_ == format) return;
+    formatBlank_ = format;
+    CreateWnd();
+}
+
+QDateTime TDateTimePickerEx::CutToPrecision(TDateTime value) const {
+    DateTimeParts p = DecodeDateTime(value);
+    if (formatString_.empty() || formatString_.find("tt") != std::string::npos) return ToQDateTime(p);
+    const std::string f = Lower(formatString_);
+    const auto has = [&f](char c) { return f.find(c) != std::string::npos; };
+    if (!has('h') && !has('s')) {
+        if (formatString_.find('t') == std::string::npos) p.hour = p.minute = 0;
+        p.second = p.msec = 0;
+        return ToQDateTime(p);
+    }
+    // Positions counted from 1, 0 when missing.
+    const auto first = [&f](char c) { const size_t i = f.find(c); return i == std::string::npos ? 0 : static_cast<int>(i) + 1; };
+    const auto last = [&f](char c) { const size_t i = f.rfind(c); return i == std::string::npos ? 0 : static_cast<int>(i) + 1; };
+    const int h = first('h');
+    const bool minutesShown = has('n') || (has('m') && h <= last('m') && first('m') - h <= 3);
+    if (!minutesShown) {
+        p.minute = p.second = p.msec = 0;
+    } else if (!has('s')) {
+        p.second = p.msec = 0;
+    } else if (!has('z')) {
+        p.msec = 0;
+    }
+    return ToQDateTime(p);
+}
+
+void TDateTimePickerEx::MsgSetDateTime(TDateTime value) {
+    if (!ShowCheckbox) {
+        if (value == 0) {
+            if (!blank_) blank_ = showBlank_ = true;
+        } else {
+            blank_ = showBlank_ = false;
+            autoFilled_ = false;
+        }
+    }
+    ShowInWindow(value);
+}
+
+QString TDateTimePickerEx::textFromDateTime(const QDateTime& dateTime) const {
+    if (showBlank_) return QLocale().toString(dateTime, PickerFormatToQt(formatBlank_));
+    return QDateTimeEdit::textFromDateTime(dateTime);
+}
+
+void TDateTimePickerEx::SetDateTime(TDateTime value) {
+    if (value == dateTime_) return;
+    MsgSetDateTime(value);
+    dateTime_ = value;
+    if (!dateTimeNoted_) {
+        dateTimeNoted_ = true;
+        notedDateTime_ = value;
+    }
+}
+
+void TDateTimePickerEx::UserChanged(const QDateTime& v) {
+    const QDate d = v.date();
+    const QTime t = v.time();
+    DateTimeChangeReport(v.isValid(), d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), t.msec());
+}
+
+void TDateTimePickerEx::DateTimeChangeReport(bool valid, int year, int month, int day, int hour, int minute,
+                                             int second, int msec) {
+    if (dropped_ && valid) {
+        TDateTime reported = 0;
+        TryEncodeDate(year, month, std::min(day, DaysInMonth(year, month)), reported);
+        reported = CombineDateTime(reported, EncodeTime(hour, minute, second, msec));
+        if (dateTimeNoted_) {
+            pendingDateTime_ = notedDateTime_;  // the program's value wins
+        } else {
+            dateTimeNoted_ = true;
+            pendingDateTime_ = reported;
+        }
+        SetDateTime(pendingDateTime_);
+        dateTimeNoted_ = false;
+    } else if (ShowCheckbox && year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) {
+        Checked = false;
+    } else if (valid) {
+        TDateTime date = 0;
+        if (month >= 1 && month <= 12) TryEncodeDate(year, month, std::min(day, DaysInMonth(year, month)), date);
+        pendingDateTime_ = CombineDateTime(date, EncodeTime(hour, minute, second, msec));
+        if (formatString_.empty()) {
+            pendingDateTime_ = TimeKind ? static_cast<double>(TimeOfDayMs(pendingDateTime_)) / kMSecsPerDay
+                                        : static_cast<double>(DatePart(pendingDateTime_));
+        }
+        SetDateTime(pendingDateTime_);
+        if (ShowCheckbox) Checked = true;
+    }
+    if (OnChange) OnChange(this);
+}
+
+void TDateTimePickerEx::CalendarDropDown() {
+    dropped_ = true;
+    pendingDateTime_ = dateTime_;
+    dateTimeNoted_ = false;
+}
+
+void TDateTimePickerEx::CalendarCloseUp() {
+    dropped_ = false;
+    SetDateTime(pendingDateTime_);
+}
+
+bool TDateTimePickerEx::focusNextPrevChild(bool next) {
+    // Tab leaves the picker, as with the other controls; the arrows move
+    // between its fields.
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TDateTimePickerEx::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == calendarWidget()) {
+        if (e->type() == QEvent::Show) CalendarDropDown();
+        if (e->type() == QEvent::Hide && dropped_) CalendarCloseUp();
+    }
+    return QDateTimeEdit::eventFilter(watched, e);
+}
+
+void TDateTimePickerEx::focusInEvent(QFocusEvent* e) {
+    if (blank_) {
+        SetDateTime(Now());
+        autoFilled_ = true;
+    }
+    QDateTimeEdit::focusInEvent(e);
+}
+
+void TDateTimePickerEx::focusOutEvent(QFocusEvent* e) {
+    if (autoFilled_) {
+        autoFilled_ = false;
+        SetDateTime(0);
+    }
+    QDateTimeEdit::focusOutEvent(e);
+}
+
+void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    if (OnKeyDown) OnKeyDown(this, key, e->modifiers());
+    if (key == 0) return;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (key == Qt::Key_Delete && mods == Qt::ControlModifier) {
+        SetDateTime(0);
+        if (OnChange) OnChange(this);
+        return;
+    }
+    if (key == Qt::Key_F4 && autoFilled_) {
+        autoFilled_ = false;
+        blank_ = showBlank_ = false;  // the offered date stays
+        if (OnChange) OnChange(this);
+    }
+    QDateTimeEdit::keyPressEvent(e);
+}
+
+}  // namespace kx

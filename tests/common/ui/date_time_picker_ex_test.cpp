@@ -1,0 +1,168 @@
+#include "common/ui/date_time_picker_ex.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+#include <cmath>
+
+#include "common/ui/dd_test_forms.h"
+
+namespace kx {
+namespace {
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
+    return CombineDateTime(EncodeDate(y, mo, d), EncodeTime(h, mi, s, ms));
+}
+
+class DateTimePickerEx : public ::testing::Test {
+public:
+    void SetUp() override {
+        picker.setGeometry(10, 10, 200, 24);
+        other.setGeometry(10, 50, 200, 24);
+        picker.OnChange = [this](QObject*) { ++changes; };
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+    QWidget form;
+    QLineEdit other{&form};
+    TDateTimePickerEx picker{&form};
+    int changes = 0;
+};
+
+TEST_F(DateTimePickerEx, EmptyAtStart) {
+    EXPECT_EQ(picker.DateTime(), 0);
+    EXPECT_TRUE(picker.Blank());
+    EXPECT_EQ(picker.text(), "");
+    EXPECT_EQ(picker.FormatString(), "d.M.yyyy HH:mm:ss");
+    EXPECT_EQ(picker.FormatBlank(), "''");
+    picker.SetDateTime(At(2026, 12, 17, 10, 20, 45));
+    EXPECT_EQ(picker.text(), "17.12.2026 10:20:45");
+    picker.SetDateTime(0);
+    EXPECT_EQ(picker.text(), "");
+}
+
+TEST_F(DateTimePickerEx, TabInOffersNowTabOutEmptiesAgain) {
+    other.setFocus();
+    ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+    const TDateTime before = Now();
+    QTest::keyClick(&other, Qt::Key_Tab);
+    ASSERT_TRUE(picker.hasFocus());
+    EXPECT_TRUE(picker.AutoFilled());
+    EXPECT_GE(picker.DateTime(), before - 1.0 / 86400);
+    EXPECT_LE(picker.DateTime(), Now() + 1.0 / 86400);
+    EXPECT_NE(picker.text(), "");
+    QTest::keyClick(&picker, Qt::Key_Tab);
+    EXPECT_FALSE(picker.hasFocus());
+    EXPECT_EQ(picker.DateTime(), 0);
+    EXPECT_EQ(picker.text(), "");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(DateTimePickerEx, CtrlDeleteEmpties) {
+    const TDateTime value = At(2026, 3, 5, 8, 0, 0);
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers mods;
+        bool empties;
+    };
+    for (const Case& c : {Case{"shiftCtrl", Qt::ShiftModifier | Qt::ControlModifier, false},
+                          Case{"plain", Qt::NoModifier, false}, Case{"ctrl", Qt::ControlModifier, true}}) {
+        SCOPED_TRACE(c.name);
+        picker.SetDateTime(value);
+        picker.setFocus();
+        changes = 0;
+        QTest::keyClick(&picker, Qt::Key_Delete, c.mods);
+        EXPECT_EQ(picker.DateTime() == 0, c.empties);
+        if (c.empties) {
+            EXPECT_EQ(changes, 1);
+        }
+        if (c.mods == (Qt::ShiftModifier | Qt::ControlModifier)) {
+            EXPECT_EQ(changes, 0);
+        }
+    }
+}
+
+TEST_F(DateTimePickerEx, ShownPrecision) {
+    const TDateTime value = At(2026, 12, 17, 10, 20, 45, 500);
+    struct Case {
+        const char* format;
+        QTime shown;
+        const char* text;
+    };
+    for (const Case& c : {Case{"d.M.yyyy HH:mm:ss", QTime(10, 20, 45), "17.12.2026 10:20:45"},
+                          Case{"d.M.yyyy HH:mm", QTime(10, 20, 0), "17.12.2026 10:20"},
+                          Case{"d.M.yyyy HH", QTime(10, 0, 0), "17.12.2026 10"},
+                          Case{"d.M.yyyy", QTime(0, 0, 0), "17.12.2026"},
+                          Case{"mm:ss", QTime(10, 20, 45), "20:45"}}) {
+        SCOPED_TRACE(c.format);
+        picker.SetFormatString(c.format);
+        picker.SetDateTime(value);
+        EXPECT_EQ(picker.dateTime().time(), c.shown);
+        EXPECT_EQ(picker.text(), c.text);
+        EXPECT_EQ(picker.DateTime(), value);  // the value itself is not cut
+        picker.SetDateTime(0);
+    }
+}
+
+TEST_F(DateTimePickerEx, ChangeReportCutsTheDay) {
+    struct Case {
+        int year;
+        int month;
+        int day;
+        int expectedDay;
+    };
+    for (const Case& c : {Case{2023, 2, 31, 28}, Case{2024, 2, 31, 29}, Case{2026, 4, 31, 30}, Case{2026, 1, 31, 31}}) {
+        changes = 0;
+        picker.DateTimeChangeReport(true, c.year, c.month, c.day, 9, 15, 0, 0);
+        const DateTimeParts p = DecodeDateTime(picker.DateTime());
+        EXPECT_EQ(p.day, c.expectedDay) << c.year << "-" << c.month;
+        EXPECT_EQ(p.month, c.month);
+        EXPECT_EQ(p.hour, 9);
+        EXPECT_EQ(changes, 1);
+    }
+}
+
+TEST_F(DateTimePickerEx, ProgramValueWinsDuringCalendar) {
+    picker.SetDateTime(At(2026, 1, 10, 0, 0, 0));
+    picker.CalendarDropDown();
+    picker.OnChange = [this](QObject*) { picker.SetDateTime(At(2026, 1, 1, 0, 0, 0)); };
+    picker.DateTimeChangeReport(true, 2026, 1, 20, 0, 0, 0, 0);  // the first report is taken
+    EXPECT_EQ(picker.DateTime(), At(2026, 1, 1, 0, 0, 0));
+    picker.DateTimeChangeReport(true, 2026, 1, 25, 0, 0, 0, 0);  // replaced by the program's value
+    picker.CalendarCloseUp();
+    EXPECT_EQ(picker.DateTime(), At(2026, 1, 1, 0, 0, 0));
+}
+
+TEST_F(DateTimePickerEx, UserEditReportsChange) {
+    picker.SetFormatString("d.M.yyyy");
+    picker.SetDateTime(At(2026, 5, 10, 0, 0, 0));
+    picker.setFocus();
+    picker.setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    EXPECT_EQ(DecodeDateTime(picker.DateTime()).day, 11);
+    EXPECT_GE(changes, 1);
+}
+
+TEST(DateTimePickerExFormat, PickerFormatToQt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"d.M.yyyy HH:mm:ss", "d.M.yyyy HH:mm:ss"},
+        {"''", ""},
+        {"dd MMMM yy 'at' hh:mm tt", "dd MMMM yy 'at' hh:mm AP"},
+        {"y/MM/ddddd", "yy/MM/dddd"},
+        {"'--'", "'--'"},
+    };
+    for (const auto& [picker, qt] : cases) EXPECT_EQ(PickerFormatToQt(picker), qt) << picker;
+}
+
+TEST(DateTimePickerExFormat, DataBoxVariant) {
+    TDateTimePickerEx picker(nullptr, TDateTimePickerEx::TVariant::DataBox);
+    EXPECT_EQ(picker.FormatString(), SystemShortDateFormat() + " HH:mm:ss");
+    EXPECT_FALSE(picker.Blank());
+}
+
+}  // namespace
+}  // namespace kx
