@@ -11,6 +11,7 @@
 // written as the two characters "\n" (OneLineError).
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "server/platform/sql_statement_text.h"
 
 namespace kx {
+
+class TLockEngine;
 
 class TPlatform : public TBasePlatform {
 public:
@@ -30,6 +33,9 @@ public:
     int AdminLevel = -1;        // cached rights level on 4.x databases; -1 = not read
     std::string ScriptErrors;   // lines collected by the script runner's events
     std::string ServerVersion;  // the server's version text, from the login
+
+    // The platform's one lock engine, on its statement's connection.
+    TLockEngine& LockEngine() { return *LockEngine_; }
 
     // Opens the database and checks its version. errorText holds the label of
     // the last step (or the error); judge the login by its result alone.
@@ -205,6 +211,16 @@ public:
     // its object filled in.
     bool GetObjectsDetails(std::string_view input, std::ostream& out, std::string& errorText);
 
+    // ---- Recycle-bin records (platform_recycle_records.cpp). Rows of KIND
+    // ("object", "objprop", "objrel", "relprop", "class", "property",
+    // "relation"), RPL_GUID_DB, RPL_GUID_ID; out: the rows handled. Rows that
+    // fail are dropped and their texts joined by ", " into errorText; true
+    // when some row was handled or none failed. One transaction.
+    bool RestoreRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    bool RemoveRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").
+    bool DeleteObjectHistory(int64_t solID, std::string_view input, int& count, std::string& errorText);
+
     // ---- Generic SQL operations (platform_generic_sql.cpp).
     bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                    bool* isEmpty = nullptr, bool takeWholeText = true) override;
@@ -310,6 +326,8 @@ private:
     bool LoginCommonDatabase(std::string& errorText, std::string& dbVersion);
     bool LoginCheckVersion(std::string& errorText, std::string& dbVersion, std::string& dbType);
     void CloseHistory();
+
+    std::unique_ptr<TLockEngine> LockEngine_;
 };
 
 // The history database of a database file: "_HIST" before a final ".fdb"

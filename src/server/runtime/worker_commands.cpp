@@ -2,9 +2,11 @@
 
 #include "server/runtime/commands/catalog_commands.h"
 #include "server/runtime/commands/link_commands.h"
+#include "server/runtime/commands/lock_commands.h"
 #include "server/runtime/commands/object_commands.h"
 #include "server/runtime/commands/object_copy_commands.h"
 #include "server/runtime/commands/object_history_commands.h"
+#include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -34,6 +36,8 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddCatalogCommands(t);
         AddLinkCommands(t);
         AddObjectHistoryCommands(t);
+        AddLockCommands(t);
+        AddObjectRecordCommands(t);
         return t;
     }();
     return table;

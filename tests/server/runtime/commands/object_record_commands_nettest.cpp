@@ -1,0 +1,109 @@
+// The commands on single object records of the real KxSrv4, on installer-
+// made databases of both generations: version stamps, class changes,
+// updates that change nothing, history deletion and the records of the
+// recycle bin, restored and removed with the rights of their single writes.
+#include <regex>
+
+#include "records_server_fixture.h"
+
+namespace kx {
+namespace {
+
+using test::Ask;
+using test::AskWithData;
+using test::SchemaGeneration;
+
+class ObjectRecordCommands : public test::RecordsServer {
+protected:
+    std::string RecordRows(const std::string& id, const std::string& extraKind = {}) {
+        std::string rows = "<R><KIND>object</KIND><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB>"
+                           "<RPL_GUID_ID type=\"integer\">" + id + "</RPL_GUID_ID></R>";
+        if (!extraKind.empty())
+            rows += "<R><KIND>" + extraKind + "</KIND><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB>"
+                    "<RPL_GUID_ID type=\"integer\">" + id + "</RPL_GUID_ID></R>";
+        return "<DATASET>" + rows + "</DATASET>";
+    }
+    std::string StateFlag(const std::string& id) { return Value("select state_flag from objects where " + Where(id)); }
+    std::string ValueRows(const std::string& id) {
+        return Value(v4 ? "select count(*) from object_props where object_id=" + id
+                        : "select count(*) from object_props where objects_db=1 and objects_id=" + id);
+    }
+};
+
+TEST_P(ObjectRecordCommands, TheVersionStampHasADecimalPointOrTheRecordIsMissing) {
+    const std::string id = NewObject("Stamped");
+    const std::string reply = Ask(admin, "2 getRecVer oid=" + id);
+    EXPECT_TRUE(std::regex_match(reply, std::regex("2 RecVer oid=" + id + ",lump=\\d+\\.\\d+"))) << reply;
+    EXPECT_EQ(Ask(admin, "3 getRecVer oid=999999"), "3 commandFail Record was not found.");
+    EXPECT_EQ(Ask(admin, "4 getRecVer oid=x1"), "4 commandFail 'x1' is not a valid integer value");
+}
+
+TEST_P(ObjectRecordCommands, RestoreAndRemoveWorkOnTheListedRecordsAndDropUnknownKinds) {
+    const std::string id = NewObject("Binned");
+    ASSERT_NE(ValueRows(id), "0");
+    ASSERT_EQ(Ask(admin, "2 deleteObject \"key=1," + id + "\",SOL_ID=" + Sol()), "2 objectDeleted \"key=1," + id + "\"");
+    ASSERT_EQ(StateFlag(id), "1");
+
+    const std::string header = AskWithData(admin, "3 restoreRecords", "", RecordRows(id, "gadget"));
+    ASSERT_TRUE(std::regex_match(header, std::regex("3 stream \\d+ restoredRecords"))) << header;
+    const std::string doc = test::FramePayload(admin, header);
+    EXPECT_NE(doc.find("<KIND type=\"string\">object</KIND>"), std::string::npos) << doc;
+    EXPECT_EQ(doc.find("gadget"), std::string::npos) << doc;
+    EXPECT_EQ(admin.ReadLine().value_or("<nothing>"), "3 commandWarning Invalid parameter list");
+    EXPECT_EQ(StateFlag(id), "0");
+
+    const std::string removed = AskWithData(admin, "4 removeRecords", "", RecordRows(id));
+    ASSERT_TRUE(std::regex_match(removed, std::regex("4 stream \\d+ removedRecords"))) << removed;
+    test::FramePayload(admin, removed);
+    EXPECT_EQ(Value("select count(*) from objects where " + Where(id)), "0");
+    EXPECT_EQ(ValueRows(id), "0");
+    EXPECT_EQ(AskWithData(admin, "5 removeRecords", "", "not xml"), "5 commandFail Invalid or empty record list");
+}
+
+TEST_P(ObjectRecordCommands, AUserWithoutTheRightsOfTheSingleWriteChangesNothing) {
+    const std::string id = NewObject("Guarded");
+    Restrict(id, "delete");
+    Restrict(id, "update");
+    ASSERT_EQ(Ask(admin, "2 deleteObject \"key=1," + id + "\",SOL_ID=" + Sol()).substr(0, 15), "2 objectDeleted");
+    EXPECT_EQ(AskWithData(clerk, "3 restoreRecords", "", RecordRows(id)), "3 commandFail Access denied");
+    EXPECT_EQ(AskWithData(clerk, "4 removeRecords", "", RecordRows(id)), "4 commandFail Access denied");
+    EXPECT_EQ(StateFlag(id), "1");
+    const std::string classBefore = Value(v4 ? "select class_id from objects where object_id=" + id
+                                             : "select classes_id from objects where " + Where(id));
+    EXPECT_EQ(Ask(clerk, "5 changeObjectClass \"key=1," + id + "\",\"classesKey=" + otherClassKey + "\",SOL_ID=" +
+                             Sol()),
+              "5 commandFail Access denied");
+    EXPECT_EQ(Value(v4 ? "select class_id from objects where object_id=" + id
+                       : "select classes_id from objects where " + Where(id)),
+              classBefore);
+}
+
+TEST_P(ObjectRecordCommands, AClassChangeAnswersTheObjectReadBack) {
+    const std::string id = NewObject("Changed");
+    const std::string header = Ask(admin, "2 changeObjectClass \"key=1," + id + "\",\"classesKey=" + otherClassKey +
+                                              "\",SOL_ID=" + Sol());
+    ASSERT_TRUE(std::regex_match(header, std::regex("2 stream \\d+ object \"key=1," + id + "\"(,.*)?"))) << header;
+    const std::string doc = test::FramePayload(admin, header);
+    EXPECT_NE(doc.find("Changed"), std::string::npos) << doc;
+    EXPECT_EQ(Value(v4 ? "select class_id from objects where object_id=" + id
+                       : "select classes_id from objects where " + Where(id)),
+              otherClassKey.substr(2));
+}
+
+TEST_P(ObjectRecordCommands, UpdatesWithoutRowsPathsAndHistoryDeletion) {
+    const std::string parent = NewObject("Top");
+    const std::string child = NewObject("Leaf", parent);
+    EXPECT_EQ(AskWithData(admin, "2 updateObjects", "", "<DATASET/>"), "2 rowsAffected 0");
+    const std::string path = Ask(admin, "3 getObjectPath \"key=1," + child + "\",SOL_ID=" + Sol());
+    EXPECT_EQ(path.rfind("3 objectPath ", 0), 0u) << path;
+    EXPECT_NE(path.find("Top"), std::string::npos) << path;
+    const std::string history = AskWithData(admin, "4 deleteObjectHistory", "SOL_ID=" + Sol(),
+                                            "<DATASET>" + KeyRow(child) + "</DATASET>");
+    EXPECT_EQ(history, v4 ? "4 commandFail UNSAFE" : "4 objectHistoryDeleted") << history;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectRecordCommands,
+                         ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
+
+}  // namespace
+}  // namespace kx
