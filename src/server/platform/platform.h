@@ -218,6 +218,13 @@ public:
     // when some row was handled or none failed. One transaction.
     bool RestoreRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
     bool RemoveRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    // The rows of the recycle bin the user may bring back (platform_recycle_bin.cpp):
+    // 4.x by kind of the solution, paged by r_from and r_cnt; 3.x every kind.
+    bool GetRecycleBin(int64_t solID, const std::string& params, bool asText, std::ostream& out,
+                       std::string& errorText);
+    // Removes for good the rows the user may delete (4.x: of the solution,
+    // deleted before "old" when given); refused inside an open transaction.
+    bool EmptyRecycleBin(int64_t solID, const std::string& params, std::string& errorText);
     // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").
     bool DeleteObjectHistory(int64_t solID, std::string_view input, int& count, std::string& errorText);
 

@@ -131,6 +131,30 @@ bool DeleteObjectHistory(TThrDMWorker& worker, TResult&, std::string& error) {
                                                   error);
 }
 
+bool GetRecycleBin(TThrDMWorker& worker, TResult& result, std::string& error) {
+    std::ostringstream out;
+    if (!worker.Platform()->GetRecycleBin(IntParam(WorkerParams(worker), "SOL_ID", 0), worker.ParamText(),
+                                          worker.PlainClient(), out, error))
+        return false;
+    result.Stream = out.str();
+    result.ReplyText = worker.ParamText();
+    return true;
+}
+
+// After emptying, what is left of the bin of every kind.
+bool EmptyRecycleBin(TThrDMWorker& worker, TResult& result, std::string& error) {
+    StringList params = WorkerParams(worker);
+    const int64_t sol = IntParam(params, "SOL_ID", 0);
+    TPlatform& p = *worker.Platform();
+    if (!p.EmptyRecycleBin(sol, worker.ParamText(), error)) return false;
+    for (const char* gone : {"kind", "r_from", "r_cnt"})
+        for (int i = IndexOfParam(params, gone); i >= 0; i = IndexOfParam(params, gone)) params.erase(params.begin() + i);
+    std::ostringstream out;
+    if (!p.GetRecycleBin(sol, JoinCommaQuoted(params), worker.PlainClient(), out, error)) return false;
+    result.Stream = out.str();
+    return true;
+}
+
 using TRecordsOperation = bool (TPlatform::*)(int64_t, std::string_view, std::ostream&, std::string&);
 
 // Rows that failed leave the reply a success with the rows handled; their
@@ -170,6 +194,8 @@ void AddObjectRecordCommands(TWorkerCommandTable& t) {
     t.Add("getRecVer", [](TThrDMWorker& w) { return RunWorkerCommand(w, "RecVer", GetRecVer); });
     t.Add("deleteObjectHistory",
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "objectHistoryDeleted", DeleteObjectHistory); });
+    t.Add("getRecycleBin", [](TThrDMWorker& w) { return RunWorkerCommand(w, "recycleBin", GetRecycleBin); });
+    t.Add("emptyRecycleBin", [](TThrDMWorker& w) { return RunWorkerCommand(w, "recycleBin", EmptyRecycleBin); });
     AddRecordsCommand(t, "removeRecords", "removedRecords", &TPlatform::RemoveRecords);
     AddRecordsCommand(t, "restoreRecords", "restoredRecords", &TPlatform::RestoreRecords);
 }

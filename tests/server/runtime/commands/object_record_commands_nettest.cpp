@@ -102,6 +102,31 @@ TEST_P(ObjectRecordCommands, UpdatesWithoutRowsPathsAndHistoryDeletion) {
     EXPECT_EQ(history, v4 ? "4 commandFail UNSAFE" : "4 objectHistoryDeleted") << history;
 }
 
+TEST_P(ObjectRecordCommands, TheBinListsDeletedObjectsAndAUserEmptiesOnlyWhatHeMayDelete) {
+    const std::string kept = NewObject("Kept"), mine = NewObject("Mine"), guarded = NewObject("NotMine");
+    Restrict(guarded, "delete");
+    for (const std::string& id : {mine, guarded})
+        ASSERT_EQ(Ask(admin, "2 deleteObject \"key=1," + id + "\",SOL_ID=" + Sol()).substr(0, 15), "2 objectDeleted");
+    const std::string header = Ask(admin, "3 getRecycleBin SOL_ID=" + Sol() + (v4 ? ",kind=object" : ""));
+    ASSERT_TRUE(std::regex_match(header, std::regex("3 stream \\d+ recycleBin SOL_ID=.*"))) << header;
+    const std::string doc = test::FramePayload(admin, header);
+    // A session without a GUI reads the text table: one line per row, led by its kind and key.
+    EXPECT_TRUE(std::regex_search(doc, std::regex("\nobject +1 +" + mine + " .*Mine"))) << doc;
+    EXPECT_EQ(doc.find("Kept"), std::string::npos) << doc;
+    if (v4) EXPECT_EQ(Ask(admin, "4 getRecycleBin SOL_ID=1,kind=gadget"),
+                      "4 commandFail getRecycleBinSQL: unknown kind 'gadget'.");
+
+    const std::string emptied = Ask(clerk, "5 emptyRecycleBin SOL_ID=" + Sol());
+    ASSERT_TRUE(std::regex_match(emptied, std::regex("5 stream \\d+ recycleBin"))) << emptied;
+    test::FramePayload(clerk, emptied);
+    EXPECT_EQ(Value("select count(*) from objects where " + Where(mine)), "0");
+    EXPECT_EQ(StateFlag(guarded), "1");
+    const std::string all = Ask(admin, "6 emptyRecycleBin SOL_ID=" + Sol());
+    test::FramePayload(admin, all);
+    EXPECT_EQ(Value("select count(*) from objects where " + Where(guarded)), "0");
+    EXPECT_EQ(StateFlag(kept), "0");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectRecordCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
 
