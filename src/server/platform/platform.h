@@ -218,6 +218,14 @@ public:
     // when some row was handled or none failed. One transaction.
     bool RestoreRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
     bool RemoveRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    // ---- Batch edits of objects (platform_batch_edits.cpp). input: a
+    // document of R rows naming the objects. warning: the rows that failed
+    // while others took effect; false ("Invalid XML", or the last row's
+    // error) when none did.
+    // counter null: every object gets the name as it is.
+    bool RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
+                       std::string& errorText, std::string& warning);
+
     // The rows of the recycle bin the user may bring back (platform_recycle_bin.cpp):
     // 4.x by kind of the solution, paged by r_from and r_cnt; 3.x every kind.
     bool GetRecycleBin(int64_t solID, const std::string& params, bool asText, std::ostream& out,

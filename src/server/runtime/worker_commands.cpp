@@ -1,5 +1,6 @@
 #include "server/runtime/worker_commands.h"
 
+#include "server/runtime/commands/batch_edit_commands.h"
 #include "server/runtime/commands/catalog_commands.h"
 #include "server/runtime/commands/link_commands.h"
 #include "server/runtime/commands/lock_commands.h"
@@ -38,6 +39,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddObjectHistoryCommands(t);
         AddLockCommands(t);
         AddObjectRecordCommands(t);
+        AddBatchEditCommands(t);
         return t;
     }();
     return table;
