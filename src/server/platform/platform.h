@@ -222,6 +222,11 @@ public:
     // document of R rows naming the objects. warning: the rows that failed
     // while others took effect; false ("Invalid XML", or the last row's
     // error) when none did.
+    // Pairs PropDB, PropID, Data, DataTo, Extension, Condition: 0 fills an
+    // empty value of the property or adds one, 1 adds one where the object
+    // has none, 2 always adds one.
+    bool AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
+                            std::string& warning);
     // counter null: every object gets the name as it is.
     bool RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
                        std::string& errorText, std::string& warning);

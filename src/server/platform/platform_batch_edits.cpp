@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/text/param_list.h"
 #include "server/db/db_errors.h"
 #include "server/platform/batch_objects.h"
 #include "server/platform/bound_sql.h"
@@ -46,7 +47,120 @@ void SetName(TPlatform& p, const TRPL_KEY& key, const std::string& name) {
     if (rows == 0) throw EDBError(kNoRecord);
 }
 
+// The value one batch adds to each object, and when.
+struct TValueToAdd {
+    TRPL_KEY Property;
+    std::string Data, DataTo, Extension;
+    int Condition = 0;  // 0 fill an empty value or add, 1 add when missing, 2 always add
+};
+
+class TValueAdder {
+public:
+    TValueAdder(TPlatform& p, const TValueToAdd& value) : p_(p), v_(value), v4_(p.Is4x()) {}
+
+    void Apply(const TRPL_KEY& object) {
+        CheckObjectWriteRight(p_, object);
+        if (v_.Condition == 1 && Count(object) > 0) return;
+        int64_t empty = 0;
+        if (v_.Condition == 0 && FindEmpty(object, empty)) {
+            Write(v4_ ? "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXTENSION where OPROP_ID=:ID"
+                      : "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXTENSION where "
+                        "RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
+                  {object.DbID, empty});
+            return;
+        }
+        Write(v4_ ? "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) values (:ID, :PROP, "
+                    ":DATA, :DATA_TO, :EXTENSION)"
+                  : "insert into OBJECT_PROPS (OBJECTS_DB, OBJECTS_ID, PROPERTIES_DB, PROPERTIES_ID, DATA, DATA_TO, "
+                    "EXTENSION) values (:DB, :ID, :PROP_DB, :PROP, :DATA, :DATA_TO, :EXTENSION)",
+              object);
+    }
+
+private:
+    std::string Owner() const {
+        return v4_ ? " where OBJECT_ID=:ID and PROPERTY_ID=:PROP and STATE_FLAG=0"
+                   : " where OBJECTS_DB=:DB and OBJECTS_ID=:ID and PROPERTIES_DB=:PROP_DB and PROPERTIES_ID=:PROP and "
+                     "STATE_FLAG=0";
+    }
+    int64_t Count(const TRPL_KEY& object) {
+        int64_t n = 0;
+        Select("select count(*) from OBJECT_PROPS" + Owner(), object, n);
+        return n;
+    }
+    bool FindEmpty(const TRPL_KEY& object, int64_t& id) {
+        return Select(std::string("select first 1 ") + (v4_ ? "OPROP_ID" : "RPL_GUID_ID") + " from OBJECT_PROPS" +
+                          Owner() + " and coalesce(DATA, '')='' and coalesce(DATA_TO, '')='' and DATA_BINARY is null",
+                      object, id);
+    }
+    bool Select(const std::string& sql, const TRPL_KEY& object, int64_t& value) {
+        if (v4_) return SelectIntBound(p_, sql, {{"ID", object.ID}, {"PROP", v_.Property.ID}}, value);
+        return SelectIntBound(p_, sql,
+                              {{"ID", object.ID}, {"PROP", v_.Property.ID}, {"DB", object.DbID},
+                               {"PROP_DB", v_.Property.DbID}},
+                              value);
+    }
+    void Write(const std::string& sql, const TRPL_KEY& key) {
+        TBoundSQL statement(p_, sql, {});
+        TIBSQL& q = statement.Statement();
+        for (auto [name, value] : {std::pair{"ID", key.ID}, std::pair{"DB", key.DbID},
+                                   std::pair{"PROP", v_.Property.ID}, std::pair{"PROP_DB", v_.Property.DbID}})
+            if (q.FindParam(name)) q.ParamByName(name).SetAsInt64(value);
+        for (auto [name, value] : {std::pair{"DATA", &v_.Data}, std::pair{"DATA_TO", &v_.DataTo},
+                                   std::pair{"EXTENSION", &v_.Extension}})
+            if (value->empty())
+                q.ParamByName(name).SetNull();
+            else
+                q.ParamByName(name).SetAsString(*value);
+        statement.Run();
+        q.Close();
+    }
+
+    TPlatform& p_;
+    const TValueToAdd& v_;
+    bool v4_;
+};
+
+// The common ending of the batch edits: false with the last error when no
+// row took effect, else the warning of the rows that failed.
+bool BatchResult(const TBatchOutcome& outcome, std::string& errorText, std::string& warning) {
+    if (outcome.Done == 0 && outcome.Rows > 0) {
+        errorText = outcome.LastError;
+        return false;
+    }
+    warning = BatchWarning(outcome);
+    return true;
+}
+
 }  // namespace
+
+bool TPlatform::AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
+                                   std::string& warning) {
+    errorText.clear();
+    warning.clear();
+    XmlDocument document;
+    if (!LoadBatchObjects(input, document)) {
+        errorText = kInvalidXml;
+        return false;
+    }
+    const StringList list = ParseParamsText(params);
+    const auto number = [&](const char* name) { return std::strtoll(ParamValue(list, name).c_str(), nullptr, 10); };
+    TValueToAdd value;
+    value.Property = {number("PropDB"), number("PropID")};
+    value.Data = ParamValue(list, "Data");
+    value.DataTo = ParamValue(list, "DataTo");
+    value.Extension = ParamValue(list, "Extension");
+    value.Condition = static_cast<int>(number("Condition"));
+    if (value.Property.ID == 0 || value.Condition < 0 || value.Condition > 2) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    TValueAdder adder(*this, value);
+    TBatchOutcome outcome;
+    if (!ApplyToBatchObjects(*this, document, 0, [&](const TBatchObject& object) { adder.Apply(object.Key); },
+                             outcome, errorText))
+        return false;
+    return BatchResult(outcome, errorText, warning);
+}
 
 bool TPlatform::RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
                               std::string& errorText, std::string& warning) {
@@ -66,13 +180,7 @@ bool TPlatform::RenameObjects(const std::string& name, const std::string* counte
             SetName(*this, object.Key, counter ? CountedName(name, start, object.Index) : name);
         },
         outcome, errorText);
-    if (!ok) return false;
-    if (outcome.Done == 0 && outcome.Rows > 0) {
-        errorText = outcome.LastError;
-        return false;
-    }
-    warning = BatchWarning(outcome);
-    return true;
+    return ok && BatchResult(outcome, errorText, warning);
 }
 
 }  // namespace kx

@@ -71,12 +71,19 @@ bool RenameObjects(TThrDMWorker& worker, TResult& result, std::string& error) {
     return WriteDetails(worker, result, error);
 }
 
+bool AddObjectsProperty(TThrDMWorker& worker, TResult& result, std::string& error) {
+    return worker.Platform()->AddObjectsProperty(worker.ParamText(), Input(worker), error, result.Warning);
+}
+
 }  // namespace
 
 void AddBatchEditCommands(TWorkerCommandTable& t) {
     // Both outcomes answer under the command's own name.
     t.Add("ChangeObjectsClass", [](TThrDMWorker& w) {
         return RunWorkerCommand(w, "ChangeObjectsClass", ChangeObjectsClass, "ChangeObjectsClass");
+    });
+    t.Add("AddObjectsProperty", [](TThrDMWorker& w) {
+        return RunWorkerCommand(w, "AddObjectsProperty", AddObjectsProperty, "AddObjectsProperty");
     });
     t.Add("RenameObjects",
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "RenameObjects", RenameObjects, "RenameObjects"); });

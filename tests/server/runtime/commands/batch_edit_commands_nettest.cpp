@@ -80,6 +80,33 @@ TEST_P(BatchEditCommands, RowsThatFailStayAsTheyWereWhileTheOthersChange) {
               "4 ChangeObjectsClass Access denied");
 }
 
+TEST_P(BatchEditCommands, AddingAPropertyFollowsTheConditionPerObject) {
+    const std::string owner = v4 ? "object_id=" : "objects_db=1 and objects_id=";
+    const auto rows = [&](const std::string& id) {
+        return Value("select count(*) from object_props where state_flag=0 and " + owner + id);
+    };
+    // Rows after the edit of an object with a value, one without any and one with an empty value.
+    struct Case { int condition; std::string full, missing, empty; };
+    for (const Case& c : {Case{0, "2", "1", "1"}, Case{1, "1", "1", "1"}, Case{2, "2", "1", "2"}}) {
+        SCOPED_TRACE(c.condition);
+        const std::string full = NewObject("Full"), missing = NewObject("Missing"), empty = NewObject("Empty");
+        ASSERT_EQ(rows(full), "1");
+        Sql("delete from object_props where " + owner + missing);
+        Sql("update object_props set data=null where " + owner + empty);
+        const std::string params = std::string(v4 ? "PropDB=0,PropID=-1" : "PropDB=1,PropID=" + propertyID) +
+                                   ",Data=555,Condition=" + std::to_string(c.condition);
+        EXPECT_EQ(AskWithData(admin, "2 AddObjectsProperty", params, Keys({full, missing, empty})),
+                  "2 AddObjectsProperty");
+        EXPECT_EQ(rows(full), c.full);
+        EXPECT_EQ(rows(missing), c.missing);
+        EXPECT_EQ(rows(empty), c.empty);
+        EXPECT_EQ(Value("select count(*) from object_props where data='555' and " + owner + empty),
+                  c.condition == 1 ? "0" : "1");
+    }
+    EXPECT_EQ(AskWithData(admin, "3 AddObjectsProperty", "PropID=0", Keys({NewObject("X")})),
+              "3 AddObjectsProperty Invalid parameter list");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, BatchEditCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
 
