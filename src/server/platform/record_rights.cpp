@@ -21,6 +21,8 @@ bool Access3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
 }  // namespace
 
 void CheckObjectWriteRight(TPlatform& p, const TRPL_KEY& object) {
+    // Administrators hold every right (their level is read once per connection).
+    if (p.IsUserAdmin()) return;
     if (p.Is4x()) {
         CheckObjectUpdateRight(p, object.ID);
         return;
