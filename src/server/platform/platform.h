@@ -218,6 +218,13 @@ public:
     // when some row was handled or none failed. One transaction.
     bool RestoreRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
     bool RemoveRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    // Undo of an object's logged changes on 4.x (platform_undo.cpp). The list:
+    // type "object" and key; its rows newest first. The undo: type "object",
+    // from (the oldest change undone), to (empty: the newest), key; the steps
+    // undone into out; one transaction, the update right of the object.
+    bool GetUndoList(const std::string& params, std::ostream& out, bool asText, std::string& errorText);
+    bool Undo(const std::string& params, std::ostream& out, std::string& errorText);
+
     // ---- Batch edits of objects (platform_batch_edits.cpp). input: a
     // document of R rows naming the objects. warning: the rows that failed
     // while others took effect; false ("Invalid XML", or the last row's

@@ -155,6 +155,20 @@ bool EmptyRecycleBin(TThrDMWorker& worker, TResult& result, std::string& error) 
     return true;
 }
 
+bool GetUndoList(TThrDMWorker& worker, TResult& result, std::string& error) {
+    std::ostringstream out;
+    if (!worker.Platform()->GetUndoList(worker.ParamText(), out, worker.PlainClient(), error)) return false;
+    result.Stream = out.str();
+    return true;
+}
+
+bool Undo(TThrDMWorker& worker, TResult& result, std::string& error) {
+    std::ostringstream out;
+    if (!worker.Platform()->Undo(worker.ParamText(), out, error)) return false;
+    result.Stream = out.str();
+    return true;
+}
+
 using TRecordsOperation = bool (TPlatform::*)(int64_t, std::string_view, std::ostream&, std::string&);
 
 // Rows that failed leave the reply a success with the rows handled; their
@@ -196,6 +210,9 @@ void AddObjectRecordCommands(TWorkerCommandTable& t) {
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "objectHistoryDeleted", DeleteObjectHistory); });
     t.Add("getRecycleBin", [](TThrDMWorker& w) { return RunWorkerCommand(w, "recycleBin", GetRecycleBin); });
     t.Add("emptyRecycleBin", [](TThrDMWorker& w) { return RunWorkerCommand(w, "recycleBin", EmptyRecycleBin); });
+    t.Add("getUndoList",
+          [](TThrDMWorker& w) { return RunWorkerCommand(w, "undoList", GetUndoList, "undoListFailed"); });
+    t.Add("Undo", [](TThrDMWorker& w) { return RunWorkerCommand(w, "undoResult", Undo, "undoFailed"); });
     AddRecordsCommand(t, "removeRecords", "removedRecords", &TPlatform::RemoveRecords);
     AddRecordsCommand(t, "restoreRecords", "restoredRecords", &TPlatform::RestoreRecords);
 }

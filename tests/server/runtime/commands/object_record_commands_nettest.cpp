@@ -127,6 +127,32 @@ TEST_P(ObjectRecordCommands, TheBinListsDeletedObjectsAndAUserEmptiesOnlyWhatHeM
     EXPECT_EQ(StateFlag(kept), "0");
 }
 
+TEST_P(ObjectRecordCommands, UndoWritesBackTheLoggedNameOfARenamedObject) {
+    const std::string id = NewObject("Before");
+    const std::string key = "\"key=1," + id + "\"";
+    if (!v4) {
+        EXPECT_EQ(Ask(admin, "2 getUndoList type=object," + key), "2 undoListFailed NOT_SUPPORTED");
+        return;
+    }
+    Sql("update objects set name='After' where object_id=" + id);
+    const std::string header = Ask(admin, "3 getUndoList type=object," + key);
+    const std::string list = test::FramePayload(admin, header);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(list, m, std::regex("\nOH +(\\d+) +1 +" + id + " .*After +Before"))) << list;
+    const std::string dhid = m[1].str();
+    EXPECT_EQ(Ask(admin, "4 getUndoList type=weekly"), "4 undoListFailed INVALID PARAM type");
+
+    Restrict(id, "update");
+    EXPECT_EQ(Ask(clerk, "5 undo type=object,from=" + dhid + ",to=," + key), "5 undoFailed Access denied");
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "After");
+
+    const std::string undone = Ask(admin, "6 undo type=object,from=" + dhid + ",to=," + key);
+    const std::string steps = test::FramePayload(admin, undone);
+    EXPECT_NE(steps.find(">" + dhid + "</DHID>"), std::string::npos) << steps;
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Before");
+    EXPECT_EQ(Ask(admin, "7 undo type=object," + key), "7 undoFailed Invalid parameter list");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectRecordCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
 
