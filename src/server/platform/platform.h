@@ -234,6 +234,15 @@ public:
     // has none, 2 always adds one.
     bool AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
                             std::string& warning);
+    // Mark deleted, on each object, its values of a property (PropDB, PropID;
+    // zeros: every property) that match the given Data, DataTo, Extension, or
+    // its links of a type (RelTypeDB, RelTypeID) to a target (ObjToDB,
+    // ObjToID; database part -1: empty links; zeros: any). message:
+    // "rowsAffected n" of the rows marked.
+    bool DeleteObjectsProperty(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
+    bool DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
     // counter null: every object gets the name as it is.
     bool RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
                        std::string& errorText, std::string& warning);

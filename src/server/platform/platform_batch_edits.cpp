@@ -3,6 +3,8 @@
 // unchanged and are named in the warning.
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
@@ -131,7 +133,107 @@ bool BatchResult(const TBatchOutcome& outcome, std::string& errorText, std::stri
     return true;
 }
 
+// A condition on a column, bound by name: a key (4.x its id part alone, 3.x
+// both halves) or a text.
+struct TFilter {
+    std::string Sql;
+    std::vector<std::pair<std::string, int64_t>> Ints;
+    std::vector<std::pair<std::string, std::string>> Texts;
+
+    void Key(bool v4, const std::string& db, const std::string& id, const TRPL_KEY& key, const std::string& name) {
+        if (v4) {
+            Sql += " and " + id + "=:" + name;
+        } else {
+            Sql += " and " + db + "=:" + name + "_DB and " + id + "=:" + name;
+            Ints.emplace_back(name + "_DB", key.DbID);
+        }
+        Ints.emplace_back(name, key.ID);
+    }
+    void Text(const std::string& column, const std::string& value) {
+        Sql += " and " + column + "=:" + column;
+        Texts.emplace_back(column, value);
+    }
+    // Marks the matching rows of the object deleted; the rows marked.
+    int64_t Mark(TPlatform& p, const std::string& table, const TRPL_KEY& object, const std::string& ownerDb,
+                 const std::string& ownerId) const {
+        std::string sql = "update " + table + " set STATE_FLAG=1 where STATE_FLAG=0";
+        sql += p.Is4x() ? " and " + ownerId + "=:OBJ" : " and " + ownerDb + "=:OBJ_DB and " + ownerId + "=:OBJ";
+        TBoundSQL statement(p, sql + Sql, {});
+        TIBSQL& q = statement.Statement();
+        q.ParamByName("OBJ").SetAsInt64(object.ID);
+        if (!p.Is4x()) q.ParamByName("OBJ_DB").SetAsInt64(object.DbID);
+        for (const auto& [name, value] : Ints) q.ParamByName(name).SetAsInt64(value);
+        for (const auto& [name, value] : Texts) q.ParamByName(name).SetAsString(value);
+        const int64_t rows = statement.Run().RowsAffected;
+        q.Close();
+        return rows;
+    }
+};
+
+// Marks deleted, on each object, the rows the filter names; the message
+// counts them.
+bool MarkOnObjects(TPlatform& p, std::string_view input, const TFilter& filter, const std::string& table,
+                   const std::string& ownerDb, const std::string& ownerId, std::string& message,
+                   std::string& errorText, std::string& warning) {
+    message.clear();
+    warning.clear();
+    XmlDocument document;
+    if (!LoadBatchObjects(input, document)) {
+        errorText = kInvalidXml;
+        return false;
+    }
+    int64_t marked = 0;
+    TBatchOutcome outcome;
+    if (!ApplyToBatchObjects(
+            p, document, 0,
+            [&](const TBatchObject& object) {
+                CheckObjectWriteRight(p, object.Key);
+                marked += filter.Mark(p, table, object.Key, ownerDb, ownerId);
+            },
+            outcome, errorText))
+        return false;
+    message = "rowsAffected " + std::to_string(marked);
+    return BatchResult(outcome, errorText, warning);
+}
+
+TRPL_KEY ParamKey(const StringList& list, const char* db, const char* id) {
+    return {std::strtoll(ParamValue(list, db).c_str(), nullptr, 10),
+            std::strtoll(ParamValue(list, id).c_str(), nullptr, 10)};
+}
+
 }  // namespace
+
+bool TPlatform::DeleteObjectsProperty(const std::string& params, std::string_view input, std::string& message,
+                                      std::string& errorText, std::string& warning) {
+    errorText.clear();
+    const StringList list = ParseParamsText(params);
+    const bool v4 = Is4x();
+    TFilter filter;
+    const TRPL_KEY property = ParamKey(list, "PropDB", "PropID");
+    if (!property.IsEmpty()) filter.Key(v4, "PROPERTIES_DB", v4 ? "PROPERTY_ID" : "PROPERTIES_ID", property, "PROP");
+    for (const auto& [pair, column] : {std::pair{"Data", "DATA"}, std::pair{"DataTo", "DATA_TO"},
+                                       std::pair{"Extension", "EXTENSION"}})
+        if (const auto value = FindParamValue(list, pair)) filter.Text(column, *value);
+    return MarkOnObjects(*this, input, filter, "OBJECT_PROPS", "OBJECTS_DB", v4 ? "OBJECT_ID" : "OBJECTS_ID",
+                         message, errorText, warning);
+}
+
+bool TPlatform::DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
+                                      std::string& errorText, std::string& warning) {
+    errorText.clear();
+    const StringList list = ParseParamsText(params);
+    const bool v4 = Is4x();
+    TFilter filter;
+    const TRPL_KEY target = ParamKey(list, "ObjToDB", "ObjToID");
+    const TRPL_KEY type = ParamKey(list, "RelTypeDB", "RelTypeID");
+    if (target.DbID < 0)  // the no-target choice: empty links
+        filter.Sql += v4 ? " and OBJECT_ID_TO is null" : " and OBJECTS_ID_TO is null";
+    else if (!target.IsEmpty())
+        filter.Key(v4, "OBJECTS_DB_TO", v4 ? "OBJECT_ID_TO" : "OBJECTS_ID_TO", target, "TARGET");
+    if (!type.IsEmpty()) filter.Key(v4, "RELATIONS_DB", v4 ? "RELATION_ID" : "RELATIONS_ID", type, "REL");
+    return MarkOnObjects(*this, input, filter, "OBJECT_RELS", "OBJECTS_DB_FROM",
+                         v4 ? "OBJECT_ID_FROM" : "OBJECTS_ID_FROM", message, errorText, warning);
+}
 
 bool TPlatform::AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
                                    std::string& warning) {

@@ -75,6 +75,26 @@ bool AddObjectsProperty(TThrDMWorker& worker, TResult& result, std::string& erro
     return worker.Platform()->AddObjectsProperty(worker.ParamText(), Input(worker), error, result.Warning);
 }
 
+using TMarkOperation = bool (TPlatform::*)(const std::string&, std::string_view, std::string&, std::string&,
+                                             std::string&);
+
+// The reply text is the operation's message in both outcomes.
+void AddMarkCommand(TWorkerCommandTable& t, const char* command, TMarkOperation operation) {
+    t.Add(command, [=](TThrDMWorker& w) {
+        return RunWorkerCommand(
+            w, command,
+            [&](TThrDMWorker& worker, TResult& result, std::string& error) {
+                std::string message;
+                if (!(worker.Platform()->*operation)(worker.ParamText(), Input(worker), message, error,
+                                                     result.Warning))
+                    return false;
+                result.ReplyText = message;
+                return true;
+            },
+            command);
+    });
+}
+
 }  // namespace
 
 void AddBatchEditCommands(TWorkerCommandTable& t) {
@@ -85,6 +105,8 @@ void AddBatchEditCommands(TWorkerCommandTable& t) {
     t.Add("AddObjectsProperty", [](TThrDMWorker& w) {
         return RunWorkerCommand(w, "AddObjectsProperty", AddObjectsProperty, "AddObjectsProperty");
     });
+    AddMarkCommand(t, "DeleteObjectsProperty", &TPlatform::DeleteObjectsProperty);
+    AddMarkCommand(t, "DeleteObjectsRelation", &TPlatform::DeleteObjectsRelation);
     t.Add("RenameObjects",
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "RenameObjects", RenameObjects, "RenameObjects"); });
 }

@@ -107,6 +107,26 @@ TEST_P(BatchEditCommands, AddingAPropertyFollowsTheConditionPerObject) {
               "3 AddObjectsProperty Invalid parameter list");
 }
 
+TEST_P(BatchEditCommands, DeletingAPropertyMarksTheMatchingValuesOfEachObject) {
+    const std::string owner = v4 ? "object_id=" : "objects_db=1 and objects_id=";
+    const auto live = [&](const std::string& id) {
+        return Value("select count(*) from object_props where state_flag=0 and " + owner + id);
+    };
+    const std::string a = NewObject("A"), b = NewObject("B"), guarded = NewObject("G");
+    Sql("update object_props set data='keep' where " + owner + b);
+    const std::string property = v4 ? "PropDB=0,PropID=-1" : "PropDB=1,PropID=" + propertyID;
+    EXPECT_EQ(AskWithData(admin, "2 DeleteObjectsProperty", property + ",Data=none", Keys({a, b})),
+              "2 DeleteObjectsProperty rowsAffected 1");
+    EXPECT_EQ(live(a), "0");
+    EXPECT_EQ(live(b), "1");
+    Restrict(guarded, "update");
+    EXPECT_EQ(AskWithData(clerk, "3 DeleteObjectsProperty", property, Keys({guarded})),
+              "3 DeleteObjectsProperty Access denied");
+    EXPECT_EQ(live(guarded), "1");
+    EXPECT_EQ(AskWithData(admin, "4 DeleteObjectsRelation", "ObjToDB=-1,ObjToID=0", Keys({a})),
+              "4 DeleteObjectsRelation rowsAffected 0");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, BatchEditCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
 
