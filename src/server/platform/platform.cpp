@@ -4,6 +4,7 @@
 
 #include "common/files/folders.h"
 #include "server/db/db_errors.h"
+#include "server/platform/lock_engine.h"
 
 namespace kx {
 
@@ -37,10 +38,12 @@ TPlatform::TPlatform(TWSClientInstance* client) {
         ScriptExecuteError(s, e, st, line, ignore);
     };
     LibraryFolder = GetAppRootFolder() + "Library/";
+    LockEngine_ = std::make_unique<TLockEngine>(*this);
 }
 
 TPlatform::~TPlatform() {
     // Statements go before the database that their cursors belong to.
+    LockEngine_.reset();
     Script.reset();
     Query.reset();
     CloseHistory();
@@ -71,6 +74,7 @@ TIBTransaction* TPlatform::GetHistoryTransaction() {
 }
 
 void TPlatform::Disconnect() {
+    LockEngine_->CloseStatements();
     Query->Close();
     if (InTransaction()) Rollback();
     Database->Close();

@@ -11,6 +11,7 @@
 // written as the two characters "\n" (OneLineError).
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "server/platform/sql_statement_text.h"
 
 namespace kx {
+
+class TLockEngine;
 
 class TPlatform : public TBasePlatform {
 public:
@@ -31,6 +34,9 @@ public:
     int AdminLevel = -1;        // cached rights level on 4.x databases; -1 = not read
     std::string ScriptErrors;   // lines collected by the script runner's events
     std::string ServerVersion;  // the server's version text, from the login
+
+    // The platform's one lock engine, on its statement's connection.
+    TLockEngine& LockEngine() { return *LockEngine_; }
 
     // Opens the database and checks its version. errorText holds the label of
     // the last step (or the error); judge the login by its result alone.
@@ -276,6 +282,52 @@ public:
     // its object filled in.
     bool GetObjectsDetails(std::string_view input, std::ostream& out, std::string& errorText);
 
+    // ---- Recycle-bin records (platform_recycle_records.cpp). Rows of KIND
+    // ("object", "objprop", "objrel", "relprop", "class", "property",
+    // "relation"), RPL_GUID_DB, RPL_GUID_ID; out: the rows handled. Rows that
+    // fail are dropped and their texts joined by ", " into errorText; true
+    // when some row was handled or none failed. One transaction.
+    bool RestoreRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    bool RemoveRecords(int64_t solID, std::string_view input, std::ostream& out, std::string& errorText);
+    // Undo of an object's logged changes on 4.x (platform_undo.cpp). The list:
+    // type "object" and key; its rows newest first. The undo: type "object",
+    // from (the oldest change undone), to (empty: the newest), key; the steps
+    // undone into out; one transaction, the update right of the object.
+    bool GetUndoList(const std::string& params, std::ostream& out, bool asText, std::string& errorText);
+    bool Undo(const std::string& params, std::ostream& out, std::string& errorText);
+
+    // ---- Batch edits of objects (platform_batch_edits.cpp). input: a
+    // document of R rows naming the objects. warning: the rows that failed
+    // while others took effect; false ("Invalid XML", or the last row's
+    // error) when none did.
+    // Pairs PropDB, PropID, Data, DataTo, Extension, Condition: 0 fills an
+    // empty value of the property or adds one, 1 adds one where the object
+    // has none, 2 always adds one.
+    bool AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
+                            std::string& warning);
+    // Mark deleted, on each object, its values of a property (PropDB, PropID;
+    // zeros: every property) that match the given Data, DataTo, Extension, or
+    // its links of a type (RelTypeDB, RelTypeID) to a target (ObjToDB,
+    // ObjToID; database part -1: empty links; zeros: any). message:
+    // "rowsAffected n" of the rows marked.
+    bool DeleteObjectsProperty(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
+    bool DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
+    // counter null: every object gets the name as it is.
+    bool RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
+                       std::string& errorText, std::string& warning);
+
+    // The rows of the recycle bin the user may bring back (platform_recycle_bin.cpp):
+    // 4.x by kind of the solution, paged by r_from and r_cnt; 3.x every kind.
+    bool GetRecycleBin(int64_t solID, const std::string& params, bool asText, std::ostream& out,
+                       std::string& errorText);
+    // Removes for good the rows the user may delete (4.x: of the solution,
+    // deleted before "old" when given); refused inside an open transaction.
+    bool EmptyRecycleBin(int64_t solID, const std::string& params, std::string& errorText);
+    // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").
+    bool DeleteObjectHistory(int64_t solID, std::string_view input, int& count, std::string& errorText);
+
     // ---- Generic SQL operations (platform_generic_sql.cpp).
     bool SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                    bool* isEmpty = nullptr, bool takeWholeText = true) override;
@@ -389,6 +441,8 @@ private:
     bool LoginCommonDatabase(std::string& errorText, std::string& dbVersion);
     bool LoginCheckVersion(std::string& errorText, std::string& dbVersion, std::string& dbType);
     void CloseHistory();
+
+    std::unique_ptr<TLockEngine> LockEngine_;
 };
 
 // The history database of a database file: "_HIST" before a final ".fdb"

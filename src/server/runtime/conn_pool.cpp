@@ -448,6 +448,7 @@ void TConnPool::CollectResult(TConnPoolItem& item, bool failed, const std::strin
     request->ReplyName = exception ? "commandException" : result.ReplyName;
     request->ReplyText = exception ? text : result.ReplyText;
     if (!failed) request->ResultStream = std::move(result.Stream);
+    if (!failed) request->Warning = std::move(result.Warning);
     request->Times.Finished = Tick();
     running_.MoveTo(result_, request, request->Slot);
 }

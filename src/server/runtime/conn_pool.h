@@ -50,6 +50,7 @@ struct TConnRequest {
     bool Failed = false;
     std::string ReplyName;
     std::string ReplyText;
+    std::string Warning;  // commandWarning after a success, when not empty
     std::string ResultStream;
     uint8_t StreamKind = 0;
     int64_t Sequence = -1;

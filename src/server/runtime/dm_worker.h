@@ -50,6 +50,8 @@ struct TWorkerResult {
     std::string ReplyName;
     std::string ReplyText;
     uint8_t StreamKind = 0;
+    // A success that left something undone: sent as commandWarning after the reply.
+    std::string Warning;
 };
 
 class TThrBaseDMWorker : public TThrWorker {

@@ -178,6 +178,8 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         } else {
             session->SendReply(name, request.ReplyText, request.RequestId);
         }
+        if (kind != kPoolFailure && !request.Warning.empty())
+            session->SendReply("commandWarning", request.Warning, request.RequestId);
         daemon_.WriteClientLog(GetRequestLogText(request),
                                IsFailureName(name) ? log_level::Warning : log_level::Info, session,
                                journal_kind::Request);

@@ -1,13 +1,16 @@
 #include "server/runtime/worker_commands.h"
 
+#include "server/runtime/commands/batch_edit_commands.h"
 #include "server/runtime/commands/catalog_commands.h"
 #include "server/runtime/commands/class_commands.h"
 #include "server/runtime/commands/link_commands.h"
+#include "server/runtime/commands/lock_commands.h"
 #include "server/runtime/commands/object_commands.h"
 #include "server/runtime/commands/object_copy_commands.h"
 #include "server/runtime/commands/object_history_commands.h"
 #include "server/runtime/commands/property_def_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
+#include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -40,6 +43,9 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddClassCommands(t);
         AddPropertyDefCommands(t);
         AddRelationDefCommands(t);
+        AddLockCommands(t);
+        AddObjectRecordCommands(t);
+        AddBatchEditCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,288 @@
+// Batch edits of many objects: each object passes the rights of its single
+// write (the update right), one transaction per edit; rows that fail stay
+// unchanged and are named in the warning.
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/text/param_list.h"
+#include "server/db/db_errors.h"
+#include "server/platform/batch_objects.h"
+#include "server/platform/bound_sql.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+#include "server/platform/record_rights.h"
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kInvalidXml = "Invalid XML";
+constexpr const char* kNoRecord = "No matching record found.";
+
+// The name of the object at index: the first run of "#" becomes the
+// counter, counting up from start, zero-padded to the run's length; without
+// a run the counter is appended.
+std::string CountedName(const std::string& pattern, int64_t start, int index) {
+    std::string number = std::to_string(start + index);
+    const size_t run = pattern.find('#');
+    if (run == std::string::npos) return pattern + number;
+    const size_t length = pattern.find_first_not_of('#', run) == std::string::npos
+                              ? pattern.size() - run
+                              : pattern.find_first_not_of('#', run) - run;
+    if (number.size() < length) number.insert(0, length - number.size(), '0');
+    return pattern.substr(0, run) + number + pattern.substr(run + length);
+}
+
+void SetName(TPlatform& p, const TRPL_KEY& key, const std::string& name) {
+    TBoundSQL update(p,
+                     p.Is4x() ? "update OBJECTS set NAME=:NAME where OBJECT_ID=:ID"
+                              : "update OBJECTS set NAME=:NAME where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
+                     {});
+    TIBSQL& q = update.Statement();
+    q.ParamByName("NAME").SetAsString(name);
+    q.ParamByName("ID").SetAsInt64(key.ID);
+    if (!p.Is4x()) q.ParamByName("DB").SetAsInt64(key.DbID);
+    const int64_t rows = update.Run().RowsAffected;
+    q.Close();
+    if (rows == 0) throw EDBError(kNoRecord);
+}
+
+// The value one batch adds to each object, and when.
+struct TValueToAdd {
+    TRPL_KEY Property;
+    std::string Data, DataTo, Extension;
+    int Condition = 0;  // 0 fill an empty value or add, 1 add when missing, 2 always add
+};
+
+class TValueAdder {
+public:
+    TValueAdder(TPlatform& p, const TValueToAdd& value) : p_(p), v_(value), v4_(p.Is4x()) {}
+
+    void Apply(const TRPL_KEY& object) {
+        CheckObjectWriteRight(p_, object);
+        if (v_.Condition == 1 && Count(object) > 0) return;
+        int64_t empty = 0;
+        if (v_.Condition == 0 && FindEmpty(object, empty)) {
+            Write(v4_ ? "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXTENSION where OPROP_ID=:ID"
+                      : "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXTENSION where "
+                        "RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
+                  {object.DbID, empty});
+            return;
+        }
+        Write(v4_ ? "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) values (:ID, :PROP, "
+                    ":DATA, :DATA_TO, :EXTENSION)"
+                  : "insert into OBJECT_PROPS (OBJECTS_DB, OBJECTS_ID, PROPERTIES_DB, PROPERTIES_ID, DATA, DATA_TO, "
+                    "EXTENSION) values (:DB, :ID, :PROP_DB, :PROP, :DATA, :DATA_TO, :EXTENSION)",
+              object);
+    }
+
+private:
+    std::string Owner() const {
+        return v4_ ? " where OBJECT_ID=:ID and PROPERTY_ID=:PROP and STATE_FLAG=0"
+                   : " where OBJECTS_DB=:DB and OBJECTS_ID=:ID and PROPERTIES_DB=:PROP_DB and PROPERTIES_ID=:PROP and "
+                     "STATE_FLAG=0";
+    }
+    int64_t Count(const TRPL_KEY& object) {
+        int64_t n = 0;
+        Select("select count(*) from OBJECT_PROPS" + Owner(), object, n);
+        return n;
+    }
+    bool FindEmpty(const TRPL_KEY& object, int64_t& id) {
+        return Select(std::string("select first 1 ") + (v4_ ? "OPROP_ID" : "RPL_GUID_ID") + " from OBJECT_PROPS" +
+                          Owner() + " and coalesce(DATA, '')='' and coalesce(DATA_TO, '')='' and DATA_BINARY is null",
+                      object, id);
+    }
+    bool Select(const std::string& sql, const TRPL_KEY& object, int64_t& value) {
+        if (v4_) return SelectIntBound(p_, sql, {{"ID", object.ID}, {"PROP", v_.Property.ID}}, value);
+        return SelectIntBound(p_, sql,
+                              {{"ID", object.ID}, {"PROP", v_.Property.ID}, {"DB", object.DbID},
+                               {"PROP_DB", v_.Property.DbID}},
+                              value);
+    }
+    void Write(const std::string& sql, const TRPL_KEY& key) {
+        TBoundSQL statement(p_, sql, {});
+        TIBSQL& q = statement.Statement();
+        for (auto [name, value] : {std::pair{"ID", key.ID}, std::pair{"DB", key.DbID},
+                                   std::pair{"PROP", v_.Property.ID}, std::pair{"PROP_DB", v_.Property.DbID}})
+            if (q.FindParam(name)) q.ParamByName(name).SetAsInt64(value);
+        for (auto [name, value] : {std::pair{"DATA", &v_.Data}, std::pair{"DATA_TO", &v_.DataTo},
+                                   std::pair{"EXTENSION", &v_.Extension}})
+            if (value->empty())
+                q.ParamByName(name).SetNull();
+            else
+                q.ParamByName(name).SetAsString(*value);
+        statement.Run();
+        q.Close();
+    }
+
+    TPlatform& p_;
+    const TValueToAdd& v_;
+    bool v4_;
+};
+
+// The common ending of the batch edits: false with the last error when no
+// row took effect, else the warning of the rows that failed.
+bool BatchResult(const TBatchOutcome& outcome, std::string& errorText, std::string& warning) {
+    if (outcome.Done == 0 && outcome.Rows > 0) {
+        errorText = outcome.LastError;
+        return false;
+    }
+    warning = BatchWarning(outcome);
+    return true;
+}
+
+// A condition on a column, bound by name: a key (4.x its id part alone, 3.x
+// both halves) or a text.
+struct TFilter {
+    std::string Sql;
+    std::vector<std::pair<std::string, int64_t>> Ints;
+    std::vector<std::pair<std::string, std::string>> Texts;
+
+    void Key(bool v4, const std::string& db, const std::string& id, const TRPL_KEY& key, const std::string& name) {
+        if (v4) {
+            Sql += " and " + id + "=:" + name;
+        } else {
+            Sql += " and " + db + "=:" + name + "_DB and " + id + "=:" + name;
+            Ints.emplace_back(name + "_DB", key.DbID);
+        }
+        Ints.emplace_back(name, key.ID);
+    }
+    void Text(const std::string& column, const std::string& value) {
+        Sql += " and " + column + "=:" + column;
+        Texts.emplace_back(column, value);
+    }
+    // Marks the matching rows of the object deleted; the rows marked.
+    int64_t Mark(TPlatform& p, const std::string& table, const TRPL_KEY& object, const std::string& ownerDb,
+                 const std::string& ownerId) const {
+        std::string sql = "update " + table + " set STATE_FLAG=1 where STATE_FLAG=0";
+        sql += p.Is4x() ? " and " + ownerId + "=:OBJ" : " and " + ownerDb + "=:OBJ_DB and " + ownerId + "=:OBJ";
+        TBoundSQL statement(p, sql + Sql, {});
+        TIBSQL& q = statement.Statement();
+        q.ParamByName("OBJ").SetAsInt64(object.ID);
+        if (!p.Is4x()) q.ParamByName("OBJ_DB").SetAsInt64(object.DbID);
+        for (const auto& [name, value] : Ints) q.ParamByName(name).SetAsInt64(value);
+        for (const auto& [name, value] : Texts) q.ParamByName(name).SetAsString(value);
+        const int64_t rows = statement.Run().RowsAffected;
+        q.Close();
+        return rows;
+    }
+};
+
+// Marks deleted, on each object, the rows the filter names; the message
+// counts them.
+bool MarkOnObjects(TPlatform& p, std::string_view input, const TFilter& filter, const std::string& table,
+                   const std::string& ownerDb, const std::string& ownerId, std::string& message,
+                   std::string& errorText, std::string& warning) {
+    message.clear();
+    warning.clear();
+    XmlDocument document;
+    if (!LoadBatchObjects(input, document)) {
+        errorText = kInvalidXml;
+        return false;
+    }
+    int64_t marked = 0;
+    TBatchOutcome outcome;
+    if (!ApplyToBatchObjects(
+            p, document, 0,
+            [&](const TBatchObject& object) {
+                CheckObjectWriteRight(p, object.Key);
+                marked += filter.Mark(p, table, object.Key, ownerDb, ownerId);
+            },
+            outcome, errorText))
+        return false;
+    message = "rowsAffected " + std::to_string(marked);
+    return BatchResult(outcome, errorText, warning);
+}
+
+TRPL_KEY ParamKey(const StringList& list, const char* db, const char* id) {
+    return {std::strtoll(ParamValue(list, db).c_str(), nullptr, 10),
+            std::strtoll(ParamValue(list, id).c_str(), nullptr, 10)};
+}
+
+}  // namespace
+
+bool TPlatform::DeleteObjectsProperty(const std::string& params, std::string_view input, std::string& message,
+                                      std::string& errorText, std::string& warning) {
+    errorText.clear();
+    const StringList list = ParseParamsText(params);
+    const bool v4 = Is4x();
+    TFilter filter;
+    const TRPL_KEY property = ParamKey(list, "PropDB", "PropID");
+    if (!property.IsEmpty()) filter.Key(v4, "PROPERTIES_DB", v4 ? "PROPERTY_ID" : "PROPERTIES_ID", property, "PROP");
+    for (const auto& [pair, column] : {std::pair{"Data", "DATA"}, std::pair{"DataTo", "DATA_TO"},
+                                       std::pair{"Extension", "EXTENSION"}})
+        if (const auto value = FindParamValue(list, pair)) filter.Text(column, *value);
+    return MarkOnObjects(*this, input, filter, "OBJECT_PROPS", "OBJECTS_DB", v4 ? "OBJECT_ID" : "OBJECTS_ID",
+                         message, errorText, warning);
+}
+
+bool TPlatform::DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
+                                      std::string& errorText, std::string& warning) {
+    errorText.clear();
+    const StringList list = ParseParamsText(params);
+    const bool v4 = Is4x();
+    TFilter filter;
+    const TRPL_KEY target = ParamKey(list, "ObjToDB", "ObjToID");
+    const TRPL_KEY type = ParamKey(list, "RelTypeDB", "RelTypeID");
+    if (target.DbID < 0)  // the no-target choice: empty links
+        filter.Sql += v4 ? " and OBJECT_ID_TO is null" : " and OBJECTS_ID_TO is null";
+    else if (!target.IsEmpty())
+        filter.Key(v4, "OBJECTS_DB_TO", v4 ? "OBJECT_ID_TO" : "OBJECTS_ID_TO", target, "TARGET");
+    if (!type.IsEmpty()) filter.Key(v4, "RELATIONS_DB", v4 ? "RELATION_ID" : "RELATIONS_ID", type, "REL");
+    return MarkOnObjects(*this, input, filter, "OBJECT_RELS", "OBJECTS_DB_FROM",
+                         v4 ? "OBJECT_ID_FROM" : "OBJECTS_ID_FROM", message, errorText, warning);
+}
+
+bool TPlatform::AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
+                                   std::string& warning) {
+    errorText.clear();
+    warning.clear();
+    XmlDocument document;
+    if (!LoadBatchObjects(input, document)) {
+        errorText = kInvalidXml;
+        return false;
+    }
+    const StringList list = ParseParamsText(params);
+    const auto number = [&](const char* name) { return std::strtoll(ParamValue(list, name).c_str(), nullptr, 10); };
+    TValueToAdd value;
+    value.Property = {number("PropDB"), number("PropID")};
+    value.Data = ParamValue(list, "Data");
+    value.DataTo = ParamValue(list, "DataTo");
+    value.Extension = ParamValue(list, "Extension");
+    value.Condition = static_cast<int>(number("Condition"));
+    if (value.Property.ID == 0 || value.Condition < 0 || value.Condition > 2) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    TValueAdder adder(*this, value);
+    TBatchOutcome outcome;
+    if (!ApplyToBatchObjects(*this, document, 0, [&](const TBatchObject& object) { adder.Apply(object.Key); },
+                             outcome, errorText))
+        return false;
+    return BatchResult(outcome, errorText, warning);
+}
+
+bool TPlatform::RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
+                              std::string& errorText, std::string& warning) {
+    errorText.clear();
+    warning.clear();
+    XmlDocument document;
+    if (!LoadBatchObjects(input, document)) {
+        errorText = kInvalidXml;
+        return false;
+    }
+    const int64_t start = counter ? std::strtoll(counter->c_str(), nullptr, 10) : 0;
+    TBatchOutcome outcome;
+    const bool ok = ApplyToBatchObjects(
+        *this, document, 0,
+        [&](const TBatchObject& object) {
+            CheckObjectWriteRight(*this, object.Key);
+            SetName(*this, object.Key, counter ? CountedName(name, start, object.Index) : name);
+        },
+        outcome, errorText);
+    return ok && BatchResult(outcome, errorText, warning);
+}
+
+}  // namespace kx

@@ -1,0 +1,45 @@
+#include "server/platform/record_rights.h"
+
+#include "server/db/db_errors.h"
+#include "server/platform/bound_sql.h"
+#include "server/platform/object_rights.h"
+#include "server/platform/platform.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kDesignerLevel = 3;
+
+bool Access3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
+    int64_t allowed = 0;
+    SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
+                   {{"DB", object.DbID}, {"ID", object.ID}, {"RIGHT", right}}, allowed);
+    return allowed == 1;
+}
+
+}  // namespace
+
+void CheckObjectWriteRight(TPlatform& p, const TRPL_KEY& object) {
+    // Administrators hold every right (their level is read once per connection).
+    if (p.IsUserAdmin()) return;
+    if (p.Is4x()) {
+        CheckObjectUpdateRight(p, object.ID);
+        return;
+    }
+    if (!ExistsBound(p, "select 1 from OBJECTS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
+                     {{"DB", object.DbID}, {"ID", object.ID}}))
+        return;
+    if (!Access3(p, object, 0) || !Access3(p, object, 2)) throw EDBError(kAccessDenied);
+}
+
+bool MayWriteDefinitions(TPlatform& p) {
+    if (p.IsUserAdmin()) return true;
+    return p.Is4x() && p.AdminLevel == kDesignerLevel;
+}
+
+void CheckDefinitionRight(TPlatform& p) {
+    if (!MayWriteDefinitions(p)) throw EDBError(kAccessDenied);
+}
+
+}  // namespace kx
