@@ -132,7 +132,7 @@ bool TPlatform::GetRecycleBin(int64_t solID, const std::string& params, bool asT
             sql = "select first " + SqlInt(std::strtoll(count->c_str(), nullptr, 10)) + " skip " +
                   SqlInt(std::strtoll(ParamValue(list, "r_from").c_str(), nullptr, 10)) + " * from (" + sql + ")";
     } else {
-        sql = Select3(admin, MayWriteDefinitions(*this));
+        sql = Select3(admin, IsUserDesigner());
     }
     return RunInOwnTransaction(*this, errorText, true, [&] {
         TBoundSQL select(*this, sql, {});
@@ -190,7 +190,7 @@ bool TPlatform::EmptyRecycleBin(int64_t solID, const std::string& params, std::s
             Rights3(admin, "X.OBJECTS_DB_FROM", "X.OBJECTS_ID_FROM", 2));
         run("delete from OBJECTS X where X.STATE_FLAG=1" + Rights3(admin, "X.RPL_GUID_DB", "X.RPL_GUID_ID", 0) +
             Rights3(admin, "X.RPL_GUID_DB", "X.RPL_GUID_ID", 3));
-        if (MayWriteDefinitions(*this))
+        if (IsUserDesigner())
             for (const char* table : {"CLASSES", "PROPERTIES", "RELATIONS"})
                 run(std::string("delete from ") + table + " where STATE_FLAG=1");
         return true;

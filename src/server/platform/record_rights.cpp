@@ -9,8 +9,6 @@ namespace kx {
 
 namespace {
 
-constexpr int kDesignerLevel = 3;
-
 bool Access3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
     int64_t allowed = 0;
     SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
@@ -33,13 +31,9 @@ void CheckObjectWriteRight(TPlatform& p, const TRPL_KEY& object) {
     if (!Access3(p, object, 0) || !Access3(p, object, 2)) throw EDBError(kAccessDenied);
 }
 
-bool MayWriteDefinitions(TPlatform& p) {
-    if (p.IsUserAdmin()) return true;
-    return p.Is4x() && p.AdminLevel == kDesignerLevel;
-}
 
 void CheckDefinitionRight(TPlatform& p) {
-    if (!MayWriteDefinitions(p)) throw EDBError(kAccessDenied);
+    if (!p.IsUserDesigner()) throw EDBError(kAccessDenied);
 }
 
 }  // namespace kx

@@ -13,9 +13,8 @@ class TPlatform;
 // user's merged R_UPDATE of the object, 3.x user_has_access read and
 // update. A row that does not exist passes (the write then finds none).
 void CheckObjectWriteRight(TPlatform& p, const TRPL_KEY& object);
-// Class, property and relation records: the designer level (administrators
-// and, on 4.x, the DESIGN role; on 3.x administrators only).
-bool MayWriteDefinitions(TPlatform& p);
+// Class, property and relation records: the designer level
+// (TPlatform::IsUserDesigner).
 void CheckDefinitionRight(TPlatform& p);
 
 }  // namespace kx

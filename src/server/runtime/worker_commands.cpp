@@ -8,9 +8,9 @@
 #include "server/runtime/commands/object_commands.h"
 #include "server/runtime/commands/object_copy_commands.h"
 #include "server/runtime/commands/object_history_commands.h"
+#include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/property_def_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
-#include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
