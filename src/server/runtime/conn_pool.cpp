@@ -499,6 +499,10 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
         delete AsRequest(r);
         return true;
     });
+    // The failures go out now, right behind the login failure: the session
+    // is closed once the handlers posted before that close have run, and a
+    // later pass would find it gone.
+    DeliverResults();
     WakeManager();
 }
 

@@ -1,6 +1,8 @@
 #include "common/logging/class_name.h"
 #include "server/runtime/server_commands.h"
 
+#include <asio/post.hpp>
+
 #include <filesystem>
 
 #include "common/files/folders.h"
@@ -159,7 +161,11 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         if (kind == kPoolFailure && request.ConnectOnly) {
             daemon_.WriteServerLog("THR_POOL_LOGIN_FAIL" + TTcpDaemon::UserAndAddress(*session), log_level::Error);
             session->SendReply("loginFail", "THR_POOL_LOGIN_FAIL", "");
-            session->Close();
+            // Deferred: the failures of the requests that waited for the
+            // connection are written behind this reply first.
+            asio::post(daemon_.IoContext(), [weak = session->weak_from_this()] {
+                if (auto s = weak.lock()) s->Close();
+            });
             return;
         }
         if (request.ConnectOnly) return;
