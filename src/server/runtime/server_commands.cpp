@@ -93,6 +93,12 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", "UnknownCommand: \"" + name + "\"", requestId);
         return;
     }
+    // Read after the pool gave up on the session and before its close: the
+    // pool holds nothing of it any more, so the answer is in order.
+    if (const TSessionState* state = State(session); state != nullptr && !state->PoolFailure.empty()) {
+        session.SendReply("commandFail", state->PoolFailure, requestId);
+        return;
+    }
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
@@ -161,6 +167,7 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         if (kind == kPoolFailure && request.ConnectOnly) {
             daemon_.WriteServerLog("THR_POOL_LOGIN_FAIL" + TTcpDaemon::UserAndAddress(*session), log_level::Error);
             session->SendReply("loginFail", "THR_POOL_LOGIN_FAIL", "");
+            if (TSessionState* state = State(*session)) state->PoolFailure = request.ReplyText;
             // Deferred: the failures of the requests that waited for the
             // connection are written behind this reply first.
             asio::post(daemon_.IoContext(), [weak = session->weak_from_this()] {
