@@ -188,6 +188,7 @@ struct TTally {
     std::atomic<long> Failures{0};
     std::atomic<long> Lost{0};
     std::atomic<long> OutOfOrder{0};
+    std::atomic<long> Late{0};  // after the reply wait, within four times more
     std::atomic<long> Stray{0};
     std::atomic<long> Reconnects{0};
     std::atomic<long> DeafSent{0};
@@ -262,6 +263,16 @@ void WellBehaved(TRun& run, int client) {
             c.Close();
             connected = false;
             ++run.Tally.Reconnects;
+        }
+        if (r.Kind == TReplyKind::Lost && c.Connected()) {
+            // Late is not lost: wait longer, and say how late it was.
+            r = ReadReply(c, seconds(4 * run.Options.ReplyWaitS));
+            if (r.Kind != TReplyKind::Lost) {
+                ++run.Tally.Late;
+                run.Tally.Note("client " + std::to_string(client) + " reply to \"" + id + " " + command.substr(0, 40) +
+                               "\" sent at " + std::to_string(sentAt) + " s came " +
+                               std::to_string(run.Elapsed() - sentAt) + " s later");
+            }
         }
         if (r.Kind == TReplyKind::Lost) {
             ++run.Tally.Lost;
@@ -434,9 +445,10 @@ int Soak(const TOptions& o) {
     long answeredWrites = 0;
     const long missing = MissingWrites(run, server->Database, answeredWrites);
     const TTally& t = run.Tally;
-    std::printf("\nwell-behaved clients %d: answered %ld, failure replies %ld, lost %ld, out of order %ld, stray "
-                "lines %ld, reconnects %ld, login failures %ld, sessions ended by loginFail %ld\n",
-                wellBehaved, t.Answered.load(), t.Failures.load(), t.Lost.load(), t.OutOfOrder.load(), t.Stray.load(),
+    std::printf("\nwell-behaved clients %d: answered %ld, failure replies %ld, lost %ld, late %ld, out of order %ld, "
+                "stray lines %ld, reconnects %ld, login failures %ld, sessions ended by loginFail %ld\n",
+                wellBehaved, t.Answered.load(), t.Failures.load(), t.Lost.load(), t.Late.load(), t.OutOfOrder.load(),
+                t.Stray.load(),
                 t.Reconnects.load(), t.LoginFailures.load(), t.SessionsEnded.load());
     std::printf("never-reading clients %d: requests sent %ld; quitting clients %d: cycles %ld\n", o.Deaf,
                 t.DeafSent.load(), o.Quitters, t.QuitterCycles.load());

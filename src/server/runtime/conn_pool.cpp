@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -355,8 +356,12 @@ int TConnPool::Balance() {
             connections[key] = 1;
         }
     }
+    int open = 0;
+    for (const auto& [key, count] : connections) open += count;
     for (const auto& [key, q] : queued) {
-        const int add = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+        const int wanted = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+        const int add = std::min(wanted, std::max(0, limits_.MaxConnections - open));
+        open += add;
         addConnects(*firstQueued[key], add);
     }
     return added;

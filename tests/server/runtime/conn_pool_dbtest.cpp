@@ -264,6 +264,24 @@ TEST_F(ConnPool, TheRequestsThatWaitedForAFailedConnectionAreAnsweredBeforeItsSe
     EXPECT_EQ(host.afterClose, 0);
 }
 
+TEST_F(ConnPool, BalancingOpensNoConnectionsBeyondThePoolsLimit) {
+    limits.MaxConnections = 3;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    pool.AddRequest(&s, "echo", "0", nullptr, "first");
+    RunUntil([&] { return host.deliveries.size() == 1; });
+    // Eight waiting requests ask for nine connections; the session has one.
+    for (int i = 1; i <= 8; ++i) pool.AddRequest(&s, "slow", std::to_string(i), nullptr, "limit");
+    RunUntil([&] {
+        const TConnPool::TCounts c = pool.Counts(&s);
+        return c.Running > 0 && c.Connect == 0 && c.Preparing == 0 && c.Items == c.Idle + c.Running;
+    });
+    EXPECT_EQ(pool.Counts(&s).Items, 3);
+    gates.Open("limit");
+    RunUntil([&] { return host.deliveries.size() == 9; });
+    for (size_t i = 0; i < host.deliveries.size(); ++i) EXPECT_EQ(host.deliveries[i].requestId, std::to_string(i));
+}
+
 TEST_F(ConnPool, CancellingASessionInTheMiddleOfASlowRequestLeavesNothingBehind) {
     TConnPool pool(io, host, limits, [this] { return clock; });
     TestHost::Session& gone = NewSession(1);
