@@ -180,7 +180,10 @@ bool TConnPool::AddConnectRequests(TPoolSession session, int n) {
 }
 
 bool TConnPool::AddToQueue(std::unique_ptr<TConnRequest> request) {
-    if (!HasItem(request->Key)) {
+    // Every request before the session's first connection asks for one
+    // more, up to the pool's limit (a session always gets one).
+    const bool belowLimit = static_cast<int>(items_.size()) + connect_.Count() < limits_.MaxConnections;
+    if (!HasItem(request->Key) && (belowLimit || !HasConnect(request->Key))) {
         TConnRequest* clone = CloneConnect(*request).release();
         clone->Slot = connect_.Add(clone);
     }
@@ -260,6 +263,15 @@ void TConnPool::WakeManager() {
 }
 
 bool TConnPool::HasItem(const std::string& key) const { return items_.find(key) != items_.end(); }
+
+bool TConnPool::HasConnect(const std::string& key) {
+    bool found = false;
+    connect_.ForEach([&](void* r, TListSlot*) {
+        found = AsRequest(r)->Key == key;
+        return !found;
+    });
+    return found;
+}
 
 void TConnPool::ManagerPass() {
     if (connect_.Count() + request_.Count() + result_.Count() + running_.Count() > 0) lastActivity_ = Now();

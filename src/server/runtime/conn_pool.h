@@ -163,6 +163,7 @@ private:
     void CollectResult(TConnPoolItem& item, bool failed, const std::string& text);
     void FailKey(const TItemPtr& item, const std::string& text);
     bool HasItem(const std::string& key) const;
+    bool HasConnect(const std::string& key);
     void RemoveItem(const TItemPtr& item);
     void StartTimer();
     int64_t Now() const;

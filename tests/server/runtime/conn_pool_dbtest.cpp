@@ -282,6 +282,18 @@ TEST_F(ConnPool, BalancingOpensNoConnectionsBeyondThePoolsLimit) {
     for (size_t i = 0; i < host.deliveries.size(); ++i) EXPECT_EQ(host.deliveries[i].requestId, std::to_string(i));
 }
 
+TEST_F(ConnPool, RequestsBeforeTheFirstConnectionAskForNoMoreConnectionsThanThePoolsLimit) {
+    limits.MaxConnections = 3;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& flooding = NewSession(1);
+    for (int i = 1; i <= 8; ++i) pool.AddRequest(&flooding, "echo", std::to_string(i), nullptr, "x");
+    TestHost::Session& later = NewSession(2);
+    pool.AddRequest(&later, "echo", "1", nullptr, "y");
+    RunUntil([&] { return host.deliveries.size() == 9; });
+    EXPECT_EQ(pool.Counts(&flooding).Items, 3);
+    EXPECT_EQ(pool.Counts(&later).Items, 1);  // its first connection is never held back
+}
+
 TEST_F(ConnPool, CancellingASessionInTheMiddleOfASlowRequestLeavesNothingBehind) {
     TConnPool pool(io, host, limits, [this] { return clock; });
     TestHost::Session& gone = NewSession(1);
