@@ -22,6 +22,9 @@ public:
     // Connects to 127.0.0.1:port; false when nobody listens.
     bool Connect(uint16_t port);
     bool Connected() const { return fd_ >= 0; }
+    // The socket, for callers that poll it themselves (writers that must
+    // not block on a peer that stops reading).
+    int Fd() const { return fd_; }
     void Close();
 
     // Sends the bytes as they are (one write, so one packet where it fits).

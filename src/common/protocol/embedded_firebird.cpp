@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "common/logging/errors.h"
@@ -47,16 +48,24 @@ std::string ReadText(const fs::path& file) {
     return s.str();
 }
 
-// The system's settings without its ServerMode, ours in front.
+bool SetsKey(const std::string& line, std::string_view key) {
+    const size_t start = line.find_first_not_of(" \t");
+    return start != std::string::npos && line.compare(start, key.size(), key) == 0;
+}
+
+// The system's settings without the keys we set, ours in front.
 std::string OurConfig(const fs::path& systemRoot) {
     std::string out =
         "# Firebird settings of Kartex processes: the system's settings with\n"
         "# ServerMode = SuperClassic, so that several processes share a database.\n"
-        "ServerMode = SuperClassic\n";
+        "ServerMode = SuperClassic\n"
+        "# Every attachment has a page cache of its own in SuperClassic, and the\n"
+        "# server holds hundreds of them (sessions and pool connections); the\n"
+        "# file system cache below them is shared.\n"
+        "DefaultDbCachePages = " + std::to_string(kAttachmentCachePages) + "\n";
     std::istringstream in(ReadText(systemRoot / "firebird.conf"));
     for (std::string line; std::getline(in, line);) {
-        size_t start = line.find_first_not_of(" \t");
-        if (start != std::string::npos && line.compare(start, 10, "ServerMode") == 0) continue;
+        if (SetsKey(line, "ServerMode") || SetsKey(line, "DefaultDbCachePages")) continue;
         out += line + "\n";
     }
     return out;

@@ -6,12 +6,16 @@
 // could not open one database at the same time ("Database already opened with
 // engine instance, incompatible with current"). Our processes therefore use a
 // Firebird root folder of their own whose firebird.conf is the system's with
-// ServerMode = SuperClassic; everything else (plugins, messages, security
-// database) points back to the system's installation. The system's
+// ServerMode = SuperClassic and a small page cache per attachment (each
+// attachment has its own in that mode); everything else (plugins, messages,
+// security database) points back to the system's installation. The system's
 // configuration is left untouched.
 #include <string>
 
 namespace kx {
+
+// Pages of database cache per attachment (the engine's default is 256).
+inline constexpr int kAttachmentCachePages = 64;
 
 // Prepares the root folder once per process and points the environment
 // variable FIREBIRD at it, so that the Firebird client of this process and of

@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -179,7 +180,10 @@ bool TConnPool::AddConnectRequests(TPoolSession session, int n) {
 }
 
 bool TConnPool::AddToQueue(std::unique_ptr<TConnRequest> request) {
-    if (!HasItem(request->Key)) {
+    // Every request before the session's first connection asks for one
+    // more, up to the pool's limit (a session always gets one).
+    const bool belowLimit = static_cast<int>(items_.size()) + connect_.Count() < limits_.MaxConnections;
+    if (!HasItem(request->Key) && (belowLimit || !HasConnect(request->Key))) {
         TConnRequest* clone = CloneConnect(*request).release();
         clone->Slot = connect_.Add(clone);
     }
@@ -259,6 +263,15 @@ void TConnPool::WakeManager() {
 }
 
 bool TConnPool::HasItem(const std::string& key) const { return items_.find(key) != items_.end(); }
+
+bool TConnPool::HasConnect(const std::string& key) {
+    bool found = false;
+    connect_.ForEach([&](void* r, TListSlot*) {
+        found = AsRequest(r)->Key == key;
+        return !found;
+    });
+    return found;
+}
 
 void TConnPool::ManagerPass() {
     if (connect_.Count() + request_.Count() + result_.Count() + running_.Count() > 0) lastActivity_ = Now();
@@ -355,8 +368,12 @@ int TConnPool::Balance() {
             connections[key] = 1;
         }
     }
+    int open = 0;
+    for (const auto& [key, count] : connections) open += count;
     for (const auto& [key, q] : queued) {
-        const int add = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+        const int wanted = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+        const int add = std::min(wanted, std::max(0, limits_.MaxConnections - open));
+        open += add;
         addConnects(*firstQueued[key], add);
     }
     return added;
@@ -500,6 +517,10 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
         delete AsRequest(r);
         return true;
     });
+    // The failures go out now, right behind the login failure: the session
+    // is closed once the handlers posted before that close have run, and a
+    // later pass would find it gone.
+    DeliverResults();
     WakeManager();
 }
 

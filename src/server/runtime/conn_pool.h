@@ -21,6 +21,7 @@
 
 #include "common/text/param_list.h"
 #include "server/runtime/dm_worker.h"
+#include "server/runtime/pool_balance.h"
 #include "server/runtime/thr_linked_list.h"
 
 namespace kx {
@@ -99,6 +100,10 @@ public:
         int MaxRunningForDispatch = 9;   // after balancing, dispatch below this many running
         int64_t IdleTrimMs = 600000;     // quiet period before trimming
         int64_t TimerPeriodMs = 1000;    // the idle timer's poll (0: no timer, tests call TimerPass)
+        // Connections of all sessions together beyond which balancing adds
+        // none to a key that has one: each is a database attachment of its
+        // own (megabytes), and a session's first connection is never held back.
+        int MaxConnections = kPoolConnectionBudget;
     };
 
     struct TCounts {
@@ -159,6 +164,7 @@ private:
     void CollectResult(TConnPoolItem& item, bool failed, const std::string& text);
     void FailKey(const TItemPtr& item, const std::string& text);
     bool HasItem(const std::string& key) const;
+    bool HasConnect(const std::string& key);
     void RemoveItem(const TItemPtr& item);
     void StartTimer();
     int64_t Now() const;

@@ -1,6 +1,8 @@
 #include "common/logging/class_name.h"
 #include "server/runtime/server_commands.h"
 
+#include <asio/post.hpp>
+
 #include <filesystem>
 
 #include "common/files/folders.h"
@@ -91,6 +93,12 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", "UnknownCommand: \"" + name + "\"", requestId);
         return;
     }
+    // Read after the pool gave up on the session and before its close: the
+    // pool holds nothing of it any more, so the answer is in order.
+    if (const TSessionState* state = State(session); state != nullptr && !state->PoolFailure.empty()) {
+        session.SendReply("commandFail", state->PoolFailure, requestId);
+        return;
+    }
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
@@ -159,7 +167,12 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         if (kind == kPoolFailure && request.ConnectOnly) {
             daemon_.WriteServerLog("THR_POOL_LOGIN_FAIL" + TTcpDaemon::UserAndAddress(*session), log_level::Error);
             session->SendReply("loginFail", "THR_POOL_LOGIN_FAIL", "");
-            session->Close();
+            if (TSessionState* state = State(*session)) state->PoolFailure = request.ReplyText;
+            // Deferred: the failures of the requests that waited for the
+            // connection are written behind this reply first.
+            asio::post(daemon_.IoContext(), [weak = session->weak_from_this()] {
+                if (auto s = weak.lock()) s->Close();
+            });
             return;
         }
         if (request.ConnectOnly) return;

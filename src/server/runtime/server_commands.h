@@ -56,6 +56,9 @@ private:
         std::string DBVersion;
         std::string DBType;
         int UFD = 0;
+        // Why the pool could not connect for the session, which is being
+        // closed; later requests get it as their failure.
+        std::string PoolFailure;
     };
 
     void AddRoutes(TCommandRoutes& routes);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/post.hpp>
 
 #include <chrono>
 #include <functional>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,12 @@ public:
     };
     std::vector<Delivery> deliveries;
     std::map<TPoolSession, Session*> sessions;
+    // Like the daemon: a session whose connection cannot log in is closed
+    // through the main loop's queue; what is delivered to it afterwards
+    // never reaches its client.
+    asio::io_context* closeOnLoginFailure = nullptr;
+    std::set<TPoolSession> closed;
+    int afterClose = 0;
 
     StringList ConnParams(TPoolSession s) override { return sessions.at(s)->params; }
     int64_t NextRequestNumber(TPoolSession s) override { return ++sessions.at(s)->next; }
@@ -107,6 +115,12 @@ public:
     void AdvanceDelivered(TPoolSession s) override { ++sessions.at(s)->delivered; }
     uint32_t LastReceiveTick(TPoolSession) override { return 1; }
     void DeliverResult(TConnRequest& r, int kind) override {
+        if (closed.count(r.Session) != 0) {
+            ++afterClose;
+            return;
+        }
+        if (closeOnLoginFailure != nullptr && r.ConnectOnly && kind == kPoolFailure)
+            asio::post(*closeOnLoginFailure, [this, session = r.Session] { closed.insert(session); });
         deliveries.push_back({sessions.at(r.Session)->id, r.RequestId, r.ReplyName, r.ReplyText, r.ResultStream, kind,
                               r.ConnectOnly});
     }
@@ -224,6 +238,60 @@ TEST_F(ConnPool, AConnectionThatCannotOpenFailsTheSessionsRequests) {
     EXPECT_EQ(host.deliveries[1].requestId, "1");
     EXPECT_EQ(host.deliveries[1].replyName, "commandFail");
     EXPECT_EQ(host.deliveries[2].requestId, "2");
+}
+
+TEST_F(ConnPool, TheRequestsThatWaitedForAFailedConnectionAreAnsweredBeforeItsSessionCloses) {
+    host.closeOnLoginFailure = &io;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& failing = NewSession(1, (dir->path() / "missing.fdb").string());
+    TestHost::Session& fine = NewSession(2);
+    for (const std::string id : {"1", "2", "3"}) {
+        pool.AddRequest(&failing, "echo", id, nullptr, "x");
+        pool.AddRequest(&fine, "echo", id, nullptr, "y");
+    }
+    RunUntil([&] {
+        const TConnPool::TCounts left = pool.Counts(&failing);
+        return host.closed.count(&failing) != 0 && left.Request + left.Result + left.Connect == 0 && Of(2).size() == 3;
+    });
+    const std::vector<Delivery> answered = Of(1);
+    ASSERT_EQ(answered.size(), 4u);
+    EXPECT_TRUE(answered[0].connectOnly);
+    for (size_t i = 1; i < answered.size(); ++i) {
+        EXPECT_EQ(answered[i].requestId, std::to_string(i));
+        EXPECT_EQ(answered[i].replyName, "commandFail");
+        EXPECT_EQ(answered[i].kind, kPoolFailure);
+    }
+    EXPECT_EQ(host.afterClose, 0);
+}
+
+TEST_F(ConnPool, BalancingOpensNoConnectionsBeyondThePoolsLimit) {
+    limits.MaxConnections = 3;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    pool.AddRequest(&s, "echo", "0", nullptr, "first");
+    RunUntil([&] { return host.deliveries.size() == 1; });
+    // Eight waiting requests ask for nine connections; the session has one.
+    for (int i = 1; i <= 8; ++i) pool.AddRequest(&s, "slow", std::to_string(i), nullptr, "limit");
+    RunUntil([&] {
+        const TConnPool::TCounts c = pool.Counts(&s);
+        return c.Running > 0 && c.Connect == 0 && c.Preparing == 0 && c.Items == c.Idle + c.Running;
+    });
+    EXPECT_EQ(pool.Counts(&s).Items, 3);
+    gates.Open("limit");
+    RunUntil([&] { return host.deliveries.size() == 9; });
+    for (size_t i = 0; i < host.deliveries.size(); ++i) EXPECT_EQ(host.deliveries[i].requestId, std::to_string(i));
+}
+
+TEST_F(ConnPool, RequestsBeforeTheFirstConnectionAskForNoMoreConnectionsThanThePoolsLimit) {
+    limits.MaxConnections = 3;
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& flooding = NewSession(1);
+    for (int i = 1; i <= 8; ++i) pool.AddRequest(&flooding, "echo", std::to_string(i), nullptr, "x");
+    TestHost::Session& later = NewSession(2);
+    pool.AddRequest(&later, "echo", "1", nullptr, "y");
+    RunUntil([&] { return host.deliveries.size() == 9; });
+    EXPECT_EQ(pool.Counts(&flooding).Items, 3);
+    EXPECT_EQ(pool.Counts(&later).Items, 1);  // its first connection is never held back
 }
 
 TEST_F(ConnPool, CancellingASessionInTheMiddleOfASlowRequestLeavesNothingBehind) {
