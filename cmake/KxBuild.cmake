@@ -44,6 +44,20 @@ function(kx_library target)
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KX_DEPS})
+  kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_pch.h)
+  # A library whose files clash when compiled together (file-local names
+  # defined twice) sets UNITY_BUILD OFF after this call.
+  if(KX_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+endfunction()
+
+# kx_build_speed(<target> <precompiled header>): what keeps a cold build small,
+# the precompiled header of the target's kind (KX_PCH turns it off).
+function(kx_build_speed target header)
+  if(KX_PCH)
+    target_precompile_headers(${target} PRIVATE ${header})
+  endif()
 endfunction()
 
 # kx_version_info(<target> [NAME=VALUE]...)
@@ -106,8 +120,13 @@ ${_lines};
 endfunction()
 
 # kx_tests(<prefix> LABEL <label> [LIBS <libs>...] [GLOB <pattern>])
-# One test program per *_test.cpp file of the folder (a broken test file then
-# breaks only its own program); the cases are registered with CTest one by one.
+# One test program for every file of the folder, and of its subfolders without
+# a CMakeLists.txt, that matches pattern (*_test.cpp unless given):
+# <prefix>_<kind>s, kind being what the pattern's name ends with (common_tests,
+# runtime_nettests, client_core_srvtests). A new test file joins its program
+# without a CMake edit. Each case is registered with CTest under its own name
+# and the label, so `ctest -L db` selects the database cases. The folder's
+# CMakeLists adds fixtures and definitions that its files need to the program.
 function(kx_tests prefix)
   cmake_parse_arguments(KX "" "LABEL;GLOB" "LIBS" ${ARGN})
   if(NOT KX_GLOB)
@@ -116,24 +135,34 @@ function(kx_tests prefix)
   if(NOT KX_LABEL)
     set(KX_LABEL unit)
   endif()
+  if(NOT KX_GLOB MATCHES "_([A-Za-z0-9]+)\\.cpp$")
+    message(FATAL_ERROR "kx_tests(${prefix}): the pattern '${KX_GLOB}' does not end in _<kind>.cpp")
+  endif()
+  set(_target ${prefix}_${CMAKE_MATCH_1}s)
   kx_sources(_tests "${KX_GLOB}")
-  foreach(_src ${_tests})
-    get_filename_component(_name ${_src} NAME_WE)
-    kx_test(${prefix}_${_name} SOURCES ${_src} LABEL ${KX_LABEL} LIBS ${KX_LIBS})
-  endforeach()
+  if(_tests)
+    kx_test(${_target} SOURCES ${_tests} LABEL ${KX_LABEL} LIBS ${KX_LIBS})
+  endif()
 endfunction()
 
-# kx_test(<target> SOURCES <files>... LABEL <label> [LIBS <libs>...])
+# kx_test(<target> SOURCES <files>... LABEL <label> [LIBS <libs>...] [NO_DISCOVERY])
+# A test program; NO_DISCOVERY leaves its cases out of CTest (a program that a
+# script runs itself, such as the sanitizer build's).
 function(kx_test target)
-  cmake_parse_arguments(KX "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(KX "NO_DISCOVERY" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${KX_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${KX_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${target} PRIVATE
     KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${KX_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  # Tests need line tables for their failures, not full debug information.
+  target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
+  kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_test_pch.h)
+  if(NOT KX_NO_DISCOVERY)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+      PROPERTIES LABELS ${KX_LABEL} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # kx_benchmarks(<prefix> [LIBS <libs>...]): one program per *_bench.cpp.

@@ -1,19 +1,12 @@
 #!/usr/bin/env bash
-# Builds the tests that feed damaged outside input to our parsers with
-# AddressSanitizer and UBSan (-DKX_SANITIZE=ON) into build-asan/ and runs them.
-# Add a test target to `targets` when its code reads untrusted bytes.
+# Builds the tests of our parsers of outside input (common_parser_tests, its
+# files listed in tests/common/CMakeLists.txt) with AddressSanitizer and UBSan
+# (-DKX_SANITIZE=ON) into build-asan/ and runs them. Only that program and
+# the libraries it links are built, so the step stays small as the tree grows.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KX_ASAN_BUILD_DIR:-$root/build-asan}"
-targets=(
-  common_hk_streams_test
-  common_lh5_codec_test
-  common_stream_cipher_test
-  common_line_reader_test
-  common_line_protocol_test
-  common_file_formats_test
-  runtime_daemon_nettest
-)
+targets=(common_parser_tests)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF >/dev/null

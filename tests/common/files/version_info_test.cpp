@@ -86,8 +86,10 @@ TEST(VersionInfo, ReadsTheSectionOfItsOwnProgram) {
     EXPECT_EQ(info.GetProductVersion(), KX_PROJECT_VERSION);
     EXPECT_EQ(info.GetProductName(), "Kartex test");
     EXPECT_EQ(info.GetStringValue("COMMENTS"), "with = in the value");
-    EXPECT_EQ(info.GetInternalName(), "common_version_info_test");
-    EXPECT_EQ(info.GetStringValue("OriginalFilename"), "common_version_info_test");
+    // Both default to the name of the test program.
+    const std::string program = fs::read_symlink("/proc/self/exe").filename().string();
+    EXPECT_EQ(info.GetInternalName(), program);
+    EXPECT_EQ(info.GetStringValue("OriginalFilename"), program);
     EXPECT_EQ(info.GetStringValue("Missing"), "");
     EXPECT_EQ(info.GetTranslationText(), "040504E2");
     EXPECT_EQ(info.GetTranslation(), 0x04E20405u);
