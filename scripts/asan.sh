@@ -12,6 +12,8 @@ targets=(
   common_line_reader_test
   common_line_protocol_test
   common_file_formats_test
+  common_expr_evaluator_test
+  common_expression_evaluation_test
   runtime_daemon_nettest
 )
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
