@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "common/expr/expression_evaluation.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_blob_stream.h"
@@ -18,6 +19,18 @@ TBasePlatform::~TBasePlatform() {
 }
 
 TIBTransaction* TBasePlatform::GetHistoryTransaction() { return HistoryTransaction.get(); }
+
+std::string TBasePlatform::EvaluateExpression(std::string_view text, bool keepText, TExprEvaluator* parser,
+                                              TExprEvaluator* reportParser) {
+    return kx::EvaluateExpression(parser ? *parser : ExpressionParser, reportParser ? *reportParser : ReportParser,
+                                  text, keepText);
+}
+
+bool TBasePlatform::EvaluateCondition(std::string_view text, TExprEvaluator* parser,
+                                      TExprEvaluator* reportParser) {
+    return kx::EvaluateCondition(parser ? *parser : ExpressionParser, reportParser ? *reportParser : ReportParser,
+                                 text);
+}
 
 void TBasePlatform::WriteShortText(std::ostream& stream, std::string_view text) {
     text = text.substr(0, 255);

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/expr/expr_evaluator.h"
 #include "server/db/ib_database.h"
 #include "server/db/ib_script.h"
 #include "server/db/ib_sql.h"
@@ -33,6 +34,10 @@ public:
     TBasePlatform(const TBasePlatform&) = delete;
     TBasePlatform& operator=(const TBasePlatform&) = delete;
 
+    // The expression evaluator (";" between arguments, "." as decimal point,
+    // "#" before hexadecimal numbers) and the general one, its fallback.
+    TExprEvaluator ExpressionParser = TExprEvaluator::Number(".");
+    TExprEvaluator ReportParser = TExprEvaluator::General();
     // The second connection, to the history database; null until first used.
     std::unique_ptr<TIBDatabase> HistoryDatabase;
     std::unique_ptr<TIBTransaction> HistoryTransaction;
@@ -118,6 +123,17 @@ public:
     // rpl_db_guid, ID from the named generator (never 0).
     virtual bool NewKey(bool wantDbID, bool wantID, TRPL_KEY& key, const std::string& generator,
                         std::string& errorText) = 0;
+
+    // Evaluates with the expression parser; on its failure or "NAN" with the
+    // report parser, whose value counts unless empty or null; else the text
+    // itself (keepText) or empty. Null parsers mean the platform's own.
+    std::string EvaluateExpression(std::string_view text, bool keepText, TExprEvaluator* parser = nullptr,
+                                   TExprEvaluator* reportParser = nullptr);
+    // True when the expression parser gives "1", "True", "Yes" or "Ano"; on
+    // its failure or "NAN" the truth of the report parser's value; errors
+    // give false.
+    bool EvaluateCondition(std::string_view text, TExprEvaluator* parser = nullptr,
+                           TExprEvaluator* reportParser = nullptr);
 
     // Writes the bytes of a text of at most 255 characters.
     static void WriteShortText(std::ostream& stream, std::string_view text);
