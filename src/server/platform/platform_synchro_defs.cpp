@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/records/dataset_writer.h"
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "server/platform/bound_sql.h"
 #include "server/platform/object_sql.h"

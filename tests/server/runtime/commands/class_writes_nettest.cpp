@@ -2,7 +2,7 @@
 // the copy of a class and who may do each, through the real KxSrv4.
 #include <gtest/gtest.h>
 
-#include "common/text/codepage.h"
+#include "common/text/code_pages.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_defs_session.h"
