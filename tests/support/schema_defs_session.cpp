@@ -36,8 +36,10 @@ void SchemaDefsSession::SetUp() {
         colleague = id("relations", "Colleague");
         owner = id("relations", "Owner");
     }
-    // Any user may log in with the password; roles decide the rights.
-    ListServerDatabase(server, "main", database, kPassword, "");
+    // The administrator and the clerk each log in through an entry of their
+    // own; roles decide the clerk's rights.
+    ListServerDatabase(server, "main", database, kPassword, "SYSDBA");
+    ListServerDatabase(server, "main_clerk", database, kPassword, "CLERK");
     ASSERT_TRUE(server.Start()) << server.Error();
     ASSERT_TRUE(LoginAs(client, "SYSDBA", ""));
 }
@@ -102,7 +104,8 @@ std::string SchemaDefsSession::IsqlValue(const std::string& select) {
 bool SchemaDefsSession::LoginAs(TLineClient& other, const std::string& user, const std::string& role) {
     if (!other.Connect(server.Port()) || !other.ReadLine()) return false;
     if (test::Ask(other, "setGui active") != "gui active") return false;
-    std::string line = "login database=main,username=" + user + ",password=" + ScrambleText(kPassword);
+    const std::string alias = user == "SYSDBA" ? "main" : "main_clerk";
+    std::string line = "login database=" + alias + ",username=" + user + ",password=" + ScrambleText(kPassword);
     if (!role.empty()) line += ",role=" + role;
     return test::Ask(other, line).substr(0, 6) == "logged";
 }
