@@ -18,6 +18,7 @@
 #include "client/core/connection_rec.h"
 #include "client/core/prc_response.h"
 #include "client/core/progress_manager.h"
+#include "client/core/refresh_manager.h"
 #include "common/logging/errors.h"
 
 namespace kx {

@@ -5,7 +5,6 @@
 namespace kx {
 namespace {
 TBaseProgressManager* gMainProgressManager = nullptr;
-TRefreshManager* gMainRefreshManager = nullptr;
 }  // namespace
 
 TProgressItem* TBaseProgressManager::BeginProgress(TProgressState state, const std::string& ownerName) {
@@ -29,7 +28,5 @@ void TBaseProgressManager::EndProgress(TProgressItem*& item) {
 
 TBaseProgressManager* MainProgressManager() { return gMainProgressManager; }
 void SetMainProgressManager(TBaseProgressManager* manager) { gMainProgressManager = manager; }
-TRefreshManager* MainRefreshManager() { return gMainRefreshManager; }
-void SetMainRefreshManager(TRefreshManager* manager) { gMainRefreshManager = manager; }
 
 }  // namespace kx

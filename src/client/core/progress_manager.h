@@ -3,12 +3,10 @@
 // work: begun when a requester leaves idle, updated per command and answer,
 // ended when it returns to idle. The windows that show them come with the
 // user interface; this base only keeps the items.
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client/core/refresh_event.h"
 
 namespace kx {
 
@@ -39,29 +37,5 @@ private:
 TBaseProgressManager* MainProgressManager();
 void SetMainProgressManager(TBaseProgressManager* manager);
 
-// A window's refresh manager: announcements of changed records go up to the
-// main window's bus. The bus itself comes with the user interface, which
-// listens at the top manager through OnBroadcast.
-class TRefreshManager {
-public:
-    explicit TRefreshManager(TRefreshManager* parent = nullptr) : parent_(parent) {}
-    virtual ~TRefreshManager() = default;
-    TRefreshManager* Parent() const { return parent_; }
-    // Up to the top manager, whose OnBroadcast hears it.
-    virtual void Broadcast(const TRefreshEvent& event) {
-        if (parent_)
-            parent_->Broadcast(event);
-        else if (OnBroadcast)
-            OnBroadcast(event);
-    }
-
-    std::function<void(const TRefreshEvent&)> OnBroadcast;
-
-private:
-    TRefreshManager* parent_;
-};
-
-TRefreshManager* MainRefreshManager();
-void SetMainRefreshManager(TRefreshManager* manager);
 
 }  // namespace kx
