@@ -79,7 +79,7 @@ public:
     TBaseProgressManager* ProgressManager = nullptr;  // not owned
     std::unique_ptr<TRefreshManager> RefreshManager;
     int PendingCount = 0;
-    TProgressItem* ProgressItem = nullptr;
+    TProgressRec* ProgressItem = nullptr;
     TConnectionRec* Connection = nullptr;
     std::string RequesterId;
     uint8_t State = rsIdle;
