@@ -83,7 +83,7 @@ void TBaseDataCMM::SetState(uint8_t state) {
         WaitTicks = GetTickCount32();
     if (old == rsIdle) {
         StartTicks = GetTickCount32();
-        if (ProgressManager) ProgressItem = ProgressManager->BeginProgress(TProgressState::Process, ClassName());
+        if (ProgressManager) ProgressManager->BeginProgress(ProgressItem, 0, {}, TProgressState::Process, ClassName());
     }
     if ((old == rsWaiting || old == rsProcessing) && state == rsIdle) {
         DoFinished();

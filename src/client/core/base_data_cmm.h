@@ -18,6 +18,7 @@
 #include "client/core/connection_rec.h"
 #include "client/core/prc_response.h"
 #include "client/core/progress_manager.h"
+#include "client/core/refresh_manager.h"
 #include "common/logging/errors.h"
 
 namespace kx {
@@ -78,7 +79,7 @@ public:
     TBaseProgressManager* ProgressManager = nullptr;  // not owned
     std::unique_ptr<TRefreshManager> RefreshManager;
     int PendingCount = 0;
-    TProgressItem* ProgressItem = nullptr;
+    TProgressRec* ProgressItem = nullptr;
     TConnectionRec* Connection = nullptr;
     std::string RequesterId;
     uint8_t State = rsIdle;

@@ -215,7 +215,7 @@ void TObjectCMM::ProcessCommand(TPrcResponse& response) {
             TRefreshEvent event;
             event.Sender = this;
             event.SenderType = rstRequest;
-            event.Key = {Connection, rdkObjectCreated, {Request.ObjectKey, Request.ParentKey}};
+            event.Key = TDataKey::ForKeys(Connection, {Request.ObjectKey, Request.ParentKey}, rdkObjectCreated);
             RefreshManager->Broadcast(event);
             IncPending();
             SetState(rsProcessing);

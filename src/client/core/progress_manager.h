@@ -1,67 +1,108 @@
 #pragma once
-// Progress items of the client's windows, as the requesters report their
-// work: begun when a requester leaves idle, updated per command and answer,
-// ended when it returns to idle. The windows that show them come with the
-// user interface; this base only keeps the items.
+// Progress items of the client's windows: each window's manager keeps the
+// items of its work and is chained under the main window's manager, which
+// merges the states of every window. The status bars that show them come
+// with the user interface and listen through OnProgressChange.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client/core/refresh_event.h"
+#include "common/logging/errors.h"
 
 namespace kx {
 
-enum class TProgressState { Process, OpenProcess };
+enum class TProgressState : uint8_t { NoChange, None, Process, OpenProcess, Cancel, Closing };
 
-struct TProgressItem {
+struct TProgressRec {
     std::string OwnerName;
-    TProgressState State = TProgressState::Process;
     std::string Text;
-    int Percent = -1;
+    int Percent = 0;  // -1 once ended
+    TProgressState State = TProgressState::Process;
+    int Tag = 0;
 };
+
+// "UpdateProgress <old> <new>" for a forbidden state change.
+class EBPM_InvalidState : public EKxError {
+public:
+    using EKxError::EKxError;
+};
+
+bool IsValidTransition(TProgressState from, TProgressState to);
+// The language text of a state, with its Czech default.
+std::string ProgressStateText(TProgressState state);
+// Folds by priority Closing, Cancel, Process, OpenProcess over None.
+TProgressState MergeState(TProgressState a, TProgressState b);
 
 class TBaseProgressManager {
 public:
     virtual ~TBaseProgressManager() = default;
-    virtual TProgressItem* BeginProgress(TProgressState state, const std::string& ownerName);
-    // percent -1 keeps the current one.
-    virtual void UpdateProgress(TProgressItem* item, int percent, TProgressState state, const std::string& text);
-    // Ends the item and sets the pointer to nullptr.
-    virtual void EndProgress(TProgressItem*& item);
-    size_t Count() const { return items_.size(); }
+
+    std::string OwnerName;  // the owner window's name, given to new items
+
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    TProgressRec* GetItem(int index) const;
+    virtual TProgressState GetState() const;
+    virtual std::string GetText() const;
+    virtual int GetPercent() const;
+
+    // state Process, OpenProcess or Cancel; ownerName empty: the manager's.
+    bool BeginProgress(TProgressRec*& item, int tag, const std::string& text, TProgressState state,
+                       const std::string& ownerName = {});
+    // Ignored for an item not of this manager; raises EBPM_InvalidState for a
+    // forbidden change. An item reaching None is freed.
+    void UpdateProgress(TProgressRec* item, int percent, TProgressState state, const std::string& text);
+    void EndProgress(TProgressRec*& item);
+    TProgressRec* FindItem(const TProgressRec* item) const;
+
+protected:
+    virtual void DoProgressChange(TProgressRec*) {}
+    virtual void DoProgressDestroy(TProgressRec*) {}
+    virtual void DoProgressCreate(TProgressRec*) {}
+    TProgressState OwnState() const;
+
+    std::vector<std::unique_ptr<TProgressRec>> items_;
+};
+
+// A window's manager, chained under its parent: every change, creation and
+// end of an item is passed up with the same item.
+class TProgressManager : public TBaseProgressManager {
+public:
+    explicit TProgressManager(TProgressManager* parent = nullptr);
+    ~TProgressManager() override;
+    TProgressManager(const TProgressManager&) = delete;
+    TProgressManager& operator=(const TProgressManager&) = delete;
+
+    TProgressManager* Parent() const { return parent_; }
+    void SetParent(TProgressManager* parent);
+    void ClearChildren();
+    int GetActiveChildCount() const;
+    const std::vector<TProgressManager*>& Children() const { return children_; }
+    // Ends every item of every child (last first), then the own ones.
+    void EndAll();
+
+    TProgressState GetState() const override;
+    std::string GetText() const override;
+    int GetPercent() const override;
+
+    enum class TEvent { Change, Create, Destroy };
+    std::function<void(TEvent event, TProgressRec* item)> OnProgress;
+
+protected:
+    void DoProgressChange(TProgressRec* item) override { Fire(TEvent::Change, item); }
+    void DoProgressDestroy(TProgressRec* item) override { Fire(TEvent::Destroy, item); }
+    void DoProgressCreate(TProgressRec* item) override { Fire(TEvent::Create, item); }
 
 private:
-    std::vector<std::unique_ptr<TProgressItem>> items_;
+    void Fire(TEvent event, TProgressRec* item);
+
+    TProgressManager* parent_ = nullptr;
+    std::vector<TProgressManager*> children_;
 };
 
 // The main window's manager, used by requesters that were given none.
-TBaseProgressManager* MainProgressManager();
-void SetMainProgressManager(TBaseProgressManager* manager);
-
-// A window's refresh manager: announcements of changed records go up to the
-// main window's bus. The bus itself comes with the user interface, which
-// listens at the top manager through OnBroadcast.
-class TRefreshManager {
-public:
-    explicit TRefreshManager(TRefreshManager* parent = nullptr) : parent_(parent) {}
-    virtual ~TRefreshManager() = default;
-    TRefreshManager* Parent() const { return parent_; }
-    // Up to the top manager, whose OnBroadcast hears it.
-    virtual void Broadcast(const TRefreshEvent& event) {
-        if (parent_)
-            parent_->Broadcast(event);
-        else if (OnBroadcast)
-            OnBroadcast(event);
-    }
-
-    std::function<void(const TRefreshEvent&)> OnBroadcast;
-
-private:
-    TRefreshManager* parent_;
-};
-
-TRefreshManager* MainRefreshManager();
-void SetMainRefreshManager(TRefreshManager* manager);
+TProgressManager* MainProgressManager();
+void SetMainProgressManager(TProgressManager* manager);
 
 }  // namespace kx

@@ -107,7 +107,7 @@ bool SaveUserObjectForms(const std::string& fileName) {
     const TUserObjectForms& cache = UserObjectForms();
     for (size_t i = 0; i < cache.size(); ++i)
         if (!cache[i].Location.empty()) WriteEntry(ini, std::to_string(i), cache[i]);
-    return SaveIniRetrying(ini, fileName);
+    return SaveIniInBackground(ini, fileName);
 }
 
 void SortUserObjectForms(TUserObjectForms& forms) {

@@ -214,12 +214,12 @@ TEST_F(RequesterTest, ProgressItemsFollowTheState) {
     Recorder r;
     r.SetConnection(&rec, &progress);
     r.SendCommand("x", "");
-    EXPECT_EQ(progress.Count(), 1u);
+    EXPECT_EQ(progress.GetCount(), 1);
     ASSERT_TRUE(r.ProgressItem);
     EXPECT_EQ(r.ProgressItem->OwnerName, "TRecorder");
     EXPECT_EQ(r.ProgressItem->Text, "x");
     Answer("1", "done");
-    EXPECT_EQ(progress.Count(), 0u);
+    EXPECT_EQ(progress.GetCount(), 0);
     EXPECT_FALSE(r.ProgressItem);
 }
 

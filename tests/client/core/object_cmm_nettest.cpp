@@ -58,7 +58,10 @@ protected:
         UserObjectForms().clear();
         SetOpenDatabases(&list);
         SetMainRefreshManager(&bus);
-        bus.OnBroadcast = [this](const TRefreshEvent& e) { refreshes.push_back(e); };
+        bus.AddListener(this, [this](const TRefreshEvent& e, int, int& status) {
+            refreshes.push_back(e);
+            status = 1;
+        });
         session = list.GetSession(&rec);
         session->Solutions->ForceActiveSolution(1);
         id = session->RequesterId;
