@@ -21,6 +21,7 @@ namespace kx {
 namespace {
 
 const char kReadyMarker[] = "kx-ready";
+const char kSecurityDatabase[] = "security3.fdb";
 
 bool IsFirebirdRoot(const fs::path& dir) {
     std::error_code ec;
@@ -52,11 +53,15 @@ std::string OurConfig(const fs::path& systemRoot) {
     std::string out =
         "# Firebird settings of Kartex processes: the system's settings with\n"
         "# ServerMode = SuperClassic, so that several processes share a database.\n"
-        "ServerMode = SuperClassic\n";
+        "ServerMode = SuperClassic\n"
+        "# Accounts of the embedded engine live in a security database of ours.\n"
+        "SecurityDatabase = $(root)/" + std::string(kSecurityDatabase) + "\n";
     std::istringstream in(ReadText(systemRoot / "firebird.conf"));
     for (std::string line; std::getline(in, line);) {
         size_t start = line.find_first_not_of(" \t");
-        if (start != std::string::npos && line.compare(start, 10, "ServerMode") == 0) continue;
+        if (start != std::string::npos && (line.compare(start, 10, "ServerMode") == 0 ||
+                                           line.compare(start, 16, "SecurityDatabase") == 0))
+            continue;
         out += line + "\n";
     }
     return out;
@@ -142,6 +147,10 @@ std::string Prepare() {
 }
 
 }  // namespace
+
+std::string EmbeddedSecurityDatabase() {
+    return (fs::path(PrepareEmbeddedFirebird()) / kSecurityDatabase).string();
+}
 
 std::string PrepareEmbeddedFirebird() {
     static std::once_flag once;
