@@ -251,6 +251,20 @@ public:
     // (the first by name, descending) into out, or nothing.
     bool GetUserExtraOptions(const std::string& userName, std::ostream& out);
 
+    // ---- Security administration: users and their database accounts
+    // (platform_security_users.cpp). Changes need an administrator ("Access
+    // denied" otherwise, nothing written). Inputs are DATASET documents with
+    // USER_NAME (and PASSWORD in the stored-password form); the password never
+    // reaches a text of ours.
+    bool GetAvailableUsers(std::ostream& out, const std::string& params, std::string& errorText);
+    // Creates the account and the SECURITY_USERS row (upper case); answers
+    // the row USER_NAME.
+    bool AddUser(std::string_view input, std::ostream& out, std::string& errorText, std::string& userName);
+    // Gives an existing user a new password.
+    bool UpdateUser(std::string_view input, std::ostream& out, std::string& errorText, std::string& userName);
+    // Removes the users' rows, memberships and accounts; answers the removed names.
+    bool DeleteUsers(std::string_view input, std::ostream& out, int& count, std::string& errorText);
+
     // ---- A session's stored selections and templates
     // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
     // Selection key db and id (both needed), optional owner user.
