@@ -268,6 +268,9 @@ public:
     // ---- Security groups and memberships of 3.x databases
     // (platform_security_groups.cpp); "NOT_SUPPORTED" on 4.x. Changes need
     // an administrator. Group keys are RPL_GUID_DB, RPL_GUID_ID pairs.
+    // Every group, or the one of key, as DATASET rows with NOTE in Base64,
+    // MEMBERS and EXTRAOPTIONS. 4.x groups come from the security engine.
+    bool GetSecurityGroups(std::ostream& out, const TRPL_KEY* key, std::string& errorText);
     // One row NAME, NOTE; key gets the new group's key.
     bool InsertSecurityGroup(std::string_view input, TRPL_KEY& key, std::string& errorText);
     // One row RPL_GUID_DB, RPL_GUID_ID, NAME, NOTE; "No matching record found." for an unknown key.

@@ -2,6 +2,8 @@
 // in front of every change and the answer of 4.x databases.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -76,6 +78,24 @@ TEST_F(SecurityAdminDb, GroupsAndMembershipsWriteAndDeleteRows) {
     EXPECT_EQ(Count("select USER_NAME from SECURITY_MEMBERS where USER_NAME = 'NOVAK'"), 0u);
 }
 
+TEST_F(SecurityAdminDb, GroupsDocumentIsWellFormed) {
+    Open(Gen::V3);
+    TRPL_KEY group;
+    ASSERT_TRUE(p.InsertSecurityGroup(DataSet("<R><NAME>Obchod</NAME><NOTE>a]]&gt;b</NOTE></R>"), group, error)) << error;
+    ASSERT_TRUE(p.AddUsersToGroup(group, DataSet("<R><USER_NAME>DVORAK</USER_NAME></R>"), error)) << error;
+    ASSERT_TRUE(p.SetExtraOptions(group, "volby", error)) << error;
+    std::ostringstream out;
+    ASSERT_TRUE(p.GetSecurityGroups(out, &group, error)) << error;
+    const std::filesystem::path file = dir.path() / "groups.xml";
+    std::ofstream(file, std::ios::binary) << out.str();
+    const ProcessResult lint = RunProcess({"xmllint", "--noout", file.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+    const std::string doc = out.str();
+    EXPECT_NE(doc.find("<![CDATA[YV1dPmI=]]>"), std::string::npos) << doc;  // Base64 of the note
+    EXPECT_NE(doc.find("DVORAK"), std::string::npos) << doc;
+    EXPECT_NE(doc.find("<![CDATA[volby]]>"), std::string::npos) << doc;
+}
+
 // Every change, as a session that is no administrator or on a 4.x database.
 using Change = std::function<bool(TPlatform&, std::string&)>;
 const std::pair<const char*, Change> kChanges[] = {
@@ -139,6 +159,10 @@ TEST_F(SecurityAdminDb, Generation4AnswersNotSupported) {
         EXPECT_FALSE(change(p, error)) << name;
         EXPECT_EQ(error, "NOT_SUPPORTED") << name;
     }
+    // Groups of 4.x belong to the security engine, not built yet.
+    std::ostringstream out;
+    EXPECT_FALSE(p.GetSecurityGroups(out, nullptr, error));
+    EXPECT_EQ(error, "NOT_SUPPORTED");
 }
 
 }  // namespace
