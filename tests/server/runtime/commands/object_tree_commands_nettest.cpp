@@ -13,6 +13,7 @@
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
+#include "server/runtime/commands/records_server_fixture.h"
 
 namespace kx {
 namespace {
@@ -21,108 +22,11 @@ using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
 
-const std::string kPassword = "s3cret!";
-
-class ObjectTreeCommands : public ::testing::TestWithParam<SchemaGeneration> {
+class ObjectTreeCommands : public test::RecordsServer {
 protected:
-    void SetUp() override {
-        test::SchemaDbOptions options;
-        options.generation = GetParam();
-        v4 = GetParam() == SchemaGeneration::V4;
-        database = test::CreateSchemaDatabase(server.Root(), options);
-        if (v4) {
-            for (const char* sql :
-                 {"INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')",
-                  "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2)",
-                  "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0)",
-                  "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, -1, 'none')"})
-                Sql(sql);
-            classKey = "1,1";
-        } else {
-            Sql("INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)");
-            classKey = "1," + Value("select max(rpl_guid_id) from classes");
-            Sql("INSERT INTO PROPERTIES (NAME, KIND) VALUES ('Phone', 0)");
-            Sql("INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID, DATA) VALUES (" +
-                classKey + ", 1, " + Value("select max(rpl_guid_id) from properties") + ", 'none')");
-            // Administrators have every right on 3.x: BOB is a member of an ordinary group.
-            Sql("INSERT INTO SECURITY_GROUPS (NAME) VALUES ('Clerks')");
-            group = Value("select max(rpl_guid_id) from security_groups");
-            Sql("INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('BOB', 1, " +
-                group + ")");
-            Sql("GRANT DESIGN TO BOB");
-        }
-        test::ListServerDatabase(server, "main", database, kPassword);
-        test::ListServerDatabase(server, "clerk", database, kPassword, "BOB");
-        ASSERT_TRUE(server.Start()) << server.Error();
-        LogIn(admin, "main", "sysdba", "");
-        LogIn(clerk, "clerk", "bob", v4 ? "" : ",role=DESIGN");
-    }
-
-    void LogIn(TLineClient& client, const std::string& alias, const std::string& user, const std::string& extra) {
-        ASSERT_TRUE(client.Connect(server.Port()));
-        ASSERT_TRUE(client.ReadLine());
-        const std::string reply = test::Ask(client, "login database=" + alias + ",username=" + user +
-                                                        ",password=" + kPassword + ",GUI=1" + extra);
-        ASSERT_EQ(reply.substr(0, 6), "logged") << reply;
-    }
-
-    void Sql(const std::string& sql) { Direct([&](TPlatform& p) { ExecCount(p, sql); }); }
-    std::string Value(const std::string& sql) {
-        std::string value;
-        Direct([&](TPlatform& p) { value = SelectText(p, sql); });
-        return value;
-    }
-    template <class Body> void Direct(Body&& body) {
-        TPlatform p;
-        std::string error, version, type;
-        ASSERT_TRUE(p.Login("check", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
-        TOwnTransaction tr(p);
-        body(p);
-        ASSERT_TRUE(tr.Finish(true, error)) << error;
-        p.Disconnect();
-    }
-
-    std::string Sol() const { return v4 ? "1" : "0"; }
-    std::string Where(const std::string& id) const {
-        return v4 ? "object_id=" + id : "rpl_guid_db=1 and rpl_guid_id=" + id;
-    }
-    std::string KeyRow(const std::string& id) const {
-        return v4 ? "<R><SOL_ID type=\"integer\">1</SOL_ID><OBJECT_ID type=\"integer\">" + id + "</OBJECT_ID></R>"
-                  : "<R><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB><RPL_GUID_ID type=\"integer\">" + id +
-                        "</RPL_GUID_ID></R>";
-    }
     std::string Place(const std::string& id) {
         return Value("select parent_id || '/' || order_id from object_tree where object_id=" + id);
     }
-
-    // A new object made by the administrator; its id.
-    std::string NewObject(const std::string& name, const std::string& parent = {}) {
-        const std::string created =
-            test::Ask(admin, "1 newObject \"classesKey=" + classKey + "\",name=" + name +
-                                 (parent.empty() ? "" : ",\"parentKey=1," + parent + "\"") + ",SOL_ID=" + Sol());
-        std::smatch m;
-        if (!std::regex_match(created, m,
-                              std::regex("1 newObject \"key=1,(\\d+)\",\"parentKey=[-0-9]+,[-0-9]+\","
-                                         "\"levelIndex=-?\\d+\"")))
-            ADD_FAILURE() << created;
-        return m.size() > 1 ? m[1].str() : "0";
-    }
-    // BOB lacks one right on the object ("select", "delete" or "move").
-    void Restrict(const std::string& id, const std::string& right) {
-        if (v4) {
-            const std::string column = right == "select" ? "R_SELECT" : right == "delete" ? "R_INSDEL" : "R_MOVE";
-            Sql("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, " + column + ") VALUES ('BOB', " + id + ", 0)");
-        } else {
-            const std::string column = right == "select" ? "R_SELECT" : right == "delete" ? "R_DELETE" : "R_MOVE";
-            Sql("INSERT INTO SECURITY_OBJECTS (SECURITY_GROUPS_DB, SECURITY_GROUPS_ID, OBJECTS_DB, OBJECTS_ID, " +
-                column + ") VALUES (1, " + group + ", 1, " + id + ", 0)");
-        }
-    }
-
-    TServerProcess server;
-    TLineClient admin, clerk;
-    std::string database, classKey, group;
-    bool v4 = true;
 };
 
 TEST_P(ObjectTreeCommands, DeletesOfAnOrdinaryUserNeedHisDeleteRight) {
