@@ -11,6 +11,7 @@
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/server_commands.h"
+#include "support/direct_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
@@ -45,21 +46,8 @@ protected:
     void LogIn() { ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kPassword).substr(0, 6), "logged"); }
 
     // A statement or a value on a connection of the test's own.
-    void Sql(const std::string& sql) { Direct([&](TPlatform& p) { ExecCount(p, sql); }); }
-    std::string Value(const std::string& sql) {
-        std::string value;
-        Direct([&](TPlatform& p) { value = SelectText(p, sql); });
-        return value;
-    }
-    template <class Body> void Direct(Body&& body) {
-        TPlatform p;
-        std::string error, version, type;
-        ASSERT_TRUE(p.Login("check", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
-        TOwnTransaction tr(p);
-        body(p);
-        ASSERT_TRUE(tr.Finish(true, error)) << error;
-        p.Disconnect();
-    }
+    void Sql(const std::string& sql) { test::DirectSql(database, sql); }
+    std::string Value(const std::string& sql) { return test::DirectValue(database, sql); }
 
     std::string Ask(const std::string& line) { return test::Ask(client, line); }
 

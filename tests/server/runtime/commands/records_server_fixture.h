@@ -10,6 +10,7 @@
 
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "support/direct_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
@@ -67,21 +68,8 @@ protected:
         ASSERT_EQ(reply.substr(0, 6), "logged") << reply;
     }
 
-    void Sql(const std::string& sql) { Direct([&](TPlatform& p) { ExecCount(p, sql); }); }
-    std::string Value(const std::string& sql) {
-        std::string value;
-        Direct([&](TPlatform& p) { value = SelectText(p, sql); });
-        return value;
-    }
-    template <class Body> void Direct(Body&& body) {
-        TPlatform p;
-        std::string error, version, type;
-        ASSERT_TRUE(p.Login("check", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
-        TOwnTransaction tr(p);
-        body(p);
-        ASSERT_TRUE(tr.Finish(true, error)) << error;
-        p.Disconnect();
-    }
+    void Sql(const std::string& sql) { test::DirectSql(database, sql); }
+    std::string Value(const std::string& sql) { return test::DirectValue(database, sql); }
 
     std::string Sol() const { return v4 ? "1" : "0"; }
     std::string Where(const std::string& id) const {
