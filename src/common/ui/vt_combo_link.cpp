@@ -171,18 +171,6 @@ bool TComboEditLinkEx::EditorKey(QKeyEvent* e) {
 
 // Leaving and the editor's destruction take the choice without asking
 // whether it changed.
-void TComboEditLinkEx::EditorExit() {
-    if (stopping_) return;
-    if (AutoAccept()) {
-        tree_->EndEditNode();
-    } else {
-        tree_->CancelEditNode();
-    }
-}
-
-void TComboEditLinkEx::EditorDestroyed() {
-    if (AutoAccept()) tree_->SetText(node_, column_, EditorText());
-    editor_ = nullptr;
-}
+bool TComboEditLinkEx::AcceptOnLeave() const { return AutoAccept(); }
 
 }  // namespace kx

@@ -18,8 +18,6 @@ public:
     bool EndEdit() override;
     void SetBounds(QRect r) override;
     bool EditorKey(QKeyEvent* e) override;
-    void EditorExit() override;
-    void EditorDestroyed() override;
     int InitialIndex() const { return initialIndex_; }
 
 protected:
@@ -28,6 +26,7 @@ protected:
     std::string EditorText() const override;
     void SetEditorText(const std::string& text) override;
     bool Modified() const override;
+    bool AcceptOnLeave() const override;
     // The combo placed at r, clipped to its inner rectangle.
     void PlaceCombo(const QRect& r, QRect region);
 

@@ -158,7 +158,7 @@ bool TVTEditLinkBase::EditorKey(QKeyEvent* e) {
 
 void TVTEditLinkBase::EditorExit() {
     if (stopping_) return;
-    if (AutoAccept() && Modified()) {
+    if (AcceptOnLeave()) {
         tree_->EndEditNode();
     } else {
         tree_->CancelEditNode();
@@ -166,7 +166,7 @@ void TVTEditLinkBase::EditorExit() {
 }
 
 void TVTEditLinkBase::EditorDestroyed() {
-    if (AutoAccept() && Modified()) tree_->SetText(node_, column_, EditorText());
+    if (AcceptOnLeave()) tree_->SetText(node_, column_, EditorText());
     editor_ = nullptr;
 }
 

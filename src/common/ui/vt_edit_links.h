@@ -46,6 +46,8 @@ protected:
     virtual std::string EditorText() const = 0;
     virtual void SetEditorText(const std::string& text) = 0;
     virtual bool Modified() const = 0;
+    // Whether leaving the editor (or its destruction) takes its value.
+    virtual bool AcceptOnLeave() const { return AutoAccept() && Modified(); }
     virtual void SelectAll() {}
     // The cell rectangle clamped to the client width or widened over empty
     // cells; the bottom edge is left to the member.

@@ -169,17 +169,10 @@ bool TDateTimeLinkEx::EditorKey(QKeyEvent* e) {
     }
 }
 
-void TDateTimeLinkEx::EditorExit() {
-    if (stopping_) return;
-    if (AutoAccept()) {
-        tree_->EndEditNode();
-    } else {
-        tree_->CancelEditNode();
-    }
-}
+bool TDateTimeLinkEx::AcceptOnLeave() const { return AutoAccept(); }
 
 void TDateTimeLinkEx::EditorDestroyed() {
-    if (AutoAccept()) tree_->SetText(node_, column_, Picker(editor_)->text().toStdString());
+    if (AcceptOnLeave()) tree_->SetText(node_, column_, Picker(editor_)->text().toStdString());
     editor_ = nullptr;
 }
 

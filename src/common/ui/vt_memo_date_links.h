@@ -39,7 +39,6 @@ public:
     bool PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, int column) override;
     void SetBounds(QRect r) override;
     bool EditorKey(QKeyEvent* e) override;
-    void EditorExit() override;
     void EditorDestroyed() override;
     bool TimeOnly() const { return timeOnly_; }
     const std::string& Format() const { return format_; }
@@ -51,6 +50,7 @@ protected:
     std::string EditorText() const override;
     void SetEditorText(const std::string&) override {}
     bool Modified() const override;
+    bool AcceptOnLeave() const override;
 
 private:
     TDateTime value_;
