@@ -3,13 +3,12 @@
 // libfbclient in one transaction: a rename by a counted pattern and a class
 // change (the platform's goes through the class-change procedure).
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "common/protocol/embedded_firebird.h"
+#include "fbclient/fb_direct.h"
 #include "server/platform/batch_objects.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
@@ -91,37 +90,16 @@ void PlatformChangeObjectsClass(benchmark::State& state) {
     }
 }
 
-void Check(ISC_STATUS* status) {
-    if (status[0] == 1 && status[1]) {
-        isc_print_status(status);
-        std::abort();
-    }
-}
-
 // One UPDATE per object, all in one transaction.
 template <class Sql> void FbClientUpdates(benchmark::State& state, Sql&& sql) {
-    ISC_STATUS_ARRAY st{};
-    isc_db_handle db = 0;
-    std::string dpb = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-                       isc_dpb_lc_ctype, 7, 'W', 'I', 'N', '1', '2', '5', '0'};
-    isc_attach_database(st, 0, Db().path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    Check(st);
-    char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    kx::bench::TFbDirect db(Db().path, "WIN1250");
     int64_t round = 0;
     for (auto _ : state) {
         ++round;
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &db, sizeof tpb, tpb);
-        Check(st);
-        for (size_t i = 0; i < Db().ids.size(); ++i) {
-            const std::string text = sql(round, i, Db().ids[i]);
-            isc_dsql_execute_immediate(st, &db, &tr, 0, text.c_str(), 3, nullptr);
-            Check(st);
-        }
-        isc_commit_transaction(st, &tr);
-        Check(st);
+        db.Start();
+        for (size_t i = 0; i < Db().ids.size(); ++i) db.Execute(sql(round, i, Db().ids[i]));
+        db.Commit();
     }
-    isc_detach_database(st, &db);
 }
 
 void FbClientRenames(benchmark::State& state) {
@@ -145,11 +123,4 @@ BENCHMARK(PlatformChangeObjectsClass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    kx::PrepareEmbeddedFirebird();  // before the first call into the client library
-    benchmark::Initialize(&argc, argv);
-    Db();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kx::bench::RunDatabaseBenchmarks(argc, argv, [] { Db(); }); }

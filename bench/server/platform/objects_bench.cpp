@@ -2,14 +2,13 @@
 // (transaction pattern, DATASET document) next to the same SELECTs run
 // straight through libfbclient, fetching every column.
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "common/protocol/embedded_firebird.h"
+#include "fbclient/fb_direct.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
@@ -81,54 +80,19 @@ void PlatformGetObjectProperty(benchmark::State& state) {
     }
 }
 
-void Check(ISC_STATUS* status) {
-    if (status[0] == 1 && status[1]) {
-        isc_print_status(status);
-        std::abort();
-    }
-}
-
 // One select in a transaction of its own, every column of every row fetched.
 void FbClientSelect(benchmark::State& state, const std::string& sql) {
-    ISC_STATUS_ARRAY st{};
-    isc_db_handle db = 0;
-    std::string dpb = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-                       isc_dpb_lc_ctype, 7, 'W', 'I', 'N', '1', '2', '5', '0'};
-    isc_attach_database(st, 0, Db().path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    Check(st);
-    char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    kx::bench::TFbDirect db(Db().path, "WIN1250");
     for (auto _ : state) {
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &db, sizeof tpb, tpb);
-        Check(st);
-        isc_stmt_handle stmt = 0;
-        isc_dsql_allocate_statement(st, &db, &stmt);
-        std::vector<char> sqlda(XSQLDA_LENGTH(64));
-        auto* out = reinterpret_cast<XSQLDA*>(sqlda.data());
-        out->version = SQLDA_VERSION1;
-        out->sqln = 64;
-        isc_dsql_prepare(st, &tr, &stmt, 0, sql.c_str(), 3, out);
-        Check(st);
-        std::vector<std::vector<char>> data(out->sqld);
-        std::vector<short> nulls(out->sqld);
-        for (int i = 0; i < out->sqld; ++i) {
-            XSQLVAR& v = out->sqlvar[i];
-            data[i].resize(v.sqllen + 2);
-            v.sqldata = data[i].data();
-            v.sqlind = &nulls[i];
-            v.sqltype |= 1;
-        }
-        isc_dsql_execute(st, &tr, &stmt, 3, nullptr);
-        Check(st);
+        db.Start();
         size_t touched = 0;
-        while (isc_dsql_fetch(st, &stmt, 3, out) == 0)
-            for (int i = 0; i < out->sqld; ++i) touched += nulls[i] < 0 ? 0 : static_cast<unsigned char>(data[i][0]);
-        isc_dsql_free_statement(st, &stmt, DSQL_drop);
-        isc_commit_transaction(st, &tr);
-        Check(st);
+        db.Select(sql, [&](const std::vector<std::vector<char>>& data, const std::vector<short>& nulls) {
+            for (size_t i = 0; i < data.size(); ++i)
+                touched += nulls[i] < 0 ? 0 : static_cast<unsigned char>(data[i][0]);
+        });
+        db.Commit();
         benchmark::DoNotOptimize(touched);
     }
-    isc_detach_database(st, &db);
 }
 
 void FbClientGetObject(benchmark::State& state) { FbClientSelect(state, Db().objectSql); }
@@ -141,11 +105,4 @@ BENCHMARK(PlatformGetObjectProperty)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    kx::PrepareEmbeddedFirebird();  // before the first call into the client library
-    benchmark::Initialize(&argc, argv);
-    Db();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kx::bench::RunDatabaseBenchmarks(argc, argv, [] { Db(); }); }

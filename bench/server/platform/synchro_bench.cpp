@@ -2,13 +2,12 @@
 // (30,000 rows with their report lines) next to the one INSERT ... SELECT
 // that adds the same rows straight through libfbclient.
 #include <benchmark/benchmark.h>
-#include <ibase.h>
 
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
-#include "common/protocol/embedded_firebird.h"
+#include "fbclient/fb_direct.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
@@ -68,13 +67,6 @@ void PlatformSynchroDefsData(benchmark::State& state) {
     state.counters["rows"] = 3.0 * kObjects;
 }
 
-void Check(ISC_STATUS* status) {
-    if (status[0] == 1 && status[1]) {
-        isc_print_status(status);
-        std::abort();
-    }
-}
-
 void FbClientInsertSelect(benchmark::State& state) {
     const std::string sql =
         "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) SELECT o.OBJECT_ID, "
@@ -82,26 +74,15 @@ void FbClientInsertSelect(benchmark::State& state) {
         "AND cp.CLASS_ID=o.CLASS_ID JOIN PROPERTIES p ON p.PROPERTY_ID=cp.PROPERTY_ID WHERE o.CSOL_ID=1 AND "
         "o.CLASS_ID=1 AND NOT EXISTS(SELECT 1 FROM OBJECT_PROPS y WHERE y.OBJECT_ID=o.OBJECT_ID AND "
         "y.PROPERTY_ID=cp.PROPERTY_ID AND y.STATE_FLAG=0)";
-    ISC_STATUS_ARRAY st{};
-    isc_db_handle db = 0;
-    std::string dpb = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A',
-                       isc_dpb_lc_ctype, 7, 'W', 'I', 'N', '1', '2', '5', '0'};
-    isc_attach_database(st, 0, Db().path.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
-    Check(st);
-    char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_wait};
+    kx::bench::TFbDirect db(Db().path, "WIN1250");
     for (auto _ : state) {
         state.PauseTiming();
         Db().RemoveRows();
         state.ResumeTiming();
-        isc_tr_handle tr = 0;
-        isc_start_transaction(st, &tr, 1, &db, sizeof tpb, tpb);
-        Check(st);
-        isc_dsql_execute_immediate(st, &db, &tr, 0, sql.c_str(), 3, nullptr);
-        Check(st);
-        isc_commit_transaction(st, &tr);
-        Check(st);
+        db.Start();
+        db.Execute(sql);
+        db.Commit();
     }
-    isc_detach_database(st, &db);
     state.counters["rows"] = 3.0 * kObjects;
 }
 
@@ -110,11 +91,4 @@ BENCHMARK(PlatformSynchroDefsData)->Unit(benchmark::kMillisecond)->Iterations(3)
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    kx::PrepareEmbeddedFirebird();  // before the first call into the client library
-    benchmark::Initialize(&argc, argv);
-    Db();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kx::bench::RunDatabaseBenchmarks(argc, argv, [] { Db(); }); }
