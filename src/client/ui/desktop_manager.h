@@ -155,5 +155,8 @@ void ApplyWindowPlacement(QWidget* form, int left, int top, int right, int botto
 QRect CenteredWorkAreaRect(QWidget* form);
 void CenterFormOnWorkArea(QWidget* form);
 int StoredWindowState(const QWidget* form);
+// Whether a scroll area shows its bars: a bar counts when it has a page and
+// its range goes beyond the page or starts below 0.
+void HasScrollBars(const QWidget* area, bool& horizontal, bool& vertical);
 
 }  // namespace kx

@@ -1,6 +1,8 @@
 // Window placements: what the desktop files store of a window's place and
 // state, and how a stored placement is put back.
+#include <QAbstractScrollArea>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QScreen>
 #include <QWidget>
 
@@ -61,6 +63,15 @@ int StoredWindowState(const QWidget* form) {
     if (form->isMinimized()) return dsMinimized;
     if (form->isMaximized()) return dsMaximized;
     return dsNormal;
+}
+
+void HasScrollBars(const QWidget* area, bool& horizontal, bool& vertical) {
+    auto shown = [](const QScrollBar* bar) {
+        return bar && bar->pageStep() > 0 && (bar->maximum() > bar->minimum() || bar->minimum() < 0);
+    };
+    const auto* scroll = qobject_cast<const QAbstractScrollArea*>(area);
+    horizontal = scroll && shown(scroll->horizontalScrollBar());
+    vertical = scroll && shown(scroll->verticalScrollBar());
 }
 
 void ApplyWindowPlacement(QWidget* form, int left, int top, int right, int bottom, int state) {

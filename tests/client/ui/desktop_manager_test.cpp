@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScrollArea>
 
 #include <filesystem>
 #include <map>
@@ -225,6 +226,83 @@ TEST_F(DesktopManagerTest, AMissingDesktopLoadsTheFirstOtherByName) {
     menu.actions()[1]->trigger();
     EXPECT_EQ(manager.DesktopName(), "Beta");
     EXPECT_EQ(combo.currentText(), "Beta");
+    EXPECT_TRUE(menu.actions()[1]->isChecked());
+
+    combo.setCurrentIndex(2);
+    emit combo.textActivated(combo.currentText());
+    EXPECT_EQ(manager.DesktopName(), "Zeta");
+    EXPECT_TRUE(combo.isEnabled());
+    EXPECT_TRUE(menu.actions()[2]->isChecked());
+}
+
+TEST_F(DesktopManagerTest, ListedValuesChooseHowAWindowOpens) {
+    struct Case {
+        const char* value;
+        bool created;
+        bool defaulted;
+        int state;
+    };
+    for (const Case c : {Case{"1", true, false, dsNormal}, Case{"-1", true, true, dsNormal},
+                         Case{"-2", true, true, dsMinimized}, Case{"0", false, false, 0},
+                         Case{"ano", false, false, 0}, Case{"3", true, false, dsNormal}}) {
+        SCOPED_TRACE(c.value);
+        test::WriteFile(File("Flags"), std::string("[Kartex4.VisibleForms]\r\nTfrmPlain.1=") + c.value + "\r\n");
+        PassFirstLoad();
+        manager.SetFileName(File("Flags").string());
+        created.clear();
+        int defaulted = 0;
+        int loaded = 0;
+        manager.OnDefaultLoadForm = [&](TDesktopManager&, QWidget*) { ++defaulted; };
+        manager.AfterLoadForm = [&](TDesktopManager&, QWidget*) { ++loaded; };
+
+        manager.Load();
+
+        EXPECT_EQ(created.size(), c.created ? 1u : 0u);
+        EXPECT_EQ(defaulted, c.defaulted ? 1 : 0);
+        EXPECT_EQ(loaded, c.created ? 1 : 0);
+        if (QWidget* form = manager.FindDesktopForm("TfrmPlain", 1); form && c.created) {
+            EXPECT_EQ(StoredWindowState(form), c.state);
+            delete form;
+        }
+    }
+}
+
+TEST_F(DesktopManagerTest, AWholeLoadWaitsForTheMainWindowAndTellsItWhenDone) {
+    test::WriteFile(File("Wait"), "[Kartex4.VisibleForms]\r\nTfrmMain.1=1\r\n");
+    manager.SetFileName(File("Wait").string());
+    int asked = 0;
+    bool done = false;
+    manager.BeforeLoadDesktop = [&](TDesktopManager&, bool& canContinue) { canContinue = ++asked == 3; };
+    manager.AfterLoadDesktop = [&](TDesktopManager& m) { done = m.Active() == false && created.size() == 1; };
+
+    manager.Load();
+
+    EXPECT_EQ(asked, 3);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(manager.Active());
+}
+
+TEST_F(DesktopManagerTest, OtherSectionsOfTheFileStayAndSpecialOnesAreAdded) {
+    test::WriteFile(File("Mixed"), "[Special.MDITabs]\r\nPos=1\r\n[Kartex4.VisibleForms]\r\nTfrmGone.1=1\r\n");
+    Show<TfrmPlain>({10, 20, 300, 200});
+    manager.SetFileName(File("Mixed").string());
+    QWidget* special = reinterpret_cast<QWidget*>(1);
+    manager.OnSaveSpecial = [&](TDesktopManager&, TIniDocument& ini, QWidget* onlyForm) {
+        special = onlyForm;
+        ini.WriteString("Special.Misc", "Zoom", "100");
+    };
+
+    manager.SaveDesktop();
+
+    TIniDocument ini = TIniDocument::Load(File("Mixed").string());
+    EXPECT_EQ(special, nullptr);
+    EXPECT_EQ(ini.ReadString("Special.MDITabs", "Pos", ""), "1");
+    EXPECT_EQ(ini.ReadString("Special.Misc", "Zoom", ""), "100");
+    EXPECT_FALSE(ini.ValueExists(kVisibleForms, "TfrmGone.1")) << "a window closed since is no longer listed";
+    EXPECT_EQ(ini.ReadString(kVisibleForms, "TfrmPlain.1", ""), "1");
+
+    manager.SetHomePageTemplate("Domů.xml");
+    EXPECT_EQ(IniReadString(File("Mixed").string(), "Special.HomePage", "file", ""), "Domů.xml");
 }
 
 TEST_F(DesktopManagerTest, OnlyTheLastDesktopLoadsNothing) {
@@ -343,6 +421,22 @@ TEST_F(DesktopManagerTest, PlacementSavedAloneGoesToTheLastDesktop) {
     EXPECT_EQ(form->geometry(), QRect(10, 20, 300, 200));
     EXPECT_FALSE(manager.LoadFormPlacement(form, "Special.Other", 0, false, false));
     EXPECT_EQ(Text(File("_Last_")).substr(0, 35), "[Kartex4.Special.Picker]\r\nState=0\r\n");
+}
+
+TEST_F(DesktopManagerTest, ScrollBarsCountWhenTheContentIsLargerThanThePage) {
+    auto* area = new QScrollArea;
+    auto* content = new QWidget;
+    content->resize(500, 50);
+    area->setWidget(content);
+    area->resize(200, 200);
+    area->show();
+    bool horizontal = false;
+    bool vertical = true;
+    HasScrollBars(area, horizontal, vertical);
+    EXPECT_TRUE(horizontal);
+    EXPECT_FALSE(vertical);
+    HasScrollBars(content, horizontal, vertical);
+    EXPECT_FALSE(horizontal || vertical);
 }
 
 }  // namespace
