@@ -38,6 +38,8 @@ public:
     // exists but cannot be read.
     static TIniDocument Load(const std::string& fileName);
     std::string ToText() const;
+    // The line ends a new document is written with; a loaded file keeps its own.
+    void SetCrLf(bool crlf) { crlf_ = crlf; }
     // Atomic replacement; EIniError on failure. See TFileAccess for the mode.
     void Save(const std::string& fileName, TFileAccess access = TFileAccess::Shared) const;
 
