@@ -36,6 +36,8 @@ void SchemaDefsSession::SetUp() {
         colleague = id("relations", "Colleague");
         owner = id("relations", "Owner");
     }
+    PrepareDatabase();
+    if (HasFatalFailure()) return;
     // The administrator and the clerk each log in through an entry of their
     // own; roles decide the clerk's rights.
     ListServerDatabase(server, "main", database, kPassword, "SYSDBA");

@@ -22,6 +22,8 @@ protected:
 
     // The statements that fill the database before the server opens it.
     virtual std::vector<std::string> SeedStatements() const;
+    // Changes to the seeded database before the server opens it (none).
+    virtual void PrepareDatabase() {}
     // Runs statements through isql-fb as SYSDBA (one transaction).
     void Isql(const std::vector<std::string>& statements);
     // The first column of each row of a select, as isql-fb prints it (trimmed).

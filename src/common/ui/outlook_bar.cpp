@@ -12,6 +12,8 @@
 
 #include "common/text/text_case.h"
 #include "common/ui/colour_drawing.h"
+#include "common/ui/control_scaling.h"
+#include "common/ui/outlook_item_action_link.h"
 #include "common/ui/system_colours.h"
 
 namespace kx {
@@ -44,6 +46,18 @@ QString StripAmpersands(const QString& text) {
     return out;
 }
 
+// Tiles from the area's top-left corner; the last tiles of a row and of a
+// column are cut at the area's edges, not shrunk.
+void TileOver(QPainter& p, const QPixmap& tile, const QRect& area) {
+    const int w = tile.width(), h = tile.height();
+    for (int y = area.top(); y <= area.bottom(); y += h) {
+        for (int x = area.left(); x <= area.right(); x += w) {
+            const int partW = std::min(w, area.right() + 1 - x), partH = std::min(h, area.bottom() + 1 - y);
+            p.drawPixmap(x, y, tile, 0, 0, partW, partH);
+        }
+    }
+}
+
 }  // namespace
 
 TColor MixColors(TColor c1, TColor c2, double t) {
@@ -53,6 +67,21 @@ TColor MixColors(TColor c1, TColor c2, double t) {
 }
 
 // ---- items and buttons -------------------------------------------------------
+
+TGXOutlookItem::TGXOutlookItem(int id, QObject* parent) : TCollectionItem(id, parent) {}
+
+TGXOutlookItem::~TGXOutlookItem() = default;
+
+QAction* TGXOutlookItem::Action() const { return actionLink_ ? actionLink_->Action() : nullptr; }
+
+void TGXOutlookItem::SetAction(QAction* action) {
+    if (action == Action()) return;
+    actionLink_.reset();
+    if (!action) return;
+    actionLink_ = std::make_unique<TGXItemActionLink>(this, action);
+    // An action that goes away leaves the item unlinked.
+    connect(action, &QObject::destroyed, actionLink_.get(), [this] { actionLink_.reset(); });
+}
 
 void TGXOutlookItem::Changed() {
     if (auto* items = qobject_cast<TGXOutlookItems*>(parent())) items->Bar()->Changed();
@@ -80,6 +109,7 @@ void TGXOutlookItem::SetVisible(bool v) {
 }
 
 void TGXOutlookItem::Assign(const TGXOutlookItem& o) {
+    SetAction(o.Action());
     imageIndex_ = o.imageIndex_;
     caption_ = o.caption_;
     hint_ = o.hint_;
@@ -148,6 +178,18 @@ void TGXCustomOutlookBar::SetFrameStyle(TGXOutlookFrameStyle style) {
         SetItemHightlightColor(clHighlight);
     if (frameStyle_ == style) return;
     frameStyle_ = style;
+    update();
+}
+
+void TGXCustomOutlookBar::SetBackground(const QPixmap& picture) {
+    background_ = picture;
+    update();
+}
+
+void TGXCustomOutlookBar::ScaleBy(int m, int d) {
+    if (m == d || d == 0) return;
+    ScaleControl(*this, m, d);
+    for (QFont* f : {&SelectedFont, &ItemHightlightFont, &ButtonFont}) ScaleFontSize(*f, m, d);
     update();
 }
 
@@ -366,7 +408,11 @@ void TGXCustomOutlookBar::DrawItems(QPainter& p, TGXOutlookItems* button, const 
     for (int i = 0; i < button->Count(); ++i) button->GetItem(i)->ItemRect = button->GetItem(i)->TextRect = QRect();
     ScrollUpRect = ScrollDownRect = QRect();
     const TColor face = button->Color() != clNone ? button->Color() : Color;
-    p.fillRect(area, Q(face));
+    if (background_.isNull()) {
+        p.fillRect(area, Q(face));
+    } else {
+        TileOver(p, background_, area);
+    }
     const QRect framed = area.adjusted(-1, 0, 1, 0);
     if (SlideBorder == sbBevel) {
         Frame3D(p, framed.adjusted(0, -1, 0, 1), clBtnShadow, clBtnHighlight);
@@ -608,7 +654,13 @@ void TGXCustomOutlookBar::leaveEvent(QEvent* e) {
 }
 
 void TGXCustomOutlookBar::ClickItem(TGXOutlookItem* item) {
-    if (item->OnClick) item->OnClick(item);
+    // Linking clears the item's handler: one set afterwards is the item's own
+    // and runs instead of the action.
+    if (item->OnClick) {
+        item->OnClick(item);
+    } else if (item->ActionLink()) {
+        item->ActionLink()->Execute();
+    }
 }
 
 // ---- caption editing --------------------------------------------------------

@@ -5,6 +5,7 @@
 // selects and clicks it; the list scrolls with small arrows; a caption can
 // be edited in place. Painted through an off-screen image.
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,12 +19,14 @@
 #include "common/ui/component_model.h"
 #include "common/ui/component_stream.h"
 
-class QLineEdit;
+class QAction;
 class QImageList;
+class QLineEdit;
 
 namespace kx {
 
 class TGXCustomOutlookBar;
+class TGXItemActionLink;
 
 enum TGXSlideBorder : uint8_t { sbSingle, sbBevel };
 enum TGXIconLayout : uint8_t { ilTop, ilLeft };
@@ -46,7 +49,8 @@ class TGXOutlookItem : public TCollectionItem {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
 public:
-    TGXOutlookItem(int id, QObject* parent) : TCollectionItem(id, parent) {}
+    TGXOutlookItem(int id, QObject* parent);
+    ~TGXOutlookItem() override;
     QString Caption() const { return caption_; }
     void SetCaption(const QString& v);
     bool Enabled() const { return enabled_; }
@@ -60,6 +64,10 @@ public:
     QString Hint() const { return hint_; }
     void SetHint(const QString& v) { hint_ = v; }
     void Assign(const TGXOutlookItem& other);
+    // The linked action (null for none); linking takes over its values.
+    QAction* Action() const;
+    void SetAction(QAction* action);
+    TGXItemActionLink* ActionLink() const { return actionLink_.get(); }
 
     QRect ItemRect, TextRect;  // of the last painting; empty when not drawn
     intptr_t Data = 0;         // the owner program's values, not stored
@@ -74,6 +82,7 @@ private:
     int tag_ = 0;
     bool visible_ = true;
     QString hint_;
+    std::unique_ptr<TGXItemActionLink> actionLink_;
 };
 
 // One button of the bar with its items.
@@ -146,6 +155,11 @@ public:
     TColor ItemHightlightColor() const { return itemHighlightColor_; }
     void SetItemHightlightColor(TColor color);
     QFont ButtonFont, SelectedFont, ItemHightlightFont;
+    // Tiled over the open button's item area instead of its colour.
+    const QPixmap& Background() const { return background_; }
+    void SetBackground(const QPixmap& picture);
+    // Scales the bar's size and fonts, the three extra fonts included, by m/d.
+    void ScaleBy(int m, int d);
     QSize ImageSize{32, 32};  // of the image list; no images are drawn without one
     std::vector<QPixmap> Images;
 
@@ -210,6 +224,7 @@ private:
     QLineEdit* editor_ = nullptr;
     QString savedHint_;
     int hiddenButtons_ = 0;
+    QPixmap background_;
 };
 
 class TFEGXOutlookBar : public TGXCustomOutlookBar {

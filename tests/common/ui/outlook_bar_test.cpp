@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTest>
 
+#include <functional>
+
 #include "common/files/component_text.h"
+#include "common/ui/colour_drawing.h"
 #include "common/ui/dd_test_forms.h"
 
 namespace kx {
@@ -179,6 +183,134 @@ TEST_F(OutlookBar, DerivedColours) {
     bar.SetItemHightlightColor(RGBColor(0, 0, 0));
     EXPECT_EQ(bar.ItemDownColor, RGBColor(128, 128, 128));
     EXPECT_EQ(bar.HighlightTint, RGBColor(179, 179, 179));
+}
+
+TEST_F(OutlookBar, ActionLinkFollowsWhileTheItemShowsTheActionsValue) {
+    struct Case {
+        const char* name;
+        std::function<void(QAction&)> changeAction;
+        std::function<bool(const TGXOutlookItem&)> followed;
+        std::function<void(TGXOutlookItem&)> setOwn;
+        std::function<bool(const TGXOutlookItem&)> keepsOwn;
+    };
+    const Case cases[] = {
+        {"caption", [](QAction& a) { a.setText("Close"); },
+         [](const TGXOutlookItem& i) { return i.Caption() == "Close"; },
+         [](TGXOutlookItem& i) { i.SetCaption("Mine"); }, [](const TGXOutlookItem& i) { return i.Caption() == "Mine"; }},
+        {"enabled", [](QAction& a) { a.setEnabled(false); }, [](const TGXOutlookItem& i) { return !i.Enabled(); },
+         [](TGXOutlookItem& i) { i.SetEnabled(true); }, [](const TGXOutlookItem& i) { return i.Enabled(); }},
+        {"visible", [](QAction& a) { a.setVisible(false); }, [](const TGXOutlookItem& i) { return !i.Visible(); },
+         [](TGXOutlookItem& i) { i.SetVisible(true); }, [](const TGXOutlookItem& i) { return i.Visible(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction action("Open");
+        TGXOutlookItem* item = bar.GetButtons(0)->GetItem(0);
+        item->SetAction(&action);
+        ASSERT_EQ(item->Action(), &action);
+        EXPECT_EQ(item->Caption(), "Open");
+        EXPECT_TRUE(item->Enabled());
+        EXPECT_TRUE(item->Visible());
+        c.changeAction(action);
+        EXPECT_TRUE(c.followed(*item)) << "follows while equal";
+        // Once the item's own value differs, later changes of the action leave it.
+        c.setOwn(*item);
+        action.setText("Later");
+        EXPECT_TRUE(c.keepsOwn(*item)) << "own value kept";
+        item->SetAction(nullptr);
+        EXPECT_EQ(item->Action(), nullptr);
+    }
+}
+
+TEST_F(OutlookBar, ActionLinkClick) {
+    struct Case {
+        const char* name;
+        bool ownHandlerAfterLinking;
+        int actionRuns;
+        int ownClicks;
+    };
+    for (const Case& c : {Case{"linking replaces the handler", false, 1, 0}, Case{"own handler set later", true, 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        QAction action("Open");
+        int runs = 0;
+        QObject::connect(&action, &QAction::triggered, [&runs] { ++runs; });
+        TGXOutlookItem* item = bar.GetButtons(0)->GetItem(1);
+        item->SetAction(&action);
+        if (c.ownHandlerAfterLinking) item->OnClick = [this](QObject*) { ++itemClicks; };
+        itemClicks = 0;
+        Paint();
+        Click(CentreOfItem(1));
+        EXPECT_EQ(runs, c.actionRuns);
+        EXPECT_EQ(itemClicks, c.ownClicks);
+        EXPECT_EQ(barItemClicks, 1);
+        barItemClicks = 0;
+        bar.SetSelectedItem(-1);
+    }
+    // An action that goes away leaves the item unlinked.
+    TGXOutlookItem* item = bar.GetButtons(0)->GetItem(2);
+    {
+        QAction gone("Gone");
+        item->SetAction(&gone);
+    }
+    EXPECT_EQ(item->Action(), nullptr);
+    EXPECT_EQ(item->ActionLink(), nullptr);
+    Paint();
+    Click(CentreOfItem(2));
+    EXPECT_EQ(bar.SelectedItem(), 2);
+}
+
+TEST_F(OutlookBar, BackgroundTiledAndCutAtTheAreaEdges) {
+    QImage tile(16, 16, QImage::Format_RGB32);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) tile.setPixel(x, y, qRgb(x * 16, y * 16, 200));
+    QPixmap picture = QPixmap::fromImage(tile);
+    bar.SlideBorder = sbBevel;  // its frame lies outside the area
+    bar.AddButton()->SetCaption("Empty");
+    bar.SetSelectedButton(3);
+    bar.SetBackground(picture);
+    picture.fill(Qt::black);  // the bar keeps its own copy
+    const QImage shot = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect area = bar.ItemsRect;
+    ASSERT_NE(area.width() % 16, 0) << "the last tile of a row is cut";
+    const QPoint points[] = {area.topLeft(),
+                             area.topLeft() + QPoint(15, 15),
+                             area.topLeft() + QPoint(16, 16),
+                             QPoint(area.right(), area.top() + 3),
+                             QPoint(area.left() + 5, area.bottom()),
+                             area.bottomRight()};
+    for (const QPoint& p : points) {
+        SCOPED_TRACE(::testing::Message() << p.x() << "," << p.y());
+        const QPoint inTile((p.x() - area.left()) % 16, (p.y() - area.top()) % 16);
+        EXPECT_EQ(QColor(shot.pixel(p)), QColor(tile.pixel(inTile)));
+    }
+    // Without a picture the area takes the bar's colour again.
+    bar.SetBackground(QPixmap());
+    EXPECT_EQ(QColor(bar.grab().toImage().pixel(area.center())), ToQColor(bar.Color));
+}
+
+TEST_F(OutlookBar, ScalingScalesTheThreeFonts) {
+    bar.ButtonFont.setPointSize(10);
+    bar.SelectedFont.setPointSize(9);
+    bar.ItemHightlightFont.setPixelSize(12);
+    Paint();
+    const int buttonHeight = bar.ButtonHeight();
+    struct Case {
+        int m, d;
+        int button, selected, highlightPixels;
+        QSize size;
+    };
+    // 9 * 3 / 2 rounds up to 14; back again 14 * 2 / 3 rounds down to 9.
+    for (const Case& c : {Case{3, 2, 15, 14, 18, QSize(180, 600)}, Case{2, 3, 10, 9, 12, QSize(120, 400)},
+                          Case{1, 1, 10, 9, 12, QSize(120, 400)}}) {
+        SCOPED_TRACE(::testing::Message() << c.m << "/" << c.d);
+        bar.ScaleBy(c.m, c.d);
+        EXPECT_EQ(bar.ButtonFont.pointSize(), c.button);
+        EXPECT_EQ(bar.SelectedFont.pointSize(), c.selected);
+        EXPECT_EQ(bar.ItemHightlightFont.pixelSize(), c.highlightPixels);
+        EXPECT_EQ(bar.size(), c.size);
+        Paint();
+        if (c.m > c.d) EXPECT_GT(bar.ButtonHeight(), buttonHeight);
+    }
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 
+#include "support/fb_test_db.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_defs_session.h"
+#include "support/temp_dir.h"
 
 namespace kx::test {
 namespace {
@@ -155,6 +157,45 @@ TEST_P(SchemaReads, BatchDeletesKeepGoingOrStopByGeneration) {
     EXPECT_EQ(removed.root().children("R").size(), 1u);
     EXPECT_EQ(IsqlValue("select count(*) from relations where name='Owner'"), "0");
 }
+
+// A 4.x database whose class properties have no unit of their own: the
+// column CLASS_PROPS.EXTENSION dropped, with what depends on it.
+class SchemaReadsWithoutClassUnit : public SchemaDefsSession {
+protected:
+    void PrepareDatabase() override {
+        const FbTestDb db(FbTestDb::ExistingFile{}, database);
+        // Procedures that read the column get their bare declarations, triggers go.
+        for (const std::string& dependent :
+             IsqlValues("select distinct trim(rdb$dependent_name) || ':' || rdb$dependent_type from rdb$dependencies "
+                        "where rdb$depended_on_name='CLASS_PROPS' and rdb$field_name='EXTENSION'")) {
+            const std::string name = dependent.substr(0, dependent.find(':'));
+            const std::string type = dependent.substr(dependent.find(':') + 1);
+            if (type == "5") {
+                std::string declaration = ReadFile(SchemaFolder(SchemaGeneration::V4) + "procedures/" + name + ".SQLH");
+                const size_t create = declaration.find("CREATE PROCEDURE");
+                ASSERT_NE(create, std::string::npos) << name;
+                db.Run(declaration.replace(create, 6, "ALTER") + "COMMIT;\n");
+            } else {
+                ASSERT_EQ(type, "2") << name << " depends on CLASS_PROPS.EXTENSION";
+                db.Run("DROP TRIGGER " + name + ";\nCOMMIT;\n");
+            }
+        }
+        db.Run("ALTER TABLE CLASS_PROPS DROP EXTENSION;\nCOMMIT;\n");
+        ASSERT_EQ(IsqlValue("select count(*) from rdb$relation_fields where rdb$relation_name='CLASS_PROPS' and "
+                            "rdb$field_name='EXTENSION'"),
+                  "0");
+    }
+};
+
+TEST_P(SchemaReadsWithoutClassUnit, ClassPropertiesTakeThePropertysUnit) {
+    const XmlDocument props = Frame(Ask("1 getClassProperties \"key=1," + std::to_string(person) + "\""), "1",
+                                    "classProperties");
+    EXPECT_EQ(Texts(props, "NAME"), std::vector<std::string>{"Phone"});
+    EXPECT_EQ(Texts(props, "EXTENSION"), std::vector<std::string>{"kg"}) << "the property's own unit";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, SchemaReadsWithoutClassUnit, ::testing::Values(SchemaGeneration::V4),
+                         GenerationName);
 
 INSTANTIATE_TEST_SUITE_P(Generations, SchemaReads, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
                          GenerationName);
