@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "server/db/ib_database.h"
 #include "support/fb_test_db.h"
@@ -62,7 +66,9 @@ TEST_F(SecurityAdminAccounts, RefusedCallsCreateNothing) {
     for (const auto& c : cases) {
         EXPECT_FALSE(database.AddUser(c.name, c.password, "", "", "")) << c.what;
         const std::string error = database.GetLastError();
-        if (!c.password.empty()) EXPECT_EQ(error.find(c.password), std::string::npos) << c.what;
+        if (!c.password.empty()) {
+            EXPECT_EQ(error.find(c.password), std::string::npos) << c.what;
+        }
         EXPECT_EQ(db.Query("select sec$user_name from sec$users where sec$user_name starting with '" +
                            user + "';")
                       .size(),
@@ -86,6 +92,44 @@ TEST(SecurityAdminEmbeddedEngine, IsqlCreatesAndListsAccount) {
                   .size(),
               1u);
     db.Run("drop user " + user + ";\ncommit;\n");
+}
+
+// Run in a child process only: a database of a Firebird root that other
+// processes start on at the same moment. Lists the accounts, then makes and
+// drops one of its own.
+TEST(SecurityAdminEmbeddedEngine, FreshRootChild) {
+    if (!getenv("KX_TEST_FRESH_ROOT_CHILD")) GTEST_SKIP() << "run by FreshRootServesProcessesStartingAtOnce";
+    TempDir dir;
+    FbTestDb db(dir);
+    TIBDatabase database;
+    database.Params = db.Params();
+    database.Open();
+    TIBDatabaseInfo info(&database);
+    info.GetUserNames();
+    const std::string user = RunUser("KXSECF");
+    ASSERT_TRUE(database.AddUser(user, "Heslo1", "", "", "")) << database.GetLastError();
+    ASSERT_TRUE(database.DeleteUser(user, "", "", "", "")) << database.GetLastError();
+}
+
+// Processes that start at once on a new Firebird root share one security
+// database, which serves accounts from the first moment: none lists accounts
+// of a half-made one or races another on making its tables.
+TEST(SecurityAdminEmbeddedEngine, FreshRootServesProcessesStartingAtOnce) {
+    TempDir base;  // the new root goes here
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::future<ProcessResult>> children;
+    for (int i = 0; i < 4; ++i)
+        children.push_back(std::async(std::launch::async, [&] {
+            return RunProcess({self, "--gtest_filter=SecurityAdminEmbeddedEngine.FreshRootChild"},
+                              {"KX_TEST_FRESH_ROOT_CHILD=1", "TMPDIR=" + base.str(), "XDG_RUNTIME_DIR=",
+                               "KX_FIREBIRD_ROOT="});
+        }));
+    for (auto& child : children) {
+        const ProcessResult result = child.get();
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        EXPECT_NE(result.output.find("[       OK ] SecurityAdminEmbeddedEngine.FreshRootChild"), std::string::npos)
+            << result.output;
+    }
 }
 
 }  // namespace
