@@ -2,6 +2,7 @@
 // database server. An account statement runs last, so that a refused one
 // leaves no row; an account made for a transaction that then fails is
 // dropped again.
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
@@ -143,22 +144,28 @@ bool TPlatform::DeleteUsers(std::string_view input, std::ostream& out, int& coun
         errorText = kInvalidRecordList;
         return false;
     }
-    std::vector<std::string> removed;
+    std::vector<std::string> removed, accounts;
     const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
         for (const XmlNode& row : document.root().children("R")) {
             const std::string name = RowUserName(row);
-            // Entries that come with the database stay.
-            if (ExecBound(*this,
-                          "delete from SECURITY_USERS where " + UserRowCondition(*this) +
-                              " and coalesce(SYSTEM_FLAG, 0) = 0",
-                          {{"U", name}}) == 0)
-                continue;
+            // Entries that come with the database stay, and so do their accounts.
+            int64_t system = 0;
+            ForEachRow(
+                *this, "select coalesce(SYSTEM_FLAG, 0) from SECURITY_USERS where " + UserRowCondition(*this),
+                [&](TIBSQL& q) { system = std::max<int64_t>(system, q.Fields(0).GetAsInt64()); },
+                [&](TIBSQL& q) { BindTexts(q, {{"U", name}}); });
+            if (system != 0) continue;
+            const bool hadRow =
+                ExecBound(*this, "delete from SECURITY_USERS where " + UserRowCondition(*this), {{"U", name}}) > 0;
             if (!Is4x()) ExecBound(*this, "delete from SECURITY_MEMBERS where USER_NAME = :U", {{"U", name}});
-            removed.push_back(name);
+            // A user whose row went missing still loses his account.
+            const bool hasAccount = HasAccount(*this, name);
+            if (hasAccount) accounts.push_back(name);
+            if (hadRow || hasAccount) removed.push_back(name);
         }
-        for (const std::string& name : removed)
-            if (HasAccount(*this, name))
-                CheckAccountCall(*this, GetDatabase()->DeleteUser(name, "", "", "", ""));
+        // The account calls last, so that a refused row change drops none.
+        for (const std::string& name : accounts)
+            CheckAccountCall(*this, GetDatabase()->DeleteUser(name, "", "", "", ""));
         return true;
     });
     if (!ok) return false;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -106,6 +108,56 @@ TEST_P(SecurityAdminUsers, UnknownUserIsNoMatch) {
     EXPECT_FALSE(p.UpdateUser(UserDoc(user, "x1"), out, error, name));
     EXPECT_EQ(error, "No matching record found.");
     EXPECT_EQ(Accounts(), 0u);
+}
+
+TEST_P(SecurityAdminUsers, DeletedUserKeepsNoAccount) {
+    // An account whose row went missing (made outside the system).
+    isql->Run("create user " + user + " password 'x1';\ncommit;\n");
+    ASSERT_EQ(Accounts(), 1u);
+    std::ostringstream deleted;
+    int count = 0;
+    ASSERT_TRUE(p.DeleteUsers("<DATASET><R><USER_NAME>" + user + "</USER_NAME></R></DATASET>", deleted, count, error))
+        << error;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(Accounts(), 0u);
+    // The users that come with the database keep row and account.
+    ASSERT_TRUE(p.DeleteUsers("<DATASET><R><USER_NAME>SYSDBA</USER_NAME></R></DATASET>", deleted, count, error))
+        << error;
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(isql->Query("select USER_NAME from SECURITY_USERS where USER_NAME = 'SYSDBA';").size(), 1u);
+}
+
+// Neither the password nor its stored form reaches a reply, an error text or
+// the engine's log, also when the account call fails.
+TEST_P(SecurityAdminUsers, PasswordReachesNoTextOrLog) {
+    const std::string password = "Pw" + std::to_string(getpid()) + "x";
+    const std::filesystem::path log = "/var/log/firebird/firebird3.0.log";
+    std::error_code ec;
+    const auto logStart = std::filesystem::file_size(log, ec);
+    std::string texts;
+    const auto collect = [&](bool ok, const std::ostringstream& out) {
+        texts += (ok ? "ok:" : "failed:") + error + "\n" + out.str() + "\n";
+    };
+    std::ostringstream a, b, c, d;
+    std::string name;
+    collect(p.AddUser(UserDoc(user, password), a, error, name), a);
+    collect(p.UpdateUser(UserDoc(user, password + "2"), b, error, name), b);
+    collect(p.AddUser(UserDoc(user, password), c, error, name), c);  // the row exists
+    // An account without a row: the account call fails.
+    isql->Run("delete from SECURITY_USERS where USER_NAME = '" + user + "';\ncommit;\n");
+    collect(p.AddUser(UserDoc(user, password), d, error, name), d);
+    EXPECT_EQ(Rows(), 0u) << texts;
+    EXPECT_EQ(Accounts(), 1u) << texts;
+    for (const std::string& secret : {password, ScrambleText(password)}) {
+        EXPECT_EQ(texts.find(secret), std::string::npos) << texts;
+        if (!ec) {
+            std::ifstream in(log, std::ios::binary);
+            in.seekg(static_cast<std::streamoff>(logStart));
+            std::ostringstream tail;
+            tail << in.rdbuf();
+            EXPECT_EQ(tail.str().find(secret), std::string::npos);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SecurityAdminUsers, ::testing::Values(Gen::V3, Gen::V4),
