@@ -419,6 +419,24 @@ public:
     // "_EXTRAOPTIONS_<db>_<id>" of the group.
     bool SetExtraOptions(const TRPL_KEY& group, std::string_view options, std::string& errorText);
 
+    // ---- Rights of records on 3.x databases (platform_record_rights*.cpp);
+    // "NOT_SUPPORTED" on 4.x. The table is one of "objects", "themes",
+    // "properties", "relations", "classes" ("Invalid parameter list" else).
+    // A GROUPS element with every group and a RIGHTS element with the rows
+    // of the record; an object also shows, with INHERITED 1, its parents'
+    // rights (the maximum per group), the default rows and the rights of its
+    // class's themes; a property, relation or class the rows of its themes.
+    bool GetSecurityForRecord(std::ostream& out, const TRPL_KEY& key, std::string& errorText,
+                              const std::string& table);
+    // The sections DELETED (row keys), UPDATED (row keys and rights) and
+    // INSERTED (group key, rights, record key) applied to SECURITY_OBJECTS
+    // (objects) or SECURITY_THEMES; needs an administrator.
+    bool SetSecurityForRecords(std::string_view input, const std::string& table, std::string& errorText);
+    // COPY_FROM (one record key) and COPY_TO (record keys): each target gets
+    // the source's rows in place of its own. kind "objects" or "themes";
+    // needs an administrator. 4.x rights belong to the security engine.
+    bool CopySecurityRecords(std::string_view input, const std::string& kind, std::string& errorText);
+
     // ---- A session's stored selections and templates
     // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
     // Selection key db and id (both needed), optional owner user.

@@ -13,17 +13,6 @@
 namespace kx {
 namespace {
 
-std::string FieldBytes(TIBSQL& q, std::string_view name) {
-    TIBXSQLVAR& field = q.FieldByName(name);
-    return field.GetIsNull() ? std::string() : field.GetAsString();
-}
-
-void WriteCDataElement(TDataSetWriter& w, std::string_view name, std::string_view type, std::string_view text) {
-    w.BeginElement(name, {{"type", std::string(type)}});
-    if (!text.empty()) w.WriteCData(text);
-    w.EndElement(name);
-}
-
 void WriteGroup(TPlatform& p, TDataSetWriter& w, TIBSQL& group) {
     const TRPL_KEY key{group.FieldByName("RPL_GUID_DB").GetAsInt64(), group.FieldByName("RPL_GUID_ID").GetAsInt64()};
     WriteDataSetRowXML(w, group, true, false, kDataSetRow, {}, "NOTE");

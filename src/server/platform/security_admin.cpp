@@ -1,8 +1,13 @@
 #include "server/platform/security_admin.h"
 
+#include <array>
+#include <utility>
+
 #include "common/logging/errors.h"
+#include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
+#include "server/db/ib_sql.h"
 #include "server/platform/object_rights.h"
 #include "server/platform/platform.h"
 
@@ -42,6 +47,50 @@ std::string RowUserName(const XmlNode& row) {
     for (unsigned char c : name)
         if (c == '"' || c < 0x20 || c == 0x7F) throw EKxError("Invalid character in a user name");
     return name;
+}
+
+bool ParseRightsTable(std::string_view name, TRightsTable& table) {
+    static const std::array<std::pair<std::string_view, TRightsTable>, 5> kTables{{
+        {"objects", TRightsTable::Objects},
+        {"themes", TRightsTable::Themes},
+        {"properties", TRightsTable::Properties},
+        {"relations", TRightsTable::Relations},
+        {"classes", TRightsTable::Classes},
+    }};
+    for (const auto& [text, value] : kTables)
+        if (SameTextAscii(name, text)) {
+            table = value;
+            return true;
+        }
+    return false;
+}
+
+const TRightsStore& RightsStore(TRightsTable table) {
+    static const TRightsStore kObjects{
+        "SECURITY_OBJECTS", "OBJECTS", {"R_SELECT", "R_INSERT", "R_UPDATE", "R_DELETE", "R_MOVE", "R_RELS"}};
+    static const TRightsStore kThemes{"SECURITY_THEMES", "THEMES", {"R_SELECT", "R_INSERT", "R_UPDATE", "R_DELETE"}};
+    return table == TRightsTable::Objects ? kObjects : kThemes;
+}
+
+std::string RightsColumns(const TRightsStore& store, std::string_view alias, bool aggregated) {
+    std::string out;
+    for (const char* column : store.rights) {
+        if (!out.empty()) out += ", ";
+        const std::string value = std::string(alias) + column;
+        out += aggregated ? "max(" + value + ") as " + column : value;
+    }
+    return out;
+}
+
+std::string FieldBytes(TIBSQL& q, std::string_view name) {
+    TIBXSQLVAR& field = q.FieldByName(name);
+    return field.GetIsNull() ? std::string() : field.GetAsString();
+}
+
+void WriteCDataElement(TDataSetWriter& w, std::string_view name, std::string_view type, std::string_view text) {
+    w.BeginElement(name, {{"type", std::string(type)}});
+    if (!text.empty()) w.WriteCData(text);
+    w.EndElement(name);
 }
 
 }  // namespace kx

@@ -130,6 +130,18 @@ const std::pair<const char*, Change> kChanges[] = {
          return p.RemoveGroupsFromUser("X", DataSet("<R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB><SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R>"), e);
      }},
     {"SetExtraOptions", [](TPlatform& p, std::string& e) { return p.SetExtraOptions({1, 1}, "o", e); }},
+    {"SetSecurityForRecords",
+     [](TPlatform& p, std::string& e) {
+         return p.SetSecurityForRecords(DataSet("<INSERTED><R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB>"
+                                                "<SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R></INSERTED>"),
+                                        "objects", e);
+     }},
+    {"CopySecurityRecords",
+     [](TPlatform& p, std::string& e) {
+         return p.CopySecurityRecords(DataSet("<COPY_FROM><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID>"
+                                              "</R></COPY_FROM><COPY_TO/>"),
+                                      "objects", e);
+     }},
 };
 
 TEST_F(SecurityAdminDb, NonAdministratorIsDeniedEveryChange) {
@@ -150,6 +162,9 @@ TEST_F(SecurityAdminDb, NonAdministratorIsDeniedEveryChange) {
     EXPECT_EQ(Count("select NAME from SECURITY_GROUPS where NAME = 'G'"), 0u);
     EXPECT_EQ(Count("select NAME from SELECTIONS where NAME starting with '_EXTRAOPTIONS_'"), 0u);
     EXPECT_EQ(Count("select USER_NAME from SECURITY_USERS where USER_NAME = 'KXPLAIN2'"), 0u);
+    EXPECT_EQ(Count("select RPL_GUID_ID from SECURITY_OBJECTS"), 0u);
+    // Reading the rights of a record is no change: the dialog shows them read-only.
+    EXPECT_TRUE(p.GetSecurityForRecord(out, {1, 1}, error, "objects")) << error;
 }
 
 TEST_F(SecurityAdminDb, Generation4AnswersNotSupported) {
@@ -162,6 +177,8 @@ TEST_F(SecurityAdminDb, Generation4AnswersNotSupported) {
     // Groups of 4.x belong to the security engine, not built yet.
     std::ostringstream out;
     EXPECT_FALSE(p.GetSecurityGroups(out, nullptr, error));
+    EXPECT_EQ(error, "NOT_SUPPORTED");
+    EXPECT_FALSE(p.GetSecurityForRecord(out, {1, 1}, error, "objects"));
     EXPECT_EQ(error, "NOT_SUPPORTED");
 }
 
