@@ -96,6 +96,24 @@ TEST_F(SecurityAdminDb, GroupsDocumentIsWellFormed) {
     EXPECT_NE(doc.find("<![CDATA[volby]]>"), std::string::npos) << doc;
 }
 
+// A member of several groups gets the options stored first by name, descending.
+TEST_F(SecurityAdminDb, ExtraOptionsStoredAndReadByName) {
+    Open(Gen::V3);
+    isql->Run("insert into SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) values (1, 5, 'Pet');\n"
+              "insert into SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) values (1, 12, 'Dvanact');\ncommit;\n");
+    const std::string novak = DataSet("<R><USER_NAME>NOVAK</USER_NAME></R>");
+    for (const TRPL_KEY group : {TRPL_KEY{1, 5}, TRPL_KEY{1, 12}})
+        ASSERT_TRUE(p.AddUsersToGroup(group, novak, error)) << error;
+    ASSERT_TRUE(p.SetExtraOptions({1, 12}, "dvanáct", error)) << error;
+    ASSERT_TRUE(p.SetExtraOptions({1, 5}, "", error)) << error;
+    ASSERT_TRUE(p.SetExtraOptions({1, 5}, "pět <volby/>", error)) << error;  // the second stores over the first
+    EXPECT_EQ(Count("select NAME from SELECTIONS where NAME = '_EXTRAOPTIONS_1_5'"), 1u);
+    EXPECT_EQ(Count("select NAME from SELECTIONS where NAME = '_EXTRAOPTIONS_1_12'"), 1u);
+    std::ostringstream out;
+    EXPECT_TRUE(p.GetUserExtraOptions("NOVAK", out));  // SYSDBA is an administrator
+    EXPECT_EQ(out.str(), "pět <volby/>");  // "_EXTRAOPTIONS_1_5" sorts after "_EXTRAOPTIONS_1_12"
+}
+
 // Every change, as a session that is no administrator or on a 4.x database.
 using Change = std::function<bool(TPlatform&, std::string&)>;
 const std::pair<const char*, Change> kChanges[] = {
