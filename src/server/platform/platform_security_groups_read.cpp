@@ -8,6 +8,7 @@
 #include "server/platform/dataset_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/schema_defs_sql.h"
 #include "server/platform/security_admin.h"
 
 namespace kx {
@@ -36,6 +37,11 @@ void WriteGroup(TPlatform& p, TDataSetWriter& w, TIBSQL& group) {
 
 bool TPlatform::GetSecurityGroups(std::ostream& out, const TRPL_KEY* key, std::string& errorText) {
     errorText.clear();
+    // 4.x lists every group at once.
+    if (Is4x() && key) {
+        errorText = kInvalidParameterList;
+        return false;
+    }
     // 4.x groups belong to the security engine, which this server does not have yet.
     if (!Require3x(*this, errorText)) return false;
     std::ostringstream document;

@@ -196,6 +196,9 @@ TEST_F(SecurityAdminDb, Generation4AnswersNotSupported) {
     std::ostringstream out;
     EXPECT_FALSE(p.GetSecurityGroups(out, nullptr, error));
     EXPECT_EQ(error, "NOT_SUPPORTED");
+    const TRPL_KEY group{1, 1};
+    EXPECT_FALSE(p.GetSecurityGroups(out, &group, error));  // 4.x takes no group key
+    EXPECT_EQ(error, "Invalid parameter list");
     EXPECT_FALSE(p.GetSecurityForRecord(out, {1, 1}, error, "objects"));
     EXPECT_EQ(error, "NOT_SUPPORTED");
 }
