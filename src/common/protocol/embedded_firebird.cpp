@@ -22,6 +22,7 @@ namespace kx {
 namespace {
 
 const char kReadyMarker[] = "kx-ready";
+const char kSecurityDatabase[] = "security3.fdb";
 
 bool IsFirebirdRoot(const fs::path& dir) {
     std::error_code ec;
@@ -62,10 +63,13 @@ std::string OurConfig(const fs::path& systemRoot) {
         "# Every attachment has a page cache of its own in SuperClassic, and the\n"
         "# server holds hundreds of them (sessions and pool connections); the\n"
         "# file system cache below them is shared.\n"
-        "DefaultDbCachePages = " + std::to_string(kAttachmentCachePages) + "\n";
+        "DefaultDbCachePages = " + std::to_string(kAttachmentCachePages) + "\n"
+        "# Accounts of the embedded engine live in a security database of ours.\n"
+        "SecurityDatabase = $(root)/" + std::string(kSecurityDatabase) + "\n";
     std::istringstream in(ReadText(systemRoot / "firebird.conf"));
     for (std::string line; std::getline(in, line);) {
-        if (SetsKey(line, "ServerMode") || SetsKey(line, "DefaultDbCachePages")) continue;
+        if (SetsKey(line, "ServerMode") || SetsKey(line, "DefaultDbCachePages") || SetsKey(line, "SecurityDatabase"))
+            continue;
         out += line + "\n";
     }
     return out;
@@ -151,6 +155,10 @@ std::string Prepare() {
 }
 
 }  // namespace
+
+std::string EmbeddedSecurityDatabase() {
+    return (fs::path(PrepareEmbeddedFirebird()) / kSecurityDatabase).string();
+}
 
 std::string PrepareEmbeddedFirebird() {
     static std::once_flag once;

@@ -6,9 +6,10 @@
 // could not open one database at the same time ("Database already opened with
 // engine instance, incompatible with current"). Our processes therefore use a
 // Firebird root folder of their own whose firebird.conf is the system's with
-// ServerMode = SuperClassic and a small page cache per attachment (each
-// attachment has its own in that mode); everything else (plugins, messages,
-// security database) points back to the system's installation. The system's
+// ServerMode = SuperClassic, a small page cache per attachment (each
+// attachment has its own in that mode) and a security database of its own;
+// everything else (plugins, messages) points back to the system's
+// installation. The system's
 // configuration is left untouched.
 #include <string>
 
@@ -25,5 +26,11 @@ inline constexpr int kAttachmentCachePages = 64;
 // KX_FIREBIRD_ROOT names a prepared root folder to use as it is;
 // KX_FIREBIRD_SYSTEM_ROOT the system installation (found by itself otherwise).
 std::string PrepareEmbeddedFirebird();
+
+// The security database (accounts) that the root's firebird.conf names. The
+// Firebird provider creates it empty on first use; the engine's user manager
+// adds its tables with the first account. Databases on a server (host:path)
+// use their server's security database.
+std::string EmbeddedSecurityDatabase();
 
 }  // namespace kx

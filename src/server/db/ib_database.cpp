@@ -98,6 +98,9 @@ bool TIBDatabase::UserAction(int action, const std::string& user, const std::str
                              const std::string& firstName, const std::string& middleName,
                              const std::string& lastName) {
     if (!library_) return false;
+    // The values travel as lines: a line break inside one would add a line.
+    for (const std::string* value : {&user, &password, &firstName, &middleName, &lastName})
+        if (value->find_first_of("\r\n") != std::string::npos) return false;
     std::string text = "username=" + user + "\r\npassword=" + password + "\r\nfirstname=" +
                        firstName + "\r\nmiddlename=" + middleName + "\r\nlastname=" + lastName +
                        "\r\n";

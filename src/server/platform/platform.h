@@ -382,6 +382,61 @@ public:
     // (the first by name, descending) into out, or nothing.
     bool GetUserExtraOptions(const std::string& userName, std::ostream& out);
 
+    // ---- Security administration: users and their database accounts
+    // (platform_security_users.cpp). Changes need an administrator ("Access
+    // denied" otherwise, nothing written). Inputs are DATASET documents with
+    // USER_NAME (and PASSWORD in the stored-password form); the password never
+    // reaches a text of ours.
+    bool GetAvailableUsers(std::ostream& out, const std::string& params, std::string& errorText);
+    // Creates the account and the SECURITY_USERS row (upper case); answers
+    // the row USER_NAME.
+    bool AddUser(std::string_view input, std::ostream& out, std::string& errorText, std::string& userName);
+    // Gives an existing user a new password.
+    bool UpdateUser(std::string_view input, std::ostream& out, std::string& errorText, std::string& userName);
+    // Removes the users' rows, memberships and accounts; answers the removed names.
+    bool DeleteUsers(std::string_view input, std::ostream& out, int& count, std::string& errorText);
+
+    // ---- Security groups and memberships of 3.x databases
+    // (platform_security_groups.cpp); "NOT_SUPPORTED" on 4.x. Changes need
+    // an administrator. Group keys are RPL_GUID_DB, RPL_GUID_ID pairs.
+    // Every group, or the one of key, as DATASET rows with NOTE in Base64,
+    // MEMBERS and EXTRAOPTIONS. 4.x groups come from the security engine.
+    bool GetSecurityGroups(std::ostream& out, const TRPL_KEY* key, std::string& errorText);
+    // One row NAME, NOTE; key gets the new group's key.
+    bool InsertSecurityGroup(std::string_view input, TRPL_KEY& key, std::string& errorText);
+    // One row RPL_GUID_DB, RPL_GUID_ID, NAME, NOTE; "No matching record found." for an unknown key.
+    bool UpdateSecurityGroup(std::string_view input, TRPL_KEY& key, std::string& errorText);
+    // Rows of group keys; answers the removed keys (groups that come with the database stay).
+    bool RemoveSecurityGroups(std::string_view input, std::ostream& out, int& count, std::string& errorText);
+    // Rows USER_NAME.
+    bool AddUsersToGroup(const TRPL_KEY& group, std::string_view input, std::string& errorText);
+    // Rows of membership keys.
+    bool RemoveUsersFromGroup(const TRPL_KEY& group, std::string_view input, std::string& errorText);
+    // Rows SECURITY_GROUPS_DB, SECURITY_GROUPS_ID.
+    bool AddGroupsToUser(const std::string& userName, std::string_view input, std::string& errorText);
+    bool RemoveGroupsFromUser(const std::string& userName, std::string_view input, std::string& errorText);
+    // Stores the options text as sent ("*" for none) as the selection
+    // "_EXTRAOPTIONS_<db>_<id>" of the group.
+    bool SetExtraOptions(const TRPL_KEY& group, std::string_view options, std::string& errorText);
+
+    // ---- Rights of records on 3.x databases (platform_record_rights*.cpp);
+    // "NOT_SUPPORTED" on 4.x. The table is one of "objects", "themes",
+    // "properties", "relations", "classes" ("Invalid parameter list" else).
+    // A GROUPS element with every group and a RIGHTS element with the rows
+    // of the record; an object also shows, with INHERITED 1, its parents'
+    // rights (the maximum per group), the default rows and the rights of its
+    // class's themes; a property, relation or class the rows of its themes.
+    bool GetSecurityForRecord(std::ostream& out, const TRPL_KEY& key, std::string& errorText,
+                              const std::string& table);
+    // The sections DELETED (row keys), UPDATED (row keys and rights) and
+    // INSERTED (group key, rights, record key) applied to SECURITY_OBJECTS
+    // (objects) or SECURITY_THEMES; needs an administrator.
+    bool SetSecurityForRecords(std::string_view input, const std::string& table, std::string& errorText);
+    // COPY_FROM (one record key) and COPY_TO (record keys): each target gets
+    // the source's rows in place of its own. kind "objects" or "themes";
+    // needs an administrator. 4.x rights belong to the security engine.
+    bool CopySecurityRecords(std::string_view input, const std::string& kind, std::string& errorText);
+
     // ---- A session's stored selections and templates
     // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
     // Selection key db and id (both needed), optional owner user.

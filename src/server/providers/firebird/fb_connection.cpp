@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -88,15 +89,18 @@ void StartOn(isc_db_handle* db, isc_tr_handle* tr, const std::string& tpb) {
 }
 
 // Quotes a user name as an SQL identifier unless it is a plain one.
+// A user name goes into account statements as a quoted identifier, and only
+// a name that the engine's account names can hold.
 std::string UserIdentifier(const std::string& name) {
     if (name.empty()) throw FbError("Empty user name");
-    if (IsPlainIdentifier(name)) return name;
-    std::string out = "\"";
-    for (char c : name) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
+    if (name.size() > 31) throw FbError("User name longer than 31 characters");
+    for (unsigned char c : name)
+        if (c == '"' || c < 0x20 || c == 0x7F) throw FbError("Invalid character in a user name");
+    // A plain name means the account the engine would name unquoted: upper case.
+    std::string text = name;
+    if (IsPlainIdentifier(text))
+        for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return "\"" + text + "\"";
 }
 
 std::map<std::string, std::string> ParseLines(const std::string& text) {
@@ -391,6 +395,7 @@ void Connection::ManageUser(int32_t action, const std::string& params) {
     if (!p["lastname"].empty()) names += " LASTNAME " + QuoteLiteral(p["lastname"]);
     std::string sql;
     if (action == KX_USER_ADD) {
+        if (p["password"].empty()) throw FbError("Empty password");
         sql = "CREATE USER " + user + " PASSWORD " + QuoteLiteral(p["password"]) + names;
     } else if (action == KX_USER_CHANGE) {
         std::string password = p["password"].empty() ? "" : " PASSWORD " + QuoteLiteral(p["password"]);

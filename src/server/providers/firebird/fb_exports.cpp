@@ -13,6 +13,7 @@
 #include "server/db/provider_abi.h"
 #include "server/providers/firebird/fb_connection.h"
 #include "server/providers/firebird/fb_error.h"
+#include "server/providers/firebird/fb_security_database.h"
 #include "server/providers/firebird/fb_sql_text.h"
 #include "server/providers/firebird/fb_values.h"
 
@@ -79,6 +80,7 @@ int32_t OpenGuarded(kx_db_handle* handle, F&& open) {
     }
     try {
         PrepareEmbeddedFirebird();
+        EnsureSecurityDatabase();
         auto connection = std::make_unique<Connection>();
         open(*connection);
         *handle = Register(std::move(connection));
