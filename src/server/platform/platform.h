@@ -404,6 +404,16 @@ public:
     };
     // Empty values for a user without a record (or a database without them).
     void GetUserInfo(const std::string& userName, TUserInfo& info);
+    // The user's name and then (3.x) the names of his security groups
+    // (platform_user_groups.cpp); GetUserGroupsSQLList: the same as quoted
+    // SQL literals joined by commas, for an IN (...) condition.
+    std::vector<std::string> UserGroupNames(const std::string& userName);
+    void GetUserGroupsSQLList(const std::string& userName, std::string& list);
+    // The groups (by name, or with keys their "db,id") of which the users,
+    // matched as given and upper-cased, are members, each once (3.x;
+    // "UNSUPPORTED" on 4.x).
+    bool GetGroupsOfUsers(const std::vector<std::string>& userNames, std::vector<std::string>& groups, bool keys,
+                          std::string& errorText);
     // The IsUserAdmin result; the stored extra options of the user's groups
     // (the first by name, descending) into out, or nothing.
     bool GetUserExtraOptions(const std::string& userName, std::ostream& out);
