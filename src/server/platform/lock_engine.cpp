@@ -8,6 +8,7 @@
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {
@@ -30,19 +31,6 @@ constexpr const char* kOptionUpdate =
     "UPDATE CONF_SOLUTION SET DATA = :LockOption WHERE SOL_ID = '0' AND SECTION = 'LOCKING' AND NAME = 'LOCK' ";
 
 constexpr const char* kTimeFormat = "yyyy-mm-dd hh:nn:ss";
-
-// A decimal integer of a request pair; the conversion error's text otherwise.
-int64_t RequestInt(const std::string& text) {
-    size_t used = 0;
-    int64_t value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) throw EDBError("'" + text + "' is not a valid integer value");
-    return value;
-}
 
 std::string Trimmed(const std::string& text) {
     const size_t start = text.find_first_not_of(' ');
@@ -119,24 +107,40 @@ bool TLockEngine::ReadLock(int64_t objectID, THolder& holder) {
     return true;
 }
 
-int TLockEngine::LockObject(const std::string& request, int32_t sessionID, std::string& reply) {
+template <class Body> int TLockEngine::Answer(const std::string& request, std::string& reply, Body&& body) {
     StringList pairs = ParseParamsText(request);
     const std::string oid = ParamValue(pairs, "oid");
     int result = kFailed;
     std::string message;
-    if (oid.empty()) {
+    if (oid.empty())
         message = "missing params";
-    } else {
+    else
+        body(pairs, oid, result, message);
+    if (!message.empty()) SetParamValue(pairs, "msg", message);
+    reply = JoinCommaQuoted(pairs);
+    return result;
+}
+
+namespace {
+
+void SetHolderPairs(StringList& pairs, const std::string& user, const std::string& time, int64_t session) {
+    SetParamValue(pairs, "tms", time);
+    SetParamValue(pairs, "un", user);
+    SetParamValue(pairs, "sid", std::to_string(session));
+}
+
+}  // namespace
+
+int TLockEngine::LockObject(const std::string& request, int32_t sessionID, std::string& reply) {
+    return Answer(request, reply, [&](StringList& pairs, const std::string& oid, int& result, std::string& message) {
         const std::string user = CallerUser();
         const bool ok = Transacted(message, [&] {
-            const int64_t objectID = RequestInt(oid);
+            const int64_t objectID = StrictInt(oid);
             THolder holder;
             ReadLock(objectID, holder);
             if (!holder.User.empty()) {
                 SetParamValue(pairs, "locked", "1");
-                SetParamValue(pairs, "tms", holder.Time);
-                SetParamValue(pairs, "un", holder.User);
-                SetParamValue(pairs, "sid", std::to_string(holder.Session));
+                SetHolderPairs(pairs, holder.User, holder.Time, holder.Session);
                 if (holder.User != user) {
                     result = kOtherUser, message = "Locked for another user";
                 } else if (holder.Session == sessionID) {
@@ -155,71 +159,55 @@ int TLockEngine::LockObject(const std::string& request, int32_t sessionID, std::
             take_->ExecQuery();
             if (take_->RowsAffected == 1) {
                 result = kDone;
-                SetParamValue(pairs, "tms", DateTimeToIsoStr(kTimeFormat, now));
-                SetParamValue(pairs, "un", user);
-                SetParamValue(pairs, "sid", std::to_string(sessionID));
+                SetHolderPairs(pairs, user, DateTimeToIsoStr(kTimeFormat, now), sessionID);
             } else {
                 result = kOtherUser, message = "Locked for another user";
             }
             return true;
         });
         if (!ok) result = kFailed;
-    }
-    if (!message.empty()) SetParamValue(pairs, "msg", message);
-    reply = JoinCommaQuoted(pairs);
-    return result;
+    });
 }
 
 int TLockEngine::UnLockObject(const std::string& request, int32_t sessionID, std::string& reply) {
-    StringList pairs = ParseParamsText(request);
-    const std::string oid = ParamValue(pairs, "oid");
-    int result = kFailed;
-    std::string message;
-    if (oid.empty()) {
-        message = "missing params";
-    } else {
+    return Answer(request, reply, [&](StringList& pairs, const std::string& oid, int& result, std::string& message) {
         // A session id that is not a number leaves before the engine's own
         // error handling, as the command's exception.
         const auto sid = FindParamValue(pairs, "sid");
-        const int64_t session = sid ? RequestInt(*sid) : sessionID;
+        const int64_t session = sid ? StrictInt(*sid) : sessionID;
         const std::string user = CallerUser();
         const auto un = FindParamValue(pairs, "un");
         if (un && AsciiUpperCase(*un) != user) {
             result = kOtherUser, message = "Locked for another user";
-        } else {
-            const bool ok = Transacted(message, [&] {
-                const int64_t objectID = RequestInt(oid);
-                THolder holder;
-                ReadLock(objectID, holder);
-                if (holder.User.empty()) {
-                    result = kDone, message = "Already unlocked";
-                    return true;
-                }
-                SetParamValue(pairs, "tms", holder.Time);
-                SetParamValue(pairs, "un", holder.User);
-                SetParamValue(pairs, "sid", std::to_string(holder.Session));
-                if (holder.User != user) {
-                    result = kOtherUser, message = "Locked for another user";
-                } else if (holder.Session == session) {
-                    Reprepare(*release_);
-                    release_->ParamByName("OID").SetAsInt64(objectID);
-                    release_->ParamByName("SID").SetAsInt64(session);
-                    release_->ExecQuery();
-                    if (release_->RowsAffected == 1)
-                        result = kDone;
-                    else
-                        result = kOtherUser, message = "Record deleted by another user";
-                } else {
-                    result = kOtherSession, message = "Locked for another session";
-                }
-                return true;
-            });
-            if (!ok) result = kFailed;
+            return;
         }
-    }
-    if (!message.empty()) SetParamValue(pairs, "msg", message);
-    reply = JoinCommaQuoted(pairs);
-    return result;
+        const bool ok = Transacted(message, [&] {
+            const int64_t objectID = StrictInt(oid);
+            THolder holder;
+            ReadLock(objectID, holder);
+            if (holder.User.empty()) {
+                result = kDone, message = "Already unlocked";
+                return true;
+            }
+            SetHolderPairs(pairs, holder.User, holder.Time, holder.Session);
+            if (holder.User != user) {
+                result = kOtherUser, message = "Locked for another user";
+            } else if (holder.Session == session) {
+                Reprepare(*release_);
+                release_->ParamByName("OID").SetAsInt64(objectID);
+                release_->ParamByName("SID").SetAsInt64(session);
+                release_->ExecQuery();
+                if (release_->RowsAffected == 1)
+                    result = kDone;
+                else
+                    result = kOtherUser, message = "Record deleted by another user";
+            } else {
+                result = kOtherSession, message = "Locked for another session";
+            }
+            return true;
+        });
+        if (!ok) result = kFailed;
+    });
 }
 
 bool TLockEngine::SetLockOpt(bool value, std::string& message) {

@@ -57,6 +57,10 @@ private:
     // Runs step inside the transaction rule; a failing commit (or an
     // exception) gives failure with its text.
     template <class Step> bool Transacted(std::string& error, Step&& step);
+    // The frame of both lock requests: the pairs of the request, "missing
+    // params" without an oid, else body(pairs, oid, result, message); the
+    // reply is the pairs with msg set to a message.
+    template <class Body> int Answer(const std::string& request, std::string& reply, Body&& body);
 
     TPlatform& platform_;
     std::unique_ptr<TIBSQL> read_, take_, release_, optRead_, optInsert_, optUpdate_;

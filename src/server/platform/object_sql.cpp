@@ -1,6 +1,7 @@
 #include "server/platform/object_sql.h"
 
 #include <charconv>
+#include <exception>
 #include <ostream>
 
 #include "common/text/text_case.h"
@@ -58,6 +59,18 @@ void ForEachRow(TPlatform& platform, const std::string& sql, const std::function
     if (bind) bind(q);
     q.ExecQuery();
     for (; q.GetOpen() && !q.Eof(); q.Next()) row(q);
+    q.Close();
+}
+
+void WriteBoundSelect(TPlatform& platform, const std::string& sql, const std::function<void(TIBSQL&)>& bind,
+                      std::ostream& out, bool asText) {
+    TPlatformSQL q(platform, sql);
+    bind(q);
+    q.ExecQuery();
+    if (asText)
+        WriteSQLResultAsText(q, out, 0);
+    else
+        WriteDataSetStream(q, out, 0, 0);
     q.Close();
 }
 
@@ -176,6 +189,18 @@ int64_t ElementIntStrict(const XmlNode& row, std::string_view name) {
     int64_t value = 0;
     std::string text;
     if (!ReadElementInt(row, name, value, text)) throw EDBError("'" + text + "' is not a valid integer value");
+    return value;
+}
+
+int64_t StrictInt(const std::string& text) {
+    size_t used = 0;
+    int64_t value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size()) throw EDBError("'" + text + "' is not a valid integer value");
     return value;
 }
 

@@ -101,6 +101,11 @@ void WriteSelectRows(TPlatform& platform, const std::string& sql, std::ostream& 
 // (CR LF as "\n") on a failure.
 bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& out, bool asText,
                     std::string& errorText, bool* isEmpty = nullptr);
+// Runs a select whose parameters bind sets and writes its rows as a text
+// table (asText) or a DATASET document. Inside the caller's transaction;
+// raises on failure.
+void WriteBoundSelect(TPlatform& platform, const std::string& sql, const std::function<void(TIBSQL&)>& bind,
+                      std::ostream& out, bool asText);
 // Runs a statement; the rows it affected. Raises on failure.
 int64_t ExecCount(TPlatform& platform, const std::string& sql);
 // Text values bound by parameter name (a blob parameter takes the bytes).
@@ -119,6 +124,9 @@ int64_t ElementInt(const XmlNode& row, std::string_view name);
 // The same where a value that is not a number is an error: 0 when missing
 // or empty, else raises EDBError "'<text>' is not a valid integer value".
 int64_t ElementIntStrict(const XmlNode& row, std::string_view name);
+// A decimal integer of a request; raises EDBError "'<text>' is not a valid
+// integer value" for anything else (also an empty text).
+int64_t StrictInt(const std::string& text);
 // Column elements of a row (every child element).
 std::vector<XmlNode> ColumnElements(const XmlNode& row);
 

@@ -235,6 +235,12 @@ public:
     // The class picker's rows (4.x); message: the reply text on success.
     bool GetClassSelect(const std::string& params, std::ostream& out, std::string& message);
 
+    // The classes whose label or name (scope "label", "name"), note ("note")
+    // or key ("key") holds all (match "all"), any ("any") of the words of
+    // text ("*" and "?" as wildcards) or equals it ("exact"); 4.x: of the
+    // solution SOL_ID; 3.x with FULL_NAME and PATH (platform_class_search.cpp).
+    bool SearchClass(std::ostream& out, const std::string& params, bool asText, std::string& errorText);
+
     bool FullTextTableExists();
     bool GetProperties(std::ostream& out, const TRPL_KEYS* keys, bool asText, std::string& message);
     bool GetPropertiesByThemes(std::string_view input, std::ostream& out, bool asText, std::string& message);
@@ -314,6 +320,26 @@ public:
                                std::string& errorText, std::string& warning);
     bool DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
                                std::string& errorText, std::string& warning);
+    // The values (OldPropDB, OldPropID: the property, zeros every one) that
+    // match the old parts given (OldData, OldDataTo, OldExtension) take the
+    // new property (NewPropDB, NewPropID) and the new parts given; with
+    // CreateIfNeed=1 an object without such a value of the named property
+    // gets one (platform_batch_changes.cpp). message: "rowsAffected n".
+    bool ChangeObjectsProperty(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
+    // The links that match the old target (OldObjDB, OldObjID; id 0: empty
+    // links; missing: any) and type (OldRelDB, OldRelID) take the new target
+    // (id 0: none) and type given.
+    bool ChangeObjectsRelation(const std::string& params, std::string_view input, std::string& message,
+                               std::string& errorText, std::string& warning);
+    // The properties with values on the objects (3.x; "NOT_SUPPORTED" on
+    // 4.x): a DATASET of their keys, NAME, KIND, OBJECTS (how many carry it)
+    // and, with history, HISTORY (how many past values). The relation list:
+    // RELATIONS with BY_TYPE (key, NAME) and BY_TARGET (key, TARGET_NAME,
+    // TARGET_PATH, ICON_DB, ICON_ID; the key 0,0 for empty links)
+    // (platform_batch_lists.cpp).
+    bool GetObjectsPropList(std::string_view input, std::ostream& out, bool history, std::string& errorText);
+    bool GetObjectsRelationList(std::string_view input, std::ostream& out, std::string& errorText);
     // counter null: every object gets the name as it is.
     bool RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
                        std::string& errorText, std::string& warning);
@@ -378,6 +404,16 @@ public:
     };
     // Empty values for a user without a record (or a database without them).
     void GetUserInfo(const std::string& userName, TUserInfo& info);
+    // The user's name and then (3.x) the names of his security groups
+    // (platform_user_groups.cpp); GetUserGroupsSQLList: the same as quoted
+    // SQL literals joined by commas, for an IN (...) condition.
+    std::vector<std::string> UserGroupNames(const std::string& userName);
+    void GetUserGroupsSQLList(const std::string& userName, std::string& list);
+    // The groups (by name, or with keys their "db,id") of which the users,
+    // matched as given and upper-cased, are members, each once (3.x;
+    // "UNSUPPORTED" on 4.x).
+    bool GetGroupsOfUsers(const std::vector<std::string>& userNames, std::vector<std::string>& groups, bool keys,
+                          std::string& errorText);
     // The IsUserAdmin result; the stored extra options of the user's groups
     // (the first by name, descending) into out, or nothing.
     bool GetUserExtraOptions(const std::string& userName, std::ostream& out);

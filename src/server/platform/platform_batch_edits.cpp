@@ -18,7 +18,6 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kInvalidXml = "Invalid XML";
 constexpr const char* kNoRecord = "No matching record found.";
 
 // The name of the object at index: the first run of "#" becomes the
@@ -122,128 +121,48 @@ private:
     bool v4_;
 };
 
-// The common ending of the batch edits: false with the last error when no
-// row took effect, else the warning of the rows that failed.
-bool BatchResult(const TBatchOutcome& outcome, std::string& errorText, std::string& warning) {
-    if (outcome.Done == 0 && outcome.Rows > 0) {
-        errorText = outcome.LastError;
-        return false;
-    }
-    warning = BatchWarning(outcome);
-    return true;
-}
-
-// A condition on a column, bound by name: a key (4.x its id part alone, 3.x
-// both halves) or a text.
-struct TFilter {
-    std::string Sql;
-    std::vector<std::pair<std::string, int64_t>> Ints;
-    std::vector<std::pair<std::string, std::string>> Texts;
-
-    void Key(bool v4, const std::string& db, const std::string& id, const TRPL_KEY& key, const std::string& name) {
-        if (v4) {
-            Sql += " and " + id + "=:" + name;
-        } else {
-            Sql += " and " + db + "=:" + name + "_DB and " + id + "=:" + name;
-            Ints.emplace_back(name + "_DB", key.DbID);
-        }
-        Ints.emplace_back(name, key.ID);
-    }
-    void Text(const std::string& column, const std::string& value) {
-        Sql += " and " + column + "=:" + column;
-        Texts.emplace_back(column, value);
-    }
-    // Marks the matching rows of the object deleted; the rows marked.
-    int64_t Mark(TPlatform& p, const std::string& table, const TRPL_KEY& object, const std::string& ownerDb,
-                 const std::string& ownerId) const {
-        std::string sql = "update " + table + " set STATE_FLAG=1 where STATE_FLAG=0";
-        sql += p.Is4x() ? " and " + ownerId + "=:OBJ" : " and " + ownerDb + "=:OBJ_DB and " + ownerId + "=:OBJ";
-        TBoundSQL statement(p, sql + Sql, {});
-        TIBSQL& q = statement.Statement();
-        q.ParamByName("OBJ").SetAsInt64(object.ID);
-        if (!p.Is4x()) q.ParamByName("OBJ_DB").SetAsInt64(object.DbID);
-        for (const auto& [name, value] : Ints) q.ParamByName(name).SetAsInt64(value);
-        for (const auto& [name, value] : Texts) q.ParamByName(name).SetAsString(value);
-        const int64_t rows = statement.Run().RowsAffected;
-        q.Close();
-        return rows;
-    }
-};
-
-// Marks deleted, on each object, the rows the filter names; the message
-// counts them.
-bool MarkOnObjects(TPlatform& p, std::string_view input, const TFilter& filter, const std::string& table,
-                   const std::string& ownerDb, const std::string& ownerId, std::string& message,
-                   std::string& errorText, std::string& warning) {
-    message.clear();
-    warning.clear();
-    XmlDocument document;
-    if (!LoadBatchObjects(input, document)) {
-        errorText = kInvalidXml;
-        return false;
-    }
-    int64_t marked = 0;
-    TBatchOutcome outcome;
-    if (!ApplyToBatchObjects(
-            p, document, 0,
-            [&](const TBatchObject& object) {
-                CheckObjectWriteRight(p, object.Key);
-                marked += filter.Mark(p, table, object.Key, ownerDb, ownerId);
-            },
-            outcome, errorText))
-        return false;
-    message = "rowsAffected " + std::to_string(marked);
-    return BatchResult(outcome, errorText, warning);
-}
-
-TRPL_KEY ParamKey(const StringList& list, const char* db, const char* id) {
-    return {std::strtoll(ParamValue(list, db).c_str(), nullptr, 10),
-            std::strtoll(ParamValue(list, id).c_str(), nullptr, 10)};
+// Marks deleted, on each object, the live rows that meet where.
+bool MarkOnObjects(TPlatform& p, std::string_view input, const TOwnedRows& rows, const TBoundParts& where,
+                   std::string& message, std::string& errorText, std::string& warning) {
+    TBoundParts deleted(p.Is4x());
+    deleted.Assignment("STATE_FLAG=1");
+    return ChangeEachObject(
+        p, input, [&](const TRPL_KEY& object) { return UpdateOwnedRows(p, rows, object, deleted, where); }, message,
+        errorText, warning);
 }
 
 }  // namespace
 
 bool TPlatform::DeleteObjectsProperty(const std::string& params, std::string_view input, std::string& message,
                                       std::string& errorText, std::string& warning) {
-    errorText.clear();
     const StringList list = ParseParamsText(params);
     const bool v4 = Is4x();
-    TFilter filter;
+    TBoundParts where(v4);
     const TRPL_KEY property = ParamKey(list, "PropDB", "PropID");
-    if (!property.IsEmpty()) filter.Key(v4, "PROPERTIES_DB", v4 ? "PROPERTY_ID" : "PROPERTIES_ID", property, "PROP");
-    for (const auto& [pair, column] : {std::pair{"Data", "DATA"}, std::pair{"DataTo", "DATA_TO"},
-                                       std::pair{"Extension", "EXTENSION"}})
-        if (const auto value = FindParamValue(list, pair)) filter.Text(column, *value);
-    return MarkOnObjects(*this, input, filter, "OBJECT_PROPS", "OBJECTS_DB", v4 ? "OBJECT_ID" : "OBJECTS_ID",
-                         message, errorText, warning);
+    if (!property.IsEmpty()) where.KeyIs(PropertyColumns(v4).Db, PropertyColumns(v4).Id, property, "PROP");
+    AddValueFilters(list, "", where);
+    return MarkOnObjects(*this, input, ObjectValueRows(v4), where, message, errorText, warning);
 }
 
 bool TPlatform::DeleteObjectsRelation(const std::string& params, std::string_view input, std::string& message,
                                       std::string& errorText, std::string& warning) {
-    errorText.clear();
     const StringList list = ParseParamsText(params);
     const bool v4 = Is4x();
-    TFilter filter;
+    TBoundParts where(v4);
     const TRPL_KEY target = ParamKey(list, "ObjToDB", "ObjToID");
     const TRPL_KEY type = ParamKey(list, "RelTypeDB", "RelTypeID");
     if (target.DbID < 0)  // the no-target choice: empty links
-        filter.Sql += v4 ? " and OBJECT_ID_TO is null" : " and OBJECTS_ID_TO is null";
+        where.Condition(TargetColumns(v4).Id + " is null");
     else if (!target.IsEmpty())
-        filter.Key(v4, "OBJECTS_DB_TO", v4 ? "OBJECT_ID_TO" : "OBJECTS_ID_TO", target, "TARGET");
-    if (!type.IsEmpty()) filter.Key(v4, "RELATIONS_DB", v4 ? "RELATION_ID" : "RELATIONS_ID", type, "REL");
-    return MarkOnObjects(*this, input, filter, "OBJECT_RELS", "OBJECTS_DB_FROM",
-                         v4 ? "OBJECT_ID_FROM" : "OBJECTS_ID_FROM", message, errorText, warning);
+        where.KeyIs(TargetColumns(v4).Db, TargetColumns(v4).Id, target, "TARGET");
+    if (!type.IsEmpty()) where.KeyIs(RelationColumns(v4).Db, RelationColumns(v4).Id, type, "REL");
+    return MarkOnObjects(*this, input, ObjectLinkRows(v4), where, message, errorText, warning);
 }
 
 bool TPlatform::AddObjectsProperty(const std::string& params, std::string_view input, std::string& errorText,
                                    std::string& warning) {
-    errorText.clear();
-    warning.clear();
     XmlDocument document;
-    if (!LoadBatchObjects(input, document)) {
-        errorText = kInvalidXml;
-        return false;
-    }
+    if (!StartBatchEdit(input, document, errorText, warning)) return false;
     const StringList list = ParseParamsText(params);
     const auto number = [&](const char* name) { return std::strtoll(ParamValue(list, name).c_str(), nullptr, 10); };
     TValueToAdd value;
@@ -266,13 +185,8 @@ bool TPlatform::AddObjectsProperty(const std::string& params, std::string_view i
 
 bool TPlatform::RenameObjects(const std::string& name, const std::string* counter, std::string_view input,
                               std::string& errorText, std::string& warning) {
-    errorText.clear();
-    warning.clear();
     XmlDocument document;
-    if (!LoadBatchObjects(input, document)) {
-        errorText = kInvalidXml;
-        return false;
-    }
+    if (!StartBatchEdit(input, document, errorText, warning)) return false;
     const int64_t start = counter ? std::strtoll(counter->c_str(), nullptr, 10) : 0;
     TBatchOutcome outcome;
     const bool ok = ApplyToBatchObjects(

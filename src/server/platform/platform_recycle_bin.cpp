@@ -14,11 +14,9 @@
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
 #include "server/platform/bound_sql.h"
-#include "server/platform/dataset_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/record_rights.h"
-#include "server/platform/sql_text_table.h"
 
 namespace kx {
 
@@ -135,15 +133,12 @@ bool TPlatform::GetRecycleBin(int64_t solID, const std::string& params, bool asT
         sql = Select3(admin, IsUserDesigner());
     }
     return RunInOwnTransaction(*this, errorText, true, [&] {
-        TBoundSQL select(*this, sql, {});
-        TIBSQL& q = select.Statement();
-        if (q.FindParam("SOL")) q.ParamByName("SOL").SetAsInt64(solID);
-        select.Run();
-        if (asText)
-            WriteSQLResultAsText(q, out, 0);
-        else
-            WriteDataSetStream(q, out, 0, 0);
-        q.Close();
+        WriteBoundSelect(
+            *this, sql,
+            [&](TIBSQL& q) {
+                if (q.FindParam("SOL")) q.ParamByName("SOL").SetAsInt64(solID);
+            },
+            out, asText);
         return true;
     });
 }

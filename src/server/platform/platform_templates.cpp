@@ -29,20 +29,6 @@ bool NonZeroNumber(std::string_view text) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && value != 0;
 }
 
-// The user's name and the names of his groups (3.x).
-std::vector<std::string> UserAndGroupNames(TPlatform& p, const std::string& user) {
-    std::vector<std::string> names{user};
-    TIBSQL q(p.Database.get(), p.Transaction.get());
-    q.SetSQL("select G.NAME from SECURITY_MEMBERS M join SECURITY_GROUPS G on G.RPL_GUID_DB = M.SECURITY_GROUPS_DB "
-             "and G.RPL_GUID_ID = M.SECURITY_GROUPS_ID where upper(M.USER_NAME) = upper(:USER_NAME)");
-    q.Prepare();
-    q.ParamByName("USER_NAME").SetAsString(user);
-    q.ExecQuery();
-    for (; !q.Eof(); q.Next()) names.push_back(Text(q.Fields(0)));
-    q.Close();
-    return names;
-}
-
 // Whose templates a 3.x listing shows: the users of the request (an empty
 // item: the common templates), else the given user's, his groups' and the
 // common ones, else everybody's.
@@ -63,7 +49,7 @@ void AddOwnerFilter3(TPlatform& p, const StringList& params, const std::string& 
         return;
     }
     if (userName.empty()) return;
-    where.Add("(USER_NAME IS NULL OR USER_NAME COLLATE PXW_CSY IN (" + where.InList(UserAndGroupNames(p, userName)) +
+    where.Add("(USER_NAME IS NULL OR USER_NAME COLLATE PXW_CSY IN (" + where.InList(p.UserGroupNames(userName)) +
               "))");
 }
 

@@ -63,6 +63,30 @@ TEST_P(LinksDb, AnEmptyLinkOnTheTargetSideIsFilledWithTheSource) {
     }
 }
 
+TEST_P(LinksDb, TheTargetSideRuleAndTheValuesOfAFilledLinkFollowTheGeneration) {
+    const TRPL_KEY a = NewObject("A"), b = NewObject("B");
+    TRPL_KEY key;
+    if (v4) {
+        // A filled link gets no value rows beyond those it had.
+        const TRPL_KEY onA = EmptyLink(a, colleague);
+        const std::string values = "select count(*) from obj_rel_props where orel_id=" + Id(onA);
+        const std::string before = Value(values);
+        ASSERT_TRUE(p.LinkObjectsRelation(a, b, error, key, colleague)) << error;
+        EXPECT_EQ(Links(a, &b, colleague), 1);
+        EXPECT_EQ(Value(values), before);
+        return;
+    }
+    // 3.x fills the target's empty link also for a one-way relation.
+    Sql("INSERT INTO RELATIONS (NAME, BIDIRECTIONAL) VALUES ('Boss', 0)");
+    const TRPL_KEY boss{1, std::stoll(Value("select max(rpl_guid_id) from relations"))};
+    const TRPL_KEY onB = EmptyLink(b, boss);
+    ASSERT_TRUE(p.LinkObjectsRelation(a, b, error, key, boss)) << error;
+    EXPECT_TRUE(key.IsEmpty());
+    EXPECT_EQ(Value("select count(*) from object_rels where " + LinkKeyWhere(onB) + " and " + LinkWhere(b, &a, boss)),
+              "1");
+    EXPECT_EQ(Links(a, &b, boss), 0);
+}
+
 TEST_P(LinksDb, EmptyOrMissingKeysWriteNothing) {
     const TRPL_KEY a = NewObject("A"), b = NewObject("B");
     TRPL_KEY key;

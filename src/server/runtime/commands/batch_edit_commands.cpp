@@ -78,20 +78,43 @@ bool AddObjectsProperty(TThrDMWorker& worker, TResult& result, std::string& erro
 using TMarkOperation = bool (TPlatform::*)(const std::string&, std::string_view, std::string&, std::string&,
                                              std::string&);
 
-// The reply text is the operation's message in both outcomes.
+// The reply text is the operation's message in both outcomes; an exception
+// that leaves the operation follows its message after a line break.
 void AddMarkCommand(TWorkerCommandTable& t, const char* command, TMarkOperation operation) {
     t.Add(command, [=](TThrDMWorker& w) {
         return RunWorkerCommand(
             w, command,
             [&](TThrDMWorker& worker, TResult& result, std::string& error) {
                 std::string message;
-                if (!(worker.Platform()->*operation)(worker.ParamText(), Input(worker), message, error,
-                                                     result.Warning))
+                try {
+                    if (!(worker.Platform()->*operation)(worker.ParamText(), Input(worker), message, error,
+                                                         result.Warning))
+                        return false;
+                } catch (const std::exception& e) {
+                    error = OneLineError(error + "\r\n" + e.what());
                     return false;
+                }
                 result.ReplyText = message;
                 return true;
             },
             command);
+    });
+}
+
+using TListOperation = bool (*)(TThrDMWorker&, std::ostream&, std::string&);
+
+// The lists answer under their reply name in both outcomes.
+void AddListCommand(TWorkerCommandTable& t, const char* command, const char* reply, TListOperation list) {
+    t.Add(command, [=](TThrDMWorker& w) {
+        return RunWorkerCommand(
+            w, reply,
+            [&](TThrDMWorker& worker, TResult& result, std::string& error) {
+                std::ostringstream out;
+                if (!list(worker, out, error)) return false;
+                result.Stream = out.str();
+                return true;
+            },
+            reply);
     });
 }
 
@@ -107,6 +130,18 @@ void AddBatchEditCommands(TWorkerCommandTable& t) {
     });
     AddMarkCommand(t, "DeleteObjectsProperty", &TPlatform::DeleteObjectsProperty);
     AddMarkCommand(t, "DeleteObjectsRelation", &TPlatform::DeleteObjectsRelation);
+    AddMarkCommand(t, "ChangeObjectsProperty", &TPlatform::ChangeObjectsProperty);
+    AddMarkCommand(t, "ChangeObjectsRelation", &TPlatform::ChangeObjectsRelation);
+    AddListCommand(t, "GetObjectsPropList", "ObjectsPropList",
+                   [](TThrDMWorker& worker, std::ostream& out, std::string& error) {
+                       // Only the exact text asks for history.
+                       return worker.Platform()->GetObjectsPropList(Input(worker), out,
+                                                                    worker.ParamText() == "History", error);
+                   });
+    AddListCommand(t, "GetObjectsRelationList", "ObjectsRelationList",
+                   [](TThrDMWorker& worker, std::ostream& out, std::string& error) {
+                       return worker.Platform()->GetObjectsRelationList(Input(worker), out, error);
+                   });
     t.Add("RenameObjects",
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "RenameObjects", RenameObjects, "RenameObjects"); });
 }

@@ -27,19 +27,6 @@ std::string KeyItem(const char* name, const TRPL_KEY& key) {
     return KeyParamItem(name, key.DbID, key.ID);
 }
 
-// A decimal integer; the conversion error's text otherwise.
-int64_t StrictInt(const std::string& text) {
-    size_t used = 0;
-    int64_t value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size()) throw EDBError("'" + text + "' is not a valid integer value");
-    return value;
-}
-
 bool GetObjectPath(TThrDMWorker& worker, TResult& result, std::string& error) {
     const StringList params = WorkerParams(worker);
     const TRPL_KEY key = KeyParam(params, "key");

@@ -1,7 +1,12 @@
 // The batch edits of the real KxSrv4 on installer-made databases of both
 // generations: renaming by a counted pattern, class changes of many objects,
-// rows that fail while others change, and users without the update right.
+// rows that fail while others change, users without the update right,
+// changes of values and links by their old parts, and the lists of what the
+// objects carry.
 #include <regex>
+#include <vector>
+
+#include "common/xml/xml_document.h"
 
 #include "records_server_fixture.h"
 
@@ -25,6 +30,43 @@ protected:
     }
     std::string ClassParams() const {
         return "ClassDB=" + otherClassKey.substr(0, 1) + ",ClassID=" + otherClassKey.substr(2) + ",SOL_ID=" + Sol();
+    }
+    // A key as the pairs of a change: 4.x the id alone, 3.x both halves.
+    std::string KeyPairs(const std::string& prefix, const std::string& id) const {
+        return v4 ? prefix + "ID=" + id : prefix + "DB=1," + prefix + "ID=" + id;
+    }
+    std::string Owner() const { return v4 ? "object_id=" : "objects_db=1 and objects_id="; }
+    std::string Data(const std::string& id) {
+        return Value("select list(coalesce(data, '-'), '|') from (select data from object_props where state_flag=0 "
+                     "and " + Owner() + id + " order by data)");
+    }
+    // A one-way relation of the test's own (4.x: with the id given); its id.
+    std::string NewRelation(const std::string& name, const std::string& id4) {
+        if (v4) {
+            Sql("INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (" + id4 + ", '" + name + "', 0)");
+            return id4;
+        }
+        Sql("INSERT INTO RELATIONS (NAME, BIDIRECTIONAL) VALUES ('" + name + "', 0)");
+        return Value("select max(rpl_guid_id) from relations");
+    }
+    // A link from one object to another (empty: no target).
+    void Link(const std::string& from, const std::string& to, const std::string& relation) {
+        const std::string target = to.empty() ? "null" : to;
+        if (v4) {
+            Sql("insert into object_rels (object_id_from, object_id_to, relation_id) values (" + from + ", " + target +
+                ", " + relation + ")");
+            return;
+        }
+        Sql("insert into object_rels (objects_db_from, objects_id_from, objects_db_to, objects_id_to, relations_db, "
+            "relations_id) values (1, " + from + ", " + (to.empty() ? "null" : "1") + ", " + target + ", 1, " +
+            relation + ")");
+    }
+    // The live links of an object as "target/relation" in order ("-" for no target).
+    std::string Links(const std::string& from) {
+        const std::string to = v4 ? "object_id_to" : "objects_id_to";
+        return Value("select list(t, ' ') from (select coalesce(" + to + ", '-') || '/' || " +
+                     (v4 ? "relation_id" : "relations_id") + " as t from object_rels where state_flag=0 and " +
+                     (v4 ? "object_id_from=" : "objects_id_from=") + from + " order by " + to + " nulls first)");
     }
     // The stream reply's header matches; its payload.
     std::string Stream(test::TLineClient& client, const std::string& reply, const std::string& pattern) {
@@ -125,6 +167,114 @@ TEST_P(BatchEditCommands, DeletingAPropertyMarksTheMatchingValuesOfEachObject) {
     EXPECT_EQ(live(guarded), "1");
     EXPECT_EQ(AskWithData(admin, "4 DeleteObjectsRelation", "ObjToDB=-1,ObjToID=0", Keys({a})),
               "4 DeleteObjectsRelation rowsAffected 0");
+}
+
+TEST_P(BatchEditCommands, ChangingAPropertyTouchesTheValuesThatMatchTheOldParts) {
+    const std::string property = v4 ? "-1" : propertyID;
+    struct Case {
+        std::string params, kept, changed, bare;  // the values after the edit
+        std::string reply;
+    };
+    // Objects: "kept" has the value "keep", "changed" the default "none", "bare" no value.
+    const std::vector<Case> cases = {
+        {KeyPairs("OldProp", property) + ",OldData=none,NewData=555", "keep", "555", "", "rowsAffected 1"},
+        {KeyPairs("OldProp", property) + ",NewData=1,NewExtension=kg", "1", "1", "", "rowsAffected 2"},
+        {"OldPropDB=0,OldPropID=0,\"OldData=none\",NewDataTo=9", "keep", "none", "", "rowsAffected 1"},
+        {KeyPairs("OldProp", property) + ",OldData=none,NewData=7,CreateIfNeed=1", "keep", "7", "7", "rowsAffected 2"},
+        {"OldPropDB=0,OldPropID=0,OldData=none,NewData=7,CreateIfNeed=1", "keep", "7", "", "rowsAffected 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        const std::string kept = NewObject("Kept"), changed = NewObject("Changed"), bare = NewObject("Bare");
+        Sql("update object_props set data='keep' where " + Owner() + kept);
+        Sql("delete from object_props where " + Owner() + bare);
+        EXPECT_EQ(AskWithData(admin, "2 ChangeObjectsProperty", c.params, Keys({kept, changed, bare})),
+                  "2 ChangeObjectsProperty " + c.reply);
+        EXPECT_EQ(Data(kept), c.kept);
+        EXPECT_EQ(Data(changed), c.changed);
+        EXPECT_EQ(Data(bare), c.bare);
+    }
+    const std::string guarded = NewObject("Guarded"), open = NewObject("Open");
+    Restrict(guarded, "update");
+    EXPECT_EQ(AskWithData(clerk, "3 ChangeObjectsProperty", KeyPairs("OldProp", property) + ",NewData=8",
+                          Keys({guarded, open})),
+              "3 ChangeObjectsProperty rowsAffected 1");
+    EXPECT_EQ(clerk.ReadLine().value_or("<nothing>"),
+              "3 commandWarning rowsAffected 1/2\\nkey=1," + guarded + ": Access denied");
+    EXPECT_EQ(Data(guarded), "none");
+    EXPECT_EQ(Data(open), "8");
+    EXPECT_EQ(AskWithData(admin, "4 ChangeObjectsProperty", KeyPairs("OldProp", property), Keys({open})),
+              "4 ChangeObjectsProperty Invalid parameter list");
+    EXPECT_EQ(AskWithData(admin, "5 ChangeObjectsProperty", "NewData=1", "not xml"),
+              "5 ChangeObjectsProperty Invalid XML");
+}
+
+TEST_P(BatchEditCommands, ChangingARelationMovesTheLinksThatMatchTheOldTargetAndType) {
+    const std::string colleague = NewRelation("Colleague", "-1"), owner = NewRelation("Owner", "-2");
+    const std::string t1 = NewObject("T1"), t2 = NewObject("T2");
+    struct Case {
+        std::string params, a, b, reply;  // the links of A and B after the edit
+    };
+    // A links T1 as colleague and nothing as colleague; B links T1 as owner.
+    const std::vector<Case> cases = {
+        {KeyPairs("OldObj", t1) + "," + KeyPairs("NewObj", t2), "-/" + colleague + " " + t2 + "/" + colleague,
+         t2 + "/" + owner, "rowsAffected 2"},
+        {KeyPairs("OldObj", "0") + "," + KeyPairs("NewObj", t2), t1 + "/" + colleague + " " + t2 + "/" + colleague,
+         t1 + "/" + owner, "rowsAffected 1"},
+        {KeyPairs("OldRel", colleague) + "," + KeyPairs("NewRel", owner), "-/" + owner + " " + t1 + "/" + owner,
+         t1 + "/" + owner, "rowsAffected 2"},
+        {KeyPairs("OldObj", t1) + "," + KeyPairs("OldRel", owner) + "," + KeyPairs("NewObj", "0"),
+         "-/" + colleague + " " + t1 + "/" + colleague, "-/" + owner, "rowsAffected 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        const std::string a = NewObject("A"), b = NewObject("B");
+        Link(a, t1, colleague);
+        Link(a, "", colleague);
+        Link(b, t1, owner);
+        EXPECT_EQ(AskWithData(admin, "2 ChangeObjectsRelation", c.params + ",SOL_ID=" + Sol(), Keys({a, b})),
+                  "2 ChangeObjectsRelation " + c.reply);
+        EXPECT_EQ(Links(a), c.a);
+        EXPECT_EQ(Links(b), c.b);
+    }
+    EXPECT_EQ(AskWithData(admin, "3 ChangeObjectsRelation", KeyPairs("OldObj", t1), Keys({t2})),
+              "3 ChangeObjectsRelation Invalid parameter list");
+}
+
+TEST_P(BatchEditCommands, TheListsNameWhatTheObjectsCarry) {
+    const std::string colleague = NewRelation("Colleague", "-1");
+    const std::string a = NewObject("A"), b = NewObject("B"), target = NewObject("Target");
+    Link(a, target, colleague);
+    Link(b, "", colleague);
+    const std::string doc = Stream(admin, AskWithData(admin, "2 GetObjectsRelationList", "", Keys({a, b})),
+                                   "2 stream \\d+ ObjectsRelationList");
+    const XmlDocument relations = XmlDocument::LoadMemory(doc, "relations");
+    ASSERT_EQ(relations.root().name(), "RELATIONS") << doc;
+    const std::vector<XmlNode> types = relations.root().child("BY_TYPE").children("R");
+    ASSERT_EQ(types.size(), 1u) << doc;
+    EXPECT_EQ(types[0].child("NAME").text(), "Colleague");
+    EXPECT_EQ(types[0].child("RPL_GUID_ID").text(), colleague);
+    std::string targets;
+    for (const XmlNode& r : relations.root().child("BY_TARGET").children("R"))
+        targets += r.child("RPL_GUID_ID").text() + ":" + r.child("TARGET_NAME").text() + " ";
+    EXPECT_EQ(targets, "0: " + target + ":Target ") << doc;
+
+    if (v4) {
+        EXPECT_EQ(AskWithData(admin, "3 GetObjectsPropList", "History", Keys({a})), "3 ObjectsPropList NOT_SUPPORTED");
+        return;
+    }
+    Sql("update object_props set data='changed' where " + Owner() + a);
+    for (const std::string history : {"History", "history"}) {
+        const std::string list = Stream(admin, AskWithData(admin, "4 GetObjectsPropList", history, Keys({a, b})),
+                                        "4 stream \\d+ ObjectsPropList");
+        const XmlDocument props = XmlDocument::LoadMemory(list, "props");
+        const XmlNode row = props.root().child("R");
+        ASSERT_TRUE(row) << list;
+        EXPECT_EQ(row.child("NAME").text(), "Phone");
+        EXPECT_EQ(row.child("OBJECTS").text(), "2");
+        // Only the exact text asks for the past values.
+        EXPECT_EQ(row.child("HISTORY") ? row.child("HISTORY").text() : "<none>", history == "History" ? "1" : "<none>");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, BatchEditCommands,

@@ -127,30 +127,34 @@ TEST_P(ObjectRecordCommands, TheBinListsDeletedObjectsAndAUserEmptiesOnlyWhatHeM
     EXPECT_EQ(StateFlag(kept), "0");
 }
 
-TEST_P(ObjectRecordCommands, UndoWritesBackTheLoggedNameOfARenamedObject) {
+TEST_P(ObjectRecordCommands, UndoWritesBackTheLoggedStateOfAChangedObject) {
     const std::string id = NewObject("Before");
     const std::string key = "\"key=1," + id + "\"";
-    if (!v4) {
-        EXPECT_EQ(Ask(admin, "2 getUndoList type=object," + key), "2 undoListFailed NOT_SUPPORTED");
-        return;
-    }
-    Sql("update objects set name='After' where object_id=" + id);
+    // 4.x logs the object's own row; 3.x logs its places and values only.
+    const std::string read = v4 ? "select name from objects where object_id=" + id
+                                : "select data from object_props where objects_db=1 and objects_id=" + id;
+    const std::string before = Value(read);
+    Sql(v4 ? "update objects set name='After' where object_id=" + id
+           : "update object_props set data='After' where objects_db=1 and objects_id=" + id);
     const std::string header = Ask(admin, "3 getUndoList type=object," + key);
     const std::string list = test::FramePayload(admin, header);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(list, m, std::regex("\nOH +(\\d+) +1 +" + id + " .*After +Before"))) << list;
+    const std::string row =
+        v4 ? "\nOH +(\\d+) +1 +" + id + " .*After +Before" : "\nOPH +(\\d+) +1 +" + id + " .*Phone +none";
+    ASSERT_TRUE(std::regex_search(list, m, std::regex(row))) << list;
     const std::string dhid = m[1].str();
     EXPECT_EQ(Ask(admin, "4 getUndoList type=weekly"), "4 undoListFailed INVALID PARAM type");
 
     Restrict(id, "update");
     EXPECT_EQ(Ask(clerk, "5 undo type=object,from=" + dhid + ",to=," + key), "5 undoFailed Access denied");
-    EXPECT_EQ(Value("select name from objects where object_id=" + id), "After");
+    EXPECT_EQ(Value(read), "After");
 
     const std::string undone = Ask(admin, "6 undo type=object,from=" + dhid + ",to=," + key);
     const std::string steps = test::FramePayload(admin, undone);
     EXPECT_NE(steps.find(">" + dhid + "</DHID>"), std::string::npos) << steps;
-    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Before");
+    EXPECT_EQ(Value(read), before);
     EXPECT_EQ(Ask(admin, "7 undo type=object," + key), "7 undoFailed Invalid parameter list");
+    EXPECT_EQ(Ask(admin, "8 undo type=object,from=999999,to=," + key), "8 undoFailed No matching record found.");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectRecordCommands,
