@@ -97,7 +97,7 @@ std::string SolutionElement(int id, const std::string& name, const std::string& 
 }
 
 TEST(SolutionListTest, ServerListFileAndActiveSolution) {
-    TImageHeap large(32), small(16);
+    TImageHeap large(kIconSize32), small(kIconSize16);
     std::string shared = DefaultSolutionsDocument();
     TKX_SolutionList list(&large, &small, &shared, "srv", "4050", "DEMO", "jan");
     int changes = 0, solutionChanges = 0;
