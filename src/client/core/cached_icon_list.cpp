@@ -47,6 +47,12 @@ TIconData TCachedIconList::GetIconDataAt(int index) const {
     return d;
 }
 
+std::optional<TIconData> TCachedIconList::GetIconData(const TRPL_CONN_KEY& key) const {
+    const int i = IndexOfKey(key);
+    if (i < 0) return std::nullopt;
+    return GetIconDataAt(i);
+}
+
 bool TCachedIconList::Invalidate(const TRPL_CONN_KEY& key) {
     const int i = IndexOfKey(key);
     if (i < 0) return false;

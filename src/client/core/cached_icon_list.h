@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,8 @@ public:
     // The small picture's image index; negative for an unknown key.
     int GetImageIndex(const TRPL_CONN_KEY& key) const;
     TIconData GetIconDataAt(int index) const;
+    // The loaded entry of the key; none when the key is unknown.
+    std::optional<TIconData> GetIconData(const TRPL_CONN_KEY& key) const;
     const TDBHeaderData& GetHeader(int index) const { return entries_.at(index); }
     int GetCount() const { return static_cast<int>(entries_.size()); }
     TPictureList& GetImageList(int size) { return size == kIconLarge ? large_ : small_; }

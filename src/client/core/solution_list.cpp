@@ -38,7 +38,9 @@ TKX_SolutionList::TKX_SolutionList(TImageHeap* firstHeap, TImageHeap* secondHeap
     }
 }
 
-TKX_SolutionList::~TKX_SolutionList() { solutions_.clear(); }
+TKX_SolutionList::~TKX_SolutionList() { Clear(); }
+
+TKX_Solution& TKX_SolutionList::AddSolution() { return solutions_.emplace_back(); }
 
 const TKX_Solution* TKX_SolutionList::FindBySolID(int32_t id) const {
     for (const TKX_Solution& s : solutions_)

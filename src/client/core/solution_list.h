@@ -39,6 +39,8 @@ public:
 
     // Announces "BeforeReleaseList", drops the solutions; state empty.
     void Clear();
+    // A new empty solution at the end.
+    TKX_Solution& AddSolution();
     // Another user: the list is emptied and read again from the shared stream.
     void SetSource(const std::string& user);
     // Announces "AfterSolutionChange" when the id changes.

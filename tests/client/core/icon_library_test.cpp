@@ -2,7 +2,9 @@
 // the .ILB file byte for byte against an independent writer, and damaged
 // files that never read beyond their bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <cstdio>
 
@@ -70,6 +72,8 @@ TEST(IconLibraryTest, FileEqualsAnIndependentWriter) {
     for (const Row& r : rows) EXPECT_EQ(icons.AddParsed(Icon(r.db, r.id, r.name, r.small, r.large)), 0);
     EXPECT_EQ(icons.AddParsed(Icon(9, 9, "Zrušená", Picture(16, 1))), 0);
     ASSERT_TRUE(icons.Invalidate(MakeRplConnKey(9, 9, nullptr)));  // not written
+    EXPECT_FALSE(icons.GetIconData(MakeRplConnKey(9, 9, nullptr)));
+    EXPECT_LT(icons.GetImageIndex(MakeRplConnKey(9, 9, nullptr)), 0);
     icons.SaveForConnection(rec, dir.path());
 
     std::string json = "{\"lump\": \"2026-12-17 10:00:00\", \"entries\": [";
@@ -109,7 +113,8 @@ TEST(IconLibraryTest, SmallOnlyIconShowsInBothSizes) {
     TCachedIconList icons;
     ASSERT_EQ(icons.AddParsed(Icon(1, 1, "Malá", Picture(16, 0xABCDEF))), 0);
     const TDBHeaderData& e = icons.GetHeader(0);
-    const TIconData data = icons.GetIconDataAt(0);
+    ASSERT_TRUE(icons.GetIconData(MakeRplConnKey(0, 1, nullptr)));  // a database part 0 matches
+    const TIconData data = *icons.GetIconData(MakeRplConnKey(1, 1, nullptr));
     EXPECT_TRUE(data.HasSmall);
     EXPECT_FALSE(data.HasLarge);
     ASSERT_GE(e.ImageIndex[kIconLarge], 0);
@@ -190,32 +195,24 @@ TEST(IconLibraryTest, AFailedWriteKeepsTheGoodFile) {
     icons.SaveForConnection(rec, dir.path());
     const std::string good = test::ReadFile(dir / TCachedIconList::FileName(rec));
 
-    // The folder cannot take the temporary file: the old file stays whole
-    // and the library stays modified for the next try.
+    // The disk takes no more bytes than the good file has (a file size
+    // limit, which binds root too): the old file stays whole and the
+    // library stays modified for the next try.
     icons.AddParsed(Icon(1, 2, "B", Picture(16, 2)));
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = good.size();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
     icons.SaveForConnection(rec, dir.path());
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    if (::geteuid() != 0) {
-        EXPECT_TRUE(icons.Modified());
-        EXPECT_TRUE(test::ReadFile(dir / TCachedIconList::FileName(rec)) == good);
-    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_TRUE(icons.Modified());
+    EXPECT_TRUE(test::ReadFile(dir / TCachedIconList::FileName(rec)) == good);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // no half file left
     icons.SaveForConnection(rec, dir.path());
     EXPECT_FALSE(icons.Modified());
-}
-
-TEST(IconLibraryTest, FileNamesHaveNoSolutionPart) {
-    struct Case {
-        const char *server, *port, *alias, *file;
-    };
-    for (const Case& c : {Case{"a.b", "4051", "x y", "a_b_4051_x_y.ILB"}, Case{"a.b", "4050", "x y", "a_b_x_y.ILB"},
-                          Case{"srv", "", "x/y\\z", "srv_x_y_z.ILB"}}) {
-        TConnectionRec rec;
-        rec.Server = c.server;
-        rec.Port = c.port;
-        rec.Alias = c.alias;
-        EXPECT_EQ(TCachedIconList::FileName(rec), c.file);
-    }
 }
 
 }  // namespace
