@@ -33,18 +33,13 @@ bool ReadInt32(std::istream& stream, int32_t& value) {
 // ---- objects ----
 
 void TCachedObject::SetOwner(TCachedList* list) {
-    std::unique_ptr<TCachedObject> self;
     if (owner_) {
         Notify(coeReleased);
-        if (owner_->IsLive(this)) owner_->Remove(this);
-        self = owner_->Detach(this);
+        // The old owner lets go without freeing it: the object goes on with
+        // the new owner, or with whoever holds it.
+        static_cast<void>(owner_->Detach(this).release());
     }
-    if (list) {
-        list->Insert(this);
-        static_cast<void>(self.release());  // the new owner holds it now
-    } else {
-        static_cast<void>(self.release());  // without owner it is its holder's
-    }
+    if (list) list->Insert(this);
 }
 
 void TCachedObject::Release() {
@@ -146,6 +141,7 @@ std::unique_ptr<TCachedObject> TCachedList::Detach(TCachedObject* object) {
         if (const auto at = Find(*group, object); at != group->end()) {
             held = std::move(*at);
             group->erase(at);
+            modified_ = true;
             break;
         }
     }
