@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "client/core/cached_icons.h"
 #include "client/core/client_records.h"
 #include "client/core/picture_list.h"
 
@@ -38,7 +40,8 @@ struct TDBHeaderData {
     std::array<int, 3> ImageIndex{-1, -1, -1};
     // The picture of that size came from the icon record itself.
     std::array<bool, 3> Present{false, false, false};
-    std::array<std::string, 3> Text;  // the picture texts behind the images
+    // The shared icons behind the images (owned by the heaps of their size).
+    std::array<TCachedIcon*, 3> Icon{nullptr, nullptr, nullptr};
 };
 
 class TCachedIconList {
@@ -66,6 +69,8 @@ public:
     // The small picture's image index; negative for an unknown key.
     int GetImageIndex(const TRPL_CONN_KEY& key) const;
     TIconData GetIconDataAt(int index) const;
+    // The loaded entry of the key; none when the key is unknown.
+    std::optional<TIconData> GetIconData(const TRPL_CONN_KEY& key) const;
     const TDBHeaderData& GetHeader(int index) const { return entries_.at(index); }
     int GetCount() const { return static_cast<int>(entries_.size()); }
     TPictureList& GetImageList(int size) { return size == kIconLarge ? large_ : small_; }
@@ -73,11 +78,17 @@ public:
     bool Opened() const { return opened_; }
     bool Modified() const { return modified_; }
 
+    // The heap that shares the pictures of a size (1 or 2).
+    const TICOHeap& GetHeap(int size) const { return size == kIconLarge ? largeHeap_ : smallHeap_; }
+
 private:
-    // Adds or replaces the picture of a size; -1 when the text is no icon.
-    int PlacePicture(int size, int index, const std::string& text);
+    // Puts the heap's icon of the text at the entry's place in the image list
+    // of the size (or a new place); false when the text is no icon.
+    bool PlacePicture(TDBHeaderData& entry, int size, const std::string& text, int heapSize);
+    void ReadFile(const std::string& bytes, TConnectionData* connection);
 
     std::vector<TDBHeaderData> entries_;
+    TICOHeap smallHeap_, largeHeap_;
     TPictureList small_{16}, large_{32};
     std::string lump_;
     bool opened_ = false;

@@ -40,10 +40,6 @@ TOutlookProbe outlookProbe = nullptr;
 
 bool OutlookAvailable = false;
 
-bool SameKey(const TRPL_KEY& a, const TRPL_KEY& b) {
-    return a.ID == b.ID && (a.DbID == b.DbID || a.DbID == 0 || b.DbID == 0);
-}
-
 std::string_view KeyTableName(int table) {
     return table >= 0 && table < kKeyTableCount ? kKeyTables[table].name : std::string_view();
 }
@@ -74,14 +70,6 @@ int NodeKindToKeyTable(int nodeKind) {
         case 22: return ktMESSAGES;
         default: return ktREF_BUG;
     }
-}
-
-TRPL_CONN_KEY MakeRplConnKey(int64_t dbId, int64_t id, TConnectionData* connection) {
-    return {dbId, id, connection};
-}
-
-TRPL_CONN_KEY SetRplConnKey(const TRPL_KEY& key, TConnectionData* connection) {
-    return {key.DbID, key.ID, connection};
 }
 
 size_t TObjPropData::ChainLength() const {

@@ -12,7 +12,7 @@
 
 #include "common/text/date_time.h"
 #include "common/logging/errors.h"
-#include "common/records/rpl_key.h"
+#include "client/core/record_keys.h"
 
 namespace kx {
 
@@ -26,21 +26,11 @@ public:
     using EKxError::EKxError;
 };
 
-// Two keys name the same record: ids equal and database parts equal or either 0.
-bool SameKey(const TRPL_KEY& a, const TRPL_KEY& b);
-
 // The column names of one key table; DbName is empty where the generation has
 // no database-part column.
 struct TRPL_KEY_NAMES {
     std::string DbName;
     std::string IdName;
-};
-
-// A key with the connection it belongs to (the icon cache looks icons up so).
-struct TRPL_CONN_KEY {
-    int64_t DbID = 0;
-    int64_t ID = 0;
-    TConnectionData* Connection = nullptr;  // not owned
 };
 
 enum TKeyTable : int {
@@ -74,9 +64,6 @@ std::string_view KeyTableName(int table);
 TRPL_KEY_NAMES KeyNames(int table, int dbVersion);
 // The key table of a tree node kind (low 7 bits count); 0 when none.
 int NodeKindToKeyTable(int nodeKind);
-
-TRPL_CONN_KEY MakeRplConnKey(int64_t dbId, int64_t id, TConnectionData* connection);
-TRPL_CONN_KEY SetRplConnKey(const TRPL_KEY& key, TConnectionData* connection);
 
 // ---- records ----
 

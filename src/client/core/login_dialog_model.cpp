@@ -7,19 +7,7 @@
 
 namespace kx {
 
-int SecureGroupFromStr(std::string_view name) {
-    for (size_t i = 0; i < kSecurityGroups.size(); ++i)
-        if (kSecurityGroups[i].Name == name) return static_cast<int>(i);
-    throw EConvertError("SecureGroupFromStr - unknown input " + std::string(name));
-}
-
-int SecureGroupFromNameStr(std::string_view displayName) {
-    for (size_t i = 0; i < kSecurityGroups.size(); ++i)
-        if (kSecurityGroups[i].DisplayName == displayName) return static_cast<int>(i);
-    throw EConvertError("SecureGroupFromNameStr - unknown input " + std::string(displayName));
-}
-
-int SecureGroupOfRole(std::string_view role) { return role.empty() ? 0 : SecureGroupFromStr(role); }
+int SecureGroupOfRole(std::string_view role) { return SecureGroupFromStr(role); }
 
 std::string LoginConnectionName(const TConnectionRec& rec, std::string_view localName) {
     const std::string server =

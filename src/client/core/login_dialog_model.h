@@ -2,33 +2,15 @@
 // What the login and server dialogs decide, apart from their widgets: the
 // security groups a login may choose, the dialog's caption line, and how the
 // server dialog stores its SOCKS choice.
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "common/logging/errors.h"
+#include "client/core/record_vocabularies.h"
 
 namespace kx {
 
 struct TConnectionRec;
 
-// Security groups in the order the login dialog lists them: the internal
-// name the server knows and the name users see.
-struct TSecurityGroup {
-    std::string_view Name;
-    std::string_view DisplayName;
-};
-inline constexpr std::array<TSecurityGroup, 4> kSecurityGroups = {{
-    {"PUBLIC", "Uživatel"},
-    {"POWER", "Pokročilý"},
-    {"DESIGN", "Programátor"},
-    {"DBADMIN", "Správce"},
-}};
-
-// The group of an internal name (raises "SecureGroupFromStr - unknown input
-// <name>") or of a display name ("SecureGroupFromNameStr - unknown input ...").
-int SecureGroupFromStr(std::string_view name);
-int SecureGroupFromNameStr(std::string_view displayName);
 // The group the dialog selects for a stored role: the first for an empty one.
 int SecureGroupOfRole(std::string_view role);
 

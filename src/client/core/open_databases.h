@@ -283,7 +283,7 @@ public:
     bool Destroying = false;
     std::string CacheFolder;
     TKODListNotifier Notifier;
-    TImageHeap SmallHeap{16}, LargeHeap{32};
+    TImageHeap SmallHeap{kIconSize16}, LargeHeap{kIconSize32};
     std::string LangId;
     std::string ProductId;
     std::string LoginUser;

@@ -37,15 +37,6 @@ const std::string& TPictureList::Picture(int index) const {
     return index >= 0 && index < Count() ? pictures_[index] : kNoPicture;
 }
 
-int TImageHeap::UpdateIcon(std::string_view pictureText) {
-    if (const auto at = indexes_.find(pictureText); at != indexes_.end()) return at->second;
-    std::string ico;
-    if (!DecodeIcoPicture(pictureText, ico)) return -1;
-    const int index = images_.Add(std::move(ico));
-    indexes_.emplace(std::string(pictureText), index);
-    return index;
-}
-
 bool IsIcoPicture(std::string_view bytes) {
     constexpr size_t kDirSize = 6, kEntrySize = 16;
     if (bytes.size() < kDirSize || ReadLE(bytes, 0, 2) != 0 || ReadLE(bytes, 2, 2) != 1) return false;
@@ -67,16 +58,14 @@ bool DecodeIcoPicture(std::string_view pictureText, std::string& ico) {
     return true;
 }
 
-std::string MakeIcoPicture(int pixels, uint32_t rgb, bool transparent) {
-    const uint32_t side = static_cast<uint32_t>(pixels);
-    const uint32_t maskRow = ((side + 31) / 32) * 4;
-    const uint32_t imageSize = 40 + side * side * 4 + maskRow * side;
+std::string MakeIcoFile(uint32_t width, uint32_t height, std::string_view bgra, std::string_view mask) {
+    const uint32_t imageSize = 40 + static_cast<uint32_t>(bgra.size() + mask.size());
     std::string out;
     PutLE(out, 0, 2);
     PutLE(out, 1, 2);
     PutLE(out, 1, 2);
-    out.push_back(static_cast<char>(side >= 256 ? 0 : side));
-    out.push_back(static_cast<char>(side >= 256 ? 0 : side));
+    out.push_back(static_cast<char>(width >= 256 ? 0 : width));
+    out.push_back(static_cast<char>(height >= 256 ? 0 : height));
     PutLE(out, 0, 2);   // no palette, reserved
     PutLE(out, 1, 2);   // planes
     PutLE(out, 32, 2);  // bits per pixel
@@ -84,22 +73,30 @@ std::string MakeIcoPicture(int pixels, uint32_t rgb, bool transparent) {
     PutLE(out, 22, 4);
     // BITMAPINFOHEADER: the height counts the colour rows and the mask rows.
     PutLE(out, 40, 4);
-    PutLE(out, side, 4);
-    PutLE(out, side * 2, 4);
+    PutLE(out, width, 4);
+    PutLE(out, height * 2, 4);
     PutLE(out, 1, 2);
     PutLE(out, 32, 2);
     PutLE(out, 0, 4);
-    PutLE(out, side * side * 4 + maskRow * side, 4);
+    PutLE(out, imageSize - 40, 4);
     for (int i = 0; i < 4; ++i) PutLE(out, 0, 4);
-    const char alpha = transparent ? 0 : static_cast<char>(0xFF);
-    for (uint32_t p = 0; p < side * side; ++p) {
-        out.push_back(static_cast<char>(rgb & 0xFF));
-        out.push_back(static_cast<char>((rgb >> 8) & 0xFF));
-        out.push_back(static_cast<char>((rgb >> 16) & 0xFF));
-        out.push_back(alpha);
-    }
-    out.append(maskRow * side, transparent ? static_cast<char>(0xFF) : '\0');
+    out.append(bgra);
+    out.append(mask);
     return out;
+}
+
+std::string MakeIcoPicture(int pixels, uint32_t rgb, bool transparent) {
+    const uint32_t side = static_cast<uint32_t>(pixels);
+    const char alpha = transparent ? 0 : static_cast<char>(0xFF);
+    std::string bgra;
+    for (uint32_t p = 0; p < side * side; ++p) {
+        bgra.push_back(static_cast<char>(rgb & 0xFF));
+        bgra.push_back(static_cast<char>((rgb >> 8) & 0xFF));
+        bgra.push_back(static_cast<char>((rgb >> 16) & 0xFF));
+        bgra.push_back(alpha);
+    }
+    const std::string mask(IcoMaskRowBytes(side) * side, transparent ? static_cast<char>(0xFF) : '\0');
+    return MakeIcoFile(side, side, bgra, mask);
 }
 
 }  // namespace kx

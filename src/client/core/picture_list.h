@@ -5,7 +5,6 @@
 // that records can name their picture by index. Replacing a picture keeps
 // every index; deleting one moves the later pictures one place down.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,22 +30,6 @@ private:
     std::vector<std::string> pictures_;
 };
 
-// An image list that shares equal pictures: the same picture text gives the
-// same image index (solution pictures of many databases).
-class TImageHeap {
-public:
-    explicit TImageHeap(int pixels) : images_(pixels) {}
-    // The image index of the picture text, added on first use; -1 for a text
-    // that is not an icon file.
-    int UpdateIcon(std::string_view pictureText);
-    TPictureList& Images() { return images_; }
-    const TPictureList& Images() const { return images_; }
-
-private:
-    TPictureList images_;
-    std::map<std::string, int, std::less<>> indexes_;
-};
-
 // A Windows icon file as far as a reader needs it: the directory with at
 // least one image, every image inside the bytes.
 bool IsIcoPicture(std::string_view bytes);
@@ -57,5 +40,10 @@ bool DecodeIcoPicture(std::string_view pictureText, std::string& ico);
 // with transparent set, the picture's own pixels are all see-through
 // (placeholders).
 std::string MakeIcoPicture(int pixels, uint32_t rgb, bool transparent = false);
+// An icon file of one 32-bit image: the pixels as blue, green, red, alpha
+// bytes and the AND mask (a bit per pixel, set = see-through; rows of whole
+// 32-bit words), both from the bottom row up.
+std::string MakeIcoFile(uint32_t width, uint32_t height, std::string_view bgra, std::string_view mask);
+inline uint32_t IcoMaskRowBytes(uint32_t width) { return ((width + 31) / 32) * 4; }
 
 }  // namespace kx

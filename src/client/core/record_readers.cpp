@@ -42,13 +42,6 @@ uint8_t ArrayMode(const XmlNode& c) {
     return (t == "1" || t == "2" || t == "3") ? static_cast<uint8_t>(t[0] - '0') : 0;
 }
 
-// The text of a key (db,id or id alone).
-TRPL_KEY StrToKey(std::string_view text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return {0, ColumnNumber(text)};
-    return {ColumnNumber(text.substr(0, comma)), ColumnNumber(text.substr(comma + 1))};
-}
-
 bool IsOneOf(const std::string& name, std::initializer_list<std::string_view> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/core/picture_list.h"
+#include "client/core/cached_icons.h"
 #include "common/text/whole_number.h"
 #include "common/xml/xml_document.h"
 
@@ -38,9 +38,11 @@ TKX_SolutionList::TKX_SolutionList(TImageHeap* firstHeap, TImageHeap* secondHeap
     }
 }
 
-TKX_SolutionList::~TKX_SolutionList() { solutions_.clear(); }
+TKX_SolutionList::~TKX_SolutionList() { Clear(); }
 
-const TKX_Solution* TKX_SolutionList::FindBySolID(int id) const {
+TKX_Solution& TKX_SolutionList::AddSolution() { return solutions_.emplace_back(); }
+
+const TKX_Solution* TKX_SolutionList::FindBySolID(int32_t id) const {
     for (const TKX_Solution& s : solutions_)
         if (s.SolId == id) return &s;
     return nullptr;
@@ -59,7 +61,7 @@ void TKX_SolutionList::SetSource(const std::string& user) {
     if (shared_) LoadFromStream(*shared_);
 }
 
-void TKX_SolutionList::SetActiveSolution(int id) {
+void TKX_SolutionList::SetActiveSolution(int32_t id) {
     if (id == active_) return;
     active_ = id;
     Notifier.Notify(this, "AfterSolutionChange");
@@ -70,7 +72,7 @@ bool TKX_SolutionList::ReadSolution(const XmlNode& element, TKX_Solution& soluti
     solution.IconIndex = -1;
     if (!solution.Icon.empty() && firstHeap_ && secondHeap_) {
         secondHeap_->UpdateIcon(solution.Icon);
-        solution.IconIndex = firstHeap_->UpdateIcon(solution.Icon);
+        solution.IconIndex = firstHeap_->UpdateIcon(solution.Icon).Icon->ImageIndex();
     }
     return true;
 }
@@ -80,24 +82,15 @@ bool TKX_SolutionList::LoadFromStream(std::string_view stream) {
     state_ = slsFromFile;
     XmlDocument doc;
     if (!TryParse(stream, doc)) return false;
-    TSolutionsDbLink link = link_;
-    // The link's own reading checks the file's structure and matches the link.
-    for (XmlNode child : doc.root().children())
-        if (child.name() != "DB_LINK")
-            throw ESolutionsFileError("invalid xml structure, expected DB_LINK, found " + child.name());
-    for (XmlNode child : doc.root().children()) {
-        if (child.attr("srv") != link.Server || child.attr("port", kDefaultPortText) != link.Port ||
-            child.attr("db") != link.Alias || child.attr("un") != link.User)
-            continue;
-        dbType_ = child.attr("db_type");
-        for (XmlNode e : child.children()) {
-            TKX_Solution s;
-            if (ReadSolution(e, s)) solutions_.push_back(std::move(s));
-        }
-        Notifier.Notify(this, "AfterChange");
-        return true;
+    const XmlNode child = FindDbLink(doc.root(), link_);
+    if (!child) return false;
+    dbType_ = child.attr("db_type");
+    for (XmlNode e : child.children()) {
+        TKX_Solution s;
+        if (ReadSolution(e, s)) solutions_.push_back(std::move(s));
     }
-    return false;
+    Notifier.Notify(this, "AfterChange");
+    return true;
 }
 
 void TKX_SolutionList::SaveToStream(std::string& stream) const {
@@ -117,9 +110,10 @@ bool TKX_SolutionList::LoadFromServer(std::string_view reply) {
         if (const auto dbType = root.findAttr("db_type")) dbType_ = *dbType;
         anyChild = static_cast<bool>(root.child());
         for (XmlNode e : root.children("SOLUTION")) {
-            // A solution without a valid id is of no use to the list.
-            if (WholeNumberOr(e.attr("sol"), 0) < 1) continue;
-            const int id = WholeNumberOr(e.attr("sol"), 0);
+            // Server data never trips an assertion: a solution without a
+            // valid id is skipped.
+            const int32_t id = WholeNumberOr(e.attr("sol"), 0);
+            if (id < 1) continue;
             auto at = std::find_if(solutions_.begin(), solutions_.end(), [&](const auto& s) { return s.SolId == id; });
             if (at == solutions_.end()) {
                 solutions_.emplace_back();

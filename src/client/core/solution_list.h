@@ -4,6 +4,7 @@
 // server's solutionList answer, and written back into that image. Its
 // notifier announces "AfterChange" (the list changed) and
 // "AfterSolutionChange" (another solution became active).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,17 +35,19 @@ public:
 
     int GetCount() const { return static_cast<int>(solutions_.size()); }
     const TKX_Solution& GetSolution(int index) const { return solutions_.at(index); }
-    const TKX_Solution* FindBySolID(int id) const;
+    const TKX_Solution* FindBySolID(int32_t id) const;
 
     // Announces "BeforeReleaseList", drops the solutions; state empty.
     void Clear();
+    // A new empty solution at the end.
+    TKX_Solution& AddSolution();
     // Another user: the list is emptied and read again from the shared stream.
     void SetSource(const std::string& user);
     // Announces "AfterSolutionChange" when the id changes.
-    void SetActiveSolution(int id);
+    void SetActiveSolution(int32_t id);
     // Sets the id without announcing it (a failed solution list gives -1).
-    void ForceActiveSolution(int id) { active_ = id; }
-    int ActiveSolution() const { return active_; }
+    void ForceActiveSolution(int32_t id) { active_ = id; }
+    int32_t ActiveSolution() const { return active_; }
     const std::string& DbType() const { return dbType_; }
     void SetDbType(std::string dbType) { dbType_ = std::move(dbType); }
     const std::string& User() const { return link_.User; }
@@ -74,7 +77,7 @@ private:
     const std::string* shared_;
     TSolutionsDbLink link_;
     std::string dbType_;
-    int active_ = 0;
+    int32_t active_ = 0;
     int state_ = slsEmpty;
     std::vector<TKX_Solution> solutions_;
 };

@@ -1,6 +1,7 @@
 #include "client/core/solutions_file.h"
 
 #include "common/files/atomic_file.h"
+#include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/files/folders.h"
@@ -27,7 +28,7 @@ bool SameLink(const XmlNode& node, const TSolutionsDbLink& link) {
 std::string Save(const XmlDocument& doc) {
     XmlSaveOptions options;
     options.encoding = std::string(kEncoding);
-    options.indent = true;
+    options.indent = XmlIndent();
     return doc.saveMemory(options);
 }
 
@@ -78,7 +79,7 @@ void WriteSolutionElement(XmlNode e, const TKX_SolutionInfo& s) {
 }
 
 std::string DefaultSolutionsDocument() {
-    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SOLUTIONS />";
+    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?><SOLUTIONS></SOLUTIONS>";
 }
 
 bool ReadSolutionsStream(const std::filesystem::path& cacheFolder, std::string& stream) {
@@ -123,13 +124,7 @@ void WriteDbLink(std::string& stream, const TSolutionsDbLink& link) {
     XmlDocument doc;
     if (!TryLoad(stream, doc)) doc = XmlDocument::Create("SOLUTIONS");
     XmlNode root = doc.root();
-    XmlNode target;
-    for (XmlNode child : root.children()) {
-        if (!child.isElement()) continue;
-        if (child.name() != "DB_LINK")
-            throw ESolutionsFileError("invalid xml structure, expected DB_LINK, found " + child.name());
-        if (!target && SameLink(child, link)) target = child;
-    }
+    XmlNode target = FindDbLink(root, link);
     if (!target) {
         target = root.appendChild("DB_LINK");
         target.setAttr("srv", link.Server);
@@ -138,25 +133,33 @@ void WriteDbLink(std::string& stream, const TSolutionsDbLink& link) {
         target.setAttr("un", link.User);
     }
     target.setAttr("db_type", link.DbType);
-    for (XmlNode old : target.children("SOLUTION")) old.remove();
+    for (XmlNode old : target.children()) old.remove();
     for (const TKX_SolutionInfo& s : link.Solutions) WriteSolutionElement(target.appendChild("SOLUTION"), s);
     stream = Save(doc);
+}
+
+XmlNode FindDbLink(const XmlNode& root, const TSolutionsDbLink& link) {
+    for (XmlNode child : root.children()) {
+        if (!child.isElement()) continue;
+        if (child.name() != "DB_LINK")
+            throw ESolutionsFileError("invalid xml structure, expected DB_LINK, found " + child.name());
+        if (SameLink(child, link)) return child;
+    }
+    return {};
 }
 
 bool ReadDbLink(std::string_view stream, TSolutionsDbLink& link) {
     XmlDocument doc;
     if (!TryLoad(stream, doc)) return false;
-    for (XmlNode child : doc.root().children("DB_LINK")) {
-        if (!SameLink(child, link)) continue;
-        link.DbType = child.attr("db_type");
-        link.Solutions.clear();
-        for (XmlNode e : child.children()) {
-            TKX_SolutionInfo s;
-            if (ReadSolutionElement(e, s)) link.Solutions.push_back(std::move(s));
-        }
-        return true;
+    const XmlNode child = FindDbLink(doc.root(), link);
+    if (!child) return false;
+    link.DbType = child.attr("db_type");
+    link.Solutions.clear();
+    for (XmlNode e : child.children()) {
+        TKX_SolutionInfo s;
+        if (ReadSolutionElement(e, s)) link.Solutions.push_back(std::move(s));
     }
-    return false;
+    return true;
 }
 
 bool PruneDbLinks(std::string& stream,

@@ -71,6 +71,10 @@ bool SaveSolutionsStream(const std::filesystem::path& cacheFolder, std::string_v
 // starts from an empty SOLUTIONS document. A root child other than DB_LINK
 // raises ESolutionsFileError ("invalid xml structure, expected DB_LINK, found ...").
 void WriteDbLink(std::string& stream, const TSolutionsDbLink& link);
+// The first DB_LINK child of the root with the same srv, port, db and un;
+// none when there is none. A child met before it that is not a DB_LINK
+// raises ESolutionsFileError.
+XmlNode FindDbLink(const XmlNode& root, const TSolutionsDbLink& link);
 // Fills DbType and Solutions of link from its DB_LINK (matched by srv, port,
 // db and un); false when there is none or the stream is not a document.
 bool ReadDbLink(std::string_view stream, TSolutionsDbLink& link);

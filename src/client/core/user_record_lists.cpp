@@ -18,12 +18,6 @@ std::string Cut(std::string_view text, size_t characters) {
     return std::string(text.substr(0, Utf8PrefixBytes(text, characters)));
 }
 
-TRPL_KEY KeyText(std::string_view text) {
-    const size_t comma = text.find(',');
-    if (comma == std::string_view::npos) return {0, ColumnNumber(text)};
-    return {ColumnNumber(text.substr(0, comma)), ColumnNumber(text.substr(comma + 1))};
-}
-
 TIniDocument LoadIni(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return TIniDocument::FromText("");
@@ -86,7 +80,7 @@ void LoadUserObjectPreviews(TUserObjectPreviews& list, const std::filesystem::pa
             p.LangId = Cut(name.substr(0, colon), 5);
             name.remove_prefix(colon + 1);
         }
-        p.ClassKey = KeyText(name);
+        p.ClassKey = StrToKey(name);
         if (p.ClassKey.IsEmpty()) continue;
         const size_t comma = value.find(',');
         p.Location = Cut(value.substr(0, comma), 60);

@@ -80,7 +80,9 @@ TEST(IconLibraryTest, FileNames) {
     struct Case {
         const char *server, *port, *alias, *file;
     };
+    // One file per server, port and alias: no solution part.
     for (const Case& c : {Case{"srv", "4050", "DEMO", "srv_DEMO.ILB"}, Case{"srv", "4051", "DEMO", "srv_4051_DEMO.ILB"},
+                          Case{"a.b", "4051", "x y", "a_b_4051_x_y.ILB"},
                           Case{"a b.c", "", "x/y\\z", "a_b_c_x_y_z.ILB"}}) {
         TConnectionRec rec;
         rec.Server = c.server;
@@ -97,7 +99,7 @@ std::string SolutionElement(int id, const std::string& name, const std::string& 
 }
 
 TEST(SolutionListTest, ServerListFileAndActiveSolution) {
-    TImageHeap large(32), small(16);
+    TImageHeap large(kIconSize32), small(kIconSize16);
     std::string shared = DefaultSolutionsDocument();
     TKX_SolutionList list(&large, &small, &shared, "srv", "4050", "DEMO", "jan");
     int changes = 0, solutionChanges = 0;
