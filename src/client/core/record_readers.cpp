@@ -474,7 +474,8 @@ bool ReadValueRow(bool g3, const XmlNode& row, TObjPropData* data) {
 // The stamp of a deletion row: when the history took it, else its last update.
 TDateTime DeletionStamp(const XmlNode& row) {
     const XmlNode taken = row.child("H_INSERTED");
-    return taken ? Dt(taken) : Dt(row.child("LAST_UPDATE"));
+    const XmlNode updated = row.child("LAST_UPDATE");
+    return taken ? Dt(taken) : updated ? Dt(updated) : 0;
 }
 
 // Rows of a code list's values; rows not named R and rows without a key are

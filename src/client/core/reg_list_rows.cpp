@@ -88,6 +88,7 @@ TRegListValue* TRegList::LoadRowFromXML(const XmlNode& row) {
     TRegListValue fields;
     fields.LoadFromXMLRow(row);
     if (fields.LIST_ID.empty() || fields.LIST_ID == "0") throw EKxError("invalid row key of reg. list");
+    Dummy = false;  // its values are being loaded
     return AppendValue(fields);
 }
 

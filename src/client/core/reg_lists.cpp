@@ -213,6 +213,7 @@ TRegListValue* TRegList::UpdateValue(const TRegListValue& fields) {
         value->children_ = std::move(children);
     }
     Raise(std::max(fields.LAST_UPDATE, fields.INSERTED));
+    Dummy = false;  // a list with values from the server is a cached list
     return value;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/prop_value_cache.h"
+#include "client/core/reg_lists.h"
 #include "common/records/dataset_writer.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/time_utils.h"
