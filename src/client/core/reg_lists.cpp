@@ -179,13 +179,19 @@ TRegListValue* TRegList::Add(std::unique_ptr<TRegListValue> value) {
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(LowerBound(added->LIST_ID)), std::move(value));
     if (added->LIST_PARENT_ID.empty()) {
         roots_.push_back(added);
-    } else if (!SameKeyText(added->LIST_PARENT_ID, added->LIST_ID)) {
-        if (TRegListValue* parent = FindByKey(added->LIST_PARENT_ID)) parent->Add(added);
+    } else {
+        TRegListValue* parent = SameKeyText(added->LIST_PARENT_ID, added->LIST_ID) ? nullptr : FindByKey(added->LIST_PARENT_ID);
+        if (parent)
+            parent->Add(added);
+        else
+            orphans_.push_back(added);
     }
     // Values that arrived before their parent are linked now.
-    for (const auto& v : values_)
-        if (v.get() != added && !v->LIST_PARENT_ID.empty() && SameKeyText(v->LIST_PARENT_ID, added->LIST_ID))
-            added->Add(v.get());
+    std::erase_if(orphans_, [&](TRegListValue* v) {
+        if (v == added || !SameKeyText(v->LIST_PARENT_ID, added->LIST_ID)) return false;
+        added->Add(v);
+        return true;
+    });
     return added;
 }
 
@@ -229,6 +235,9 @@ bool TRegList::Delete(TRegListValue* value, TDateTime stamp) {
     if (found == values_.end()) return false;
     std::unique_ptr<TRegListValue> owned = std::move(*found);
     values_.erase(found);
+    // Its children stay, out of the tree, until a value of its key comes again.
+    std::erase(orphans_, value);
+    orphans_.insert(orphans_.end(), value->children_.begin(), value->children_.end());
     if (std::erase(roots_, value) == 0) {
         std::vector<TRegListValue*> pending(roots_.begin(), roots_.end());
         while (!pending.empty()) {
@@ -261,6 +270,7 @@ void TRegList::AddSubType(std::unique_ptr<TSubTypeValue> subtype) {
 }
 
 void TRegList::Clear() {
+    orphans_.clear();
     roots_.clear();
     values_.clear();
     subTypes_.clear();

@@ -110,6 +110,8 @@ private:
     TRegLists* owner_;
     std::vector<std::unique_ptr<TRegListValue>> values_;  // sorted by LIST_ID, case ignored
     std::vector<TRegListValue*> roots_;
+    // Values whose parent is not in the list (yet).
+    std::vector<TRegListValue*> orphans_;
     std::vector<std::unique_ptr<TSubTypeValue>> subTypes_;  // sorted by the text of SUBTYPE_ID
 
 public:
