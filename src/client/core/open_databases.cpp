@@ -84,8 +84,9 @@ void TKartexOpenDatabase::SetActive(bool value) {
         SetConnection(nullptr);
         SetConnection(connection);
         if (connection && !cacheFolder.empty()) Icons.LoadForConnection(*connection, cacheFolder);
-        // 4.x databases read them when their active solution is set.
-        if (Generation() == 3) LoadFileCaches();
+        // 4.x databases read them when their active solution is set, and
+        // at a new login of the solution that stayed active.
+        if (Generation() == 3 || SolIdValue() > 0) LoadFileCaches();
     } else {
         Bookmarks.Clear();
         cacheSolId_.reset();

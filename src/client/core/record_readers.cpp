@@ -499,7 +499,9 @@ void ReadObjPropFixedValues(TPropertiesValues* cache, TObjPropData* data, const 
     KxAssert(data->PropertyKey.ID != 0, "Assertion failed: fixed values of a value without a property id");
     data->Values.clear();
     const int32_t propertyId = static_cast<int32_t>(data->PropertyKey.ID);
-    TPropertyValues* entry = (cache && values.attr("data") == "cache") ? cache->ForceValues(propertyId) : nullptr;
+    // The server marks cached values with cache="data"; data="cache" is read too.
+    const bool cached = values.attr("cache") == "data" || values.attr("data") == "cache";
+    TPropertyValues* entry = (cache && cached) ? cache->ForceValues(propertyId) : nullptr;
     data->PropertyValues = entry;
     for (XmlNode row = values.child(); row; row = row.nextSibling()) {
         if (!row.isElement()) continue;

@@ -6,6 +6,8 @@
 
 #include "catalog_test_files.h"
 #include "client/core/prop_value_cache.h"
+#include "client/core/record_readers.h"
+#include "common/xml/xml_document.h"
 
 namespace kx {
 namespace {
@@ -114,6 +116,21 @@ TEST(PropertyValueCacheTest, OrderStampsAndStateTexts) {
     cache.ForceValues(8);
     EXPECT_EQ(cache.SaveStateToParams("pv_"), ",\"pv_7=2023-03-17 00:00:00.0000\"");
     EXPECT_EQ(cache.WriteStateToStream(), "7=2023-03-17 00:00:00.0000\r\n8=1899-12-30 00:00:00.0000\r\n");
+}
+
+TEST(PropertyValueCacheTest, TheServersMarkOfCachedValues) {
+    // The server writes cache="data"; the other spelling is read as well.
+    for (const char* mark : {"cache=\"data\"", "data=\"cache\""}) {
+        const XmlDocument doc = XmlDocument::LoadMemory(
+            std::string("<R><OPROP_ID>1</OPROP_ID><PROPERTY_ID>9</PROPERTY_ID><VALUES ") + mark +
+            "><R><PVALUE_ID>4</PVALUE_ID><ORDER_ID>1</ORDER_ID><DATA>a</DATA></R></VALUES></R>");
+        TPropertiesValues cache;
+        TObjPropData data;
+        ASSERT_TRUE(ReadObjPropData(4, &cache, &data, doc.root(), nullptr)) << mark;
+        ASSERT_NE(cache.FindValues(9), nullptr) << mark;
+        EXPECT_EQ(cache.FindValues(9)->GetCount(), 1) << mark;
+        EXPECT_EQ(data.PropertyValues, cache.FindValues(9)) << mark;
+    }
 }
 
 TEST(PropertyValueCacheTest, FileNames) {

@@ -81,6 +81,13 @@ TEST(PropertyValueCacheTest, SessionOf4xReadsTheFilesOfEachSolution) {
     EXPECT_NE(session->PropertyValues.FindValues(7), nullptr);
     EXPECT_NE(session->RegLists.getRegTypeID(7), nullptr);
     EXPECT_EQ(session->Bookmarks.IndexOf({0, 7}), 0);
+
+    // A new login with the solution that stayed active reads its files again.
+    session->SetActive(false);
+    session->PropertyValues.Clear();
+    session->SetActive(true);
+    EXPECT_NE(session->PropertyValues.FindValues(7), nullptr);
+    EXPECT_EQ(session->Bookmarks.IndexOf({0, 7}), 0);
 }
 
 }  // namespace
