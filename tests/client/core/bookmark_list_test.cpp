@@ -94,7 +94,7 @@ TEST(BookmarksTest, FileRoundTripThroughXmllint) {
     EXPECT_FALSE(back.Modified());
 }
 
-TEST(BookmarksTest, AFailedWriteKeepsTheGoodFile) {
+TEST(BookmarksTest, AFailedWriteIsReportedAndKeepsTheGoodFile) {
     test::TempDir dir;
     const std::string file = (dir / "b.bml").string();
     TBookmarkList list;
@@ -102,14 +102,23 @@ TEST(BookmarksTest, AFailedWriteKeepsTheGoodFile) {
     list.Add(Record(1, "one"), 0);
     list.SaveToFile(file);
     const std::string good = test::ReadFile(file);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     std::string reported;
     list.OnError = [&](const std::string& text, const std::exception&) { reported = text; };
+
+    // A folder that is a file: no user can write there.
+    test::WriteFile(dir / "plain", "x");
+    const std::string blocked = (dir / "plain" / "b.bml").string();
     list.Add(Record(2, "two"), 0);
+    list.SaveToFile(blocked);
+    EXPECT_NE(reported.find(blocked), std::string::npos) << reported;
+
+    // A folder without write permission: the old file stays whole.
+    if (getuid() == 0) return;  // root writes anyway
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    list.Add(Record(3, "three"), 0);
     list.SaveToFile(file);
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    if (getuid() != 0) EXPECT_NE(reported.find(file), std::string::npos);
-    if (getuid() != 0) EXPECT_EQ(test::ReadFile(file), good);
+    EXPECT_EQ(test::ReadFile(file), good);
 }
 
 TEST(BookmarksTest, FileNameLiesInTheDesktopFolder) {
