@@ -186,6 +186,36 @@ TEST(CodeListCacheTest, ServerRowsNeverTripAnAssertion) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST(CodeListCacheTest, ValueRowsWrittenAndReadBack) {
+    TRegListValue v;
+    v.LIST_ID = "12";
+    v.LIST_PARENT_ID = "4";
+    v.LIST_LEVEL = 1;
+    v.NAME_SHORT = "ks";
+    v.NAME = "Kus";
+    v.NOTE = "řádek\r\ndalší";
+    v.SUBTYPE_ID = 3;
+    v.INSERTED = 45000.25;
+    v.LAST_UPDATE = 45001.5;
+    v.INSERTED_UN = "ANNA";
+    XmlDocument doc = XmlDocument::Create("DATASET");
+    XmlNode row = doc.root().appendChild("R");
+    v.SaveToXMLRow(row, TXmlRowFormat::fmtRegList);
+    const XmlDocument back = XmlDocument::LoadMemory(doc.saveMemory());
+    TRegListValue read;
+    read.LoadFromXMLRow(back.root().child("R"));
+    EXPECT_EQ(read.LIST_PARENT_ID, "4");
+    EXPECT_EQ(read.NOTE, v.NOTE);
+    EXPECT_EQ(read.SUBTYPE_ID, 3);
+    EXPECT_DOUBLE_EQ(read.INSERTED, 45000.25);
+    EXPECT_DOUBLE_EQ(read.LAST_UPDATE, 45001.5);
+    EXPECT_EQ(read.INSERTED_UN, "ANNA");
+    XmlNode property = doc.root().appendChild("P");
+    v.SaveToXMLRow(property, TXmlRowFormat::fmtProperty);
+    EXPECT_EQ(property.child().name(), "REG_LIST_ID");
+    EXPECT_EQ(property.child().text(), "12");
+}
+
 TEST(CodeListCacheTest, StateParamsLeaveOutDummiesAndListsWithoutStamp) {
     TRegLists lists;
     FillScriptLists(lists);
