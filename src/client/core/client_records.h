@@ -18,7 +18,7 @@ namespace kx {
 
 class TConnectionData;
 struct TConnectionRec;
-class TPropertyValuesEntry;
+class TPropertyValues;
 class TRegList;
 
 class EKeyNamesError : public EKxError {
@@ -205,7 +205,7 @@ struct TObjPropData {
     int32_t RegListId = 0;
     // The next value of the same (array) property; owned by this record.
     std::unique_ptr<TObjPropData> Next;
-    TPropertyValuesEntry* PropertyValues = nullptr;  // not owned
+    TPropertyValues* PropertyValues = nullptr;       // not owned
     TRegList* RegList = nullptr;                     // not owned
 
     // Zero-fills the record and drops the chain.

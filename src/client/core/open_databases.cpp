@@ -43,6 +43,7 @@ TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpen
         owner ? &owner->SolutionsStream : nullptr, connection ? connection->Server.str() : std::string(),
         connection ? PortText(connection) : std::string(), connection ? connection->Alias.str() : std::string(),
         connection && owner ? owner->SolutionUser(*connection) : std::string());
+    Bookmarks.OnError = [this](const std::string& text, const std::exception& e) { ErrorBox(text, e.what()); };
     TimerWait.setInterval(50);
     TimerWait.setSingleShot(true);
     TimerReminders.setInterval(10000);
@@ -56,6 +57,7 @@ TKartexOpenDatabase::TKartexOpenDatabase(TConnectionRec* connection, TKartexOpen
 TKartexOpenDatabase::~TKartexOpenDatabase() {
     Destroying = true;
     OutlookSetting.reset();
+    if (Active) SaveFileCaches();
     ObjectRequest.reset();
     finishedRequests_.clear();
     TimerWait.stop();
@@ -71,7 +73,10 @@ TKartexOpenDatabase::~TKartexOpenDatabase() {
 void TKartexOpenDatabase::SetActive(bool value) {
     if (value == Active) return;
     const std::string cacheFolder = CacheFolder();
-    if (Active && Connection && !cacheFolder.empty()) Icons.SaveForConnection(*Connection, cacheFolder);
+    if (Active) {
+        SaveFileCaches();
+        if (Connection && !cacheFolder.empty()) Icons.SaveForConnection(*Connection, cacheFolder);
+    }
     Active = value;
     if (value) {
         // A fresh requester id: answers to the previous login no longer reach the session.
@@ -79,7 +84,12 @@ void TKartexOpenDatabase::SetActive(bool value) {
         SetConnection(nullptr);
         SetConnection(connection);
         if (connection && !cacheFolder.empty()) Icons.LoadForConnection(*connection, cacheFolder);
+        // 4.x databases read them when their active solution is set, and
+        // at a new login of the solution that stayed active.
+        if (Generation() == 3 || SolIdValue() > 0) LoadFileCaches();
     } else {
+        Bookmarks.Clear();
+        cacheSolId_.reset();
         TimerWait.stop();
         TimerReminders.stop();
         TimerViews.stop();
@@ -460,6 +470,7 @@ void TKartexOpenDatabaseList::OnSolutionListChange(TKartexOpenDatabase* session)
 void TKartexOpenDatabaseList::OnSolutionChange(TKartexOpenDatabase* session) {
     if (!session->Active) return;
     LastSolId = session->SolIdValue();
+    if (session->Generation() == 4) session->LoadFileCaches();
     if (session->Solutions->FilledFromServer()) session->LoadExtendedInfo();
     Notifier.Notify(session, "AfterSolutionChange");
 }

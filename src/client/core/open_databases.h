@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "client/core/base_data_cmm.h"
+#include "client/core/bookmark_list.h"
 #include "client/core/cached_icon_list.h"
 #include "client/core/ex_info_list.h"
 #include "client/core/outlook_setting.h"
 #include "client/core/picture_list.h"
 #include "client/core/prop_value_cache.h"
+#include "client/core/reg_lists.h"
 #include "client/core/session_info.h"
+#include "client/core/shortcut_list.h"
 #include "client/core/solution_list.h"
 #include "client/core/template_header.h"
 #include "client/core/user_record_lists.h"
@@ -77,10 +80,20 @@ public:
     TPictureList& GetSmallImages() { return Icons.GetImageList(kIconSmall); }
     TPictureList& GetLargeImages() { return Icons.GetImageList(kIconLarge); }
     int IconCount() const { return Icons.GetImageList(kIconSmall).Count(); }
+    // The shared shortcut list of the owning list; nullptr without one.
+    TKX_ShortCutList* GetShortCutList() const;
     // The icon cache's image index of a key of this connection; negative when unknown.
     int IconImageIndex(const TRPL_KEY& key) const;
     // Where the session's file caches lie (the list's cache folder).
     std::string CacheFolder() const;
+    // Where its bookmark file lies (the list's desktop folder).
+    std::string DesktopFolder() const;
+    // The bookmark, property-value and code-list files of the active
+    // solution: read (at login to 3.x, at every solution change of 4.x;
+    // the files of the solution read before are written first) and written
+    // (at logout and when the session goes).
+    void LoadFileCaches();
+    void SaveFileCaches();
     // Database generation of the connection: 4 or 3.
     int Generation() const;
     int GetSecurityLevel() const { return DbInfo.SecurityLevel; }
@@ -151,6 +164,7 @@ public:
     TThemeCache Themes;
     std::vector<TReminderData> Reminders;
     TReminderData NextReminder;
+    TBookmarkList Bookmarks;
     TPropertiesValues PropertyValues;
     TRegLists RegLists;
     TObjPropValueFlags ValueFlags;
@@ -240,6 +254,8 @@ private:
     void RestartReminders();
     void SendClientLogPackage();
     TRPL_CONN_KEY ConnKey(const TRPL_KEY& key) const;
+    // The solution whose file caches are loaded; none before the first load.
+    std::optional<int> cacheSolId_;
 };
 
 class TKartexOpenDatabaseList {
@@ -282,8 +298,12 @@ public:
 
     bool Destroying = false;
     std::string CacheFolder;
+    // The folder of the sessions' bookmark files; the client's desktop folder when empty.
+    std::string DesktopFolder;
     TKODListNotifier Notifier;
     TImageHeap SmallHeap{kIconSize16}, LargeHeap{kIconSize32};
+    // The one shortcut tree all sessions share.
+    TKX_ShortCutList ShortCuts;
     std::string LangId;
     std::string ProductId;
     std::string LoginUser;

@@ -1,96 +1,109 @@
 #pragma once
-// The session's caches of property fixed values and of code lists, as far as
-// the record readers fill them and the value routines list them. Their files
-// and their full catalogue behaviour belong to the catalogs layer.
+// The session's cache of property values: for each property whose values are
+// chosen from a list, the allowed values with the newest change stamp seen,
+// kept between sessions in the property-value cache file (.pvd) so that the
+// server only sends what changed.
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "client/core/client_records.h"
 #include "common/text/date_time.h"
 
 namespace kx {
 
-// The fixed values of one property, in list order.
-class TPropertyValuesEntry {
+class TCacheFileReader;
+class TCacheFileWriter;
+struct TConnectionRec;
+struct TDbVersionParts;
+
+struct TPropertyValue {
+    int32_t PVALUE_ID = 0;
+    int32_t SYSTEM_FLAG = 0;
+    int32_t ORDER_ID = 0;
+    TDateTime LAST_UPDATE = 0;
+    std::string DATA, DATA_TO, EXTENSION, DATA_BINARY;
+};
+
+class TPropertiesValues;
+
+class TPropertyValues {
 public:
-    explicit TPropertyValuesEntry(int32_t propertyId) : propertyId_(propertyId) {}
+    TPropertyValues(TPropertiesValues* owner, int32_t propertyId);
 
     int32_t PropertyId() const { return propertyId_; }
-    const TPropValues& Values() const { return values_; }
-    // Newest change seen (update time of a value or of a deletion).
-    TDateTime LastChange() const { return lastChange_; }
+    TDateTime LastUpdate() const { return lastUpdate_; }
+    int Format() const { return format_; }
+    int GetCount() const { return static_cast<int>(values_.size()); }
+    const TPropertyValue& GetValue(int i) const { return *values_[static_cast<size_t>(i)].second; }
+    const TPropertyValue* FindById(int32_t valueId) const;
 
-    // Adds the value or updates the one with the same ValueId; the list stays
-    // ordered by OrderId (stable for equal orders).
-    void Update(const TPropValueData& value);
-    void Delete(int32_t valueId, TDateTime lastUpdate);
-    // Display texts of the values (FormatValueRange by kind and special kind).
-    void FillStrings(std::vector<std::string>& list, int kind, int specialKind) const;
+    TPropertyValue& AddOrUpdateValue(int32_t orderId, int32_t valueId, const std::string& dataBinary,
+                                     const std::string& extension, const std::string& dataTo, const std::string& data,
+                                     TDateTime lastUpdate, int32_t systemFlag);
+    bool DeleteValue(int32_t valueId, TDateTime stamp);
+    // Clears lines, then the display text of each value's DATA.
+    void FillStrings(std::vector<std::string>& lines, int kind, int specialKind) const;
+    void Clear();
+
+    void SaveToStream(TCacheFileWriter& out) const;
+    // One property record; ECacheFileFormat when it is cut or holds a value
+    // of id 0 or an id twice.
+    static std::unique_ptr<TPropertyValues> CreateFromStream(TPropertiesValues* owner, TCacheFileReader& in);
 
 private:
-    void Touch(TDateTime stamp);
+    void Raise(TDateTime stamp);
+    void MarkModified();
 
+    TPropertiesValues* owner_;
     int32_t propertyId_;
-    TPropValues values_;
-    TDateTime lastChange_ = 0;
+    TDateTime lastUpdate_ = 0;
+    int format_ = 2;
+    // In list order, each under its order key ("%8.8d" of ORDER_ID).
+    std::vector<std::pair<std::string, std::unique_ptr<TPropertyValue>>> values_;
+    std::map<int32_t, TPropertyValue*> byId_;
 };
 
 class TPropertiesValues {
 public:
-    TPropertyValuesEntry* Find(int32_t propertyId) const;
-    TPropertyValuesEntry& FindOrAdd(int32_t propertyId);
-    size_t Count() const { return entries_.size(); }
-    void Clear() { entries_.clear(); }
+    TPropertiesValues() = default;
+    TPropertiesValues(const TPropertiesValues&) = delete;
+    TPropertiesValues& operator=(const TPropertiesValues&) = delete;
+
+    void Clear();
+    int Count() const { return static_cast<int>(lists_.size()); }
+    TPropertyValues* Items(int i) const { return lists_[static_cast<size_t>(i)].get(); }
+    TPropertyValues* FindValues(int32_t propertyId) const;
+    TPropertyValues* ForceValues(int32_t propertyId);
+    TPropertyValues* AddValues(int32_t propertyId) { return ForceValues(propertyId); }
+
+    std::string SaveStateToParams(std::string_view prefix) const;
+    // name=value lines (property id = stamp), CR LF after each; one empty line when empty.
+    std::string WriteStateToStream() const;
+
+    // 2 from server version 4.0.0.4 on, else 1.
+    static int FormatFor(const TDbVersionParts& version);
+    static std::string GetCacheFileName(const TConnectionRec& connection, int solutionId, std::string_view folder);
+    std::string SaveToBytes() const;
+    // Reads bytes written in that format (1 or 2). False when they are
+    // foreign or damaged: the cache is then empty.
+    bool LoadFromBytes(std::string_view bytes, int format);
+    // Through a temporary file; the file is deleted when writing fails.
+    bool SaveToFile(const std::string& fileName) const;
+    // A foreign, outdated or damaged file is deleted and the cache stays empty.
+    void LoadFromFile(const std::string& fileName, const TDbVersionParts& version);
+
+    int Format = 2;
+    bool Modified = false;
 
 private:
-    std::map<int32_t, std::unique_ptr<TPropertyValuesEntry>> entries_;
-};
+    TPropertyValues* AddList(std::unique_ptr<TPropertyValues> list);
 
-struct TRegListValue {
-    std::string Key;
-    std::string ParentKey;
-    int32_t Level = 0;
-    std::string NameShort, Name, NameLong, Note;
-    int32_t SubtypeId = 0;
-    TDateTime Inserted = 0;
-    TDateTime LastUpdate = 0;
-    std::string InsertedBy, LastUpdateBy;
-};
-
-// One code list (the values of one code-list type).
-class TRegList {
-public:
-    explicit TRegList(int32_t typeId) : typeId_(typeId) {}
-
-    int32_t TypeId() const { return typeId_; }
-    const std::vector<TRegListValue>& Values() const { return values_; }
-    TDateTime LastChange() const { return lastChange_; }
-
-    // Adds or updates by Key; a value without a key text is an assertion error.
-    void AddOrUpdate(const TRegListValue& value);
-    void Delete(const std::string& key, TDateTime inserted);
-    void FillStrings(std::vector<std::string>& list) const;
-
-private:
-    void Touch(TDateTime stamp);
-
-    int32_t typeId_;
-    std::vector<TRegListValue> values_;
-    TDateTime lastChange_ = 0;
-};
-
-class TRegLists {
-public:
-    TRegList* Find(int32_t typeId) const;
-    TRegList& FindOrAdd(int32_t typeId);
-    size_t Count() const { return lists_.size(); }
-    void Clear() { lists_.clear(); }
-
-private:
-    std::map<int32_t, std::unique_ptr<TRegList>> lists_;
+    std::vector<std::unique_ptr<TPropertyValues>> lists_;
+    std::map<int32_t, TPropertyValues*> index_;
 };
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "client/core/prop_value_cache.h"
+#include "client/core/reg_lists.h"
 #include "client/core/typed_values.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
@@ -463,36 +464,27 @@ bool ReadValueRow(bool g3, const XmlNode& row, TObjPropData* data) {
     return result;
 }
 
-TRegListValue ReadRegListValue(const XmlNode& row) {
-    TRegListValue v;
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
-        if (n == "LIST_ID") v.Key = c.text();
-        else if (n == "LIST_PARENT_ID") v.ParentKey = c.text();
-        else if (n == "LIST_LEVEL") v.Level = Num32(c);
-        else if (n == "NAME_SHORT") v.NameShort = c.text();
-        else if (n == "NAME") v.Name = c.text();
-        else if (n == "NAME_LONG") v.NameLong = c.text();
-        else if (n == "NOTE") v.Note = ColumnNote(c);
-        else if (n == "SUBTYPE_ID") v.SubtypeId = Num32(c);
-        else if (n == "INSERTED") v.Inserted = Dt(c);
-        else if (n == "LAST_UPDATE") v.LastUpdate = Dt(c);
-        else if (n == "INSERTED_UN") v.InsertedBy = c.text();
-        else if (n == "LAST_UPDATE_UN") v.LastUpdateBy = c.text();
-    });
-    return v;
+// The stamp of a deletion row: when the history took it, else its last update.
+TDateTime DeletionStamp(const XmlNode& row) {
+    const XmlNode taken = row.child("H_INSERTED");
+    const XmlNode updated = row.child("LAST_UPDATE");
+    return taken ? Dt(taken) : updated ? Dt(updated) : 0;
 }
 
+// Rows of a code list's values; rows not named R and rows without a key are
+// left out (server data never trips an assertion).
 void ReadObjPropCodeList(TRegLists* regLists, TObjPropData* data, const XmlNode& values) {
     if (!regLists) return;
-    TRegList& list = regLists->FindOrAdd(static_cast<int32_t>(ColumnNumber(values.attr("reg_type_id"))));
-    data->RegList = &list;
-    for (XmlNode row = values.child(); row; row = row.nextSibling()) {
-        if (!row.isElement()) continue;
-        const TRegListValue v = ReadRegListValue(row);
+    TRegList* list = regLists->addRegTypeID(static_cast<int32_t>(ColumnNumber(values.attr("reg_type_id"))));
+    data->RegList = list;
+    for (XmlNode row = values.child("R"); row; row = row.nextSibling("R")) {
+        TRegListValue v;
+        v.LoadFromXMLRow(row);
+        if (v.LIST_ID.empty()) continue;
         if (row.attr("state") == "deleted")
-            list.Delete(v.Key, v.Inserted);
+            list->DeleteByKey(v.LIST_ID, DeletionStamp(row));
         else
-            list.AddOrUpdate(v);
+            list->UpdateValue(v);
     }
 }
 
@@ -500,8 +492,9 @@ void ReadObjPropFixedValues(TPropertiesValues* cache, TObjPropData* data, const 
     KxAssert(data->PropertyKey.ID != 0, "Assertion failed: fixed values of a value without a property id");
     data->Values.clear();
     const int32_t propertyId = static_cast<int32_t>(data->PropertyKey.ID);
-    TPropertyValuesEntry* entry =
-        (cache && values.attr("data") == "cache") ? &cache->FindOrAdd(propertyId) : nullptr;
+    // The server marks cached values with cache="data"; data="cache" is read too.
+    const bool cached = values.attr("cache") == "data" || values.attr("data") == "cache";
+    TPropertyValues* entry = (cache && cached) ? cache->ForceValues(propertyId) : nullptr;
     data->PropertyValues = entry;
     for (XmlNode row = values.child(); row; row = row.nextSibling()) {
         if (!row.isElement()) continue;
@@ -522,15 +515,23 @@ void ReadObjPropFixedValues(TPropertiesValues* cache, TObjPropData* data, const 
         if (!entry)
             data->Values.push_back(std::move(v));
         else if (row.attr("state") == "deleted")
-            entry->Delete(v.ValueId, v.LastUpdate);
+            entry->DeleteValue(v.ValueId, v.LastUpdate);
         else
-            entry->Update(v);
+            entry->AddOrUpdateValue(v.OrderId, v.ValueId, v.DataBinary, v.Extension, v.DataTo, v.Data, v.LastUpdate,
+                                    v.SystemFlag);
     }
     if (!entry) return;
-    for (const TPropValueData& cached : entry->Values()) {
-        TPropValueData v = cached;
-        v.PropertyDbID = 0;
-        v.Special.clear();
+    for (int i = 0; i < entry->GetCount(); ++i) {
+        const TPropertyValue& cached = entry->GetValue(i);
+        TPropValueData v;
+        v.ValueId = cached.PVALUE_ID;
+        v.OrderId = cached.ORDER_ID;
+        v.LastUpdate = cached.LAST_UPDATE;
+        v.Data = cached.DATA;
+        v.DataTo = cached.DATA_TO;
+        v.Extension = cached.EXTENSION;
+        v.SystemFlag = static_cast<int16_t>(cached.SYSTEM_FLAG);
+        v.DataBinary = cached.DATA_BINARY;
         data->Values.push_back(std::move(v));
     }
 }

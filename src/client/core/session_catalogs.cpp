@@ -67,6 +67,42 @@ std::string TKartexOpenDatabase::CacheFolder() const {
     return ClientFolders().CacheFolder;
 }
 
+TKX_ShortCutList* TKartexOpenDatabase::GetShortCutList() const { return Owner ? &Owner->ShortCuts : nullptr; }
+
+std::string TKartexOpenDatabase::DesktopFolder() const {
+    if (Owner && !Owner->DesktopFolder.empty()) return Owner->DesktopFolder;
+    return ClientFolders().DesktopsFolder;
+}
+
+// ---- file caches ----
+
+void TKartexOpenDatabase::SaveFileCaches() {
+    if (!Connection) return;
+    const int solId = cacheSolId_.value_or(SolIdValue());
+    const std::string desktops = DesktopFolder(), cache = CacheFolder();
+    // Without a folder (no client folders) nothing is kept on disk.
+    if (!desktops.empty()) Bookmarks.SaveToFile(TBookmarkList::GetFileName(*Connection, solId, desktops));
+    if (cache.empty()) return;
+    PropertyValues.SaveToFile(TPropertiesValues::GetCacheFileName(*Connection, solId, cache));
+    RegLists.Save(TRegLists::GetFileName(*Connection, solId, cache));
+}
+
+void TKartexOpenDatabase::LoadFileCaches() {
+    if (!Connection) return;
+    if (cacheSolId_) SaveFileCaches();
+    const int solId = SolIdValue();
+    const std::string desktops = DesktopFolder(), cache = CacheFolder();
+    Bookmarks.Clear();
+    Bookmarks.LoadFromFile(desktops.empty() ? std::string() : TBookmarkList::GetFileName(*Connection, solId, desktops),
+                           [this](const TRPL_KEY& key) { return IconImageIndex(key); });
+    if (!cache.empty()) {
+        PropertyValues.LoadFromFile(TPropertiesValues::GetCacheFileName(*Connection, solId, cache),
+                                    Connection->DbVersion);
+        RegLists.Load(TRegLists::GetFileName(*Connection, solId, cache));
+    }
+    cacheSolId_ = solId;
+}
+
 void TKartexOpenDatabase::IconsChange(bool begin, bool changed, bool done) {
     if (OnIconsChange) OnIconsChange(*this, begin, changed, done);
 }

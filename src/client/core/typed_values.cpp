@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "client/core/prop_value_cache.h"
+#include "client/core/reg_lists.h"
 #include "common/text/date_format.h"
 #include "common/logging/errors.h"
 #include "common/language/language_manager.h"

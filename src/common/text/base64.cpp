@@ -106,4 +106,14 @@ bool TryDecodeBase64(std::string_view text, std::string& out) {
     return true;
 }
 
+std::string EncodeBase64Lines(std::string_view bytes) {
+    const std::string text = EncodeBase64(bytes);
+    std::string lines;
+    for (size_t i = 0; i < text.size(); i += 76) {
+        if (i > 0) lines += "\r\n";
+        lines.append(text, i, 76);
+    }
+    return lines;
+}
+
 }  // namespace kx

@@ -8,6 +8,8 @@ namespace kx {
 
 // One line, no line breaks; empty for empty input.
 std::string EncodeBase64(std::string_view bytes);
+// MIME lines: CR LF after every 76 output characters (57 input bytes).
+std::string EncodeBase64Lines(std::string_view bytes);
 // Appends the encoding of bytes to out (saves a copy in writers).
 void AppendBase64(std::string& out, std::string_view bytes);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/prop_value_cache.h"
+#include "client/core/reg_lists.h"
 #include "common/records/dataset_writer.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/time_utils.h"
@@ -181,7 +182,7 @@ TEST(RecordReadersTest, ObjectPropertyChainFixedValuesAndCache) {
     ASSERT_EQ(v.Values.size(), 1u);
     EXPECT_EQ(v.Values[0].ValueId, 10);
     EXPECT_EQ(v.Values[0].OrderId, 5);
-    EXPECT_EQ(v.PropertyValues, cache.Find(50));
+    EXPECT_EQ(v.PropertyValues, cache.FindValues(50));
 
     // Without the cache mark the values stay with the record, in order.
     const XmlDocument plain = XmlDocument::LoadMemory(
@@ -196,15 +197,15 @@ TEST(RecordReadersTest, ObjectPropertyChainFixedValuesAndCache) {
 TEST(RecordReadersTest, CodeListValues) {
     const XmlDocument doc = XmlDocument::LoadMemory(
         "<P key_id=\"5\"><R><OPROP_ID>1</OPROP_ID></R><VALUES reg_type_id=\"9\">"
-        "<V><LIST_ID>A</LIST_ID><NAME>Alfa</NAME></V><V><LIST_ID>B</LIST_ID><NAME>Beta</NAME></V>"
-        "<V state=\"deleted\"><LIST_ID>A</LIST_ID></V></VALUES></P>");
+        "<R><LIST_ID>A</LIST_ID><NAME>Alfa</NAME></R><R><LIST_ID>B</LIST_ID><NAME>Beta</NAME></R>"
+        "<R state=\"deleted\"><LIST_ID>A</LIST_ID></R><V><LIST_ID>C</LIST_ID></V></VALUES></P>");
     TRegLists lists;
     TObjPropData v;
     ASSERT_TRUE(ReadObjPropData(4, nullptr, &v, doc.root(), &lists));
     ASSERT_NE(v.RegList, nullptr);
-    EXPECT_EQ(v.RegList->TypeId(), 9);
-    ASSERT_EQ(v.RegList->Values().size(), 1u);
-    EXPECT_EQ(v.RegList->Values()[0].Name, "Beta");
+    EXPECT_EQ(v.RegList->REG_TYPE_ID, 9);
+    ASSERT_EQ(v.RegList->Count(), 1);
+    EXPECT_EQ(v.RegList->Values(0)->NAME, "Beta");
 }
 
 TEST(RecordReadersTest, RelationLinksAndTargetNotAvailable) {
