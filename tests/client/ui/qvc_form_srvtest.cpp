@@ -210,7 +210,10 @@ TEST_P(BaseFormServer, AnswersToAnotherIdAreNotTheWindows) {
     EXPECT_EQ(a.PendingCount, 0);
 }
 
-TEST_P(BaseFormServer, AFrameMovedToAnotherConnectionLeavesTheFirst) {
+// The frame's cases stand on the same server fixture.
+class BaseFrameServer : public BaseFormServer {};
+
+TEST_P(BaseFrameServer, AFrameMovedToAnotherConnectionLeavesTheFirst) {
     TConnectionRec& first = Open();
     TConnectionRec& second = Open();
     ChooseSolution(first);
@@ -247,9 +250,13 @@ TEST_P(BaseFormServer, AFrameMovedToAnotherConnectionLeavesTheFirst) {
     recorder.SetConnection(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, BaseFormServer,
-                         ::testing::Values(SchemaGeneration::V3, SchemaGeneration::V4),
-                         [](const auto& info) { return info.param == SchemaGeneration::V4 ? "V4" : "V3"; });
+std::string GenerationName(const ::testing::TestParamInfo<SchemaGeneration>& info) {
+    return info.param == SchemaGeneration::V4 ? "V4" : "V3";
+}
+INSTANTIATE_TEST_SUITE_P(Generations, BaseFormServer, ::testing::Values(SchemaGeneration::V3, SchemaGeneration::V4),
+                         GenerationName);
+INSTANTIATE_TEST_SUITE_P(Generations, BaseFrameServer, ::testing::Values(SchemaGeneration::V3, SchemaGeneration::V4),
+                         GenerationName);
 
 }  // namespace
 }  // namespace kx

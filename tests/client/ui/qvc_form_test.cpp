@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QScreen>
 
+#include "client/core/app_exception.h"
 #include "client/core/connection_rec.h"
 #include "client/core/connections_manager.h"
 #include "client/core/client_test_helpers.h"
@@ -186,6 +189,107 @@ TEST(BaseFormNotifier, ShowAndCloseAreAnnounced) {
     form.show();
     form.Close();
     EXPECT_EQ(third.Notifier().ListenerCount(), 0u);
+}
+
+// The main window's share, as the later main window will give it.
+struct RecordingHost : IMainFormHost {
+    explicit RecordingHost(TQVC_Form* main) : main(main) { SetMainFormHost(this); }
+    ~RecordingHost() override { SetMainFormHost(nullptr); }
+    int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override {
+        calls.push_back("execute " + request->GetName());
+        request.reset();
+        return 7;
+    }
+    void BringFormToTop(TQVC_Form*) override { calls.push_back("top"); }
+    void NavigateAppLink(const std::string& link, QObject*) override { calls.push_back("link " + link); }
+    void ShowHelp(const std::string& topic) override { calls.push_back("help " + topic); }
+    void ShowHelpWindow(const std::string& topic) override { calls.push_back("helpwindow " + topic); }
+    void NotifyFormClosed(TQVC_Form* form) override { calls.push_back("closed " + form->ClassName()); }
+    void PopupSourceDatabases(QPoint) override { calls.push_back("sources"); }
+    void UpdateWindowList(QObject*, int kind, int index) override {
+        calls.push_back("list " + std::to_string(kind) + " " + std::to_string(index));
+    }
+    void WindowListChanged(TQVC_Form*, TWindowListChange change) override {
+        calls.push_back("windows " + std::to_string(static_cast<int>(change)));
+    }
+    TQVC_Form* ActiveChildForm() const override { return nullptr; }
+    TQVC_Form* MainForm() const override { return main; }
+    TQVC_Form* main;
+    std::vector<std::string> calls;
+};
+
+TEST(BaseFormHost, WindowsForwardToTheMainWindowWhichKeepsTheBaseBehaviour) {
+    TfrmReportsUI main;
+    RecordingHost host(&main);
+    TfrmObjects4 form;
+    auto request = std::make_unique<TOMS_Request>("system.showReports");
+    EXPECT_EQ(form.ExecuteRequest(request), 7);
+    EXPECT_EQ(request, nullptr);
+    request = std::make_unique<TOMS_Request>("system.showReports");
+    EXPECT_EQ(main.ExecuteRequest(request), -2);  // the main window's own base: freed
+    EXPECT_EQ(request, nullptr);
+
+    form.ShowHelp("");
+    form.ShowHelpWindow(" Own.htm ");
+    form.NavigateAppLink("app:action", nullptr);
+    form.UpdateWindowList(&form, 1, 2);
+    form.SetCaption("Objekty");
+    form.SetCaption("Objekty");  // unchanged: no refresh of the tab
+    main.NavigateAppLink("app:none", nullptr);  // the main window forwards to nobody
+    form.show();
+    form.Close();
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"execute system.showReports", "help Objects4.htm",
+                                                     "helpwindow Own.htm", "link app:action", "list 1 2",
+                                                     "windows 2", "closed TfrmObjects4"}));
+}
+
+TEST(BaseFormHost, ChildManagersHangUnderTheMainWindows) {
+    TfrmReportsUI main;
+    TQVC_Form root(nullptr, true);
+    SetMainProgressManager(root.ProgressManager.get());
+    SetMainRefreshManager(root.RefreshManager.get());
+    TfrmObjects4 child;
+    EXPECT_EQ(child.ProgressManager->Parent(), root.ProgressManager.get());
+    EXPECT_EQ(child.RefreshManager->Parent(), root.RefreshManager.get());
+    EXPECT_EQ(root.ProgressManager->Parent(), nullptr);
+
+    // A window's own work shows in the main window's merged state.
+    TProgressRec* item = nullptr;
+    EXPECT_TRUE(child.BeginProgress(item, "Načítání", TProgressState::Process));
+    EXPECT_EQ(root.ProgressManager->GetState(), TProgressState::Process);
+    EXPECT_TRUE(child.SetProgress(item, "Načítání", TProgressState::NoChange, 40));
+    EXPECT_EQ(item->Percent, 40);
+    child.EndProgress(item);
+    EXPECT_EQ(item, nullptr);
+    EXPECT_EQ(root.ProgressManager->GetState(), TProgressState::None);
+    SetMainProgressManager(nullptr);
+    SetMainRefreshManager(nullptr);
+}
+
+TEST(BaseFormHost, TheStatusBarShowsTheWindowsProgress) {
+    std::vector<std::string> reported;
+    SetAppExceptionHandler([&](const std::exception& e, const void*) { reported.push_back(e.what()); });
+    TfrmObjects4 form;
+    auto* bar = new QStatusBar(&form);
+    bar->setObjectName("StatusBar");
+    auto* state = new QLabel(bar);
+    auto* detail = new QLabel(bar);
+    form.show();
+    TProgressRec* item = nullptr;
+    form.SetProgress(item, "Hledání", TProgressState::NoChange, 30);
+    EXPECT_FALSE(state->text().isEmpty());
+    EXPECT_EQ(detail->text(), "Hledání 30%");
+    form.EndProgress(item);
+
+    // A bar no hook takes is reported; the window opens all the same.
+    TfrmObjects4 other;
+    auto* single = new QStatusBar(&other);
+    single->setObjectName("StatusBar");
+    new QLabel(single);
+    other.show();
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_EQ(reported.size(), 1u);
+    SetAppExceptionHandler(nullptr);
 }
 
 TEST(BaseFormSecurity, ALowLevelDisablesEveryControl) {
