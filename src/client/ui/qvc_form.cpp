@@ -402,6 +402,7 @@ void TQVC_Form::DoClose(TCloseAction& action) {
 
 void TQVC_Form::changeEvent(QEvent* e) {
     TKxFormBase::changeEvent(e);
+    if (e->type() == QEvent::WindowIconChange) NotifyWindowList(TWindowListChange::Refresh);
     if (e->type() != QEvent::ActivationChange) return;
     if (isActiveWindow())
         Activate();

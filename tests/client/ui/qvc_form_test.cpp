@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include "client/ui/help_topics.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/popup_bounds.h"
+#include "client/ui/qvc_frame.h"
 #include "common/files/ini_file.h"
 #include "common/ui/shell_dialogs.h"
 
@@ -44,6 +46,12 @@ public:
 
 class PlainWindow : public TQVC_Form {
     Q_OBJECT
+};
+
+class TfraInForm : public TQVC_Frame {
+    Q_OBJECT
+public:
+    using TQVC_Frame::TQVC_Frame;
 };
 
 namespace {
@@ -300,6 +308,31 @@ TEST(BaseFormSecurity, ALowLevelDisablesEveryControl) {
     form.ApplySecurityLevel(2);
     EXPECT_FALSE(edit->isEnabled());
     EXPECT_FALSE(form.CanUseConnection(nullptr, nullptr));
+}
+
+TEST(BaseFormSend, ConnectionsAreFoundThroughOwners) {
+    TConnectionRec rec;
+    PlainWindow form;
+    form.Connection = &rec;
+    auto* edit = new QLineEdit(&form);
+    auto* frame = new TfraInForm(&form);
+    auto* inFrame = new QLineEdit(frame);
+    TConnectionRec frameRec;
+    frame->Connection = &frameRec;
+    QWidget other;
+    auto* otherEdit = new QLineEdit(&other);
+    EXPECT_EQ(form.GetConnectionOf(nullptr), nullptr);
+    EXPECT_EQ(form.GetConnectionOf(edit), &rec);
+    EXPECT_EQ(form.GetConnectionOf(inFrame), &frameRec);
+    EXPECT_EQ(form.GetConnectionOf(otherEdit), nullptr);
+    form.Connection = nullptr;
+    frame->Connection = nullptr;
+
+    // Attaching to nothing closes nothing.
+    form.show();
+    form.SetConnection(nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
 }
 
 TEST(BaseFormSend, ARefusedSendOpensNothing) {
