@@ -287,8 +287,7 @@ int TQVC_Form::SendStream(std::string_view stream, const std::string& command, c
 
 void TQVC_Form::CountSent(const std::string& command) {
     if (!ProgressItem) {
-        ProgressManager->BeginProgress(ProgressItem, 0, command, TProgressState::Process,
-                                       objectName().toStdString());
+        ProgressManager->BeginProgress(ProgressItem, 0, command, TProgressState::Process, OwnerName());
         PendingCount = 0;
     }
     ProgressManager->UpdateProgress(ProgressItem, -1, TProgressState::OpenProcess, command);
@@ -329,16 +328,22 @@ void TQVC_Form::AddSolIdParam(int mode, std::string& fragment) const {
 
 // --- Progress of the window's own work ---
 
+const std::string& TQVC_Form::OwnerName() {
+    // The name is given after construction; the main window's hint shows it.
+    ProgressManager->OwnerName = objectName().toStdString();
+    return ProgressManager->OwnerName;
+}
+
 bool TQVC_Form::BeginProgress(TProgressRec*& item, const std::string& text, TProgressState state) {
     if (!ProgressManager) return false;
-    ProgressManager->BeginProgress(item, 0, text, state, objectName().toStdString());
+    ProgressManager->BeginProgress(item, 0, text, state, OwnerName());
     if (state != TProgressState::OpenProcess && !Destroying()) ProgressChanged();
     return true;
 }
 
 bool TQVC_Form::SetProgress(TProgressRec*& item, const std::string& text, TProgressState state, int percent) {
     if (!ProgressManager) return false;
-    if (!item) ProgressManager->BeginProgress(item, 0, text, TProgressState::Process, objectName().toStdString());
+    if (!item) ProgressManager->BeginProgress(item, 0, text, TProgressState::Process, OwnerName());
     ProgressManager->UpdateProgress(item, percent, state, text);
     if (state != TProgressState::OpenProcess && !Destroying()) ProgressChanged();
     return true;

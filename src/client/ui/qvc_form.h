@@ -150,6 +150,8 @@ protected:
 private:
     void HandleAnswer(TPrcResponse& response, bool stream);
     void CountSent(const std::string& command);
+    // The window's name, as its progress items carry it.
+    const std::string& OwnerName();
     // Unregisters under requesterId, forgets the connection, ends the bracket.
     void Detach(const std::string& requesterId);
     void EndPendingProgress();

@@ -257,6 +257,7 @@ TEST(BaseFormHost, ChildManagersHangUnderTheMainWindows) {
     SetMainProgressManager(root.ProgressManager.get());
     SetMainRefreshManager(root.RefreshManager.get());
     TfrmObjects4 child;
+    child.setObjectName("frmObjects4");
     EXPECT_EQ(child.ProgressManager->Parent(), root.ProgressManager.get());
     EXPECT_EQ(child.RefreshManager->Parent(), root.RefreshManager.get());
     EXPECT_EQ(root.ProgressManager->Parent(), nullptr);
@@ -265,6 +266,7 @@ TEST(BaseFormHost, ChildManagersHangUnderTheMainWindows) {
     TProgressRec* item = nullptr;
     EXPECT_TRUE(child.BeginProgress(item, "Načítání", TProgressState::Process));
     EXPECT_EQ(root.ProgressManager->GetState(), TProgressState::Process);
+    EXPECT_EQ(item->OwnerName, "frmObjects4");
     EXPECT_TRUE(child.SetProgress(item, "Načítání", TProgressState::NoChange, 40));
     EXPECT_EQ(item->Percent, 40);
     child.EndProgress(item);
