@@ -1,0 +1,27 @@
+#include "client/ui/popup_bounds.h"
+
+namespace kx {
+
+namespace {
+QRect KeepInside(QRect r, const QRect& workArea) {
+    const int bottom = workArea.top() + workArea.height();
+    const int right = workArea.left() + workArea.width();
+    if (r.top() + r.height() > bottom) r.moveTop(bottom - r.height());
+    if (r.left() + r.width() > right) r.moveLeft(right - r.width());
+    if (r.left() < 0) r.moveLeft(0);
+    return r;
+}
+}  // namespace
+
+QRect PlacePopup(QSize size, QPoint at, const QRect& workArea) {
+    const int left = at.x() >= 0 ? at.x() : -at.x() - size.width();
+    return KeepInside(QRect(QPoint(left, at.y()), size), workArea);
+}
+
+QRect CentrePopup(QSize size, const QRect& workArea) {
+    const QPoint topLeft(workArea.left() + (workArea.width() - size.width()) / 2,
+                         workArea.top() + (workArea.height() - size.height()) / 2);
+    return KeepInside(QRect(topLeft, size), workArea);
+}
+
+}  // namespace kx
