@@ -86,3 +86,15 @@ TEST(DocFrame, FrameClassByKind) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
+    EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass("png", false)));
+    for (const char* ext : {"mp3", "pdf", "txt", "rtf", "htm", "ps", "exe"})
+        EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
+}
+
+}  // namespace
+}  // namespace kx

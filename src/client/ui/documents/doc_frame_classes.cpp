@@ -46,6 +46,6 @@ TDocFrameClass GetDocumentFrameClass(std::string_view fileName, bool asPreview) 
     return found;
 }
 
-bool IsDocFrameClassAvailable(TDocFrameClass) { return false; }
+bool IsDocFrameClassAvailable(TDocFrameClass frameClass) { return frameClass == TDocFrameClass::Image; }
 
 }  // namespace kx
