@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "client/ui/documents/doc_cache_files.h"
+#include "client/ui/documents/doc_cache_steps.h"
 #include "client/ui/documents/doc_frame_classes.h"
 #include "support/temp_dir.h"
 
@@ -94,6 +95,54 @@ TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
     EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass("png", false)));
     for (const char* ext : {"mp3", "pdf", "txt", "rtf", "htm", "ps", "exe"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
+}
+
+}  // namespace
+}  // namespace kx
+
+
+namespace kx {
+namespace {
+
+TEST(DocFrame, CachedWorkingFileIsCheckedBeforeDownloading) {
+    test::TempDir dir;
+    const auto file = dir / "objprop_0_5.pdf";
+    EXPECT_EQ(NextCacheStep(false, file, {0, 5}), TDocCacheStep::Download);
+    EXPECT_EQ(NextCacheStep(true, file, {0, 5}), TDocCacheStep::Download);
+    EXPECT_EQ(NextCacheStep(false, {}, {0, 0}), TDocCacheStep::ShowEmpty);
+    test::WriteFile(file, "123456789");
+    EXPECT_EQ(NextCacheStep(true, file, {0, 5}), TDocCacheStep::Show);
+    EXPECT_EQ(NextCacheStep(false, file, {0, 5}), TDocCacheStep::AskCrc);
+    EXPECT_EQ(StepAfterCrc(file, "2639F4CB"), TDocCacheStep::Show);
+    EXPECT_EQ(StepAfterCrc(file, "2639f4cb"), TDocCacheStep::Download);  // the text must match exactly
+    EXPECT_EQ(StepAfterCrc(file, "CBF43926"), TDocCacheStep::Download);
+    EXPECT_EQ(StepAfterCrc(dir / "missing.pdf", "2639F4CB"), TDocCacheStep::Download);
+}
+
+TEST(DocFrame, DownloadedValueStaysInTheCacheFolder) {
+    test::TempDir dir;
+    const auto folder = dir / "cache";
+    ASSERT_TRUE(PrepareDocCacheFolder(folder));
+    const std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n";
+
+    const auto first = StoreDownloadedValue(folder, "objprop_0_9", "pdf", pdf, {});
+    EXPECT_EQ(first.File, folder / "objprop_0_9.pdf");
+    EXPECT_EQ(first.Extension, "pdf");
+
+    // A hostile extension: the content decides, nothing lands outside.
+    const auto second = StoreDownloadedValue(folder, "objprop_0_9", "../x", pdf, first.File);
+    EXPECT_EQ(second.File, folder / "objprop_0_9.pdf");
+    EXPECT_EQ(second.Extension, "pdf");
+    EXPECT_FALSE(std::filesystem::exists(dir / "x"));
+
+    // A changed kind: the old working file goes.
+    const auto third = StoreDownloadedValue(folder, "objprop_0_9", "", "plain words\n", second.File);
+    EXPECT_NE(third.File, second.File);
+    EXPECT_FALSE(std::filesystem::exists(second.File));
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u);
+    EXPECT_EQ(ModeOf(third.File), 0600u);
 }
 
 }  // namespace
