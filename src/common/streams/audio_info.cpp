@@ -112,7 +112,7 @@ void TAudioInfo::ReadXingHeader(std::string_view data) {
     FrameCount = XingFrames;
     if (FrameHdr.SampleRate > 0) Duration = std::llround(1152.0 / FrameHdr.SampleRate * XingFrames * 1000);
     if (XingBytes == 0) return;
-    if (Duration > 0) BitRate = std::llround(double{XingBytes} * 8 * 1000 / static_cast<double>(Duration));
+    if (Duration > 0) BitRate = std::llround(static_cast<double>(XingBytes) * 8 * 1000 / static_cast<double>(Duration));
     const int64_t present = static_cast<int64_t>(data.size()) - FirstFrame;
     if (present < int64_t{XingBytes}) {
         const double part = static_cast<double>(present) / XingBytes;
