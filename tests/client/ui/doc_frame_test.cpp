@@ -147,3 +147,26 @@ TEST(DocFrame, DownloadedValueStaysInTheCacheFolder) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(DocFrame, OutsideChangesToTheWorkingFileAreNoticed) {
+    test::TempDir dir;
+    const auto file = dir / "objprop_0_3.txt";
+    const TWorkingFileStamp none = TWorkingFileStamp::Of(file);
+    EXPECT_EQ(none.Size, -1);
+    EXPECT_FALSE(none.ChangedIn(file));
+
+    test::WriteFile(file, "abc");
+    EXPECT_TRUE(none.ChangedIn(file));
+    const TWorkingFileStamp stamp = TWorkingFileStamp::Of(file);
+    EXPECT_FALSE(stamp.ChangedIn(file));
+    test::WriteFile(file, "abd");  // same size, other content
+    EXPECT_TRUE(stamp.ChangedIn(file));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(stamp.ChangedIn(file));
+}
+
+}  // namespace
+}  // namespace kx

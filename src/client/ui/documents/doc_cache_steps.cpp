@@ -31,4 +31,19 @@ TStoredDocValue StoreDownloadedValue(const std::filesystem::path& folder, std::s
     return stored;
 }
 
+TWorkingFileStamp TWorkingFileStamp::Of(const std::filesystem::path& file) {
+    TWorkingFileStamp stamp;
+    std::error_code ec;
+    if (file.empty() || !std::filesystem::is_regular_file(file, ec)) return stamp;
+    stamp.Size = static_cast<int64_t>(std::filesystem::file_size(file, ec));
+    if (ec) stamp.Size = -1;
+    stamp.Crc = StrCRC32Hex(file);
+    return stamp;
+}
+
+bool TWorkingFileStamp::ChangedIn(const std::filesystem::path& file) const {
+    const TWorkingFileStamp now = Of(file);
+    return now.Size != Size || (now.Size >= 0 && now.Crc != Crc);
+}
+
 }  // namespace kx

@@ -2,6 +2,7 @@
 // The decisions of the document host's loading between the property reply
 // and showing the document: use the cached working file, ask the server for
 // the value's CRC, or download the value; and storing a downloaded value.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,5 +33,16 @@ struct TStoredDocValue {
 TStoredDocValue StoreDownloadedValue(const std::filesystem::path& folder, std::string_view cacheName,
                                      std::string_view extension, std::string_view bytes,
                                      const std::filesystem::path& oldWorkingFile);
+
+// What the host remembers of its working file to notice outside changes.
+struct TWorkingFileStamp {
+    int64_t Size = -1;  // -1 when there is no file
+    std::string Crc;    // empty when there is no file
+
+    static TWorkingFileStamp Of(const std::filesystem::path& file);
+    // Another program changed the file: its size differs, or it exists and
+    // its CRC differs.
+    bool ChangedIn(const std::filesystem::path& file) const;
+};
 
 }  // namespace kx
