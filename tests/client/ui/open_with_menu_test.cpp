@@ -96,6 +96,25 @@ TEST_F(OpenWithMenu, FirstAssociationOpensWithoutADefault) {
     EXPECT_EQ(png[1].text, "Ant");
 }
 
+TEST_F(OpenWithMenu, ProgramsAndScriptsAreNeverHandedOn) {
+    test::WriteFile(dir_ / "sysdata" / "mime" / "globs2",
+                    "50:application/x-shellscript:*.sh\n50:application/x-desktop:*.desktop\n50:text/plain:*.txt\n");
+    Desktop("data", "runner.desktop",
+            "Name=Runner\nExec=/bin/touch\nMimeType=application/x-shellscript;application/x-desktop;text/plain;\n");
+    EXPECT_TRUE(Items("sh").empty());
+    EXPECT_TRUE(Items(".desktop").empty());
+    ASSERT_EQ(Items("txt").size(), 1u);
+
+    QMenu menu;
+    FillOpenWithMenu("txt", menu);
+    QAction& runner = *menu.actions().front();
+    EXPECT_EQ(OpenWithCommand(runner), "/bin/touch");
+    // A script under a harmless name is not started; a text file is.
+    test::WriteFile(dir_ / "script.txt", "#!/bin/sh\n");
+    EXPECT_FALSE(StartOpenWith(runner, (dir_ / "script.txt").string()));
+    EXPECT_TRUE(StartOpenWith(runner, (dir_ / "letter.txt").string()));
+}
+
 TEST(OpenWithCommand, StripsFieldCodes) {
     const std::pair<const char*, const char*> cases[] = {
         {"gimp-2.10 %U", "gimp-2.10"},

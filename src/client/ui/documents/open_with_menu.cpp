@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProcess>
 
+#include "client/ui/documents/doc_cache_files.h"
 #include "client/ui/documents/xdg_applications.h"
 
 namespace kx {
@@ -29,6 +31,9 @@ bool IsThisProgram(const std::string& command) {
 }  // namespace
 
 void FillOpenWithMenu(std::string_view ext, QMenu& items) {
+    std::string name(ext);
+    if (!name.empty() && name.front() != '.') name.insert(0, ".");
+    if (name.empty() || IsRefusedDocumentFile("file" + name)) return;
     const std::string type = MimeTypeOfExtension(ext);
     if (type.empty()) return;
     for (const TXdgApplication& app : ApplicationsForMimeType(type)) {
@@ -47,6 +52,15 @@ void FillOpenWithMenu(std::string_view ext, QMenu& items) {
 }
 
 std::string OpenWithCommand(const QAction& action) { return action.data().toString().toStdString(); }
+
+bool StartOpenWith(const QAction& action, const std::string& fileName) {
+    if (IsRefusedDocumentFile(fileName)) return false;
+    QStringList args = QProcess::splitCommand(action.data().toString());
+    if (args.isEmpty()) return false;
+    const QString program = args.takeFirst();
+    args << QString::fromStdString(fileName);
+    return QProcess::startDetached(program, args);
+}
 
 void CopyMenuItemProps(const QAction& source, QAction& dest) {
     dest.setText(source.text());

@@ -15,10 +15,14 @@ namespace kx {
 // command line without file placeholders (the caller appends the file).
 // The default application comes first, is the menu's default action and is
 // named "open". This program is never offered. Nothing is appended for an
-// empty or unknown extension.
+// empty or unknown extension, nor for programs, desktop entries and scripts.
 void FillOpenWithMenu(std::string_view ext, QMenu& items);
 // The command line an open-with action starts.
 std::string OpenWithCommand(const QAction& action);
+// Starts the action's command on the file (appended as one argument),
+// detached. False, starting nothing, for a program, desktop entry or script
+// (by name or content) or when the command cannot start.
+bool StartOpenWith(const QAction& action, const std::string& fileName);
 
 // Clears dest; copies source's own properties to dest unless skipRoot; then
 // copies every action of source, in order, into new actions owned by owner
