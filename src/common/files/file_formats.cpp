@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/logging/errors.h"
-#include "common/streams/mpeg_frame_hdr.h"
+#include "common/streams/audio_info.h"
 
 namespace kx {
 namespace {
@@ -327,42 +327,14 @@ bool IsAliasWavefront(std::string_view d) {
 }
 
 // Size of an ID3v2 tag at the start (header, body and optional footer).
-size_t Id3v2Size(std::string_view d) {
-    if (d.size() < 10 || d.compare(0, 3, "ID3") != 0) return 0;
-    size_t size = 0;
-    for (size_t i = 6; i < 10; ++i) {
-        if (Byte(d, i) & 0x80) return 0;
-        size = size << 7 | Byte(d, i);
-    }
-    const bool footer = (Byte(d, 5) & 0x10) != 0;
-    return 10 + size + (footer ? 10 : 0);
-}
-
-// MPEG audio: a valid frame header, confirmed by the next frame's header
-// when the data reaches it. A lone header-like byte pair is common in
-// arbitrary binary data, two frames in a row are not.
-constexpr size_t kAudioProbeWindow = 64 * 1024;
-
+// MPEG audio: the audio reader must accept a frame, that is find a valid
+// header with another one exactly a frame length later. A lone header-like
+// byte pair is common in arbitrary binary data, two frames in a row are not.
 uint8_t ProbeMpegAudio(std::string_view d) {
-    const size_t start = Id3v2Size(d);
-    if (start >= d.size()) return ff::Unknown;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(d.data());
-    const size_t end = std::min(d.size(), start + kAudioProbeWindow);
-    size_t pos = start;
-    while (pos + 4 <= end) {
-        TMpegFrameHdr first;
-        const int found = FindMpegFrame(first, bytes + pos, end - pos);
-        if (found < 0) break;
-        const size_t at = pos + static_cast<size_t>(found);
-        const size_t next = at + static_cast<size_t>(first.FrameLength);
-        TMpegFrameHdr second;
-        const bool confirmed = first.FrameLength > 4 &&
-            (next + 4 > d.size() || (second.Decode(bytes + next, d.size() - next) &&
-                                     second.Version == first.Version && second.GetLayer() == first.GetLayer()));
-        if (confirmed) return first.GetLayer() == 3 ? FindFileFormat("mp3") : ff::Mpg;
-        pos = at + 1;
-    }
-    return ff::Unknown;
+    TAudioInfo info;
+    info.LoadFromBuffer(d);
+    if (!info.FrameAccepted) return ff::Unknown;
+    return info.FrameHdr.GetLayer() == 3 ? FindFileFormat("mp3") : ff::Mpg;
 }
 
 uint8_t ValidateBinary(std::string_view data) {
