@@ -5,6 +5,7 @@
 #include "common/records/dataset_fields.h"
 #include "common/records/security_items.h"
 #include "common/text/code_pages.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
 #include "common/xml/xml_utils.h"
@@ -28,13 +29,6 @@ const char* TableName(TCFGEngine::TTable table) {
 
 bool HasPattern(const std::string& text) { return text.find('%') != std::string::npos; }
 
-std::string TrimRight(std::string text) {
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.pop_back();
-    return text;
-}
-
-bool IsBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 std::string ChildText(const XmlNode& row, std::string_view name) {
     const XmlNode c = row.child(name);
@@ -117,7 +111,7 @@ bool TCFGEngine::ReadConf(std::string& errorText) {
                 *result_ << value;
                 ok = true;
             } else {
-                value = TrimRight(std::move(value));
+                value = TrimRightWhiteSpace(value);
                 value.resize(Utf8PrefixBytes(value, kTextValueLength));
                 *result_ << "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATA>"
                          << Utf8ToCp1250Lenient(CDataSection(value)) << "</DATA>";
@@ -235,7 +229,7 @@ bool TCFGEngine::WriteConfRows(const std::string* data, std::string& errorText) 
             std::string binary;
             if (const XmlNode field = row.child("DATA_BINARY")) GetFieldAsStream(field, binary);
             const std::string text = ChildText(row, "DATA");
-            const bool textValue = binary.empty() && !IsBlank(text);
+            const bool textValue = binary.empty() && !TrimWhiteSpace(text).empty();
             Store(key, textValue ? &text : nullptr, binary.empty() ? nullptr : &binary);
         }
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include "common/records/security_items.h"
 #include "common/text/code_pages.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
 #include "server/db/db_errors.h"
@@ -25,19 +26,6 @@ using TKind = TSecurityEngine4::TKind;
 constexpr std::string_view kKindNames[] = {"classes", "props", "rels", "templates", "solutions", "objects"};
 constexpr std::string_view kKeyNames[] = {"class", "prop", "rel", "template", "solution", "object"};
 constexpr size_t kObjectPathLength = 255;
-
-std::string Trimmed(std::string text) {
-    const size_t end = text.find_last_not_of(" \t\r\n");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    return start == std::string::npos ? std::string() : text.substr(start);
-}
-
-std::string TrimRight(std::string text) {
-    const size_t end = text.find_last_not_of(" \t\r\n");
-    text.erase(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
 
 int32_t ToInt(const std::string& text) {
     try {
@@ -70,7 +58,7 @@ std::string TextElement(std::string_view name, const std::string& text) {
     return "<" + std::string(name) + ">" + XmlAttrValue(text) + "</" + std::string(name) + ">";
 }
 
-std::string Text(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : TrimRight(q.Fields(i).GetAsString()); }
+std::string Text(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : TrimRightWhiteSpace(q.Fields(i).GetAsString()); }
 int64_t Int(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? 0 : q.Fields(i).GetAsInt64(); }
 
 // Binds the parameters a listing's text names.
@@ -99,7 +87,7 @@ struct TRightsListing {
 bool TSecurityEngine4::ParseRequest(const std::string& params, std::string& errorText) {
     const StringList list = ParseParamsText(params);
     SolId = ToInt(ParamValue(list, "SOL_ID"));
-    UserFilter = Trimmed(ParamValue(list, "user"));
+    UserFilter = TrimWhiteSpace(ParamValue(list, "user"));
     Kinds.fill(false);
     Keys.fill({0, 0});
     const std::string scope = AsciiLowerCase(ParamValue(list, "scope"));
@@ -161,7 +149,7 @@ void TSecurityEngine4::ListUsers(std::string& out) {
             p_,
             "select first 1 RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :UF and "
             "RDB$PRIVILEGE = 'M'",
-            [&](TIBSQL& q) { row.Role = Trimmed(Text(q, 0)); }, TBinds{.User = row.Name});
+            [&](TIBSQL& q) { row.Role = TrimWhiteSpace(Text(q, 0)); }, TBinds{.User = row.Name});
     if (rows.empty() && UserFilter.empty()) return;
     out += "<USERS>\r\n";
     bool filterMatched = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/records/security_items.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_utils.h"
 #include "server/db/db_errors.h"
@@ -36,16 +37,10 @@ const TRightsSection kSections[] = {
     {"SECURITY_OBJECTS", "OBJECT", "SECURITY_OBJECTS", {"OBJECT_ID"}, {"R_SELECT", "R_UPDATE", "R_INSDEL", "R_MOVE"}},
 };
 
-std::string Trimmed(const std::string& text) {
-    const size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find_last_not_of(" \t\r\n") - start + 1);
-}
-
 // A user or role name as a quoted SQL identifier.
 std::string Identifier(const std::string& name) {
     std::string out = "\"";
-    for (const char c : AsciiUpperCase(Trimmed(name))) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    for (const char c : AsciiUpperCase(TrimWhiteSpace(name))) out += c == '"' ? std::string("\"\"") : std::string(1, c);
     return out + "\"";
 }
 
@@ -65,13 +60,13 @@ std::vector<std::string> RolesOf(TPlatform& p, const std::string& user) {
     std::vector<std::string> roles;
     ForEachRow(
         p, "select RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :U and RDB$PRIVILEGE = 'M'",
-        [&](TIBSQL& q) { roles.push_back(Trimmed(q.Fields(0).GetAsString())); },
+        [&](TIBSQL& q) { roles.push_back(TrimWhiteSpace(q.Fields(0).GetAsString())); },
         [&](TIBSQL& q) { BindTexts(q, {{"U", user}}); });
     return roles;
 }
 
 bool IsRealRole(const std::string& role) {
-    const std::string r = AsciiUpperCase(Trimmed(role));
+    const std::string r = AsciiUpperCase(TrimWhiteSpace(role));
     return !r.empty() && r != "PUBLIC";
 }
 
@@ -142,10 +137,10 @@ bool TSecurityEngine4::UpdateUsers(const XmlNode& section, std::string& errorTex
             const bool isUser = u.IsGroup == 0;
             switch (u.State) {
             case 1: {
-                if (!u.MissingIsGroup && isUser && !u.MissingPassword && !Trimmed(u.Password).empty())
+                if (!u.MissingIsGroup && isUser && !u.MissingPassword && !TrimWhiteSpace(u.Password).empty())
                     accounts.push_back({u.UserName, u.Password, listed});
                 const std::vector<std::string> roles = RolesOf(p_, u.UserName);
-                const std::string role = u.MissingRole ? std::string() : AsciiUpperCase(Trimmed(u.Role));
+                const std::string role = u.MissingRole ? std::string() : AsciiUpperCase(TrimWhiteSpace(u.Role));
                 for (const std::string& held : roles)
                     if (held != role) ExecCount(p_, "revoke " + Identifier(held) + " from " + Identifier(u.UserName));
                 if (IsRealRole(role) && std::find(roles.begin(), roles.end(), role) == roles.end())
