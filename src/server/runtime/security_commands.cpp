@@ -2,6 +2,7 @@
 // members and extra options, and the rights of records. They run on the
 // main thread with the session's own platform, which refuses changes from
 // anyone but an administrator; a change is journalled before it is answered.
+#include <functional>
 #include <sstream>
 
 #include "common/text/param_list.h"
