@@ -353,3 +353,21 @@ std::string IncludeTrailingSlash(std::string_view text) {
 }
 
 }  // namespace kx
+
+namespace kx {
+namespace {
+constexpr std::string_view kBlanks = " \t\r\n";
+}  // namespace
+
+std::string TrimWhiteSpace(std::string_view text) {
+    const size_t start = text.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos) return {};
+    return std::string(text.substr(start, text.find_last_not_of(kBlanks) - start + 1));
+}
+
+std::string TrimRightWhiteSpace(std::string_view text) {
+    const size_t end = text.find_last_not_of(kBlanks);
+    return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+}  // namespace kx

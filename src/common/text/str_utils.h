@@ -74,3 +74,11 @@ std::string MarkText(std::string_view text, std::string_view search, std::string
 std::string IncludeTrailingSlash(std::string_view text);
 
 }  // namespace kx
+
+namespace kx {
+
+// Blanks, tabs and line breaks removed from both ends, or from the end only.
+std::string TrimWhiteSpace(std::string_view text);
+std::string TrimRightWhiteSpace(std::string_view text);
+
+}  // namespace kx

@@ -302,6 +302,13 @@ public:
     bool GetUndoList(const std::string& params, std::ostream& out, bool asText, std::string& errorText);
     bool Undo(const std::string& params, std::ostream& out, std::string& errorText);
 
+    // ---- The configuration store of 4.x databases (platform_conf.cpp,
+    // cfg_engine.h). replyText: the parameters (a read adds filename) on
+    // success, else "\"err=<error>\"," and the parameters as received.
+    bool GetConf(const std::string& params, std::ostream& out, std::string& replyText);
+    // data: the value of bin=1 or the rows of dataset=1; may be null.
+    bool SetConf(const std::string& params, const std::string* data, std::string& replyText);
+
     // ---- Batch edits of objects (platform_batch_edits.cpp). input: a
     // document of R rows naming the objects. warning: the rows that failed
     // while others took effect; false ("Invalid XML", or the last row's
@@ -472,6 +479,12 @@ public:
     // the source's rows in place of its own. kind "objects" or "themes";
     // needs an administrator. 4.x rights belong to the security engine.
     bool CopySecurityRecords(std::string_view input, const std::string& kind, std::string& errorText);
+
+    // ---- The security document of 4.x databases (platform_security4.cpp,
+    // security_engine4.h); "REQUIRED VERSION 4" on older ones. The update
+    // needs an administrator and applies the whole document or nothing.
+    bool GetSecurity(const std::string& params, std::ostream& out, std::string& errorText);
+    bool UpdateSecurity(const std::string& params, std::string_view document, std::string& errorText);
 
     // ---- A session's stored selections and templates
     // (platform_stored_items.cpp). Parameter texts as the protocol sends them.

@@ -9,6 +9,7 @@
 #include "server/platform/record_batch.h"
 #include "server/platform/schema_defs_sql.h"
 #include "server/platform/security_admin.h"
+#include "server/platform/security_engine4.h"
 
 namespace kx {
 namespace {
@@ -116,7 +117,10 @@ bool TPlatform::SetSecurityForRecords(std::string_view input, const std::string&
 }
 
 bool TPlatform::CopySecurityRecords(std::string_view input, const std::string& kind, std::string& errorText) {
-    // On 4.x the rights belong to the security engine, which answers through Require3x until it lands.
+    if (Is4x()) {
+        errorText.clear();
+        return RequireAdmin(*this, errorText) && TSecurityEngine4(*this).CopyObjectRights(input, kind, errorText);
+    }
     TRightsTable table;
     XmlDocument document;
     if (!BeginRightsChange(*this, input, kind, table, document, errorText)) return false;

@@ -10,6 +10,7 @@
 #include "server/platform/platform.h"
 #include "server/platform/schema_defs_sql.h"
 #include "server/platform/security_admin.h"
+#include "server/platform/security_engine4.h"
 
 namespace kx {
 namespace {
@@ -42,8 +43,7 @@ bool TPlatform::GetSecurityGroups(std::ostream& out, const TRPL_KEY* key, std::s
         errorText = kInvalidParameterList;
         return false;
     }
-    // 4.x groups belong to the security engine, which this server does not have yet.
-    if (!Require3x(*this, errorText)) return false;
+    if (Is4x()) return TSecurityEngine4(*this).ListGroupsWithMembers(out, errorText);
     std::ostringstream document;
     const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
         TDataSetWriter w(document);

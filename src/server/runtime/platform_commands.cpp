@@ -143,13 +143,23 @@ void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
             TRPL_KEYS keys;
             std::string message;
             const bool ok = insert ? p.InsertThemes(data, &keys, message) : p.UpdateThemes(data, &keys, message);
-            std::ostringstream out;
-            std::string readError;
-            if (!ok || keys.empty() || !p.GetThemes(&keys, out, !s.GuiActive(), readError)) {
-                s.SendReply("commandFail", ok && !keys.empty() ? readError : message, requestId);
+            if (!ok) {
+                s.SendReply("commandFail", message, requestId);
                 return;
             }
-            s.SendStream(out.str(), "themes", TStreamKind::PackWhenCompressed, requestId);
+            // Nothing written: no journal line and no themes, only the warning.
+            if (!keys.empty()) {
+                daemon_.WriteClientLog(s.Data().Line + "; rowsAffected " + std::to_string(keys.size()),
+                                       log_level::Security, &s,
+                                       insert ? journal_kind::Inserted : journal_kind::Updated);
+                std::ostringstream out;
+                std::string readError;
+                if (!p.GetThemes(&keys, out, !s.GuiActive(), readError)) {
+                    s.SendReply("commandFail", readError, requestId);
+                    return;
+                }
+                s.SendStream(out.str(), "themes", TStreamKind::PackWhenCompressed, requestId);
+            }
             warn(s, message, requestId);
         }));
     }
@@ -163,6 +173,8 @@ void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
             s.SendReply("commandFail", message, requestId);
             return;
         }
+        daemon_.WriteClientLog(s.Data().Line + "; rowsAffected " + std::to_string(count), log_level::Security, &s,
+                               journal_kind::Deleted);
         s.SendStream(out.str(), "deletedThemes", TStreamKind::PackWhenCompressed, requestId);
         warn(s, message, requestId);
     }));
@@ -174,7 +186,10 @@ void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
         std::string message;
         if (!RequirePlatform(s).DeleteTheme(key, message)) s.SendReply("commandFail", message, l.RequestId);
         else if (!message.empty()) s.SendReply("commandWarning", message, l.RequestId);
-        else s.SendReply("themeDeleted", KeyParamItem("key", key.DbID, key.ID), l.RequestId);
+        else {
+            daemon_.WriteClientLog(l.Command + " " + l.Params, log_level::Security, &s, journal_kind::Deleted);
+            s.SendReply("themeDeleted", KeyParamItem("key", key.DbID, key.ID), l.RequestId);
+        }
     }));
 }
 

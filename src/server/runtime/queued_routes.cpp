@@ -43,7 +43,6 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"UnLockObject", ""},
     // Answered by the daemon once their handlers are built; until then they
     // reach the worker under their own names, which answers them as unknown.
-    {"getSecurityGroups", ""}, {"getAvailableUsers", ""}, {"getSecurityForRecord", ""},
     {"getNewFormInfo", ""}, {"getBOInfo", ""}, {"storeCardTransfer", ""}, {"storeCardDeliver", ""},
     {"storeCardSplit", ""}, {"intervalTransfer", ""}, {"intervalSplit", ""}, {"getObjectKeyByPath", ""},
     {"GetClassDetail", ""}, {"getDeletedObjectsBinary", ""}, {"getDatabaseInfo", ""}, {"getTypeLibCompInfo", ""},
@@ -82,12 +81,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true}, {"executeDbsScript", "", true},
     {"executeDbsScriptMsg", "", true},
     // Answered by the daemon once their handlers are built (see above).
-    {"addGroupsToUser", "", true}, {"addUser", "", true}, {"addUsersToGroup", "", true},
-    {"copySecurityRights", "", true}, {"deleteUsers", "", true},
-    {"insertSecurityGroup", "", true}, {"removeGroupsFromUser", "", true},
-    {"removeSecurityGroups", "", true}, {"removeUsersFromGroup", "", true}, {"setExtraOptions", "", true},
-    {"setSecurityForRecords", "", true}, {"updateSecurityGroup", "", true},
-    {"updateUser", "", true}, {"postObjectForm", "", true}, {"storeCardDepot", "", true},
+    {"postObjectForm", "", true}, {"storeCardDepot", "", true},
     {"getImportFromTypeLibScript", "", true}, {"importFromTypeLib", "", true}, {"publishShortcuts", "", true},
     {"tspStream", "", true}, {"uniViewRequest", "", true},
 };

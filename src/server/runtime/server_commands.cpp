@@ -73,6 +73,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddDaemonCommands(routes);
     AddSqlRoutes(routes);
     AddPlatformCommands(routes);
+    AddSecurityCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {

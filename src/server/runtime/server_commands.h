@@ -80,6 +80,8 @@ private:
     // and the commands it answers without the pool.
     void AddPlatformCommands(TCommandRoutes& routes);
     void AddThemeCommands(TCommandRoutes& routes);
+    // security_commands.cpp: users, groups, members and rights of records.
+    void AddSecurityCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

@@ -188,14 +188,16 @@ TEST_F(SecurityAdminDb, NonAdministratorIsDeniedEveryChange) {
 TEST_F(SecurityAdminDb, Generation4AnswersNotSupported) {
     Open(Gen::V4);
     for (const auto& [name, change] : kChanges) {
+        // The rights copy of 4.x belongs to the security engine.
+        if (std::string_view(name) == "CopySecurityRecords") continue;
         error.clear();
         EXPECT_FALSE(change(p, error)) << name;
         EXPECT_EQ(error, "NOT_SUPPORTED") << name;
     }
-    // Groups of 4.x belong to the security engine, not built yet.
+    // Groups of 4.x come from the security engine: all of them at once.
     std::ostringstream out;
-    EXPECT_FALSE(p.GetSecurityGroups(out, nullptr, error));
-    EXPECT_EQ(error, "NOT_SUPPORTED");
+    EXPECT_TRUE(p.GetSecurityGroups(out, nullptr, error)) << error;
+    EXPECT_NE(out.str().find("<DATASET"), std::string::npos);
     const TRPL_KEY group{1, 1};
     EXPECT_FALSE(p.GetSecurityGroups(out, &group, error));  // 4.x takes no group key
     EXPECT_EQ(error, "Invalid parameter list");

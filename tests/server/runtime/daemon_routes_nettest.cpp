@@ -141,9 +141,12 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
         {"3 deleteSelection db=x,id=1", "", "", "3 commandFail Invalid parameter list"},
         {"4 deleteTemplate SOL_ID=0,location=nothing,extension=rpt", "", "", "4 templateDeleted"},
         {"5 schedForceCheck activeonly=1", "", "", "5 schedForceFailed Scheduler is not started"},
-        {"6 setConfValue section=s,name=n", "", "", "6 commandFail UnknownCommand: \"setConf\""},
-        {"7 setConfSection", "<DATASET/>", "location=x,name=y,section=s", "7 commandFail UnknownCommand: \"setConf\""},
-        {"8 setConfBin", "bytes", "section=s,name=n", "8 commandFail UnknownCommand: \"setConf\""},
+        {"6 setConfValue section=s,name=n", "", "",
+         "6 setConfFailed \"err=CFG: Invalid cfg \\nCFG: Undefined SOL_ID\\n\",section=s,name=n,dataset=0,bin=0"},
+        {"7 setConfSection", "<DATASET/>", "location=x,name=y,section=s",
+         "7 setConfFailed \"err=CFG: Invalid cfg \\nCFG: Undefined SOL_ID\\n\",section=s,dataset=1"},
+        {"8 setConfBin", "bytes", "section=s,name=n",
+         "8 setConfFailed \"err=CFG: Invalid cfg \\nCFG: Undefined SOL_ID\\n\",section=s,name=n,dataset=0,bin=1"},
         {"9 cxQueryExecute ver=4.0", "", "", "9 commandFail UnknownCommand: \"queryExecute\""},
         {"10 cxQuerySetParams", "<QUERY_PARAMS/>", "ver=3", "10 commandFail CXQRY_ENGINE_NOT_FOUND"},
         {"11 cxQuerySetParams", "<QUERY_PARAMS/>", "ver=4.0", "11 commandFail UnknownCommand: \"querySetParams\""},
@@ -152,14 +155,17 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
         {"13 sqlScript", "insert into NO_SUCH_TABLE values (1);", "", "13 commandFail ", true},
         {"14 uploadTypeLibScheme", "<SCHEME name=\"s\"/>", "\"name=s\",langid=CZ", "14 typeLibSchemeUploaded"},
         {"15 uploadTypeLibScheme", "<SCHEME/>", "langid=CZ", "15 typeLibSchemeUploadFailed Invalid parameter list"},
-        {"16 addUser", "<DATASET><R/></DATASET>", "", "16 commandFail UnknownCommand: \"addUser\""},
-        {"17 GETSECURITYGROUPS", "", "", "17 commandFail UnknownCommand: \"getSecurityGroups\""},
+        {"16 addUser", "<DATASET><R/></DATASET>", "", "16 commandFail ", true},
         {"18 downloadUpdate ../conn_srv.xml", "", "", "18 commandFail Invalid file name \"../conn_srv.xml\""},
     };
     for (const Case& c : cases) {
         const std::string reply = c.data.empty() ? Ask(client, c.line) : AskWithData(client, c.line, c.params, c.data);
         EXPECT_EQ(c.prefix ? reply.substr(0, c.reply.size()) : reply, c.reply) << c.line;
     }
+    // the groups of a 4.x database come from its security engine, whatever the spelling
+    const std::string groups = Ask(client, "17 GETSECURITYGROUPS");
+    EXPECT_TRUE(groups.starts_with("17 stream ")) << groups;
+    EXPECT_NE(FramePayload(client, groups).find("<DATASET"), std::string::npos);
     // a break of a query that does not run answers nothing: the next reply is the next command's
     EXPECT_EQ(Ask(client, "19 cxQueryBreak\r\n20 hasTemplatesInfo"), "20 hasTemplatesInfo state=1");
     // what the script and the upload wrote is there
