@@ -56,6 +56,12 @@ struct TSmtpTrace {
     int recipientsSent = 0;
     long code = 0;
     std::string reply;
+    // The first refusal (code 400 or more) as it came: what follows it (the
+    // client's QUIT) must not hide it.
+    bool refused = false;
+    std::string refusedCommand, refusedReply;
+    long refusedCode = 0;
+    int refusedRecipients = 0;
 };
 
 int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
@@ -71,6 +77,13 @@ int Trace(CURL*, curl_infotype type, char* data, size_t size, void* user) {
         if (text.size() >= 3 && std::isdigit(static_cast<unsigned char>(text[0]))) {
             t.code = std::strtol(text.substr(0, 3).c_str(), nullptr, 10);
             t.reply = text.size() > 4 ? text.substr(4) : std::string();
+            if (t.code >= 400 && !t.refused) {
+                t.refused = true;
+                t.refusedCommand = t.command;
+                t.refusedCode = t.code;
+                t.refusedReply = t.reply;
+                t.refusedRecipients = t.recipientsSent;
+            }
         }
     }
     return 0;
@@ -186,6 +199,12 @@ bool SendSmtpMail(const std::string& sender, const std::string& recipients, cons
         result = curl_easy_perform(c);
     }
     if (result == CURLE_OK) return true;
+    if (trace.refused) {
+        trace.command = trace.refusedCommand;
+        trace.code = trace.refusedCode;
+        trace.reply = trace.refusedReply;
+        trace.recipientsSent = trace.refusedRecipients;
+    }
     if (trace.command == "MAIL") {
         errorText = "MailFrom fail, smtp code: " + CodeText(trace);
     } else if (trace.command == "RCPT") {
