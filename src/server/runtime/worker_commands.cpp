@@ -11,6 +11,7 @@
 #include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/property_def_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
+#include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -46,6 +47,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddLockCommands(t);
         AddObjectRecordCommands(t);
         AddBatchEditCommands(t);
+        AddStoredItemCommands(t);
         return t;
     }();
     return table;
