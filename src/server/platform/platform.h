@@ -503,11 +503,14 @@ public:
     bool CopySecurityRecords(std::string_view input, const std::string& kind, std::string& errorText);
 
     // ---- A session's stored selections and templates
-    // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
+    // (platform_selections.cpp, platform_template_writes.cpp). Parameter
+    // texts as the protocol sends them; the owner rules above apply.
     // Selection key db and id (both needed), optional owner user.
     bool DeleteSelection(const std::string& params, std::string& errorText);
-    // SOL_ID (4.x), location, extension, user (3.x owner).
+    // SOL_ID (4.x), location, extension, user (3.x owner); true also when
+    // there is no such template.
     bool DeleteTemplate(const std::string& params, std::string& errorText);
+    // The type-library scheme and the query cancel (platform_stored_items.cpp).
     // Stores the connection user's type-library scheme (parameter name needed).
     bool UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText);
     // Stops the query run started under that request id; nothing otherwise.

@@ -18,10 +18,11 @@ namespace {
 // The sink for a number of sessions; Log() waits for it to end.
 class SmtpSink {
 public:
-    SmtpSink(const TempDir& dir, int sessions) : log_((dir.path() / "smtp.log").string()) {
+    SmtpSink(const TempDir& dir, int sessions, const std::string& offers = {})
+        : log_((dir.path() / "smtp.log").string()) {
         const std::string command = std::string("python3 ") + KX_SOURCE_DIR +
                                     "/tests/server/runtime/fixtures/smtp_sink.py '" + log_ + "' " +
-                                    std::to_string(sessions);
+                                    std::to_string(sessions) + " " + offers;
         pipe_ = popen(command.c_str(), "r");
         char line[32] = {};
         if (pipe_ && fgets(line, sizeof line, pipe_)) port_ = std::atoi(line);
@@ -92,6 +93,30 @@ TEST(SmtpMail, UnreachableServerFailsAtLogin) {
     EXPECT_FALSE(SendSmtpMail("a@example.test", "ok@example.test", "127.0.0.1:" + std::to_string(port), kMail, "",
                               "", error));
     EXPECT_EQ(error.rfind("Login fail, smtp code: 0 ", 0), 0u) << error;
+}
+
+// STARTTLS is asked for when the server offers it; a server that then
+// refuses it still gets the mail in the clear, as before.
+TEST(SmtpMail, StartTlsWhenOffered) {
+    TempDir dir;
+    SmtpSink sink(dir, 1, "starttls");
+    std::string error;
+    ASSERT_TRUE(SendSmtpMail("a@example.test", "ok@example.test", sink.Host(), kMail, "", "", error)) << error;
+    const std::string log = sink.Log();
+    EXPECT_NE(log.find("\"STARTTLS\""), std::string::npos) << log;
+    EXPECT_NE(log.find("\"data\""), std::string::npos) << log;
+}
+
+// A refused log-in is no failure of its own: the server takes the mail.
+TEST(SmtpMail, RefusedAuthenticationStillSends) {
+    TempDir dir;
+    SmtpSink sink(dir, 2, "auth");
+    std::string error;
+    ASSERT_TRUE(SendSmtpMail("a@example.test", "ok@example.test", sink.Host(), kMail, "user", "wrong", error))
+        << error;
+    const std::string log = sink.Log();
+    EXPECT_NE(log.find("AUTH"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"data\""), std::string::npos) << log;
 }
 
 // CR or LF in a sender, recipient or header line never adds a command or a header line.
