@@ -5,6 +5,7 @@
 #include "common/files/folders.h"
 #include "server/db/db_errors.h"
 #include "server/platform/lock_engine.h"
+#include "server/platform/templates_engine4.h"
 
 namespace kx {
 
@@ -39,11 +40,14 @@ TPlatform::TPlatform(TWSClientInstance* client) {
     };
     LibraryFolder = GetAppRootFolder() + "Library/";
     LockEngine_ = std::make_unique<TLockEngine>(*this);
+    TemplatesEngine_ = std::make_unique<TTemplatesEngine4>();
+    TemplatesEngine_->SetAdminCheck([this] { return IsUserAdmin(); });
 }
 
 TPlatform::~TPlatform() {
     // Statements go before the database that their cursors belong to.
     LockEngine_.reset();
+    TemplatesEngine_.reset();
     Script.reset();
     Query.reset();
     CloseHistory();

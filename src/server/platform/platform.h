@@ -23,6 +23,7 @@
 namespace kx {
 
 class TLockEngine;
+class TTemplatesEngine4;
 
 class TPlatform : public TBasePlatform {
 public:
@@ -37,6 +38,8 @@ public:
 
     // The platform's one lock engine, on its statement's connection.
     TLockEngine& LockEngine() { return *LockEngine_; }
+    // The template store of 4.x databases, its context set at login.
+    TTemplatesEngine4& TemplatesEngine() { return *TemplatesEngine_; }
 
     // Opens the database and checks its version. errorText holds the label of
     // the last step (or the error); judge the login by its result alone.
@@ -189,6 +192,32 @@ public:
     // The TEMPLATE_HEADERS document of the templates the parameters select.
     bool GetTemplateHeaders(const std::string& params, std::ostream& out, const std::string& userName,
                             std::string& errorText);
+    // Stored templates (platform_templates.cpp, platform_template_writes.cpp).
+    // Parameters location, extension, user (3.x owner; empty: common), SOL_ID
+    // (4.x). A non-administrator reaches only common templates, his own and
+    // his groups'; he writes no system template (attribute bit 4) and, on
+    // 4.x, none his R_ACCESS denies: "exception 3 EXCEPTION: Access denied".
+    bool TemplateExists(const std::string& params);
+    bool GetTemplate(const std::string& params, std::ostream& out, std::string& errorText, std::string& lastUpdate);
+    // Also attr and asNew; a document that is no template: false, empty text.
+    bool SaveTemplate(std::string_view source, const std::string& params, std::string& errorText);
+    // Also NSOL_ID, nlocation (4.x); params gets the copy's location.
+    bool DuplicateTemplate(std::string& params, std::string& errorText);
+    // Stored selections (platform_selections.cpp). Parameters db and id (the
+    // key), name, user, note (Base64), users, SOL_ID. A non-administrator
+    // reaches only common selections, his own and his groups'.
+    bool GetSelectionItem(const std::string& params, std::ostream& out, std::string& errorText);
+    bool GetSelectionList(const std::string& params, std::ostream& out, const std::string& userName,
+                          std::string& errorText);
+    // params gets the key as db and id.
+    bool SaveSelection(std::string_view definition, std::string& params, std::string& errorText);
+    bool DuplicateSelection(std::string& params, std::string& errorText);
+    // Object previews (platform_object_previews.cpp). GetObjectPreview never
+    // fails: no template gives "OBJPREVIEW_" + langID and an empty user.
+    void GetObjectPreview(int64_t solID, const std::string& langID, std::string& location, std::string& user,
+                          const std::string& objectID, const std::string& objectDB);
+    bool GetAllObjectPreviews(int64_t solID, const std::string& langID, std::string& errorText, std::ostream& out,
+                              const std::string& user, const std::string& objectID, const std::string& objectDB);
     // The reminders due to the connection's user (all: every coming one;
     // list: every message he sent or received); nothing without any.
     bool GetReminders(std::ostream& out, bool all, bool list, bool asText, std::string& errorText);
@@ -487,11 +516,14 @@ public:
     bool UpdateSecurity(const std::string& params, std::string_view document, std::string& errorText);
 
     // ---- A session's stored selections and templates
-    // (platform_stored_items.cpp). Parameter texts as the protocol sends them.
+    // (platform_selections.cpp, platform_template_writes.cpp). Parameter
+    // texts as the protocol sends them; the owner rules above apply.
     // Selection key db and id (both needed), optional owner user.
     bool DeleteSelection(const std::string& params, std::string& errorText);
-    // SOL_ID (4.x), location, extension, user (3.x owner).
+    // SOL_ID (4.x), location, extension, user (3.x owner); true also when
+    // there is no such template.
     bool DeleteTemplate(const std::string& params, std::string& errorText);
+    // The type-library scheme and the query cancel (platform_stored_items.cpp).
     // Stores the connection user's type-library scheme (parameter name needed).
     bool UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText);
     // Stops the query run started under that request id; nothing otherwise.
@@ -547,6 +579,7 @@ private:
     void CloseHistory();
 
     std::unique_ptr<TLockEngine> LockEngine_;
+    std::unique_ptr<TTemplatesEngine4> TemplatesEngine_;
 };
 
 // The history database of a database file: "_HIST" before a final ".fdb"

@@ -1,5 +1,6 @@
 // TPlatform::Login: opening the database and checking that it is ours.
 #include "server/platform/platform.h"
+#include "server/platform/templates_engine4.h"
 
 #include <cctype>
 
@@ -161,6 +162,7 @@ bool TPlatform::LoginCheckVersion(std::string& errorText, std::string& dbVersion
             dbVersion = DBVersion;
             dbType = DBType;
             GetHistoryTransaction();
+            TemplatesEngine_->SetContext(ServerKind, DBVersion, Database.get(), Transaction.get());
         }
     } catch (const std::exception& e) {
         failure = OneLineError(ExceptionClassName(e) + "> " + e.what());

@@ -1,6 +1,7 @@
-// Stored templates: the header listing. On 4.x databases the template
-// engine of that generation answers; on 3.x databases the platform reads
-// the TEMPLATES table and the header on each stored document's root.
+// Stored templates: the header listing, the exists check and the read. On
+// 4.x databases the platform's template engine answers; on 3.x databases
+// the platform reads the TEMPLATES table and the header on each stored
+// document's root.
 #include <charconv>
 #include <ostream>
 #include <sstream>
@@ -13,7 +14,10 @@
 #include "server/db/ib_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/stored_item_owners.h"
+#include "server/platform/stored_templates3.h"
 #include "server/platform/template_headers_doc.h"
+#include "common/protocol/line_protocol.h"
 #include "server/platform/template_sql_conditions.h"
 #include "server/platform/templates_engine4.h"
 
@@ -89,9 +93,7 @@ bool TPlatform::GetTemplateHeaders(const std::string& params, std::ostream& out,
         // The document is complete or not sent at all.
         std::ostringstream document;
         if (Is4x()) {
-            TTemplatesEngine4 engine;
-            engine.SetContext(Database.get(), Transaction.get());
-            engine.GetTemplateHeaders(params, document);
+            TemplatesEngine().GetTemplateHeaders(params, document);
         } else {
             GetTemplateHeaders3(*this, params, document, userName);
         }
@@ -101,6 +103,70 @@ bool TPlatform::GetTemplateHeaders(const std::string& params, std::ostream& out,
         errorText = OneLineError(e.what());
     }
     return transaction.FinishRead(ok, errorText);
+}
+
+std::string TemplateOwnerCondition3(const std::string& user) {
+    return user.empty() ? " AND USER_NAME IS NULL" : " AND USER_NAME=:USER_NAME";
+}
+
+std::string TrimmedParam(const StringList& params, std::string_view name) {
+    return std::string(TrimRequestLine(ParamValue(params, name)));
+}
+
+int64_t SolutionParam(const StringList& params, std::string_view name, int64_t fallback) {
+    return TryStrToInt32(TrimmedParam(params, name)).value_or(fallback);
+}
+
+bool TemplateRowExists3(TPlatform& p, const std::string& location, const std::string& extension,
+                        const std::string& user) {
+    TPlatformSQL q(p, "SELECT 1 FROM TEMPLATES WHERE NAME=:NAME AND EXTENSION=:EXTENSION" +
+                          TemplateOwnerCondition3(user));
+    BindTexts(q, {{"NAME", location}, {"EXTENSION", extension}});
+    if (!user.empty()) BindTexts(q, {{"USER_NAME", user}});
+    q.ExecQuery();
+    const bool found = FirstValueFound(q) && q.Fields(0).GetAsInteger() == 1;
+    q.Close();
+    return found;
+}
+
+bool TPlatform::TemplateExists(const std::string& params) {
+    const StringList list = ParseParamsText(params);
+    const std::string location = TrimmedParam(list, "location"), extension = TrimmedParam(list, "extension");
+    std::string errorText;
+    bool found = false;
+    RunInOwnTransaction(*this, errorText, true, [&] {
+        found = Is4x() ? TemplatesEngine().TemplateExists(SolutionParam(list, "SOL_ID", 0), location, extension)
+                       : TemplateRowExists3(*this, location, extension, TrimmedParam(list, "user"));
+        return true;
+    });
+    return found;
+}
+
+bool TPlatform::GetTemplate(const std::string& params, std::ostream& out, std::string& errorText,
+                            std::string& lastUpdate) {
+    const StringList list = ParseParamsText(params);
+    const std::string location = TrimmedParam(list, "location"), extension = TrimmedParam(list, "extension");
+    const std::string user = TrimmedParam(list, "user");
+    return RunInOwnTransaction(*this, errorText, true, [&] {
+        if (Is4x())
+            return TemplatesEngine().GetTemplate(SolutionParam(list, "SOL_ID", 0), location, errorText, lastUpdate,
+                                                 out, extension);
+        RequireOwnerReachable(*this, user);
+        TPlatformSQL q(*this, "SELECT TEMPLATE, RPL_LAST_UPDATE FROM TEMPLATES WHERE NAME=:NAME AND "
+                              "EXTENSION=:EXTENSION" + TemplateOwnerCondition3(user));
+        BindTexts(q, {{"NAME", location}, {"EXTENSION", extension}});
+        if (!user.empty()) BindTexts(q, {{"USER_NAME", user}});
+        q.ExecQuery();
+        if (q.Eof()) {
+            q.Close();
+            errorText = "Template not found.";
+            return false;
+        }
+        out << q.Fields(0).GetAsString();
+        lastUpdate = q.Fields(1).GetIsNull() ? std::string() : q.Fields(1).GetAsString();
+        q.Close();
+        return true;
+    });
 }
 
 }  // namespace kx

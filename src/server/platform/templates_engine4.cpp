@@ -1,9 +1,14 @@
 #include "server/platform/templates_engine4.h"
 
 #include <charconv>
+#include <optional>
+#include <sstream>
 
+#include "common/records/template_doc_header.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/stored_item_names.h"
+#include "server/platform/stored_item_owners.h"
 #include "server/platform/template_headers_doc.h"
 #include "server/platform/template_sql_conditions.h"
 
@@ -17,6 +22,30 @@ constexpr const char* kHeadersSql =
     "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
     "where coalesce(ST.R_ACCESS, 1) = 1";
 
+// The user's readable template of the solution or the common one, the
+// solution's own first.
+constexpr const char* kReadableSql =
+    "select first 1 T.TEMPLATE, T.LAST_UPDATE from TEMPLATES T left join SECURITY_TEMPLATES ST "
+    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
+    "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
+    "order by T.SOL_ID desc";
+
+constexpr const char* kOwnRowSql =
+    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1) from TEMPLATES T left join SECURITY_TEMPLATES ST "
+    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
+    "where T.SOL_ID = :SOL and T.NAME = :NAME and T.EXTENSION = :EXT";
+
+constexpr const char* kHeaderColumns =
+    "TEMPLATE = :TPL, ATTRIBUTES = :ATTR, SPECIAL = :SPECIAL, CAPTION = :CAPTION, CATHEGORY = :CATHEGORY, "
+    "PRODUCTID = :PRODUCTID, LANGID = :LANGID, TVERSION = :TVERSION, ICON_ID = :ICON, DESCRIPTION = :DESCRIPTION";
+
+constexpr const char* kInsertSql =
+    "insert into TEMPLATES (SOL_ID, NAME, EXTENSION, TEMPLATE, ATTRIBUTES, SPECIAL, CAPTION, CATHEGORY, PRODUCTID, "
+    "LANGID, TVERSION, ICON_ID, DESCRIPTION) values (:SOL, :NAME, :EXT, :TPL, :ATTR, :SPECIAL, :CAPTION, "
+    ":CATHEGORY, :PRODUCTID, :LANGID, :TVERSION, :ICON, :DESCRIPTION)";
+
+constexpr int32_t kSystemTemplateBit = 4;
+
 std::string Text(TIBSQL& q, const char* name) {
     TIBXSQLVAR& f = q.FieldByName(name);
     return f.GetIsNull() ? std::string() : f.GetAsTrimString();
@@ -28,11 +57,103 @@ std::optional<std::string> Optional(TIBSQL& q, const char* name) {
     return f.GetAsTrimString();
 }
 
+void SetTextOrNull(TIBSQL& q, std::string_view param, const std::string& value) {
+    if (value.empty()) q.ParamByName(param).SetNull();
+    else q.ParamByName(param).SetAsString(value);
+}
+
+int32_t AttrNumber(const std::string& attr) {
+    int32_t value = 0;
+    const auto r = std::from_chars(attr.data(), attr.data() + attr.size(), value);
+    return r.ec == std::errc() && r.ptr == attr.data() + attr.size() ? value : 0;
+}
+
+// The stored document and its header as the row's columns.
+void BindDocument(TIBSQL& q, const std::string& document, const TTemplateDocHeader& h, int32_t attributes) {
+    q.ParamByName("TPL").SetAsString(document);
+    q.ParamByName("ATTR").SetAsInteger(attributes);
+    SetTextOrNull(q, "SPECIAL", h.Special);
+    SetTextOrNull(q, "CAPTION", h.Name);
+    SetTextOrNull(q, "CATHEGORY", h.Cathegory);
+    SetTextOrNull(q, "PRODUCTID", h.For);
+    SetTextOrNull(q, "LANGID", h.LangID);
+    SetTextOrNull(q, "TVERSION", h.Version);
+    if (h.IconId != 0) q.ParamByName("ICON").SetAsInteger(h.IconId);
+    else q.ParamByName("ICON").SetNull();
+    SetTextOrNull(q, "DESCRIPTION", h.Description);
+}
+
 }  // namespace
 
-void TTemplatesEngine4::SetContext(TIBDatabase* database, TIBTransaction* transaction) {
+struct TTemplatesEngine4::TStoredRow {
+    int64_t id = 0;
+    int32_t attributes = 0;
+    int32_t access = 1;
+};
+
+void TTemplatesEngine4::SetContext(uint8_t serverKind, const std::string& dbVersion, TIBDatabase* database,
+                                   TIBTransaction* transaction) {
+    serverKind_ = serverKind;
+    dbVersion_ = dbVersion;
     database_ = database;
     transaction_ = transaction;
+}
+
+bool TTemplatesEngine4::TemplateExists(int64_t solID, const std::string& name, const std::string& extension) {
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(kReadableSql);
+    q.Prepare();
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("NAME").SetAsString(name);
+    q.ParamByName("EXT").SetAsString(extension);
+    q.ExecQuery();
+    const bool found = !q.Eof();
+    q.Close();
+    return found;
+}
+
+bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, std::string& errorText,
+                                    std::string& lastUpdate, std::ostream& out, const std::string& extension) {
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(kReadableSql);
+    q.Prepare();
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("NAME").SetAsString(location);
+    q.ParamByName("EXT").SetAsString(extension);
+    q.ExecQuery();
+    if (q.Eof()) {
+        q.Close();
+        errorText = "Template not found.";
+        return false;
+    }
+    out << q.Fields(0).GetAsString();
+    lastUpdate = q.Fields(1).GetIsNull() ? std::string() : q.Fields(1).GetAsString();
+    q.Close();
+    return true;
+}
+
+bool TTemplatesEngine4::FindOwnRow(int64_t solID, const std::string& location, const std::string& extension,
+                                   TStoredRow& row) {
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(kOwnRowSql);
+    q.Prepare();
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("NAME").SetAsString(location);
+    q.ParamByName("EXT").SetAsString(extension);
+    q.ExecQuery();
+    const bool found = !q.Eof();
+    if (found) {
+        row.id = q.Fields(0).GetAsInt64();
+        row.attributes = q.Fields(1).GetIsNull() ? 0 : q.Fields(1).GetAsInteger();
+        row.access = q.Fields(2).GetAsInteger();
+    }
+    q.Close();
+    return found;
+}
+
+void TTemplatesEngine4::RequireWritable(const TStoredRow& row) {
+    if (row.access != 1 || ((row.attributes & kSystemTemplateBit) != 0 && !IsAdmin()))
+        throw EDBError(kStoredItemAccessDenied);
 }
 
 void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostream& out) {
@@ -68,6 +189,97 @@ void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostre
     }
     q.Close();
     writer.Finish();
+}
+
+bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& errorText, const std::string& source,
+                                     const std::string& attr, const std::string& location) {
+    const TTemplateDocHeader header = ReadTemplateDocHeader(source);
+    if (header.Kind == 0) return false;
+    if (solID < 0) {
+        errorText = "Required SOL_ID is not set.";
+        return false;
+    }
+    const std::string extension(TemplateKindNames(header.Kind).extension);
+    TStoredRow row;
+    if (FindOwnRow(solID, location, extension, row)) {
+        if (asNew) {
+            errorText = "Template already exists.";
+            return false;
+        }
+        RequireWritable(row);
+        TIBSQL q(database_, transaction_);
+        q.SetSQL(std::string("update TEMPLATES set ") + kHeaderColumns +
+                 ", LAST_UPDATE = CURRENT_TIMESTAMP, LAST_UPDATE_UN = CURRENT_USER where SOL_ID = :SOL and "
+                 "TEMPLATE_ID = :ID");
+        q.Prepare();
+        BindDocument(q, source, header, AttrNumber(attr));
+        q.ParamByName("SOL").SetAsInt64(solID);
+        q.ParamByName("ID").SetAsInt64(row.id);
+        q.ExecQuery();
+        q.Close();
+        return true;
+    }
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(kInsertSql);
+    q.Prepare();
+    BindDocument(q, source, header, AttrNumber(attr));
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("NAME").SetAsString(location);
+    q.ParamByName("EXT").SetAsString(extension);
+    q.ExecQuery();
+    q.Close();
+    return true;
+}
+
+bool TTemplatesEngine4::DeleteTemplate(int64_t solID, const std::string& location, std::string& errorText,
+                                       const std::string& extension) {
+    (void)errorText;
+    TStoredRow row;
+    if (!FindOwnRow(solID, location, extension, row)) return true;
+    RequireWritable(row);
+    TIBSQL q(database_, transaction_);
+    q.SetSQL("delete from TEMPLATES where SOL_ID = :SOL and TEMPLATE_ID = :ID");
+    q.Prepare();
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("ID").SetAsInt64(row.id);
+    q.ExecQuery();
+    q.Close();
+    return true;
+}
+
+bool TTemplatesEngine4::DuplicateTemplate(int64_t solID, int64_t newSolID, const std::string& location,
+                                          const std::string& extension, std::string& newLocation,
+                                          std::string& errorText) {
+    // A template the user may not use is not copied (the common solution's
+    // rows of the same name stand behind the solution's own).
+    TStoredRow row;
+    if (FindOwnRow(solID, location, extension, row) && row.access != 1) throw EDBError(kStoredItemAccessDenied);
+    std::ostringstream source;
+    std::string lastUpdate;
+    if (!GetTemplate(solID, location, errorText, lastUpdate, source, extension)) return false;
+    if (newSolID < 0) {
+        errorText = "Required SOL_ID is not set.";
+        return false;
+    }
+    const std::string base = newLocation.empty() ? location : newLocation;
+    TStoredRow taken;
+    newLocation = FreeTemplateName(base, [&](const std::string& name) {
+        return FindOwnRow(newSolID, name, extension, taken);
+    });
+    const TTemplateDocHeader header = ReadTemplateDocHeader(source.str());
+    const std::string document =
+        header.Name.empty() ? source.str()
+                            : RenameTemplateDocument(source.str(), CountedHeaderName(header.Name, newLocation));
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(kInsertSql);
+    q.Prepare();
+    BindDocument(q, document, ReadTemplateDocHeader(document), 0);
+    q.ParamByName("SOL").SetAsInt64(newSolID);
+    q.ParamByName("NAME").SetAsString(newLocation);
+    q.ParamByName("EXT").SetAsString(extension);
+    q.ExecQuery();
+    q.Close();
+    return true;
 }
 
 }  // namespace kx

@@ -12,6 +12,7 @@
 #include "server/runtime/commands/property_def_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
+#include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -48,6 +49,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddObjectRecordCommands(t);
         AddBatchEditCommands(t);
         AddSecurityConfCommands(t);
+        AddStoredItemCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,112 @@
+// Preview report templates of an object on 4.x databases: those made for
+// its class (rank 1), for a class above it (rank 2) and, in the listing,
+// the language's generic ones (rank 3); each only where the user's
+// SECURITY_TEMPLATES row allows it.
+#include <optional>
+#include <string>
+
+#include "common/records/template_doc_header.h"
+#include "server/db/ib_sql.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/template_headers_doc.h"
+#include "server/platform/templates_engine4.h"
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kColumns =
+    "T.SOL_ID, T.TEMPLATE_ID, T.NAME, T.EXTENSION, ST.USER_NAME, T.SPECIAL, T.ATTRIBUTES, T.CAPTION, T.CATHEGORY, "
+    "T.PRODUCTID, T.LANGID, T.ICON_ID, T.DESCRIPTION";
+
+std::string Joined(const std::string& special) {
+    return " from TEMPLATES T left join SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = "
+           "T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER where T.EXTENSION = 'rpt' and coalesce(ST.R_ACCESS, 1) = 1 "
+           "and T.SPECIAL = " + special;
+}
+
+// The ranked union; the language enters only as a quoted literal.
+std::string PreviewSql(const std::string& langID, int64_t classSol, int64_t classID, bool generic) {
+    const std::string prefix = SqlQuoted("OBJPREVIEW_" + langID);
+    std::string sql = std::string("select ") + kColumns + ", 1 FOR_CLASS" +
+                      Joined(SqlQuoted("OBJPREVIEW_" + langID + "_" + std::to_string(classSol) + "_" +
+                                       std::to_string(classID))) +
+                      " union all select " + kColumns + ", 2 FOR_CLASS from CLASS_PARENTS(" + SqlInt(classSol) + ", " +
+                      SqlInt(classID) + ") P join TEMPLATES T on T.EXTENSION = 'rpt' and T.SPECIAL = " + prefix +
+                      " || '_' || P.SOL_ID || '_' || P.CLASS_ID left join SECURITY_TEMPLATES ST on ST.SOL_ID = "
+                      "T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER where "
+                      "coalesce(ST.R_ACCESS, 1) = 1";
+    if (generic) sql += std::string(" union all select ") + kColumns + ", 3 FOR_CLASS" + Joined(prefix);
+    return sql + " order by 14, 5 nulls last, 3";
+}
+
+bool ObjectClass(TIBDatabase* db, TIBTransaction* tr, int64_t solID, int64_t objectID, int64_t& classSol,
+                 int64_t& classID) {
+    TIBSQL q(db, tr);
+    q.SetSQL("select CSOL_ID, CLASS_ID from OBJECTS_BY_KEY(" + SqlInt(solID) + ", " + SqlInt(objectID) + ")");
+    q.Prepare();
+    q.ExecQuery();
+    const bool found = !q.Eof() && !q.Fields(1).GetIsNull();
+    if (found) {
+        classSol = q.Fields(0).GetAsInt64();
+        classID = q.Fields(1).GetAsInt64();
+    }
+    q.Close();
+    return found;
+}
+
+std::string Text(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
+
+std::optional<std::string> Optional(TIBSQL& q, int i) {
+    if (q.Fields(i).GetIsNull()) return std::nullopt;
+    return q.Fields(i).GetAsTrimString();
+}
+
+}  // namespace
+
+void TTemplatesEngine4::GetObjectPreviewLocation(int64_t solID, const std::string& langID, std::string& location,
+                                                 int64_t objectID) {
+    location = "OBJPREVIEW_" + langID;
+    try {
+        int64_t classSol = 0, classID = 0;
+        if (!ObjectClass(database_, transaction_, solID, objectID, classSol, classID)) return;
+        TIBSQL q(database_, transaction_);
+        q.SetSQL(PreviewSql(langID, classSol, classID, false));
+        q.Prepare();
+        q.ExecQuery();
+        if (!q.Eof() && !q.Fields(2).GetIsNull()) location = q.Fields(2).GetAsTrimString();
+        q.Close();
+    } catch (const std::exception&) {
+        // Any failure leaves the generic preview of the language.
+    }
+}
+
+bool TTemplatesEngine4::GetObjectPreviewHeaders(int64_t solID, const std::string& langID, std::string& errorText,
+                                                std::ostream& out, int64_t objectID) {
+    (void)errorText;
+    int64_t classSol = 0, classID = 0;
+    ObjectClass(database_, transaction_, solID, objectID, classSol, classID);
+    TIBSQL q(database_, transaction_);
+    q.SetSQL(PreviewSql(langID, classSol, classID, true));
+    q.Prepare();
+    q.ExecQuery();
+    TTemplateHeadersWriter writer(out);
+    for (; !q.Eof(); q.Next()) {
+        TTemplateDocHeader h;
+        h.Kind = TemplateKindFromExt(Text(q, 3));
+        const std::string location = Text(q, 2);
+        if (h.Kind == 0 || location.empty()) continue;
+        h.Special = Text(q, 5);
+        h.Name = Text(q, 7);
+        h.Cathegory = Text(q, 8);
+        h.For = Text(q, 9);
+        h.LangID = Text(q, 10);
+        h.Description = Text(q, 12);
+        writer.Write(h, {location, Optional(q, 4), Optional(q, 6), Optional(q, 11), Text(q, 0), Text(q, 1)});
+    }
+    q.Close();
+    writer.Finish();
+    return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,117 @@
+#include "server/runtime/mht_builder.h"
+
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "common/text/base64.h"
+
+namespace kx {
+
+namespace {
+
+// One header line: line breaks become blanks; a non-ASCII text becomes an
+// RFC 2047 encoded word.
+std::string HeaderText(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    for (unsigned char c : text)
+        if (c >= 0x80) return "=?utf-8?B?" + EncodeBase64(text) + "?=";
+    return text;
+}
+
+// An address goes inside angle brackets: nothing that could close them or
+// break the line.
+std::string AddressText(const std::string& address) {
+    std::string out;
+    for (char c : address)
+        if (c != '\r' && c != '\n' && c != '<' && c != '>' && c != '"') out += c;
+    return out;
+}
+
+std::string MailDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S %z", &local);
+    return text;
+}
+
+std::string Boundary() {
+    std::random_device rd;
+    std::ostringstream out;
+    out << "----=_KxMHT_" << std::hex << rd() << rd();
+    return out.str();
+}
+
+std::string ContentType(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "png") return "image/png";
+    if (ext == "jpg" || ext == "jpeg") return "image/jpeg";
+    if (ext == "gif") return "image/gif";
+    if (ext == "css") return "text/css";
+    if (ext == "htm" || ext == "html") return "text/html";
+    if (ext == "svg") return "image/svg+xml";
+    return "application/octet-stream";
+}
+
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream data;
+    data << in.rdbuf();
+    bytes = data.str();
+    return true;
+}
+
+}  // namespace
+
+bool BuildMHT(const TMHTInput& input, std::string& messageText) {
+    messageText.clear();
+    std::vector<std::pair<std::string, std::string>> parts;  // name, bytes
+    for (size_t i = 0; i < input.attachments.size(); ++i) {
+        const TMHTAttachment& a = input.attachments[i];
+        if (a.bytes) {
+            parts.emplace_back(a.name, *a.bytes);
+            continue;
+        }
+        const std::string file = input.nameResolver ? input.nameResolver(static_cast<int>(i)) : a.name;
+        std::string bytes;
+        if (!ReadFileBytes(file, bytes)) {
+            messageText = "Cannot open file \"" + file + "\".";
+            return false;
+        }
+        parts.emplace_back(a.name, bytes);
+    }
+    const std::string boundary = Boundary();
+    std::string m;
+    const std::string address = AddressText(input.senderAddress);
+    if (!input.senderName.empty() && !address.empty())
+        m += "From: \"" + HeaderText(AddressText(input.senderName)) + "\" <" + address + ">\r\n";
+    else if (!address.empty())
+        m += "From: <" + address + ">\r\n";
+    if (!input.recipient.empty()) m += "To: " + AddressText(input.recipient) + "\r\n";
+    if (!input.subject.empty()) m += "Subject: " + HeaderText(input.subject) + "\r\n";
+    m += "Date: " + MailDate() + "\r\n";
+    m += "MIME-Version: 1.0\r\nX-Priority: 3\r\n";
+    m += "Content-Type: multipart/related; type=\"text/html\"; boundary=\"" + boundary + "\"\r\n";
+    if (!input.baseLocation.empty()) m += "Content-Location: " + HeaderText(input.baseLocation) + "\r\n";
+    m += "\r\nThis is a multi-part message in MIME format.\r\n";
+    auto part = [&](const std::string& type, const std::string& location, const std::string& bytes) {
+        m += "\r\n--" + boundary + "\r\nContent-Type: " + type + "\r\nContent-Transfer-Encoding: base64\r\n";
+        if (!location.empty()) m += "Content-Location: " + HeaderText(location) + "\r\n";
+        m += "\r\n" + EncodeBase64Lines(bytes) + "\r\n";
+    };
+    if (!input.html.empty()) part("text/html; charset=\"utf-8\"", input.baseLocation, input.html);
+    for (const auto& [name, bytes] : parts) part(ContentType(name), name, bytes);
+    m += "\r\n--" + boundary + "--\r\n";
+    messageText = std::move(m);
+    return true;
+}
+
+}  // namespace kx

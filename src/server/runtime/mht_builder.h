@@ -1,0 +1,31 @@
+#pragma once
+// BuildMHT: an HTML text, with the files or streams it refers to, as one
+// MIME HTML message (multipart/related, the HTML part first) with optional
+// mail headers. Written by our own writer: every part Base64-encoded, header
+// texts kept to one line (non-ASCII texts as encoded words).
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+struct TMHTAttachment {
+    std::string name;                  // the name the HTML refers to
+    std::optional<std::string> bytes;  // the content; else a file is read
+};
+
+struct TMHTInput {
+    std::string html, baseLocation;
+    std::vector<TMHTAttachment> attachments;
+    // The file of the attachment at an index (when bytes are not given);
+    // without it the attachment's name is the file name.
+    std::function<std::string(int)> nameResolver;
+    std::string subject, recipient, senderName, senderAddress;
+};
+
+// false with the error text in messageText when the message could not be
+// built (an attachment file that cannot be read).
+bool BuildMHT(const TMHTInput& input, std::string& messageText);
+
+}  // namespace kx

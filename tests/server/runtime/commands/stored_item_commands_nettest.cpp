@@ -1,0 +1,60 @@
+// Stored templates and selections through the real KxSrv4 on a loopback
+// port, on both generations: upload, read, copy and the refusals a plain
+// user's session gets.
+#include <regex>
+
+#include "records_server_fixture.h"
+
+namespace kx::test {
+namespace {
+
+const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
+
+class StoredItemCommands : public RecordsServer {
+protected:
+    std::string SolParam() const { return v4 ? ",SOL_ID=1" : ""; }
+    // The payload of a stream frame that answers id with reply, or "!" and the line.
+    std::string Stream(TLineClient& c, const std::string& header, const std::string& id, const std::string& reply) {
+        if (!std::regex_match(header, std::regex(id + " stream \\d+ " + reply + ".*"))) return "!" + header;
+        return FramePayload(c, header);
+    }
+};
+
+TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
+    const std::string params = "location=Sales,user=" + std::string(v4 ? "" : "Clerks") + SolParam();
+    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", params, kDoc), "1 templateUploaded " + params);
+    EXPECT_EQ(Stream(clerk, Ask(clerk, "2 getTemplate " + params + ",extension=rpt"), "2", "template"), kDoc);
+    // A common template's copy is listed for every session.
+    EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kDoc),
+              "3 templateUploaded location=Sales" + SolParam());
+    const std::string copy = Stream(
+        admin, Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam()), "3",
+        "duplicateTemplate");
+    EXPECT_NE(copy.find("location=\"Sales 2\""), std::string::npos) << copy;
+    EXPECT_EQ(Ask(admin, "4 getTemplate location=Missing,extension=rpt" + SolParam()),
+              "4 commandFail Template not found.");
+    if (!v4) {
+        // BOB's session may not write a template of another owner.
+        const std::string foreign = "location=Mine,user=SYSDBA";
+        EXPECT_EQ(AskWithData(clerk, "5 uploadTemplate", foreign, kDoc),
+                  "5 templateUploadFail " + foreign + ",\"err=exception 3 EXCEPTION: Access denied\"");
+        EXPECT_EQ(Value("select count(*) from templates where name = 'Mine'"), "0");
+    }
+}
+
+TEST_P(StoredItemCommands, SelectionUploadAndList) {
+    const std::string reply = AskWithData(admin, "1 uploadSelection", "name=Customers" + std::string(v4 ? ",db=1" : ""),
+                                          "DEF");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(reply, m, std::regex("1 selectionUploaded (db=\\d+,id=\\d+)"))) << reply;
+    EXPECT_EQ(Stream(admin, Ask(admin, "2 getSelectionItem " + m[1].str()), "2", "SelectionItem"), "DEF");
+    const std::string list = Stream(clerk, Ask(clerk, "3 getSelectionList" + std::string(v4 ? " SOL_ID=1" : "")), "3",
+                                    "SelectionList");
+    EXPECT_NE(list.find("Customers"), std::string::npos) << list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, StoredItemCommands,
+                         ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), GenerationName);
+
+}  // namespace
+}  // namespace kx::test
