@@ -95,7 +95,7 @@ std::string Answer(int n, int first = 1) {
     return out.str();
 }
 
-class SearchPaging : public ::testing::Test {
+class SearchRequesterPaging : public ::testing::Test {
 protected:
     void SetUp() override {
         search.SetConnection(&harness.rec);
@@ -108,7 +108,7 @@ protected:
     int finished = 0;
 };
 
-TEST_F(SearchPaging, AFullPageAsksForMoreAShortOneEndsIt) {
+TEST_F(SearchRequesterPaging, AFullPageAsksForMoreAShortOneEndsIt) {
     search.Execute();
     ASSERT_EQ(harness.sent.size(), 1u);
     EXPECT_EQ(harness.Last().Command, "search");
@@ -128,7 +128,7 @@ TEST_F(SearchPaging, AFullPageAsksForMoreAShortOneEndsIt) {
     EXPECT_EQ(search.State, rsIdle);
 }
 
-TEST_F(SearchPaging, RowsReadTheirAttributesAndDetail) {
+TEST_F(SearchRequesterPaging, RowsReadTheirAttributesAndDetail) {
     search.Execute();
     harness.AnswerStream(
         "<R><O id='5' pid='2' ico='8' class='17,44'><NAME>Žluťoučký</NAME><STATE_FLAG>1</STATE_FLAG>"
@@ -158,7 +158,7 @@ TEST_F(SearchPaging, RowsReadTheirAttributesAndDetail) {
     EXPECT_TRUE(search.Complete);
 }
 
-TEST_F(SearchPaging, AFailedSearchEndsIdleWithItsText) {
+TEST_F(SearchRequesterPaging, AFailedSearchEndsIdleWithItsText) {
     search.Execute();
     harness.AnswerText("commandFail", "Search failed: no such solution");
     EXPECT_EQ(finished, 1);
@@ -167,7 +167,7 @@ TEST_F(SearchPaging, AFailedSearchEndsIdleWithItsText) {
     EXPECT_TRUE(search.Rows.empty());
 }
 
-TEST_F(SearchPaging, ADamagedAnswerEndsIdleAndKeepsComplete) {
+TEST_F(SearchRequesterPaging, ADamagedAnswerEndsIdleAndKeepsComplete) {
     search.Execute();
     harness.AnswerStream(Answer(100));
     ASSERT_TRUE(search.SearchNextPage());
@@ -179,7 +179,7 @@ TEST_F(SearchPaging, ADamagedAnswerEndsIdleAndKeepsComplete) {
     EXPECT_EQ(search.Rows.size(), 100u);
 }
 
-TEST_F(SearchPaging, ExecuteWhileBusyIsAnErrorAndCancelClears) {
+TEST_F(SearchRequesterPaging, ExecuteWhileBusyIsAnErrorAndCancelClears) {
     search.Execute();
     EXPECT_THROW(search.Execute(), ERequesterError);
     search.Cancel();
@@ -188,17 +188,17 @@ TEST_F(SearchPaging, ExecuteWhileBusyIsAnErrorAndCancelClears) {
     EXPECT_EQ(search.PageIndex, 0);
 }
 
-class SearchFiles : public SearchPaging {
+class SearchRequesterFiles : public SearchRequesterPaging {
 protected:
     void SetUp() override {
-        SearchPaging::SetUp();
+        SearchRequesterPaging::SetUp();
         InitClientFolders();
         std::filesystem::create_directories(ClientFolders().DesktopsFolder);
     }
     test::TestFolderRoots roots;
 };
 
-TEST_F(SearchFiles, TheResultFileReadsWithConfigparserAndGoesForNoRows) {
+TEST_F(SearchRequesterFiles, TheResultFileReadsWithConfigparserAndGoesForNoRows) {
     search.Execute();
     harness.AnswerStream(Answer(3));
     ASSERT_TRUE(search.SaveResultToFile());
@@ -222,7 +222,7 @@ TEST_F(SearchFiles, TheResultFileReadsWithConfigparserAndGoesForNoRows) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST_F(SearchFiles, SettingsComeBackUnderTheirPrefix) {
+TEST_F(SearchRequesterFiles, SettingsComeBackUnderTheirPrefix) {
     TSearchSettings s = AnyNameNote("hledat");
     s.Guid = true;
     s.RecycleBin = true;
