@@ -13,12 +13,6 @@
 namespace kx {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
 std::string OneLine(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
@@ -27,6 +21,12 @@ std::string OneLine(std::string text) {
 
 }  // namespace
 
+std::string TrimSearchText(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KEY& key) {
     const std::string keyItem = IsEmptyKey(key) ? std::string() : KeyParamItem("key", key.DbID, key.ID);
     if (gen == 3) return keyItem;
@@ -34,7 +34,7 @@ std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KE
 }
 
 std::string SearchClassParams(int gen, const std::string& solId, const std::string& text) {
-    const std::string pairs = QuotedPair("text=" + Trimmed(text)) + ",match=all,scope=label";
+    const std::string pairs = QuotedPair("text=" + TrimSearchText(text)) + ",match=all,scope=label";
     return gen == 3 ? pairs : "SOL_ID=" + solId + "," + pairs;
 }
 

@@ -15,6 +15,8 @@ struct TConnectionRec;
 
 inline constexpr size_t kMaxSavedClassResults = 1000;
 
+// The search text without blanks and line breaks around it.
+std::string TrimSearchText(const std::string& text);
 // getClassChildren: 4.x "SOL_ID=<id>" and the quoted key unless it is the
 // database root; 3.x the quoted key alone, or nothing for the root.
 std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KEY& key);
