@@ -88,6 +88,27 @@ TEST_P(ClassPickerServer, TheRootListsTheServersClasses) {
     EXPECT_FALSE(expected.empty());
 }
 
+TEST_P(ClassPickerServer, AFailedChildrenRequestCanBeOpenedAgain) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({});
+    ASSERT_EQ(window.PendingCount(), 1u);
+    // The failure reaches the window before the server's answer.
+    TPrcResponse failure;
+    failure.Event = "classSelectFailed";
+    failure.Params = "Access denied";
+    failure.RequesterId = window.RequesterId;
+    rec.Socket->DispatchCommandResponse(failure, window.RequesterId);
+    EXPECT_EQ(window.PendingCount(), 0u);
+    PVirtualNode root = window.vstTree->GetFirst();
+    EXPECT_FALSE(window.vstTree->Expanded(root));
+    // The late answer finds nothing pending; opening again loads the children.
+    window.RequestChildren(root);
+    ASSERT_TRUE(WaitUntil([&] { return window.PendingCount() == 0 && !RootChildren(window).empty(); }));
+    EXPECT_EQ(RootChildren(window),
+              IsqlValues("select NAME from CLASSES where SOL_ID=1 and PARENT_ID is null order by NAME"));
+}
+
 struct OkCase {
     const char* what;
     bool pickChild;
