@@ -30,6 +30,19 @@ public:
         parent->Children.push_back(std::move(node));
         endInsertRows();
     }
+    // Takes the node out of its parent; later siblings move up one row.
+    std::unique_ptr<TVirtualNode> Take(PVirtualNode node) {
+        PVirtualNode parent = node->Parent;
+        const int row = static_cast<int>(node->Index);
+        beginRemoveRows(IndexOf(parent, 0), row, row);
+        std::unique_ptr<TVirtualNode> owned = std::move(parent->Children[static_cast<size_t>(row)]);
+        parent->Children.erase(parent->Children.begin() + row);
+        for (size_t i = static_cast<size_t>(row); i < parent->Children.size(); ++i)
+            parent->Children[i]->Index = static_cast<uint32_t>(i);
+        owned->Parent = nullptr;
+        endRemoveRows();
+        return owned;
+    }
     void Reset() {
         beginResetModel();
         root.Children.clear();
@@ -187,6 +200,38 @@ PVirtualNode TVirtualStringTree::AddChild(PVirtualNode parent, const std::string
     model_->Insert(parent, std::move(node));
     ++totalCount_;
     return result;
+}
+
+namespace {
+
+uint32_t SubtreeCount(const TVirtualNode& node) {
+    uint32_t count = 1;
+    for (const auto& child : node.Children) count += SubtreeCount(*child);
+    return count;
+}
+
+}  // namespace
+
+void TVirtualStringTree::DeleteNode(PVirtualNode node) {
+    if (!node || node == RootNode()) return;
+    if (editNode_) {
+        for (PVirtualNode n = editNode_; n; n = n->Parent)
+            if (n == node) {
+                CancelEditNode();
+                break;
+            }
+    }
+    std::unique_ptr<TVirtualNode> owned = model_->Take(node);
+    totalCount_ -= SubtreeCount(*owned);
+}
+
+void TVirtualStringTree::MoveTo(PVirtualNode node, PVirtualNode parent) {
+    if (!parent) parent = RootNode();
+    if (!node || node == RootNode() || node == parent) return;
+    const bool visible = node->Visible;
+    std::unique_ptr<TVirtualNode> owned = model_->Take(node);
+    model_->Insert(parent, std::move(owned));
+    if (!visible) SetVisible(node, false);
 }
 
 void TVirtualStringTree::Clear() {

@@ -100,6 +100,10 @@ public:
     // Nodes. The root is the invisible parent of the top-level nodes.
     PVirtualNode RootNode() const;
     PVirtualNode AddChild(PVirtualNode parent, const std::string& text = {});
+    // Deletes the node with its subtree.
+    void DeleteNode(PVirtualNode node);
+    // Moves the node with its subtree to be the last child of parent (nullptr: the top level).
+    void MoveTo(PVirtualNode node, PVirtualNode parent);
     void Clear();
     uint32_t TotalCount() const { return totalCount_; }
     PVirtualNode GetFirst() const;

@@ -1,0 +1,76 @@
+#include "client/ui/pickers/class_picker_requests.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "client/core/connection_rec.h"
+#include "client/core/ini_saver.h"
+#include "client/core/template_header.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/text/param_list.h"
+
+namespace kx {
+namespace {
+
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+std::string TrimSearchText(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KEY& key) {
+    const std::string keyItem = IsEmptyKey(key) ? std::string() : KeyParamItem("key", key.DbID, key.ID);
+    if (gen == 3) return keyItem;
+    return "SOL_ID=" + solId + (keyItem.empty() ? "" : "," + keyItem);
+}
+
+std::string SearchClassParams(int gen, const std::string& solId, const std::string& text) {
+    const std::string pairs = QuotedPair("text=" + TrimSearchText(text)) + ",match=all,scope=label";
+    return gen == 3 ? pairs : "SOL_ID=" + solId + "," + pairs;
+}
+
+bool SecondListRowShown(int gen, int rowPlace, int chosenPlace, const TRPL_KEY& key, int64_t solId) {
+    return rowPlace == chosenPlace && (gen == 3 || key.DbID == solId);
+}
+
+std::string ClassSearchResultsFile(const TConnectionRec* connection, int solId) {
+    return (std::filesystem::path(ClientFolders().DesktopsFolder) / (ConnectionFileName(connection, solId) + ".scc"))
+        .string();
+}
+
+bool SaveClassSearchResults(const std::string& fileName, const std::vector<TClassData>& rows) {
+    try {
+        if (rows.empty()) {
+            std::error_code ec;
+            std::filesystem::remove(fileName, ec);
+            return !ec;
+        }
+        TIniDocument ini;
+        const size_t count = std::min(rows.size(), kMaxSavedClassResults);
+        for (size_t i = 0; i < count; ++i) {
+            const TClassData& row = rows[i];
+            const std::string section = std::to_string(i);
+            ini.WriteInteger(section, "KeyDB", static_cast<int32_t>(row.Key.DbID));
+            ini.WriteInteger(section, "KeyID", static_cast<int32_t>(row.Key.ID));
+            ini.WriteString(section, "Name", OneLine(row.Name));
+            ini.WriteString(section, "Note", OneLine(row.Note));
+            ini.WriteInteger(section, "iKeyDB", static_cast<int32_t>(row.IconKey.DbID));
+            ini.WriteInteger(section, "iKeyID", static_cast<int32_t>(row.IconKey.ID));
+            ini.WriteInteger(section, "state", row.StateFlag);
+        }
+        return SaveIniInBackground(ini, fileName);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace kx

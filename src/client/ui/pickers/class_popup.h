@@ -1,0 +1,90 @@
+#pragma once
+// TfrmClassPopup: the modal window in which a user picks one class of an
+// open database: the class tree loaded level by level from the server, and
+// a second list of favourites, recently picked classes and class search
+// results, one place at a time.
+#include <QPoint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/core/client_records.h"
+#include "client/ui/pickers/picker_hooks.h"
+#include "client/ui/qvc_form.h"
+#include "common/ui/virtual_tree.h"
+
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace kx {
+
+class TOutlookBar;
+
+class TfrmClassPopup : public TQVC_Form, public TPickerSecondList {
+    Q_OBJECT
+public:
+    TfrmClassPopup();
+    ~TfrmClassPopup() override;
+    std::string ClassName() const override { return "TfrmClassPopup"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+
+    // Fills the places, takes its place at the point and starts the tree at
+    // the database root (or at the initial key).
+    void Prepare(QPoint point, const TRPL_KEY* initialKey);
+    void ResetTree(const TRPL_KEY& key);
+    void RequestChildren(PVirtualNode node);
+    // Sends searchClass for the trimmed text of the search edit.
+    void Search();
+    // Shows the class tree (kind 1) or a place of the second list.
+    void ShowPlace(int placeKind);
+    // A row of the second list (a favourite, recent pick or saved result).
+    PVirtualNode AddSecondRow(int placeKind, const TClassData& data);
+
+    // The record of a node of either list.
+    TClassData* NodeClass(PVirtualNode node);
+    // The focused record of the current list; nullptr when none.
+    const TClassData* FocusedClass() const;
+    bool Searching() const { return searching_; }
+    bool IsPending(PVirtualNode node) const;
+    size_t PendingCount() const { return pending_.size(); }
+
+    TVirtualStringTree* vstTree;
+    TVirtualStringTree* vstSecond;
+    QStackedWidget* nbPlaces;
+    QLineEdit* edSearch;
+    QPushButton* sbOK;
+    QPushButton* sbCancel;
+    TOutlookBar* obPlaces = nullptr;  // the places filler's bar; none here yet
+
+private:
+    PVirtualNode AddNode(TVirtualStringTree* tree, PVirtualNode parent, const TClassData& data, int placeKind);
+    void ReadChildren(PVirtualNode parent, const std::string& stream);
+    void ReadSearchResults(const std::string& stream);
+    void DropPending(PVirtualNode node);
+    void SortChildren(PVirtualNode parent);
+    int PlaceOf(PVirtualNode node) const;
+
+    struct TNodeRecord {
+        TClassData Data;
+        int Place = 1;  // the class tree; second-list rows carry their place kind
+    };
+    std::map<PVirtualNode, TNodeRecord> records_;
+    std::vector<PVirtualNode> pending_;
+    bool searching_ = false;
+    int place_ = 1;
+};
+
+// The picked class's key; empty when none was picked, when the root (the
+// database) was picked, or without a connection.
+TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY* initialKey,
+                        const std::string& caption);
+// True and the whole record when a class was picked; the record is unchanged otherwise.
+bool SelectClass(TConnectionRec* connection, QPoint point, TClassData& data, const std::string& caption);
+
+}  // namespace kx
