@@ -175,13 +175,14 @@ void TSecurityEngine4::ListUsers(std::string& out) {
     const auto added = [&](const std::string& name, const char* code) {
         out += "<USER" + Attr("name", name) + ">" + TextElement("EXISTS", code) + "</USER>\r\n";
     };
-    if (!single) {
-        const auto listed = std::find_if(names.begin(), names.end(),
-                                         [&](const std::string& n) { return SameTextUser(n, UserFilter); });
-        if (!UserFilter.empty() && !filterMatched && listed == names.end()) added(UserFilter, "0");
+    // An unknown filtered name is reported whatever the list holds; the names
+    // left in the list only when it is not the one-account case.
+    const auto listed = std::find_if(names.begin(), names.end(),
+                                     [&](const std::string& n) { return SameTextUser(n, UserFilter); });
+    if (!UserFilter.empty() && !filterMatched && listed == names.end()) added(UserFilter, "0");
+    if (!single)
         for (const std::string& name : names)
             if (UserFilter.empty() || name == UserFilter) added(name, "2");
-    }
     out += "</USERS>\r\n";
 }
 
