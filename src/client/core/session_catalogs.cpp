@@ -304,7 +304,7 @@ void TKartexOpenDatabase::RequestTemplateHeaders() {
     const std::string langId = Owner ? Owner->LangId : std::string();
     const std::string productId = Owner ? Owner->ProductId : std::string();
     SendCommand("getTemplateHeaders",
-                QuotedPair("extensions=" + std::string(TemplateKindNames(tkQuery).extension)) + "," +
+                QuotedPair("extensions=" + std::string(TemplateKindDescs(tkQuery).extension)) + "," +
                     QuotedPair("special=_VIEW_TREE,_VIEW_TREEEX,_VIEW_3PANE,_VIEW_LISTEX,_VIEW_ICONS,_VIEW_GRID,"
                                "_VIEW_CARDS") +
                     ",langid=" + langId + "," + QuotedPair("for=GENERAL," + productId) + "," +
