@@ -107,7 +107,7 @@ TQueryParam ReadQueryParam(const XmlNode& e) {
     p.Name = e.attr("name");
     p.Alias = e.attr("alias");
     p.Description = e.attr("description");
-    if (p.Type == qptSql) p.Value = FindCDATASection(e).value_or(std::string());
+    if (p.Type == qptSql) p.Value = ReadCDATAText(e);  // XML keeps LF only
     else p.Value = e.attr("value");
     p.ValueAlias = e.attr("value_alias");
     p.Formatted = e.attr("formatted");
