@@ -74,14 +74,20 @@ std::string ReadRoot(TTemplateHeader& header, TTemplateStorage& storage, NextChu
     RootRead read;
     read.header = &header;
     read.storage = &storage;
+    // The first four bytes tell the encoding; the rest of each chunk is
+    // parsed before the next one is read, so reading stops within the chunk
+    // that holds the root.
     std::string_view chunk = next();
+    const size_t head = std::min<size_t>(chunk.size(), 4);
     std::unique_ptr<xmlParserCtxt, FreeContext> ctxt(
-        xmlCreatePushParserCtxt(&sax, &read, chunk.data(), static_cast<int>(chunk.size()), nullptr));
+        xmlCreatePushParserCtxt(&sax, &read, chunk.data(), static_cast<int>(head), nullptr));
     if (!ctxt) return "Error code 2: out of memory";
     read.ctxt = ctxt.get();
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
-    for (;;) {
-        chunk = next();
+    chunk.remove_prefix(head);
+    for (bool first = true;; first = false) {
+        if (!first) chunk = next();
+        else if (chunk.empty()) continue;  // the head was all of the first chunk
         const bool last = chunk.empty();
         xmlParseChunk(ctxt.get(), chunk.data(), static_cast<int>(chunk.size()), last);
         if (read.done || !read.error.empty() || last || !ctxt->wellFormed) break;
