@@ -12,6 +12,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/files/folders.h"
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

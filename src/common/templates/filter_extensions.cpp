@@ -1,9 +1,11 @@
 // The server's reading of the filter extension files (*.fle): INI files
 // whose sections name extension conditions and columns.
+#include <cstdlib>
 #include <map>
 
 #include "common/files/file_utils.h"
-#include "common/templates/filter_template.h"
+#include "common/templates/filter_extensions.h"
+#include "common/logging/errors.h"
 #include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 
@@ -110,7 +112,43 @@ void ReadExtensions(const TExtensionFile& file, StringList& condSql, StringList&
     }
 }
 
+void ReadDesignerItems(const TExtensionFile& file, std::string_view langId, TFilterDesignerExtensions& out) {
+    for (const auto& section : file.sections) {
+        const std::string upper = AsciiUpperCase(section.name);
+        const size_t dot = upper.find('.');
+        if (dot == std::string::npos || upper.find('.', dot + 1) != std::string::npos) continue;
+        TFilterExtensionItem item;
+        item.Name = section.name.substr(dot + 1);
+        item.Tag = AsciiUpperCase(item.Name);
+        item.Text = TExtensionFile::Value(&section, langId);
+        const std::string kind = upper.substr(0, dot);
+        if (kind == "CONDITION") {
+            const std::string menu = TExtensionFile::Value(file.Find(section.name + ".Menu"), "section");
+            item.MenuSection = std::atoi(menu.c_str());
+            out.Conditions.push_back(std::move(item));
+        } else if (kind == "COLUMN") {
+            out.Columns.push_back(std::move(item));
+        } else if (kind == "SCHEME") {
+            out.Schemes.push_back(std::move(item));
+        }
+    }
+}
+
 }  // namespace
+
+TFilterDesignerExtensions LoadFilterDesignerExtensions(const std::string& folder, std::string_view langId) {
+    TFilterDesignerExtensions out;
+    TFileList files;
+    FindFilesRecursive(folder, files, "*.fle");
+    for (const std::string& file : files) {
+        try {
+            ReadDesignerItems(ReadExtensionFile(file), langId, out);
+        } catch (const std::exception& e) {
+            if (out.Error.empty()) out.Error = e.what();
+        }
+    }
+    return out;
+}
 
 void LoadFilterExtensions(StringList& condSql, StringList& colSql, StringList& colCaptions, std::string& error,
                           const std::string& folder, StringList& extra, StringList& depends) {

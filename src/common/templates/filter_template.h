@@ -119,11 +119,4 @@ private:
     std::vector<std::unique_ptr<TConditionItem>> conditions_;
 };
 
-// Reads the filter extension files (*.fle) under folder for the server:
-// condition SQL, column SQL, column captions and dependencies. All lists are
-// cleared first (extra only cleared); on a failure error holds its text and
-// the lists keep what was read before it.
-void LoadFilterExtensions(StringList& condSql, StringList& colSql, StringList& colCaptions, std::string& error,
-                          const std::string& folder, StringList& extra, StringList& depends);
-
 }  // namespace kx

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"
 #include "common/xml/xml_document.h"

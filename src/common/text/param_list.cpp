@@ -234,13 +234,4 @@ ParamsTextBuilder& ParamsTextBuilder::Key(std::string_view name, int64_t first, 
     return *this;
 }
 
-std::string QuotedPair(std::string_view pair) {
-    std::string out = "\"";
-    for (char c : pair) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 }  // namespace kx

@@ -74,10 +74,6 @@ private:
     std::string text_;
 };
 
-// A name=value pair always inside double quotes, whatever it holds, with its
-// inner quotes doubled: no value can end the pair early and add pairs.
-std::string QuotedPair(std::string_view pair);
-
 // The quoted key item alone: "\"key=12,345\"".
 std::string KeyParamItem(std::string_view name, int64_t first, int64_t second);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/logging/kx_assert.h"
+#include "common/templates/filter_extensions.h"
 #include "common/templates/filter_template.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
@@ -282,6 +283,31 @@ TEST(FilterExtensions, LoadsTheExactListsAndKeepsWhatCameBeforeABrokenFile) {
     EXPECT_EQ(cond, (StringList{"Sklad=O.SKLAD = :V", "Sklad.isnull=O.SKLAD IS NULL", "Sklad.mathop=>"}))
         << "the broken file adds nothing, the earlier ones stay";
     EXPECT_EQ(col.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(FilterExtensions, DesignerTextsInTheLanguage) {
+    test::TempDir dir;
+    test::WriteFile(dir / "x.fle",
+                    "[CONDITION.Sklad]\nCZ=Sklad je $\nEN=Store is $\n[CONDITION.Sklad.Menu]\nsection=2\n"
+                    "[condition.Cena]\nCZ=Cena $\n[COLUMN.Cena]\nCZ=Cena\n[SCHEME.Std]\nCZ=Standard\n[COLUMN.Cena.SQL]\nSql=x\n");
+    const TFilterDesignerExtensions ext = LoadFilterDesignerExtensions(dir.str(), "CZ");
+    EXPECT_EQ(ext.Error, "");
+    ASSERT_EQ(ext.Conditions.size(), 2u);
+    EXPECT_EQ(ext.Conditions[0].Tag, "SKLAD");
+    EXPECT_EQ(ext.Conditions[0].Text, "Sklad je $");
+    EXPECT_EQ(ext.Conditions[0].MenuSection, 2);
+    EXPECT_EQ(ext.Conditions[1].Tag, "CENA");
+    EXPECT_EQ(ext.Conditions[1].MenuSection, 0);
+    ASSERT_EQ(ext.Columns.size(), 1u) << "the .SQL section is the server's";
+    EXPECT_EQ(ext.Columns[0].Text, "Cena");
+    ASSERT_EQ(ext.Schemes.size(), 1u);
+    EXPECT_EQ(LoadFilterDesignerExtensions(dir.str(), "EN").Conditions[0].Text, "Store is $");
 }
 
 }  // namespace
