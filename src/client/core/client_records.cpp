@@ -72,12 +72,6 @@ int NodeKindToKeyTable(int nodeKind) {
     }
 }
 
-size_t TObjPropData::ChainLength() const {
-    size_t n = 0;
-    for (const TObjPropData* p = this; p; p = p->Next.get()) ++n;
-    return n;
-}
-
 void SetOutlookProbe(TOutlookProbe probe) { outlookProbe = probe; }
 
 void CheckOutlookAvailable() { OutlookAvailable = outlookProbe != nullptr && outlookProbe(); }

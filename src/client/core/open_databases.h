@@ -26,7 +26,7 @@
 #include "client/core/session_info.h"
 #include "client/core/shortcut_list.h"
 #include "client/core/solution_list.h"
-#include "client/core/template_header.h"
+#include "common/templates/template_header.h"
 #include "client/core/user_record_lists.h"
 #include "common/logging/notifier.h"
 

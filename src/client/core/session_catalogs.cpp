@@ -12,6 +12,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/files/folders.h"
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -304,7 +305,7 @@ void TKartexOpenDatabase::RequestTemplateHeaders() {
     const std::string langId = Owner ? Owner->LangId : std::string();
     const std::string productId = Owner ? Owner->ProductId : std::string();
     SendCommand("getTemplateHeaders",
-                QuotedPair("extensions=" + std::string(TemplateKindNames(tkQuery).extension)) + "," +
+                QuotedPair("extensions=" + std::string(TemplateKindDescs(tkQuery).extension)) + "," +
                     QuotedPair("special=_VIEW_TREE,_VIEW_TREEEX,_VIEW_3PANE,_VIEW_LISTEX,_VIEW_ICONS,_VIEW_GRID,"
                                "_VIEW_CARDS") +
                     ",langid=" + langId + "," + QuotedPair("for=GENERAL," + productId) + "," +

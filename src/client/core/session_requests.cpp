@@ -5,6 +5,7 @@
 #include "client/core/open_databases.h"
 #include "client/core/session_rows.h"
 #include "common/files/version_info.h"
+#include "common/text/quoted_pair.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/text/param_list.h"
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/object_sql.h"
@@ -70,7 +70,9 @@ void GetTemplateHeaders3(TPlatform& p, const std::string& params, std::ostream& 
     const TTemplateHeaderFilter filter(list);
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
-        const TTemplateDocHeader header = ReadTemplateDocHeader(q.Fields(0).GetAsString());
+        TTemplateHeader header;
+        TTemplateStorage stored;
+        ReadTemplateRoot(q.Fields(0).GetAsString(), header, stored);  // broken documents give kind 0
         if (header.Kind == 0 || !filter.Keeps(header)) continue;
         TTemplateStorageAttrs storage;
         storage.Location = Text(q.Fields(1));

@@ -28,7 +28,7 @@ TTemplateHeaderFilter::TTemplateHeaderFilter(const StringList& params)
       name_(ParamValue(params, "name")),
       langID_(ParamValue(params, "langid")) {}
 
-bool TTemplateHeaderFilter::Keeps(const TTemplateDocHeader& h) const {
+bool TTemplateHeaderFilter::Keeps(const TTemplateHeader& h) const {
     if (!for_.empty() && !ContainsText(for_, h.For)) return false;
     const bool any = special_.size() == 1 && SameTextAscii(special_[0], "any");
     if (special_.empty() ? !h.Special.empty() : !any && !ContainsText(special_, h.Special)) return false;
@@ -42,7 +42,7 @@ TTemplateHeadersWriter::TTemplateHeadersWriter(std::ostream& out)
     writer_.BeginDocument("TEMPLATE_HEADERS");
 }
 
-void TTemplateHeadersWriter::Write(const TTemplateDocHeader& h, const TTemplateStorageAttrs& s) {
+void TTemplateHeadersWriter::Write(const TTemplateHeader& h, const TTemplateStorageAttrs& s) {
     TXmlAttributes attrs;
     AddIfSet(attrs, "name", h.Name);
     AddIfSet(attrs, "cathegory", h.Cathegory);
@@ -59,7 +59,7 @@ void TTemplateHeadersWriter::Write(const TTemplateDocHeader& h, const TTemplateS
     for (const auto& [name, value] : {std::pair{"user", &s.User}, std::pair{"attr", &s.Attr},
                                       std::pair{"sol", &s.Sol}, std::pair{"id", &s.Id}})
         if (*value) AddIfSet(attrs, name, **value);
-    writer_.BeginElement(TemplateKindNames(h.Kind).rootElement, attrs);
+    writer_.BeginElement(TemplateKindDescs(h.Kind).rootElement, attrs);
     writer_.EndElement();
 }
 

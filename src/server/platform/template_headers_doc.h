@@ -12,7 +12,7 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 
 namespace kx {
 
@@ -22,7 +22,7 @@ std::vector<std::string> ParamListItems(const StringList& params, std::string_vi
 class TTemplateHeaderFilter {
 public:
     explicit TTemplateHeaderFilter(const StringList& params);
-    bool Keeps(const TTemplateDocHeader& header) const;
+    bool Keeps(const TTemplateHeader& header) const;
 
 private:
     std::vector<std::string> for_, special_;
@@ -44,7 +44,7 @@ public:
     // An empty element named by the kind's root with the attributes that are
     // not empty: name, cathegory, for, special, icon, langid, description,
     // location, user, attr, sol, id.
-    void Write(const TTemplateDocHeader& header, const TTemplateStorageAttrs& storage);
+    void Write(const TTemplateHeader& header, const TTemplateStorageAttrs& storage);
     void Finish();
 
 private:

@@ -173,7 +173,7 @@ void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostre
     const TTemplateHeaderFilter filter(list);
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
-        TTemplateDocHeader h;
+        TTemplateHeader h;
         h.Kind = TemplateKindFromExt(Text(q, "EXTENSION"));
         const std::string location = Text(q, "NAME");
         if (h.Kind == 0 || location.empty()) continue;

@@ -9,7 +9,7 @@
 #include "client/core/open_databases.h"
 #include "client/core/session_rows.h"
 #include "client/core/solution_list.h"
-#include "client/core/template_header.h"
+#include "common/templates/template_header.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 #include "support/temp_dir.h"

@@ -1,0 +1,16 @@
+#pragma once
+// The query template (kind 2, root QUERY): its parameters are what the
+// server asks for before it runs the query.
+#include "common/templates/query_param.h"
+#include "common/templates/template.h"
+
+namespace kx {
+
+class TQueryTemplate : public TTemplate {
+public:
+    TQueryParamList GetParams(bool hiddenOnly = false) const { return ReadQueryParamList(Root(), hiddenOnly); }
+    // Replaces the PARAMETER elements by the list (the root is made when missing).
+    void SetParams(TQueryParamList& list);
+};
+
+}  // namespace kx
