@@ -58,6 +58,13 @@ int IntValue(const TComponentText& component, std::string_view name, int fallbac
     return fallback;
 }
 
+std::optional<double> NumberValue(const TComponentText& component, std::string_view name) {
+    const TComponentValue* v = Value(component, name);
+    if (v && v->kind == TComponentValue::Integer) return static_cast<double>(v->integer);
+    if (v && v->kind == TComponentValue::Float) return v->number;
+    return std::nullopt;
+}
+
 bool BoolValue(const TComponentText& component, std::string_view name, bool fallback) {
     const TComponentValue* v = Value(component, name);
     if (!v || v->kind != TComponentValue::Ident) return fallback;
@@ -93,6 +100,17 @@ std::vector<std::string> SourceNames(const TComponentText& series) {
     return {v->AsText()};
 }
 
+// A shape stores its rectangle as the corners X0, Y0, X1, Y1.
+void AddShapeCorners(const TComponentText& component, TChartSeries& series) {
+    const auto x0 = NumberValue(component, "X0");
+    const auto y0 = NumberValue(component, "Y0");
+    const auto x1 = NumberValue(component, "X1");
+    const auto y1 = NumberValue(component, "Y1");
+    if (!x0 || !y0 || !x1 || !y1) return;
+    series.AddXY(*x0, *y0, {}, {});
+    series.AddXY(*x1, *y1, {}, {});
+}
+
 TChartSeries SeriesFromComponent(const TComponentText& component, TSeriesKind kind) {
     TChartSeries series;
     series.Name = component.Name;
@@ -109,6 +127,7 @@ TChartSeries SeriesFromComponent(const TComponentText& component, TSeriesKind ki
         series.Function = entry.function;
     }
     if (series.Function != TChartFunction::None) series.DataSources = SourceNames(component);
+    if (kind == TSeriesKind::Shape) AddShapeCorners(component, series);
     return series;
 }
 

@@ -18,7 +18,7 @@ constexpr double kAxisLabelWidth = 50;
 constexpr double kAxisLabelHeight = 24;
 constexpr double kLegendWidth = 120;
 constexpr double kLegendRow = 16;
-constexpr int kTicks = 5;
+constexpr int kTicks = 8;  // at most, about
 const std::string kAxisColour = "#808080";
 
 bool Drawn(const TChartSeries& s) { return s.Visible; }
@@ -59,6 +59,21 @@ struct TPlane {
     double h;
     double v;
 };
+
+// About kTicks values at round steps (1, 2 or 5 times a power of ten; whole
+// days on a date-time axis) inside the range.
+std::vector<double> Ticks(const TRange& range, bool dateTime) {
+    const double rough = range.Span() / kTicks;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = power;
+    for (const double factor : {2.0, 5.0, 10.0})
+        if (step < rough) step = power * factor;
+    if (dateTime) step = std::max(1.0, std::round(step));
+    std::vector<double> ticks;
+    for (double t = std::ceil(range.min / step - 1e-9) * step; t <= range.max + step * 1e-9; t += step)
+        ticks.push_back(std::abs(t) < step * 1e-9 ? 0 : t);
+    return ticks;
+}
 
 bool SwapsAxes(const TChartSeries& s) { return s.IsHorizBarOrGantt(); }
 
@@ -173,8 +188,7 @@ private:
             for (double c = std::ceil(h_.min); c <= h_.max; c += 1)
                 svg_.Text({X(c), bottom + 14}, CategoryLabel(static_cast<size_t>(c), false), style);
         } else {
-            for (int i = 0; i <= kTicks; ++i) {
-                const double value = h_.min + h_.Span() * i / kTicks;
+            for (const double value : Ticks(h_, HorizontalDateTime())) {
                 svg_.Text({X(value), bottom + 14}, TickText(value, HorizontalDateTime()), style);
             }
         }
@@ -184,8 +198,7 @@ private:
             for (double c = std::ceil(v_.min); c <= v_.max; c += 1)
                 svg_.Text({layout_.plotLeft - 4, Y(c) + 4}, CategoryLabel(static_cast<size_t>(c), true), style);
         } else {
-            for (int i = 0; i <= kTicks; ++i) {
-                const double value = v_.min + v_.Span() * i / kTicks;
+            for (const double value : Ticks(v_, VerticalDateTime())) {
                 svg_.Line({layout_.plotLeft, Y(value)}, {layout_.plotLeft + layout_.plotWidth, Y(value)},
                           Stroked("#E0E0E0"));
                 svg_.Text({layout_.plotLeft - 4, Y(value) + 4}, TickText(value, VerticalDateTime()), style);

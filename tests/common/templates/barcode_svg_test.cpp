@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "common/templates/barcode_pictures.h"
 #include "common/xml/xml_document.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
@@ -162,6 +163,23 @@ TEST(BarcodeFormat, ValueSplitsAtTheFirstDash) {
     EXPECT_EQ(SplitBarcodeValue("123-45-6").AddOn, "45-6");
     EXPECT_EQ(SplitBarcodeValue("123").AddOn, "");
     EXPECT_EQ(BarcodeFileName(2), "barcode_2.svg");
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(BarcodePictures, AFailedBarcodeUsesUpNoNumber) {
+    const std::vector<TBarcodePicture> pictures =
+        DrawBarcodePictures({{"", "501234567890"}, {"", "ABC"}, {"CODE39", "KX-1"}});
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].Request, 0u);
+    EXPECT_EQ(pictures[0].FileName, "barcode_1.svg");
+    EXPECT_EQ(pictures[1].Request, 2u);
+    EXPECT_EQ(pictures[1].FileName, "barcode_2.svg");
+    EXPECT_EQ(pictures[1].Svg, *BarcodeToSvg(ParseBarcodeFormat("CODE39"), "KX"));
 }
 
 }  // namespace

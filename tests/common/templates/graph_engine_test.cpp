@@ -280,3 +280,42 @@ TEST(GraphEngine, PictureFileNames) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(GraphEngine, EverySeriesClassIsDrawn) {
+    const std::string data = SalesData();
+    const struct {
+        const char* series;
+        const char* properties;
+        const char* values;
+        const char* shapeClass;
+        size_t shapes;
+    } cases[] = {
+        {"TBarSeries", "", "y=\"$//VAL\"", "bar", 12},
+        {"THorizBarSeries", "", "y=\"$//VAL\" labels=\"$//NAME\"", "bar", 12},
+        {"TLineSeries", "", "y=\"$//VAL\"", "line", 1},
+        {"TFastLineSeries", "", "y=\"$//VAL\" x=\"$//VAL\"", "line", 1},
+        {"TAreaSeries", "", "y=\"$//VAL\"", "area", 1},
+        {"TPointSeries", "", "y=\"$//VAL\" x=\"$//VAL\"", "point", 12},
+        {"TPieSeries", "", "y=\"$//VAL\" labels=\"$//NAME\"", "slice", 12},
+        {"TBubbleSeries", "", "y=\"$//VAL\" x=\"$//VAL\" y2=\"2\"", "bubble", 12},
+        {"TArrowSeries", "", "y=\"$//VAL\" x=\"1\" x2=\"2\" y2=\"3\"", "arrow", 12},
+        {"TGanttSeries", "", "y=\"1\" x=\"45000\" x2=\"45008.5\"", "gantt", 1},  // constants are numbers
+        {"TChartShape", "X0 = 1\n    Y0 = 2\n    X1 = 3.5\n    Y1 = 4\n", "", "shape", 1},
+    };
+    for (const auto& c : cases) {
+        const std::string chart = std::string("object Chart1: TChart\n  object S: ") + c.series + "\n    " + c.properties +
+                                  "\n  end\nend\n";
+        const std::string svg = RenderToStream(GraphTemplate(chart, "", Values("S", c.values)), &data);
+        ASSERT_FALSE(svg.empty()) << c.series;
+        const XmlDocument doc = XmlDocument::LoadMemory(svg);
+        std::vector<XmlNode> shapes;
+        CollectByClass(doc.root(), c.shapeClass, shapes);
+        EXPECT_EQ(shapes.size(), c.shapes) << c.series;
+    }
+}
+
+}  // namespace
+}  // namespace kx
