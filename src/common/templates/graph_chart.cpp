@@ -119,6 +119,8 @@ TChartSeries SeriesFromComponent(const TComponentText& component, TSeriesKind ki
     series.Colour = ColourValue(component, "SeriesColor");
     series.ColorEachPoint = BoolValue(component, "ColorEachPoint", kind == TSeriesKind::Pie);
     series.Visible = BoolValue(component, "Active", true) && BoolValue(component, "Visible", true);
+    const bool marksByDefault = kind == TSeriesKind::Bar || kind == TSeriesKind::HorizBar || kind == TSeriesKind::Pie;
+    series.MarksVisible = BoolValue(component, "Marks.Visible", marksByDefault);
     series.XDateTime = BoolValue(component, "XValues.DateTime", false);
     series.YDateTime = BoolValue(component, "YValues.DateTime", false);
     for (const TComponentText& child : component.Children) {
@@ -209,6 +211,8 @@ TChartModel ChartFromComponent(const TComponentText& chart) {
     model.Width = std::max(1, IntValue(chart, "Width", model.Width));
     model.Height = std::max(1, IntValue(chart, "Height", model.Height));
     model.Title = TextValue(chart, "Title.Text.Strings");
+    model.LeftAxisTitle = TextValue(chart, "LeftAxis.Title.Caption");
+    model.BottomAxisTitle = TextValue(chart, "BottomAxis.Title.Caption");
     model.LegendVisible = BoolValue(chart, "Legend.Visible", true);
     if (std::string back = ColourValue(chart, "Color"); !back.empty()) model.BackColour = back;
     for (const TComponentText& child : chart.Children) {

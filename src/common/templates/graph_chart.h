@@ -40,6 +40,7 @@ struct TChartSeries {
     std::string Colour;  // "#rrggbb"; empty: by the series' place
     bool ColorEachPoint = false;
     bool Visible = true;
+    bool MarksVisible = false;  // the label (else the value) beside every point
     bool XDateTime = false;
     bool YDateTime = false;
     TChartFunction Function = TChartFunction::None;
@@ -64,6 +65,8 @@ struct TChartModel {
     int Width = 400;
     int Height = 250;
     std::string Title;
+    std::string LeftAxisTitle;
+    std::string BottomAxisTitle;
     bool LegendVisible = true;
     std::string BackColour = "#FFFFFF";
     std::vector<TChartSeries> Series;

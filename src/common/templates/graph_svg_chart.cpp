@@ -16,6 +16,7 @@ constexpr double kMargin = 10;
 constexpr double kTitleHeight = 24;
 constexpr double kAxisLabelWidth = 50;
 constexpr double kAxisLabelHeight = 24;
+constexpr double kAxisTitleSize = 16;
 constexpr double kLegendWidth = 120;
 constexpr double kLegendRow = 16;
 constexpr int kTicks = 8;  // at most, about
@@ -204,7 +205,21 @@ private:
                 svg_.Text({layout_.plotLeft - 4, Y(value) + 4}, TickText(value, VerticalDateTime()), style);
             }
         }
+        PaintAxisTitles();
         svg_.EndGroup();
+    }
+
+    void PaintAxisTitles() {
+        TSvgText style;
+        style.anchor = "middle";
+        if (!chart_.BottomAxisTitle.empty())
+            svg_.Tag("bottom-axis-title")
+                .Text({layout_.plotLeft + layout_.plotWidth / 2, layout_.plotTop + layout_.plotHeight + kAxisLabelHeight + 10},
+                      chart_.BottomAxisTitle, style);
+        style.rotation = -90;
+        if (!chart_.LeftAxisTitle.empty())
+            svg_.Tag("left-axis-title")
+                .Text({kMargin + 10, layout_.plotTop + layout_.plotHeight / 2}, chart_.LeftAxisTitle, style);
     }
 
     bool SwapsAxesOnly() const {
@@ -236,6 +251,14 @@ private:
         svg_.EndGroup();
     }
 
+    // TeeChart's marks: the point's label, else its value.
+    void PaintMark(const TChartPoint& p, TSvgPoint at, std::string_view anchor = "middle") {
+        TSvgText style;
+        style.size = 9;
+        style.anchor = anchor;
+        svg_.Tag({}, "mark").Text(at, p.label.empty() ? TickText(p.y, false) : p.label, style);
+    }
+
     void PaintBars(size_t index, int place) {
         const TChartSeries& s = chart_.Series[index];
         const double slot = UnitWidth() * 0.7 / std::max(1, barSeries_);
@@ -247,6 +270,7 @@ private:
             const double top = std::min(Y(at.v), Y(0));
             svg_.Tag({}, "bar").Rect(left, top, slot, std::abs(Y(at.v) - Y(0)),
                                      Filled(PointColour(chart_, index, i), "#000000", 0.5));
+            if (s.MarksVisible) PaintMark(p, {left + slot / 2, at.v < 0 ? Y(at.v) + 11 : Y(at.v) - 3});
         }
     }
 
@@ -261,6 +285,8 @@ private:
             const double left = std::min(X(at.h), X(0));
             svg_.Tag({}, "bar").Rect(left, top, std::abs(X(at.h) - X(0)), slot,
                                      Filled(PointColour(chart_, index, i), "#000000", 0.5));
+            if (s.MarksVisible)
+                PaintMark(p, {at.h < 0 ? X(at.h) - 3 : X(at.h) + 3, top + slot / 2 + 3}, at.h < 0 ? "end" : "start");
         }
     }
 
@@ -299,6 +325,7 @@ private:
             if (p.isNull) continue;
             const TPlane at = PlaneOf(s, p, i);
             svg_.Tag({}, className).Circle({X(at.h), Y(at.v)}, radius, Filled(PointColour(chart_, index, i)));
+            if (s.MarksVisible) PaintMark(p, {X(at.h), Y(at.v) - radius - 3});
         }
     }
 
@@ -378,6 +405,10 @@ private:
                                   SvgNumber(a.y) + " A" + SvgNumber(radius) + "," + SvgNumber(radius) + " 0 " +
                                   (sweep > std::numbers::pi ? "1" : "0") + ",1 " + SvgNumber(b.x) + "," + SvgNumber(b.y) + " Z";
             svg_.Tag({}, "slice").Path(d, style);
+            if (s.MarksVisible) {
+                const double middle = angle + sweep / 2;
+                PaintMark(p, {centre.x + radius * 0.7 * std::cos(middle), centre.y + radius * 0.7 * std::sin(middle) + 3});
+            }
             angle += sweep;
         }
     }
@@ -430,11 +461,12 @@ private:
 
 TChartLayout ChartLayout(const TChartModel& chart) {
     TChartLayout layout;
-    layout.plotLeft = kMargin + kAxisLabelWidth;
+    layout.plotLeft = kMargin + kAxisLabelWidth + (chart.LeftAxisTitle.empty() ? 0 : kAxisTitleSize);
     layout.plotTop = kMargin + (chart.Title.empty() ? 0 : kTitleHeight);
     const double right = kMargin + (HasLegend(chart) ? kLegendWidth : 0);
     layout.plotWidth = chart.Width - layout.plotLeft - right;
-    layout.plotHeight = chart.Height - layout.plotTop - kMargin - kAxisLabelHeight;
+    layout.plotHeight = chart.Height - layout.plotTop - kMargin - kAxisLabelHeight -
+                        (chart.BottomAxisTitle.empty() ? 0 : kAxisTitleSize);
     return layout;
 }
 

@@ -319,3 +319,35 @@ TEST(GraphEngine, EverySeriesClassIsDrawn) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(GraphEngine, MarksAndAxisTitles) {
+    const std::string data = SalesData();
+    const std::string values = Values("S", "y=\"$//VAL\" labels=\"$//NAME\"");
+    auto marks = [&](const std::string& properties, const std::string& series) {
+        const std::string chart = "object Chart1: TChart\n  LeftAxis.Title.Caption = 'K'#232\n"
+                                  "  BottomAxis.Title.Caption = 'M'#236's'#237'c'\n  object S: " + series + "\n" + properties +
+                                  "  end\nend\n";
+        const std::string svg = RenderToStream(GraphTemplate(chart, "autowidthmult=\"20\"", values), &data);
+        const XmlDocument doc = XmlDocument::LoadMemory(svg);
+        std::vector<XmlNode> found;
+        CollectByClass(doc.root(), "mark", found);
+        EXPECT_EQ(FindById(doc.root(), "plot-area").attr("width"), "240");
+        EXPECT_EQ(FindById(doc.root(), "left-axis-title").text(), "Kč");
+        EXPECT_EQ(FindById(doc.root(), "bottom-axis-title").text(), "Měsíc");
+        std::vector<std::string> texts;
+        for (const XmlNode& mark : found) texts.push_back(mark.text());
+        return texts;
+    };
+    const std::vector<std::string> bars = marks("", "TBarSeries");
+    ASSERT_EQ(bars.size(), 12u);
+    EXPECT_EQ(bars[0], "M1");
+    EXPECT_TRUE(marks("    Marks.Visible = False\n", "TBarSeries").empty());
+    EXPECT_TRUE(marks("", "TLineSeries").empty());
+    EXPECT_EQ(marks("    Marks.Visible = True\n", "TLineSeries").size(), 12u);
+}
+
+}  // namespace
+}  // namespace kx
