@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "common/text/colour_utils.h"
@@ -53,8 +54,11 @@ const TComponentValue* Value(const TComponentText& component, std::string_view n
 int IntValue(const TComponentText& component, std::string_view name, int fallback) {
     const TComponentValue* v = Value(component, name);
     if (!v) return fallback;
-    if (v->kind == TComponentValue::Integer) return static_cast<int>(v->integer);
-    if (v->kind == TComponentValue::Float) return static_cast<int>(v->number);
+    // Bounded: a picture side, not an overflow.
+    constexpr double kLargest = 1e6;
+    if (v->kind == TComponentValue::Integer) return static_cast<int>(std::clamp<double>(v->integer, -kLargest, kLargest));
+    if (v->kind == TComponentValue::Float && std::isfinite(v->number))
+        return static_cast<int>(std::clamp(v->number, -kLargest, kLargest));
     return fallback;
 }
 

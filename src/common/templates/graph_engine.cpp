@@ -113,6 +113,9 @@ void FillSeries(TChartSeries& series, const TGraphValuesText& v, const TGraphSel
     AddPoints(series, v, y, select, counters);
 }
 
+// A picture side in pixels, bounded so that large factors cannot overflow.
+int PictureSide(double pixels) { return static_cast<int>(std::clamp(pixels, 1.0, 1e6)); }
+
 bool SafeRelativeName(const std::string& name) {
     if (name.empty() || name.front() == '/' || name.front() == '\\') return false;
     if (name.size() > 1 && name[1] == ':') return false;
@@ -147,9 +150,9 @@ TChartModel BuildGraphChart(const TGraphTemplateData& data, const XmlDocument* d
     ComputeChartFunctions(chart);
     const TChartLayout layout = ChartLayout(chart);
     if (data.AutoWidthMult > 0)
-        chart.Width = static_cast<int>(chart.Width - layout.plotWidth + data.AutoWidthMult * counters.maxPoints);
+        chart.Width = PictureSide(chart.Width - layout.plotWidth + double(data.AutoWidthMult) * counters.maxPoints);
     if (data.AutoHeightMult > 0)
-        chart.Height = static_cast<int>(chart.Height - layout.plotHeight + data.AutoHeightMult * counters.maxRows);
+        chart.Height = PictureSide(chart.Height - layout.plotHeight + double(data.AutoHeightMult) * counters.maxRows);
     return chart;
 }
 

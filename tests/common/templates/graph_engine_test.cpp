@@ -97,6 +97,11 @@ TEST(GraphEngine, AutoWidthMultGivesThePlotAreaItsWidth) {
     EXPECT_EQ(plot.attr("width"), "240");
     // No horizontal bar series: no rows, so the height is the plot area's 0.
     EXPECT_EQ(plot.attr("height"), "0");
+
+    // Factors beyond any picture size are bounded, not overflowed.
+    const std::string huge = RenderToStream(
+        GraphTemplate(kBarChart, "autowidthmult=\"2147483647\"", Values("SERIES1", "y=\"$/ROWS/ROW/VAL\"")), &data);
+    EXPECT_EQ(XmlDocument::LoadMemory(huge).root().attr("width"), "1000000");
 }
 
 TEST(GraphEngine, TwelveBarsInTheFirstTwelvePastelsPassXmllint) {
