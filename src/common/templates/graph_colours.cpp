@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "common/text/colour_utils.h"
-#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
 namespace kx {

@@ -19,7 +19,7 @@ constexpr double kAxisLabelHeight = 24;
 constexpr double kAxisTitleSize = 16;
 constexpr double kLegendWidth = 120;
 constexpr double kLegendRow = 16;
-constexpr int kTicks = 8;  // at most, about
+constexpr int kTicks = 8;  // about this many steps on a value axis
 const std::string kAxisColour = "#808080";
 
 bool Drawn(const TChartSeries& s) { return s.Visible; }
