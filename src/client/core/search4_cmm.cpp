@@ -6,10 +6,11 @@
 #include "client/core/ini_saver.h"
 #include "client/core/open_databases.h"
 #include "client/core/record_readers.h"
-#include "client/core/template_header.h"
+#include "common/templates/template_header.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/xml/xml_document.h"
+#include "common/text/quoted_pair.h"
 
 namespace kx {
 namespace {

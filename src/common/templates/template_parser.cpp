@@ -114,6 +114,13 @@ std::string ReadTemplateRoot(std::string_view document, TTemplateHeader& header,
     });
 }
 
+TTemplateHeader ReadTemplateHeader(std::string_view document) {
+    TTemplateHeader header;
+    TTemplateStorage storage;
+    ReadTemplateRoot(document, header, storage);
+    return header;
+}
+
 std::string ReadTemplateRootFile(const std::string& fileName, TTemplateHeader& header, TTemplateStorage& storage) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return "Error code 1549: failed to load external entity \"" + fileName + "\"";

@@ -22,6 +22,9 @@ public:
 // <message>"), empty otherwise; what follows the root's start tag is never
 // parsed.
 std::string ReadTemplateRoot(std::string_view document, TTemplateHeader& header, TTemplateStorage& storage);
+// The header alone, as the server stores and lists it; kind 0 for a broken
+// document.
+TTemplateHeader ReadTemplateHeader(std::string_view document);
 // The same from a file, read in chunks until the root.
 std::string ReadTemplateRootFile(const std::string& fileName, TTemplateHeader& header, TTemplateStorage& storage);
 

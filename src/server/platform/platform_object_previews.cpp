@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/protocol/line_protocol.h"
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/template_headers_doc.h"
@@ -106,9 +106,9 @@ bool TPlatform::GetAllObjectPreviews(int64_t solID, const std::string& langID, s
             // description inside its attribute.
             TTemplateHeadersWriter writer(document);
             for (; !q.Eof(); q.Next()) {
-                const TTemplateDocHeader stored = ReadTemplateDocHeader(q.Fields(0).GetAsString());
+                const TTemplateHeader stored = ReadTemplateHeader(q.Fields(0).GetAsString());
                 if (stored.Kind == 0) continue;
-                TTemplateDocHeader shown;
+                TTemplateHeader shown;
                 shown.Kind = stored.Kind;
                 shown.Name = stored.Name;
                 shown.Description = stored.Description;

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
@@ -64,10 +64,10 @@ bool FindWritableRow3(TPlatform& p, const std::string& where, const std::string&
 
 bool SaveTemplate3(TPlatform& p, std::string_view source, const StringList& list, std::string& errorText) {
     (void)errorText;
-    const TTemplateDocHeader header = ReadTemplateDocHeader(source);
+    const TTemplateHeader header = ReadTemplateHeader(source);
     if (header.Kind == 0) return false;
     const std::string location = TrimmedParam(list, "location"), user = TrimmedParam(list, "user");
-    const std::string extension(TemplateKindNames(header.Kind).extension);
+    const std::string extension(TemplateKindDescs(header.Kind).extension);
     RequireOwnerReachable(p, user);
     const std::string where = "WHERE NAME COLLATE PXW_CSY=:NAME AND EXTENSION=:EXTENSION" +
                               std::string(user.empty() ? " AND USER_NAME IS NULL"
@@ -100,7 +100,7 @@ bool DuplicateTemplate3(TPlatform& p, StringList& list, std::string& errorText) 
         if (errorText.empty()) errorText = "Template not found.";
         throw EDBError(errorText);
     }
-    const TTemplateDocHeader header = ReadTemplateDocHeader(source.str());
+    const TTemplateHeader header = ReadTemplateHeader(source.str());
     const std::string document = header.Name.empty()
                                      ? source.str()
                                      : RenameTemplateDocument(source.str(), CountedHeaderName(header.Name, copy));

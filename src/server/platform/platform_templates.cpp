@@ -70,9 +70,7 @@ void GetTemplateHeaders3(TPlatform& p, const std::string& params, std::ostream& 
     const TTemplateHeaderFilter filter(list);
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
-        TTemplateHeader header;
-        TTemplateStorage stored;
-        ReadTemplateRoot(q.Fields(0).GetAsString(), header, stored);  // broken documents give kind 0
+        const TTemplateHeader header = ReadTemplateHeader(q.Fields(0).GetAsString());
         if (header.Kind == 0 || !filter.Keeps(header)) continue;
         TTemplateStorageAttrs storage;
         storage.Location = Text(q.Fields(1));

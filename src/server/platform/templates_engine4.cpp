@@ -4,7 +4,7 @@
 #include <optional>
 #include <sstream>
 
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/stored_item_names.h"
@@ -69,7 +69,7 @@ int32_t AttrNumber(const std::string& attr) {
 }
 
 // The stored document and its header as the row's columns.
-void BindDocument(TIBSQL& q, const std::string& document, const TTemplateDocHeader& h, int32_t attributes) {
+void BindDocument(TIBSQL& q, const std::string& document, const TTemplateHeader& h, int32_t attributes) {
     q.ParamByName("TPL").SetAsString(document);
     q.ParamByName("ATTR").SetAsInteger(attributes);
     SetTextOrNull(q, "SPECIAL", h.Special);
@@ -193,13 +193,13 @@ void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostre
 
 bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& errorText, const std::string& source,
                                      const std::string& attr, const std::string& location) {
-    const TTemplateDocHeader header = ReadTemplateDocHeader(source);
+    const TTemplateHeader header = ReadTemplateHeader(source);
     if (header.Kind == 0) return false;
     if (solID < 0) {
         errorText = "Required SOL_ID is not set.";
         return false;
     }
-    const std::string extension(TemplateKindNames(header.Kind).extension);
+    const std::string extension(TemplateKindDescs(header.Kind).extension);
     TStoredRow row;
     if (FindOwnRow(solID, location, extension, row)) {
         if (asNew) {
@@ -266,14 +266,14 @@ bool TTemplatesEngine4::DuplicateTemplate(int64_t solID, int64_t newSolID, const
     newLocation = FreeTemplateName(base, [&](const std::string& name) {
         return FindOwnRow(newSolID, name, extension, taken);
     });
-    const TTemplateDocHeader header = ReadTemplateDocHeader(source.str());
+    const TTemplateHeader header = ReadTemplateHeader(source.str());
     const std::string document =
         header.Name.empty() ? source.str()
                             : RenameTemplateDocument(source.str(), CountedHeaderName(header.Name, newLocation));
     TIBSQL q(database_, transaction_);
     q.SetSQL(kInsertSql);
     q.Prepare();
-    BindDocument(q, document, ReadTemplateDocHeader(document), 0);
+    BindDocument(q, document, ReadTemplateHeader(document), 0);
     q.ParamByName("SOL").SetAsInt64(newSolID);
     q.ParamByName("NAME").SetAsString(newLocation);
     q.ParamByName("EXT").SetAsString(extension);

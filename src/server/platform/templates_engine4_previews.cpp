@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "common/records/template_doc_header.h"
+#include "common/templates/template_parser.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/template_headers_doc.h"
@@ -92,7 +92,7 @@ bool TTemplatesEngine4::GetObjectPreviewHeaders(int64_t solID, const std::string
     q.ExecQuery();
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
-        TTemplateDocHeader h;
+        TTemplateHeader h;
         h.Kind = TemplateKindFromExt(Text(q, 3));
         const std::string location = Text(q, 2);
         if (h.Kind == 0 || location.empty()) continue;

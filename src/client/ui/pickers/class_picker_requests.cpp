@@ -5,10 +5,11 @@
 
 #include "client/core/connection_rec.h"
 #include "client/core/ini_saver.h"
-#include "client/core/template_header.h"
+#include "common/templates/template_header.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 
 namespace kx {
 namespace {
