@@ -161,37 +161,6 @@ bool TScObject::LoadFromNode(const XmlNode& e) {
     return Id != 0;
 }
 
-std::string XmlAttrValue(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        case '\t': out += "&#9;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-std::string CDataSection(std::string_view text) {
-    std::string out = "<![CDATA[";
-    for (size_t at = text.find("]]>"); at != std::string_view::npos; at = text.find("]]>")) {
-        out.append(text.substr(0, at + 2));
-        out += "]]><![CDATA[";
-        text.remove_prefix(at + 2);
-    }
-    out.append(text);
-    out += "]]>";
-    return out;
-}
-
 void WriteUserElement(const TScUser& user, std::string& text, bool isGroup) {
     text += "<USER name=\"" + XmlAttrValue(user.UserName) + "\" state=\"" + std::to_string(user.State) + "\"";
     if (!user.GroupName.empty()) text += " group=\"" + XmlAttrValue(user.GroupName) + "\"";

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/xml/xml_markup.h"
+
 namespace kx {
 
 class XmlNode;
@@ -108,10 +110,5 @@ struct TScObject {
 // Appends the USER element of an update document for the user or group;
 // PSW (Base64) only when a password is set.
 void WriteUserElement(const TScUser& user, std::string& text, bool isGroup);
-
-// Markup of our own documents: an attribute value with its special
-// characters escaped, and a CDATA section that splits "]]>".
-std::string XmlAttrValue(std::string_view text);
-std::string CDataSection(std::string_view text);
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #include "common/templates/graph_svg_writer.h"
+#include "common/xml/xml_markup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,22 +18,6 @@ std::string SvgNumber(double value) {
     return text;
 }
 
-std::string SvgEscape(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 && c != '\t' && c != '\n' && c != '\r') continue;
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 TSvgWriter::TSvgWriter(double width, double height) : width_(width), height_(height) {}
 
@@ -56,7 +41,7 @@ void TSvgWriter::Attr(std::string_view name, std::string_view value) {
     body_ += ' ';
     body_ += name;
     body_ += "=\"";
-    body_ += SvgEscape(value);
+    body_ += XmlEscapeText(value);
     body_ += '"';
 }
 
@@ -142,7 +127,7 @@ void TSvgWriter::Text(TSvgPoint at, std::string_view text, const TSvgText& style
     if (style.rotation != 0)
         Attr("transform", "rotate(" + SvgNumber(style.rotation) + " " + SvgNumber(at.x) + " " + SvgNumber(at.y) + ")");
     body_ += '>';
-    body_ += SvgEscape(text);
+    body_ += XmlEscapeText(text);
     body_ += "</text>\n";
 }
 

@@ -72,8 +72,5 @@ private:
 
 // A number as the SVG text takes it: at most two decimals, no trailing zeros.
 std::string SvgNumber(double value);
-// Text escaped for XML content and attribute values; characters that XML
-// does not allow are dropped.
-std::string SvgEscape(std::string_view text);
 
 }  // namespace kx

@@ -11,6 +11,7 @@
 #include "common/text/format_settings.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"
+#include "common/xml/xml_markup.h"
 
 namespace kx {
 
@@ -39,19 +40,6 @@ TReportParam ReadParam(const XmlNode& e) {
     return p;
 }
 
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 // A value as it goes into the main part.
 std::string SubstitutedValue(std::string_view value, bool markup) {
@@ -60,7 +48,7 @@ std::string SubstitutedValue(std::string_view value, bool markup) {
     for (size_t at = 0;;) {
         const size_t next = value.find(kBreak, at);
         const std::string_view part = value.substr(at, next == std::string_view::npos ? next : next - at);
-        out += markup ? Escaped(part) : std::string(part);
+        out += markup ? XmlEscapeText(part) : std::string(part);
         if (next == std::string_view::npos) break;
         out += "<br/>";
         at = next + kBreak.size();
