@@ -1,0 +1,295 @@
+#include "client/ui/browser/html_commands.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QWebEnginePage>
+
+#include <cstdio>
+
+#include "client/ui/browser/html_loading.h"
+#include "client/ui/browser/kx_web_browser.h"
+
+namespace kx {
+namespace {
+
+bool SameCommand(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+// Clipboard and undo go through the engine's own actions: page scripts may
+// not touch the clipboard, and the engine keeps its own undo stack.
+bool EngineAction(std::string_view command, QWebEnginePage::WebAction& action) {
+    static const std::pair<std::string_view, QWebEnginePage::WebAction> kActions[] = {
+        {"Cut", QWebEnginePage::Cut},   {"Copy", QWebEnginePage::Copy}, {"Paste", QWebEnginePage::Paste},
+        {"Undo", QWebEnginePage::Undo}, {"Redo", QWebEnginePage::Redo},
+    };
+    for (const auto& [name, value] : kActions)
+        if (SameCommand(command, name)) {
+            action = value;
+            return true;
+        }
+    return false;
+}
+
+// Block format names and the tags they stand for.
+constexpr std::pair<std::string_view, std::string_view> kBlockFormats[] = {
+    {"Normal", "p"},        {"Formatted", "pre"},   {"Address", "address"}, {"Heading 1", "h1"},
+    {"Heading 2", "h2"},    {"Heading 3", "h3"},    {"Heading 4", "h4"},    {"Heading 5", "h5"},
+    {"Heading 6", "h6"},    {"Paragraph", "div"},
+};
+
+std::string BlockTag(const std::string& name) {
+    for (const auto& [display, tag] : kBlockFormats)
+        if (SameCommand(name, display)) return std::string(tag);
+    return name;
+}
+
+std::string BlockName(const std::string& tag) {
+    for (const auto& [display, known] : kBlockFormats)
+        if (SameCommand(tag, known)) return std::string(display);
+    return tag;
+}
+
+// Runs a script that needs a document; false without one or without answer.
+bool Script(TKxWebBrowser* browser, const QString& script, QVariant& result) {
+    return HasHtmlDocument(browser) && browser->RunScript(script, result);
+}
+
+bool ScriptBool(TKxWebBrowser* browser, const QString& script) {
+    QVariant result;
+    return Script(browser, script, result) && result.toBool();
+}
+
+QString ScriptText(TKxWebBrowser* browser, const QString& script) {
+    QVariant result;
+    return Script(browser, script, result) ? result.toString() : QString();
+}
+
+QString Js(std::string_view text) { return JsString(std::string(text)); }
+
+bool RunExec(TKxWebBrowser* browser, std::string_view command, const std::string& value) {
+    return ScriptBool(browser, QStringLiteral("document.execCommand(%1, false, %2)").arg(Js(command), Js(value)));
+}
+
+bool IsJustify(std::string_view command) {
+    return SameCommand(command, "JustifyLeft") || SameCommand(command, "JustifyCenter") ||
+           SameCommand(command, "JustifyRight") || SameCommand(command, "JustifyFull");
+}
+
+// The selection's element, for scripts below.
+const char kSelectionElement[] =
+    "(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return null;"
+    " let n=s.getRangeAt(0).commonAncestorContainer; return n.nodeType===1?n:n.parentElement;})()";
+
+}  // namespace
+
+bool GetCommandState(TKxWebBrowser* browser, std::string_view command) {
+    return ScriptBool(browser, QStringLiteral("document.queryCommandState(%1)").arg(Js(command)));
+}
+
+bool IsCommandEnabled(TKxWebBrowser* browser, std::string_view command) {
+    QWebEnginePage::WebAction action{};
+    if (EngineAction(command, action))
+        return HasHtmlDocument(browser) && browser->page()->action(action)->isEnabled();
+    if (SameCommand(command, "CreateBookmark")) return CanCreateBookmark(browser);
+    return ScriptBool(browser, QStringLiteral("document.queryCommandEnabled(%1)").arg(Js(command)));
+}
+
+bool ExecCommand(TKxWebBrowser* browser, std::string_view command, const std::string& value) {
+    QWebEnginePage::WebAction action{};
+    if (EngineAction(command, action)) {
+        if (!HasHtmlDocument(browser)) return false;
+        browser->page()->triggerAction(action);
+        return true;
+    }
+    if (SameCommand(command, "CreateBookmark")) return CreateBookmark(browser, value);
+    if (SameCommand(command, "InsertImage")) return InsertImage(browser, value);
+    if (SameCommand(command, "CreateLink")) return value.empty() ? CreateLink(browser) : RunExec(browser, "createLink", value);
+    if (SameCommand(command, "FormatBlock")) return RunExec(browser, command, BlockTag(value));
+    const bool done = RunExec(browser, command, value);
+    if (done && IsJustify(command)) return SetSelectionTextJustify(browser);
+    return done;
+}
+
+bool ExecCommand(TKxWebBrowser* browser, std::string_view command, int value) {
+    if (SameCommand(command, "FontSize")) {
+        if (value < 1 || value > 7) value = GetCommandNumber(browser, command);
+        return RunExec(browser, command, std::to_string(value));
+    }
+    if (SameCommand(command, "ForeColor") || SameCommand(command, "BackColor"))
+        return RunExec(browser, command, NumberToCssColor(value));
+    return RunExec(browser, command, std::to_string(value));
+}
+
+std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
+    const std::string value =
+        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command))).toStdString();
+    return SameCommand(command, "FormatBlock") ? BlockName(value) : value;
+}
+
+int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
+    const QString value = ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
+    if (SameCommand(command, "FontSize")) {
+        bool ok = false;
+        const int size = value.toInt(&ok);
+        return ok ? size : 2;
+    }
+    const int fallback = SameCommand(command, "BackColor") ? 0xFFFFFF : 0;
+    return CssColorToNumber(value.toStdString(), fallback);
+}
+
+bool ExecEditorCommand(TKxWebBrowser* browser, int command, bool on) {
+    try {
+        switch (command) {
+            case kEditorShowZeroBorders:
+                return SetShowZeroBorders(browser, on);
+            case kEditorKeepSelection:
+                return SetKeepSelection(browser, on);
+            default:
+                return false;  // no engine equivalent
+        }
+    } catch (...) {
+        return false;
+    }
+}
+
+void GetBlockFormats(TKxWebBrowser* browser, std::vector<std::string>& list) {
+    list.clear();
+    if (!HasHtmlDocument(browser)) return;
+    for (const auto& [display, tag] : kBlockFormats) list.emplace_back(display);
+}
+
+std::string GetBookmarkName(TKxWebBrowser* browser) {
+    return ScriptText(browser, QStringLiteral("(function(){let e=%1; while(e&&!(e.tagName==='A'&&e.name)) e=e.parentElement;"
+                                              " return e?e.name:'';})()")
+                                   .arg(QLatin1String(kSelectionElement)))
+        .toStdString();
+}
+
+bool SetShowZeroBorders(TKxWebBrowser* browser, bool on) {
+    // An adopted sheet is not part of the document, so it is never saved.
+    return ScriptBool(browser,
+                      QStringLiteral("(function(){const on=%1; const keep=document.adoptedStyleSheets.filter(s=>!s.kxZeroBorders);"
+                                     " if(on){const s=new CSSStyleSheet(); s.kxZeroBorders=true;"
+                                     " s.replaceSync('table,td,th{outline:1px dotted #c0c0c0}'); keep.push(s);}"
+                                     " document.adoptedStyleSheets=keep; return true;})()")
+                          .arg(on ? QLatin1String("true") : QLatin1String("false")));
+}
+
+bool SetAbsolutePositioning(TKxWebBrowser*, bool) { return false; }
+
+bool SetKeepSelection(TKxWebBrowser* browser, bool) { return HasHtmlDocument(browser); }
+
+bool IsTextSelection(TKxWebBrowser* browser) {
+    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); return !!s && s.rangeCount>0;})()"));
+}
+
+bool CanCreateBookmark(TKxWebBrowser* browser) { return IsTextSelection(browser); }
+
+bool CreateBookmark(TKxWebBrowser* browser, const std::string& name) {
+    if (name.empty()) return false;
+    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return false;"
+                                              " const r=s.getRangeAt(0); const a=document.createElement('a'); a.name=%1;"
+                                              " a.appendChild(r.extractContents()); r.insertNode(a); return true;})()")
+                                   .arg(JsString(name)));
+}
+
+bool PasteHtml(TKxWebBrowser* browser, const std::string& html) {
+    return IsTextSelection(browser) && RunExec(browser, "insertHTML", html);
+}
+
+std::string ImageSourceUrl(const std::string& fileName) {
+    if (fileName.find("file://") != std::string::npos) return fileName;
+    return QUrl::fromLocalFile(QString::fromStdString(fileName)).toString(QUrl::FullyEncoded).toStdString();
+}
+
+bool InsertImage(TKxWebBrowser* browser, const std::string& fileName) {
+    if (!HasHtmlDocument(browser)) return false;
+    std::string name = fileName;
+    if (name.empty()) {
+        name = QFileDialog::getOpenFileName(browser, QString(), QString(),
+                                            QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.bmp *.svg *.webp)"))
+                   .toStdString();
+        if (name.empty()) return false;
+    }
+    return RunExec(browser, "insertImage", ImageSourceUrl(name));
+}
+
+bool CreateLink(TKxWebBrowser* browser) {
+    if (!HasHtmlDocument(browser)) return false;
+    bool ok = false;
+    const QString url = QInputDialog::getText(browser, QString(), QStringLiteral("URL:"), QLineEdit::Normal,
+                                              QStringLiteral("http://"), &ok);
+    return ok && !url.isEmpty() && RunExec(browser, "createLink", url.toStdString());
+}
+
+int GetBackgroundColor(TKxWebBrowser* browser) {
+    const QString value = ScriptText(
+        browser, QStringLiteral("(function(){const e=%1; return e?(e.getAttribute('bgcolor')||''):'';})()").arg(QLatin1String(kSelectionElement)));
+    if (value.isEmpty() || !value.startsWith(QLatin1Char('#'))) return 0xFFFFFF;
+    return CssColorToNumber(value.toStdString(), 0xFFFFFF);
+}
+
+bool SetBackgroundColor(TKxWebBrowser* browser, int color) {
+    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount||!document.body) return false;"
+                                              " document.body.setAttribute('bgcolor', %1); return true;})()")
+                                   .arg(JsString(NumberToCssColor(color))));
+}
+
+bool SetSelectionTextJustify(TKxWebBrowser* browser) {
+    return ScriptBool(browser, QStringLiteral("(function(){const e=%1; if(!e) return false; e.style.textJustify=''; return true;})()")
+                                   .arg(QLatin1String(kSelectionElement)));
+}
+
+std::string GetBaseHref(TKxWebBrowser* browser) {
+    return ScriptText(browser, QStringLiteral("(function(){const b=document.querySelector('base'); return b?(b.getAttribute('href')||''):'';})()"))
+        .toStdString();
+}
+
+bool SetBaseHref(TKxWebBrowser* browser, const std::string& href) {
+    if (href.empty())
+        return ScriptBool(browser, QStringLiteral("(function(){const b=document.querySelector('base'); if(b) b.remove(); return false;})()")) ;
+    return ScriptBool(browser, QStringLiteral("(function(){let b=document.querySelector('base'); if(!b){ b=document.createElement('base');"
+                                              " let h=document.head; if(!h){ h=document.createElement('head');"
+                                              " document.documentElement.insertBefore(h, document.documentElement.firstChild);}"
+                                              " h.insertBefore(b, h.firstChild);} b.setAttribute('href', %1); return true;})()")
+                                   .arg(JsString(href)));
+}
+
+void FocusWebDocument(TKxWebBrowser* browser) {
+    if (HasHtmlDocument(browser)) browser->setFocus();
+}
+
+int CssColorToNumber(std::string_view css, int fallback) {
+    const QString text = QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size())).trimmed();
+    static const QRegularExpression kRgb(QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([\\d.]+)\\s*)?\\)$"));
+    static const QRegularExpression kHex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
+    if (const auto m = kRgb.match(text); m.hasMatch()) {
+        // A fully transparent colour is no colour set.
+        if (m.capturedLength(4) > 0 && m.captured(4).toDouble() == 0.0) return fallback;
+        return m.captured(1).toInt() | (m.captured(2).toInt() << 8) | (m.captured(3).toInt() << 16);
+    }
+    if (const auto m = kHex.match(text); m.hasMatch()) {
+        const int rgb = m.captured(1).toInt(nullptr, 16);
+        return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    }
+    return fallback;
+}
+
+std::string NumberToCssColor(int color) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return text;
+}
+
+}  // namespace kx
