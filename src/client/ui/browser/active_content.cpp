@@ -32,6 +32,8 @@ std::optional<int32_t> ReadValue(std::string_view key, const std::string& name) 
 
 }  // namespace
 
+bool IsIE5OrLater() { return true; }
+
 bool IsLocalActiveContentAllowed(const std::string& programFileName) {
     try {
         std::optional<int32_t> lockdown = ReadValue(kLockdownKey, programFileName);

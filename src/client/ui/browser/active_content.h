@@ -12,6 +12,10 @@ namespace kx {
 // The name the client's own lockdown value is stored under.
 inline constexpr const char* kBrowserProgramName = "Kartex4";
 
+// Whether the engine can show a print preview: always, as every engine this
+// program runs on is recent enough.
+bool IsIE5OrLater();
+
 // Reads the lockdown value (the program's, else "iexplore.exe"), then the
 // zone's "1200", "1400" and "1407" values (current user first, then the
 // machine); true only when all allow. False on any error.

@@ -91,6 +91,16 @@ const char kSelectionElement[] =
     "(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return null;"
     " let n=s.getRangeAt(0).commonAncestorContainer; return n.nodeType===1?n:n.parentElement;})()";
 
+// Whether the selected text shows in more than one size.
+const char kMixedFontSizes[] =
+    "(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return false; const r=s.getRangeAt(0);"
+    " const root=r.commonAncestorContainer; const sizes=new Set();"
+    " const add=n=>{ if(n.nodeType===3 && n.data.trim() && r.intersectsNode(n))"
+    "  sizes.add(getComputedStyle(n.parentElement).fontSize); };"
+    " if(root.nodeType===3) add(root); else { const w=document.createTreeWalker(root, NodeFilter.SHOW_TEXT);"
+    "  while(w.nextNode()) add(w.currentNode); }"
+    " return sizes.size>1;})()";
+
 }  // namespace
 
 bool GetCommandState(TKxWebBrowser* browser, std::string_view command) {
@@ -140,6 +150,9 @@ std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
 int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
     const QString value = ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
     if (SameCommand(command, "FontSize")) {
+        // The engine answers a mixed selection with its first size; the
+        // editor's answer there is "no size".
+        if (ScriptBool(browser, QLatin1String(kMixedFontSizes))) return 2;
         bool ok = false;
         const int size = value.toInt(&ok);
         return ok ? size : 2;

@@ -29,8 +29,9 @@ bool HasHtmlDocument(TKxWebBrowser* browser);
 bool NavigateAndWait(TKxWebBrowser* browser, const std::string& url, int timeoutMs = kNavigateTimeoutMs);
 bool NavigateToBlank(TKxWebBrowser* browser, int timeoutMs = kNavigateTimeoutMs);
 
-// Loads the whole stream (HTML, UTF-8 unless its meta tag says otherwise
-// for the engine) as the page and waits; false for a missing browser or a
+// Loads the whole stream as the page and waits; its bytes are read in the
+// charset its meta tag declares, else as windows-1250 (the profile's
+// default); false for a missing browser or a
 // stream that cannot be read.
 bool LoadHtmlFromStream(TKxWebBrowser* browser, std::istream& stream, int timeoutMs = kNavigateTimeoutMs);
 bool LoadBlankHtmlPage(TKxWebBrowser* browser, int timeoutMs = kNavigateTimeoutMs);

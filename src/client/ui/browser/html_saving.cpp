@@ -45,8 +45,18 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::string GetWebDocumentHtml(TKxWebBrowser* browser) {
-    return PageString(browser, QStringLiteral("document.documentElement.outerHTML"));
+std::string GetWebDocumentHtml(TKxWebBrowser* browser, std::string_view declaredCharset) {
+    if (declaredCharset.empty()) return PageString(browser, QStringLiteral("document.documentElement.outerHTML"));
+    // A copy is relabelled, so the bytes written and the charset they claim
+    // agree when the file is opened again.
+    return PageString(browser,
+                      QStringLiteral("(function(cs){const c=document.documentElement.cloneNode(true);"
+                                     " for(const m of c.querySelectorAll('meta[charset]')) m.setAttribute('charset', cs);"
+                                     " for(const m of c.querySelectorAll('meta[http-equiv]'))"
+                                     "  if(m.httpEquiv.toLowerCase()==='content-type' && /charset=/i.test(m.content))"
+                                     "   m.content=m.content.replace(/charset=[^;]*/i, 'charset='+cs);"
+                                     " return c.outerHTML;})(%1)")
+                          .arg(JsString(std::string(declaredCharset))));
 }
 
 std::string GetWebDocumentText(TKxWebBrowser* browser) {
@@ -79,7 +89,7 @@ std::string Utf8ToCp1250Html(std::string_view html) {
 bool SaveWebDocumentToStream(TKxWebBrowser* browser, std::ostream& stream) {
     try {
         if (!HasHtmlDocument(browser)) return false;
-        const std::string html = GetWebDocumentHtml(browser);
+        const std::string html = GetWebDocumentHtml(browser, kDocumentCharset);
         stream << Utf8ToCp1250Html(html);
         return static_cast<bool>(stream);
     } catch (...) {

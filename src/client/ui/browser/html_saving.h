@@ -12,8 +12,10 @@ namespace kx {
 class TKxWebBrowser;
 
 // The page's HTML (outer HTML of the document element), UTF-8; empty when
-// there is no HTML document or the page does not answer.
-std::string GetWebDocumentHtml(TKxWebBrowser* browser);
+// there is no HTML document or the page does not answer. With a charset,
+// the page's own charset declarations (meta tags) name that charset instead,
+// for HTML that is written out in it; the page itself is not changed.
+std::string GetWebDocumentHtml(TKxWebBrowser* browser, std::string_view declaredCharset = {});
 // The page's visible text, UTF-8; empty as above.
 std::string GetWebDocumentText(TKxWebBrowser* browser);
 
@@ -21,7 +23,7 @@ std::string GetWebDocumentText(TKxWebBrowser* browser);
 // character references, so nothing is lost.
 std::string Utf8ToCp1250Html(std::string_view html);
 
-// The HTML (windows-1250) or the text (windows-1250, "?" for what the code
+// The HTML (windows-1250, declared so in its meta tags) or the text (windows-1250, "?" for what the code
 // page lacks) into the stream; false without a document or on error.
 bool SaveWebDocumentToStream(TKxWebBrowser* browser, std::ostream& stream);
 bool SaveWebDocumentTextToStream(TKxWebBrowser* browser, std::ostream& stream);

@@ -10,6 +10,7 @@
 #include <QWebEngineHttpRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 
 #include <memory>
 
@@ -21,6 +22,8 @@ QWebEngineProfile* BrowserProfile() {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
         profile = new QWebEngineProfile(QCoreApplication::instance());
+        // Undeclared pages are the system's own documents, in its code page.
+        profile->settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
         ApplyStoredActiveContent(profile);
     }
     return profile;

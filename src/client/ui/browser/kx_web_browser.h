@@ -18,6 +18,7 @@ inline constexpr int kScriptTimeoutMs = 10000;
 
 // The profile every browser of the program uses (in memory, nothing shared
 // with other programs); settings such as active content apply to it alone.
+// Pages that declare no charset read as windows-1250.
 QWebEngineProfile* BrowserProfile();
 
 class TKxWebBrowser : public QWebEngineView, public IBrowserReadyState {

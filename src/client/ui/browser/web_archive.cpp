@@ -154,7 +154,7 @@ bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName) {
         if (!AddImages(page.value(QLatin1String("images")).toArray(), base, work, message)) return false;
         if (!AddStyleSheets(page.value(QLatin1String("sheets")).toArray(), work, message)) return false;
 
-        message.Html = GetWebDocumentHtml(browser);
+        message.Html = GetWebDocumentHtml(browser, kDocumentCharset);
         if (message.Html.empty()) return false;
         message.Subject = std::filesystem::path(fileName).stem().string();
         message.FromName = QCoreApplication::applicationName().toStdString();

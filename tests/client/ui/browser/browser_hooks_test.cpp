@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "browser_fixture.h"
+#include "client/ui/browser/html_loading.h"
 
 namespace kx {
 namespace {
@@ -42,7 +43,12 @@ QWidget* InputWidget(TKxWebBrowser& browser) {
     return input;
 }
 
-const char kPage[] = "<html><body style='height:400px'><p>right-click here</p></body></html>";
+const char kPage[] = "<html><body style='height:400px'><p id=p>right-click here</p></body></html>";
+
+int ParagraphCount(TKxWebBrowser& browser) {
+    QVariant count;
+    return browser.RunScript(QStringLiteral("document.querySelectorAll('p, div').length"), count) ? count.toInt() : -1;
+}
 
 TEST(BrowserSettings, RightClickInAHostedBrowserReachesTheHostNotTheEngine) {
     InstallBrowserHooks();
@@ -70,6 +76,16 @@ TEST(BrowserSettings, RightClickInAHostedBrowserReachesTheHostNotTheEngine) {
     ASSERT_TRUE(test::WaitUntil([&] { return host.keys.size() >= 2; }));
     EXPECT_EQ(host.keys[0], std::make_pair(int(Qt::Key_A), true));
     EXPECT_EQ(host.keys[1], std::make_pair(int(Qt::Key_A), false));
+
+    // Enter reaches the host and, once, the page's editor.
+    ASSERT_TRUE(SetDesignMode(browser, true));
+    ASSERT_TRUE(test::SelectElement(*browser, "p"));
+    host.keys.clear();
+    input->setFocus();
+    QTest::keyClick(input, Qt::Key_Return);
+    ASSERT_TRUE(test::WaitUntil([&] { return host.keys.size() >= 2; }));
+    EXPECT_EQ(host.keys[0], std::make_pair(int(Qt::Key_Return), true));
+    EXPECT_TRUE(test::WaitUntil([&] { return ParagraphCount(*browser) == 2; }));
     RemoveBrowserHooks();
 }
 

@@ -94,6 +94,18 @@ TEST(HtmlUtils, EditingCommandsActOnTheSelection) {
 
     EXPECT_TRUE(CreateBookmark(browser.get(), "here"));
     EXPECT_NE(GetWebDocumentHtml(browser.get()).find("<a name=\"here\">"), std::string::npos);
+    ASSERT_TRUE(test::SelectElement(*browser, "bold"));  // now inside the bookmark
+    EXPECT_EQ(GetBookmarkName(browser.get()), "here");
+
+    EXPECT_EQ(GetBackgroundColor(browser.get()), 0xFFFFFF);
+    EXPECT_TRUE(SetBackgroundColor(browser.get(), 0x00FF80));
+    EXPECT_NE(GetWebDocumentHtml(browser.get()).find("bgcolor=\"#80FF00\""), std::string::npos);
+
+    ASSERT_TRUE(test::SelectElement(*browser, "mixed"));
+    EXPECT_EQ(GetCommandNumber(browser.get(), "FontSize"), 2);
+    EXPECT_TRUE(IsTextSelection(browser.get()));
+    EXPECT_TRUE(PasteHtml(browser.get(), "<i id=pasted>new</i>"));
+    EXPECT_NE(GetWebDocumentHtml(browser.get()).find("<i id=\"pasted\">new</i>"), std::string::npos);
     EXPECT_FALSE(ExecEditorCommand(browser.get(), kEditorAbsolutePosition, true));
     EXPECT_TRUE(ExecEditorCommand(browser.get(), kEditorShowZeroBorders, true));
     // The helper sheet is not part of the page and is never saved.
@@ -125,6 +137,13 @@ TEST(HtmlUtils, SavesTextHtmlAndArchiveByExtension) {
     const std::string html = test::ReadFile(dir / "page.htm");
     EXPECT_NE(html.find("K\xE8 &#8594; &#28450;"), std::string::npos) << html;
     EXPECT_EQ(html.rfind("<html>", 0), 0u);
+    EXPECT_NE(html.find("<meta charset=\"windows-1250\">"), std::string::npos) << html;
+    // Written as it declares itself, it reads back the same.
+    auto reader = test::NewBrowser();
+    ASSERT_TRUE(NavigateAndWait(reader.get(), "file://" + (dir / "page.htm").string()));
+    EXPECT_EQ(GetWebDocumentText(reader.get()), "Kč → 漢");
+    // The page in the browser keeps its own declaration.
+    EXPECT_NE(GetWebDocumentHtml(browser.get()).find("<meta charset=\"utf-8\">"), std::string::npos);
 
     ASSERT_TRUE(SaveWebDocument(browser.get(), (dir / "page.TXT").string()));
     EXPECT_EQ(test::ReadFile(dir / "page.TXT"), "K\xE8 ? ?");
