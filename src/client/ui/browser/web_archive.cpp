@@ -65,18 +65,24 @@ private:
     std::string path_;
 };
 
+bool IsFileUrl(const std::string& url) { return Lower(url.substr(0, 5)) == "file:"; }
+
+// Local files go into the archive only for a local page: a page from the
+// net that names "file:" addresses gets nothing of the user's disk.
+bool MayFetch(const std::string& url, bool localPage) { return localPage || !IsFileUrl(url); }
+
 bool HasPart(const TMimeMessage& message, const std::string& name) {
     for (const TMimePart& part : message.Parts)
         if (part.PartName == name) return true;
     return false;
 }
 
-bool AddImages(const QJsonArray& images, const std::string& base, const TArchiveWorkFolder& work,
+bool AddImages(const QJsonArray& images, const std::string& base, bool localPage, const TArchiveWorkFolder& work,
                TMimeMessage& message) {
     for (const QJsonValue& value : images) {
         const std::string url = value.toString().toStdString();
         // An inline picture travels inside the HTML already.
-        if (url.empty() || Lower(url.substr(0, 5)) == "data:") continue;
+        if (url.empty() || Lower(url.substr(0, 5)) == "data:" || !MayFetch(url, localPage)) continue;
         const std::string name = ArchivePartName(url, base);
         if (HasPart(message, name)) continue;
         const std::string file = work.NextFile(message.Parts.size() + 1);
@@ -86,20 +92,22 @@ bool AddImages(const QJsonArray& images, const std::string& base, const TArchive
     return true;
 }
 
-bool AddStyleSheets(const QJsonArray& sheets, const TArchiveWorkFolder& work, TMimeMessage& message) {
+bool AddStyleSheets(const QJsonArray& sheets, bool localPage, const TArchiveWorkFolder& work, TMimeMessage& message) {
     for (const QJsonValue& value : sheets) {
         const QJsonObject sheet = value.toObject();
         const std::string name = sheet.value(QLatin1String("href")).toString().toStdString();
         if (name.empty() || HasPart(message, name)) continue;
         const std::string file = work.NextFile(message.Parts.size() + 1);
         const QJsonValue css = sheet.value(QLatin1String("css"));
+        const std::string address = sheet.value(QLatin1String("abs")).toString().toStdString();
+        if (!css.isString() && !MayFetch(address, localPage)) continue;
         if (css.isString()) {
             try {
                 WriteFileAtomic(file, Utf8ToCp1250Lenient(css.toString().toStdString()));
             } catch (...) {
                 return false;
             }
-        } else if (!FetchUrlToFile(sheet.value(QLatin1String("abs")).toString().toStdString(), file)) {
+        } else if (!FetchUrlToFile(address, file)) {
             return false;  // a sheet the engine keeps closed and we cannot fetch
         }
         message.Parts.push_back({file, name});
@@ -146,13 +154,15 @@ bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName) {
         QVariant collected;
         if (!browser->RunScript(QString::fromLatin1(kCollectScript), collected)) return false;
         const QJsonObject page = QJsonDocument::fromJson(collected.toString().toUtf8()).object();
-        const std::string base = ArchiveBase(page.value(QLatin1String("url")).toString().toStdString());
+        const std::string url = page.value(QLatin1String("url")).toString().toStdString();
+        const std::string base = ArchiveBase(url);
+        const bool localPage = IsFileUrl(url);
 
         TArchiveWorkFolder work(fileName);
         if (!work.Ok()) return false;
         TMimeMessage message;
-        if (!AddImages(page.value(QLatin1String("images")).toArray(), base, work, message)) return false;
-        if (!AddStyleSheets(page.value(QLatin1String("sheets")).toArray(), work, message)) return false;
+        if (!AddImages(page.value(QLatin1String("images")).toArray(), base, localPage, work, message)) return false;
+        if (!AddStyleSheets(page.value(QLatin1String("sheets")).toArray(), localPage, work, message)) return false;
 
         message.Html = GetWebDocumentHtml(browser, kDocumentCharset);
         if (message.Html.empty()) return false;

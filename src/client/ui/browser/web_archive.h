@@ -21,8 +21,9 @@ std::string ArchivePartName(std::string_view imageUrl, std::string_view base);
 bool HasStyleSheetsOrImages(TKxWebBrowser* browser);
 
 // Writes the archive: the page's HTML, then every image (fetched; the same
-// part name once) and every style sheet. False, with fileName untouched,
-// when anything cannot be fetched or written.
+// part name once) and every style sheet. Inline ("data:") pictures stay in
+// the HTML; "file:" addresses are taken only from a local page. False, with
+// fileName untouched, when anything cannot be fetched or written.
 bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName);
 
 }  // namespace kx

@@ -34,13 +34,14 @@ std::string PngBytes() {
     return bytes.toStdString();
 }
 
-// A page with one image used twice and one style sheet.
-void WriteSite(const test::TempDir& dir, const std::string& picture) {
+// A page with one image used twice and one style sheet, plus what else the
+// body should hold.
+void WriteSite(const test::TempDir& dir, const std::string& picture, const std::string& more = {}) {
     test::WriteFile(dir / "site" / "pic.png", picture);
     test::WriteFile(dir / "site" / "style.css", "p { color: rgb(0, 128, 0); }\n");
     test::WriteFile(dir / "site" / "index.html",
                     "<html><head><link rel=stylesheet href=\"style.css\"></head><body>"
-                    "<p>Tisk <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p></body></html>");
+                    "<p>Tisk <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p>" + more + "</body></html>");
 }
 
 
@@ -61,7 +62,11 @@ void CheckArchive(const std::string& archive, size_t pictureSize) {
 TEST(HtmlUtils, WebArchiveOfAServedPage) {
     test::TempDir dir;
     const std::string picture = PngBytes();
-    WriteSite(dir, picture);
+    // An inline picture needs no part; a page from the net gets no local file.
+    test::WriteFile(dir / "secret.png", picture);
+    WriteSite(dir, picture,
+              "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\"><img src=\"file://" +
+                  (dir / "secret.png").string() + "\">");
     test::HttpFolderServer server((dir / "site").string());
     ASSERT_NE(server.Port(), 0);
     auto browser = test::NewBrowser();
@@ -71,7 +76,7 @@ TEST(HtmlUtils, WebArchiveOfAServedPage) {
     ASSERT_TRUE(SaveWebDocumentAsMht(browser.get(), archive));
     CheckArchive(archive, picture.size());
     // Only the archive is left beside it: the work folder is gone.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
 
 TEST(HtmlUtils, WebArchiveOfALocalPageCopiesItsFiles) {
