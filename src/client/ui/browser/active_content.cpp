@@ -57,7 +57,8 @@ bool SetLocalActiveContentAllowed(const std::string& programFileName, bool allow
             for (const char* action : kActions)
                 ok = RegWriteIntegerEx(TRegRoot::CurrentUser, kLockdownZoneKey, action, policy) && ok;
         }
-        for (const char* action : kActions) ok = RegWriteIntegerEx(TRegRoot::CurrentUser, kZoneKey, action, policy) && ok;
+        for (const char* action : kActions)
+            ok = RegWriteIntegerEx(TRegRoot::CurrentUser, kZoneKey, action, policy) && ok;
         ApplyStoredActiveContent(BrowserProfile());
         return ok;
     } catch (...) {

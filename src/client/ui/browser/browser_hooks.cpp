@@ -59,7 +59,8 @@ bool TBrowserHooks::eventFilter(QObject* watched, QEvent* event) {
         if (mouse) {
             const Qt::MouseButton button =
                 type == QEvent::ContextMenu ? Qt::RightButton : static_cast<QMouseEvent*>(event)->button();
-            Deliver(host, browser, [type, button](IBrowserHost* h, QWebEngineView* b) { h->BrowserMouseEvent(type, button, b); });
+            Deliver(host, browser,
+                    [type, button](IBrowserHost* h, QWebEngineView* b) { h->BrowserMouseEvent(type, button, b); });
             return button == Qt::RightButton;  // the engine never sees it, so shows no menu
         }
         const auto* keyEvent = static_cast<QKeyEvent*>(event);
@@ -67,7 +68,8 @@ bool TBrowserHooks::eventFilter(QObject* watched, QEvent* event) {
         const Qt::KeyboardModifiers modifiers = keyEvent->modifiers();
         const bool press = type == QEvent::KeyPress;
         const bool repeat = keyEvent->isAutoRepeat();
-        Deliver(host, browser, [=](IBrowserHost* h, QWebEngineView* b) { h->BrowserKeyEvent(code, modifiers, press, repeat, b); });
+        Deliver(host, browser,
+                [=](IBrowserHost* h, QWebEngineView* b) { h->BrowserKeyEvent(code, modifiers, press, repeat, b); });
         return false;
     } catch (...) {
         return false;  // the event goes on as if there were no hook

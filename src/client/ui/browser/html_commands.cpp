@@ -43,9 +43,8 @@ bool EngineAction(std::string_view command, QWebEnginePage::WebAction& action) {
 
 // Block format names and the tags they stand for.
 constexpr std::pair<std::string_view, std::string_view> kBlockFormats[] = {
-    {"Normal", "p"},        {"Formatted", "pre"},   {"Address", "address"}, {"Heading 1", "h1"},
-    {"Heading 2", "h2"},    {"Heading 3", "h3"},    {"Heading 4", "h4"},    {"Heading 5", "h5"},
-    {"Heading 6", "h6"},    {"Paragraph", "div"},
+    {"Normal", "p"},     {"Formatted", "pre"}, {"Address", "address"}, {"Heading 1", "h1"}, {"Heading 2", "h2"},
+    {"Heading 3", "h3"}, {"Heading 4", "h4"},  {"Heading 5", "h5"},    {"Heading 6", "h6"}, {"Paragraph", "div"},
 };
 
 std::string BlockTag(const std::string& name) {
@@ -109,8 +108,7 @@ bool GetCommandState(TKxWebBrowser* browser, std::string_view command) {
 
 bool IsCommandEnabled(TKxWebBrowser* browser, std::string_view command) {
     QWebEnginePage::WebAction action{};
-    if (EngineAction(command, action))
-        return HasHtmlDocument(browser) && browser->page()->action(action)->isEnabled();
+    if (EngineAction(command, action)) return HasHtmlDocument(browser) && browser->page()->action(action)->isEnabled();
     if (SameCommand(command, "CreateBookmark")) return CanCreateBookmark(browser);
     return ScriptBool(browser, QStringLiteral("document.queryCommandEnabled(%1)").arg(Js(command)));
 }
@@ -124,7 +122,8 @@ bool ExecCommand(TKxWebBrowser* browser, std::string_view command, const std::st
     }
     if (SameCommand(command, "CreateBookmark")) return CreateBookmark(browser, value);
     if (SameCommand(command, "InsertImage")) return InsertImage(browser, value);
-    if (SameCommand(command, "CreateLink")) return value.empty() ? CreateLink(browser) : RunExec(browser, "createLink", value);
+    if (SameCommand(command, "CreateLink"))
+        return value.empty() ? CreateLink(browser) : RunExec(browser, "createLink", value);
     if (SameCommand(command, "FormatBlock")) return RunExec(browser, command, BlockTag(value));
     const bool done = RunExec(browser, command, value);
     if (done && IsJustify(command)) return SetSelectionTextJustify(browser);
@@ -143,12 +142,14 @@ bool ExecCommand(TKxWebBrowser* browser, std::string_view command, int value) {
 
 std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
     const std::string value =
-        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command))).toStdString();
+        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)))
+            .toStdString();
     return SameCommand(command, "FormatBlock") ? BlockName(value) : value;
 }
 
 int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
-    const QString value = ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
+    const QString value =
+        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
     if (SameCommand(command, "FontSize")) {
         // The engine answers a mixed selection with its first size; the
         // editor's answer there is "no size".
@@ -183,20 +184,22 @@ void GetBlockFormats(TKxWebBrowser* browser, std::vector<std::string>& list) {
 }
 
 std::string GetBookmarkName(TKxWebBrowser* browser) {
-    return ScriptText(browser, QStringLiteral("(function(){let e=%1; while(e&&!(e.tagName==='A'&&e.name)) e=e.parentElement;"
-                                              " return e?e.name:'';})()")
-                                   .arg(QLatin1String(kSelectionElement)))
+    return ScriptText(browser,
+                      QStringLiteral("(function(){let e=%1; while(e&&!(e.tagName==='A'&&e.name)) e=e.parentElement;"
+                                     " return e?e.name:'';})()")
+                          .arg(QLatin1String(kSelectionElement)))
         .toStdString();
 }
 
 bool SetShowZeroBorders(TKxWebBrowser* browser, bool on) {
     // An adopted sheet is not part of the document, so it is never saved.
-    return ScriptBool(browser,
-                      QStringLiteral("(function(){const on=%1; const keep=document.adoptedStyleSheets.filter(s=>!s.kxZeroBorders);"
-                                     " if(on){const s=new CSSStyleSheet(); s.kxZeroBorders=true;"
-                                     " s.replaceSync('table,td,th{outline:1px dotted #c0c0c0}'); keep.push(s);}"
-                                     " document.adoptedStyleSheets=keep; return true;})()")
-                          .arg(on ? QLatin1String("true") : QLatin1String("false")));
+    return ScriptBool(
+        browser,
+        QStringLiteral("(function(){const on=%1; const keep=document.adoptedStyleSheets.filter(s=>!s.kxZeroBorders);"
+                       " if(on){const s=new CSSStyleSheet(); s.kxZeroBorders=true;"
+                       " s.replaceSync('table,td,th{outline:1px dotted #c0c0c0}'); keep.push(s);}"
+                       " document.adoptedStyleSheets=keep; return true;})()")
+            .arg(on ? QLatin1String("true") : QLatin1String("false")));
 }
 
 bool SetAbsolutePositioning(TKxWebBrowser*, bool) { return false; }
@@ -204,17 +207,19 @@ bool SetAbsolutePositioning(TKxWebBrowser*, bool) { return false; }
 bool SetKeepSelection(TKxWebBrowser* browser, bool) { return HasHtmlDocument(browser); }
 
 bool IsTextSelection(TKxWebBrowser* browser) {
-    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); return !!s && s.rangeCount>0;})()"));
+    return ScriptBool(browser,
+                      QStringLiteral("(function(){const s=window.getSelection(); return !!s && s.rangeCount>0;})()"));
 }
 
 bool CanCreateBookmark(TKxWebBrowser* browser) { return IsTextSelection(browser); }
 
 bool CreateBookmark(TKxWebBrowser* browser, const std::string& name) {
     if (name.empty()) return false;
-    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return false;"
-                                              " const r=s.getRangeAt(0); const a=document.createElement('a'); a.name=%1;"
-                                              " a.appendChild(r.extractContents()); r.insertNode(a); return true;})()")
-                                   .arg(JsString(name)));
+    return ScriptBool(browser,
+                      QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return false;"
+                                     " const r=s.getRangeAt(0); const a=document.createElement('a'); a.name=%1;"
+                                     " a.appendChild(r.extractContents()); r.insertNode(a); return true;})()")
+                          .arg(JsString(name)));
 }
 
 bool PasteHtml(TKxWebBrowser* browser, const std::string& html) {
@@ -247,36 +252,47 @@ bool CreateLink(TKxWebBrowser* browser) {
 }
 
 int GetBackgroundColor(TKxWebBrowser* browser) {
-    const QString value = ScriptText(
-        browser, QStringLiteral("(function(){const e=%1; return e?(e.getAttribute('bgcolor')||''):'';})()").arg(QLatin1String(kSelectionElement)));
+    const QString value =
+        ScriptText(browser, QStringLiteral("(function(){const e=%1; return e?(e.getAttribute('bgcolor')||''):'';})()")
+                                .arg(QLatin1String(kSelectionElement)));
     if (value.isEmpty() || !value.startsWith(QLatin1Char('#'))) return 0xFFFFFF;
     return CssColorToNumber(value.toStdString(), 0xFFFFFF);
 }
 
 bool SetBackgroundColor(TKxWebBrowser* browser, int color) {
-    return ScriptBool(browser, QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount||!document.body) return false;"
-                                              " document.body.setAttribute('bgcolor', %1); return true;})()")
-                                   .arg(JsString(NumberToCssColor(color))));
+    return ScriptBool(
+        browser,
+        QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount||!document.body) return false;"
+                       " document.body.setAttribute('bgcolor', %1); return true;})()")
+            .arg(JsString(NumberToCssColor(color))));
 }
 
 bool SetSelectionTextJustify(TKxWebBrowser* browser) {
-    return ScriptBool(browser, QStringLiteral("(function(){const e=%1; if(!e) return false; e.style.textJustify=''; return true;})()")
-                                   .arg(QLatin1String(kSelectionElement)));
+    return ScriptBool(
+        browser, QStringLiteral("(function(){const e=%1; if(!e) return false; e.style.textJustify=''; return true;})()")
+                     .arg(QLatin1String(kSelectionElement)));
 }
 
 std::string GetBaseHref(TKxWebBrowser* browser) {
-    return ScriptText(browser, QStringLiteral("(function(){const b=document.querySelector('base'); return b?(b.getAttribute('href')||''):'';})()"))
+    return ScriptText(
+               browser,
+               QStringLiteral(
+                   "(function(){const b=document.querySelector('base'); return b?(b.getAttribute('href')||''):'';})()"))
         .toStdString();
 }
 
 bool SetBaseHref(TKxWebBrowser* browser, const std::string& href) {
     if (href.empty())
-        return ScriptBool(browser, QStringLiteral("(function(){const b=document.querySelector('base'); if(b) b.remove(); return false;})()")) ;
-    return ScriptBool(browser, QStringLiteral("(function(){let b=document.querySelector('base'); if(!b){ b=document.createElement('base');"
-                                              " let h=document.head; if(!h){ h=document.createElement('head');"
-                                              " document.documentElement.insertBefore(h, document.documentElement.firstChild);}"
-                                              " h.insertBefore(b, h.firstChild);} b.setAttribute('href', %1); return true;})()")
-                                   .arg(JsString(href)));
+        return ScriptBool(
+            browser,
+            QStringLiteral("(function(){const b=document.querySelector('base'); if(b) b.remove(); return false;})()"));
+    return ScriptBool(
+        browser,
+        QStringLiteral("(function(){let b=document.querySelector('base'); if(!b){ b=document.createElement('base');"
+                       " let h=document.head; if(!h){ h=document.createElement('head');"
+                       " document.documentElement.insertBefore(h, document.documentElement.firstChild);}"
+                       " h.insertBefore(b, h.firstChild);} b.setAttribute('href', %1); return true;})()")
+            .arg(JsString(href)));
 }
 
 void FocusWebDocument(TKxWebBrowser* browser) {
@@ -285,7 +301,8 @@ void FocusWebDocument(TKxWebBrowser* browser) {
 
 int CssColorToNumber(std::string_view css, int fallback) {
     const QString text = QString::fromUtf8(css.data(), static_cast<qsizetype>(css.size())).trimmed();
-    static const QRegularExpression kRgb(QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([\\d.]+)\\s*)?\\)$"));
+    static const QRegularExpression kRgb(
+        QStringLiteral("^rgba?\\(\\s*(\\d+)\\s*,\\s*(\\d+)\\s*,\\s*(\\d+)\\s*(?:,\\s*([\\d.]+)\\s*)?\\)$"));
     static const QRegularExpression kHex(QStringLiteral("^#([0-9a-fA-F]{6})$"));
     if (const auto m = kRgb.match(text); m.hasMatch()) {
         // A fully transparent colour is no colour set.

@@ -69,8 +69,8 @@ bool IsDesignMode(TKxWebBrowser* browser) {
 bool SetDesignMode(TKxWebBrowser* browser, bool on) {
     if (!HasHtmlDocument(browser)) return false;
     QVariant ignored;
-    return browser->RunScript(on ? QStringLiteral("document.designMode = 'on'") : QStringLiteral("document.designMode = 'off'"),
-                              ignored);
+    return browser->RunScript(
+        on ? QStringLiteral("document.designMode = 'on'") : QStringLiteral("document.designMode = 'off'"), ignored);
 }
 
 }  // namespace kx

@@ -49,14 +49,14 @@ std::string GetWebDocumentHtml(TKxWebBrowser* browser, std::string_view declared
     if (declaredCharset.empty()) return PageString(browser, QStringLiteral("document.documentElement.outerHTML"));
     // A copy is relabelled, so the bytes written and the charset they claim
     // agree when the file is opened again.
-    return PageString(browser,
-                      QStringLiteral("(function(cs){const c=document.documentElement.cloneNode(true);"
-                                     " for(const m of c.querySelectorAll('meta[charset]')) m.setAttribute('charset', cs);"
-                                     " for(const m of c.querySelectorAll('meta[http-equiv]'))"
-                                     "  if(m.httpEquiv.toLowerCase()==='content-type' && /charset=/i.test(m.content))"
-                                     "   m.content=m.content.replace(/charset=[^;]*/i, 'charset='+cs);"
-                                     " return c.outerHTML;})(%1)")
-                          .arg(JsString(std::string(declaredCharset))));
+    return PageString(
+        browser, QStringLiteral("(function(cs){const c=document.documentElement.cloneNode(true);"
+                                " for(const m of c.querySelectorAll('meta[charset]')) m.setAttribute('charset', cs);"
+                                " for(const m of c.querySelectorAll('meta[http-equiv]'))"
+                                "  if(m.httpEquiv.toLowerCase()==='content-type' && /charset=/i.test(m.content))"
+                                "   m.content=m.content.replace(/charset=[^;]*/i, 'charset='+cs);"
+                                " return c.outerHTML;})(%1)")
+                     .arg(JsString(std::string(declaredCharset))));
 }
 
 std::string GetWebDocumentText(TKxWebBrowser* browser) {
@@ -115,8 +115,8 @@ bool SaveWebDocument(TKxWebBrowser* browser, const std::string& fileName) {
         // The whole content first: a page that stops answering leaves the
         // old file as it was.
         std::ostringstream content;
-        const bool ok = ext == ".txt" ? SaveWebDocumentTextToStream(browser, content)
-                                      : SaveWebDocumentToStream(browser, content);
+        const bool ok =
+            ext == ".txt" ? SaveWebDocumentTextToStream(browser, content) : SaveWebDocumentToStream(browser, content);
         if (!ok) return false;
         WriteFileAtomic(fileName, content.str());
         return true;

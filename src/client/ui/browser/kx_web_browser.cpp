@@ -6,8 +6,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTimer>
-#include <QWebEnginePage>
 #include <QWebEngineHttpRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>

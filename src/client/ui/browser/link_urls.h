@@ -7,9 +7,9 @@
 namespace kx {
 
 // The scheme prefixes in their fixed order; a link kind is an index here.
-inline constexpr std::string_view kLinkSchemes[] = {"file:///", "ftp://",  "gopher://", "http://",
-                                                    "https://", "javascript:", "mailto:", "news:",
-                                                    "res://",   "telnet://", "view-source:"};
+inline constexpr std::string_view kLinkSchemes[] = {"file:///", "ftp://",      "gopher://",   "http://",
+                                                    "https://", "javascript:", "mailto:",     "news:",
+                                                    "res://",   "telnet://",   "view-source:"};
 inline constexpr int kLinkKindFile = 0;
 inline constexpr int kLinkKindHttp = 3;
 inline constexpr int kLinkKindMail = 6;

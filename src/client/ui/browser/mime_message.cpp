@@ -5,10 +5,10 @@
 
 #include <random>
 
+#include "client/ui/browser/html_saving.h"
 #include "common/files/atomic_file.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
-#include "client/ui/browser/html_saving.h"
 
 namespace kx {
 namespace {
@@ -72,11 +72,11 @@ void AppendHeaders(std::string& out, const TMimeMessage& message, const std::str
 
 std::string MimeTypeOfName(std::string_view partName) {
     static const std::pair<std::string_view, std::string_view> kTypes[] = {
-        {".gif", "image/gif"},    {".jpg", "image/jpeg"},      {".jpeg", "image/jpeg"}, {".jpe", "image/jpeg"},
-        {".png", "image/png"},    {".bmp", "image/bmp"},       {".ico", "image/x-icon"}, {".svg", "image/svg+xml"},
-        {".webp", "image/webp"},  {".tif", "image/tiff"},      {".tiff", "image/tiff"}, {".css", "text/css"},
-        {".htm", "text/html"},    {".html", "text/html"},      {".js", "application/javascript"},
-        {".xml", "text/xml"},     {".txt", "text/plain"},
+        {".gif", "image/gif"},   {".jpg", "image/jpeg"}, {".jpeg", "image/jpeg"},           {".jpe", "image/jpeg"},
+        {".png", "image/png"},   {".bmp", "image/bmp"},  {".ico", "image/x-icon"},          {".svg", "image/svg+xml"},
+        {".webp", "image/webp"}, {".tif", "image/tiff"}, {".tiff", "image/tiff"},           {".css", "text/css"},
+        {".htm", "text/html"},   {".html", "text/html"}, {".js", "application/javascript"}, {".xml", "text/xml"},
+        {".txt", "text/plain"},
     };
     std::string_view name = partName.substr(0, partName.find_first_of("?#"));
     const size_t slash = name.find_last_of("/\\");

@@ -13,7 +13,8 @@ namespace kx {
 namespace {
 
 constexpr const char* kZone = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Zones\\0";
-constexpr const char* kLockdownZone = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Lockdown_Zones\\0";
+constexpr const char* kLockdownZone =
+    "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings\\Lockdown_Zones\\0";
 constexpr const char* kLockdown =
     "Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_LOCALMACHINE_LOCKDOWN";
 
@@ -72,8 +73,9 @@ TEST(BrowserSettings, AFailedWriteAnswersFalse) {
 
 TEST(BrowserSettings, ActiveContentSwitchesPageScriptsOfOurProfile) {
     test::TestFolderRoots roots;
-    const std::string page = "<html><body><p id=p>static</p>"
-                             "<script>document.getElementById('p').textContent='scripted'</script></body></html>";
+    const std::string page =
+        "<html><body><p id=p>static</p>"
+        "<script>document.getElementById('p').textContent='scripted'</script></body></html>";
     auto browser = test::NewBrowser();
 
     ASSERT_TRUE(SetLocalActiveContentAllowed("Kartex4", false));

@@ -36,19 +36,21 @@ bool LoadPage(TKxWebBrowser& browser, const std::string& html) {
 
 bool SelectElement(TKxWebBrowser& browser, const std::string& id) {
     QVariant done;
-    return browser.RunScript(QStringLiteral("(function(){const e=document.getElementById(%1); if(!e) return false;"
-                                            " const r=document.createRange(); r.selectNodeContents(e);"
-                                            " const s=window.getSelection(); s.removeAllRanges(); s.addRange(r); return true;})()")
-                                 .arg(JsString(id)),
-                             done) &&
+    return browser.RunScript(
+               QStringLiteral("(function(){const e=document.getElementById(%1); if(!e) return false;"
+                              " const r=document.createRange(); r.selectNodeContents(e);"
+                              " const s=window.getSelection(); s.removeAllRanges(); s.addRange(r); return true;})()")
+                   .arg(JsString(id)),
+               done) &&
            done.toBool();
 }
 
 HttpFolderServer::HttpFolderServer(const std::string& folder) {
     process_.setStandardErrorFile(QProcess::nullDevice());
-    process_.start(QStringLiteral("python3"), {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"),
-                                               QStringLiteral("0"), QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
-                                               QStringLiteral("--directory"), QString::fromStdString(folder)});
+    process_.start(QStringLiteral("python3"),
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
+                    QString::fromStdString(folder)});
     if (!process_.waitForStarted(10000)) return;
     // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
     static const QRegularExpression kPort(QStringLiteral("port (\\d+)"));

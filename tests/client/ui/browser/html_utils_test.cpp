@@ -58,9 +58,10 @@ TEST(HtmlUtils, NavigationGivesUpAtItsTimeLimit) {
 
 TEST(HtmlUtils, EditingCommandsActOnTheSelection) {
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(test::LoadPage(*browser, "<html><body><p id=b>plain <b id=bold>bold</b></p>"
-                                         "<p><font size=5 id=big>big</font></p><p id=mixed><font size=5>a</font>"
-                                         "<font size=1>b</font></p></body></html>"));
+    ASSERT_TRUE(test::LoadPage(*browser,
+                               "<html><body><p id=b>plain <b id=bold>bold</b></p>"
+                               "<p><font size=5 id=big>big</font></p><p id=mixed><font size=5>a</font>"
+                               "<font size=1>b</font></p></body></html>"));
     ASSERT_TRUE(SetDesignMode(browser.get(), true));
     browser->setFocus();
 

@@ -41,9 +41,9 @@ void WriteSite(const test::TempDir& dir, const std::string& picture, const std::
     test::WriteFile(dir / "site" / "style.css", "p { color: rgb(0, 128, 0); }\n");
     test::WriteFile(dir / "site" / "index.html",
                     "<html><head><link rel=stylesheet href=\"style.css\"></head><body>"
-                    "<p>Tisk <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p>" + more + "</body></html>");
+                    "<p>Tisk <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p>" +
+                        more + "</body></html>");
 }
-
 
 void CheckArchive(const std::string& archive, size_t pictureSize) {
     const std::string parts = test::RunPython(kReadArchive, {QString::fromStdString(archive)});
