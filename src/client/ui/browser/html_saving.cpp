@@ -47,16 +47,20 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 std::string GetWebDocumentHtml(TKxWebBrowser* browser, std::string_view declaredCharset) {
     if (declaredCharset.empty()) return PageString(browser, QStringLiteral("document.documentElement.outerHTML"));
-    // A copy is relabelled, so the bytes written and the charset they claim
-    // agree when the file is opened again.
-    return PageString(
-        browser, QStringLiteral("(function(cs){const c=document.documentElement.cloneNode(true);"
-                                " for(const m of c.querySelectorAll('meta[charset]')) m.setAttribute('charset', cs);"
-                                " for(const m of c.querySelectorAll('meta[http-equiv]'))"
-                                "  if(m.httpEquiv.toLowerCase()==='content-type' && /charset=/i.test(m.content))"
-                                "   m.content=m.content.replace(/charset=[^;]*/i, 'charset='+cs);"
-                                " return c.outerHTML;})(%1)")
-                     .arg(JsString(std::string(declaredCharset))));
+    // A copy is relabelled (or, without a declaration, gets one), so the
+    // bytes written and the charset they claim agree when read again.
+    return PageString(browser,
+                      QStringLiteral("(function(cs){const c=document.documentElement.cloneNode(true); let named=false;"
+                                     " for(const m of c.querySelectorAll('meta[charset]')){"
+                                     "  m.setAttribute('charset', cs); named=true; }"
+                                     " for(const m of c.querySelectorAll('meta[http-equiv]'))"
+                                     "  if(m.httpEquiv.toLowerCase()==='content-type' && /charset=/i.test(m.content)){"
+                                     "   m.content=m.content.replace(/charset=[^;]*/i, 'charset='+cs); named=true; }"
+                                     " const head=c.querySelector('head');"
+                                     " if(!named && head){ const m=document.createElement('meta');"
+                                     "  m.setAttribute('charset', cs); head.insertBefore(m, head.firstChild); }"
+                                     " return c.outerHTML;})(%1)")
+                          .arg(JsString(std::string(declaredCharset))));
 }
 
 std::string GetWebDocumentText(TKxWebBrowser* browser) {

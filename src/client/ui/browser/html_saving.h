@@ -13,8 +13,9 @@ class TKxWebBrowser;
 
 // The page's HTML (outer HTML of the document element), UTF-8; empty when
 // there is no HTML document or the page does not answer. With a charset,
-// the page's own charset declarations (meta tags) name that charset instead,
-// for HTML that is written out in it; the page itself is not changed.
+// the page's own charset declarations (meta tags) name that charset instead
+// (a page without one gets a meta tag), for HTML that is written out in it;
+// the page itself is not changed.
 std::string GetWebDocumentHtml(TKxWebBrowser* browser, std::string_view declaredCharset = {});
 // The page's visible text, UTF-8; empty as above.
 std::string GetWebDocumentText(TKxWebBrowser* browser);

@@ -1,7 +1,6 @@
 #include "client/ui/browser/mime_message.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 #include <random>
 
@@ -43,11 +42,7 @@ std::string NewBoundary() {
     return boundary;
 }
 
-std::string MailDate() {
-    return QLocale::c()
-        .toString(QDateTime::currentDateTime(), QStringLiteral("ddd, dd MMM yyyy hh:mm:ss t"))
-        .toStdString();
-}
+std::string MailDate() { return QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString(); }
 
 // Header values from the program never carry line breaks into the header.
 std::string OneLine(std::string_view text) {
@@ -64,7 +59,8 @@ void AppendHeaders(std::string& out, const TMimeMessage& message, const std::str
     out += "X-Priority: 3\r\n";
     out += "Mime-Version: 1.0\r\n";
     out += "X-Mailer: Kartex4\r\n";
-    out += "Content-Type: multipart/related;\r\n\tboundary=\"" + boundary + "\";\r\n\ttype=\"text/html\"\r\n\r\n";
+    // Parameters on one line: some readers do not unfold headers.
+    out += "Content-Type: multipart/related; boundary=\"" + boundary + "\"; type=\"text/html\"\r\n\r\n";
     out += "This is a multipart message in mime format.\r\n";
 }
 
@@ -141,15 +137,17 @@ std::string BuildMimeMessageText(const TMimeMessage& message) {
     std::string out;
     AppendHeaders(out, message, boundary);
     out += "\r\n--" + boundary + "\r\n";
-    out += "Content-Type: text/html;\r\n\tcharset=\"" + std::string(kCharset) + "\"\r\n";
-    out += "Content-Transfer-Encoding: quoted-printable\r\nContent-Disposition: inline\r\n\r\n";
+    out += "Content-Type: text/html; charset=\"" + std::string(kCharset) + "\"\r\n";
+    out += "Content-Transfer-Encoding: quoted-printable\r\nContent-Disposition: inline\r\n";
+    if (!message.HtmlLocation.empty()) out += "Content-Location: " + OneLine(message.HtmlLocation) + "\r\n";
+    out += "\r\n";
     out += EncodeQuotedPrintable(Utf8ToCp1250Html(message.Html));
     for (const TMimePart& part : message.Parts) {
         const std::string bytes = ReadFileBytes(part.File);
         out += "\r\n--" + boundary + "\r\n";
         out += "Content-Type: " + MimeTypeOfName(part.PartName) + "\r\n";
         out += "Content-Transfer-Encoding: base64\r\nContent-Disposition: inline\r\n";
-        out += "Content-Location: " + OneLine(part.PartName) + "\r\n\r\n";
+        out += "Content-Location: " + OneLine(part.Location.empty() ? part.PartName : part.Location) + "\r\n\r\n";
         out += EncodeBase64Lines(bytes);
     }
     out += "\r\n--" + boundary + "--\r\n";

@@ -2,7 +2,9 @@
 // The text of a MIME web archive: a multipart/related message whose first
 // part is the page's HTML (windows-1250, quoted-printable) and whose further
 // parts are the files the page refers to (base64), each with the
-// Content-Location under which the page names it.
+// Content-Location under which the page finds it. Readers that resolve only
+// absolute locations (as our engine does) need the page's own address on
+// the HTML part and absolute addresses on the others.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,11 +13,13 @@ namespace kx {
 
 struct TMimePart {
     std::string File;      // the file that holds the part's bytes
-    std::string PartName;  // its Content-Location, as collected
+    std::string PartName;  // its name as collected; one part per name
+    std::string Location;  // its Content-Location; the part name when empty
 };
 
 struct TMimeMessage {
-    std::string Html;  // UTF-8
+    std::string Html;          // UTF-8
+    std::string HtmlLocation;  // the page's address; no Content-Location when empty
     std::vector<TMimePart> Parts;
     std::string Subject;
     std::string FromName;

@@ -71,6 +71,13 @@ bool IsFileUrl(const std::string& url) { return Lower(url.substr(0, 5)) == "file
 // net that names "file:" addresses gets nothing of the user's disk.
 bool MayFetch(const std::string& url, bool localPage) { return localPage || !IsFileUrl(url); }
 
+// Pages made from text in memory have no address a reader could resolve.
+bool HasLocatableScheme(const std::string& url) {
+    const std::string lower = Lower(url.substr(0, 8));
+    return lower.starts_with("file:") || lower.starts_with("http:") || lower.starts_with("https:") ||
+           lower.starts_with("ftp:");
+}
+
 bool HasPart(const TMimeMessage& message, const std::string& name) {
     for (const TMimePart& part : message.Parts)
         if (part.PartName == name) return true;
@@ -87,7 +94,7 @@ bool AddImages(const QJsonArray& images, const std::string& base, bool localPage
         if (HasPart(message, name)) continue;
         const std::string file = work.NextFile(message.Parts.size() + 1);
         if (!FetchUrlToFile(url, file)) return false;
-        message.Parts.push_back({file, name});
+        message.Parts.push_back({file, name, url});
     }
     return true;
 }
@@ -110,7 +117,7 @@ bool AddStyleSheets(const QJsonArray& sheets, bool localPage, const TArchiveWork
         } else if (!FetchUrlToFile(address, file)) {
             return false;  // a sheet the engine keeps closed and we cannot fetch
         }
-        message.Parts.push_back({file, name});
+        message.Parts.push_back({file, name, address});
     }
     return true;
 }
@@ -165,6 +172,7 @@ bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName) {
         if (!AddStyleSheets(page.value(QLatin1String("sheets")).toArray(), localPage, work, message)) return false;
 
         message.Html = GetWebDocumentHtml(browser, kDocumentCharset);
+        if (HasLocatableScheme(url)) message.HtmlLocation = url;
         if (message.Html.empty()) return false;
         message.Subject = std::filesystem::path(fileName).stem().string();
         message.FromName = QCoreApplication::applicationName().toStdString();

@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -39,13 +40,18 @@ std::string PngBytes() {
 void WriteSite(const test::TempDir& dir, const std::string& picture, const std::string& more = {}) {
     test::WriteFile(dir / "site" / "pic.png", picture);
     test::WriteFile(dir / "site" / "style.css", "p { color: rgb(0, 128, 0); }\n");
+    // windows-1250 without a declaration, as the system's own pages are.
     test::WriteFile(dir / "site" / "index.html",
                     "<html><head><link rel=stylesheet href=\"style.css\"></head><body>"
-                    "<p>Tisk <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p>" +
+                    "<p>Tisk \x8Elu\x9Dou\xE8k\xFD <img src=\"pic.png\"> a znovu <img src=\"pic.png\"></p>" +
                         more + "</body></html>");
 }
 
-void CheckArchive(const std::string& archive, size_t pictureSize) {
+// The archive as Python's mail parser reads it: multipart/related, the HTML
+// first (windows-1250, at the page's address), then the picture once and
+// the style sheet, each at the address the page finds it under.
+void CheckArchive(const std::string& archive, size_t pictureSize, const std::string& pageUrl,
+                  const std::string& folderUrl) {
     const std::string parts = test::RunPython(kReadArchive, {QString::fromStdString(archive)});
     std::istringstream lines(parts);
     std::string line;
@@ -53,10 +59,10 @@ void CheckArchive(const std::string& archive, size_t pictureSize) {
     while (std::getline(lines, line)) got.push_back(line);
     ASSERT_EQ(got.size(), 4u) << parts;
     EXPECT_EQ(got[0], "multipart/related True");
-    EXPECT_EQ(got[1].rfind("text/html - ", 0), 0u) << got[1];
+    EXPECT_EQ(got[1].rfind("text/html " + pageUrl + " ", 0), 0u) << got[1];
     EXPECT_NE(got[1].find(" windows-1250"), std::string::npos) << got[1];
-    EXPECT_EQ(got[2], "image/png pic.png " + std::to_string(pictureSize) + " -");
-    EXPECT_EQ(got[3].rfind("text/css style.css ", 0), 0u) << got[3];
+    EXPECT_EQ(got[2], "image/png " + folderUrl + "pic.png " + std::to_string(pictureSize) + " -");
+    EXPECT_EQ(got[3].rfind("text/css " + folderUrl + "style.css ", 0), 0u) << got[3];
 }
 
 TEST(HtmlUtils, WebArchiveOfAServedPage) {
@@ -67,14 +73,28 @@ TEST(HtmlUtils, WebArchiveOfAServedPage) {
     WriteSite(dir, picture,
               "<img src=\"data:image/gif;base64,R0lGODlhAQABAAAAACw=\"><img src=\"file://" +
                   (dir / "secret.png").string() + "\">");
-    test::HttpFolderServer server((dir / "site").string());
-    ASSERT_NE(server.Port(), 0);
+    auto server = std::make_unique<test::HttpFolderServer>((dir / "site").string());
+    ASSERT_NE(server->Port(), 0);
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(NavigateAndWait(browser.get(), server.Url("index.html")));
+    ASSERT_TRUE(NavigateAndWait(browser.get(), server->Url("index.html")));
     EXPECT_TRUE(HasStyleSheetsOrImages(browser.get()));
     const std::string archive = (dir / "saved.mht").string();
     ASSERT_TRUE(SaveWebDocumentAsMht(browser.get(), archive));
-    CheckArchive(archive, picture.size());
+    CheckArchive(archive, picture.size(), server->Url("index.html"), server->Url(""));
+    // The engine opens the archive (the server gone) and finds text, picture
+    // and style in its parts.
+    server.reset();
+    auto reader = test::NewBrowser();
+    ASSERT_TRUE(NavigateAndWait(reader.get(), "file://" + archive));
+    QVariant shown;
+    EXPECT_TRUE(test::WaitUntil([&] {
+        return reader->RunScript(
+                   QStringLiteral("document.body.innerText.startsWith('Tisk Žluťoučký') &&"
+                                  " document.images[0].complete && document.images[0].naturalWidth === 7 &&"
+                                  " getComputedStyle(document.querySelector('p')).color === 'rgb(0, 128, 0)'"),
+                   shown) &&
+               shown.toBool();
+    }));
     // Only the archive is left beside it: the work folder is gone.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
 }
@@ -84,10 +104,11 @@ TEST(HtmlUtils, WebArchiveOfALocalPageCopiesItsFiles) {
     const std::string picture = PngBytes();
     WriteSite(dir, picture);
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(NavigateAndWait(browser.get(), "file://" + (dir / "site" / "index.html").string()));
+    const std::string folderUrl = "file://" + (dir / "site").string() + "/";
+    ASSERT_TRUE(NavigateAndWait(browser.get(), folderUrl + "index.html"));
     const std::string archive = (dir / "local.mht").string();
     ASSERT_TRUE(SaveWebDocumentAsMht(browser.get(), archive));
-    CheckArchive(archive, picture.size());
+    CheckArchive(archive, picture.size(), folderUrl + "index.html", folderUrl);
 }
 
 TEST(HtmlUtils, AFailedArchiveLeavesTheTargetUntouched) {
