@@ -191,11 +191,22 @@ TEST_F(UserFormCache, WithoutLastUpdateNothingIsCachedAndBadInputRaises) {
     std::string definition;
     form.GetFormDefinition(definition);
     EXPECT_EQ(databases.GetKeyCount(), 0);
+    TCachedIFM* none = nullptr;
+    EXPECT_EQ(databases.FindOrAdd(rec.get())->GetForms().Find("CZ", 0, "", "x.ifm", none), TCachedIFMList::kNotFound);
     try {
         form.LoadFromStream("<FORM><MAIN>");
         ADD_FAILURE();
     } catch (const ETemplateError& e) {
         EXPECT_EQ(std::string(e.what()).rfind("Invalid XML, parse Error ", 0), 0u) << e.what();
+    }
+    // A cached item whose parts are no XML document.
+    databases.FindOrAdd(rec.get())->GetForms().Put("", "garbage", 1, "x", "ADMIN", "card.ifm", "CZ");
+    TCachedUserFormTemplate broken(rec.get(), &databases);
+    try {
+        broken.LoadFromStream(Reduced("x"));
+        ADD_FAILURE();
+    } catch (const ETemplateError& e) {
+        EXPECT_STREQ(e.what(), "Invalid XML from IFM cache");
     }
     TCachedUserFormTemplate noKey(rec.get(), &databases);
     EXPECT_THROW(noKey.LoadFromStream("<FORM last_update=\"x\"/>"), EAssertionFailed);
