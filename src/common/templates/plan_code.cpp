@@ -37,6 +37,7 @@ Day Make(int year, int month, int day) { return static_cast<Day>(EncodeDate(year
 
 // Out-of-range results become kLastDay + 1, which the step guard refuses.
 Day AddMonths(Day d, int count, bool clampDay = true) {
+    if (!InRange(d)) return kLastDay + 1;
     const Ymd p = Split(d);
     const int total = p.year * 12 + (p.month - 1) + count;
     const int year = total / 12, month = total % 12 + 1;
@@ -94,7 +95,8 @@ public:
 
 private:
     bool allowedDay(Day d) const { return days_ & (1u << WeekdayBit(d)); }
-    bool allowedMonth(Day d) const { return months_ & (1u << (Split(d).month - 1)); }
+    // Days outside the calendar are never allowed: stepping there ends the item.
+    bool allowedMonth(Day d) const { return InRange(d) && (months_ & (1u << (Split(d).month - 1))); }
     bool allowed(Day d) const { return allowedDay(d) && allowedMonth(d); }
     bool after(Day d) const { return d > sd_ || (d == sd_ && ti_ > st_); }
     Minutes at(Day d) const { return d * kMinutesPerDay + ti_; }
@@ -406,7 +408,7 @@ bool GetNearestPlanDate(std::string_view code, TDateTime& date) {
         ItemEvaluation evaluation(item, sd, st);
         if (!evaluation.hasDays()) continue;
         const std::optional<Minutes> candidate = evaluation.run();
-        if (!candidate) continue;
+        if (!candidate || !InRange(*candidate / kMinutesPerDay)) continue;
         if (!best || *candidate < *best) best = candidate;
         result = *best != start;
     }

@@ -87,6 +87,20 @@ TEST(PlanCode, NextRunOfEachRule) {
     }
 }
 
+// At the end of the calendar no rule steps past it: they end with nothing.
+TEST(PlanCode, NothingBeyondTheLastDay) {
+    for (const char* code : {"B001WeekYear12:00", "AWeekYear02:00", "C001MonYear08:00", "E-01WeekYear12:00",
+                             "I001WeekYear12:00", "J001WeekYear12:00", "G001WeekYear12:00", "M1MonYear08:00",
+                             "Y01.01Week12:00", "TWeek01:00", "HWeek08:00", "W1Week08:00", "D1Week08:00",
+                             "B999999999999WeekYear12:00", "B002WeekYearBef12:00"}) {
+        SCOPED_TRACE(code);
+        const Next next = Nearest(code, "9999-12-31 23:30:00");
+        EXPECT_FALSE(next.found);
+        EXPECT_EQ(next.date, "9999-12-31 23:59:59");
+    }
+    EXPECT_EQ(Nearest("C001MonYear08:00", "0001-01-01 00:00:00").date, "0001-01-01 08:00:00");
+}
+
 TEST(PlanCode, EmptyCodeLeavesTheDate) {
     TDateTime date = DefStrToDateTime("2024-06-03 10:30:00");
     const TDateTime before = date;
