@@ -1,0 +1,48 @@
+// plannext CODE START       -> "true|false yyyy-mm-dd hh:nn:ss"
+// plannext --workday DATE   -> "true|false" (working day)
+// Errors print "error: <text>" and exit 1.
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "common/logging/errors.h"
+#include "common/templates/plan_calendar.h"
+#include "common/templates/plan_code.h"
+#include "common/text/time_utils.h"
+
+namespace {
+
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:nn:ss", strictly.
+kx::TDateTime ReadDate(std::string_view text, bool withTime) {
+    const std::string_view pattern = withTime ? "dddd-dd-dd dd:dd:dd" : "dddd-dd-dd";
+    bool ok = text.size() == pattern.size();
+    for (size_t i = 0; ok && i < pattern.size(); ++i)
+        ok = pattern[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : pattern[i] == text[i];
+    if (!ok) throw kx::EConvertError("'" + std::string(text) + "' is not a date in the form " + std::string(pattern));
+    return kx::DefStrToDateTime(text);
+}
+
+int Run(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--workday") {
+        std::puts(kx::CheckHolidays(ReadDate(argv[2], false)) ? "true" : "false");
+        return 0;
+    }
+    if (argc != 3) throw kx::EConvertError("usage: plannext CODE START | plannext --workday DATE");
+    kx::TDateTime date = ReadDate(argv[2], true);
+    const bool found = kx::GetNearestPlanDate(argv[1], date);
+    std::printf("%s %s\n", found ? "true" : "false", kx::DateTimeToDEF_DateTimeFormat(date).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::printf("error: %s\n", e.what());
+        return 1;
+    }
+}
