@@ -291,7 +291,7 @@ void TReportEngine::StoreResults(const std::string& stream) {
 
 void TReportEngine::StoreResultsInContainer(const THKStreams& entries) {
     State = rsStoringResults;
-    Results.ClearStreams();
+    // Results started empty with this run and holds the barcode pictures.
     for (int i = 0; i < entries.Count(); ++i) {
         const std::string& name = entries.Name(i);
         if (SameTextAscii(name, kQueryResultEntry)) {
