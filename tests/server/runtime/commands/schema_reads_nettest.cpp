@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+
+#include "common/streams/hk_streams.h"
 
 #include "support/fb_test_db.h"
 #include "support/protocol_exchange.h"
@@ -84,6 +87,22 @@ TEST_P(SchemaReads, ClassPreviewWithoutTemplate) {
                                                              ",CLASSES_ID=" + std::to_string(person);
     EXPECT_EQ(Ask("1 getClassPreview langid=CZ," + key), "1 classPreviewFailed Template not found.");
     EXPECT_EQ(Ask("2 getClassPreview " + key), "2 classPreviewFailed FindClassPreviewTemplate: LangID is required param.");
+}
+
+TEST_P(SchemaReads, ClassPreviewRunsItsReport) {
+    const std::string sol = v4 ? ",SOL_ID=1" : "";
+    const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"Karta\"><MAIN kind=\"html\"><![CDATA[<p>$WHO</p>]]>"
+                               "</MAIN><PARAMETER name=\"WHO\" kind=\"string\" value=\"\"/></REPORT>";
+    const std::string uploaded = AskWithData("1", "uploadTemplate", report, "location=Card,extension=rpt" + sol);
+    ASSERT_NE(uploaded.find("templateUploaded"), std::string::npos) << uploaded;
+    const std::string header = Ask("2 getClassPreview location=Card,langid=CZ,WHO=a<b" + sol);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(header, m, std::regex("2 mfStream (\\d+)"))) << header;
+    THKStreams container;
+    container.LoadFromStream(client.ReadBytes(std::stoul(m[1])).value_or(""));
+    ASSERT_NE(container.FindStream("INLINEREPORT_Card.htm"), nullptr);
+    EXPECT_EQ(*container.FindStream("INLINEREPORT_Card.htm"), "<p>a&lt;b</p>");
+    EXPECT_EQ(Ask("3 getClassPreview location=None,langid=CZ" + sol), "3 classPreviewFailed Template not found.");
 }
 
 TEST_P(SchemaReads, PropertiesValuesAndThemes) {
