@@ -105,6 +105,60 @@ TEST_P(SchemaReads, ClassPreviewRunsItsReport) {
     EXPECT_EQ(Ask("3 getClassPreview location=None,langid=CZ" + sol), "3 classPreviewFailed Template not found.");
 }
 
+// The entries of a report container frame.
+std::vector<std::string> ContainerNames(TLineClient& client, const std::string& header, const std::string& id) {
+    std::smatch m;
+    if (!std::regex_match(header, m, std::regex(id + " mfStream (\\d+)"))) return {header};
+    THKStreams container;
+    container.LoadFromStream(client.ReadBytes(std::stoul(m[1])).value_or(""));
+    std::vector<std::string> names;
+    for (int i = 0; i < container.Count(); ++i) names.push_back(container.Name(i));
+    return names;
+}
+
+TEST_P(SchemaReads, ObjectPreviewFallsBackClassParentGeneric) {
+    std::string object, personKey, employeeKey;
+    if (v4) {
+        object = "SOL_ID=1,OBJECT_ID=-6";
+        personKey = "1_1";
+        employeeKey = "1_2";
+    } else {
+        Isql({"INSERT INTO OBJECTS (NAME, CLASSES_DB, CLASSES_ID) SELECT 'Jan', RPL_GUID_DB, RPL_GUID_ID FROM CLASSES "
+              "WHERE NAME='Employee'"});
+        object = "OBJECTS_DB=" + IsqlValue("select RPL_GUID_DB from OBJECTS where NAME='Jan'") +
+                 ",OBJECTS_ID=" + IsqlValue("select RPL_GUID_ID from OBJECTS where NAME='Jan'");
+        personKey = IsqlValue("select RPL_GUID_DB || '_' || RPL_GUID_ID from CLASSES where NAME='Person'");
+        employeeKey = IsqlValue("select RPL_GUID_DB || '_' || RPL_GUID_ID from CLASSES where NAME='Employee'");
+    }
+    const std::string sol = v4 ? ",SOL_ID=1" : "";
+    int uploads = 100;
+    auto upload = [&](const std::string& location, const std::string& special, const std::string& kind) {
+        const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"" + location + "\" special=\"" + special +
+                                   "\"><MAIN kind=\"" + kind + "\"><![CDATA[x]]></MAIN></REPORT>";
+        const std::string reply = AskWithData(std::to_string(++uploads), "uploadTemplate", report,
+                                               "location=" + location + sol);
+        EXPECT_NE(reply.find("templateUploaded"), std::string::npos) << reply;
+    };
+    const std::string ask = "getObjectPreview langid=CZ," + object;
+    EXPECT_EQ(Ask("1 " + ask), "1 objectPreviewFailed Template not found.");
+    upload("OBJPREVIEW_CZ", "", "html");
+    EXPECT_EQ(ContainerNames(client, Ask("2 " + ask), "2"), std::vector<std::string>{"INLINEREPORT_OBJPREVIEW_CZ.htm"});
+    upload("PersonCard", "OBJPREVIEW_CZ_" + personKey, "html");
+    EXPECT_EQ(ContainerNames(client, Ask("3 " + ask), "3"), std::vector<std::string>{"INLINEREPORT_PersonCard.htm"});
+    upload("EmployeeCard", "OBJPREVIEW_CZ_" + employeeKey, "css");
+    EXPECT_EQ(ContainerNames(client, Ask("4 " + ask), "4"), std::vector<std::string>{"EmployeeCard.css"});
+    // A stored preview that cannot run reports its run's failure.
+    upload("Broken", "", "htm");
+    EXPECT_EQ(Ask("5 getObjectPreview location=Broken,langid=CZ" + sol).rfind("5 commandFail This is not a report template.", 0), 0u);
+
+    // A report run of the template the data stream holds, and of a stored one.
+    const std::string given = "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[$A]]></MAIN>"
+                              "<PARAMETER name=\"A\" value=\"\"/></REPORT>";
+    EXPECT_EQ(ContainerNames(client, AskWithData("6", "inlineReportEx", given, "location=Given,A=1" + sol), "6"),
+              std::vector<std::string>{"INLINEREPORT_Given.htm"});
+    EXPECT_EQ(Ask("7 inlineReport location=Missing" + sol).rfind("7 commandFail This is not a report template.", 0), 0u);
+}
+
 TEST_P(SchemaReads, PropertiesValuesAndThemes) {
     std::vector<std::string> names = Texts(Frame(Ask("1 getProperties"), "1", "properties"), "NAME");
     std::sort(names.begin(), names.end());
