@@ -188,4 +188,11 @@ void RunReportTemplateStream(std::string_view templateStream, const std::string&
 void RunReportTemplateFile(const std::string& fileName, const std::string& outputFolder, std::string_view paramText,
                            std::string& mainFile, std::string& errorText);
 
+// The print settings file of a shown document: the document's path (a
+// leading "file://" removed) with the extension ".pt" when that file exists,
+// else the print style's file "<style> <language>.pt" in the installation's
+// templates folder.
+std::string GetPrintTemplateFileName(std::string_view document, std::string_view styleName,
+                                     std::string_view langId);
+
 }  // namespace kx

@@ -1,11 +1,14 @@
 // The report engine's plain functions: a template run into a container, and
 // a container's entries into a folder.
 #include <exception>
+#include <filesystem>
 
 #include "common/files/file_utils.h"
+#include "common/files/folders.h"
 #include "common/templates/report_engine.h"
 #include "common/templates/report_files.h"
 #include "common/text/str_utils.h"
+#include "common/text/text_case.h"
 #include "common/text/whole_number.h"
 
 namespace kx {
@@ -66,6 +69,18 @@ void RunReportTemplateStream(std::string_view templateStream, const std::string&
     mainFile.clear();
     if (RunReportTemplateToContainer(templateStream, container, paramText, errorText))
         ExtractReportStreams(container, outputFolder, mainFile);
+}
+
+std::string GetPrintTemplateFileName(std::string_view document, std::string_view styleName,
+                                     std::string_view langId) {
+    std::string path(document);
+    if (path.size() >= 7 && SameTextAscii(std::string_view(path).substr(0, 7), "file://")) path.erase(0, 7);
+    const size_t slash = path.find_last_of('/'), dot = path.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
+    path += ".pt";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+    return ClientFolders().InstallTemplatesFolder + std::string(styleName) + " " + std::string(langId) + ".pt";
 }
 
 void RunReportTemplateFile(const std::string& fileName, const std::string& outputFolder, std::string_view paramText,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "common/files/folders.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -363,6 +364,16 @@ TEST(ReportEngine, ExtractReportStreamsSkipsNamesThatLeaveTheFolder) {
     EXPECT_FALSE(fs::exists(temp / "b.txt"));
     ExtractReportStreams("not a container", temp.str(), mainFile);
     EXPECT_EQ(mainFile, "");
+}
+
+TEST(ReportEngine, PrintTemplateOfADocument) {
+    test::TempDir temp;
+    test::WriteFile(temp / "Sales.pt", "pt");
+    const std::string shown = (temp / "Sales.xml").string();
+    EXPECT_EQ(GetPrintTemplateFileName("FILE://" + shown, "Standard", "CZ"), (temp / "Sales.pt").string());
+    EXPECT_EQ(GetPrintTemplateFileName(shown, "Standard", "CZ"), (temp / "Sales.pt").string());
+    EXPECT_EQ(GetPrintTemplateFileName((temp / "Other.xml").string(), "Standard", "CZ"),
+              ClientFolders().InstallTemplatesFolder + "Standard CZ.pt");
 }
 
 }  // namespace
