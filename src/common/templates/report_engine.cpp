@@ -229,7 +229,7 @@ void TReportEngine::StartQuery() {
 }
 
 void TReportEngine::HandleCommandReply(const std::string& command, const std::string& text) {
-    if (!(ServerMode() || SendWithoutConnection) || State == rsIdle) return;
+    if (!(ServerMode() || SendWithoutConnection) || State == rsIdle || State == rsCanceled) return;
     if (SameTextAscii(command, "commandFail")) Fail(text);
 }
 

@@ -200,6 +200,18 @@ TEST(ReportEngine, FailuresEndOnTheFailurePage) {
     }
 }
 
+TEST(ReportEngine, CanceledRunIgnoresLaterReplies) {
+    test::TempDir temp;
+    ServerRun run(temp.str());
+    run.engine.Run();
+    run.engine.Cancel();
+    run.engine.HandleStreamReply(ReportTemplate("html", ""), false);
+    run.engine.HandleCommandReply("commandFail", "late");
+    EXPECT_EQ(run.engine.State, rsCanceled);
+    EXPECT_EQ(run.ended, "");
+    EXPECT_EQ(run.engine.ErrorText, "");
+}
+
 TEST(ReportEngine, EmptyReportNameFailsBeforeDeletingAnything) {
     test::TempDir temp;
     test::WriteFile(temp / "keep.txt", "keep");
