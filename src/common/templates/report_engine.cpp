@@ -11,6 +11,7 @@
 #include "common/text/quoted_pair.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/text/whole_number.h"
 
 namespace kx {
 
@@ -24,8 +25,6 @@ constexpr std::string_view kCanceled = "about:NavigationCanceled";
 constexpr std::array<std::string_view, 6> kKnownElements = {"QUERY", "MAIN", "PARAMETER", "GRAPH", "PP_TEMPLATE",
                                                             "EXTERNAL"};
 
-std::string SolIdPair(int32_t solId) { return QuotedPair("SOL_ID=" + std::to_string(solId)); }
-
 bool IsKnownElement(std::string_view name) {
     for (std::string_view known : kKnownElements)
         if (known == name) return true;
@@ -33,6 +32,8 @@ bool IsKnownElement(std::string_view name) {
 }
 
 }  // namespace
+
+std::string SolIdPair(int64_t solId) { return QuotedPair("SOL_ID=" + std::to_string(solId)); }
 
 std::string TReportEngine::ReportName(std::string_view location) {
     const size_t slash = location.find_last_of("/\\");
@@ -75,6 +76,21 @@ void TReportEngine::CancelRun(bool breakQuery) {
     DocumentURL = kCanceled;
     if (breakQuery && Sends()) Send("cxQueryBreak", "");
     if (OnCanceled) OnCanceled(*this);
+}
+
+void TReportEngine::SetUpContainerRun(std::string_view paramText, bool compressed) {
+    ContainerMode = true;
+    ParamsGiven = true;
+    Compressed = compressed;
+    Params = ParseParamsText(paramText);
+    Storage.Location = ParamValue(Params, "location");
+    SolID = WholeNumberOr(ParamValue(Params, "SOL_ID"), 0);
+}
+
+std::string TReportEngine::OneLineErrorText() const {
+    std::string text = ErrorText;
+    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) text.replace(at, 2, "\\n");
+    return text;
 }
 
 void TReportEngine::Run() {

@@ -49,6 +49,9 @@ inline constexpr std::string_view kQueryResultEntry = "QUERYRESULT";
 
 class TReportEngine;
 
+// The pair "SOL_ID=<id>" in double quotes, as every template request ends.
+std::string SolIdPair(int64_t solId);
+
 // The connection of server mode; the engine only hands it back to the send
 // events.
 using TReportConnection = const void*;
@@ -120,6 +123,13 @@ public:
     int GraphIndex = 0, GraphsDone = 0;
     THKStreams Results;       // container mode
     std::string QueryResult;  // container mode
+
+    // A container run with its parameter values given by a parameter text:
+    // Params from the text, the storage location from its "location", SolID
+    // from "SOL_ID" (0 when missing or not a number).
+    void SetUpContainerRun(std::string_view paramText, bool compressed);
+    // ErrorText on one line: every CR LF written as the two characters "\n".
+    std::string OneLineErrorText() const;
 
     // Starts a run; in server mode it returns at once and the run goes on in
     // the reply handlers.

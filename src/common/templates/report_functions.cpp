@@ -9,16 +9,10 @@
 #include "common/templates/report_files.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
-#include "common/text/whole_number.h"
 
 namespace kx {
 
 namespace {
-
-std::string OneLine(std::string text) {
-    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) text.replace(at, 2, "\\n");
-    return text;
-}
 
 std::string WithoutInlinePrefix(const std::string& name) {
     return name.starts_with(kInlineReportPrefix) ? name.substr(kInlineReportPrefix.size()) : name;
@@ -29,16 +23,11 @@ std::string WithoutInlinePrefix(const std::string& name) {
 bool RunReportTemplateToContainer(std::string_view templateStream, std::string& result, std::string_view paramText,
                                   std::string& errorText) {
     TReportEngine engine;
-    engine.ContainerMode = true;
-    engine.Params = ParseParamsText(paramText);
-    engine.Storage.Location = ParamValue(engine.Params, "location");
-    engine.SolID = WholeNumberOr(ParamValue(engine.Params, "SOL_ID"), 0);
-    engine.ParamsGiven = true;
-    engine.Compressed = false;
+    engine.SetUpContainerRun(paramText, false);
     engine.Template.LoadFromStream(templateStream);
     engine.Run();
     engine.Results.SaveToStream(result);
-    errorText = OneLine(engine.ErrorText);
+    errorText = engine.OneLineErrorText();
     return errorText.empty();
 }
 

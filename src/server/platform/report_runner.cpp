@@ -20,13 +20,6 @@ TQueryTemplateRun CurrentQueryRun() {
     return queryRun;
 }
 
-std::string OneLine(std::string text) {
-    for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) text.replace(at, 2, "\\n");
-    return text;
-}
-
-std::string SolIdPair(int64_t solId) { return QuotedPair("SOL_ID=" + std::to_string(solId)); }
-
 // A stored template by its storage; the caller sees an empty stream when it
 // cannot be read.
 void LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, int kind, std::string& stream) {
@@ -113,12 +106,7 @@ TReportLoaders PlatformReportLoaders(TPlatform& platform) {
 bool RunReportTemplate(std::string_view paramText, const std::string* templateStream, std::string& output,
                        bool compress, const TReportLoaders& loaders, std::string& errorText) {
     TReportEngine engine;
-    engine.ContainerMode = true;
-    engine.ParamsGiven = true;
-    engine.Compressed = compress;
-    engine.Params = ParseParamsText(paramText);
-    engine.SolID = WholeNumberOr(ParamValue(engine.Params, "SOL_ID"), 0);
-    engine.Storage.Location = ParamValue(engine.Params, "location");
+    engine.SetUpContainerRun(paramText, compress);
     engine.Storage.User = ParamValue(engine.Params, "user");
     engine.Storage.Key.DbID = engine.SolID;
     if (templateStream) engine.Template.LoadFromStream(*templateStream);
@@ -138,7 +126,7 @@ bool RunReportTemplate(std::string_view paramText, const std::string* templateSt
             return loaders.LoadReportSubTemplate(e, item, error, files, params);
         };
     engine.Run();
-    errorText = OneLine(engine.ErrorText);
+    errorText = engine.OneLineErrorText();
     if (!errorText.empty()) return false;
     engine.Results.SaveToStream(output);
     return true;
