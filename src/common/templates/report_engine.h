@@ -44,8 +44,9 @@ enum : uint8_t {
 
 // The entry name prefix of the document a viewer is to show.
 inline constexpr std::string_view kInlineReportPrefix = "INLINEREPORT_";
-// The entry of a query result container that holds the result document.
-inline constexpr std::string_view kQueryResultEntry = "QUERYRESULT";
+// The entry of a query result container that holds the result document
+// (the query engine names the same entry).
+inline constexpr std::string_view kReportQueryResultEntry = "QUERYRESULT";
 
 class TReportEngine;
 

@@ -5,7 +5,6 @@
 
 #include "common/templates/report_engine.h"
 #include "common/text/quoted_pair.h"
-#include "common/text/whole_number.h"
 #include "server/platform/platform.h"
 
 namespace kx {
@@ -31,23 +30,17 @@ void LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, in
 }
 
 void ExecuteQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
-                          std::string& errorText, const StringList& params) {
-    const int32_t solId = WholeNumberOr(ParamValue(params, "SOL_ID"), 0);
+                          std::string& errorText, const StringList& params, const std::string& paramText) {
+    const TQueryTemplateRun run = CurrentQueryRun();
+    if (!run) {
+        errorText = "Query templates cannot be run by this server.";
+        return;
+    }
     try {
-        std::ostringstream stored;
-        std::string loadError, lastUpdate;
-        if (!platform.GetTemplate(BuildTemplateParams(query, 2, -1) + "," + SolIdPair(solId), stored, loadError,
-                                  lastUpdate))
-            throw EReportError("Template not found.");
-        const TQueryTemplateRun run = CurrentQueryRun();
-        if (!run) throw EReportError("Query templates cannot be run by this server.");
-        std::string runError;
-        if (!run(platform, stored.str(), params, solId, result, runError))
-            throw EReportError(runError.empty() ? "The query failed." : runError);
+        run(platform, query, result, errorText, {}, params, paramText);
     } catch (const std::exception& e) {
         result.clear();
-        if (!errorText.empty()) errorText += " ";
-        errorText += e.what();
+        errorText += (errorText.empty() ? "" : " ") + std::string(e.what());
     }
 }
 
@@ -93,8 +86,8 @@ TReportLoaders PlatformReportLoaders(TPlatform& platform) {
         LoadStoredTemplate(platform, s, 3, stream);
     };
     l.ExecuteQueryTemplate = [&platform](const TTemplateStorage& query, std::string& result, std::string& error,
-                                         const StringList& params, const std::string&) {
-        ExecuteQueryTemplate(platform, query, result, error, params);
+                                         const StringList& params, const std::string& paramText) {
+        ExecuteQueryTemplate(platform, query, result, error, params, paramText);
     };
     l.LoadReportSubTemplate = [&platform](TReportEngine& engine, const std::string& item, std::string& error,
                                           THKStreams& files, StringList& params) {

@@ -34,13 +34,16 @@ struct TReportLoaders {
         LoadReportSubTemplate;
 };
 
-// Runs one loaded query template, its parameter values taken as given (the
-// run never asks for values), and writes its uncompressed result container
-// (the result document as the entry QUERYRESULT) into result. False with the
-// run's error text.
-using TQueryTemplateRun = std::function<bool(TPlatform& platform, std::string_view queryTemplate,
-                                             const StringList& params, int32_t solId, std::string& result,
-                                             std::string& errorText)>;
+// Runs the stored query template of a report (found by its storage, the
+// solution id being the SOL_ID of params), its parameter values taken from
+// params without asking, and writes its uncompressed result container (the
+// result document as the entry QUERYRESULT) into result, or sets errorText
+// ("Template not found." for a missing template). formData: the user form
+// data some callers hand on (empty for reports).
+using TQueryTemplateRun =
+    std::function<void(TPlatform& platform, const TTemplateStorage& query, std::string& result,
+                       std::string& errorText, const std::string& formData, const StringList& params,
+                       const std::string& paramText)>;
 
 // How every report run of this process runs query templates; set once at
 // start-up. Unset: a report with a query fails with a clear text.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/templates/report_engine.h"
+#include "common/text/whole_number.h"
 #include "common/xml/xml_document.h"
 #include "server/platform/report_runner.h"
 #include "stored_item_test_support.h"
@@ -11,18 +12,23 @@
 namespace kx::test {
 namespace {
 
-// The query templates of these tests: the select of an SQL element, run with
-// the platform's plain select (standing in for the platform's query engine).
-bool RunSqlQueryTemplate(TPlatform& platform, std::string_view queryTemplate, const StringList&, int32_t,
-                         std::string& result, std::string& errorText) {
-    const XmlDocument doc = XmlDocument::LoadMemory(queryTemplate);
-    std::ostringstream out;
-    if (!platform.SqlSelect(doc.root().child("SQL").text(), out, errorText, false)) return false;
+// The query templates of these tests: the select of an SQL element of the
+// stored template, run with the platform's plain select (standing in for the
+// platform's query engine).
+void RunSqlQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
+                         std::string& errorText, const std::string&, const StringList& params, const std::string&) {
+    std::ostringstream stored, out;
+    std::string lastUpdate;
+    if (!platform.GetTemplate(BuildTemplateParams(query, 2, -1) + "," + SolIdPair(WholeNumberOr(
+                                  ParamValue(params, "SOL_ID"), 0)),
+                              stored, errorText, lastUpdate))
+        return;
+    const XmlDocument doc = XmlDocument::LoadMemory(stored.str());
+    if (!platform.SqlSelect(doc.root().child("SQL").text(), out, errorText, false)) return;
     THKStreams container;
     container.Compressed = false;
-    container.AddStream(kQueryResultEntry, out.str());
+    container.AddStream(kReportQueryResultEntry, out.str());
     container.SaveToStream(result);
-    return true;
 }
 
 const std::string kStyleSheet =
@@ -99,6 +105,10 @@ TEST_P(ReportRunner, FailuresGiveTheRunsText) {
     EXPECT_EQ(error, "Template not found.");
 
     Store("SalesQ", kQuery);
+    SetQueryTemplateRun([](TPlatform&, const TTemplateStorage&, std::string&, std::string&, const std::string&,
+                           const StringList&, const std::string&) { throw EReportError("broken"); });
+    EXPECT_FALSE(Run("location=Sales", container));
+    EXPECT_EQ(error, "broken");
     SetQueryTemplateRun(nullptr);
     EXPECT_FALSE(Run("location=Sales", container));
     EXPECT_EQ(error, "Query templates cannot be run by this server.");
