@@ -5,6 +5,7 @@
 #include "common/text/format_settings.h"
 #include "common/files/ini_file.h"
 #include "common/text/str_utils.h"
+#include "server/platform/report_runner.h"
 
 namespace kx {
 namespace {
@@ -67,6 +68,7 @@ const TServerSettings& ServerSettings() { return Current(); }
 
 void SetServerSettings(TServerSettings settings) {
     SetXmlIndent(settings.XMLIndent);
+    SetReportDisplayFormats(settings.FloatFormat, settings.DateFormat, settings.TimeFormat);
     Current() = std::move(settings);
 }
 

@@ -8,6 +8,7 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/platform/platform.h"
+#include "server/platform/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/worker_commands.h"
@@ -83,12 +84,13 @@ void AddReads(TWorkerCommandTable& t) {
         "classSelectFailed");
 }
 
-// The preview's template is found; running it needs the report runner,
-// which the server does not have yet.
-bool ClassPreview(TThrDMWorker& w, TResult&, std::string& e) {
+// The class's preview report (its own, an ancestor's or the generic one)
+// runs to a result container.
+bool ClassPreview(TThrDMWorker& w, TResult& r, std::string& e) {
     StringList params = WorkerParams(w);
+    if (ParamValue(params, "extension").empty()) SetParamValue(params, "extension", "rpt");
+    TPlatform& p = *w.Platform();
     if (ParamValue(params, "location").empty()) {
-        TPlatform& p = *w.Platform();
         const char* dbColumn = p.Is4x() ? "SOL_ID" : "CLASSES_DB";
         const char* idColumn = p.Is4x() ? "CLASS_ID" : "CLASSES_ID";
         std::string location, user = w.Param("UserName");
@@ -98,10 +100,10 @@ bool ClassPreview(TThrDMWorker& w, TResult&, std::string& e) {
         SetParamValue(params, "location", location);
         SetParamValue(params, "user", user);
     }
-    // Without a template of its own the search names the generic one.
-    const std::string location = ParamValue(params, "location");
-    e = location.empty() || location == "CLASSPREVIEW_" + ParamValue(params, "langid") ? "Template not found."
-                                                                                      : "NOT IMPLEMENTED";
+    const std::string text = JoinCommaQuoted(params);
+    if (RunReportTemplate(text, nullptr, r.Stream, w.Param("CompressedStreams") == "1", PlatformReportLoaders(p), e))
+        return true;
+    if (!p.TemplateExists(text)) e = "Template not found.";
     return false;
 }
 

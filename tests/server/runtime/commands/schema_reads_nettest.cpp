@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+
+#include "common/streams/hk_streams.h"
 
 #include "support/fb_test_db.h"
 #include "support/protocol_exchange.h"
@@ -84,6 +87,76 @@ TEST_P(SchemaReads, ClassPreviewWithoutTemplate) {
                                                              ",CLASSES_ID=" + std::to_string(person);
     EXPECT_EQ(Ask("1 getClassPreview langid=CZ," + key), "1 classPreviewFailed Template not found.");
     EXPECT_EQ(Ask("2 getClassPreview " + key), "2 classPreviewFailed FindClassPreviewTemplate: LangID is required param.");
+}
+
+TEST_P(SchemaReads, ClassPreviewRunsItsReport) {
+    const std::string sol = v4 ? ",SOL_ID=1" : "";
+    const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"Karta\"><MAIN kind=\"html\"><![CDATA[<p>$WHO</p>]]>"
+                               "</MAIN><PARAMETER name=\"WHO\" kind=\"string\" value=\"\"/></REPORT>";
+    const std::string uploaded = AskWithData("1", "uploadTemplate", report, "location=Card,extension=rpt" + sol);
+    ASSERT_NE(uploaded.find("templateUploaded"), std::string::npos) << uploaded;
+    const std::string header = Ask("2 getClassPreview location=Card,langid=CZ,WHO=a<b" + sol);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(header, m, std::regex("2 mfStream (\\d+)"))) << header;
+    THKStreams container;
+    container.LoadFromStream(client.ReadBytes(std::stoul(m[1])).value_or(""));
+    ASSERT_NE(container.FindStream("INLINEREPORT_Card.htm"), nullptr);
+    EXPECT_EQ(*container.FindStream("INLINEREPORT_Card.htm"), "<p>a&lt;b</p>");
+    EXPECT_EQ(Ask("3 getClassPreview location=None,langid=CZ" + sol), "3 classPreviewFailed Template not found.");
+}
+
+// The entries of a report container frame.
+std::vector<std::string> ContainerNames(TLineClient& client, const std::string& header, const std::string& id) {
+    std::smatch m;
+    if (!std::regex_match(header, m, std::regex(id + " mfStream (\\d+)"))) return {header};
+    THKStreams container;
+    container.LoadFromStream(client.ReadBytes(std::stoul(m[1])).value_or(""));
+    std::vector<std::string> names;
+    for (int i = 0; i < container.Count(); ++i) names.push_back(container.Name(i));
+    return names;
+}
+
+TEST_P(SchemaReads, ObjectPreviewFallsBackClassParentGeneric) {
+    std::string object, personKey, employeeKey;
+    if (v4) {
+        object = "SOL_ID=1,OBJECT_ID=-6";
+        personKey = "1_1";
+        employeeKey = "1_2";
+    } else {
+        Isql({"INSERT INTO OBJECTS (NAME, CLASSES_DB, CLASSES_ID) SELECT 'Jan', RPL_GUID_DB, RPL_GUID_ID FROM CLASSES "
+              "WHERE NAME='Employee'"});
+        object = "OBJECTS_DB=" + IsqlValue("select RPL_GUID_DB from OBJECTS where NAME='Jan'") +
+                 ",OBJECTS_ID=" + IsqlValue("select RPL_GUID_ID from OBJECTS where NAME='Jan'");
+        personKey = IsqlValue("select RPL_GUID_DB || '_' || RPL_GUID_ID from CLASSES where NAME='Person'");
+        employeeKey = IsqlValue("select RPL_GUID_DB || '_' || RPL_GUID_ID from CLASSES where NAME='Employee'");
+    }
+    const std::string sol = v4 ? ",SOL_ID=1" : "";
+    int uploads = 100;
+    auto upload = [&](const std::string& location, const std::string& special, const std::string& kind) {
+        const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"" + location + "\" special=\"" + special +
+                                   "\"><MAIN kind=\"" + kind + "\"><![CDATA[x]]></MAIN></REPORT>";
+        const std::string reply = AskWithData(std::to_string(++uploads), "uploadTemplate", report,
+                                               "location=" + location + sol);
+        EXPECT_NE(reply.find("templateUploaded"), std::string::npos) << reply;
+    };
+    const std::string ask = "getObjectPreview langid=CZ," + object;
+    EXPECT_EQ(Ask("1 " + ask), "1 objectPreviewFailed Template not found.");
+    upload("OBJPREVIEW_CZ", "", "html");
+    EXPECT_EQ(ContainerNames(client, Ask("2 " + ask), "2"), std::vector<std::string>{"INLINEREPORT_OBJPREVIEW_CZ.htm"});
+    upload("PersonCard", "OBJPREVIEW_CZ_" + personKey, "html");
+    EXPECT_EQ(ContainerNames(client, Ask("3 " + ask), "3"), std::vector<std::string>{"INLINEREPORT_PersonCard.htm"});
+    upload("EmployeeCard", "OBJPREVIEW_CZ_" + employeeKey, "css");
+    EXPECT_EQ(ContainerNames(client, Ask("4 " + ask), "4"), std::vector<std::string>{"EmployeeCard.css"});
+    // A stored preview that cannot run reports its run's failure.
+    upload("Broken", "", "htm");
+    EXPECT_EQ(Ask("5 getObjectPreview location=Broken,langid=CZ" + sol).rfind("5 commandFail This is not a report template.", 0), 0u);
+
+    // A report run of the template the data stream holds, and of a stored one.
+    const std::string given = "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[$A]]></MAIN>"
+                              "<PARAMETER name=\"A\" value=\"\"/></REPORT>";
+    EXPECT_EQ(ContainerNames(client, AskWithData("6", "inlineReportEx", given, "location=Given,A=1" + sol), "6"),
+              std::vector<std::string>{"INLINEREPORT_Given.htm"});
+    EXPECT_EQ(Ask("7 inlineReport location=Missing" + sol).rfind("7 commandFail This is not a report template.", 0), 0u);
 }
 
 TEST_P(SchemaReads, PropertiesValuesAndThemes) {

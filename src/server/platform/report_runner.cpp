@@ -1,0 +1,137 @@
+#include "server/platform/report_runner.h"
+
+#include <mutex>
+#include <sstream>
+
+#include "common/templates/report_engine.h"
+#include "common/text/quoted_pair.h"
+#include "server/platform/platform.h"
+
+namespace kx {
+
+namespace {
+
+std::mutex queryRunLock;
+TQueryTemplateRun queryRun;
+
+TQueryTemplateRun CurrentQueryRun() {
+    std::lock_guard lock(queryRunLock);
+    return queryRun;
+}
+
+// A stored template by its storage; the caller sees an empty stream when it
+// cannot be read.
+void LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, int kind, std::string& stream) {
+    std::string params = BuildTemplateParams(storage, kind, -1);
+    if (platform.Is4x()) params += "," + SolIdPair(storage.Key.DbID);
+    std::ostringstream out;
+    std::string error, lastUpdate;
+    if (platform.GetTemplate(params, out, error, lastUpdate)) stream = out.str();
+}
+
+void ExecuteQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
+                          std::string& errorText, const StringList& params, const std::string& paramText) {
+    const TQueryTemplateRun run = CurrentQueryRun();
+    if (!run) {
+        errorText = "Query templates cannot be run by this server.";
+        return;
+    }
+    try {
+        run(platform, query, result, errorText, {}, params, paramText);
+    } catch (const std::exception& e) {
+        result.clear();
+        errorText += (errorText.empty() ? "" : " ") + std::string(e.what());
+    }
+}
+
+// Nested items of a 4.x report: "TEMPLATE" adds a stored template to the
+// result; configuration items and executed templates wait for their engines.
+bool LoadReportSubTemplate(TPlatform& platform, TReportEngine& engine, const std::string& item,
+                           std::string& errorText, THKStreams& files, StringList& params) {
+    if (!platform.Is4x()) return true;
+    if (item == "CONFIG" || item == "CONF_TEMPLATE") {
+        errorText = "ProcessSubCmds " + item + ": configuration items cannot be read by this server.";
+        return false;
+    }
+    if (item != "TEMPLATE") return true;
+    const std::string location = ParamValue(params, "location"), ext = ParamValue(params, "ext");
+    std::ostringstream out;
+    std::string lastUpdate;
+    const std::string text =
+        SolIdPair(engine.SolID) + "," + QuotedPair("location=" + location) + "," + QuotedPair("extension=" + ext);
+    if (!platform.GetTemplate(text, out, errorText, lastUpdate)) return false;
+    SetParamValue(params, "last_update", lastUpdate);
+    if (ParamValue(params, "filename").empty()) SetParamValue(params, "filename", location + "." + ext);
+    if (ParamValue(params, "execute") == "1") {
+        errorText = "ProcessSubCmds " + item + ": execute template TODO.";
+        return false;
+    }
+    files.AddStream(ParamValue(params, "filename"), out.str());
+    return true;
+}
+
+}  // namespace
+
+void SetQueryTemplateRun(TQueryTemplateRun run) {
+    std::lock_guard lock(queryRunLock);
+    queryRun = std::move(run);
+}
+
+TReportLoaders PlatformReportLoaders(TPlatform& platform) {
+    TReportLoaders l;
+    l.GetReportTemplate = [&platform](const TTemplateStorage& s, std::string& stream) {
+        LoadStoredTemplate(platform, s, 1, stream);
+    };
+    l.GetGraphTemplate = [&platform](const TTemplateStorage& s, std::string& stream) {
+        LoadStoredTemplate(platform, s, 3, stream);
+    };
+    l.ExecuteQueryTemplate = [&platform](const TTemplateStorage& query, std::string& result, std::string& error,
+                                         const StringList& params, const std::string& paramText) {
+        ExecuteQueryTemplate(platform, query, result, error, params, paramText);
+    };
+    l.LoadReportSubTemplate = [&platform](TReportEngine& engine, const std::string& item, std::string& error,
+                                          THKStreams& files, StringList& params) {
+        return LoadReportSubTemplate(platform, engine, item, error, files, params);
+    };
+    return l;
+}
+
+bool RunReportTemplate(std::string_view paramText, const std::string* templateStream, std::string& output,
+                       bool compress, const TReportLoaders& loaders, std::string& errorText) {
+    TReportEngine engine;
+    engine.SetUpContainerRun(paramText, compress);
+    engine.Storage.User = ParamValue(engine.Params, "user");
+    engine.Storage.Key.DbID = engine.SolID;
+    if (templateStream) engine.Template.LoadFromStream(*templateStream);
+    else engine.OnLoadTemplate = loaders.GetReportTemplate;
+    engine.OnLoadGraphTemplate = [&](TReportGraph& graph, std::string& stream) {
+        if (loaders.GetGraphTemplate) loaders.GetGraphTemplate(graph.Storage, stream);
+    };
+    if (loaders.ExecuteQueryTemplate)
+        engine.OnExecuteQuery = [&](const TTemplateStorage& query, std::string& result, std::string& error, void*,
+                                    const StringList& params, const std::string& requestParams) {
+            loaders.ExecuteQueryTemplate(query, result, error, params, requestParams);
+        };
+    if (loaders.LoadReportSubTemplate)
+        engine.OnExtensionElement = [&](TReportEngine& e, const std::string& item, std::string& error,
+                                        THKStreams& files, const StringList& attributes) {
+            StringList params = attributes;
+            return loaders.LoadReportSubTemplate(e, item, error, files, params);
+        };
+    engine.Run();
+    errorText = engine.OneLineErrorText();
+    if (!errorText.empty()) return false;
+    engine.Results.SaveToStream(output);
+    return true;
+}
+
+void SetReportDisplayFormats(const std::string& floatFormat, const std::string& dateFormat,
+                             const std::string& timeFormat) {
+    SetReportFormatProvider([=](std::string& f, std::string& d, std::string& t) {
+        f = floatFormat;
+        d = dateFormat;
+        t = timeFormat;
+    });
+}
+
+}  // namespace kx

@@ -1,0 +1,68 @@
+#pragma once
+// The server's report runs: a report template run into a result container
+// (the report engine's container mode), its templates, query runs and nested
+// items taken from the data platform. The commands InlineReport,
+// getObjectPreview, getClassPreview and getHomePage run their reports here.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/streams/hk_streams.h"
+#include "common/templates/template_header.h"
+#include "common/text/param_list.h"
+
+namespace kx {
+
+class TPlatform;
+class TReportEngine;
+
+// The four sources of a report run.
+struct TReportLoaders {
+    // Fill the stream with the template; an empty stream when it cannot be read.
+    std::function<void(const TTemplateStorage&, std::string& stream)> GetReportTemplate;
+    std::function<void(const TTemplateStorage&, std::string& stream)> GetGraphTemplate;
+    // Runs the report's query template into a result container, or sets the
+    // error text.
+    std::function<void(const TTemplateStorage& query, std::string& result, std::string& errorText,
+                       const StringList& params, const std::string& paramText)>
+        ExecuteQueryTemplate;
+    // A template element the engine does not know (a nested item): files for
+    // the result container. False with an error text.
+    std::function<bool(TReportEngine&, const std::string& item, std::string& errorText, THKStreams& files,
+                       StringList& params)>
+        LoadReportSubTemplate;
+};
+
+// Runs the stored query template of a report (found by its storage, the
+// solution id being the SOL_ID of params), its parameter values taken from
+// params without asking, and writes its uncompressed result container (the
+// result document as the entry QUERYRESULT) into result, or sets errorText
+// ("Template not found." for a missing template). formData: the user form
+// data some callers hand on (empty for reports).
+using TQueryTemplateRun =
+    std::function<void(TPlatform& platform, const TTemplateStorage& query, std::string& result,
+                       std::string& errorText, const std::string& formData, const StringList& params,
+                       const std::string& paramText)>;
+
+// How every report run of this process runs query templates; set once at
+// start-up. Unset: a report with a query fails with a clear text.
+void SetQueryTemplateRun(TQueryTemplateRun run);
+
+// The platform's loaders: templates through GetTemplate, queries through the
+// query template run, nested items through LoadReportSubTemplate.
+TReportLoaders PlatformReportLoaders(TPlatform& platform);
+
+// paramText: the report's location, user, SOL_ID and parameter values;
+// templateStream: the template itself, or null to load it by location and
+// user. Writes the result container (compressed when asked) into output.
+// False with the run's error text (line breaks as "\n").
+bool RunReportTemplate(std::string_view paramText, const std::string* templateStream, std::string& output,
+                       bool compress, const TReportLoaders& loaders, std::string& errorText);
+
+// The number, date and time formats reports of this process substitute as
+// optFloatFormat, optDateFormat and optTimeFormat.
+void SetReportDisplayFormats(const std::string& floatFormat, const std::string& dateFormat,
+                             const std::string& timeFormat);
+
+}  // namespace kx

@@ -1,0 +1,144 @@
+// Report runs on the server, both generations: a stored xsl report with its
+// query and graph runs to a container that xsltproc transforms; missing
+// templates, missing query runs and nested items.
+#include <gtest/gtest.h>
+
+#include "common/templates/report_engine.h"
+#include "common/text/whole_number.h"
+#include "common/xml/xml_document.h"
+#include "server/platform/report_runner.h"
+#include "stored_item_test_support.h"
+
+namespace kx::test {
+namespace {
+
+// The query templates of these tests: the select of an SQL element of the
+// stored template, run with the platform's plain select (standing in for the
+// platform's query engine).
+void RunSqlQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
+                         std::string& errorText, const std::string&, const StringList& params, const std::string&) {
+    std::ostringstream stored, out;
+    std::string lastUpdate;
+    if (!platform.GetTemplate(BuildTemplateParams(query, 2, -1) + "," + SolIdPair(WholeNumberOr(
+                                  ParamValue(params, "SOL_ID"), 0)),
+                              stored, errorText, lastUpdate))
+        return;
+    const XmlDocument doc = XmlDocument::LoadMemory(stored.str());
+    if (!platform.SqlSelect(doc.root().child("SQL").text(), out, errorText, false)) return;
+    THKStreams container;
+    container.Compressed = false;
+    container.AddStream(kReportQueryResultEntry, out.str());
+    container.SaveToStream(result);
+}
+
+const std::string kStyleSheet =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+    "<xsl:output method=\"text\"/><xsl:template match=\"/\">$TITLE:"
+    "<xsl:for-each select=\"//@NAME | //NAME\"><xsl:value-of select=\".\"/>,</xsl:for-each>"
+    "</xsl:template></xsl:stylesheet>";
+
+std::string SalesReport(const std::string& extra = {}) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"><MAIN kind=\"xsl\"><![CDATA[" +
+           kStyleSheet + "]]></MAIN><QUERY location=\"SalesQ\" user=\"\"/>"
+           "<PARAMETER name=\"TITLE\" kind=\"string\" value=\"Names\"/>"
+           "<GRAPH location=\"SalesG\" user=\"\" file=\"chart.svg\"/>" + extra + "</REPORT>";
+}
+
+const char* kQuery =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Dotaz\"><SQL>select NAME from TEMPLATES where NAME "
+    "starting with 'Sales' order by NAME</SQL></QUERY>";
+
+const char* kGraph =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GRAPH name=\"Graf\"><MAIN><![CDATA[object Chart1: TChart\n"
+    "  object Series1: TBarSeries\n  end\nend\n]]></MAIN><SERIES1><VALUES y=\"1\"/></SERIES1></GRAPH>";
+
+class ReportRunner : public StoredItemsDb {
+protected:
+    void SetUp() override {
+        StoredItemsDb::SetUp();
+        SetQueryTemplateRun(RunSqlQueryTemplate);
+    }
+    void TearDown() override {
+        SetQueryTemplateRun(nullptr);
+        StoredItemsDb::TearDown();
+    }
+    std::string Sol() const { return Is4x() ? ",SOL_ID=1" : ""; }
+    void Store(const std::string& location, const std::string& doc) {
+        ASSERT_TRUE(admin.SaveTemplate(doc, "location=" + location + Sol(), error)) << location << ": " << error;
+    }
+    bool Run(const std::string& params, std::string& container, const std::string* templ = nullptr) {
+        return RunReportTemplate(params + Sol(), templ, container, true, PlatformReportLoaders(admin), error);
+    }
+    std::vector<std::string> Names(const std::string& container) {
+        THKStreams c;
+        c.LoadFromStream(container);
+        std::vector<std::string> names;
+        for (int i = 0; i < c.Count(); ++i) names.push_back(c.Name(i));
+        return names;
+    }
+};
+
+TEST_P(ReportRunner, StoredXslReportRunsToAContainerXsltprocTransforms) {
+    Store("Sales", SalesReport());
+    Store("SalesQ", kQuery);
+    Store("SalesG", kGraph);
+    std::string container;
+    ASSERT_TRUE(Run("location=Sales", container)) << error;
+    EXPECT_EQ(Names(container), (std::vector<std::string>{"INLINEREPORT_Sales.xml", "Sales.xsl", "Sales/chart.svg"}));
+
+    std::string mainFile;
+    ExtractReportStreams(container, dir.str() + "/out", mainFile);
+    EXPECT_EQ(mainFile, dir.str() + "/out/Sales.xml");
+    const ProcessResult r = RunProcess({"xsltproc", dir.str() + "/out/Sales.xsl", mainFile});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output, "Names:Sales,SalesG,SalesQ,");
+}
+
+TEST_P(ReportRunner, FailuresGiveTheRunsText) {
+    std::string container;
+    EXPECT_FALSE(Run("location=Missing", container));
+    EXPECT_EQ(error.rfind("This is not a report template.\\n", 0), 0u) << error;
+    EXPECT_TRUE(container.empty());
+
+    Store("Sales", SalesReport());
+    EXPECT_FALSE(Run("location=Sales", container));
+    EXPECT_EQ(error, "Template not found.");
+
+    Store("SalesQ", kQuery);
+    SetQueryTemplateRun([](TPlatform&, const TTemplateStorage&, std::string&, std::string&, const std::string&,
+                           const StringList&, const std::string&) { throw EReportError("broken"); });
+    EXPECT_FALSE(Run("location=Sales", container));
+    EXPECT_EQ(error, "broken");
+    SetQueryTemplateRun(nullptr);
+    EXPECT_FALSE(Run("location=Sales", container));
+    EXPECT_EQ(error, "Query templates cannot be run by this server.");
+
+    // A template given with the request needs no stored one.
+    const std::string given = "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[<b>$X</b>]]></MAIN>"
+                              "<PARAMETER name=\"X\" value=\"\"/></REPORT>";
+    ASSERT_TRUE(Run("location=Given,X=a<b", container, &given)) << error;
+    THKStreams c;
+    c.LoadFromStream(container);
+    EXPECT_TRUE(c.Compressed);
+    ASSERT_NE(c.FindStream("INLINEREPORT_Given.htm"), nullptr);
+    EXPECT_EQ(*c.FindStream("INLINEREPORT_Given.htm"), "<b>a&lt;b</b>");
+}
+
+TEST_P(ReportRunner, NestedTemplateItemsOnlyOn4x) {
+    Store("Inner", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Vnit\xC5\x99n\xC3\xAD\"/>");
+    const std::string given =
+        "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[x]]></MAIN>"
+        "<TEMPLATE location=\"Inner\" ext=\"rpt\" filename=\"Outer/inner.xml\"/>"
+        "<CONFIG location=\"x\"/></REPORT>";
+    std::string container;
+    ASSERT_TRUE(Run("location=Page", container, &given)) << error;
+    const std::vector<std::string> names = Names(container);
+    if (Is4x()) EXPECT_EQ(names, (std::vector<std::string>{"INLINEREPORT_Page.htm", "Outer/inner.xml"}));
+    else EXPECT_EQ(names, (std::vector<std::string>{"INLINEREPORT_Page.htm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ReportRunner, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
+                         NameOf);
+
+}  // namespace
+}  // namespace kx::test
