@@ -11,7 +11,7 @@
 #include "schemer/conn_list.h"
 #include "schemer/global_log.h"
 #include "schemer/setup_runner.h"
-#include "schemer/ui/edit_conn_ins.h"
+#include "schemer/ui/edit_conn_line.h"
 
 namespace {
 

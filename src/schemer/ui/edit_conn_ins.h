@@ -5,6 +5,7 @@
 #include <string>
 
 #include "schemer/conn_line.h"
+#include "schemer/ui/edit_conn_line.h"
 
 class QCheckBox;
 class QComboBox;
@@ -47,9 +48,5 @@ private:
     QGridLayout* grid_;
     bool hadUse_ = false;
 };
-
-// Shows the dialog for a line (a QApplication is made for the call when the
-// host has none). True with the new line when the user confirmed a change.
-bool EditConnectionLine(const std::string& line, std::string& edited);
 
 }  // namespace kx::schemer
