@@ -9,6 +9,7 @@
 
 #include "common/text/code_pages.h"
 #include "schema_dbtest_util.h"
+#include "support/fb_test_db.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"
 
@@ -79,6 +80,13 @@ protected:
 
 TEST_F(SolutionInstall, PackageInstallsRowsBlobsInheritanceAndScript) {
     ASSERT_EQ(Schemer(), 0) << log;
+    kx::test::FbTestDb isql(kx::test::FbTestDb::ExistingFile{}, db);
+    auto rows = isql.Query("select count(*) as N, min(OBJECT_ID) as LO, max(OBJECT_ID) as HI from OBJECTS "
+                           "where CSOL_ID=12;");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["N"], "4");
+    EXPECT_EQ(rows[0]["LO"], "-13");
+    EXPECT_EQ(rows[0]["HI"], "150");
     EXPECT_EQ(Q("select NAME from SOLUTIONS where SOL_ID=12"), "Sklad");
     EXPECT_EQ(Q("select cast(ICON as varchar(40)) from SOLUTIONS where SOL_ID=12"), "ICO-SOLUTION");
     EXPECT_EQ(Q("select cast(ICON_SMALL as varchar(40)) from ICONS where ICON_ID=-5"), "ICO-SMALL");
