@@ -154,6 +154,17 @@ TEST_F(SolutionInstall, ReRunsFollowTheRulesOfTheRecords) {
     ASSERT_EQ(Schemer({"--use", "SMP"}), 0) << log;
     EXPECT_TRUE(Logged("Import modelových dat NEbude proveden (OBJECTS), budou nahrány příkladová data.")) << log;
     EXPECT_TRUE(Logged("Import dat byl úspěšně dokončen")) << log;
+    // Sample data: SCO takes only plain solution rows, and the package has none.
+    EXPECT_TRUE(Logged("Příkaz byl přeskočen.")) << log;
+}
+
+TEST_F(SolutionInstall, ScriptForTheOtherDataSectionEndsTheDocument) {
+    Edit("_for=\"DATA,SMP\"", "_for=\"SMP\"");
+    EXPECT_EQ(Schemer(), 5);
+    EXPECT_TRUE(Logged("Skript NEbude proveden, není určen pro vybranou sekci dat.")) << log;
+    EXPECT_TRUE(Logged("Značka instalace: nahrání selhalo.")) << log;
+    EXPECT_EQ(Q("select count(*) from OBJECTS where CSOL_ID=12"), "4");  // earlier tables stay
+    EXPECT_EQ(Q("select coalesce(INSTALL_HASH, '-') from SOLUTIONS where SOL_ID=12"), "-");
 }
 
 TEST_F(SolutionInstall, BadDocumentsInstallNothingAndFail) {
