@@ -40,7 +40,8 @@ bool ParseDocumentTime(const std::string& text, int64_t& ms) {
     const char* p = text.data();
     const char* end = p + text.size();
     for (int i = 0; i < 6; ++i) {
-        while (p < end && *p == ' ' && i == 3) ++p;
+        if (i == 3)
+            while (p < end && *p == ' ') ++p;  // more blanks between date and time
         auto [next, ec] = std::from_chars(p, end, part[i]);
         if (ec != std::errc() || next == p) return false;
         p = next;
