@@ -152,7 +152,10 @@ bool EditConnectionLine(const std::string& line, std::string& edited) {
     static char name[] = "Schemer";
     static char* argv[] = {name, nullptr};
     std::unique_ptr<QApplication> own;
-    if (!QApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
+    if (!QCoreApplication::instance())
+        own = std::make_unique<QApplication>(argc, argv);
+    else if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return false;  // a host without widgets cannot show the dialog
     TConnectionLine parts;
     ParseConnectionLine(line, parts);
     TfrmEditConnIns dialog;
