@@ -108,13 +108,14 @@ bool TSolutionImport::CheckServerVersion() {
         minimum = MaxVersion(minimum, static_cast<const TDataNode&>(child).Value("MIN_RTM_VERSION").value_or(""));
     }
     const std::string server = IncludeTrailingSeparator(conf_.serverFolder) + "KxSrv4";
-    log_.Log("Server: " + server);
     if (minimum.empty()) {
+        log_.Log("Server: " + server);
         log_.Log("Data pro instalaci - v řešení není definována minimální verze RTM.");
         return true;
     }
     std::string message;
     if (CheckProgramVersion(minimum, TVersionInfo(server).GetFileVersion(), message)) return true;
+    log_.Log("Server: " + server);
     log_.LogLevel(TLogMsgType::ERROR, "Není aktualizován program: " + message);
     return false;
 }

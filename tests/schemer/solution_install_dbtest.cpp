@@ -158,6 +158,14 @@ TEST_F(SolutionInstall, ReRunsFollowTheRulesOfTheRecords) {
     EXPECT_TRUE(Logged("Příkaz byl přeskočen.")) << log;
 }
 
+TEST_F(SolutionInstall, ANewerMinimumServerVersionStopsTheSolution) {
+    Edit("ICON=\"EB\">", "ICON=\"EB\" MIN_RTM_VERSION=\"QT\">");
+    Edit("ICON=\"sklad_12.ico\"", "ICON=\"sklad_12.ico\" MIN_RTM_VERSION=\"99.0.0.0\"");
+    EXPECT_EQ(Schemer(), 5);
+    EXPECT_TRUE(Logged("Není aktualizován program: Verze programu je nižší")) << log;
+    EXPECT_EQ(Q("select count(*) from SOLUTIONS where SOL_ID=12"), "0");
+}
+
 TEST_F(SolutionInstall, ScriptForTheOtherDataSectionEndsTheDocument) {
     Edit("_for=\"DATA,SMP\"", "_for=\"SMP\"");
     EXPECT_EQ(Schemer(), 5);
