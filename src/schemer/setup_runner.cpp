@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "common/protocol/embedded_firebird.h"
+#include "common/files/atomic_file.h"
 #include "common/files/version_info.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
@@ -16,6 +17,7 @@
 #include "schemer/setup_params.h"
 #include "server/db/db_errors.h"
 #include "server/db/db_library.h"
+#include "server/dbsetup/run_dbs_template.h"
 
 namespace kx::schemer {
 
@@ -101,14 +103,6 @@ void ScanSolutionFolders(const std::string& baseFolder, const std::vector<std::s
             break;  // only the first match counts
         }
     }
-}
-
-bool ImportSolution(TQV_Logger& log, TSchemer_Conf& conf, int32_t number, const TProgressCallback& progress,
-                    const std::string& folder) {
-    RefreshSetupLibraryFolder(log);
-    log.LogLevel(TLogMsgType::ERROR, "Instalace řešení " + std::to_string(number) + " (" + folder +
-                                         ") není v této verzi knihovny k dispozici.");
-    return false;
 }
 
 // ---------------------------------------------------------------- database
@@ -381,10 +375,20 @@ int32_t TSetupRun::Structure(bool existed) {
 void TSetupRun::Templates() {
     log_.BeginBlock("Aktualizace databáze - DBS skript");
     Report(progress_, 6, "Aktualizace databáze - DBS skript");
+    TRunDBSTemplate runner;
     for (const auto& file : conf_.templates) {
-        log_.LogLevel(TLogMsgType::ERROR, "Skript \"" + file +
-                                              "\" selhal. Spouštění skriptů DBSETUP není v této verzi knihovny "
-                                              "k dispozici.");
+        std::string error, done;
+        bool ok = false;
+        try {
+            ok = runner.RunTemplate(db_.Query(), conf_.currentVersion, ReadFileBytes(file), "", error, done);
+        } catch (const std::exception& e) {
+            error = e.what();  // the file cannot be read
+        }
+        if (ok) {
+            log_.Log(!done.empty() ? done : "Skript \"" + file + "\" byl proveden.");
+            continue;
+        }
+        log_.LogLevel(TLogMsgType::ERROR, "Skript \"" + file + "\" selhal. " + error);
         // A failed template does not leave the run looking successful.
         result_ = srSchemaFailed;
     }

@@ -81,7 +81,8 @@ void ScanSolutionFolders(const std::string& baseFolder, const std::vector<std::s
                          std::vector<std::pair<std::string, std::string>>& solutions,
                          std::vector<std::string>& foundFiles);
 
-// Installing a solution's data documents; not part of this build yet.
+// Installs a solution's definitions document, grants the login user access
+// to it and, with sample data, installs its data document.
 bool ImportSolution(TQV_Logger& log, TSchemer_Conf& conf, int32_t number, const TProgressCallback& progress,
                     const std::string& folder);
 

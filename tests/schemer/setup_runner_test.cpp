@@ -85,16 +85,20 @@ TEST(SchemaDescription, PathsPlatformsAndGrantObjects) {
 }
 
 TEST(Exports, EntryPointsOfLaterWorkAnswerNothingDone) {
-    int32_t size = 5;
-    EXPECT_FALSE(getConnList("/nonexistent/conn_srv.xml", nullptr, &size));
-    EXPECT_EQ(size, 0);
-    size = 3;
-    EXPECT_FALSE(EditConnStr(0, nullptr, &size));
-    EXPECT_EQ(size, 0);
-    EXPECT_FALSE(updateConnList(nullptr, nullptr));
     EXPECT_FALSE(insSetup(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ(dbSetup(nullptr, nullptr, nullptr, nullptr, nullptr, 0), -1);
     EXPECT_EQ(dbsSetup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+}
+
+TEST(Exports, ConnListCallsWithoutFileSizeOrBufferFail) {
+    int32_t size = 0;
+    EXPECT_FALSE(getConnList("/nonexistent/conn_srv.xml", nullptr, &size));
+    EXPECT_EQ(size, 0);
+    EXPECT_FALSE(getConnList("/nonexistent/conn_srv.xml", nullptr, nullptr));
+    size = 3;
+    EXPECT_FALSE(EditConnStr(0, nullptr, &size));  // a second call without a buffer
+    EXPECT_FALSE(EditConnStr(0, nullptr, nullptr));
+    EXPECT_FALSE(updateConnList(nullptr, nullptr));
 }
 
 }  // namespace

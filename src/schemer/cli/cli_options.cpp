@@ -9,13 +9,17 @@ namespace fs = std::filesystem;
 
 const char* UsageText() {
     return "usage: schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]\n"
-           "               [--log DIR] [--verbose] DATABASE\n"
+           "               [--log DIR] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE\n"
            "Creates DATABASE (a file for the embedded engine, or host[/port]:path) from the schema\n"
            "description, or upgrades it to the schema's version. Prints the result code and the\n"
            "install log; the exit status is the result code (64: bad command line, 70: internal error).\n"
            "--schema: the folder of SCHEMA_4_0.xml (default: data/schema beside the program's folder)\n"
            "or a description file. --log: the folder of the install log (default: the current one).\n"
            "--use: the database's use (default: kept; DATA for a new database).\n"
+           "--solution: a solution package folder (holding SOL_<n>.xml, its parent the base folder of\n"
+           "the packages), installed after the schema; may be repeated.\n"
+           "--dbs: a database setup script run against an existing database instead of the schema\n"
+           "step (update-script mode); may be repeated.\n"
            "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n";
 }
 
@@ -40,6 +44,10 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--use takes DATA, SMP or TEST");
         } else if (a == "--log") {
             o.logFolder = value();
+        } else if (a == "--solution") {
+            o.solutions.push_back(value());
+        } else if (a == "--dbs") {
+            o.templates.push_back(value());
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -53,6 +61,8 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.database.empty() && !o.help) throw std::invalid_argument("no database given");
+    if (!o.solutions.empty() && !o.templates.empty())
+        throw std::invalid_argument("--solution and --dbs cannot be combined (scripts run without solutions)");
     return o;
 }
 

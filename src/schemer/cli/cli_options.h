@@ -1,7 +1,7 @@
 #pragma once
 // Command line of the schemer program:
 //   schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
-//           [--log DIR] [--verbose] DATABASE
+//           [--log DIR] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE
 #include <string>
 #include <vector>
 
@@ -16,6 +16,8 @@ struct TCliOptions {
     std::string logFolder;     // empty: the current folder
     bool verbose = false;
     bool help = false;
+    std::vector<std::string> solutions;  // package folders (SOL_<n>.xml), installed after the schema
+    std::vector<std::string> templates;  // setup scripts: update-script mode, no schema step
     std::string database;
 };
 

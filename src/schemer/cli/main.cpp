@@ -23,6 +23,23 @@ std::string EnvOr(const char* name, const std::string& fallback) {
     return v && *v ? std::string(v) : fallback;
 }
 
+// Packages share one base folder (their parent); each holds SOL_<n>.xml.
+void AddSolutions(kx::schemer::TSchemer_Conf& conf, const std::vector<std::string>& packages) {
+    namespace fs = std::filesystem;
+    for (const auto& package : packages) {
+        const fs::path folder = fs::absolute(package).lexically_normal();
+        const fs::path dir = folder.filename().empty() ? folder.parent_path() : folder;
+        const std::string base = kx::schemer::IncludeTrailingSeparator(dir.parent_path().string());
+        if (conf.solutionsBaseFolder.empty()) conf.solutionsBaseFolder = base;
+        if (base != conf.solutionsBaseFolder)
+            throw std::invalid_argument("solution packages must share one parent folder: " + package);
+        std::vector<std::string> found;
+        const size_t before = conf.solutions.size();
+        kx::schemer::ScanSolutionFolders(base, {dir.string()}, conf.solutions, found);
+        if (conf.solutions.size() == before) throw std::invalid_argument("no SOL_<n>.xml in " + package);
+    }
+}
+
 kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
     using namespace kx::schemer;
     TSchemer_Conf conf;
@@ -44,6 +61,12 @@ kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
         conf.schemaFileName = file.filename().string();
     }
     conf.logFolder = IncludeTrailingSeparator(!o.logFolder.empty() ? o.logFolder : ".");
+    if (!o.templates.empty()) {
+        conf.updateMode = true;
+        if (o.schemaFolder.empty()) conf.schemaFolder.clear();
+        for (const auto& t : o.templates) conf.templates.push_back(std::filesystem::absolute(t).string());
+    }
+    AddSolutions(conf, o.solutions);
     return conf;
 }
 
@@ -63,8 +86,14 @@ int main(int argc, char** argv) {
         std::cout << cli::UsageText();
         return 0;
     }
+    TSchemer_Conf conf;
     try {
-        TSchemer_Conf conf = MakeConf(options);
+        conf = MakeConf(options);
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "schemer: " << e.what() << "\n";
+        return kExitUsage;
+    }
+    try {
         TQV_Logger log;
         std::string logFile;
         TProgressCallback progress;
