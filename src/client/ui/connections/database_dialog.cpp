@@ -20,14 +20,14 @@
 #include "client/core/login_dialog_model.h"
 #include "client/core/record_vocabularies.h"
 #include "common/files/password_form.h"
+#include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
 
-namespace {
+using namespace conn_ui;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
+namespace {
 
 QLabel* AddRow(QGridLayout* grid, int row, const char* name, const QString& caption, QWidget* field) {
     auto* label = new QLabel(caption);
@@ -38,11 +38,6 @@ QLabel* AddRow(QGridLayout* grid, int row, const char* name, const QString& capt
     return label;
 }
 
-template <class W>
-W* Named(W* widget, const char* name) {
-    widget->setObjectName(name);
-    return widget;
-}
 
 }  // namespace
 
