@@ -86,6 +86,8 @@ QTreeWidgetItem* TfrmConnections::AddNode(QTreeWidgetItem* parent, std::unique_p
 
 void TfrmConnections::FreeNode(QTreeWidgetItem* node) {
     if (!node) return;
+    // The tree's focus signals must not look at a node whose record is gone.
+    const QSignalBlocker block(vtConnections_);
     while (node->childCount() > 0) FreeNode(node->child(0));
     auto found = records_.find(node);
     if (found != records_.end()) {
@@ -124,8 +126,9 @@ std::vector<QTreeWidgetItem*> TfrmConnections::AllNodes() const {
     std::vector<QTreeWidgetItem*> nodes;
     for (int i = 0; i < vtConnections_->topLevelItemCount(); ++i) {
         QTreeWidgetItem* server = vtConnections_->topLevelItem(i);
-        nodes.push_back(server);
-        for (int j = 0; j < server->childCount(); ++j) nodes.push_back(server->child(j));
+        if (RecordOf(server)) nodes.push_back(server);
+        for (int j = 0; j < server->childCount(); ++j)
+            if (RecordOf(server->child(j))) nodes.push_back(server->child(j));
     }
     return nodes;
 }
@@ -324,7 +327,15 @@ void TfrmConnections::RegisterDatabasesFromList(TConnectionRec* serverRec, const
             ReadServerElement(list.ServerElement, rec, false, true);
             rec.Port = port;
         }
-        const auto isRegistered = [&](const std::string& key) { return FindDatabaseNode(serverNode, key) != nullptr; };
+        // A listed database is known by its alias, and (an imported file
+        // being keyed by name) also by the name a registered one has: an
+        // import repeated must not register the same database twice.
+        const auto isRegistered = [&](const std::string& key) {
+            if (FindDatabaseNode(serverNode, key)) return true;
+            for (int i = 0; i < serverNode->childCount(); ++i)
+                if (RecordOf(serverNode->child(i))->DatabaseName == key) return true;
+            return false;
+        };
         const std::vector<TListedDatabase> fresh = NewListedDatabases(list, serverRec != nullptr, isRegistered);
         if (fresh.empty()) return;
         TfrmRegDBList dialog(this);
@@ -349,6 +360,7 @@ void TfrmConnections::RegisterDatabasesFromList(TConnectionRec* serverRec, const
         }
         const bool hadChildren = serverNode->childCount() > 0;
         for (const TListedDatabase& item : dialog.Checked()) {
+            if (FindDatabaseNode(serverNode, item.Alias)) continue;  // one alias, one database
             QTreeWidgetItem* node = AddNode(serverNode);
             TConnectionRec& db = *RecordOf(node);
             CopyServerPart(*RecordOf(serverNode), db);

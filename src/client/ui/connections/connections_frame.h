@@ -41,6 +41,7 @@ struct TConnectionsFrameOptions {
 
 class TfrmConnections : public QWidget, public TConnectionsUi {
     Q_OBJECT
+    Q_PROPERTY(int TreeStyle READ TreeStyle WRITE SetTreeStyle)
 
 public:
     using TOptions = TConnectionsFrameOptions;
@@ -89,6 +90,11 @@ public:
     // 2 unknown database, else as ConnectDatabase with 2 given as 3.
     int OpenDatabase(const std::string& server, const std::string& port, const std::string& alias, bool askLogin);
     void DisconnectNode(QTreeWidgetItem* node);
+    // Database files dropped on the tree (text/uri-list): each becomes a
+    // database of the local server; one file opens its edit dialog.
+    void DropFiles(const std::vector<std::string>& files);
+    // Logs every open database out and closes every connection (the close-all action).
+    void CloseAll();
     // How long close all waits for logouts before it closes the rest.
     int CloseAllWaitMs = 20000;
 
@@ -104,6 +110,8 @@ public:
     void SetTreeStyle(int style);
     void LanguageChanged();
     void UpdateConsole();
+    // The console's height as the desktop restored it on its panel.
+    void ApplyConsoleHeight(int height);
     void AddConsoleLine(const std::string& text, bool show);
     QPlainTextEdit* Console() const { return seConsole_; }
     QLineEdit* LookupEdit() const { return edLookup_; }
@@ -177,7 +185,6 @@ private:
 
     // Actions
     void Connect();
-    void CloseAll();
     void AddDatabase();
     void EditDatabase();
     void DuplicateDatabase();
@@ -193,7 +200,6 @@ private:
     void DoubleClicked(QTreeWidgetItem* node);
     void FocusChanged(QTreeWidgetItem* node);
     void RunLookup();
-    void DropFiles(const std::vector<std::string>& files);
     void LoadErrorSubst();
 
     TOptions options_;

@@ -73,6 +73,7 @@ void TfrmConnections::BuildWidgets() {
     timerLookUp_.setSingleShot(true);
     timerLookUp_.setInterval(250);
     connect(&timerLookUp_, &QTimer::timeout, this, [this] {
+        UpdateActions();  // the action waited for the timer
         if (!Loading) acLookUp->trigger();
     });
     connect(edLookup_, &QLineEdit::textEdited, this, [this] {
@@ -245,6 +246,14 @@ void TfrmConnections::UpdateConsole() {
     pConsole_->setVisible(visible);
     if (visible && pConsole_->height() < kConsoleMinHeight) pConsole_->resize(pConsole_->width(), kConsoleMinHeight);
     UpdateAllNodes();
+}
+
+void TfrmConnections::ApplyConsoleHeight(int height) {
+    const QList<int> sizes = sConsole_->sizes();
+    const int total = sizes.size() == 2 && sizes[0] + sizes[1] > 0 ? sizes[0] + sizes[1] : this->height();
+    height = std::max(height, kConsoleMinHeight);
+    sConsole_->setSizes({std::max(0, total - height), height});
+    pConsole_->resize(pConsole_->width(), height);
 }
 
 void TfrmConnections::resizeEvent(QResizeEvent* event) {
