@@ -224,6 +224,14 @@ TConnectionRec* TfrmConnections::GetActiveConnection() const {
 
 // ---------------------------------------------------------------- the file
 
+TKartexOpenDatabase* TfrmConnections::SessionOf(TConnectionRec& rec) {
+    TKartexOpenDatabaseList* list = OpenDatabases();
+    TKartexOpenDatabase* session = list ? list->GetSession(&rec) : nullptr;
+    // The session hands this client's logs to its server through the log writer.
+    if (session && !session->ClientLogPacker) session->ClientLogPacker = ClientLogPackerOf(*log_);
+    return session;
+}
+
 void TfrmConnections::RefreshConnections() {
     Loading = true;
     TWaitCursor wait;
@@ -241,10 +249,9 @@ void TfrmConnections::RefreshConnections() {
         if (const auto lastCheck = ReadLastUpdateCheck()) manager_->LastCheck = *lastCheck;
         for (QTreeWidgetItem* node : AllNodes()) SortChildren(node);
         vtConnections_->sortItems(0, Qt::AscendingOrder);
-        if (TKartexOpenDatabaseList* list = OpenDatabases())
-            for (QTreeWidgetItem* node : AllNodes())
-                if (!RecordOf(node)->Alias.empty())
-                    if (TKartexOpenDatabase* session = list->GetSession(RecordOf(node))) session->SetActive(false);
+        for (QTreeWidgetItem* node : AllNodes())
+            if (!RecordOf(node)->Alias.empty())
+                if (TKartexOpenDatabase* session = SessionOf(*RecordOf(node))) session->SetActive(false);
     } catch (const std::exception& e) {
         if (OnLoadError)
             OnLoadError("Connections.Refresh_Connections", std::string(typeid(e).name()) + ">" + e.what());
@@ -276,7 +283,7 @@ void TfrmConnections::DeleteServer(QTreeWidgetItem* node) {
 void TfrmConnections::SaveDatabase(QTreeWidgetItem* node, const std::optional<std::string>& oldAlias) {
     TConnectionRec* rec = RecordOf(node);
     if (!rec) return;
-    if (TKartexOpenDatabaseList* list = OpenDatabases()) list->GetSession(rec);
+    SessionOf(*rec);
     TWaitCursor wait;
     file_.SaveDatabase(*rec, oldAlias);
 }

@@ -31,6 +31,8 @@ class QTreeWidgetItem;
 
 namespace kx {
 
+class TKartexOpenDatabase;
+
 struct TConnectionsFrameOptions {
     std::string ConnectionsFile = ConnectionsFileName();
     std::string LogFolder;      // the user's logs folder (ClientFolders) when empty
@@ -68,6 +70,10 @@ public:
     // Writes the export of the node (a server with its databases, or a
     // database with its server) to the file.
     void ExportNode(QTreeWidgetItem* node, const std::string& fileName);
+
+    // The record's session of the open-database list (made when missing),
+    // with the log writer as its client-log packer; none without a list.
+    TKartexOpenDatabase* SessionOf(TConnectionRec& rec);
 
     // --- Lookups ---
     TConnectionRec* RecordOf(const QTreeWidgetItem* node) const;

@@ -192,41 +192,68 @@ TEST_F(ConnectionsFrameServer, ThroughSocks5WithUserAndPassword) {
     frame->CloseAll();
 }
 
-TEST(ConnectionsFramePeer, AVersionConflictShowsItsBoxAndNoLoginDialog) {
+// A frame with one database DEMO on a scripted peer.
+class ConnectionsFramePeer : public ::testing::Test {
+protected:
+    ConnectionsFramePeer() : peer("KxSrv4 peer") {
+        const std::string file = (roots.user() / "Bin/Connections.xml").string();
+        test::WriteFile(file, "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION server=\"localhost\" port=\"" +
+                                  peer.PortText() + "\"><DATABASE alias=\"DEMO\" user_name=\"SYSDBA\" password=\"" +
+                                  ScrambleText("x") + "\"/></CONNECTION></CONNECTIONS>");
+        TConnectionsFrameOptions options;
+        options.ConnectionsFile = file;
+        options.LogFolder = (roots.user() / "Logs").string();
+        options.StartLogWriter = false;
+        frame = std::make_unique<TfrmConnections>(nullptr, options);
+        frame->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
+            boxes.push_back(text + "|" + detail);
+            return 1;
+        };
+        frame->RefreshConnections();
+    }
+
+    // Connects DEMO and answers the handshake up to its login line.
+    TConnectionRec& ConnectToLogin() {
+        TConnectionRec& rec = *frame->RecordOf(frame->Tree()->topLevelItem(0)->child(0));
+        EXPECT_EQ(frame->ConnectDatabase(rec), 0);
+        EXPECT_TRUE(peer.WaitForClient());
+        EXPECT_EQ(peer.NextLine(), "setGui active");
+        peer.SendLine("gui active");
+        EXPECT_EQ(peer.NextLine(), "getDBList");
+        const std::string list =
+            "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION><DATABASE alias=\"DEMO\"/></CONNECTION></CONNECTIONS>";
+        peer.Send("stream " + std::to_string(list.size()) + "\r\n" + list);
+        const auto login = peer.NextLine();
+        EXPECT_TRUE(login && login->rfind("login ", 0) == 0) << login.value_or("no line");
+        return rec;
+    }
+
     test::TestFolderRoots roots;
-    test::ScriptedPeer peer("KxSrv4 peer");
-    const std::string file = (roots.user() / "Bin/Connections.xml").string();
-    test::WriteFile(file, "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION server=\"localhost\" port=\"" + peer.PortText() +
-                              "\"><DATABASE alias=\"DEMO\" user_name=\"SYSDBA\" password=\"" + ScrambleText("x") +
-                              "\"/></CONNECTION></CONNECTIONS>");
-    TConnectionsFrameOptions options;
-    options.ConnectionsFile = file;
-    options.LogFolder = (roots.user() / "Logs").string();
-    options.StartLogWriter = false;
-    TfrmConnections frame(nullptr, options);
+    test::ScriptedPeer peer;
+    std::unique_ptr<TfrmConnections> frame;
     std::vector<std::string> boxes;
-    frame.MessageBox = [&](const std::string& text, const std::string&, int, const std::string& detail) {
-        boxes.push_back(text + "|" + detail);
-        return 1;
-    };
-    frame.RefreshConnections();
-    QTreeWidgetItem* demo = frame.Tree()->topLevelItem(0)->child(0);
-    TConnectionRec& rec = *frame.RecordOf(demo);
-    ASSERT_EQ(frame.ConnectDatabase(rec), 0);
-    ASSERT_TRUE(peer.WaitForClient());
-    ASSERT_EQ(peer.NextLine(), "setGui active");
-    peer.SendLine("gui active");
-    ASSERT_EQ(peer.NextLine(), "getDBList");
-    const std::string list = "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION><DATABASE alias=\"DEMO\"/></CONNECTION></CONNECTIONS>";
-    peer.Send("stream " + std::to_string(list.size()) + "\r\n" + list);
-    const auto login = peer.NextLine();
-    ASSERT_TRUE(login);
-    EXPECT_EQ(login->rfind("login ", 0), 0u) << *login;
+};
+
+TEST_F(ConnectionsFramePeer, AVersionConflictShowsItsBoxAndNoLoginDialog) {
+    TConnectionRec& rec = ConnectToLogin();
     peer.SendLine("loginFail Database version conflict: 3.5 < 4.0");
     ASSERT_TRUE(WaitUntil([&] { return !boxes.empty(); }));
     EXPECT_NE(boxes[0].find("|Database version conflict: 3.5 < 4.0"), std::string::npos) << boxes[0];
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no login dialog
     EXPECT_EQ(rec.LoginState, lsLoginFailed);
+}
+
+TEST_F(ConnectionsFramePeer, CloseAllWaitsForAnUnansweredLogoutOnlyUpToItsLimit) {
+    TConnectionRec& rec = ConnectToLogin();
+    peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
+    EXPECT_EQ(frame->CloseAllWaitMs, 20000);
+    frame->CloseAllWaitMs = 300;  // the peer never answers the logout
+    frame->CloseAll();
+    EXPECT_EQ(peer.NextLine(), "logout");
+    EXPECT_NE(rec.LoginState, lsLoggingOut);
+    EXPECT_FALSE(frame->Manager().LoginBusy);
+    EXPECT_TRUE(WaitUntil([&] { return rec.Socket->State() == wsClosed; }));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 
+#include "client/core/open_databases.h"
 #include "client/ui/connections/conns_window.h"
 #include "common/files/password_form.h"
 #include "common/ui/message_dialog.h"
@@ -237,6 +238,27 @@ TEST_F(ConnectionsWindowTest, ConsoleKeepsAtMost601LinesNewestFirst) {
     frame->AddConsoleLine("hidden", false);
     EXPECT_EQ(frame->LogBackup().PendingLines().back(), "hidden");
     EXPECT_EQ(frame->Console()->toPlainText().split('\n').size(), 601);
+}
+
+TEST_F(ConnectionsWindowTest, SessionsPackTheLogsThroughTheWindowsLogWriter) {
+    test::TempDir cache;
+    TKartexOpenDatabaseList list;
+    list.LangId = "CZ";
+    list.ProductId = "KARTEX";
+    list.LoadSolutions(cache.str());
+    SetOpenDatabases(&list);
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="s" port="1"><DATABASE alias="D"/></CONNECTION>)"
+         R"(</CONNECTIONS>)");
+    TKartexOpenDatabase* session = list.FindByConnection(&Rec(Server(0)->child(0)), false);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->ClientLogPacker);
+    frame->AddConsoleLine("a line", true);
+    frame->LogBackup().RunPass();
+    std::string stamp;
+    const std::string package = session->ClientLogPacker("", stamp);
+    EXPECT_FALSE(package.empty());
+    EXPECT_FALSE(stamp.empty());
+    SetOpenDatabases(nullptr);
 }
 
 TEST(ConnectionsWindowHostTest, SwitchesAndHeightComeBackFromTheDesktop) {
