@@ -68,7 +68,7 @@ void TfrmConnections::BuildActions() {
     acServerDel = MakeAction("acServerDel", "Odstranit server", [this] { DeleteServerAction(); });
     acDBChangeType = MakeAction("acDBChangeType", "Změnit typ databáze", [this] { ChangeDatabaseKind(); });
     acStop = MakeAction("acStop", "Zastavit", [this] {
-        if (TConnectionRec* rec = FocusedRecord(); rec && rec->Socket) rec->Socket->TransferState = jsNone;
+        if (TConnectionRec* rec = FocusedRecord()) ResetConnection(*rec);
     });
     acImportCon = MakeAction("acImportCon", "Importovat spojení", [this] { ImportAction(); });
     acImportCon->setToolTip(Q(LangProperty("TfrmConnections.acImportCon.Hint", "Import seznamu spojení")));
