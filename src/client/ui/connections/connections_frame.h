@@ -88,6 +88,15 @@ public:
     int LoggedInCount() const;
     TConnectionRec* GetActiveConnection() const;
     bool FocusDatabase(const TConnectionRec* rec);
+    // The node of that database focused; it becomes CurrentConnection.
+    bool FocusDatabase(const std::string& server, const std::string& port, const std::string& alias);
+    // The display names of the logged-in databases, joined by CR LF; their number.
+    int LoggedInDatabases(std::string& names) const;
+    // A socket is busy, or (with includeLogin) a record is logging in or out.
+    bool AnyBusy(bool includeLogin) const;
+    // Milliseconds the user spent in the last login dialog.
+    uint32_t GetLoginPause() const;
+    void ResetLoginPause();
     std::vector<QTreeWidgetItem*> AllNodes() const;
 
     // --- Connecting ---
@@ -110,6 +119,22 @@ public:
         *acImportCon, *acExportCon, *acMonitorActivity, *acLogActivity, *acOMSActivity, *acIFMActivity,
         *acClearConsole, *acSaveConsole, *acOpenLogFolder, *acLookUp;
     void UpdateActions();
+
+    // --- Menus of other windows ---
+    // One item per node (a server by name, a database indented by five
+    // blanks), the record in the item's data; with onlyConnected only
+    // connected nodes (a server also with a logged-in database).
+    void FillConnectionsMenu(QMenu* menu, bool onlyConnected) const;
+    // Items "server - alias" for the databases named by the list (lines
+    // name=server:port/alias) when tag is -1, then, unless tag is not 0 and
+    // items exist, for every database of the tree.
+    void FillDatabasesMenu(QMenu* menu, bool onlyLoggedIn, const std::vector<std::string>& list, int tag) const;
+
+    // --- Console line forms ---
+    void LogOMSActivity(const std::string& request, const std::string& params);
+    void LogActionActivity(const std::string& component, const std::string& kind, const std::string& action);
+    void LogAppLinkActivity(const std::string& name, const std::string& event, const std::string& detail);
+    void LogFormActivity(const std::string& name, const std::string& text, const std::string& detail);
 
     // --- Presentation ---
     int TreeStyle() const { return treeStyle_; }
@@ -207,6 +232,8 @@ private:
     void FocusChanged(QTreeWidgetItem* node);
     void RunLookup();
     void LoadErrorSubst();
+    void ShowPopupMenu(const QPoint& at);
+    std::string ServerCaption(const TConnectionRec& rec) const;
 
     TOptions options_;
     TConnectionsFile file_;

@@ -90,10 +90,6 @@ void TfrmConnections::BuildActions() {
     acLookUp->setShortcut(Qt::Key_F3);
     acLookUp->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(acLookUp);
-    for (QAction* action : {acConnect, acDisconnect, acDBOpen, acDBOpenAs, acDBClose, acCloseAllConnections, acDBAdd,
-                            acDBEdit, acDBDuplicate, acDBDel, acServerAdd, acServerEdit, acServerDel, acDBChangeType,
-                            acStop, acImportCon, acExportCon})
-        vtConnections_->addAction(action);
     UpdateActions();
 }
 

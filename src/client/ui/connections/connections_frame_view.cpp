@@ -56,7 +56,8 @@ void TfrmConnections::BuildWidgets() {
     vtConnections_->setDragDropMode(QAbstractItemView::DragDrop);
     vtConnections_->setDefaultDropAction(Qt::MoveAction);
     vtConnections_->viewport()->installEventFilter(this);
-    vtConnections_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vtConnections_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtConnections_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
     sConsole_->addWidget(vtConnections_);
     pConsole_ = Named(new QWidget, "pConsole");
     auto* consoleLayout = new QVBoxLayout(pConsole_);

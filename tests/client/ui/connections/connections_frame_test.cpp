@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,6 +215,40 @@ TEST_F(ConnectionsWindowTest, FilterHidesClosedDatabasesAndF3Wraps) {
     frame->LookupEdit()->setText("");
     emit frame->LookupEdit()->textEdited("");  // as typing does: the filter runs 250 ms later
     EXPECT_TRUE(test::WaitUntil([&] { return !frame->FindDatabaseNode(server, "xyz")->isHidden(); }));
+}
+
+TEST_F(ConnectionsWindowTest, LookupsAndMenusForOtherWindows) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050">)"
+         R"(<DATABASE alias="A"/><DATABASE alias="B"/></CONNECTION><CONNECTION server="Srv" port="4051"/></CONNECTIONS>)");
+    EXPECT_NE(frame->FindServerNode("LOCALHOST", ""), nullptr);  // an empty port is 4050
+    EXPECT_EQ(frame->FindServerNode("srv", "4050"), nullptr);
+    EXPECT_EQ(frame->CountServers("SRV", "4051"), 1);
+    ASSERT_TRUE(frame->FocusDatabase("localhost", "4050", "b"));
+    EXPECT_EQ(frame->CurrentConnection->Alias.str(), "B");
+    EXPECT_EQ(frame->OpenDatabase("localhost", "4050", "nothing", false), 2);
+    frame->CurrentConnection->LoginState = lsLoggedIn;
+    std::string names;
+    EXPECT_EQ(frame->LoggedInDatabases(names), 1);
+    EXPECT_EQ(frame->GetActiveConnection(), frame->CurrentConnection);
+    EXPECT_TRUE(frame->AnyBusy(false) == false);
+
+    QMenu connections;
+    frame->FillConnectionsMenu(&connections, false);
+    ASSERT_EQ(connections.actions().size(), 4);
+    EXPECT_EQ(connections.actions()[1]->text(), "     A");
+    QMenu connected;
+    frame->FillConnectionsMenu(&connected, true);
+    EXPECT_EQ(connected.actions().size(), 1);  // the server of the open database
+    QMenu databases;
+    frame->FillDatabasesMenu(&databases, true, {}, 0);
+    ASSERT_EQ(databases.actions().size(), 1);
+    EXPECT_EQ(databases.actions()[0]->text(), "localhost - B");
+    QMenu listed;
+    frame->FillDatabasesMenu(&listed, false, {"x=localhost:4050/A"}, -1);
+    EXPECT_EQ(listed.actions().size(), 1);
+
+    frame->LogOMSActivity("getObject", "id=1");
+    EXPECT_TRUE(frame->Console()->toPlainText().contains("] OMS:  getObject id=1"));
 }
 
 TEST_F(ConnectionsWindowTest, FullStyleRefusesToCollapseAServer) {
