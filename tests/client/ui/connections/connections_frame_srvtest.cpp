@@ -165,7 +165,8 @@ TEST_F(ConnectionsFrameServer, ByAddressTheVersionsAreCheckedFirst) {
 }
 
 TEST_F(ConnectionsFrameServer, ThroughSocks5WithUserAndPassword) {
-    const std::string user = "kxsockstest", password = "Sock5-heslo";
+    // The account the other SOCKS tests use, with the same password, so parallel runs agree.
+    const std::string user = "kxsockstest", password = "Prox1-heslo";
     std::string reason;
     if (!test::EnsureSocksTestUser(user, password, reason)) GTEST_SKIP() << "SOCKS 5: " << reason;
     std::string error;
