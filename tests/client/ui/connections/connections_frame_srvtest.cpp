@@ -12,11 +12,15 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <regex>
+
 #include "client/core/connection_data.h"
 #include "client/ui/connections/connections_frame.h"
 #include "common/files/password_form.h"
 #include "common/text/code_pages.h"
 #include "support/folder_roots.h"
+#include "support/line_client.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 #include "support/schema_db.h"
@@ -141,6 +145,21 @@ TEST_F(ConnectionsFrameServer, ConnectRegistersTheListAndOpensWithTheLoginDialog
     EXPECT_EQ(frame->GetActiveConnection(), &rec);
     EXPECT_TRUE(frame->acDBClose->isEnabled());
     EXPECT_FALSE(frame->acServerEdit->isEnabled());  // its database is open
+
+    // The server lists the window's session beside the one that asks.
+    test::TLineClient admin;
+    ASSERT_TRUE(admin.Connect(server.Port()));
+    ASSERT_TRUE(admin.ReadLine());
+    ASSERT_TRUE(admin.SendLine("login database=DEMO,username=SYSDBA,password=masterkey"));
+    ASSERT_EQ(admin.ReadLine().value_or("").rfind("loggedIn", 0), 0u);
+    ASSERT_TRUE(admin.SendLine("9 getClients"));
+    const std::string head = admin.ReadLine().value_or("");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(head, m, std::regex("stream (\\d+)"))) << head;
+    const std::string clients = admin.ReadBytes(std::stoul(m[1])).value_or("");
+    // The window's connected server (no user), its database (SYSDBA) and the asker (SYSDBA).
+    EXPECT_EQ(std::count(clients.begin(), clients.end(), '\n'), 4) << clients;
+    EXPECT_NE(clients.find("SYSDBA"), clients.rfind("SYSDBA")) << clients;
 
     frame->CloseAll();
     EXPECT_TRUE(WaitUntil([&] { return rec.LoginState == lsNotLoggedIn; }, 30000));
