@@ -183,6 +183,18 @@ TEST_F(ConnectionsFrameServer, ByAddressTheVersionsAreCheckedFirst) {
     frame->CloseAll();
 }
 
+TEST_F(ConnectionsFrameServer, WithCompressionItIsAskedForFirst) {
+    auto frame = MakeFrame("localhost", "<OPTIONS CompressedStreams=\"1\" encoding=\"windows-1250\"/>");
+    frame->Tree()->setCurrentItem(frame->Tree()->topLevelItem(0));
+    OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("btnCancel")->click(); });
+    frame->acConnect->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Log(*frame).find(":< getDBList") != std::string::npos; }, 30000)) << Log(*frame);
+    const std::string log = Log(*frame);
+    ASSERT_NE(log.find(":< setCompressedStreams active"), std::string::npos) << log;
+    EXPECT_LT(log.find(":< setCompressedStreams active"), log.find(":< setGui active"));
+    frame->CloseAll();
+}
+
 TEST_F(ConnectionsFrameServer, ThroughSocks5WithUserAndPassword) {
     // The account the other SOCKS tests use, with the same password, so parallel runs agree.
     const std::string user = "kxsockstest", password = "Prox1-heslo";
