@@ -97,6 +97,8 @@ public:
     // Milliseconds the user spent in the last login dialog.
     uint32_t GetLoginPause() const;
     void ResetLoginPause();
+    // Raises the manager's requester-activity event; the handler's exceptions are ignored.
+    void DoRequesterActivity(int kind, const std::string& requesterId, bool started);
     std::vector<QTreeWidgetItem*> AllNodes() const;
 
     // --- Connecting ---

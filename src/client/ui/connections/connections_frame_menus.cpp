@@ -68,6 +68,15 @@ uint32_t TfrmConnections::GetLoginPause() const {
 
 void TfrmConnections::ResetLoginPause() { manager_->LoginDialogTicks[0] = manager_->LoginDialogTicks[1] = 0; }
 
+void TfrmConnections::DoRequesterActivity(int kind, const std::string& requesterId, bool started) {
+    if (!manager_->OnRequesterActivity) return;
+    try {
+        manager_->OnRequesterActivity(kind, requesterId, started);
+    } catch (const std::exception&) {
+        // a failing window list must not stop the request
+    }
+}
+
 void TfrmConnections::FillConnectionsMenu(QMenu* menu, bool onlyConnected) const {
     for (QTreeWidgetItem* node : AllNodes()) {
         TConnectionRec* rec = RecordOf(node);

@@ -247,6 +247,14 @@ TEST_F(ConnectionsWindowTest, LookupsAndMenusForOtherWindows) {
     frame->FillDatabasesMenu(&listed, false, {"x=localhost:4050/A"}, -1);
     EXPECT_EQ(listed.actions().size(), 1);
 
+    int raised = 0;
+    frame->Manager().OnRequesterActivity = [&](int, const std::string&, bool) {
+        ++raised;
+        throw std::runtime_error("window list");
+    };
+    frame->DoRequesterActivity(1, "7", true);
+    EXPECT_EQ(raised, 1);
+
     frame->LogOMSActivity("getObject", "id=1");
     EXPECT_TRUE(frame->Console()->toPlainText().contains("] OMS:  getObject id=1"));
 }
