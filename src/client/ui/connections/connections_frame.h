@@ -97,6 +97,10 @@ public:
     // Milliseconds the user spent in the last login dialog.
     uint32_t GetLoginPause() const;
     void ResetLoginPause();
+    // The queued commands and answers of the record's connection (all for
+    // none) voided; true when any were.
+    bool DropQueued(const TConnectionRec* rec);
+    bool HasQueuedCommands(const TConnectionRec& rec) const;
     // Raises the manager's requester-activity event; the handler's exceptions are ignored.
     void DoRequesterActivity(int kind, const std::string& requesterId, bool started);
     std::vector<QTreeWidgetItem*> AllNodes() const;

@@ -68,6 +68,14 @@ uint32_t TfrmConnections::GetLoginPause() const {
 
 void TfrmConnections::ResetLoginPause() { manager_->LoginDialogTicks[0] = manager_->LoginDialogTicks[1] = 0; }
 
+bool TfrmConnections::DropQueued(const TConnectionRec* rec) {
+    return manager_->DropQueued(rec ? rec->Socket.get() : nullptr);
+}
+
+bool TfrmConnections::HasQueuedCommands(const TConnectionRec& rec) const {
+    return manager_->HasQueuedCommands(rec.Socket.get());
+}
+
 void TfrmConnections::DoRequesterActivity(int kind, const std::string& requesterId, bool started) {
     if (!manager_->OnRequesterActivity) return;
     try {

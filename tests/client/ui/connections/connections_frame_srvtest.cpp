@@ -275,6 +275,20 @@ TEST_F(ConnectionsFramePeer, AVersionConflictShowsItsBoxAndNoLoginDialog) {
     EXPECT_EQ(rec.LoginState, lsLoginFailed);
 }
 
+TEST_F(ConnectionsFramePeer, QueuedCommandsOfAConnectionAreDropped) {
+    TConnectionRec& rec = ConnectToLogin();
+    peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
+    // One command at a time: while the peer keeps the first unanswered, the second waits.
+    rec.OnSendCommand(rec.Socket.get(), "getDateTime", "", "1");
+    rec.OnSendCommand(rec.Socket.get(), "getVersion", "", "2");
+    EXPECT_EQ(peer.NextLine(), "1 getDateTime");
+    EXPECT_TRUE(frame->HasQueuedCommands(rec));
+    EXPECT_TRUE(frame->DropQueued(&rec));
+    EXPECT_FALSE(frame->HasQueuedCommands(rec));
+    EXPECT_FALSE(frame->DropQueued(nullptr));
+}
+
 TEST_F(ConnectionsFramePeer, CloseAllWaitsForAnUnansweredLogoutOnlyUpToItsLimit) {
     TConnectionRec& rec = ConnectToLogin();
     peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
