@@ -80,6 +80,11 @@ public:
     // The writer step of the 1 ms timer.
     void TimerCSBufferTimer();
     size_t QueuedCount() const { return queue_.size(); }
+    // Voids the queued commands and answers of a socket (of every socket for
+    // nullptr); true when any were voided.
+    bool DropQueued(const TConnectionData* socket);
+    // A command or stream for the socket still waits in the queue.
+    bool HasQueuedCommands(const TConnectionData* socket) const;
     bool TimerRunning() const { return timerCSBuffer_.isActive(); }
     // Writer steps taken since the manager was made (for monitoring).
     uint64_t WriterSteps() const { return writerSteps_; }

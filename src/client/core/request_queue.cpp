@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "client/core/connections_manager.h"
+
+#include <algorithm>
 #include "client/core/login_params.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/text_case.h"
@@ -187,6 +189,26 @@ void TConnectionsManager::SendData(TConnectionData& socket, size_t bytes) {
 }
 
 void TConnectionsManager::DataSent(TConnectionData& socket) { StartTimerWhenIdle(&socket); }
+
+bool TConnectionsManager::DropQueued(const TConnectionData* socket) {
+    bool any = false;
+    for (TCSBufferItem& item : queue_)
+        if (item.Connection && (!socket || item.Connection == socket)) {
+            any = true;
+            VoidRequests(*item.Connection);
+        }
+    for (auto& response : answers_)
+        if (response->Connection && (!socket || response->Connection == socket)) {
+            any = true;
+            response->ClearConnection();
+        }
+    return any;
+}
+
+bool TConnectionsManager::HasQueuedCommands(const TConnectionData* socket) const {
+    return std::any_of(queue_.begin(), queue_.end(),
+                       [socket](const TCSBufferItem& item) { return item.Connection && item.Connection == socket; });
+}
 
 void TConnectionsManager::VoidRequests(const TConnectionData& socket) {
     for (TCSBufferItem& item : queue_) {

@@ -52,11 +52,13 @@ public:
 
 class TfrmHomePage : public TfrmTestList {};
 class TfrmMain : public TfrmTestList {};
-class TfrmConns : public TfrmTestList {};
 // A plain window: stored with its placement only.
 class TfrmPlain : public QWidget {};
 
 namespace {
+
+// File-local: the client's real TfrmConns lives in the same library.
+class TfrmConns : public TfrmTestList {};
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,243 @@
+#include "client/ui/connections/login_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "client/core/connection_rec.h"
+#include "client/core/database_rules.h"
+#include "client/core/login_dialog_model.h"
+#include "client/core/record_vocabularies.h"
+#include "client/ui/connections/input_line_dialog.h"
+#include "common/files/password_form.h"
+#include "client/ui/connections/widget_helpers.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+
+using namespace conn_ui;
+
+namespace {
+
+
+QHBoxLayout* OkCancel(QDialog* dialog, QPushButton*& ok) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    ok = Named(new QPushButton(Q(LangConst("MB_BOK", "&OK"))), "btnOK");
+    ok->setDefault(true);
+    auto* cancel = Named(new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel"))), "btnCancel");
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return row;
+}
+
+}  // namespace
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmLogin");
+    setWindowTitle(Q(LangConst("TfrmLogin.Caption", "Přihlášení")));
+    auto* main = new QVBoxLayout(this);
+    lbPage_ = Named(new QLabel, "lbPage");
+    lbPageHint_ = Named(new QLabel, "lbPageHint");
+    lbPageHint_->setStyleSheet("color: red");
+    lbPageHint_->setWordWrap(true);
+    main->addWidget(lbPage_);
+    main->addWidget(lbPageHint_);
+    auto* form = new QFormLayout;
+    edUserName_ = Named(new QLineEdit, "edUserName");
+    edPassword_ = Named(new QLineEdit, "edPassword");
+    edPassword_->setEchoMode(QLineEdit::Password);
+    checkBox1_ = Named(new QCheckBox("odkryj"), "CheckBox1");
+    edRole_ = Named(new QComboBox, "edRole");
+    form->addRow(Q(LangConst("TfrmLogin.lbUserName.Caption", "Uživatel:")), edUserName_);
+    auto* passwordRow = new QHBoxLayout;
+    passwordRow->addWidget(edPassword_);
+    passwordRow->addWidget(checkBox1_);
+    form->addRow(Q(LangConst("TfrmLogin.lbPassword.Caption", "Heslo:")), passwordRow);
+    form->addRow(Q(LangConst("TfrmLogin.lbRole.Caption", "Role:")), edRole_);
+    main->addLayout(form);
+    main->addLayout(OkCancel(this, btnOK_));
+    connect(checkBox1_, &QCheckBox::toggled, this,
+            [this](bool on) { edPassword_->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password); });
+    connect(edPassword_, &QLineEdit::textChanged, this, &TfrmLogin::Validate);
+}
+
+void TfrmLogin::Load(const TConnectionRec& rec, const TLoginPart& login, const std::string& caption,
+                     const std::string& message, const std::string& localName) {
+    lbPage_->setText(Q(LoginCaptionLine(caption, message, LoginConnectionName(rec, localName))));
+    const std::string hint = LoginMessageText(message);
+    lbPageHint_->setText(Q(hint));
+    lbPageHint_->setToolTip(Q(hint));
+    lbPageHint_->setVisible(!hint.empty());
+    edUserName_->setText(Q(login.UserName.str()));
+    edPassword_->setText(Q(UnscrambleText(login.Password.str())));
+    common_ = login.IsCommon;
+    edRole_->setEditable(common_);
+    for (const TSecurityGroup& group : kSecurityGroups) edRole_->addItem(Q(std::string(group.DisplayName)));
+    if (common_)
+        edRole_->setEditText(Q(login.Role.str()));
+    else
+        edRole_->setCurrentIndex(SecureGroupOfRole(login.Role.str()));
+    (login.UserName.empty() ? edUserName_ : edPassword_)->setFocus();
+    Validate();
+}
+
+void TfrmLogin::Validate() {
+    // A password the stored field cannot hold whole is refused.
+    const bool fits = PasswordFitsField(S(edPassword_->text()));
+    btnOK_->setEnabled(fits);
+    edPassword_->setStyleSheet(fits ? "" : "color: red");
+}
+
+void TfrmLogin::Store(TLoginPart& login) const {
+    login.UserName = S(edUserName_->text());
+    login.Password = ScrambleText(S(edPassword_->text()));
+    login.Role = common_ ? S(edRole_->currentText())
+                         : std::string(kSecurityGroups.at(std::max(0, edRole_->currentIndex())).Name);
+}
+
+bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption, const std::string& message,
+                 const std::string& localName, QWidget* parent) {
+    TfrmLogin dialog(parent);
+    dialog.Load(rec, login, caption, message, localName);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    dialog.Store(login);
+    return true;
+}
+
+TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmServer");
+    setWindowTitle(Q(LangConst("TfrmServer.Caption", "Server")));
+    auto* main = new QVBoxLayout(this);
+    auto* pages = new QTabWidget;
+    auto* general = new QWidget;
+    auto* form = new QFormLayout(general);
+    edServer_ = Named(new QLineEdit, "edServer");
+    edServer_->setMaxLength(50);
+    btnBrowse_ = Named(new QPushButton("..."), "btnBrowse");
+    auto* serverRow = new QHBoxLayout;
+    serverRow->addWidget(edServer_);
+    serverRow->addWidget(btnBrowse_);
+    form->addRow(Q(LangConst("TfrmServer.lbServer.Caption", "Server:")), serverRow);
+    edPort_ = Named(new QLineEdit, "edPort");
+    edPort_->setMaxLength(10);
+    form->addRow(Q(LangConst("TfrmServer.lbPort.Caption", "Port:")), edPort_);
+    mNote_ = Named(new QLineEdit, "mNote");
+    form->addRow(Q(LangConst("TfrmServer.lbNote.Caption", "Poznámka:")), mNote_);
+    edEncoding_ = Named(new QComboBox, "edEncoding");
+    edEncoding_->setEditable(true);
+    edEncoding_->addItems({"iso-8859-2", "utf-8", "windows-1250"});
+    form->addRow(Q(LangConst("TfrmServer.lbEncoding.Caption", "Kódování:")), edEncoding_);
+    cbCompressed_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbCompressed.Caption", "Komprese"))), "cbCompressed");
+    form->addRow(cbCompressed_);
+    pages->addTab(general, Q(LangConst("TfrmServer.tsGeneral.Caption", "Server")));
+
+    auto* socks = new QWidget;
+    auto* socksForm = new QFormLayout(socks);
+    cbUseSocks_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbUseSocks.Caption", "Použít Socks proxy"))), "cbUseSocks");
+    socksForm->addRow(cbUseSocks_);
+    edSocksServer_ = Named(new QLineEdit, "edSocksServer");
+    edSocksServer_->setMaxLength(50);
+    socksForm->addRow("Server:", edSocksServer_);
+    edSocksPort_ = Named(new QLineEdit, "edSocksPort");
+    edSocksPort_->setMaxLength(10);
+    socksForm->addRow("Port:", edSocksPort_);
+    cbSocksLevel_ = Named(new QComboBox, "cbSocksLevel");
+    cbSocksLevel_->addItems({"Socks 5", "Socks 4"});
+    socksForm->addRow(cbSocksLevel_);
+    cbAuthenticate_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbAuthenticate.Caption", "Ověření"))), "cbAuthenticate");
+    socksForm->addRow(cbAuthenticate_);
+    edSocksUser_ = Named(new QLineEdit, "edSocksUser");
+    edSocksUser_->setMaxLength(50);
+    socksForm->addRow(Q(LangConst("TfrmServer.lbSocksUser.Caption", "Uživatel:")), edSocksUser_);
+    edSocksPassword_ = Named(new QLineEdit, "edSocksPassword");
+    edSocksPassword_->setEchoMode(QLineEdit::Password);
+    socksForm->addRow(Q(LangConst("TfrmServer.lbSocksPassword.Caption", "Heslo:")), edSocksPassword_);
+    pages->addTab(socks, "Socks");
+    main->addWidget(pages);
+    main->addLayout(OkCancel(this, btnOK_));
+
+    for (QLineEdit* edit : {edServer_, edPort_, edSocksServer_, edSocksPort_, edSocksPassword_})
+        connect(edit, &QLineEdit::textChanged, this, &TfrmServer::UpdateControls);
+    for (QCheckBox* box : {cbUseSocks_, cbAuthenticate_}) connect(box, &QCheckBox::toggled, this, &TfrmServer::UpdateControls);
+    connect(btnBrowse_, &QPushButton::clicked, this, &TfrmServer::BrowseComputer);
+}
+
+void TfrmServer::Load(const TConnectionRec& rec, bool readOnly) {
+    readOnly_ = readOnly;
+    edServer_->setText(Q(rec.Server.str()));
+    edPort_->setText(Q(rec.Port.str()));
+    mNote_->setText(Q(rec.Description.str()));
+    edEncoding_->setEditText(Q(rec.Encoding.str()));
+    cbCompressed_->setChecked(rec.Options & kOptionCompressedStreams);
+    cbUseSocks_->setChecked(rec.UseProxy);
+    edSocksServer_->setText(Q(rec.ProxyServer.str()));
+    edSocksPort_->setText(Q(rec.ProxyPort.str()));
+    cbSocksLevel_->setCurrentIndex(rec.SocksLevel == "5" ? 0 : 1);
+    cbAuthenticate_->setChecked(rec.ProxyAuthentication);
+    edSocksUser_->setText(Q(rec.ProxyUserCode.str()));
+    edSocksPassword_->setText(Q(UnscrambleText(rec.ProxyPassword.str())));
+    for (QWidget* w : std::initializer_list<QWidget*>{edServer_, edPort_, mNote_, edEncoding_, cbCompressed_, btnBrowse_,
+                                                      cbUseSocks_})
+        w->setEnabled(!readOnly);
+    UpdateControls();
+}
+
+void TfrmServer::UpdateControls() {
+    const bool socks = cbUseSocks_->isChecked() && cbUseSocks_->isEnabled();
+    for (QWidget* w : std::initializer_list<QWidget*>{edSocksServer_, edSocksPort_, cbSocksLevel_, cbAuthenticate_})
+        w->setEnabled(socks);
+    const bool authenticate = socks && cbAuthenticate_->isChecked();
+    edSocksUser_->setEnabled(authenticate);
+    edSocksPassword_->setEnabled(authenticate);
+    const bool passwordFits = PasswordFitsField(S(edSocksPassword_->text()));
+    edSocksPassword_->setStyleSheet(passwordFits ? "" : "color: red");
+    btnOK_->setEnabled(!readOnly_ && !edServer_->text().trimmed().isEmpty() && !edPort_->text().trimmed().isEmpty() &&
+                       passwordFits);
+}
+
+void TfrmServer::BrowseComputer() {
+    std::string name = S(edServer_->text());
+    if (!InputLineDialog(LangConst("TfrmServer.Browse.Title", "Počítač v síti"),
+                         LangConst("TfrmServer.Browse.Hint", "Název nebo adresa počítače"), name, "", this))
+        return;
+    if (mNote_->text() == edServer_->text()) mNote_->setText(Q(name));
+    edServer_->setText(Q(name));
+}
+
+void TfrmServer::Store(TConnectionRec& rec) const {
+    const std::string server = S(edServer_->text().trimmed());
+    rec.Server = server.empty() ? "localhost" : server;
+    rec.Port = S(edPort_->text().trimmed());
+    rec.Description = S(mNote_->text());
+    rec.Encoding = S(edEncoding_->currentText());
+    if (cbCompressed_->isChecked())
+        rec.Options |= kOptionCompressedStreams;
+    else
+        rec.Options &= static_cast<uint8_t>(~kOptionCompressedStreams);
+    rec.UseProxy = cbUseSocks_->isChecked();
+    rec.ProxyServer = S(edSocksServer_->text());
+    rec.ProxyPort = S(edSocksPort_->text());
+    rec.SocksLevel = SocksLevelFromDialog(cbSocksLevel_->currentIndex() == 0, cbAuthenticate_->isChecked());
+    rec.ProxyAuthentication = cbAuthenticate_->isChecked();
+    rec.ProxyUserCode = S(edSocksUser_->text());
+    rec.ProxyPassword = ScrambleText(S(edSocksPassword_->text()));
+}
+
+bool ServerDialog(TConnectionRec& rec, bool readOnly, QWidget* parent) {
+    TfrmServer dialog(parent);
+    dialog.Load(rec, readOnly);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (!readOnly) dialog.Store(rec);
+    return true;
+}
+
+}  // namespace kx

@@ -1,0 +1,103 @@
+#include "client/ui/connections/reg_db_list_dialog.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "client/ui/connections/widget_helpers.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+
+using namespace conn_ui;
+
+
+TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
+    setObjectName("frmRegDBList");
+    setWindowTitle(Q(LangConst("TfrmRegDBList.Caption", "Registrace databází")));
+    auto* main = new QVBoxLayout(this);
+    lbPage_ = new QLabel;
+    lbPage_->setObjectName("lbPage");
+    main->addWidget(lbPage_);
+    auto* serverRow = new QHBoxLayout;
+    auto* serverCaption = new QLabel("Server:");
+    serverCaption->setObjectName("lbServerT");
+    lbServer_ = new QLabel;
+    lbServer_->setObjectName("lbServer");
+    serverRow->addWidget(serverCaption);
+    serverRow->addWidget(lbServer_, 1);
+    main->addLayout(serverRow);
+    lvDBs_ = new QTreeWidget;
+    lvDBs_->setObjectName("lvDBs");
+    lvDBs_->setRootIsDecorated(false);
+    lvDBs_->setHeaderLabels({Q(LangConst("TfrmRegDBList.colName", "Název")),
+                             Q(LangConst("TfrmRegDBList.colDescription", "Popis")), "charset", "iscommon", "name"});
+    for (int column = 2; column <= 4; ++column) lvDBs_->setColumnHidden(column, true);
+    lvDBs_->setSortingEnabled(true);
+    lvDBs_->sortByColumn(0, Qt::AscendingOrder);
+    main->addWidget(lvDBs_, 1);
+    cbCreateShortcuts_ = new QCheckBox(Q(LangConst("TfrmRegDBList.cbCreateShortcuts.Caption", "Vytvořit zástupce")));
+    cbCreateShortcuts_->setObjectName("cbCreateShortcuts");
+    cbCreateShortcuts_->setChecked(true);
+    cbNoMore_ = new QCheckBox(Q(LangConst("TfrmRegDBList.cbNoMore.Caption", "Příště se už neptat")));
+    cbNoMore_->setObjectName("cbNoMore");
+    main->addWidget(cbCreateShortcuts_);
+    main->addWidget(cbNoMore_);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    auto* ok = new QPushButton(Q(LangConst("MB_BOK", "&OK")));
+    ok->setObjectName("btnOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel")));
+    cancel->setObjectName("btnCancel");
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    main->addLayout(row);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TfrmRegDBList::Load(const std::string& server, const std::vector<TListedDatabase>& databases, bool withNames,
+                         const std::string& pageCaption, bool showNoMore) {
+    listed_ = databases;
+    lbServer_->setText(Q(server));
+    if (!pageCaption.empty()) lbPage_->setText(Q(pageCaption + " (" + server + ")"));
+    lbPage_->setVisible(!pageCaption.empty());
+    cbNoMore_->setVisible(showNoMore);
+    for (size_t i = 0; i < databases.size(); ++i) {
+        const TListedDatabase& db = databases[i];
+        auto* item = new QTreeWidgetItem(lvDBs_);
+        item->setText(0, Q(db.Alias.empty() ? "Databáze č. " + std::to_string(i) : db.Alias));
+        item->setText(1, Q(db.Description));
+        item->setText(2, Q(db.Charset));
+        item->setText(3, Q(db.IsCommon));
+        item->setText(4, Q(withNames ? db.Name : std::string()));
+        item->setCheckState(0, Qt::Checked);
+    }
+    lvDBs_->resizeColumnToContents(0);
+}
+
+std::vector<TListedDatabase> TfrmRegDBList::Checked() const {
+    std::vector<TListedDatabase> out;
+    for (int i = 0; i < lvDBs_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvDBs_->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked) continue;
+        TListedDatabase db;
+        db.Alias = item->text(0).toStdString();
+        db.Description = item->text(1).toStdString();
+        db.Charset = item->text(2).toStdString();
+        db.IsCommon = item->text(3).toStdString();
+        db.Name = item->text(4).toStdString();
+        out.push_back(std::move(db));
+    }
+    return out;
+}
+
+bool TfrmRegDBList::CreateShortcuts() const { return cbCreateShortcuts_->isChecked(); }
+bool TfrmRegDBList::NoMore() const { return cbNoMore_->isVisible() && cbNoMore_->isChecked(); }
+
+}  // namespace kx

@@ -1,0 +1,63 @@
+#include "client/ui/connections/about_box.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+
+#include "client/core/connection_rec.h"
+#include "client/ui/connections/client_data_module.h"
+#include "common/files/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+TEST(AboutBoxTest, TheLogoClosesTheBoxButNotTheSplash) {
+    TfrmAbout* splash = ShowAbout(true);
+    ASSERT_NE(splash, nullptr);
+    splash->UpdateMessage("Spouštění...");
+    EXPECT_EQ(splash->findChild<QLabel*>("lbMessage")->text(), "Spouštění...");
+    EXPECT_TRUE(splash->findChild<QLabel*>("lbBuild")->isHidden());
+    splash->UpdateCaptions("loading Langs ...");
+    EXPECT_FALSE(splash->findChild<QLabel*>("lbBuild")->isHidden());
+    QTest::mouseClick(splash->findChild<QLabel*>("imLogo"), Qt::LeftButton);
+    QTest::keyClick(splash, Qt::Key_Escape);
+    EXPECT_TRUE(splash->isVisible());
+    delete splash;
+
+    TfrmAbout box;
+    box.show();
+    QTest::mouseClick(box.findChild<QLabel*>("imLogo"), Qt::LeftButton);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.windowTitle(), "O aplikaci");
+}
+
+TEST(AboutBoxTest, DataModuleKeepsTheLastUsedValues) {
+    test::TempDir dir;
+    TfrmDM dm;
+    dm.DesktopFileName = (dir / "desk.dsk").string();
+    bool sysInfo = true;
+    EXPECT_EQ(dm.GetLastUsedFormStyle(sysInfo), 0);
+    EXPECT_FALSE(sysInfo);
+    dm.SetLastUsedFormStyle(-1, true);  // nothing for a style below 0
+    EXPECT_FALSE(std::filesystem::exists(dm.DesktopFileName));
+    dm.SetLastUsedFormStyle(3, true);
+    EXPECT_EQ(dm.GetLastUsedFormStyle(sysInfo), 3);
+    EXPECT_TRUE(sysInfo);
+
+    TConnectionRec rec;
+    rec.Server = "srv";
+    rec.Alias = "DEMO";
+    dm.SetLastUsedClass(rec, TRPL_KEY{0, 0});
+    EXPECT_FALSE(IniReadString(dm.DesktopFileName, "Special.LastUsedClass.srv_DEMO", "RPL_GUID_ID", "none") != "none");
+    dm.SetLastUsedClass(rec, TRPL_KEY{5, 42});
+    EXPECT_EQ(dm.GetLastUsedClass(rec).ID, 42);
+    EXPECT_EQ(dm.GetLastUsedClass(rec).DbID, 5);
+    rec.Server = std::string(60, 's');
+    rec.Alias = std::string(60, 'a');  // both cut to 50 by the record
+    EXPECT_EQ(LastUsedClassSection(rec).size(), 123u);
+}
+
+}  // namespace
+}  // namespace kx

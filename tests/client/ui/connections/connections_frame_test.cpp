@@ -1,0 +1,344 @@
+// The connections window offscreen: the edit actions write Connections.xml
+// as they should, the filter, the tree styles, the console and the desktop
+// switches.
+#include "client/ui/connections/connections_frame.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <cstdio>
+
+#include "client/core/open_databases.h"
+#include "client/ui/connections/conns_window.h"
+#include "common/files/password_form.h"
+#include "common/ui/message_dialog.h"
+#include "common/ui/property_paths.h"
+#include "support/qt/modal_driver.h"
+#include "support/qt/qt_wait.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+std::string XPath(const std::string& file, const std::string& expr) {
+    std::string out;
+    FILE* pipe = popen(("xmllint --xpath '" + expr + "' '" + file + "' 2>&1").c_str(), "r");
+    char buffer[4096];
+    for (size_t n; pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+    if (pipe) pclose(pipe);
+    while (!out.empty() && out.back() == '\n') out.pop_back();
+    return out;
+}
+
+bool WellFormed(const std::string& file) {
+    return std::system(("xmllint --noout '" + file + "' 2>/dev/null").c_str()) == 0;
+}
+
+template <class W>
+W* Child(QWidget* dialog, const char* name) {
+    W* w = dialog->findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class ConnectionsWindowTest : public ::testing::Test {
+protected:
+    ConnectionsWindowTest() {
+        TConnectionsFrameOptions options;
+        options.ConnectionsFile = file();
+        options.LogFolder = (dir / "Logs").string();
+        options.ProgramFolder = (dir / "Bin").string();
+        options.StartLogWriter = false;
+        frame = std::make_unique<TfrmConnections>(nullptr, options);
+        frame->MessageBox = [this](const std::string& text, const std::string&, int, const std::string&) {
+            messages.push_back(text);
+            return IDYES;
+        };
+    }
+    std::string file() const { return (dir / "Bin/Connections.xml").string(); }
+
+    void Load(const std::string& content) {
+        test::WriteFile(file(), content);
+        frame->RefreshConnections();
+    }
+    QTreeWidgetItem* Server(int i) const { return frame->Tree()->topLevelItem(i); }
+    TConnectionRec& Rec(QTreeWidgetItem* node) const { return *frame->RecordOf(node); }
+
+    test::TempDir dir;
+    std::unique_ptr<TfrmConnections> frame;
+    std::vector<std::string> messages;
+};
+
+TEST_F(ConnectionsWindowTest, NoFileShowsTheLocalServerAndWritesNothing) {
+    frame->RefreshConnections();
+    ASSERT_EQ(frame->Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(Rec(Server(0)).Server.str(), "localhost");
+    EXPECT_EQ(Rec(Server(0)).Port.str(), "4050");
+    EXPECT_EQ(frame->ServerCount, 1);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(ConnectionsWindowTest, EditActionsWriteTheFile) {
+    frame->RefreshConnections();
+    frame->Tree()->setCurrentItem(Server(0));
+    // Add a database by the action and its dialog.
+    test::OnModal([](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edAlias")->setText("DEMO");
+        Child<QLineEdit>(dialog, "edUserName")->setText("SYSDBA");
+        Child<QLineEdit>(dialog, "edPassword")->setText("masterkey");
+        Child<QPushButton>(dialog, "sbOK")->click();
+    });
+    frame->acDBAdd->trigger();
+    ASSERT_TRUE(WellFormed(file()));
+    struct stat st {};
+    ::stat(file().c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(XPath(file(), "count(//DATABASE)"), "1");
+    EXPECT_EQ(XPath(file(), "//DATABASE/@name"), " name=\"\"");
+    EXPECT_EQ(XPath(file(), "string(//DATABASE/@password)"), ScrambleText("masterkey"));
+
+    // Rename by the edit action: still one element.
+    QTreeWidgetItem* demo = Server(0)->child(0);
+    frame->Tree()->setCurrentItem(demo);
+    test::OnModal([](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edAlias")->setText("DEMO2");
+        Child<QPushButton>(dialog, "sbOK")->click();
+    });
+    frame->acDBEdit->trigger();
+    EXPECT_EQ(XPath(file(), "count(//DATABASE)"), "1");
+    EXPECT_EQ(XPath(file(), "string(//DATABASE/@alias)"), "DEMO2");
+
+    // Duplicate: a second element.
+    test::OnModal([](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edAlias")->setText("COPY");
+        Child<QPushButton>(dialog, "sbOK")->click();
+    });
+    frame->acDBDuplicate->trigger();
+    EXPECT_EQ(XPath(file(), "count(//DATABASE)"), "2");
+    EXPECT_EQ(XPath(file(), "count(//DATABASE[@alias=\"COPY\"])"), "1");
+
+    // Rename the server: its databases stay under it.
+    frame->Tree()->setCurrentItem(Server(0));
+    test::OnModal([](QWidget* dialog) {
+        Child<QLineEdit>(dialog, "edServer")->setText("127.0.0.1");
+        Child<QPushButton>(dialog, "btnOK")->click();
+    });
+    frame->acServerEdit->trigger();
+    EXPECT_EQ(XPath(file(), "count(/CONNECTIONS/CONNECTION)"), "1");
+    EXPECT_EQ(XPath(file(), "string(/CONNECTIONS/CONNECTION/@server)"), "127.0.0.1");
+    EXPECT_EQ(XPath(file(), "count(/CONNECTIONS/CONNECTION/DATABASE)"), "2");
+    EXPECT_EQ(Rec(Server(0)->child(0)).Server.str(), "127.0.0.1");
+
+    // Delete one database (the message box answers Yes).
+    frame->Tree()->setCurrentItem(Server(0)->child(0));
+    frame->acDBDel->trigger();
+    EXPECT_EQ(XPath(file(), "count(//DATABASE)"), "1");
+    EXPECT_EQ(Server(0)->childCount(), 1);
+    EXPECT_TRUE(WellFormed(file()));
+
+    // Export of a database node: its server and that database, no credentials.
+    const std::string exported = (dir / "export.xml").string();
+    frame->ExportNode(Server(0)->child(0), exported);
+    EXPECT_EQ(XPath(exported, "count(//DATABASE)"), "1");
+    for (const char* attr : {"user_name", "password", "role", "platform"})
+        EXPECT_EQ(XPath(exported, std::string("count(//DATABASE/@") + attr + ")"), "0") << attr;
+}
+
+TEST_F(ConnectionsWindowTest, ImportRegistersNewDatabasesOnly) {
+    frame->RefreshConnections();
+    const std::string list = (dir / "list.xml").string();
+    test::WriteFile(list, R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="srv" port="4051">)"
+                          R"(<DATABASE name="/d/a.fdb" alias="A" charset="UTF8" iscommon="1"/>)"
+                          R"(<DATABASE name="" alias="B"/></CONNECTION></CONNECTIONS>)");
+    test::OnModal([](QWidget* dialog) {
+        EXPECT_TRUE(Child<QCheckBox>(dialog, "cbNoMore")->isHidden());
+        dialog->findChild<QPushButton*>("btnOK")->click();
+    });
+    frame->ImportConnectionsFile(list);
+    QTreeWidgetItem* srv = frame->FindServerNode("srv", "4051");
+    ASSERT_NE(srv, nullptr);
+    ASSERT_EQ(srv->childCount(), 1);  // by name: the one without a name is not offered
+    EXPECT_EQ(Rec(srv->child(0)).Alias.str(), "A");
+    EXPECT_EQ(Rec(srv->child(0)).DatabaseName.str(), "/d/a.fdb");
+    EXPECT_TRUE(Rec(srv->child(0)).IsCommon);
+    EXPECT_EQ(XPath(file(), "count(//CONNECTION[@server=\"srv\"]/DATABASE)"), "1");
+    // Again: nothing new, no dialog, no second registration.
+    frame->ImportConnectionsFile(list);
+    EXPECT_EQ(srv->childCount(), 1);
+}
+
+TEST_F(ConnectionsWindowTest, DroppedFilesBecomeDatabasesOnce) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050"/></CONNECTIONS>)");
+    const auto drop = [&](const std::string& path) { frame->DropFiles({path}); };
+    test::ClickOnModal("sbCancel");  // the edit dialog of a single dropped file
+    drop("/data/sklad.fdb");
+    drop("/data/sklad.fdb");  // known already: nothing added, no dialog
+    ASSERT_EQ(frame->Tree()->topLevelItemCount(), 1) << Rec(Server(0)).Server.str();
+    ASSERT_EQ(Server(0)->childCount(), 1) << messages.size();
+    EXPECT_EQ(Rec(Server(0)->child(0)).Alias.str(), "sklad");
+    EXPECT_EQ(XPath(file(), "string(//DATABASE/@name)"), "/data/sklad.fdb");
+    test::DrainEvents();
+}
+
+TEST_F(ConnectionsWindowTest, FilterHidesClosedDatabasesAndF3Wraps) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="s" port="1">)"
+         R"(<DATABASE alias="abc1"/><DATABASE alias="xyz"/><DATABASE alias="open"/><DATABASE alias="abc2"/>)"
+         R"(</CONNECTION></CONNECTIONS>)");
+    QTreeWidgetItem* server = Server(0);
+    ASSERT_EQ(server->childCount(), 4);
+    QTreeWidgetItem* open = frame->FindDatabaseNode(server, "open");
+    Rec(open).LoginState = lsLoggedIn;
+    frame->LookupEdit()->setText("abc");
+    frame->acLookUp->trigger();
+    EXPECT_TRUE(frame->FindDatabaseNode(server, "xyz")->isHidden());
+    EXPECT_FALSE(open->isHidden());
+    EXPECT_FALSE(frame->FindDatabaseNode(server, "abc1")->isHidden());
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->FindDatabaseNode(server, "abc1"));
+    frame->acLookUp->trigger();  // F3: the next match
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->FindDatabaseNode(server, "abc2"));
+    frame->acLookUp->trigger();  // and round to the first
+    EXPECT_EQ(frame->Tree()->currentItem(), frame->FindDatabaseNode(server, "abc1"));
+    EXPECT_EQ(frame->acLookUp->shortcut(), QKeySequence(Qt::Key_F3));
+
+    // Clearing the filter shows all again.
+    frame->LookupEdit()->setText("");
+    emit frame->LookupEdit()->textEdited("");  // as typing does: the filter runs 250 ms later
+    EXPECT_TRUE(test::WaitUntil([&] { return !frame->FindDatabaseNode(server, "xyz")->isHidden(); }));
+}
+
+TEST_F(ConnectionsWindowTest, LookupsAndMenusForOtherWindows) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050">)"
+         R"(<DATABASE alias="A"/><DATABASE alias="B"/></CONNECTION><CONNECTION server="Srv" port="4051"/></CONNECTIONS>)");
+    EXPECT_NE(frame->FindServerNode("LOCALHOST", ""), nullptr);  // an empty port is 4050
+    EXPECT_EQ(frame->FindServerNode("srv", "4050"), nullptr);
+    EXPECT_EQ(frame->CountServers("SRV", "4051"), 1);
+    ASSERT_TRUE(frame->FocusDatabase("localhost", "4050", "b"));
+    EXPECT_EQ(frame->CurrentConnection->Alias.str(), "B");
+    EXPECT_EQ(frame->OpenDatabase("localhost", "4050", "nothing", false), 2);
+    frame->CurrentConnection->LoginState = lsLoggedIn;
+    std::string names;
+    EXPECT_EQ(frame->LoggedInDatabases(names), 1);
+    EXPECT_EQ(frame->GetActiveConnection(), frame->CurrentConnection);
+    EXPECT_TRUE(frame->AnyBusy(false) == false);
+
+    QMenu connections;
+    frame->FillConnectionsMenu(&connections, false);
+    ASSERT_EQ(connections.actions().size(), 4);
+    EXPECT_EQ(connections.actions()[1]->text(), "     A");
+    QMenu connected;
+    frame->FillConnectionsMenu(&connected, true);
+    EXPECT_EQ(connected.actions().size(), 1);  // the server of the open database
+    QMenu databases;
+    frame->FillDatabasesMenu(&databases, true, {}, 0);
+    ASSERT_EQ(databases.actions().size(), 1);
+    EXPECT_EQ(databases.actions()[0]->text(), "localhost - B");
+    QMenu listed;
+    frame->FillDatabasesMenu(&listed, false, {"x=localhost:4050/A"}, -1);
+    EXPECT_EQ(listed.actions().size(), 1);
+
+    int raised = 0;
+    frame->Manager().OnRequesterActivity = [&](int, const std::string&, bool) {
+        ++raised;
+        throw std::runtime_error("window list");
+    };
+    frame->DoRequesterActivity(1, "7", true);
+    EXPECT_EQ(raised, 1);
+
+    frame->LogOMSActivity("getObject", "id=1");
+    EXPECT_TRUE(frame->Console()->toPlainText().contains("] OMS:  getObject id=1"));
+}
+
+TEST_F(ConnectionsWindowTest, FullStyleRefusesToCollapseAServer) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="s" port="1"><DATABASE alias="a"/></CONNECTION>)"
+         R"(</CONNECTIONS>)");
+    frame->SetTreeStyle(1);
+    EXPECT_TRUE(Server(0)->isExpanded());
+    Server(0)->setExpanded(false);
+    EXPECT_TRUE(Server(0)->isExpanded());
+    frame->SetTreeStyle(0);
+    Server(0)->setExpanded(false);
+    EXPECT_FALSE(Server(0)->isExpanded());
+}
+
+TEST_F(ConnectionsWindowTest, ConsoleKeepsAtMost601LinesNewestFirst) {
+    for (int i = 1; i <= 605; ++i) frame->AddConsoleLine("line " + std::to_string(i), true);
+    const QStringList lines = frame->Console()->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 601);
+    EXPECT_EQ(lines.front(), "line 605");
+    EXPECT_EQ(lines.back(), "line 5");
+    // Every line goes to the connection log, also those not shown.
+    frame->AddConsoleLine("hidden", false);
+    EXPECT_EQ(frame->LogBackup().PendingLines().back(), "hidden");
+    EXPECT_EQ(frame->Console()->toPlainText().split('\n').size(), 601);
+}
+
+TEST_F(ConnectionsWindowTest, SessionsPackTheLogsThroughTheWindowsLogWriter) {
+    test::TempDir cache;
+    TKartexOpenDatabaseList list;
+    list.LangId = "CZ";
+    list.ProductId = "KARTEX";
+    list.LoadSolutions(cache.str());
+    SetOpenDatabases(&list);
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="s" port="1"><DATABASE alias="D"/></CONNECTION>)"
+         R"(</CONNECTIONS>)");
+    TKartexOpenDatabase* session = list.FindByConnection(&Rec(Server(0)->child(0)), false);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(session->ClientLogPacker);
+    frame->AddConsoleLine("a line", true);
+    frame->LogBackup().RunPass();
+    std::string stamp;
+    const std::string package = session->ClientLogPacker("", stamp);
+    EXPECT_FALSE(package.empty());
+    EXPECT_FALSE(stamp.empty());
+    SetOpenDatabases(nullptr);
+}
+
+TEST(ConnectionsWindowHostTest, SwitchesAndHeightComeBackFromTheDesktop) {
+    test::TempDir dir;
+    TConnectionsFrameOptions options;
+    options.ConnectionsFile = (dir / "Connections.xml").string();
+    options.LogFolder = dir.str();
+    options.StartLogWriter = false;
+    TfrmConns host(nullptr, options);
+    host.resize(400, 600);
+    host.show();
+    StringList paths;
+    bool visible = true;
+    host.GetDesktopProperties(paths, visible);
+    EXPECT_EQ(paths.size(), 5u);
+    TfrmConnections& frame = host.Frame();
+    EXPECT_FALSE(frame.acLogActivity->isChecked());
+    for (const auto& [path, value] : {std::pair<std::string, QVariant>{"frmConnections.acLogActivity.Checked", true},
+                                      {"frmConnections.acMonitorActivity.Checked", false},
+                                      {"frmConnections.acOMSActivity.Checked", false},
+                                      {"frmConnections.TreeStyle", 2},
+                                      {"frmConnections.pConsole.Height", 150}}) {
+        SetPropertyByPath(&host, path, value);
+        host.DesktopPropertyLoaded(path);
+    }
+    EXPECT_TRUE(frame.acLogActivity->isChecked());
+    EXPECT_TRUE(frame.Manager().LogActivity);
+    EXPECT_FALSE(frame.acMonitorActivity->isChecked());
+    EXPECT_EQ(frame.TreeStyle(), 2);
+    EXPECT_TRUE(host.findChild<QAction*>("miTSLarge")->isChecked());
+    EXPECT_TRUE(frame.ConsolePanel()->isVisibleTo(&host));
+    EXPECT_EQ(frame.ConsolePanel()->height(), 150);
+    // Closing only hides the window.
+    host.close();
+    EXPECT_FALSE(host.isVisible());
+    EXPECT_EQ(&host.Frame(), &frame);
+}
+
+}  // namespace
+}  // namespace kx
