@@ -53,11 +53,9 @@ bool FileExists(const fs::path& file) {
     return !file.empty() && fs::is_regular_file(file, ec);
 }
 
-// The answer's name: the event, or a stream's header text up to its first blank.
-std::string AnswerName(const TPrcResponse& r) {
-    const std::string& text = r.Event.empty() ? r.StreamName : r.Event;
-    return text.substr(0, text.find(' '));
-}
+// The name of a notification (its event) or of a stream (its header text
+// up to the first blank).
+std::string AnswerName(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 std::string SystemErrorText(int code) { return "Windows error: #" + std::to_string(code) + " " + std::strerror(code); }
 
@@ -373,7 +371,7 @@ void TfrmDocFrame::StepError() {
 }
 
 void TfrmDocFrame::ProcessCommand(TPrcResponse& r) {
-    const std::string name = AnswerName(r);
+    const std::string name = AnswerName(r.Event);
     const TDocCommands c = Commands();
     if (name == "commandFail" || name == "commandWarning") {
         ClearSendProgress();
@@ -398,7 +396,7 @@ void TfrmDocFrame::ProcessCommand(TPrcResponse& r) {
 }
 
 void TfrmDocFrame::ProcessStream(TPrcResponse& r) {
-    const std::string name = AnswerName(r);
+    const std::string name = AnswerName(r.StreamName);
     const TDocCommands c = Commands();
     if (name == c.BinaryReply) {
         StoreBinary(&r.Stream);
@@ -793,7 +791,7 @@ bool TfrmDocFrame::CloseQuery() {
     return true;
 }
 
-bool TfrmDocFrame::IsLoading() const { return pProgress->isVisible() || Tag != stNone; }
+bool TfrmDocFrame::IsLoading() const { return !pProgress->isHidden() || Tag != stNone; }
 
 void TfrmDocFrame::LanguageChanged() {
     NewDataName = LangConst("STR_NEWDATANAME");
