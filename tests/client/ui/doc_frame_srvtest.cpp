@@ -11,25 +11,12 @@
 #include <QImage>
 
 #include <fstream>
-#include <regex>
 
-#include "client/core/client_test_helpers.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
+#include "client/ui/doc_value_server.h"
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
-#include "common/files/password_form.h"
 #include "common/ui/message_dialog.h"
-#include "support/fb_test_db.h"
 #include "support/folder_roots.h"
-#include "support/line_client.h"
-#include "support/protocol_exchange.h"
-#include "support/qt/qt_wait.h"
-#include "support/schema_db.h"
-#include "support/server_db_entry.h"
-#include "support/server_process.h"
-#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -81,94 +68,27 @@ const std::string kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer
 
 class DocFrame : public ::testing::Test {
 protected:
-    DocFrame() : manager(&ui) {}
-
     void SetUp() override {
         InitClientFolders();
-        database = test::CreateSchemaDatabase(server.Root());
-        for (const char* sql : {"INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')",
-                                "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Spis', 2)",
-                                "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, EXTENSION) VALUES (-1, 'Scan', 10, 'pdf')",
-                                "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -1)"})
-            Isql().Run(std::string(sql) + ";\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(peer.Connect(server.Port()));
-        ASSERT_TRUE(peer.ReadLine());
-        ASSERT_EQ(Ask("login database=DEMO,username=sysdba,password=masterkey,GUI=1").substr(0, 6), "logged");
-        const std::string created = Ask("1 newObject \"classesKey=1,1\",name=Spis,SOL_ID=1");
-        std::smatch m;
-        ASSERT_TRUE(std::regex_search(created, m, std::regex("key=1,(\\d+)"))) << created;
-        object = std::stoll(m[1].str());
-        Isql().Run("insert into object_props(object_id, property_id) values(" + std::to_string(object) + ", -1);\n");
-        row = std::stoll(Value("select max(oprop_id) as V from object_props where object_id=" + std::to_string(object)));
-
-        manager.CheckDBList = false;
-        list.LangId = "CZ";
-        list.ProductId = "KARTEX";
-        list.LoadSolutions(cacheDir.str());
-        SetOpenDatabases(&list);
-        rec.reset(new TConnectionRec);
-        manager.InitRecord(*rec);
-        rec->Server = "127.0.0.1";
-        rec->Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(*rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec->Socket.get()); })) << ui.AllConsole();
-        rec->Alias = "DEMO";
-        rec->UserName = "SYSDBA";
-        rec->Password = ScrambleText("masterkey");
-        manager.Login(*rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec->LoginState != lsLoggingIn; })) << ui.AllConsole();
-        ASSERT_EQ(rec->LoginState, lsLoggedIn) << ui.AllConsole();
-        list.GetSession(rec.get());
+        ASSERT_NO_THROW(srv.Start());
+        row = srv.row;
     }
 
-    void TearDown() override { SetOpenDatabases(nullptr); }
-
-    std::string Ask(const std::string& line) { return test::Ask(peer, line); }
-    // isql-fb on the database, beside the server.
-    test::FbTestDb Isql() const { return test::FbTestDb(test::FbTestDb::ExistingFile{}, database); }
-    // The column V of a one-row select.
-    std::string Value(const std::string& select) const {
-        const auto rows = Isql().Query(select + ";");
-        return rows.empty() ? std::string("<no row>") : rows[0].at("V");
-    }
-    std::string KeyParam() const { return "\"key=0," + std::to_string(row) + "\""; }
-
-    // Stores a value on the server through the plain socket.
     void StoreValue(const std::string& extension, const std::string& bytes) {
-        const std::string row_ = "<OPROP_ID type=\"integer\">" + std::to_string(row) + "</OPROP_ID>";
-        ASSERT_EQ(test::AskWithData(peer, "7 updateObjProperty", "",
-                                    "<DATASET><R>" + row_ + "<DATA type=\"string\">Scan</DATA><EXTENSION type=\"string\">" +
-                                        extension + "</EXTENSION></R></DATASET>"),
-                  "7 objPropertyUpdated");
-        ASSERT_EQ(test::AskWithData(peer, "8 updateObjDataBinary", KeyParam(), bytes),
-                  "8 objDataBinaryUpdated " + KeyParam());
+        ASSERT_NO_THROW(srv.StoreValue(extension, bytes));
     }
-    // The value as the server holds it; "<empty>" when it holds none.
-    std::string ServerValue() {
-        const std::string header = Ask("9 getObjPropBinary " + KeyParam());
-        if (header.find("objPropBinaryEmpty") != std::string::npos) return "<empty>";
-        return test::FramePayload(peer, header);
-    }
+    std::string ServerValue() { return srv.ServerValue(); }
+    std::string Value(const std::string& select) const { return srv.Value(select); }
+    TObjPropData PropData(int16_t kind, const std::string& extension) const { return srv.PropData(kind, extension); }
 
-    TObjPropData PropData(int16_t kind, const std::string& extension) const {
-        TObjPropData data;
-        data.Key = {0, row};
-        data.OwnerKey = {1, object};
-        data.Kind = kind;
-        data.Name = "Scan";
-        data.Extension = extension;
-        return data;
-    }
-    // A host bound to the value and loaded; withData false makes it read
-    // the property itself.
+    // A host bound to the value and loaded; without data it reads the
+    // property itself.
     std::unique_ptr<TRecordingHost> Load(const TObjPropData* data) {
         auto host = std::make_unique<TRecordingHost>();
         TfrmDocFrame::TBinding binding;
-        binding.Key = {0, row};
+        binding.Key = srv.Key();
         binding.PropData = data;
-        host->Initialize(nullptr, rec.get(), binding, {});
+        host->Initialize(nullptr, srv.rec.get(), binding, {});
         host->BeginLoad();
         EXPECT_TRUE(WaitUntil([&] { return !host->IsLoading(); })) << ::testing::PrintToString(host->sent);
         return host;
@@ -181,15 +101,8 @@ protected:
     fs::path CacheFolder() const { return ClientFolders().CacheFolder; }
 
     test::TestFolderRoots roots;
-    test::TServerProcess server;
-    test::TLineClient peer;
-    test::TempDir cacheDir;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    std::unique_ptr<TConnectionRec> rec;  // outlives the session list
-    TKartexOpenDatabaseList list;
-    std::string database;
-    int64_t object = 0, row = 0;
+    test::TDocValueServer srv;
+    int64_t row = 0;
 };
 
 TEST_F(DocFrame, CachedValueIsCheckedNotDownloadedAndAChangedOneIsFetchedAgain) {
@@ -278,7 +191,7 @@ TEST_F(DocFrame, ClearedAndPostedValueHasNoBinary) {
     EXPECT_EQ(host->sent, (std::vector<std::string>{"updateObjProperty", "updateObjProperty"}));
     EXPECT_NE(host->streams.back().find("DATA_BINARY"), std::string::npos);
 
-    const auto rows = Isql().Query("select case when data_binary is null then 'NULL' else 'SET' end as B, "
+    const auto rows = srv.Isql().Query("select case when data_binary is null then 'NULL' else 'SET' end as B, "
                                "coalesce(extension, '-') as E from object_props where oprop_id=" +
                                std::to_string(row) + ";");
     ASSERT_EQ(rows.size(), 1u);
