@@ -27,6 +27,8 @@ namespace kx::test {
 
 class TDocValueServer {
 public:
+    static constexpr std::chrono::seconds kLargeValueWait{180};
+
     TDocValueServer() : manager(&ui) {}
     ~TDocValueServer() { SetOpenDatabases(nullptr); }
 
@@ -69,7 +71,9 @@ public:
                            "<DATASET><R>" + id + "<DATA type=\"string\">Scan</DATA><EXTENSION type=\"string\">" +
                                extension + "</EXTENSION></R></DATASET>"),
                "7 objPropertyUpdated");
-        Expect(AskWithData(peer, "8 updateObjDataBinary", KeyParam(), bytes), "8 objDataBinaryUpdated " + KeyParam());
+        std::string reply = AskWithData(peer, "8 updateObjDataBinary", KeyParam(), bytes);
+        if (reply == "<nothing>") reply = peer.ReadLine(kLargeValueWait).value_or(reply);  // a large value
+        Expect(reply, "8 objDataBinaryUpdated " + KeyParam());
     }
     // The value as the server holds it; "<empty>" when it holds none.
     std::string ServerValue() {
