@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QAction>
 #include <QImage>
 
 #include <fstream>
@@ -221,6 +222,20 @@ TEST_F(DocFrame, NoInCloseQueryLeavesTheServerValueAndDropsTheEdit) {
     host.reset();
     EXPECT_FALSE(fs::exists(edited));
     EXPECT_EQ(ServerValue(), kPdf);
+}
+
+TEST_F(DocFrame, AnotherProgramsChangeToTheWorkingFileMakesTheValueModified) {
+    StoreValue("pdf", kPdf);
+    const TObjPropData data = PropData(kPkDocument, "pdf");
+    auto host = Load(&data);
+    host->CheckFileChanged();
+    EXPECT_FALSE(host->Modified());
+    { std::ofstream(host->FileName(), std::ios::binary | std::ios::app) << "% saved elsewhere\n"; }
+    host->CheckFileChanged();
+    EXPECT_TRUE(host->Modified());
+    EXPECT_TRUE(host->acPost->isEnabled());
+    ASSERT_TRUE(Post(*host)) << ::testing::PrintToString(host->boxes);
+    EXPECT_EQ(ServerValue(), kPdf + "% saved elsewhere\n");
 }
 
 TEST_F(DocFrame, PastingAPictureIntoAJpegValueSavesBmp) {

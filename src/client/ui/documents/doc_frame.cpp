@@ -255,11 +255,10 @@ void TfrmDocFrame::BeginLoad() {
         AfterProperty();
         return;
     }
-    if (!Connection) return;
     ShowProgress(LangConst("PG_LOADINGDATA"), 2);
     TRPL_KEY key = Value.Key;
     if (GetDbVersion() == 4) key.DbID = SolId;
-    SendCommand(Commands().GetProperty, DocKeyParam(key) + " simple");
+    Send(Commands().GetProperty, DocKeyParam(key) + " simple");
 }
 
 void TfrmDocFrame::AfterProperty() {
@@ -275,6 +274,18 @@ void TfrmDocFrame::AfterProperty() {
     if (Callbacks.OnIconChanged) Callbacks.OnIconChanged(*this);
     if (Callbacks.OnCaptionChanged) Callbacks.OnCaptionChanged(*this);
     Arm(stCaption);
+}
+
+bool TfrmDocFrame::Send(const std::string& command, const std::string& params, const std::string* stream) {
+    if (!Connection) {
+        ClearSendProgress();
+        ErrorText_ = "DocFrame: no connection";
+        Arm(stError);
+        return false;
+    }
+    if (stream) SendStream(*stream, command, params);
+    else SendCommand(command, params);
+    return true;
 }
 
 void TfrmDocFrame::Arm(TStep step) {
@@ -310,7 +321,7 @@ void TfrmDocFrame::StepCaption() {
     if (IsRelation && IsHistory) params += " objrelprop";
     else if (IsRelation) params += " objrel";
     else if (IsHistory) params += " objprop";
-    SendCommand("getObjectFullName", params);
+    Send("getObjectFullName", params);
 }
 
 void TfrmDocFrame::StepCache() {
@@ -321,7 +332,7 @@ void TfrmDocFrame::StepCache() {
             std::string params = DocKeyParam(Value.Key);
             if (IsRelation) params += " relation";
             if (IsHistory) params += " history";
-            SendCommand("getDataBinaryCrc", params);
+            Send("getDataBinaryCrc", params);
             break;
         }
         case TDocCacheStep::Download: StepDownload(); break;
@@ -331,7 +342,7 @@ void TfrmDocFrame::StepCache() {
 
 void TfrmDocFrame::StepDownload() {
     ShowProgress(LangConst("PG_LOADINGDATA"), 20);
-    SendCommand(Commands().GetBinary, DocKeyParam(Value.Key));
+    Send(Commands().GetBinary, DocKeyParam(Value.Key));
 }
 
 void TfrmDocFrame::StoreBinary(const std::string* bytes) {
@@ -554,7 +565,8 @@ void TfrmDocFrame::Post() {
     const std::string data = PostedData();
     const std::string ext = Value.Kind == kKindLongString ? std::string() : Value.Extension;
     Value.Data = data;
-    SendStream(DocValueRowDataSet(GetDbVersion(), Value.Key, IsRelation, data, ext), Commands().UpdateProperty, "");
+    const std::string row = DocValueRowDataSet(GetDbVersion(), Value.Key, IsRelation, data, ext);
+    Send(Commands().UpdateProperty, "", &row);
 }
 
 void TfrmDocFrame::PostFile() {
@@ -575,11 +587,12 @@ void TfrmDocFrame::PostFile() {
             Connection->Socket->OnSendProgress = [this](TConnectionData&, int64_t sent, int64_t total) {
                 if (total > 0) pbProgress->setValue(20 + static_cast<int>((sent * 50 + total / 2) / total));
             };
-        SendStream(bytes, Commands().UpdateBinary, DocKeyParam(Value.Key));
+        Send(Commands().UpdateBinary, DocKeyParam(Value.Key), &bytes);
     } else {
         BinaryCleared = true;
         ShowProgress(LangConst("PG_SAVINGDATA"), 60);
-        SendStream(DocBinaryNullDataSet(GetDbVersion(), Value.Key, IsRelation), Commands().UpdateProperty, "");
+        const std::string row = DocBinaryNullDataSet(GetDbVersion(), Value.Key, IsRelation);
+        Send(Commands().UpdateProperty, "", &row);
     }
 }
 

@@ -122,6 +122,9 @@ protected:
 
 private:
     void BuildUi();
+    // Sends a command (with stream: a stream); without a connection the
+    // error step runs instead.
+    bool Send(const std::string& command, const std::string& params, const std::string* stream = nullptr);
     void Arm(TStep step);
     void RunStep();
     void AfterProperty();
