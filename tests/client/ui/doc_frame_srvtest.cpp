@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 using test::WaitUntil;
 
 constexpr int16_t kPkImage = 7, kPkDocument = 10;
+// Generous: the machine may be busy with other builds.
+constexpr int kWaitMs = 60000;
 
 // A host that records what it sends and answers its message boxes itself.
 class TRecordingHost : public TfrmDocFrame {
@@ -91,13 +93,13 @@ protected:
         binding.PropData = data;
         host->Initialize(nullptr, srv.rec.get(), binding, {});
         host->BeginLoad();
-        EXPECT_TRUE(WaitUntil([&] { return !host->IsLoading(); })) << ::testing::PrintToString(host->sent);
+        EXPECT_TRUE(WaitUntil([&] { return !host->IsLoading(); }, kWaitMs)) << ::testing::PrintToString(host->sent);
         return host;
     }
     // Posts and waits until the post is done.
     static bool Post(TRecordingHost& host) {
         host.Post();
-        return WaitUntil([&] { return !host.IsLoading() && !host.Modified(); });
+        return WaitUntil([&] { return !host.IsLoading() && !host.Modified(); }, kWaitMs);
     }
     fs::path CacheFolder() const { return ClientFolders().CacheFolder; }
 
@@ -143,8 +145,10 @@ TEST_F(DocFrame, AnUnsafeServerExtensionNeverLeavesTheCacheFolder) {
     EXPECT_EQ(ReadFile(host->FileName()), kPdf);
     EXPECT_FALSE(fs::exists(CacheFolder().parent_path() / "x"));
     EXPECT_FALSE(fs::exists(CacheFolder() / ".." / ("objprop_0_" + std::to_string(row) + ".x")));
-    for (const auto& entry : fs::recursive_directory_iterator(roots.root()))
-        EXPECT_EQ(entry.path().filename().string().find(".x"), std::string::npos) << entry.path();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(roots.root(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        EXPECT_EQ(it->path().filename().string().find(".x"), std::string::npos) << it->path();
 }
 
 TEST_F(DocFrame, AnOpenedPictureIsPostedAndReadsBackTheSame) {

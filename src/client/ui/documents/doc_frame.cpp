@@ -1,33 +1,22 @@
 #include "client/ui/documents/doc_frame.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "client/core/connection_data.h"
 #include "client/core/connection_rec.h"
 #include "client/core/prc_response.h"
 #include "client/core/record_readers.h"
 #include "client/ui/documents/doc_cache_files.h"
-#include "client/ui/documents/doc_form.h"
 #include "client/ui/documents/doc_frame_classes.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_kind_frame.h"
-#include "client/ui/documents/doc_paste.h"
-#include "client/ui/documents/open_with_menu.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -48,28 +37,18 @@ constexpr int16_t kKindImage = 7;
 constexpr int16_t kKindLongString = 16;
 constexpr size_t kLongStringData = 255;
 
-bool FileExists(const fs::path& file) {
-    std::error_code ec;
-    return !file.empty() && fs::is_regular_file(file, ec);
-}
-
 // The name of a notification (its event) or of a stream (its header text
 // up to the first blank).
 std::string AnswerName(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-std::string SystemErrorText(int code) { return "Windows error: #" + std::to_string(code) + " " + std::strerror(code); }
-
-bool ReadWholeFile(const fs::path& file, std::string& bytes) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return false;
-    bytes = std::move(out).str();
-    return true;
-}
+bool ReadWholeFile(const fs::path& file, std::string& bytes) { return LoadStreamFromFile(bytes, file.string()); }
 
 }  // namespace
+
+bool TfrmDocFrame::HasFile(const fs::path& file) {
+    std::error_code ec;
+    return !file.empty() && fs::is_regular_file(file, ec);
+}
 
 TfrmDocFrame::TfrmDocFrame(QWidget* owner) : TQVC_Frame(owner) {
     setObjectName("frmDocFrame");
@@ -90,115 +69,6 @@ TfrmDocFrame::~TfrmDocFrame() {
         fs::remove(file, ec);
     }
 }
-
-void TfrmDocFrame::BuildUi() {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* body = new QHBoxLayout;
-    outer->addLayout(body, 1);
-
-    ToolBar = new QToolBar(this);
-    ToolBar->setObjectName("ToolBar");
-    ToolBar->setOrientation(Qt::Vertical);
-    body->addWidget(ToolBar);
-    auto action = [this](const char* name, const QKeySequence& key = {}) {
-        auto* a = new QAction(QString::fromLatin1(name), this);
-        a->setObjectName(name);
-        if (!key.isEmpty()) a->setShortcut(key);
-        return a;
-    };
-    acPost = action("acPost", QKeySequence(Qt::CTRL | Qt::Key_S));
-    acClear = action("acClear");
-    acNewWindow = action("acNewWindow");
-    acOpenWith = action("acOpenWith");
-    acOpen = action("acOpen", QKeySequence(Qt::CTRL | Qt::Key_O));
-    acSaveCopy = action("acSaveCopy");
-    acPrintPreview = action("acPrintPreview");
-    acPrint = action("acPrint", QKeySequence(Qt::CTRL | Qt::Key_P));
-    acPrintDirect = action("acPrintDirect");
-    acCut = action("acCut");
-    acCopy = action("acCopy");
-    acPaste = action("acPaste");
-    pumOpenWith = new QMenu(this);
-    pumOpenWith->setObjectName("pumOpenWith");
-    acOpenWith->setMenu(pumOpenWith);
-    ToolBar->addActions({acPost, acClear});
-    ToolBar->addSeparator();
-    ToolBar->addActions({acNewWindow, acOpenWith});
-    ToolBar->addSeparator();
-    ToolBar->addActions({acOpen, acSaveCopy, acPrintPreview, acPrintDirect});
-    ToolBar->addSeparator();
-    ToolBar->addActions({acCut, acCopy, acPaste});
-    addAction(acPrint);
-
-    connect(acPost, &QAction::triggered, this, [this] { Post(); });
-    connect(acClear, &QAction::triggered, this, [this] { Clear(); });
-    connect(acNewWindow, &QAction::triggered, this, [this] { NewWindow(); });
-    connect(acOpenWith, &QAction::triggered, this, [this] { ShellOpen({}); });
-    connect(acOpen, &QAction::triggered, this, [this] { OpenFile(); });
-    connect(acSaveCopy, &QAction::triggered, this, [this] { SaveCopy(); });
-    connect(acPrintPreview, &QAction::triggered, this, [this] {
-        if (KindFrame) KindFrame->PrintPreview(DataText());
-    });
-    connect(acPrint, &QAction::triggered, this, [this] {
-        if (KindFrame) KindFrame->Print(DataText(), false);
-    });
-    connect(acPrintDirect, &QAction::triggered, this, [this] {
-        if (KindFrame) KindFrame->Print(DataText(), true);
-    });
-    connect(acCut, &QAction::triggered, this, [this] {
-        if (KindFrame) KindFrame->CutToClipboard();
-    });
-    connect(acCopy, &QAction::triggered, this, [this] {
-        if (KindFrame) KindFrame->CopyToClipboard();
-    });
-    connect(acPaste, &QAction::triggered, this, [this] { Paste(); });
-
-    auto* area = new QVBoxLayout;
-    body->addLayout(area, 1);
-    pMain = new QWidget(this);
-    pMain->setObjectName("pMain");
-    pMain->setAutoFillBackground(true);
-    QPalette palette = pMain->palette();
-    palette.setColor(QPalette::Window, QColor(0xEF, 0xE9, 0xE0));  // 14739951 as BGR
-    pMain->setPalette(palette);
-    auto* mainLayout = new QVBoxLayout(pMain);
-    mainLayout->setContentsMargins(0, 0, 0, 0);
-    lbUnknown = new QLabel(pMain);
-    lbUnknown->setObjectName("lbUnknown");
-    lbUnknown->setAlignment(Qt::AlignCenter);
-    lbUnknown->setWordWrap(true);
-    mainLayout->addWidget(lbUnknown);
-    area->addWidget(pMain, 1);
-
-    pProgress = new QWidget(this);
-    pProgress->setObjectName("pProgress");
-    auto* progressLayout = new QVBoxLayout(pProgress);
-    lbProgress = new QLabel(pProgress);
-    pbProgress = new QProgressBar(pProgress);
-    pbProgress->setRange(0, 100);
-    progressLayout->addWidget(lbProgress);
-    progressLayout->addWidget(pbProgress);
-    area->addWidget(pProgress);
-    pProgress->hide();
-
-    StatusBar = new QStatusBar(this);
-    StatusBar->setObjectName("StatusBar");
-    StatusBar->setSizeGripEnabled(false);
-    edData = new QLineEdit(StatusBar);
-    edData->setObjectName("edData");
-    edData->setFixedWidth(125);
-    StatusBar->addWidget(edData);
-    for (int i = 1; i < 6; ++i) {
-        Panels[i] = new QLabel(StatusBar);
-        StatusBar->addWidget(Panels[i]);
-    }
-    Panels[5]->setMinimumWidth(187);
-    outer->addWidget(StatusBar);
-    connect(edData, &QLineEdit::textEdited, this, [this] { UpdateActions(); });
-}
-
 TfrmDocFrame* TfrmDocFrame::CreateEx(QWidget* owner, QWidget* parent, TConnectionRec* connection,
                                      const TBinding& binding, TCallbacks callbacks) {
     auto* frame = new TfrmDocFrame(owner);
@@ -358,7 +228,7 @@ void TfrmDocFrame::StoreBinary(const std::string* bytes) {
             Arm(stError);
             return;
         }
-    } else if (FileExists(FileName())) {
+    } else if (HasFile(FileName())) {
         // The server holds nothing: an older cached copy must not be shown.
         DropFile(FileName());
     }
@@ -436,7 +306,7 @@ void TfrmDocFrame::ShowDocument() {
     lbUnknown->setText(QString::fromStdString(LangConst("PG_CREATINGPREVIEW")));
     acSaveCopy->setEnabled(false);
     const fs::path file = FileName();
-    const bool exists = FileExists(file);
+    const bool exists = HasFile(file);
     TDocFrameClass cls = GetDocumentFrameClass(Value.Kind == kKindLongString ? "txt" : Value.Extension, false);
     if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindImage) cls = TDocFrameClass::Image;
     // A kind whose frame this build lacks shows as an unknown format.
@@ -518,7 +388,7 @@ void TfrmDocFrame::OnSpecialExtensionChanged(const std::string& newExt) {
     const std::string ext = SafeFileExtension(newExt);
     const fs::path old = FileName();
     try {
-        if (FileExists(old)) {
+        if (HasFile(old)) {
             const fs::path target = DocWorkingFileName(CacheFolder(), CacheName, ext);
             std::error_code ec;
             if (target != old) fs::remove(target, ec);
@@ -577,7 +447,7 @@ void TfrmDocFrame::PostFile() {
     ShowProgress(LangConst("PG_SAVINGDATA"), 20);
     const fs::path file = FileName();
     std::error_code ec;
-    if (FileExists(file) && fs::file_size(file, ec) > 0) {
+    if (HasFile(file) && fs::file_size(file, ec) > 0) {
         std::string bytes;
         if (!ReadWholeFile(file, bytes)) {
             PostFailed(LangFormat("MT_CANNOTPOSTBINARY", {file.string()}));
@@ -643,245 +513,8 @@ bool TfrmDocFrame::DeleteListedFiles() {
     DeleteList_ = std::move(kept);
     return DeleteList_.empty();
 }
-
-void TfrmDocFrame::Clear() {
-    if (TimerWait.isActive() && Tag != stDeleteFiles) {
-        ErrorBox("DocFrame.Clear: internal error, a step is pending");
-        return;
-    }
-    if (KindFrame) KindFrame->ClearDocument();
-    DropFile(FileName());
-    Value.DocFlag = 0;
-    Value.Extension.clear();
-    ShowDocument();
-    Value.DocFlag = 0;
-    if (!Value.Key.IsEmpty()) SetModified(true);
+bool TfrmDocFrame::IsLoading() const {
+    // A retried deletion is housekeeping, not a transfer.
+    return !pProgress->isHidden() || (Tag != stNone && Tag != stDeleteFiles);
 }
-
-void TfrmDocFrame::Reset() {
-    Value.Key = {};
-    CacheName.clear();
-    Clear();
-    Modified_ = false;
-    edData->clear();
-    edData->setModified(false);
-    UpdateActions();
-}
-
-void TfrmDocFrame::OpenFile() {
-    std::string filter;
-    if (KindFrame) filter = KindFrame->OpenDialogFilter();
-    if (filter.empty()) filter = LangConst("FF_ALL_FILES", "*|*");
-    QStringList parts = QString::fromStdString(filter).split('|');
-    QStringList entries;
-    for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(this, {}, {}, entries.join(";;"));
-    if (!chosen.isEmpty()) LoadExternalFile(chosen.toStdString());
-}
-
-void TfrmDocFrame::LoadExternalFile(const fs::path& file) {
-    if (file == FileName()) return;
-    ShowProgress(LangConst("PG_SAVINGTOCACHE"), 10);
-    if (FileExists(FileName())) DropFile(FileName());
-    std::string ext = file.extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
-    Value.Extension = SafeFileExtension(ext);
-    pbProgress->setValue(30);
-    std::string bytes;
-    int error = 0;
-    if (!ReadWholeFile(file, bytes)) {
-        error = errno ? errno : EIO;
-    } else {
-        try {
-            WriteDocWorkingFile(FileName(), bytes);
-        } catch (const EKxError&) {
-            error = errno ? errno : EIO;
-        }
-    }
-    if (error) Value.Extension.clear();
-    pbProgress->setValue(80);
-    ShowDocument();
-    if (edData->text().trimmed().isEmpty()) SetDataText(ExtractFileNameNoExt(file.filename().string()));
-    SetModified(true);
-    if (error) ErrorBox("Nelze načíst dokument z cesty: " + file.string() + "\r\n" + SystemErrorText(error));
-    HideProgress();
-}
-
-void TfrmDocFrame::Paste() {
-    if (!KindFrame) return;
-    const fs::path saved = PasteIntoWorkingFile(*KindFrame, FileName(), Value.Extension, DeleteList_);
-    if (saved.empty()) return;
-    DeleteListedFiles();
-    SetModified(true);
-    acSaveCopy->setEnabled(true);
-}
-
-void TfrmDocFrame::SaveCopy() {
-    const std::string& ext = Value.Extension;
-    QString filter;
-    if (!ext.empty()) {
-        const int format = FindFileFormat(ext);
-        filter = format ? QString::fromStdString(std::string(FileFormatInfo(format).Description) + " (*." + ext + ")")
-                        : QString::fromStdString(ext + " (*." + ext + ")");
-        filter += ";;";
-    }
-    filter += "* (*)";
-    const std::string proposed = RemoveInvalidFileNameChars(DataText() + (ext.empty() ? "" : "." + ext));
-    QString chosen = QFileDialog::getSaveFileName(this, {}, QString::fromStdString(proposed), filter);
-    if (chosen.isEmpty()) return;
-    fs::path target = chosen.toStdString();
-    if (!target.has_extension() && !ext.empty()) target += "." + ext;
-    SaveCopyFile(target);
-}
-
-bool TfrmDocFrame::SaveCopyFile(const fs::path& target) {
-    if (target == FileName()) return true;
-    Flush();
-    std::error_code ec;
-    fs::copy_file(FileName(), target, fs::copy_options::overwrite_existing, ec);
-    if (!ec) return true;
-    ErrorBox("DocFrame.SaveCopyFile: Windows error: #" + std::to_string(ec.value()));
-    return false;
-}
-
-void TfrmDocFrame::NewWindow() {
-    Flush();
-    if (Callbacks.OnNewWindow)
-        Callbacks.OnNewWindow(Connection, Value.Key, ObjectFullName, Value, ReadOnly_, IsHistory, IsRelation);
-    SetModified(false);
-    edData->setModified(false);
-}
-
-void TfrmDocFrame::ShellOpen(const std::string& command) {
-    Flush();
-    const fs::path file = FileName();
-    if (IsRefusedDocumentFile(file)) {
-        ErrorBox("DocFrame.ShellExec: " + file.string());
-        return;
-    }
-    QAction* chosen = nullptr;
-    for (QAction* a : pumOpenWith->actions())
-        if (!command.empty() ? OpenWithCommand(*a) == command : a == pumOpenWith->defaultAction()) chosen = a;
-    if (!chosen || !StartOpenWith(*chosen, file.string()))
-        AskUser(LangFormat("MC_SHELLEXECERROR", {command + " " + file.string()}), LangConst("MT_ERROR"),
-                MB_ICONERROR, "Windows error " + std::to_string(ENOENT));
-}
-
-void TfrmDocFrame::RebuildOpenWith() {
-    pumOpenWith->clear();
-    try {
-        FillOpenWithMenu(Value.Extension, *pumOpenWith);
-    } catch (const std::exception&) {
-        return;  // nothing offered
-    }
-    for (QAction* a : pumOpenWith->actions()) {
-        if (a == pumOpenWith->defaultAction()) a->setText(QString::fromStdString(LangConst("STR_SHELL_OPEN", "open")));
-        const std::string command = OpenWithCommand(*a);
-        connect(a, &QAction::triggered, this, [this, command] { ShellOpen(command); });
-    }
-    UpdateActions();
-}
-
-void TfrmDocFrame::CheckFileChanged() {
-    if (Destroying || Showing || ReadOnly_) return;
-    if (!InOwnWindow_ && DocFormShowsKey(Value.Key, this)) return;
-    if (!Stamp.ChangedIn(FileName())) return;
-    ShowDocument();
-    SetModified(true);
-}
-
-bool TfrmDocFrame::CloseQuery() {
-    if (!Modified_ && !edData->isModified()) return true;
-    const int answer =
-        AskUser(LangConst("MT_RECORDCHANGE"), LangConst("MT_QUESTION"), MB_YESNOCANCEL | MB_ICONQUESTION, {});
-    if (answer == IDCANCEL) return false;
-    if (answer == IDYES) {
-        CloseAfterPost = true;
-        Post();
-        return false;
-    }
-    if (Modified_) DeleteList_.push_back(FileName());
-    return true;
-}
-
-bool TfrmDocFrame::IsLoading() const { return !pProgress->isHidden() || Tag != stNone; }
-
-void TfrmDocFrame::LanguageChanged() {
-    NewDataName = LangConst("STR_NEWDATANAME");
-    if (Callbacks.OnCaptionChanged) Callbacks.OnCaptionChanged(*this);
-    if (KindFrame) KindFrame->LanguageChanged();
-    UpdateStatusBar();
-    OpenWithHint = acOpenWith->toolTip().toStdString();
-    RebuildOpenWith();
-}
-
-std::string TfrmDocFrame::FormCaption() const {
-    const std::string suffix = ConnectionCaptionSuffix(Connection);
-    return ObjectFullName.empty() ? Value.Name + suffix : ObjectFullName + " - " + Value.Name + suffix;
-}
-
-std::string TfrmDocFrame::HelpTopic() const {
-    return "../../Common/" + LanguageManager().GetLangID() + "/DocFrame.htm";
-}
-
-void TfrmDocFrame::UpdateStatusBar() {
-    for (int i = 1; i < 6; ++i) {
-        Panels[i]->clear();
-        Panels[i]->setToolTip({});
-    }
-    if (Stamp.Size <= 0) {
-        Panels[1]->setText(QString::fromStdString(LangConst("STR_EMPTY")));
-    } else {
-        Panels[1]->setText(QString::fromStdString(Value.Extension));
-        if (const int format = FindFileFormat(Value.Extension))
-            Panels[1]->setToolTip(QString::fromStdString(LangConst("FF_FILEKIND") + " " +
-                                                         std::string(FileFormatInfo(format).Description) + "\r\n" +
-                                                         LangConst("FF_FILESIZE") + " " +
-                                                         FileSizeToStr(static_cast<double>(Stamp.Size))));
-    }
-    Panels[5]->setText(QString::fromStdString(ReadOnly_   ? LangConst("STR_READONLY")
-                                              : Modified_ ? LangConst("STR_MODIFIED")
-                                                          : std::string()));
-    if (KindFrame) KindFrame->UpdateStatus();
-    for (int i = 1; i < 5; ++i)
-        Panels[i]->setMinimumWidth(std::max(48, Panels[i]->fontMetrics().horizontalAdvance(Panels[i]->text()) + 12));
-}
-
-void TfrmDocFrame::UpdateActions() {
-    const bool hasFile = Stamp.Size > 0;
-    const bool keyed = !Value.Key.IsEmpty();
-    acPost->setEnabled(!ReadOnly_ && (Modified_ || edData->isModified()) && keyed);
-    acClear->setEnabled(!ReadOnly_ && hasFile && keyed);
-    acNewWindow->setEnabled(static_cast<bool>(Callbacks.OnNewWindow));
-    acOpenWith->setEnabled(hasFile);
-    acOpen->setEnabled(!ReadOnly_);
-    acPrintPreview->setEnabled(KindFrame && KindFrame->CanPrintPreview());
-    acPrint->setEnabled(KindFrame && KindFrame->CanPrint());
-    acPrintDirect->setEnabled(KindFrame && KindFrame->CanPrint());
-    acCut->setEnabled(KindFrame && KindFrame->CanCut());
-    acCopy->setEnabled(KindFrame && KindFrame->CanCopy());
-    acPaste->setEnabled(!ReadOnly_ && (!KindFrame || KindFrame->CanPaste()));
-    const QString extra = "\n" + QString::fromStdString(LangConst("DFRAME_DISABLEDHINT"));
-    for (QAction* a : {acPrintPreview, acPrint, acPrintDirect, acCut, acCopy, acPaste}) {
-        QString hint = a->toolTip();
-        if (hint.endsWith(extra)) hint.chop(extra.size());
-        if (!a->isEnabled() && hasFile) hint += extra;
-        a->setToolTip(hint);
-    }
-}
-
-void TfrmDocFrame::ShowProgress(const std::string& text, int position) {
-    lbProgress->setText(QString::fromStdString(text));
-    pbProgress->setValue(position);
-    pProgress->show();
-    ToolBar->setEnabled(false);
-    pMain->setEnabled(false);
-}
-
-void TfrmDocFrame::HideProgress() {
-    pProgress->hide();
-    ToolBar->setEnabled(true);
-    pMain->setEnabled(true);
-}
-
 }  // namespace kx

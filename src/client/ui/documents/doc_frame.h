@@ -121,6 +121,7 @@ protected:
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
 
 private:
+    static bool HasFile(const std::filesystem::path& file);
     void BuildUi();
     // Sends a command (with stream: a stream); without a connection the
     // error step runs instead.
