@@ -1,0 +1,128 @@
+#include "client/ui/documents/doc_form.h"
+
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace kx {
+namespace {
+
+constexpr int kClientWidth = 443, kClientHeight = 282;
+
+std::vector<TfrmDocForm*>& OpenForms() {
+    static std::vector<TfrmDocForm*> forms;
+    return forms;
+}
+
+}  // namespace
+
+TfrmDocForm::TfrmDocForm(QWidget* parent) : TQVC_Form(parent) {
+    setObjectName("frmDocForm");
+    setWindowFlag(Qt::Window);
+    resize(kClientWidth, kClientHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* menus = new QMenuBar(this);
+    layout->setMenuBar(menus);
+    miDocument = menus->addMenu("Document");
+    miDocument->setObjectName("miDocument");
+    miEdit = menus->addMenu("Edit");
+    miEdit->setObjectName("miEdit");
+    OpenForms().push_back(this);
+}
+
+TfrmDocForm::~TfrmDocForm() {
+    auto& forms = OpenForms();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+void TfrmDocForm::OpenValue(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
+                            TfrmDocFrame::TNewWindow onNewWindow) {
+    TQVC_Form::SetConnection(connection);
+    TfrmDocFrame::TCallbacks callbacks;
+    callbacks.OnNewWindow = std::move(onNewWindow);
+    callbacks.OnCaptionChanged = [this](TfrmDocFrame&) { CaptionChanged(); };
+    callbacks.OnIconChanged = [this](TfrmDocFrame&) { IconChanged(); };
+    DocFrame = new TfrmDocFrame(this);
+    DocFrame->Initialize(this, connection, binding, std::move(callbacks));
+    layout()->addWidget(DocFrame);
+    FillMenus();
+    DocFrame->BeginLoad();
+}
+
+void TfrmDocForm::FillMenus() {
+    miDocument->clear();
+    miDocument->addActions({DocFrame->acPost, DocFrame->acClear});
+    miDocument->addSeparator();
+    miDocument->addActions({DocFrame->acOpen, DocFrame->acSaveCopy});
+    miDocument->addSeparator();
+    miDocument->addActions({DocFrame->acPrintPreview, DocFrame->acPrint});
+    miDocument->addSeparator();
+    miDocument->addActions({DocFrame->acNewWindow, DocFrame->acOpenWith});
+    miEdit->clear();
+    miEdit->addActions({DocFrame->acCut, DocFrame->acCopy, DocFrame->acPaste});
+    miEdit->addSeparator();
+}
+
+void TfrmDocForm::SetConnection(TConnectionRec* connection) {
+    TQVC_Form::SetConnection(connection);
+    if (DocFrame) DocFrame->SetConnection(connection);
+}
+
+TConnectionRec* TfrmDocForm::GetConnection() const {
+    return DocFrame ? DocFrame->GetConnection() : TQVC_Form::GetConnection();
+}
+
+std::string TfrmDocForm::GetHelpTopic(const std::string& topic) const {
+    if (topic.empty() && DocFrame) return DocFrame->HelpTopic();
+    return TQVC_Form::GetHelpTopic(topic);
+}
+
+void TfrmDocForm::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    if (DocFrame) DocFrame->LanguageChanged();
+}
+
+void TfrmDocForm::CaptionChanged() {
+    if (DocFrame) SetCaption(DocFrame->FormCaption());
+}
+
+void TfrmDocForm::IconChanged() {
+    // The property-kind images are not part of this build: the window keeps
+    // the application's icon.
+}
+
+void TfrmDocForm::DoClose(TCloseAction& action) {
+    if (!Destroying() && DocFrame && !DocFrame->CloseQuery()) {
+        action = caNone;
+        return;
+    }
+    action = caFree;
+    if (DocFrame) DocFrame->SetInOwnWindow(false);
+    TQVC_Form::DoClose(action);
+}
+
+void TfrmDocForm::resizeEvent(QResizeEvent* event) {
+    TQVC_Form::resizeEvent(event);
+    if (DocFrame) DocFrame->edData->setVisible(!isMinimized());
+}
+
+TfrmDocForm* OpenDocumentForm(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
+                              TfrmDocFrame::TNewWindow onNewWindow) {
+    auto* form = new TfrmDocForm;
+    form->OpenValue(connection, binding, std::move(onNewWindow));
+    form->show();
+    return form;
+}
+
+bool DocFormShowsKey(const TRPL_KEY& key, const TfrmDocFrame* except) {
+    for (const TfrmDocForm* form : OpenForms())
+        if (form->Host() && form->Host() != except && form->Host()->Key() == key) return true;
+    return false;
+}
+
+}  // namespace kx

@@ -1,0 +1,56 @@
+#pragma once
+// TfrmDocForm: the stand-alone document window. It hosts one document host
+// over its whole client area, carries the host's actions in its Document
+// and Edit menus, and asks the host before it closes. It is a top-level
+// window of its own.
+#include <string>
+
+#include "client/ui/documents/doc_frame.h"
+#include "client/ui/qvc_form.h"
+
+class QMenu;
+
+namespace kx {
+
+class TfrmDocForm : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmDocForm(QWidget* parent = nullptr);
+    ~TfrmDocForm() override;
+
+    TfrmDocFrame* Host() const { return DocFrame; }
+    // Builds the host for the value and starts its load.
+    void OpenValue(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
+                   TfrmDocFrame::TNewWindow onNewWindow);
+
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    void SetConnection(TConnectionRec* connection) override;
+    TConnectionRec* GetConnection() const override;
+    std::string GetHelpTopic(const std::string& topic) const override;
+    void AfterLanguageChange() override;
+
+    QMenu* miDocument = nullptr;
+    QMenu* miEdit = nullptr;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CaptionChanged();
+    void IconChanged();
+    void FillMenus();
+
+    TfrmDocFrame* DocFrame = nullptr;
+};
+
+// Opens a document window on the value; the window frees itself when it
+// closes.
+TfrmDocForm* OpenDocumentForm(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
+                              TfrmDocFrame::TNewWindow onNewWindow);
+
+// An open document window other than the one holding except shows key.
+bool DocFormShowsKey(const TRPL_KEY& key, const TfrmDocFrame* except);
+
+}  // namespace kx

@@ -1,0 +1,185 @@
+#pragma once
+// TfrmDocFrame: the document host. It shows and edits one binary property
+// value of a stored record: downloads it into a working file of the
+// per-user cache folder (checking a cached copy against the server's CRC
+// first), embeds the per-kind frame of the file's format, and posts the
+// value back. It is the only document frame that talks to the server; the
+// per-kind frames only show and edit the local file. A server reply only
+// records its outcome and arms a 50 ms one-shot timer whose tag names the
+// next step, so every step runs outside the reply dispatch.
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ui/documents/doc_cache_steps.h"
+#include "client/ui/documents/doc_frame_rows.h"
+#include "client/ui/qvc_frame.h"
+#include "common/records/object_records.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QStatusBar;
+class QToolBar;
+
+namespace kx {
+
+class TDocKindFrame;
+
+class TfrmDocFrame : public TQVC_Frame {
+    Q_OBJECT
+public:
+    using TNotify = std::function<void(TfrmDocFrame&)>;
+    using TNewWindow = std::function<void(TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
+                                          const TObjPropData& propData, bool readOnly, bool isHistory,
+                                          bool isRelation)>;
+    struct TCallbacks {
+        TNewWindow OnNewWindow;
+        TNotify OnPosted, OnIconChanged, OnCaptionChanged;
+    };
+    // The value a host shows. PropData may be null: the host then reads the
+    // property first.
+    struct TBinding {
+        TRPL_KEY Key;
+        const TObjPropData* PropData = nullptr;
+        std::string ObjectFullName;
+        bool ReadOnly = false, IsHistory = false, IsRelation = false;
+    };
+
+    // Timer tags of the load and post steps.
+    enum TStep { stError = -1, stNone = 0, stCaption = 1, stCache = 2, stDownload = 3, stShow = 4, stPostFile = 5,
+                 stDeleteFiles = 6 };
+
+    explicit TfrmDocFrame(QWidget* owner = nullptr);
+    ~TfrmDocFrame() override;
+
+    // Create, Initialize and BeginLoad.
+    static TfrmDocFrame* CreateEx(QWidget* owner, QWidget* parent, TConnectionRec* connection, const TBinding& binding,
+                                  TCallbacks callbacks);
+    void Initialize(QWidget* parent, TConnectionRec* connection, const TBinding& binding, TCallbacks callbacks);
+    void BeginLoad();
+    // Detaches the host from its value.
+    void Reset();
+    // Asks before an edited value goes; false keeps it open.
+    bool CloseQuery();
+    // Reloads the working file when another program changed it.
+    void CheckFileChanged();
+    // A download or post runs.
+    bool IsLoading() const;
+    void LanguageChanged();
+
+    std::string FormCaption() const;
+    std::string HelpTopic() const;
+    // The working file; empty without a key.
+    std::filesystem::path FileName() const;
+    bool Modified() const { return Modified_; }
+    bool ReadOnly() const { return ReadOnly_; }
+    bool InOwnWindow() const { return InOwnWindow_; }
+    void SetInOwnWindow(bool value) { InOwnWindow_ = value; }
+    const TRPL_KEY& Key() const { return Value.Key; }
+    int Kind() const { return Value.Kind; }
+    const std::string& Extension() const { return Value.Extension; }
+    const std::string& ErrorText() const { return ErrorText_; }
+    TDocKindFrame* DocFrame() const { return KindFrame; }
+    const std::vector<std::filesystem::path>& DeleteList() const { return DeleteList_; }
+    std::string DataText() const;
+    void SetDataText(const std::string& text);
+    std::string DefaultMask;
+
+    // The user's steps (what the actions run).
+    void Post();
+    void Clear();
+    void OpenFile();
+    // Takes a chosen file as the new value.
+    void LoadExternalFile(const std::filesystem::path& file);
+    void Paste();
+    void SaveCopy();
+    // Writes the working file to target; false after an error box.
+    bool SaveCopyFile(const std::filesystem::path& target);
+    void NewWindow();
+    // Opens the working file in another program (its command line, or the
+    // default one when empty).
+    void ShellOpen(const std::string& command);
+
+    QAction *acPost, *acClear, *acNewWindow, *acOpenWith, *acOpen, *acSaveCopy, *acPrintPreview, *acPrint,
+        *acPrintDirect, *acCut, *acCopy, *acPaste;
+    QMenu* pumOpenWith;
+    QLineEdit* edData;
+    QStatusBar* StatusBar;
+
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+
+protected:
+    // The message boxes of the host (a test answers them itself).
+    virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
+
+private:
+    static bool HasFile(const std::filesystem::path& file);
+    void BuildUi();
+    // Sends a command (with stream: a stream); without a connection the
+    // error step runs instead.
+    bool Send(const std::string& command, const std::string& params, const std::string* stream = nullptr);
+    void Arm(TStep step);
+    void RunStep();
+    void AfterProperty();
+    void StepCaption();
+    void StepCache();
+    void StepDownload();
+    void StoreBinary(const std::string* bytes);
+    void StepShow();
+    void StepError();
+    void ShowDocument();
+    void PlaceKindFrame();
+    void DropKindFrame();
+    bool ShowsClass(int frameClass) const;
+    void SetModified(bool value);
+    void OnSpecialSelfModified();
+    void OnSpecialExtensionChanged(const std::string& newExt);
+    std::string DefaultDataText() const;
+    void Flush();
+    void PostFile();
+    void PostDone();
+    void PostFailed(const std::string& text);
+    void ErrorBox(const std::string& text);
+    bool DeleteListedFiles();
+    void DropFile(const std::filesystem::path& file);
+    void UpdateStatusBar();
+    void UpdateActions();
+    void RebuildOpenWith();
+    void ShowProgress(const std::string& text, int position);
+    void HideProgress();
+    void ClearSendProgress();
+    std::string PostedData() const;
+    TDocCommands Commands() const { return DocCommandsOf(IsRelation, IsHistory); }
+    std::filesystem::path CacheFolder() const;
+
+    TObjPropData Value;
+    bool InOwnWindow_ = false, IsRelation = false, IsHistory = false, ReadOnly_ = false, Modified_ = false;
+    bool CloseAfterPost = false, BinaryCleared = false, Showing = false, Destroying = false;
+    std::string ObjectFullName, CacheName, ErrorText_, NewDataName, OpenWithHint;
+    TWorkingFileStamp Stamp;
+    TDocKindFrame* KindFrame = nullptr;  // owned through its widget
+    QWidget* KindWidget = nullptr;
+    int KindClass = 0;
+    std::vector<std::filesystem::path> DeleteList_;
+    TCallbacks Callbacks;
+    QTimer TimerWait;
+    TStep Tag = stNone;
+
+    QToolBar* ToolBar = nullptr;
+    QWidget* pMain = nullptr;
+    QLabel* lbUnknown = nullptr;
+    QWidget* pProgress = nullptr;
+    QLabel* lbProgress = nullptr;
+    QProgressBar* pbProgress = nullptr;
+    QLabel* Panels[6] = {};
+};
+
+}  // namespace kx

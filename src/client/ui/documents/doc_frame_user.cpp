@@ -1,0 +1,191 @@
+#include "client/ui/documents/doc_frame.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <cerrno>
+#include <cstring>
+
+#include "client/ui/documents/doc_cache_files.h"
+#include "client/ui/documents/doc_form.h"
+#include "client/ui/documents/doc_kind_frame.h"
+#include "client/ui/documents/doc_paste.h"
+#include "client/ui/documents/open_with_menu.h"
+#include "common/files/file_formats.h"
+#include "common/files/file_utils.h"
+#include "common/language/language_manager.h"
+#include "common/logging/errors.h"
+#include "common/ui/message_dialog.h"
+
+namespace kx {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SystemErrorText(int code) { return "Windows error: #" + std::to_string(code) + " " + std::strerror(code); }
+
+}  // namespace
+
+void TfrmDocFrame::Clear() {
+    if (TimerWait.isActive() && Tag != stDeleteFiles) {
+        ErrorBox("DocFrame.Clear: internal error, a step is pending");
+        return;
+    }
+    if (KindFrame) KindFrame->ClearDocument();
+    DropFile(FileName());
+    Value.DocFlag = 0;
+    Value.Extension.clear();
+    ShowDocument();
+    Value.DocFlag = 0;
+    if (!Value.Key.IsEmpty()) SetModified(true);
+}
+
+void TfrmDocFrame::Reset() {
+    Value.Key = {};
+    CacheName.clear();
+    Clear();
+    Modified_ = false;
+    edData->clear();
+    edData->setModified(false);
+    UpdateActions();
+}
+
+void TfrmDocFrame::OpenFile() {
+    std::string filter;
+    if (KindFrame) filter = KindFrame->OpenDialogFilter();
+    if (filter.empty()) filter = LangConst("FF_ALL_FILES", "*|*");
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList entries;
+    for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    const QString chosen = QFileDialog::getOpenFileName(this, {}, {}, entries.join(";;"));
+    if (!chosen.isEmpty()) LoadExternalFile(chosen.toStdString());
+}
+
+void TfrmDocFrame::LoadExternalFile(const fs::path& file) {
+    if (file == FileName()) return;
+    ShowProgress(LangConst("PG_SAVINGTOCACHE"), 10);
+    if (HasFile(FileName())) DropFile(FileName());
+    std::string ext = file.extension().string();
+    if (!ext.empty()) ext.erase(0, 1);
+    Value.Extension = SafeFileExtension(ext);
+    pbProgress->setValue(30);
+    std::string bytes;
+    int error = 0;
+    if (!LoadStreamFromFile(bytes, file.string())) {
+        error = errno ? errno : EIO;
+    } else {
+        try {
+            WriteDocWorkingFile(FileName(), bytes);
+        } catch (const EKxError&) {
+            error = errno ? errno : EIO;
+        }
+    }
+    if (error) Value.Extension.clear();
+    pbProgress->setValue(80);
+    ShowDocument();
+    if (edData->text().trimmed().isEmpty()) SetDataText(ExtractFileNameNoExt(file.filename().string()));
+    SetModified(true);
+    if (error) ErrorBox("Nelze načíst dokument z cesty: " + file.string() + "\r\n" + SystemErrorText(error));
+    HideProgress();
+}
+
+void TfrmDocFrame::Paste() {
+    if (!KindFrame) return;
+    const fs::path saved = PasteIntoWorkingFile(*KindFrame, FileName(), Value.Extension, DeleteList_);
+    if (saved.empty()) return;
+    DeleteListedFiles();
+    SetModified(true);
+    acSaveCopy->setEnabled(true);
+}
+
+void TfrmDocFrame::SaveCopy() {
+    const std::string& ext = Value.Extension;
+    QString filter;
+    if (!ext.empty()) {
+        const int format = FindFileFormat(ext);
+        filter = format ? QString::fromStdString(std::string(FileFormatInfo(format).Description) + " (*." + ext + ")")
+                        : QString::fromStdString(ext + " (*." + ext + ")");
+        filter += ";;";
+    }
+    filter += "* (*)";
+    const std::string proposed = RemoveInvalidFileNameChars(DataText() + (ext.empty() ? "" : "." + ext));
+    QString chosen = QFileDialog::getSaveFileName(this, {}, QString::fromStdString(proposed), filter);
+    if (chosen.isEmpty()) return;
+    fs::path target = chosen.toStdString();
+    if (!target.has_extension() && !ext.empty()) target += "." + ext;
+    SaveCopyFile(target);
+}
+
+bool TfrmDocFrame::SaveCopyFile(const fs::path& target) {
+    if (target == FileName()) return true;
+    Flush();
+    std::error_code ec;
+    fs::copy_file(FileName(), target, fs::copy_options::overwrite_existing, ec);
+    if (!ec) return true;
+    ErrorBox("DocFrame.SaveCopyFile: Windows error: #" + std::to_string(ec.value()));
+    return false;
+}
+
+void TfrmDocFrame::NewWindow() {
+    Flush();
+    if (Callbacks.OnNewWindow)
+        Callbacks.OnNewWindow(Connection, Value.Key, ObjectFullName, Value, ReadOnly_, IsHistory, IsRelation);
+    SetModified(false);
+    edData->setModified(false);
+}
+
+void TfrmDocFrame::ShellOpen(const std::string& command) {
+    Flush();
+    const fs::path file = FileName();
+    if (IsRefusedDocumentFile(file)) {
+        ErrorBox("DocFrame.ShellExec: " + file.string());
+        return;
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : pumOpenWith->actions())
+        if (!command.empty() ? OpenWithCommand(*a) == command : a == pumOpenWith->defaultAction()) chosen = a;
+    if (!chosen || !StartOpenWith(*chosen, file.string()))
+        AskUser(LangFormat("MC_SHELLEXECERROR", {command + " " + file.string()}), LangConst("MT_ERROR"),
+                MB_ICONERROR, "Windows error " + std::to_string(ENOENT));
+}
+
+void TfrmDocFrame::RebuildOpenWith() {
+    pumOpenWith->clear();
+    try {
+        FillOpenWithMenu(Value.Extension, *pumOpenWith);
+    } catch (const std::exception&) {
+        return;  // nothing offered
+    }
+    for (QAction* a : pumOpenWith->actions()) {
+        if (a == pumOpenWith->defaultAction()) a->setText(QString::fromStdString(LangConst("STR_SHELL_OPEN", "open")));
+        const std::string command = OpenWithCommand(*a);
+        connect(a, &QAction::triggered, this, [this, command] { ShellOpen(command); });
+    }
+    UpdateActions();
+}
+
+void TfrmDocFrame::CheckFileChanged() {
+    if (Destroying || Showing || ReadOnly_) return;
+    if (!InOwnWindow_ && DocFormShowsKey(Value.Key, this)) return;
+    if (!Stamp.ChangedIn(FileName())) return;
+    ShowDocument();
+    SetModified(true);
+}
+
+bool TfrmDocFrame::CloseQuery() {
+    if (!Modified_ && !edData->isModified()) return true;
+    const int answer =
+        AskUser(LangConst("MT_RECORDCHANGE"), LangConst("MT_QUESTION"), MB_YESNOCANCEL | MB_ICONQUESTION, {});
+    if (answer == IDCANCEL) return false;
+    if (answer == IDYES) {
+        CloseAfterPost = true;
+        Post();
+        return false;
+    }
+    if (Modified_) DeleteList_.push_back(FileName());
+    return true;
+}
+}  // namespace kx
