@@ -1,10 +1,6 @@
 #include "server/runtime/update_checker.h"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -12,53 +8,10 @@
 #include "server/runtime/update_log.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
+#include "server/runtime/fixtures/loopback_http.h"
 
 namespace kx::test {
 namespace {
-
-// python3 -m http.server on a free loopback port, serving one folder.
-class LoopbackHttp {
-public:
-    explicit LoopbackHttp(const std::filesystem::path& root) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            const int quiet = open("/dev/null", O_WRONLY);  // the request log
-            dup2(quiet, 2);
-            close(out[0]);
-            execlp("python3", "python3", "-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory",
-                   root.c_str(), nullptr);
-            _exit(127);
-        }
-        close(out[1]);
-        pipe_ = fdopen(out[0], "r");
-        char line[256] = {};
-        // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
-        while (pipe_ && fgets(line, sizeof line, pipe_)) {
-            const char* at = strstr(line, " port ");
-            if (at) {
-                port_ = std::atoi(at + 6);
-                break;
-            }
-        }
-    }
-    ~LoopbackHttp() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (pipe_) fclose(pipe_);
-    }
-    std::string Url(const std::string& path = {}) const { return "http://127.0.0.1:" + std::to_string(port_) + "/" + path; }
-    int Port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    FILE* pipe_ = nullptr;
-    int port_ = 0;
-};
 
 std::string VersionsXml(const std::string& setupUrl, const std::string& crc, const std::string& version = "4.1.2.30") {
     return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<VERSIONS created=\"2024-03-01 10:00:00\">"
