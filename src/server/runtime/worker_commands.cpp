@@ -13,6 +13,7 @@
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
+#include "server/runtime/commands/update_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -50,6 +51,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddBatchEditCommands(t);
         AddSecurityConfCommands(t);
         AddStoredItemCommands(t);
+        AddUpdateCommands(t);
         return t;
     }();
     return table;
