@@ -4,6 +4,7 @@
 
 #include "common/files/folders.h"
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/client_logs.h"
@@ -120,7 +121,7 @@ void AddClientLogCommands(TWorkerCommandTable& t) {
                     ClientLogsFolder(LogBaseFolder(worker.Param("Server.LogPath")), worker.Param("UserName"), Now());
                 const TDateTime time = ClientLogsTime(ParamValue(WorkerParams(worker), "clogs"));
                 if (SaveClientLogs(RequestInput(worker), folder, time, error)) return true;
-                error = worker.ParamText() + "," + QuoteParamItem("err=" + error);
+                error = worker.ParamText() + "," + QuotedPair("err=" + error);
                 return false;
             },
             "ClientLogsUploadFail");
