@@ -14,6 +14,7 @@
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/update_commands.h"
+#include "server/runtime/commands/extended_info_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -52,6 +53,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddSecurityConfCommands(t);
         AddStoredItemCommands(t);
         AddUpdateCommands(t);
+        AddExtendedInfoCommands(t);
         return t;
     }();
     return table;
