@@ -14,6 +14,8 @@
 #include "server/runtime/commands/report_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
+#include "server/runtime/commands/update_commands.h"
+#include "server/runtime/commands/extended_info_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
 
 
@@ -52,6 +54,8 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddSecurityConfCommands(t);
         AddStoredItemCommands(t);
         AddReportCommands(t);
+        AddUpdateCommands(t);
+        AddExtendedInfoCommands(t);
         return t;
     }();
     return table;

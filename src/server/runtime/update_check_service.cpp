@@ -1,0 +1,118 @@
+#include "server/runtime/update_check_service.h"
+
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+#include <cmath>
+
+#include "common/text/date_format.h"
+#include "server/runtime/server_texts.h"
+#include "server/runtime/update_check_worker.h"
+
+namespace kx {
+
+namespace {
+
+inline constexpr TServerText kStopped{"STR_WWW_STOPPED", "Web Update Service was stopped"};
+inline constexpr TServerText kCheckEnd{"STR_WWW_CHECKEND", "Web check was finished"};
+inline constexpr TServerText kStarted{"STR_WWW_STARTED", "Web check is starting"};
+
+constexpr double kMsPerDay = 86400000.0;
+
+std::string TimeText(TDateTime value) { return FormatDateTime("c", value, FormatSettings{}); }
+
+class TAsioCheckTimer : public TCheckTimer {
+public:
+    explicit TAsioCheckTimer(asio::io_context& io) : timer_(io) {}
+    void Arm(int64_t ms, std::function<void()> tick) override {
+        timer_.expires_after(std::chrono::milliseconds(ms));
+        timer_.async_wait([tick = std::move(tick)](const std::error_code& ec) {
+            if (!ec) tick();
+        });
+    }
+    void Disarm() override { timer_.cancel(); }
+
+private:
+    asio::steady_timer timer_;
+};
+
+}  // namespace
+
+std::unique_ptr<TCheckTimer> MakeAsioCheckTimer(asio::io_context& io) { return std::make_unique<TAsioCheckTimer>(io); }
+
+TServerWWWCheck::TServerWWWCheck(std::string serverVersion, TUpdateCheckContext context)
+    : context_(std::move(context)), serverVersion_(std::move(serverVersion)) {
+    worker_ = std::make_shared<TWWWCheckWorker>(context_.post, serverVersion_, context_.settings, context_.folders,
+                                                context_.logFolder);
+    // Reports run on the main thread, as does the destructor that ends them.
+    worker_->OnNotify = [this, alive = alive_](TThrWorker&) {
+        if (*alive) WorkerDone();
+    };
+    worker_->OnResult = [this, alive = alive_](TThrWorker&, const std::string&) {
+        if (*alive) WorkerDone();
+    };
+    worker_->Start();
+    const TDateTime start = Now() + kFirstCheckDelayMs / kMsPerDay;
+    Log().LogInfo("WWWCheck allocated, start at " + TimeText(start));
+    nextCheck_ = start - 500 / kMsPerDay;
+    Arm(kFirstCheckDelayMs);
+}
+
+TServerWWWCheck::~TServerWWWCheck() {
+    if (context_.timer) context_.timer->Disarm();
+    Log().LogInfo(ServerText(kStopped) + " " + TimeText(Now()));
+    busy_ = false;
+    *alive_ = false;  // reports still queued on the main thread are dropped
+    worker_->ShutdownAll();
+}
+
+TUpdateLog& TServerWWWCheck::Log() { return worker_->Log(); }
+
+void TServerWWWCheck::WaitForWorker() { worker_->WaitForEnd(); }
+
+TDateTime TServerWWWCheck::Now() const { return context_.clock ? context_.clock() : kx::Now(); }
+
+void TServerWWWCheck::Arm(int64_t ms) {
+    interval_ = ms;
+    if (context_.timer) context_.timer->Arm(ms, [this] { TimerTick(); });
+}
+
+void TServerWWWCheck::TimerTick() {
+    if (busy_) {
+        Arm(kBusyRetryMs);
+        return;
+    }
+    if (firstTick_) {
+        firstTick_ = false;
+        Log().LogInfo(ServerText(kStarted) + " " + TimeText(Now()));
+    }
+    StartCheck();
+}
+
+void TServerWWWCheck::StartCheck() {
+    if (busy_) return;
+    busy_ = true;
+    try {
+        worker_->AddJob(TUpdateJob::WebCheck);
+    } catch (const std::exception& e) {
+        busy_ = false;
+        Log().LogError(e.what());
+        ScheduleNight();  // a check that could not start never stops the later ones
+    }
+}
+
+void TServerWWWCheck::WorkerDone() {
+    if (!busy_) return;
+    busy_ = false;
+    ScheduleNight();
+}
+
+void TServerWWWCheck::ScheduleNight() {
+    const TDateTime now = Now();
+    const TDateTime next = static_cast<TDateTime>(DatePart(now) + 1) + 500 / kMsPerDay;
+    const int64_t ms = std::llround((next - now) * kMsPerDay);
+    nextCheck_ = next + 500 / kMsPerDay;
+    Log().LogInfo(ServerText(kCheckEnd) + " " + TimeText(nextCheck_));
+    Arm(std::max<int64_t>(ms, 0));
+}
+
+}  // namespace kx
