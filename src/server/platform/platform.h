@@ -565,6 +565,12 @@ public:
     bool ContinueQuery(const std::string& values, const std::string& queryId);
     TQueryEngine* QueryEngine() const;
     void FreeQueryEngine();
+    // The report runner's sub-commands on 4.x databases (3.x: true, nothing
+    // done): TEMPLATE, CONFIG and CONF_TEMPLATE add files to the container
+    // under filename; params holds location, ext, filename, execute and gets
+    // last_update and filename (platform_queries_subcmds.cpp).
+    bool ProcessSubCmds(int64_t solID, const std::string& command, std::string& errorText, THKStreams& container,
+                        std::vector<std::string>& params);
     // ---- end of the query template runs
 
     void ScriptParseError(TIBScript& sender, const std::string& error,

@@ -36,6 +36,7 @@ void Configure(TQueryRun& run, TPlatform& platform, const std::string& params, b
     run.Engine.SetDatabase(platform.GetDatabase());
     run.Engine.Params = params;
     run.Engine.SolID = SolutionOf(ParseParamsText(params));
+    ParamsToStorage(params, run.Engine.Storage);
     run.Engine.DescribeColumns = false;
     run.Engine.ServerRun = true;
     run.Result.Compressed = compressed;

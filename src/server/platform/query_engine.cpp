@@ -93,6 +93,7 @@ bool TQueryEngine::Fail(const std::string& text) {
 bool TQueryEngine::Load() {
     state_ = qesLoading;
     template_.LoadFromStream(TemplateStream ? std::string_view(*TemplateStream) : std::string_view());
+    if (!Storage.Location.empty()) template_.RememberStorage(Storage);
     const XmlNode root = template_.Root();
     if (!root || root.name() != "QUERY") {
         const std::string reason = template_.ParseError().Reason;

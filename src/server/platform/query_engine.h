@@ -65,6 +65,7 @@ public:
     std::string Params;            // name=value list of the request
     StringList AdditionalParams;   // further name=value lines (report runs)
     std::string FormData;          // carried for report runs
+    TTemplateStorage Storage;      // where the template came from (the parameter request names it)
     bool DescribeColumns = false;  // no column descriptions are written either way
     bool ServerRun = true;
     bool AskNoParams = false;

@@ -109,6 +109,7 @@ TEST_P(QueryRuns, ParametersAreAskedForAndTheirValuesBound) {
     EXPECT_TRUE(XmlLints(request)) << request;
     const XmlDocument parsed = XmlDocument::LoadMemory(request);
     EXPECT_EQ(parsed.root().name(), "QUERY_PARAMS");
+    EXPECT_EQ(parsed.root().attr("location"), "ByCity");
     EXPECT_FALSE(parsed.root().attr("QE_ID").empty());
     EXPECT_FALSE(parsed.root().attr("ThrID").empty());
     EXPECT_EQ(parsed.root().child("PARAMETER").attr("name"), "CITY");
@@ -176,6 +177,39 @@ TEST_P(QueryRuns, TheSessionRunAnswersThroughItsCallbacks) {
     EXPECT_EQ(error, "Template not found.");
     EXPECT_EQ(admin.QueryEngine(), nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"params 7 request", "done 7 2", "params 9 request"}));
+}
+
+TEST_P(QueryRuns, ReportSubCommandsAddTemplatesAndSettingsAsFiles) {
+    Store("All", QueryDoc("", ""));
+    THKStreams container;
+    std::vector<std::string> params = {"location=All", "ext=qry", "filename=", "execute=0"};
+    ASSERT_TRUE(admin.ProcessSubCmds(1, "TEMPLATE", error, container, params)) << error;
+    if (!Is4x()) {
+        EXPECT_EQ(container.Count(), 0) << "older databases have nothing to give";
+        return;
+    }
+    EXPECT_EQ(ParamValue(params, "filename"), "All.qry");
+    EXPECT_FALSE(ParamValue(params, "last_update").empty());
+    ASSERT_NE(container.FindStream("All.qry"), nullptr);
+    EXPECT_NE(container.FindStream("All.qry")->find("<QUERY"), std::string::npos);
+
+    params = {"location=All", "ext=qry", "filename=run.xml", "execute=1"};
+    EXPECT_FALSE(admin.ProcessSubCmds(1, "TEMPLATE", error, container, params));
+    EXPECT_EQ(error, "ProcessSubCmds TEMPLATE: execute template TODO.");
+    params = {"location=Missing", "ext=qry", "filename=", "execute=0"};
+    EXPECT_FALSE(admin.ProcessSubCmds(1, "TEMPLATE", error, container, params));
+    EXPECT_EQ(error, "Template not found.");
+
+    Sql("insert into CONF_SOLUTION (SOL_ID, SECTION, NAME, DATA) values (1, 'Report', 'Logo', 'modrá')");
+    params = {"cfg=sol", "section=Report", "location=Logo", "filename=logo.xml", "execute=0"};
+    ASSERT_TRUE(admin.ProcessSubCmds(1, "CONFIG", error, container, params)) << error;
+    ASSERT_NE(container.FindStream("logo.xml"), nullptr);
+    EXPECT_NE(container.FindStream("logo.xml")->find("<DATA>"), std::string::npos);
+    params = {"cfg=sol", "section=Report", "location=Logo", "ext=hpb", "filename=b.xml", "execute=1"};
+    EXPECT_FALSE(admin.ProcessSubCmds(1, "CONF_TEMPLATE", error, container, params));
+    EXPECT_EQ(error, "ProcessSubCmds CONF_TEMPLATE: the home-page buttons engine is not available.");
+    EXPECT_TRUE(admin.ProcessSubCmds(1, "OTHER", error, container, params));
+    EXPECT_EQ(container.Count(), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, QueryRuns, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
