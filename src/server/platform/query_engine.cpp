@@ -100,16 +100,19 @@ bool TQueryEngine::Load() {
         return Fail(std::string(kNotQueryTemplate) + (reason.empty() ? "" : ": " + reason));
     }
     params_ = template_.GetParams();
-    StringList given = ParseParamsText(Params);
-    given.insert(given.end(), AdditionalParams.begin(), AdditionalParams.end());
-    ResolveQueryParamMacros(params_, given);
+    ResolveQueryParamMacros(params_, GivenValues());
     state_ = qesLoaded;
     return true;
 }
 
-bool TQueryEngine::ApplyGivenValues(TQueryParamList& list) const {
+StringList TQueryEngine::GivenValues() const {
     StringList given = ParseParamsText(Params);
     given.insert(given.end(), AdditionalParams.begin(), AdditionalParams.end());
+    return given;
+}
+
+bool TQueryEngine::ApplyGivenValues(TQueryParamList& list) const {
+    const StringList given = GivenValues();
     bool complete = true;
     for (TQueryParam& p : list) {
         const std::optional<std::string> value = FindParamValue(given, p.Name);

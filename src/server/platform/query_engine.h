@@ -93,6 +93,8 @@ public:
 private:
     bool Fail(const std::string& text);
     bool Load();
+    // The request's name=value pairs, then the additional ones.
+    StringList GivenValues() const;
     // Given values by name; true when every visible parameter has one.
     bool ApplyGivenValues(TQueryParamList& list) const;
     bool Run();
