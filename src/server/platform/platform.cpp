@@ -5,6 +5,7 @@
 #include "common/files/folders.h"
 #include "server/db/db_errors.h"
 #include "server/platform/lock_engine.h"
+#include "server/platform/query_engine.h"
 #include "server/platform/templates_engine4.h"
 
 namespace kx {
@@ -46,6 +47,7 @@ TPlatform::TPlatform(TWSClientInstance* client) {
 
 TPlatform::~TPlatform() {
     // Statements go before the database that their cursors belong to.
+    QueryRun_.reset();
     LockEngine_.reset();
     TemplatesEngine_.reset();
     Script.reset();

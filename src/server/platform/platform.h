@@ -10,6 +10,7 @@
 // the operation says so). Errors are reported as text with every CR LF
 // written as the two characters "\n" (OneLineError).
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ namespace kx {
 
 class TLockEngine;
 class TTemplatesEngine4;
+class TQueryEngine;
+class THKStreams;
+struct TTemplateStorage;
+struct TQueryRun;
 
 class TPlatform : public TBasePlatform {
 public:
@@ -530,6 +535,44 @@ public:
     void CancelQuery(const std::string& queryId);
     // ---- end of the session operations
 
+    // ---- Query template runs (platform_queries.cpp). The template comes by
+    // the request's location, extension (default qry), user and SOL_ID.
+    // Self-contained runs: 0 failed, 1 the result container written into
+    // dest, 2 the parameter request written (QueryExecute) or the result of a
+    // template that asked for nothing (QuerySetParams).
+    int QueryExecute(std::string& dest, const std::string& params, bool compressed, std::string& errorText);
+    int QuerySetParams(const std::string& values, std::string& dest, bool compressed, std::string& errorText,
+                       const std::string& params);
+    // A template text run with the given name=value values, asking for
+    // nothing: the COMPLEX_QUERY_RESULT document itself.
+    bool RunQueryTemplateText(const std::string& templateText, const std::vector<std::string>& values,
+                              std::string& document, std::string& errorText);
+    // The report runner's loader: the stored query template of storage run
+    // with the values; the packed result container into dest.
+    void ExecuteQueryTemplate(const TTemplateStorage& storage, std::string& dest, std::string& errorText,
+                              const std::string& formData, const std::vector<std::string>& paramList,
+                              const std::string& paramText);
+    // The one asynchronous run of a session (older clients): the outcome
+    // goes to the callbacks with the query id of the request that started it.
+    using TQueryDoneCallback = std::function<void(TWSClientInstance* client, THKStreams& result, const std::string& queryId)>;
+    using TQueryTextCallback = std::function<void(TWSClientInstance* client, const std::string& text, const std::string& queryId)>;
+    TQueryDoneCallback OnQueryDone;
+    TQueryTextCallback OnQueryParams;  // the parameter request
+    TQueryTextCallback OnQueryError;
+    bool StartQueryTemplate(const std::string& params, bool compressed, const std::string& queryId,
+                            std::string& errorText);
+    // False when no run of that id exists.
+    bool ContinueQuery(const std::string& values, const std::string& queryId);
+    TQueryEngine* QueryEngine() const;
+    void FreeQueryEngine();
+    // The report runner's sub-commands on 4.x databases (3.x: true, nothing
+    // done): TEMPLATE, CONFIG and CONF_TEMPLATE add files to the container
+    // under filename; params holds location, ext, filename, execute and gets
+    // last_update and filename (platform_queries_subcmds.cpp).
+    bool ProcessSubCmds(int64_t solID, const std::string& command, std::string& errorText, THKStreams& container,
+                        std::vector<std::string>& params);
+    // ---- end of the query template runs
+
     void ScriptParseError(TIBScript& sender, const std::string& error,
                           const std::string& statement, int line);
     void ScriptExecuteError(TIBScript& sender, const std::string& error,
@@ -580,6 +623,12 @@ private:
 
     std::unique_ptr<TLockEngine> LockEngine_;
     std::unique_ptr<TTemplatesEngine4> TemplatesEngine_;
+    // The asynchronous query run; released only after the engine call that
+    // raised its last event has returned.
+    std::unique_ptr<TQueryRun> QueryRun_;
+    bool QueryReleasePending_ = false;
+    void CreateQueryEngine(bool compressed, const std::string& params, const std::string& queryId);
+    void ReleaseQueryEngineIfDone();
 };
 
 // The history database of a database file: "_HIST" before a final ".fdb"

@@ -1,4 +1,4 @@
-// The user's type-library scheme and the cancel of a query run. Every value of a parameter text reaches SQL bound or as a checked
+// The user's type-library scheme. Every value of a parameter text reaches SQL bound or as a checked
 // integer.
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
@@ -36,12 +36,6 @@ bool TPlatform::UploadTypeLibScheme(std::string_view scheme, const std::string& 
                   {{"D", scheme}});
         return true;
     });
-}
-
-void TPlatform::CancelQuery(const std::string& queryId) {
-    // Query templates of the older protocol do not run on a session's own
-    // platform, so no run can carry this id.
-    (void)queryId;
 }
 
 }  // namespace kx

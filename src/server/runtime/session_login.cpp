@@ -15,6 +15,7 @@
 #include "common/files/version_info.h"
 #include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
+#include "server/runtime/session_queries.h"
 #include "server/runtime/client_session.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/server_xml.h"
@@ -144,6 +145,7 @@ std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const S
     state.UFD = TryStrToInt32(ParamValue(list, "UFD")).value_or(0);
     auto platform = std::make_unique<TPlatform>(&session);
     platform->ClientUFD = state.UFD;
+    BindSessionQueryCallbacks(*platform);
     std::string error;
     if (!platform->Login(rec.Alias, rec.Database, rec.UserName, rec.Password, rec.Role, rec.CharSet, error,
                          state.DBVersion, state.DBType, rec.CommonDatabase,

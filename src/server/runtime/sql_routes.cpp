@@ -94,9 +94,15 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
         daemon_.WriteClientLog("sqlTxtExec; rowsAffected " + result, log_level::Security, &s, journal_kind::Sql);
     }));
     routes.Add(LineRoute("cxQueryExecute", [this](TWSClientInstance& s, const TRequestLine& l) {
-        // Query runs of the older protocol on the session platform are not
-        // built: the worker answers them as it answers an unknown command.
-        Queue(s, IsPoolQuery(l.Params) ? "queryExecute" : "cxQueryExecute", l.RequestId, nullptr, l.Params);
+        if (IsPoolQuery(l.Params)) {
+            Queue(s, "queryExecute", l.RequestId, nullptr, l.Params);
+            return;
+        }
+        // The older protocol: the run lives on the session platform and
+        // answers through its callbacks.
+        std::string error;
+        if (!RequirePlatform(s).StartQueryTemplate(l.Params, s.CompressedStreams(), l.RequestId, error))
+            s.SendReply("commandFail", error, l.RequestId);
     }));
     routes.Add(StreamRoute("cxQuerySetParams", [this](TWSClientInstance& s, std::string& data) {
         const auto& d = s.Data();
@@ -104,8 +110,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "querySetParams", d.StreamRequestId, &data, d.StreamParams);
             return;
         }
-        // No query run waits on the session platform for its values.
-        s.SendReply("commandFail", kQueryEngineNotFound, d.StreamRequestId);
+        if (!RequirePlatform(s).ContinueQuery(data, d.StreamRequestId))
+            s.SendReply("commandFail", kQueryEngineNotFound, d.StreamRequestId);
     }));
 }
 

@@ -10,6 +10,7 @@
 #include "server/runtime/commands/object_history_commands.h"
 #include "server/runtime/commands/object_record_commands.h"
 #include "server/runtime/commands/property_def_commands.h"
+#include "server/runtime/commands/query_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/report_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
@@ -40,6 +41,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
     static const TWorkerCommandTable table = [] {
         TWorkerCommandTable t;
         AddSqlCommands(t);
+        AddQueryCommands(t);
         AddObjectCommands(t);
         AddObjectCopyCommands(t);
         AddCatalogCommands(t);
