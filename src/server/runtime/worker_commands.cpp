@@ -14,6 +14,8 @@
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
+#include "server/runtime/commands/sheet_commands.h"
+#include "server/runtime/commands/search_commands.h"
 
 
 namespace kx {
@@ -50,6 +52,8 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddBatchEditCommands(t);
         AddSecurityConfCommands(t);
         AddStoredItemCommands(t);
+        AddSheetCommands(t);
+        AddSearchCommands(t);
         return t;
     }();
     return table;
