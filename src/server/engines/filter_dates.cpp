@@ -1,8 +1,8 @@
 #include "server/engines/filter_dates.h"
 
 #include <cmath>
+#include <cstdio>
 
-#include "common/text/time_utils.h"
 
 namespace kx {
 
@@ -76,6 +76,14 @@ bool IsDayRangeKeyword(std::string_view keyword) {
     return keyword != "$TIME" && DateKeywordRange(keyword, 45000, range) && range.HasEnd;
 }
 
-std::string KeywordValueText(TDateTime value) { return DateTimeToDEF_DateTimeFormat(value); }
+std::string KeywordValueText(TDateTime value) {
+    const DateTimeParts p = DecodeDateTime(value);
+    char date[16], time[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", p.year, p.month, p.day);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+    if (DatePart(value) == 0) return time;
+    if (p.hour == 0 && p.minute == 0 && p.second == 0) return date;
+    return std::string(date) + " " + time;
+}
 
 }  // namespace kx
