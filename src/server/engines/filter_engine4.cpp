@@ -67,6 +67,16 @@ std::string PlainFieldLine(const std::string& tag) {
     return {};
 }
 
+// The fields the fixed select list reads already: a second copy would give
+// the result two fields of one name.
+bool InFixedSelectList(const std::string& tag) {
+    static const char* kFixed[] = {"SOL_ID",   "OBJECT_ID",  "PARENT_ID", "CSOL_ID",   "CLASS_ID",   "ICON_ID",
+                                   "NAME",     "ORDER_ID",   "NOTE",      "LOCKED_UN", "STATE_FLAG", "SYSTEM_FLAG"};
+    for (const char* f : kFixed)
+        if (tag == f) return true;
+    return false;
+}
+
 }  // namespace
 
 struct TFilterEngine4::TRun {
@@ -393,8 +403,7 @@ std::string TFilterEngine4::BuildSQL(TRun& run) {
                       "iif(opo.OBJECT_ID is null,1,coalesce(sop.R_SELECT,1)*coalesce(scp.R_SELECT,1)) as HAS_P_ACCESS"};
     for (int i = 1; i < t.GetColumnCount(); ++i) {
         TFilterColumn& c = t.GetColumn(i);
-        if (c.Kind != fckPlain || c.SubKind != fskNone || run.failed[i] || c.Tag == "NAME" || c.Tag == "LOCKED_UN")
-            continue;
+        if (c.Kind != fckPlain || c.SubKind != fskNone || run.failed[i] || InFixedSelectList(c.Tag)) continue;
         const std::string line = PlainFieldLine(c.Tag);
         if (line.empty()) {
             messages_.push_back("FILTER COLUMN: unknown " + c.Tag);
@@ -547,7 +556,7 @@ void TFilterEngine4::BindInput(TRun& run, const TConditionItem& item, int c, int
     TIBXSQLVAR* var = run.main->FindParam(pn);
     if (!var) return;
     const int type = var->GetSQLType();
-    const TDateTime value = StrToDateTimeLoose(f.Text, 0);
+    const TDateTime value = DEF_DateTimeFormatToDateTime(f.Text);
     if (type == kSqlDate || type == kSqlTime || type == kSqlTimestamp) {
         const TDateTime bound = type == kSqlDate ? static_cast<double>(DatePart(value))
                                 : type == kSqlTime ? value - static_cast<double>(DatePart(value))
