@@ -15,6 +15,12 @@ void InstallServerEngines() {
         TFilterEngine4 engine(p);
         return engine.GetObjectsSheet(templateStream, params, name, fields, out, error, warning);
     };
+    hooks.InlineObjectsSheet = [](TPlatform& p, const std::string& templateStream, const std::string& params,
+                                  const std::string& anchor, const std::string& subtitle, std::string& name,
+                                  std::string& fields, std::ostream& out, std::string& error) {
+        TFilterEngine4 engine(p);
+        return engine.GetInlineObjectsSheet(templateStream, params, anchor, subtitle, name, fields, error, out);
+    };
     hooks.Search = [](TPlatform& p, const std::string& params, std::ostream& out, std::string& error) {
         TSearchEngine4 engine(p);
         return engine.Search(params, out, error);

@@ -1,5 +1,8 @@
 #include "server/engines/filter_engine4.h"
 
+#include "server/engines/filter_engine4_run.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -79,21 +82,6 @@ bool InFixedSelectList(const std::string& tag) {
 
 }  // namespace
 
-struct TFilterEngine4::TRun {
-    TFilterTemplate tpl;
-    std::unique_ptr<TIBSQL> main;
-    std::unique_ptr<TDataSetWriter> w;
-    StringList selectList, extraFields, joins, where;
-    std::vector<std::string> aliases;
-    std::vector<bool> failed;
-    StringList usedAliases;
-    bool needHistory = false;
-    std::vector<TMacroParam> macros;
-    std::vector<std::pair<std::string, std::string>> bound;
-    int hasAccess = -1, hasPAccess = -1, objectId = -1;
-    std::string lastObjectId;
-    int rows = 0;
-};
 
 TFilterEngine4::TFilterEngine4(TPlatform& platform) : p_(platform), clock_([] { return Now(); }) {}
 
@@ -117,13 +105,7 @@ std::string TFilterEngine4::MessageLines() const {
     return text;
 }
 
-bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
-                                     std::string& fields, std::ostream& out, std::string& error,
-                                     std::string& warning) {
-    name.clear();
-    fields.clear();
-    error.clear();
-    warning.clear();
+bool TFilterEngine4::ReadParams(const std::string& params, bool& diagnostic, std::string& error) {
     const StringList list = ParseParamsText(params);
     const std::string sol = ParamValue(list, "SOL_ID");
     char* end = nullptr;
@@ -132,11 +114,23 @@ bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const st
         error = "FILTER: NULL SOL_ID";
         return false;
     }
-    const bool diagnostic = ParamValue(list, "SQL") == "1";
+    diagnostic = ParamValue(list, "SQL") == "1";
     params_.clear();
     for (const std::string& line : list)
         if (!line.empty() && line[0] == '$' && line.find('=') != std::string::npos) params_.push_back(line);
-    if (Execute(templateStream, out, diagnostic, name, error)) {
+    return true;
+}
+
+bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
+                                     std::string& fields, std::ostream& out, std::string& error,
+                                     std::string& warning) {
+    name.clear();
+    fields.clear();
+    error.clear();
+    warning.clear();
+    bool diagnostic = false;
+    if (!ReadParams(params, diagnostic, error)) return false;
+    if (Execute(templateStream, out, diagnostic, false, {}, {}, name, fields, error)) {
         if (!diagnostic) warning = MessageLines();
         return true;
     }
@@ -144,27 +138,61 @@ bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const st
     return false;
 }
 
-bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& out, bool diagnostic,
-                             std::string& name, std::string& error) {
+bool TFilterEngine4::GetInlineObjectsSheet(const std::string& templateStream, const std::string& params,
+                                           const std::string& anchor, const std::string& subtitle, std::string& name,
+                                           std::string& fields, std::string& error, std::ostream& out) {
+    name.clear();
+    fields.clear();
+    error.clear();
+    bool diagnostic = false;
+    if (!ReadParams(params, diagnostic, error)) return false;
+    if (Execute(templateStream, out, false, true, anchor, subtitle, name, fields, error)) return true;
+    if (error.empty()) error = MessageLines();
+    return false;
+}
+
+bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& out, bool diagnostic, bool tree,
+                             const std::string& anchor, const std::string& subtitle, std::string& name,
+                             std::string& fields, std::string& error) {
     messages_.clear();
     if (templateStream.empty()) {
         error = "Invalid parameter list";
         return false;
     }
     TRun run;
+    run.tree = tree;
+    run.anchor = anchor;
     bool completed = false;
     TOwnTransaction transaction(p_);
     try {
         run.tpl.LoadFromStream(templateStream);
         run.tpl.SolutionID = solId_;
         name = run.tpl.GetHeader().Name;
+        const int count = run.tpl.GetColumnCount();
+        run.detail.resize(count);
+        run.aliases.assign(count, {});
+        run.failed.assign(count, false);
+        run.columnMacros.assign(count, {});
+        run.current.assign(count, {});
+        run.processed.assign(count, false);
         TDataSetWriterOptions options;
         if (XmlIndent()) options.layout = TDataSetLayout::Indented;
         run.w = std::make_unique<TDataSetWriter>(out, options);
-        run.w->BeginDocument();
-        DescribeColumns(run);
-        TXmlAttributes sortAttrs{{"column", std::to_string(run.tpl.GetSortColumn())}};
+        if (tree) {
+            TXmlAttributes root{{"title", name},        {"subtitle", subtitle}, {"font-family", "Tahoma"},
+                                {"font-size", "8pt"},   {"padding", "2"},       {"range", "all"}};
+            if (!anchor.empty()) root.emplace_back("include-anchor", anchor);
+            run.w->BeginDocument("TREE_GRID", root);
+            WriteHeader(run);
+        } else {
+            run.w->BeginDocument();
+            DescribeColumns(run);
+        }
+        const int sort = run.tpl.GetSortColumn();
+        TXmlAttributes sortAttrs{{"column", std::to_string(sort)}};
         if (run.tpl.GetSortDescending()) sortAttrs.emplace_back("descending", "1");
+        if (tree && sort >= 0 && sort < count && (run.colKinds[sort].first == 1 || run.colKinds[sort].first == 2))
+            sortAttrs.emplace_back("data-type", "number");
         run.w->BeginElement("SORT", sortAttrs);
         run.w->EndElement();
         TXmlAttributes group{{"column", std::to_string(run.tpl.GetGroupByColumn())}};
@@ -215,20 +243,9 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
                     error += "\\nFILTER EXECUTE: " + OneLineError(e.what());
                 }
                 if (executed) {
-                    TIBSQL& q = *run.main;
-                    run.hasAccess = q.GetFieldIndex("HAS_ACCESS");
-                    run.hasPAccess = q.GetFieldIndex("HAS_P_ACCESS");
-                    run.objectId = q.GetFieldIndex("OBJECT_ID");
-                    for (; !q.Eof(); q.Next()) {
-                        if (run.hasAccess >= 0 && q.Fields(run.hasAccess).GetAsInt64() != 1) continue;
-                        if (run.hasPAccess >= 0 && q.Fields(run.hasPAccess).GetAsInt64() != 1) continue;
-                        const std::string id = run.objectId >= 0 ? q.Fields(run.objectId).GetAsString() : "";
-                        if (run.objectId >= 0 && run.rows > 0 && id == run.lastObjectId) continue;
-                        run.lastObjectId = id;
-                        ++run.rows;
-                        if (!WriteRow(run)) break;
-                    }
-                    q.Close();
+                    if (tree) run.w->BeginElement("DATA");
+                    FetchRows(run);
+                    if (tree) FinishTreeGrid(run, fields);
                     completed = true;
                 }
             }
@@ -248,6 +265,24 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
     }
     run.w->EndDocument();
     return completed;
+}
+
+void TFilterEngine4::FetchRows(TRun& run) {
+    TIBSQL& q = *run.main;
+    run.hasAccess = q.GetFieldIndex("HAS_ACCESS");
+    run.hasPAccess = q.GetFieldIndex("HAS_P_ACCESS");
+    run.objectId = q.GetFieldIndex("OBJECT_ID");
+    for (; !q.Eof(); q.Next()) {
+        if (run.hasAccess >= 0 && q.Fields(run.hasAccess).GetAsInt64() != 1) continue;
+        if (run.hasPAccess >= 0 && q.Fields(run.hasPAccess).GetAsInt64() != 1) continue;
+        const std::string id = run.objectId >= 0 ? q.Fields(run.objectId).GetAsString() : "";
+        if (run.objectId >= 0 && run.rows > 0 && id == run.lastObjectId) continue;
+        run.lastObjectId = id;
+        ++run.rows;
+        if (!(run.tree ? WriteTreeRow(run) : WriteRow(run))) break;
+        if (run.tree) AccumulateRow(run);
+    }
+    q.Close();
 }
 
 void TFilterEngine4::DescribeColumns(TRun& run) {
@@ -591,6 +626,10 @@ bool TFilterEngine4::WriteRow(TRun& run) {
     }
     TFilterTemplate& t = run.tpl;
     const int afterAccess = run.hasPAccess >= 0 ? run.hasPAccess + 1 : 0;
+    const auto text = [&](int f) { return f < 0 || q.Fields(f).GetIsNull() ? std::string() : q.Fields(f).GetAsString(); };
+    std::fill(run.processed.begin(), run.processed.end(), false);
+    run.current[0] = text(q.GetFieldIndex("NAME"));
+    run.processed[0] = true;
     for (int i = 1; i < t.GetColumnCount(); ++i) {
         TFilterColumn& c = t.GetColumn(i);
         if (c.Kind != fckKeyed) {
@@ -600,26 +639,41 @@ bool TFilterEngine4::WriteRow(TRun& run) {
                 w.EndRow();
                 return false;
             }
+            if (c.Kind == fckPlain) run.current[i] = text(q.GetFieldIndex(c.Tag));
+            run.processed[i] = true;
             continue;
         }
-        const TRPL_KEY key = ResolveKey(IsRelationPropertyTag(c.Tag) ? c.SecondKey : c.Key);
-        if (key.ID == 0) {
-            messages_.push_back(t.IsSQLOnly() ? "FILTER DATA: Sloupec " + c.Tag + " neodpovídá SQL dotazu."
-                                              : "FILTER DATA: " + c.Tag + ", invalid key \"" + c.Key + "\"");
+        if (!KeyUsable(run, i)) {
             w.EndRow();
             return false;
         }
         const std::string& alias = run.aliases[i];
-        if (alias.empty()) {
-            // Values that the select cannot join (relation properties, links
-            // both ways) are not offered by this sheet.
-            messages_.push_back("FILTER DATA: " + c.Tag + ", values of this column are not available in the sheet.");
-            w.EndRow();
-            return false;
-        }
         TXmlAttributes a{{"key", c.Key}};
         if (IsRelationPropertyTag(c.Tag)) a.emplace_back("pkey", c.SecondKey);
         if (c.SubKind != fskNone) a.emplace_back("sub_kind", SubKindText(c.SubKind));
+        if (alias.empty()) {
+            TIBSQL* d = DetailQuery(run, i);
+            if (!d) {
+                w.EndRow();
+                return false;
+            }
+            BindDetail(run, *d, i);
+            d->ExecQuery();
+            run.processed[i] = true;
+            w.BeginElement(c.Tag, a);
+            if (!d->Eof()) {
+                run.current[i] = c.Tag == "RELATION"    ? d->FieldByName("TARGET_ID").GetAsString()
+                                 : c.SubKind == fskCustom ? d->Fields(0).GetAsString()
+                                                         : d->FieldByName("DATA").GetAsString();
+                WriteDataSetRowXML(w, *d, true, true);
+            }
+            d->Close();
+            w.EndElement();
+            continue;
+        }
+        run.processed[i] = true;
+        const int data = q.GetFieldIndex(alias + "_DATA");
+        run.current[i] = c.Tag == "RELATION" ? text(q.GetFieldIndex(alias + "_TARGET_ID")) : text(data);
         w.BeginElement(c.Tag, a);
         w.BeginRow();
         if (IsPropertyTag(c.Tag)) {
@@ -634,9 +688,9 @@ bool TFilterEngine4::WriteRow(TRun& run) {
             if (fieldName.rfind(prefix, 0) != 0) continue;
             const std::string element = fieldName.substr(prefix.size());
             const std::string value = field.GetIsNull() ? std::string() : field.GetAsString();
-            const bool text = element == "DATA" || element == "DATA_TO" || element == "EXTENSION" ||
+            const bool cdata = element == "DATA" || element == "DATA_TO" || element == "EXTENSION" ||
                               element == "TARGET";
-            if (value.empty() || text) {
+            if (value.empty() || cdata) {
                 w.BeginElement(element);
                 if (!value.empty()) w.WriteCData(value);
                 w.EndElement();

@@ -30,6 +30,13 @@ public:
     bool GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
                          std::string& fields, std::ostream& out, std::string& error, std::string& warning);
 
+    // The tree grid of inlineObjectsSheet: a TREE_GRID document; fields
+    // receives the first row's values, the sums and the row count as quoted
+    // pairs ("FIELD1=...", "SUMMARY1=...", "COUNT=n").
+    bool GetInlineObjectsSheet(const std::string& templateStream, const std::string& params, const std::string& anchor,
+                               const std::string& subtitle, std::string& name, std::string& fields,
+                               std::string& error, std::ostream& out);
+
     const StringList& Messages() const { return messages_; }
     const std::string& LastSQL() const { return lastSQL_; }
 
@@ -38,8 +45,22 @@ public:
 
 private:
     struct TRun;
-    bool Execute(const std::string& templateStream, std::ostream& out, bool diagnostic, std::string& name,
+    bool ReadParams(const std::string& params, bool& diagnostic, std::string& error);
+    bool Execute(const std::string& templateStream, std::ostream& out, bool diagnostic, bool tree,
+                 const std::string& anchor, const std::string& subtitle, std::string& name, std::string& fields,
                  std::string& error);
+    void FetchRows(TRun& run);
+    // Tree mode (filter_tree_grid.cpp).
+    void WriteHeader(TRun& run);
+    bool WriteTreeRow(TRun& run);
+    void AccumulateRow(TRun& run);
+    void FinishTreeGrid(TRun& run, std::string& fields);
+    std::string ColumnExpression(TRun& run, const std::string& expr);
+    std::string CalculatedValue(TRun& run, const std::string& expr, bool keepText);
+    // Detail statements of columns the select does not join (filter_column_values.cpp).
+    TIBSQL* DetailQuery(TRun& run, int column);
+    void BindDetail(TRun& run, TIBSQL& q, int column);
+    bool KeyUsable(TRun& run, int column);
     void DescribeColumns(TRun& run);
     void DescribePropertyColumn(TRun& run, TFilterColumn& column, int index);
     void DescribeRelationColumn(TRun& run, TFilterColumn& column, int index);

@@ -31,6 +31,12 @@ struct TEngineHooks {
     std::function<bool(TPlatform&, const std::string& templateStream, const std::string& params, std::string& name,
                        std::string& fields, std::ostream& out, std::string& error, std::string& warning)>
         ObjectsSheet;
+    // The tree grid of a filter template; fields: the first row, the sums
+    // and the row count as quoted pairs.
+    std::function<bool(TPlatform&, const std::string& templateStream, const std::string& params,
+                       const std::string& anchor, const std::string& subtitle, std::string& name, std::string& fields,
+                       std::ostream& out, std::string& error)>
+        InlineObjectsSheet;
     std::function<bool(TPlatform&, const std::string& params, std::ostream& out, std::string& error)> Search;
     std::function<bool(TPlatform&, std::ostream& out, std::string& error)> FilterAvailableColumns;
 };

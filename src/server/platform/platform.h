@@ -393,6 +393,9 @@ public:
     // others "NOT_SUPPORTED". warning: what ended a sheet early.
     bool GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
                          std::string& fields, std::ostream& out, std::string& errorText, std::string& warning);
+    bool GetInlineObjectsSheet(const std::string& templateStream, const std::string& params, const std::string& anchor,
+                               const std::string& subtitle, std::string& name, std::string& fields, std::ostream& out,
+                               std::string& errorText);
     bool Search(std::ostream& out, const std::string& params, std::string& errorText);
     bool GetFilterAvailableColumns(std::ostream& out, std::string& errorText);
     // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").

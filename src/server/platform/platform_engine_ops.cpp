@@ -22,6 +22,17 @@ bool TPlatform::GetObjectsSheet(const std::string& templateStream, const std::st
     return hook(*this, templateStream, params, name, fields, out, errorText, warning);
 }
 
+bool TPlatform::GetInlineObjectsSheet(const std::string& templateStream, const std::string& params,
+                                      const std::string& anchor, const std::string& subtitle, std::string& name,
+                                      std::string& fields, std::ostream& out, std::string& errorText) {
+    const auto& hook = EngineHooks().InlineObjectsSheet;
+    if (!Is4x() || !hook) {
+        errorText = kNotSupported;
+        return false;
+    }
+    return hook(*this, templateStream, params, anchor, subtitle, name, fields, out, errorText);
+}
+
 bool TPlatform::Search(std::ostream& out, const std::string& params, std::string& errorText) {
     const auto& hook = EngineHooks().Search;
     if (!Is4x() || !hook) {
