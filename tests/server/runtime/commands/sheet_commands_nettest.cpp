@@ -3,10 +3,14 @@
 // a run and the older generation's refusal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
+#include "support/fb_test_db.h"
+#include "support/temp_dir.h"
 #include "well_formed.h"
 
 namespace kx::test {
@@ -81,6 +85,58 @@ TEST_P(SheetCommands, ARowErrorIsAnsweredAfterTheRows) {
     EXPECT_TRUE(WellFormed(doc)) << doc;
     EXPECT_EQ(admin.ReadLine().value_or("<nothing>"),
               "2 commandWarning FILTER DATA: NOTE, the sub-kind parent is not supported for this column.\\n");
+}
+
+// Python's email package reads the page: the parts' types and the HTML.
+std::string ReadMht(const std::string& mht) {
+    TempDir dir;
+    const std::filesystem::path file = dir / "page.mht";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << mht;
+    }
+    const std::string script =
+        "import email,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+        "print(m.get_content_type())\n"
+        "for p in m.walk():\n"
+        "  if p.get_content_type()=='text/html': print(p.get_payload(decode=True).decode('utf-8','replace'))\n";
+    return RunProcess({"python3", "-c", script, file.string()}).output;
+}
+
+TEST_P(SheetCommands, InlineSheetIsAnMhtPage) {
+    if (!v4) return;
+    NewObject("Alpha");
+    NewObject("Beta");
+    Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-4, 'Weight', 2)");
+    Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) select OBJECT_ID, -4, "
+        "iif(NAME='Alpha', '1.5', '2.5') from OBJECTS");
+    const std::string tpl =
+        "<FILTER name=\"Weights\"><COLUMNS><PROPERTY key=\"-4\">Weight</PROPERTY>"
+        "<SUMMARY expr=\"$1\" op=\"sum\">Total</SUMMARY></COLUMNS></FILTER>";
+    ASSERT_EQ(AskWithData(admin, "2 uploadTemplate", "location=Weights,extension=flt,SOL_ID=1", tpl).substr(0, 19),
+              "2 templateUploaded ");
+    std::filesystem::create_directories(server.Root() / "Templates");
+    std::filesystem::copy_file(std::filesystem::path(KX_SOURCE_DIR) / "data" / "Templates" / "TreeGrid.xsl",
+                               server.Root() / "Templates" / "TreeGrid.xsl");
+    const std::string header =
+        Ask(admin, "3 inlineObjectsSheet location=Weights,extension=flt,SOL_ID=1,anchor=a,\"condition=$COUNT>0\"");
+    ASSERT_TRUE(std::regex_match(header, std::regex("3 stream \\d+ inlineObjectsSheet  1"))) << header;
+    const std::string page = ReadMht(FramePayload(admin, header));
+    EXPECT_EQ(page.rfind("multipart/related\n", 0), 0u) << page;
+    EXPECT_NE(page.find("Alpha"), std::string::npos) << page;
+    EXPECT_NE(page.find("Beta"), std::string::npos);
+    EXPECT_NE(page.find("Total: 4"), std::string::npos);
+
+    const std::string no =
+        Ask(admin, "4 inlineObjectsSheet location=Weights,extension=flt,SOL_ID=1,\"condition=$SUMMARY1>4\"");
+    EXPECT_TRUE(std::regex_match(no, std::regex("4 stream \\d+ inlineObjectsSheet  0"))) << no;
+    FramePayload(admin, no);
+    const std::string plain = Ask(admin, "5 inlineObjectsSheet location=Weights,extension=flt,SOL_ID=1");
+    EXPECT_TRUE(std::regex_match(plain, std::regex("5 stream \\d+ inlineObjectsSheet"))) << plain;
+    FramePayload(admin, plain);
+    const std::string missing = Ask(admin, "6 inlineObjectsSheet location=Nothing,extension=flt,SOL_ID=1");
+    EXPECT_EQ(missing.rfind("6 commandFail ", 0), 0u) << missing;
 }
 
 TEST_P(SheetCommands, AvailableColumns) {
