@@ -45,7 +45,8 @@ struct SheetFixture {
         for (int from = 1; from <= kObjects; from += 1000)
             Run("execute block as declare i integer = " + std::to_string(from) +
                 "; declare o integer; begin while (i < " + std::to_string(from + 1000) + ") do begin "
-                "select OBJECT_ID from MAKE_NEW_OBJECT(1, null, 1, 1, 'Person ' || :i, -1) into :o; "
+                "insert into OBJECTS (CSOL_ID, CLASS_ID, NAME) values (1, 1, 'Person ' || :i) returning OBJECT_ID into :o; "
+                "insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) values (1, :o, 0, :i); "
                 "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) values (:o, -1, '555-' || :i); "
                 "i = i + 1; end end");
     }

@@ -56,6 +56,14 @@ double NumberOr0(const std::string& text) {
 
 std::string DotNumber(double value) { return FloatToDotStr(value); }
 
+// One entry of the fields text: always between double quotes, a quote
+// inside doubled, so that no value can add or split a pair.
+std::string QuotedEntry(const std::string& entry) {
+    std::string text = ",\"";
+    for (char c : entry) text += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return text + "\"";
+}
+
 // The display text of a property value: DATA by kind, an interval as
 // "from - to", the extension in parentheses.
 std::string PropertyDisplay(const std::string& data, const std::string& dataTo, const std::string& extension,
@@ -317,7 +325,7 @@ void TFilterEngine4::FinishTreeGrid(TRun& run, std::string& fields) {
         const int kind = run.colKinds[i].first;
         if (kind == 2) shown = v.empty() ? "0" : DotNumber(NumberOr0(v));
         else if ((kind >= 3 && kind <= 5) && !v.empty()) shown = KeywordValueText(NumberOr0(v));
-        fields += ",\"FIELD" + std::to_string(i + 1) + "=" + shown + "\"";
+        fields += QuotedEntry("FIELD" + std::to_string(i + 1) + "=" + shown);
     }
     if (run.hasSummary) {
         int cells = std::max(n - s, 1), placed = 0;
@@ -357,12 +365,12 @@ void TFilterEngine4::FinishTreeGrid(TRun& run, std::string& fields) {
             w.EndElement();
             ++cells;
             ++placed;
-            fields += ",\"SUMMARY" + std::to_string(i - n + 1) + "=" + value + "\"";
+            fields += QuotedEntry("SUMMARY" + std::to_string(i - n + 1) + "=" + value);
         }
         w.EndElement();
     }
     w.EndElement();  // DATA
-    fields += ",\"COUNT=" + std::to_string(run.rows) + "\"";
+    fields += QuotedEntry("COUNT=" + std::to_string(run.rows));
     fields.erase(0, 1);
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "filter_db_fixture.h"
+#include "common/text/param_list.h"
 #include "server/engines/filter_engine4.h"
 
 namespace kx::test {
@@ -76,6 +77,17 @@ TEST_F(TreeGrid, AnchorKeysAndEmptyResult) {
     ASSERT_TRUE(Run(none)) << error;
     EXPECT_EQ(fields, "\"FIELD1=\",\"FIELD2=\",\"COUNT=0\"");
     EXPECT_TRUE(XmlDocument::LoadMemory(text).select("/TREE_GRID/DATA/NODE").empty());
+}
+
+TEST_F(TreeGrid, FieldValuesCannotChangeThePairs) {
+    Sql("update OBJECTS set NAME='Jo\"n, \"\"COUNT=99' where OBJECT_ID=" + std::to_string(a));
+    ASSERT_TRUE(Run("<FILTER name=\"q\"><CONDITION><OBJECT_NAME><OPERATOR key=\"STARTING\"/><INPUT>Jo</INPUT>"
+                    "</OBJECT_NAME></CONDITION></FILTER>"))
+        << error;
+    const StringList pairs = ParseParamsText(fields);
+    ASSERT_EQ(pairs.size(), 2u) << fields;
+    EXPECT_EQ(ParamValue(pairs, "FIELD1"), "Person Jo\"n, \"\"COUNT=99");
+    EXPECT_EQ(ParamValue(pairs, "COUNT"), "1");
 }
 
 TEST_F(TreeGrid, RelationPropertyColumnsReadTheirDetailRows) {
