@@ -11,6 +11,7 @@
 #include "server/platform/dataset_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "support/fb_test_db.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +37,8 @@ struct SheetFixture {
     TPlatform p;
 
     SheetFixture() {
+        // Synchronous page writes would measure the disk, not the sheet.
+        test::RunFirebirdTool({"gfix", "-write", "async", db, "-user", "SYSDBA", "-password", "masterkey"});
         std::string error, version, type;
         if (!p.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type))
             throw std::runtime_error(error);
