@@ -203,6 +203,51 @@ void ObjectProperty(TItemTerms& t) {
     t.Line(")");
 }
 
+// Two properties of the same object compared with each other.
+void ObjectProperty2(TItemTerms& t) {
+    const TRPL_KEY k1 = t.NthKey("PROPERTY", 1), k2 = t.NthKey("PROPERTY", 2);
+    if (k1.ID == 0) t.Message("FILTER CONTITION: OBJECT_PROPERTY_2 invalid 1.st property-key");
+    if (k2.ID == 0) t.Message("FILTER CONTITION: OBJECT_PROPERTY_2 invalid 2.nd property-key");
+    const std::string I = std::to_string(k1.ID), I2 = std::to_string(k2.ID);
+    int kind = 0, special = 0;
+    if (!t.ctx.LookupProperty(k1.ID, kind, special))
+        t.Message("FILTER CONDITION: OBJECT_PROPERTY_2, PROPERTY_ID=" + I + " not found.");
+    const std::string P = kind == 1 || kind == 2 ? "cast(" : "";
+    const std::string Q = kind == 1 ? " as integer) " : kind == 2 ? " as float) " : "";
+    const std::string& op = t.op;
+    t.Lines({" exists(", " select 1 from object_props op1, object_props op2",
+             "  left outer join security_properties spw1 on spw1.PROPERTY_ID=op1.PROPERTY_ID and spw1.USER_NAME=user",
+             "  left outer join security_properties spw2 on spw2.PROPERTY_ID=op2.PROPERTY_ID and spw2.USER_NAME=user",
+             " where", "  coalesce(spw1.R_SELECT,1)=1 and coalesce(spw2.R_SELECT,1)=1 and", " op1.object_id=O.OBJECT_ID",
+             " and op2.object_id=O.OBJECT_ID", " and op1.state_flag=0", " and op2.state_flag=0",
+             " and op1.property_id=" + I, " and op2.property_id=" + I2, " and"});
+    const auto side = [&](const char* a, const char* b) { return P + a + Q + " " + op + " " + P + b + Q; };
+    if (op == "=" || op == "containing" || op == "starting with" || GroupOf(op) == TOpGroup::Comparison) {
+        t.Lines({"   (", "     (    op1.data_to is null", "      and op2.data_to is null",
+                 "      and " + side("op1.data", "op2.data") + " ", "     )", "     or", "     (    op1.data is null",
+                 "      and op2.data is null", "      and " + side("op1.data_to", "op2.data_to"), "     )", "     or",
+                 "     (" + side("op1.data", "op2.data"),
+                 "       " + std::string(op == "=" ? "and" : "or") + " " + side("op1.data_to", "op2.data_to"),
+                 "     )",
+                 kind == 6 ? "     or (op1.data is null and op2.data is null and op1.data_to is null and op2.data_to is null)"
+                           : "",
+                 "   )", " )"});
+    } else if (op == "!=" || op == "not containing" || op == "not starting with") {
+        t.Lines({"((op1.data_to is null and op2.data_to is null and " + P + "op1.data " + Q + op + " " + P + "op2.data" +
+                     Q + ") ",
+                 "or (op1.data is null and op2.data is null and " + P + "op1.data_to " + Q + op + " " + P +
+                     "op2.data_to" + Q + ") ",
+                 "or (op1.data_to is not null and op2.data_to is null) or (op1.data_to is null and op2.data_to is not "
+                 "null) ",
+                 "or (op1.data is not null and op2.data is null) or (op1.data is null and op2.data is not null) ",
+                 kind == 6 ? "))"
+                           : "or (op1.data is null and op2.data is null and op1.data_to is null and op2.data_to is "
+                             "null)))"});
+    } else {
+        t.Message("FILTER CONTITION: OBJECT_PROPERTY_2 invalid operator " + op);
+    }
+}
+
 // Test line A of the historic value forms on the value alias x.
 std::string WasTest(TItemTerms& t, const std::string& x) {
     const std::string &P = t.P, &Q = t.Q, &v = t.V;
@@ -388,6 +433,7 @@ void AddConditionSQL(const TConditionItem& item, int c, TConditionContext& ctx, 
     TItemTerms t(item, c, ctx, where);
     if (ObjectAttribute(t) || Presence(t) || PropertyChange(t) || RelationProperty(t)) return;
     if (item.Tag == "OBJECT_PROPERTY") return ObjectProperty(t);
+    if (item.Tag == "OBJECT_PROPERTY_2") return ObjectProperty2(t);
     Extension(t);
 }
 

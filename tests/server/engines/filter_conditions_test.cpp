@@ -2,6 +2,8 @@
 // from tables of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "server/engines/filter_conditions.h"
 
 namespace kx {
@@ -109,6 +111,19 @@ TEST_F(Conditions, ExtensionsAndProblems) {
     EXPECT_EQ(messages, (StringList{"FILTER CONDITION: UNKNOWN_TAG, extension not found.",
                                     "FILTER CONDITION: OBJECT_ICON, invalid key \"abc\"",
                                     "FILTER CONDITION: OBJECT_PROPERTY, PROPERTY_ID=0 not found."}));
+}
+
+TEST_F(Conditions, TwoPropertiesOfOneObject) {
+    StringList where = Lines({Item("OBJECT_PROPERTY_2", {Key("PROPERTY", "5"), Key("PROPERTY", "6"), Op("GREATER")})});
+    EXPECT_EQ(where[where.size() - 6], "     (cast(op1.data as integer)  > cast(op2.data as integer) ");
+    EXPECT_EQ(where.back(), " )");
+    EXPECT_NE(std::find(where.begin(), where.end(), " and op2.property_id=6"), where.end());
+    where = Lines({Item("OBJECT_PROPERTY_2", {Key("PROPERTY", "4"), Key("PROPERTY", "6"), Op("NOT_EQUAL")})});
+    EXPECT_EQ(where.back(), "or (op1.data is null and op2.data is null and op1.data_to is null and op2.data_to is null)))");
+    EXPECT_TRUE(messages.empty());
+    Lines({Item("OBJECT_PROPERTY_2", {Key("PROPERTY", "4"), Key("PROPERTY", "0"), Op("LIKE")})});
+    EXPECT_EQ(messages, (StringList{"FILTER CONTITION: OBJECT_PROPERTY_2 invalid 2.nd property-key",
+                                    "FILTER CONTITION: OBJECT_PROPERTY_2 invalid operator like"}));
 }
 
 TEST_F(Conditions, RelationWithTestsTheReadRight) {
