@@ -392,6 +392,17 @@ public:
     // Removes for good the rows the user may delete (4.x: of the solution,
     // deleted before "old" when given); refused inside an open transaction.
     bool EmptyRecycleBin(int64_t solID, const std::string& params, std::string& errorText);
+
+    // ---- Filter sheets, object search and the filter's available columns
+    // (platform_engine_ops.cpp): 4.x databases through the engines' hooks,
+    // others "NOT_SUPPORTED". warning: what ended a sheet early.
+    bool GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
+                         std::string& fields, std::ostream& out, std::string& errorText, std::string& warning);
+    bool GetInlineObjectsSheet(const std::string& templateStream, const std::string& params, const std::string& anchor,
+                               const std::string& subtitle, std::string& name, std::string& fields, std::ostream& out,
+                               std::string& errorText);
+    bool Search(std::ostream& out, const std::string& params, std::string& errorText);
+    bool GetFilterAvailableColumns(std::ostream& out, std::string& errorText);
     // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").
     bool DeleteObjectHistory(int64_t solID, std::string_view input, int& count, std::string& errorText);
 

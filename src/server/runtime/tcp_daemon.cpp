@@ -12,7 +12,9 @@
 #include <typeinfo>
 
 #include "common/files/file_utils.h"
+#include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "server/platform/engine_hooks.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/server_texts.h"
 
@@ -81,6 +83,7 @@ bool TTcpDaemon::Start() {
     busy_ = true;
     active_ = false;
     OpenServerLog();
+    LoadFilterExtensionFiles();
     SetBooleanTexts(ServerText(srv_text::Yes), ServerText(srv_text::No));
     try {
         Listen();
@@ -94,6 +97,12 @@ bool TTcpDaemon::Start() {
     }
     busy_ = false;
     return active_;
+}
+
+void TTcpDaemon::LoadFilterExtensionFiles() {
+    std::string error;
+    if (!LoadFilterExtensionLists((std::filesystem::path(GetModuleFolder()) / "Templates").string(), error))
+        WriteServerLog("Load filter extensions failed. " + error, log_level::Error);
 }
 
 void TTcpDaemon::OpenServerLog() {

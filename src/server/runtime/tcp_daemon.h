@@ -111,6 +111,8 @@ public:
 
 private:
     void OpenServerLog();
+    // The filter extension files of the Templates folder next to the program.
+    void LoadFilterExtensionFiles();
     void Listen();
     void Accept();
     void OnAccept(const std::error_code& error, asio::ip::tcp::socket socket);

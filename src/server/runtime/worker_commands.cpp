@@ -18,6 +18,8 @@
 #include "server/runtime/commands/update_commands.h"
 #include "server/runtime/commands/extended_info_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
+#include "server/runtime/commands/sheet_commands.h"
+#include "server/runtime/commands/search_commands.h"
 
 
 namespace kx {
@@ -58,6 +60,8 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddReportCommands(t);
         AddUpdateCommands(t);
         AddExtendedInfoCommands(t);
+        AddSheetCommands(t);
+        AddSearchCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,55 @@
+#pragma once
+// TSearchEngine4: the object search of 4.x databases. Words are looked up in
+// object names, labels, notes, property values and relation targets; the
+// result is one SEARCH document with one OBJECT per object found.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include "common/records/rpl_key.h"
+#include "common/text/param_list.h"
+
+namespace kx {
+
+class TPlatform;
+
+class TSearchEngine4 {
+public:
+    enum : int { kName = 1, kLabel = 2, kNote = 4, kProperties = 8, kRelations = 16 };
+    enum class TMatch { Exact, All, Any };
+    enum class TKind { Name, Label, Note };
+
+    explicit TSearchEngine4(TPlatform& platform) : p_(platform) {}
+    // true with the document in out; false with the message.
+    bool Search(const std::string& params, std::ostream& out, std::string& error);
+
+    // Parameter reading: true, or false with the error text.
+    bool ParseParams(const std::string& params, std::string& error);
+    // The statements of the search joined by " union ", ordered by object.
+    std::string BuildStatement();
+
+    int64_t SolID = 0;
+    std::string Text;
+    bool Wildcards = false, StartWith = false, CaseSensitive = false, Guid = false;
+    TMatch Match = TMatch::All;
+    int Scope = 0;
+    TRPL_KEY ClassKey;
+    int64_t Property = 0, Relation = 0;
+    bool RecycleBin = false, Detailed = false;
+    int64_t Count = 100, Skip = 0;
+    StringList Words;
+
+    std::string WordCondition(const std::string& column) const;
+    std::string ClassNameCondition();
+    std::string ObjectStatement(TKind kind);
+    std::string PropertyStatement() const;
+    std::string RelationStatement(TKind kind) const;
+
+private:
+    std::string Head() const;
+    std::string Filters(bool withProperty) const;
+
+    TPlatform& p_;
+};
+
+}  // namespace kx
