@@ -1,5 +1,8 @@
 #include "schemer/solution_query.h"
 
+#include <cstdio>
+
+#include "common/text/date_time.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 
@@ -31,6 +34,33 @@ TFieldSubType SubTypeOf(const TIBXSQLVAR& field, bool& textBlobTaken) {
     return fstEB;
 }
 
+// Dates and times in the form documents carry them ("d.m.y h:n:s.z", the
+// form the installation compares last-update times in).
+std::string DocumentTimeText(const TIBXSQLVAR& field) {
+    const int type = field.GetDataType() & 0x7F;
+    const DateTimeParts p = DecodeDateTime(field.GetAsDateTime());
+    char date[16], time[24];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d", p.day, p.month, p.year);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", p.hour, p.minute, p.second);
+    std::string text = type == KX_DT_DATE ? date : type == KX_DT_TIME ? time : std::string(date) + " " + time;
+    if (type != KX_DT_DATE && p.msec != 0) {
+        std::snprintf(time, sizeof time, ".%03d", p.msec);
+        text += time;
+    }
+    return text;
+}
+
+std::string ValueText(TIBXSQLVAR& field) {
+    switch (field.GetDataType() & 0x7F) {
+    case KX_DT_DATE:
+    case KX_DT_TIME:
+    case KX_DT_DATETIME:
+        return DocumentTimeText(field);
+    default:
+        return field.GetAsString();
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<TDataNode> CreateFromQuery(TDataNodes& table, TIBSQL& query) {
@@ -49,7 +79,7 @@ std::unique_ptr<TDataNode> CreateFromQuery(TDataNodes& table, TIBSQL& query) {
             record->SetBlob(field.name, value.GetAsString());
             continue;
         }
-        record->SetValue(field.name, value.GetAsString());
+        record->SetValue(field.name, ValueText(value));
     }
     return record;
 }
