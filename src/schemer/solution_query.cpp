@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text/date_time.h"
+#include "schemer/command_nodes.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 
@@ -85,6 +86,9 @@ std::unique_ptr<TDataNode> CreateFromQuery(TDataNodes& table, TIBSQL& query) {
 }
 
 void InitFromQuery(TDataNodes& table, TIBSQL& query) {
+    // Command elements carry no rows of a table.
+    if (dynamic_cast<const TCommandNodes*>(&table))
+        throw EAssertionFailed("CreateFromQuery is not supported by " + table.ElementName() + ".");
     bool textBlobTaken = false;
     for (const auto& f : table.Fields())
         if (f.type == fstCB) textBlobTaken = true;

@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "schemer/command_nodes.h"
 #include "schemer/solution_blob_names.h"
+#include "schemer/solution_query.h"
+#include "server/db/ib_sql.h"
 #include "solution_test_doc.h"
 #include "support/temp_dir.h"
 
@@ -197,6 +200,16 @@ TEST(SolutionWriter, BlobBytesBecomeFilesOfThePackage) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(static_cast<TDataNode&>(again->Child(0)).Value("TEMPLATE"), "Filters\\prehled.flt");
     EXPECT_FALSE(static_cast<TDataNode&>(again->Child(1)).Value("TEMPLATE").has_value());
+}
+
+TEST(SolutionWriter, CommandElementsAreNotMadeFromAQuery) {
+    kx::test::TempDir dir;
+    TTestDocument doc(dir.path() / "pkg");
+    TIBSQL query;
+    TSCO_Nodes sco(&doc.root, "SCO");
+    TDBS_Nodes dbs(&doc.root, "DBS");
+    EXPECT_THROW(InitFromQuery(sco, query), EAssertionFailed);
+    EXPECT_THROW(InitFromQuery(dbs, query), EAssertionFailed);
 }
 
 }  // namespace
