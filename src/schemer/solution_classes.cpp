@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "schemer/command_nodes.h"
+#include "schemer/solution_blob_names.h"
 #include "schemer/solution_items.h"
 
 namespace kx::schemer {
@@ -22,10 +23,10 @@ void RegisterSolutionClasses() {
     static std::once_flag once;
     std::call_once(once, [] {
         const std::pair<const char*, TNodeClass> classes[] = {
-            {"SOL", {"TSolutionNode", false, &Make<TDataNode>}},
+            {"SOL", {"TSolutionNode", false, &Make<TSolutionNode>}},
             {"SOLUTION", {"TSMP_SolutionNode", false, &Make<TSMP_SolutionNode>}},
-            {"ICON", {"TIconNode", false, &Make<TDataNode>}},
-            {"T", {"TTemplateNode", false, &Make<TDataNode>}},
+            {"ICON", {"TIconNode", false, &Make<TIconNode>}},
+            {"T", {"TTemplateNode", false, &Make<TTemplateNode>}},
             {"O", {"TObjectNode", false, &Make<TObjectNode>}},
             {"MO", {"TModelObjectNode", false, &Make<TObjectNode>}},
             {"SOLUTIONS", {"TSolutions", true, &NestedRoot}},

@@ -157,6 +157,11 @@ std::optional<std::string> TDataNode::Value(const std::string& column) const {
     return it == values_.end() ? std::nullopt : it->second;
 }
 
+const std::string* TDataNode::Blob(const std::string& column) const {
+    auto it = blobs_.find(column);
+    return it == blobs_.end() ? nullptr : &it->second;
+}
+
 std::optional<std::string> TDataNode::SqlValue(const std::string& column) const {
     if (auto it = overrides_.find(column); it != overrides_.end()) return it->second;
     return Value(column);
@@ -206,9 +211,7 @@ bool TDataNodes::InitFromElement(const TAttributes& attributes, bool checking) {
         if (name.size() < 2 || name[0] == '_') continue;
         const auto type = SubTypeOf(value);
         if (!type) throw EAssertionFailed("Unknown FieldSubType " + value);
-        if (FieldType(name)) throw EAssertionFailed("Duplicate field " + name);
-        RequireIdentifier(element_, name);
-        fields_.push_back({name, *type});
+        DeclareField(name, *type);
     }
     pkFields_ = SplitNames(pk_);
     // Names that go into SQL text are plain identifiers or nothing.
@@ -219,6 +222,12 @@ bool TDataNodes::InitFromElement(const TAttributes& attributes, bool checking) {
         if (!n->empty()) RequireIdentifier(element_, *n);
     if (!gen_.empty() && gen_ != "*") RequireIdentifier(element_, gen_);
     return IsValid();
+}
+
+void TDataNodes::DeclareField(const std::string& name, TFieldSubType type) {
+    if (FieldType(name)) throw EAssertionFailed("Duplicate field " + name);
+    RequireIdentifier(element_, name);
+    fields_.push_back({name, type});
 }
 
 TBaseDataNode* TDataNodes::Add(std::unique_ptr<TBaseDataNode> child, const std::string& key) {

@@ -4,6 +4,7 @@
 // record nodes with one row each. A document is read once into the tree and
 // then installed table by table in one transaction.
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +56,9 @@ public:
     virtual std::string GetCaption() const = 0;
     virtual bool make(TIBSQL& sql) = 0;
     virtual bool AfterInstall(TIBSQL& sql) = 0;
+    // Writes the node in the written form of documents (CR LF after every
+    // tag); a table writes its children and its log block too.
+    virtual void SaveToStream(std::ostream& out) const = 0;
     const TProgressCallback& GetProgress() const;
 
 protected:
@@ -71,6 +75,9 @@ public:
     std::string GetCaption() const override;
     bool make(TIBSQL& sql) override;
     bool AfterInstall(TIBSQL&) override { return true; }
+    void SaveToStream(std::ostream& out) const override;
+    // The name of the file a blob column is written to, below the item folder.
+    virtual std::string BlobFileName(const std::string& column) const;
 
     const std::string& ElementName() const { return element_; }
     TDataNodes& Table() const { return *parent_; }
@@ -79,6 +86,10 @@ public:
     void SetCharacterContent(const std::string& text);
 
     std::optional<std::string> Value(const std::string& column) const;
+    void SetValue(const std::string& column, std::optional<std::string> value) { values_[column] = std::move(value); }
+    // The bytes of an EB column taken from the database (written as a file).
+    void SetBlob(const std::string& column, std::string bytes) { blobs_[column] = std::move(bytes); }
+    const std::string* Blob(const std::string& column) const;
     bool IsNull(const std::string& column) const { return !Value(column).has_value(); }
     void SetOverride(const std::string& column, const std::string& value) { overrides_[column] = value; }
     // The value that SQL takes: the override when set, else the value.
@@ -112,6 +123,7 @@ private:
     std::string element_;
     std::map<std::string, std::optional<std::string>> values_;
     std::map<std::string, std::string> overrides_;
+    std::map<std::string, std::string> blobs_;
 };
 
 // A table (or the root): column declarations, table attributes, children.
@@ -127,6 +139,7 @@ public:
     std::string GetCaption() const override { return caption_; }
     bool make(TIBSQL& sql) override;
     bool AfterInstall(TIBSQL& sql) override;
+    void SaveToStream(std::ostream& out) const override;
 
     // checking: a second element of the same table must agree with it.
     virtual bool InitFromElement(const TAttributes& attributes, bool checking);
@@ -149,6 +162,10 @@ public:
     const std::string& LastUpdateField() const { return lastUpdate_; }
     const std::string& FlagField() const { return flagDb_; }
     const std::string& SKText() const { return sk_; }
+    const std::string& PKText() const { return pk_; }
+    const std::string& GenText() const { return gen_; }
+    // Adds a column declaration (raises for a duplicate or a bad name).
+    void DeclareField(const std::string& name, TFieldSubType type);
     std::string Generator() const;
     bool IsValid() const { return !table_.empty() && !pk_.empty() && !fields_.empty(); }
     const std::vector<TFieldDecl>& Fields() const { return fields_; }
@@ -190,6 +207,7 @@ public:
     // Reads the file into the tree; false (logged) when any of it failed.
     bool LoadDocument(const std::string& fileName);
     const std::string& Version() const { return version_; }
+    void SetVersion(std::string version) { version_ = std::move(version); }
     // The folder of the package: definitions base folder + solution folder.
     std::string BaseFolder() const;
     // Records that were not written (database error, blob not bound): the

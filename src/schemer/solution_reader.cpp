@@ -26,7 +26,9 @@ public:
 
     void Start(const std::string& name, const TAttributes& attributes);
     void End(const std::string& name);
-    void Chars(const std::string& text);
+    // A CDATA section is the content on its own: the line breaks written
+    // around it are no part of the value.
+    void Chars(const std::string& text, bool cdata);
     void Abort(const std::string& handler, const std::exception& e);
     void ReaderError(int code, const std::string& message);
 
@@ -37,6 +39,7 @@ private:
     TSolutions& root_;
     TDataNodes* current_;
     std::string pending_;  // character content of the current record
+    std::string cdata_;    // its CDATA sections
 };
 
 std::unique_ptr<TBaseDataNode> TDocumentReader::Create(const std::string& name, const TAttributes& attributes) {
@@ -59,6 +62,7 @@ std::unique_ptr<TBaseDataNode> TDocumentReader::Create(const std::string& name, 
 
 void TDocumentReader::Start(const std::string& name, const TAttributes& attributes) {
     pending_.clear();
+    cdata_.clear();
     if (name == "SOLUTIONS" && current_ == &root_) {
         if (!root_.InitFromElement(attributes, false)) {
             root_.GetLogger().LogLevel(TLogMsgType::ERROR, "Chyba načtení atributů SOLUTIONS.");
@@ -92,14 +96,16 @@ TDataNode* TDocumentReader::CurrentRecord() const {
     return child && !child->IsTable() ? static_cast<TDataNode*>(child) : nullptr;
 }
 
-void TDocumentReader::Chars(const std::string& text) {
-    pending_ += text;
-    if (AllWhitespace(pending_)) return;
-    if (TDataNode* record = CurrentRecord()) record->SetCharacterContent(pending_);
+void TDocumentReader::Chars(const std::string& text, bool cdata) {
+    (cdata ? cdata_ : pending_) += text;
+    const std::string& content = cdata_.empty() ? pending_ : cdata_;
+    if (!cdata && AllWhitespace(content)) return;
+    if (TDataNode* record = CurrentRecord()) record->SetCharacterContent(content);
 }
 
 void TDocumentReader::End(const std::string& name) {
     pending_.clear();
+    cdata_.clear();
     if (current_ == &root_) return;
     TBaseDataNode* child = current_->CurrentChild();
     const bool up = child ? child->GetTag() != name : name == current_->ElementName();
@@ -163,7 +169,7 @@ bool ReadDocument(TDocumentReader& doc, const std::string& bytes, const std::str
         } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
                    type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE) {
             const std::string text = Str(xmlTextReaderConstValue(reader.get()));
-            Handle(doc, "getChars", [&] { doc.Chars(text); });
+            Handle(doc, "getChars", [&] { doc.Chars(text, type == XML_READER_TYPE_CDATA); });
         }
     }
     return !doc.aborted && result == 0;
