@@ -43,9 +43,7 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"UnLockObject", ""},
     // Answered by the daemon once their handlers are built; until then they
     // reach the worker under their own names, which answers them as unknown.
-    {"getNewFormInfo", ""}, {"getBOInfo", ""}, {"storeCardTransfer", ""}, {"storeCardDeliver", ""},
-    {"storeCardSplit", ""}, {"intervalTransfer", ""}, {"intervalSplit", ""}, {"getObjectKeyByPath", ""},
-    {"GetClassDetail", ""}, {"getDeletedObjectsBinary", ""}, {"getDatabaseInfo", ""}, {"getTypeLibCompInfo", ""},
+    {"getNewFormInfo", ""}, {"getBOInfo", ""}, {"getDatabaseInfo", ""}, {"getTypeLibCompInfo", ""},
     {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 

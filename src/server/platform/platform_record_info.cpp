@@ -1,0 +1,182 @@
+// Record information for client windows: the key of an object named by its
+// path, the name and icon of a class, and the keys of the objects in the
+// recycle bin. Names and keys reach the statements as bound values.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "common/text/param_list.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+
+namespace kx {
+
+namespace {
+
+constexpr const char* kUndefinedSolId = "Undefined SOL_ID";
+
+// The names of a path, separated by "\"; empty names (a leading or doubled
+// separator) are skipped.
+std::vector<std::string> PathNames(const std::string& path) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : path + '\\') {
+        if (c != '\\') {
+            name += c;
+            continue;
+        }
+        if (!name.empty()) names.push_back(name);
+        name.clear();
+    }
+    return names;
+}
+
+// The solution of a 4.x request; false when the text holds none.
+bool SolutionOf(const std::string& params, int64_t& solID) {
+    const std::string text = ParamValue(ParseParamsText(params), "SOL_ID");
+    if (text.empty()) return false;
+    solID = StrictInt(text);
+    return true;
+}
+
+// The child named name of parent that is not deleted; false when there is none.
+bool FindChild4(TPlatform& p, int64_t solID, int64_t parent, const std::string& name, int64_t& id) {
+    TPlatformSQL q(p,
+                   "select first 1 T.OBJECT_ID from OBJECT_TREE T join OBJECTS O on O.OBJECT_ID=T.OBJECT_ID "
+                   "where T.SOL_ID=:SOL and T.PARENT_ID=:PARENT and O.NAME=:NAME and O.STATE_FLAG=0");
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("PARENT").SetAsInt64(parent);
+    q.ParamByName("NAME").SetAsString(name);
+    q.ExecQuery();
+    if (!FirstValueFound(q)) return false;
+    id = q.Fields(0).GetAsInt64();
+    return true;
+}
+
+bool FindChild3(TPlatform& p, const TRPL_KEY* parent, const std::string& name, TRPL_KEY& key) {
+    TPlatformSQL q(p, std::string("select first 1 RPL_GUID_DB, RPL_GUID_ID from OBJECTS where ") +
+                          (parent ? "PARENT_OBJECTS_DB=:DB and PARENT_OBJECTS_ID=:ID"
+                                  : "PARENT_OBJECTS_DB is null") +
+                          " and NAME=:NAME and STATE_FLAG=0");
+    if (parent) {
+        q.ParamByName("DB").SetAsInt64(parent->DbID);
+        q.ParamByName("ID").SetAsInt64(parent->ID);
+    }
+    q.ParamByName("NAME").SetAsString(name);
+    q.ExecQuery();
+    if (!FirstValueFound(q)) return false;
+    key.DbID = q.Fields(0).GetAsInt64();
+    key.ID = q.Fields(1).GetAsInt64();
+    return true;
+}
+
+std::string KeyText(const TRPL_KEY& key) { return std::to_string(key.DbID) + "," + std::to_string(key.ID); }
+
+void WriteInt32(std::ostream& out, int64_t value) {
+    const auto v = static_cast<uint32_t>(static_cast<int32_t>(value));
+    const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
+    out.write(bytes, 4);
+}
+
+}  // namespace
+
+bool TPlatform::ObjectKeyByPath(std::string& text, std::string& errorText) {
+    std::string path = text;
+    int64_t solID = 0;
+    if (Is4x()) {
+        path = ParamValue(ParseParamsText(text), "path");
+        bool defined = false;
+        try {
+            defined = SolutionOf(text, solID);
+        } catch (const std::exception& e) {
+            errorText = e.what();
+            return false;
+        }
+        if (!defined) {
+            errorText = kUndefinedSolId;
+            return false;
+        }
+    }
+    const std::vector<std::string> names = PathNames(path);
+    return RunInOwnTransaction(*this, errorText, true, [&] {
+        TRPL_KEY key{solID, 0};
+        bool found = !names.empty();
+        for (size_t i = 0; found && i < names.size(); ++i) {
+            if (Is4x()) {
+                found = FindChild4(*this, solID, key.ID, names[i], key.ID);
+            } else {
+                const TRPL_KEY parent = key;
+                found = FindChild3(*this, i == 0 ? nullptr : &parent, names[i], key);
+            }
+        }
+        text = found ? KeyText(key) : "NULL,NULL";
+        return true;
+    });
+}
+
+bool TPlatform::GetClassDetail(std::vector<std::string>& list, std::string& errorText) {
+    TRPL_KEY key;
+    try {
+        key.DbID = StrictInt(ParamValue(list, "ClassDB"));
+        key.ID = StrictInt(ParamValue(list, "ClassID"));
+    } catch (const std::exception& e) {
+        errorText = e.what();
+        return false;
+    }
+    // Icons of 4.x databases are keyed by their id alone.
+    const std::string sql = Is4x() ? "select NAME, 0, ICON_ID from CLASSES where SOL_ID=:DB and CLASS_ID=:ID"
+                                   : "select NAME, ICONS_DB, ICONS_ID from CLASSES where RPL_GUID_DB=:DB and "
+                                     "RPL_GUID_ID=:ID";
+    const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
+        TPlatformSQL q(*this, sql);
+        q.ParamByName("DB").SetAsInt64(key.DbID);
+        q.ParamByName("ID").SetAsInt64(key.ID);
+        q.ExecQuery();
+        if (q.Eof()) {
+            errorText = "Class not found";
+            return false;
+        }
+        SetParamValue(list, "ClassName", q.Fields(0).GetAsTrimString());
+        for (int i : {1, 2})
+            SetParamValue(list, i == 1 ? "IconDB" : "IconID",
+                          q.Fields(i).GetIsNull() ? std::string() : std::to_string(q.Fields(i).GetAsInt64()));
+        return true;
+    });
+    return ok && errorText.empty();
+}
+
+bool TPlatform::GetDeletedObjectsBinary(const std::string& params, std::ostream& out, std::string& errorText) {
+    int64_t solID = 0;
+    if (Is4x()) {
+        bool defined = false;
+        try {
+            defined = SolutionOf(params, solID);
+        } catch (const std::exception& e) {
+            errorText = e.what();
+            return false;
+        }
+        if (!defined) {
+            errorText = kUndefinedSolId;
+            return false;
+        }
+    }
+    const std::string sql = Is4x() ? "select T.SOL_ID, O.OBJECT_ID from OBJECTS O join OBJECT_TREE T on "
+                                     "T.OBJECT_ID=O.OBJECT_ID and T.SOL_ID=:SOL where O.STATE_FLAG=1"
+                                   : "select RPL_GUID_DB, RPL_GUID_ID from OBJECTS where STATE_FLAG=1";
+    return RunInOwnTransaction(*this, errorText, true, [&] {
+        ForEachRow(
+            *this, sql,
+            [&](TIBSQL& row) {
+                WriteInt32(out, row.Fields(0).GetAsInt64());
+                WriteInt32(out, row.Fields(1).GetAsInt64());
+            },
+            [&](TIBSQL& q) {
+                if (Is4x()) q.ParamByName("SOL").SetAsInt64(solID);
+            });
+        return true;
+    });
+}
+
+}  // namespace kx

@@ -1,0 +1,37 @@
+// The daemon's record information commands on the session platform: the
+// key of an object by its path, the details of a class and the keys of the
+// deleted objects. They read only: nothing is journalled.
+#include <sstream>
+#include <string>
+
+#include "common/text/param_list.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/server_commands.h"
+
+namespace kx {
+
+void TServerCommands::AddRecordInfoCommands(TCommandRoutes& routes) {
+    routes.Add(LineRoute("getObjectKeyByPath", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::string text = l.Params, error;
+        if (RequirePlatform(s).ObjectKeyByPath(text, error)) s.SendReply("objectKeyByPath", text, l.RequestId);
+        else s.SendReply("commandFail", error, l.RequestId);
+    }));
+    routes.Add(LineRoute("GetClassDetail", [this](TWSClientInstance& s, const TRequestLine& l) {
+        StringList list = ParseParamsText(l.Params);
+        std::string error;
+        if (RequirePlatform(s).GetClassDetail(list, error) && error.empty())
+            s.SendReply("ClassDetail", JoinCommaQuoted(list), l.RequestId);
+        else s.SendReply("commandFail", error, l.RequestId);
+    }));
+    // The operation's text is not sent: no keys read as none deleted.
+    routes.Add(LineRoute("getDeletedObjectsBinary", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::ostringstream out;
+        std::string error;
+        RequirePlatform(s).GetDeletedObjectsBinary(l.Params, out, error);
+        if (out.str().empty()) s.SendReply("deletedObjectsBinary", "none", l.RequestId);
+        else s.SendStream(out.str(), "deletedObjectsBinary", TStreamKind::PackWhenCompressed, l.RequestId);
+    }));
+}
+
+}  // namespace kx
