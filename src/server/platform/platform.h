@@ -537,6 +537,11 @@ public:
     // The keys of the deleted objects (4.x: of the solution SOL_ID) as 8-byte
     // records of two little-endian 32-bit integers; nothing when there are none.
     bool GetDeletedObjectsBinary(const std::string& params, std::ostream& out, std::string& errorText);
+    // The store-card and interval values (special kinds 1 and 2) of source,
+    // of destination and of destination's children, as one DATASET.
+    bool GetBOInfo(std::ostream& out, const TRPL_KEY& source, std::string& errorText, const TRPL_KEY& destination);
+    // The users connected to the database and the version row, as one DATASET.
+    bool GetDatabaseInfo(std::ostream& out, const std::string& params, bool withoutGui, std::string& errorText);
     // ---- Store cards and intervals (platform_store_cards.cpp): values of
     // the special kinds 1 (a quantity) and 2 (an interval DATA..DATA_TO),
     // keyed by their value id; 4.x. Each is one transaction.

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
+#include "server/platform/dataset_sql.h"
+#include "server/platform/nested_dataset.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -78,6 +81,52 @@ void WriteInt32(std::ostream& out, int64_t value) {
     const char bytes[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
                            static_cast<char>((v >> 16) & 0xFF), static_cast<char>((v >> 24) & 0xFF)};
     out.write(bytes, 4);
+}
+
+// The values of special kind 1 or 2 (store cards and intervals) that the
+// business-object wizard offers: of one object (owner "OP.OBJECT_ID=..."),
+// or of the children of one, named by their path.
+std::string KindValues4(const std::string& where, const std::string& extraColumns, const std::string& join) {
+    return "select OP.OPROP_ID, OP.OBJECT_ID, OP.PROPERTY_ID, P.NAME, P.KIND, P.SPECIAL_KIND, P.FIXED_VALUES, "
+           "OP.DATA, OP.DATA_TO, OP.EXTENSION, OP.STATE_FLAG, OP.SYSTEM_FLAG" + extraColumns +
+           " from OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID" + join +
+           " where OP.STATE_FLAG=0 and P.SPECIAL_KIND in (1, 2) and " + where + " order by P.NAME, OP.OPROP_ID";
+}
+
+std::string KindValues3(const std::string& where, const std::string& extraColumns, const std::string& join) {
+    return "select OP.RPL_GUID_DB, OP.RPL_GUID_ID, OP.OBJECTS_DB, OP.OBJECTS_ID, OP.PROPERTIES_DB, "
+           "OP.PROPERTIES_ID, P.NAME, P.KIND, P.SPECIAL_KIND, P.FIXED_VALUES, OP.DATA, OP.DATA_TO, OP.EXTENSION, "
+           "OP.STATE_FLAG, OP.SYSTEM_FLAG" + extraColumns +
+           " from OBJECT_PROPS OP join PROPERTIES P on P.RPL_GUID_DB=OP.PROPERTIES_DB and "
+           "P.RPL_GUID_ID=OP.PROPERTIES_ID" + join + " where OP.STATE_FLAG=0 and P.SPECIAL_KIND in (1, 2) and " +
+           where + " order by P.NAME, OP.RPL_GUID_ID";
+}
+
+std::string OwnValues(const TPlatform& p, const TRPL_KEY& object) {
+    return p.Is4x() ? KindValues4("OP.OBJECT_ID=" + SqlInt(object.ID), "", "")
+                    : KindValues3("OP.OBJECTS_DB=" + SqlInt(object.DbID) + " and OP.OBJECTS_ID=" + SqlInt(object.ID),
+                                  "", "");
+}
+
+std::string ChildValues(const TPlatform& p, const TRPL_KEY& parent) {
+    if (p.Is4x())
+        return KindValues4("T.SOL_ID=" + SqlInt(parent.DbID) + " and T.PARENT_ID=" + SqlInt(parent.ID),
+                           ", (select first 1 PA.PATH from OBJECT_PATH(T.SOL_ID, OP.OBJECT_ID, ' ', '\\') PA) as "
+                           "FULL_NAME",
+                           " join OBJECT_TREE T on T.OBJECT_ID=OP.OBJECT_ID join OBJECTS O on "
+                           "O.OBJECT_ID=OP.OBJECT_ID and O.STATE_FLAG=0");
+    return KindValues3("O.PARENT_OBJECTS_DB=" + SqlInt(parent.DbID) + " and O.PARENT_OBJECTS_ID=" + SqlInt(parent.ID),
+                       ", (select first 1 PA.PATH from OBJECT_PATH(OP.OBJECTS_DB, OP.OBJECTS_ID, ' ', '\\') PA) as "
+                       "FULL_NAME",
+                       " join OBJECTS O on O.RPL_GUID_DB=OP.OBJECTS_DB and O.RPL_GUID_ID=OP.OBJECTS_ID and "
+                       "O.STATE_FLAG=0");
+}
+
+// The rows of a select as the rows of one element of the document.
+void WriteSection(TPlatform& p, TDataSetWriter& w, const char* element, const std::string& sql) {
+    w.BeginElement(element);
+    WriteRowsWithChildren(p, w, sql, {});
+    w.EndElement();
 }
 
 }  // namespace
@@ -176,6 +225,25 @@ bool TPlatform::GetDeletedObjectsBinary(const std::string& params, std::ostream&
                 if (Is4x()) q.ParamByName("SOL").SetAsInt64(solID);
             });
         return true;
+    });
+}
+
+bool TPlatform::GetBOInfo(std::ostream& out, const TRPL_KEY& source, std::string& errorText,
+                          const TRPL_KEY& destination) {
+    return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
+        WriteSection(*this, w, "SOURCE_PROPERTIES", OwnValues(*this, source));
+        WriteSection(*this, w, "DEST_PROPERTIES", OwnValues(*this, destination));
+        WriteSection(*this, w, "DEST_CHILDREN_PROPS", ChildValues(*this, destination));
+    });
+}
+
+bool TPlatform::GetDatabaseInfo(std::ostream& out, const std::string& /*params*/, bool /*withoutGui*/,
+                                std::string& errorText) {
+    return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
+        WriteSection(*this, w, "USERS",
+                     "select trim(MON$USER) as USER_NAME, count(*) as CONNECTIONS from MON$ATTACHMENTS where "
+                     "MON$SYSTEM_FLAG=0 group by 1 order by 1");
+        WriteSection(*this, w, "DBVERSION", "select * from DBVERSION");
     });
 }
 

@@ -1,6 +1,7 @@
 // The daemon's record information commands on the session platform: the
-// key of an object by its path, the details of a class and the keys of the
-// deleted objects. They read only: nothing is journalled.
+// key of an object by its path, the details of a class, the keys of the
+// deleted objects, the wizard's store-card and interval values and the
+// database's users and version. They read only: nothing is journalled.
 #include <sstream>
 #include <string>
 
@@ -31,6 +32,24 @@ void TServerCommands::AddRecordInfoCommands(TCommandRoutes& routes) {
         RequirePlatform(s).GetDeletedObjectsBinary(l.Params, out, error);
         if (out.str().empty()) s.SendReply("deletedObjectsBinary", "none", l.RequestId);
         else s.SendStream(out.str(), "deletedObjectsBinary", TStreamKind::PackWhenCompressed, l.RequestId);
+    }));
+    routes.Add(LineRoute("getBOInfo", [this](TWSClientInstance& s, const TRequestLine& l) {
+        const StringList list = ParseParamsText(l.Params);
+        TRPL_KEY source, destination;
+        ParseKeyValue(ParamValue(list, "srcKey"), source.DbID, source.ID);
+        ParseKeyValue(ParamValue(list, "dstKey"), destination.DbID, destination.ID);
+        std::ostringstream out;
+        std::string error;
+        if (RequirePlatform(s).GetBOInfo(out, source, error, destination))
+            s.SendStream(out.str(), "BOInfo " + l.Params, TStreamKind::PackWhenCompressed, l.RequestId);
+        else s.SendReply("commandFail", error, l.RequestId);
+    }));
+    // Always a document: a failure leaves what was written before it.
+    routes.Add(LineRoute("getDatabaseInfo", [this](TWSClientInstance& s, const TRequestLine& l) {
+        std::ostringstream out;
+        std::string error;
+        RequirePlatform(s).GetDatabaseInfo(out, l.Params, !s.GuiActive(), error);
+        s.SendStream(out.str(), "DatabaseInfo", TStreamKind::PackWhenCompressed, l.RequestId);
     }));
 }
 

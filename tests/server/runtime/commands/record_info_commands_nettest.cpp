@@ -1,14 +1,17 @@
 // The daemon's record information commands through the real KxSrv4 on both
 // database generations: object keys by path (names bound, also with an
-// apostrophe), class details, and the keys of deleted objects as 8-byte
-// records.
+// apostrophe), class details, the keys of deleted objects as 8-byte
+// records, the wizard's store-card values and the database information.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "records_server_fixture.h"
+#include "support/fb_test_db.h"
 
 namespace kx {
 namespace {
@@ -21,6 +24,32 @@ protected:
     // The request text of a path by generation.
     std::string PathParams(const std::string& path) const {
         return v4 ? "SOL_ID=1,\"path=" + path + "\"" : path;
+    }
+    bool WellFormed(const std::string& bytes) {
+        const auto file = server.Root() / "reply.xml";
+        FILE* f = std::fopen(file.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+        return test::RunProcess({"xmllint", "--noout", file.string()}).exitCode == 0;
+    }
+    // A value of a new property of special kind 1 on the object.
+    void StoreCard(const std::string& object, const std::string& name, const std::string& data) {
+        if (v4) {
+            Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND) VALUES (-" + object + ", '" + name +
+                "', 1, 1)");
+            Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + object + ", -" + object + ", '" +
+                data + "')");
+            return;
+        }
+        Sql("INSERT INTO PROPERTIES (NAME, KIND, SPECIAL_KIND) VALUES ('" + name + "', 1, 1)");
+        const std::string property = Value("select max(rpl_guid_id) from properties");
+        Sql("INSERT INTO OBJECT_PROPS (OBJECTS_DB, OBJECTS_ID, PROPERTIES_DB, PROPERTIES_ID, DATA) VALUES (1, " +
+            object + ", 1, " + property + ", '" + data + "')");
+    }
+    std::string Payload(const std::string& header) {
+        const std::string bytes = FramePayload(admin, header);
+        EXPECT_TRUE(WellFormed(bytes)) << bytes;
+        return bytes;
     }
     static std::string Key32(int64_t db, int64_t id) {
         std::string bytes;
@@ -80,6 +109,37 @@ TEST_P(RecordInfoCommands, DeletedObjectsComeAsEightBytesEach) {
     EXPECT_TRUE(payload == first + second || payload == second + first);
     EXPECT_EQ(payload.find(Key32(1, std::stoll(kept))), std::string::npos);
     if (v4) EXPECT_EQ(Ask(admin, "4 getDeletedObjectsBinary SOL_ID=20"), "4 deletedObjectsBinary none");
+}
+
+TEST_P(RecordInfoCommands, TheWizardSeesTheStoreCardsOfSourceTargetAndItsChildren) {
+    const std::string source = NewObject("Source"), target = NewObject("Target");
+    const std::string child = NewObject("Child", target);
+    StoreCard(source, "Onsource", "10");
+    StoreCard(target, "Ontarget", "5");
+    StoreCard(child, "Onchild", "2");
+    const std::string params = "\"srcKey=1," + source + "\",\"dstKey=1," + target + "\"";
+    const std::string header = Ask(admin, "1 getBOInfo " + params);
+    ASSERT_NE(header.find(" BOInfo " + params), std::string::npos) << header;
+    const std::string doc = Payload(header);
+    const auto section = [&](const std::string& name) {
+        const size_t from = doc.find("<" + name + ">"), to = doc.find("</" + name + ">");
+        return from == std::string::npos || to == std::string::npos ? std::string() : doc.substr(from, to - from);
+    };
+    EXPECT_NE(section("SOURCE_PROPERTIES").find("Onsource"), std::string::npos) << doc;
+    EXPECT_EQ(section("SOURCE_PROPERTIES").find("Ontarget"), std::string::npos) << doc;
+    EXPECT_NE(section("DEST_PROPERTIES").find("Ontarget"), std::string::npos) << doc;
+    EXPECT_NE(section("DEST_CHILDREN_PROPS").find("Onchild"), std::string::npos) << doc;
+    EXPECT_TRUE(std::regex_search(section("DEST_CHILDREN_PROPS"), std::regex("<FULL_NAME[^>]*>[^<]*Child")))
+        << doc;
+}
+
+TEST_P(RecordInfoCommands, TheDatabaseInformationNamesItsUsersAndVersion) {
+    const std::string header = Ask(admin, "1 getDatabaseInfo");
+    ASSERT_NE(header.find(" DatabaseInfo"), std::string::npos) << header;
+    const std::string doc = Payload(header);
+    EXPECT_TRUE(std::regex_search(doc, std::regex("<USER_NAME[^>]*>SYSDBA<"))) << doc;
+    EXPECT_NE(doc.find("<DBVERSION>"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(v4 ? ">4" : ">3"), std::string::npos) << doc;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, RecordInfoCommands,
