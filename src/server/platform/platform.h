@@ -542,6 +542,9 @@ public:
     bool GetBOInfo(std::ostream& out, const TRPL_KEY& source, std::string& errorText, const TRPL_KEY& destination);
     // The users connected to the database and the version row, as one DATASET.
     bool GetDatabaseInfo(std::ostream& out, const std::string& params, bool withoutGui, std::string& errorText);
+    // The class (of the object, with objectKey), its properties and its
+    // relations with their properties, for a new user form, as one DATASET.
+    bool GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::string& errorText, bool objectKey);
     // ---- Store cards and intervals (platform_store_cards.cpp): values of
     // the special kinds 1 (a quantity) and 2 (an interval DATA..DATA_TO),
     // keyed by their value id; 4.x. Each is one transaction.

@@ -8,6 +8,8 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
+#include "server/db/db_errors.h"
+#include "server/platform/bound_sql.h"
 #include "server/platform/dataset_sql.h"
 #include "server/platform/nested_dataset.h"
 #include "server/platform/object_sql.h"
@@ -120,6 +122,68 @@ std::string ChildValues(const TPlatform& p, const TRPL_KEY& parent) {
                        "FULL_NAME",
                        " join OBJECTS O on O.RPL_GUID_DB=OP.OBJECTS_DB and O.RPL_GUID_ID=OP.OBJECTS_ID and "
                        "O.STATE_FLAG=0");
+}
+
+// The property columns of the new-form document by generation, with
+// HAS_VALUES telling whether the property offers a list of values.
+std::string PropertyColumns(const TPlatform& p) {
+    return p.Is4x() ? "p.PROPERTY_ID, p.NAME, p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES, p.EXTENSION, iif(exists(select "
+                      "1 from PROPERTY_VALUES pv where pv.PROPERTY_ID=p.PROPERTY_ID), 1, 0) as HAS_VALUES"
+                    : "p.RPL_GUID_DB, p.RPL_GUID_ID, p.NAME, p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES, p.EXTENSION, "
+                      "iif(exists(select 1 from PROPERTY_VALUES pv where pv.PROPERTIES_DB=p.RPL_GUID_DB and "
+                      "pv.PROPERTIES_ID=p.RPL_GUID_ID), 1, 0) as HAS_VALUES";
+}
+
+// The class of an object; raises when there is no such object.
+TRPL_KEY ClassOfObject(TPlatform& p, const TRPL_KEY& object) {
+    TRPL_KEY key;
+    const std::string sql = p.Is4x() ? "select CSOL_ID, CLASS_ID from OBJECTS where OBJECT_ID=" + SqlInt(object.ID)
+                                     : "select CLASSES_DB, CLASSES_ID from OBJECTS where RPL_GUID_DB=" +
+                                           SqlInt(object.DbID) + " and RPL_GUID_ID=" + SqlInt(object.ID);
+    bool found = false;
+    ForEachRow(p, sql, [&](TIBSQL& q) {
+        key = {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()};
+        found = true;
+    });
+    if (!found) throw EDBError("Object not found");
+    return key;
+}
+
+std::string ClassRow(const TPlatform& p, const TRPL_KEY& c) {
+    const std::string path = "(select first 1 CP.PATH from class_path(" + SqlKey(c) + ", ' ') CP) as NAME";
+    return p.Is4x() ? "select c.SOL_ID, c.CLASS_ID, " + path + ", i.ICON_SMALL, i.ICON_LARGE from CLASSES c left join "
+                      "ICONS i on i.ICON_ID=c.ICON_ID where c.SOL_ID=" + SqlInt(c.DbID) + " and c.CLASS_ID=" +
+                      SqlInt(c.ID)
+                    : "select c.RPL_GUID_DB, c.RPL_GUID_ID, " + path + ", i.ICON_SMALL, i.ICON_LARGE from CLASSES c "
+                      "left join ICONS i on i.RPL_GUID_DB=c.ICONS_DB and i.RPL_GUID_ID=c.ICONS_ID where "
+                      "c.RPL_GUID_DB=" + SqlInt(c.DbID) + " and c.RPL_GUID_ID=" + SqlInt(c.ID);
+}
+
+std::string ClassProperties(const TPlatform& p, const TRPL_KEY& c) {
+    return p.Is4x() ? "select " + PropertyColumns(p) + " from CLASS_PROPS cp join PROPERTIES p on "
+                      "p.PROPERTY_ID=cp.PROPERTY_ID where cp.CSOL_ID=" + SqlInt(c.DbID) + " and cp.CLASS_ID=" +
+                      SqlInt(c.ID) + " and p.STATE_FLAG=0 order by p.NAME"
+                    : "select " + PropertyColumns(p) + " from CLASS_PROPS cp join PROPERTIES p on "
+                      "p.RPL_GUID_DB=cp.PROPERTIES_DB and p.RPL_GUID_ID=cp.PROPERTIES_ID where cp.CLASSES_DB=" +
+                      SqlInt(c.DbID) + " and cp.CLASSES_ID=" + SqlInt(c.ID) + " and p.STATE_FLAG=0 order by p.NAME";
+}
+
+std::string ClassRelations(const TPlatform& p, const TRPL_KEY& c) {
+    return p.Is4x() ? "select r.RELATION_ID, r.NAME from CLASS_RELS cr join RELATIONS r on "
+                      "r.RELATION_ID=cr.RELATION_ID where cr.CSOL_ID=" + SqlInt(c.DbID) + " and cr.CLASS_ID=" +
+                      SqlInt(c.ID) + " order by r.NAME"
+                    : "select RPL_GUID_DB, RPL_GUID_ID, NAME from relations_for_class(" + SqlKey(c) +
+                      ") order by NAME";
+}
+
+std::string RelationProperties(const TPlatform& p, TIBSQL& relation) {
+    if (p.Is4x())
+        return "select " + PropertyColumns(p) + " from RELATION_PROPS rp join PROPERTIES p on "
+               "p.PROPERTY_ID=rp.PROPERTY_ID where rp.RELATION_ID=" + SqlInt(relation.Fields(0).GetAsInt64()) +
+               " order by p.NAME";
+    return "select " + PropertyColumns(p) + " from properties_for_relation(" +
+           SqlInt(relation.Fields(0).GetAsInt64()) + "," + SqlInt(relation.Fields(1).GetAsInt64()) +
+           ") r join PROPERTIES p on p.RPL_GUID_DB=r.RPL_GUID_DB and p.RPL_GUID_ID=r.RPL_GUID_ID order by p.NAME";
 }
 
 // The rows of a select as the rows of one element of the document.
@@ -244,6 +308,20 @@ bool TPlatform::GetDatabaseInfo(std::ostream& out, const std::string& /*params*/
                      "select trim(MON$USER) as USER_NAME, count(*) as CONNECTIONS from MON$ATTACHMENTS where "
                      "MON$SYSTEM_FLAG=0 group by 1 order by 1");
         WriteSection(*this, w, "DBVERSION", "select * from DBVERSION");
+    });
+}
+
+bool TPlatform::GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::string& errorText, bool objectKey) {
+    return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
+        const TRPL_KEY c = objectKey ? ClassOfObject(*this, key) : key;
+        if (!ExistsBound(*this, ClassRow(*this, c), {})) throw EDBError("Class not found");
+        WriteSection(*this, w, "CLASS", ClassRow(*this, c));
+        WriteSection(*this, w, "PROPERTIES", ClassProperties(*this, c));
+        w.BeginElement("RELATIONS");
+        WriteRowsWithChildren(*this, w, ClassRelations(*this, c), [&](TIBSQL& relation) {
+            WriteNestedRows(*this, w, "REL_PROPS", RelationProperties(*this, relation));
+        });
+        w.EndElement();
     });
 }
 

@@ -43,7 +43,7 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"UnLockObject", ""},
     // Answered by the daemon once their handlers are built; until then they
     // reach the worker under their own names, which answers them as unknown.
-    {"getNewFormInfo", ""}, {"getTypeLibCompInfo", ""},
+    {"getTypeLibCompInfo", ""},
     {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 

@@ -33,6 +33,19 @@ void TServerCommands::AddRecordInfoCommands(TCommandRoutes& routes) {
         if (out.str().empty()) s.SendReply("deletedObjectsBinary", "none", l.RequestId);
         else s.SendStream(out.str(), "deletedObjectsBinary", TStreamKind::PackWhenCompressed, l.RequestId);
     }));
+    // A class key wins; without one the object's key names the class.
+    routes.Add(LineRoute("getNewFormInfo", [this](TWSClientInstance& s, const TRequestLine& l) {
+        const StringList list = ParseParamsText(l.Params);
+        const std::string classKey = ParamValue(list, "ckey");
+        const bool objectKey = classKey.empty();
+        TRPL_KEY key;
+        ParseKeyValue(objectKey ? ParamValue(list, "key") : classKey, key.DbID, key.ID);
+        std::ostringstream out;
+        std::string error;
+        if (RequirePlatform(s).GetNewFormInfo(out, key, error, objectKey))
+            s.SendStream(out.str(), "newFormInfo " + l.Params, TStreamKind::PackWhenCompressed, l.RequestId);
+        else s.SendReply("commandFail", error, l.RequestId);
+    }));
     routes.Add(LineRoute("getBOInfo", [this](TWSClientInstance& s, const TRequestLine& l) {
         const StringList list = ParseParamsText(l.Params);
         TRPL_KEY source, destination;

@@ -142,6 +142,29 @@ TEST_P(RecordInfoCommands, TheDatabaseInformationNamesItsUsersAndVersion) {
     EXPECT_NE(doc.find(v4 ? ">4" : ">3"), std::string::npos) << doc;
 }
 
+TEST_P(RecordInfoCommands, ANewFormDescribesTheClassAClassKeyWins) {
+    const std::string person = NewObject("Somebody");
+    const struct {
+        std::string params, className;
+    } cases[] = {
+        {"\"ckey=" + classKey + "\"", "Person"},
+        {"\"key=1," + person + "\"", "Person"},
+        {"ckey=,\"key=1," + person + "\"", "Person"},
+        {"\"ckey=" + otherClassKey + "\",\"key=1," + person + "\"", "Firm"},
+    };
+    for (const auto& c : cases) {
+        const std::string header = Ask(admin, "1 getNewFormInfo " + c.params);
+        ASSERT_NE(header.find(" newFormInfo " + c.params), std::string::npos) << header;
+        const std::string doc = Payload(header);
+        EXPECT_TRUE(std::regex_search(doc, std::regex("<CLASS>\\s*<R>.*<NAME[^>]*>" + c.className + "<")))
+            << c.params << doc;
+        EXPECT_EQ(doc.find(">Phone<") != std::string::npos, c.className == "Person") << doc;
+        EXPECT_NE(doc.find("<RELATIONS"), std::string::npos) << doc;
+    }
+    EXPECT_EQ(Ask(admin, "2 getNewFormInfo \"ckey=1,99999\""), "2 commandFail Class not found");
+    EXPECT_EQ(Ask(admin, "3 getNewFormInfo \"key=1,99999\""), "3 commandFail Object not found");
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, RecordInfoCommands,
                          ::testing::Values(test::SchemaGeneration::V4, test::SchemaGeneration::V3),
                          test::GenerationName);
