@@ -545,6 +545,9 @@ public:
     // The class (of the object, with objectKey), its properties and its
     // relations with their properties, for a new user form, as one DATASET.
     bool GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::string& errorText, bool objectKey);
+    // A COMPLEX_DATA_FILE document of a record: its row and its property
+    // values. Only the table "objects" is known: others are refused.
+    bool GetComplexDataFile(const std::string& table, const TRPL_KEY& key, std::string& errorText, std::ostream& out);
     // ---- Store cards and intervals (platform_store_cards.cpp): values of
     // the special kinds 1 (a quantity) and 2 (an interval DATA..DATA_TO),
     // keyed by their value id; 4.x. Each is one transaction.

@@ -8,6 +8,7 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/platform/bound_sql.h"
 #include "server/platform/dataset_sql.h"
@@ -323,6 +324,37 @@ bool TPlatform::GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::stri
         });
         w.EndElement();
     });
+}
+
+// The record of a known table with its property values; the table name
+// comes from the client and selects one of the fixed statements only.
+bool TPlatform::GetComplexDataFile(const std::string& table, const TRPL_KEY& key, std::string& errorText,
+                                   std::ostream& out) {
+    errorText.clear();
+    if (AsciiLowerCase(table) != "objects" || key.IsEmpty()) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    const std::string where = Is4x() ? "OBJECT_ID=" + SqlInt(key.ID)
+                                     : "RPL_GUID_DB=" + SqlInt(key.DbID) + " and RPL_GUID_ID=" + SqlInt(key.ID);
+    const std::string values =
+        Is4x() ? "select OP.OPROP_ID, OP.PROPERTY_ID, P.NAME, P.KIND, P.SPECIAL_KIND, OP.DATA, OP.DATA_TO, "
+                 "OP.EXTENSION from OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID where "
+                 "OP.STATE_FLAG=0 and OP.OBJECT_ID=" + SqlInt(key.ID) + " order by P.NAME, OP.OPROP_ID"
+               : "select OP.RPL_GUID_DB, OP.RPL_GUID_ID, OP.PROPERTIES_DB, OP.PROPERTIES_ID, P.NAME, P.KIND, "
+                 "P.SPECIAL_KIND, OP.DATA, OP.DATA_TO, OP.EXTENSION from OBJECT_PROPS OP join PROPERTIES P on "
+                 "P.RPL_GUID_DB=OP.PROPERTIES_DB and P.RPL_GUID_ID=OP.PROPERTIES_ID where OP.STATE_FLAG=0 and "
+                 "OP.OBJECTS_DB=" + SqlInt(key.DbID) + " and OP.OBJECTS_ID=" + SqlInt(key.ID) +
+                 " order by P.NAME, OP.RPL_GUID_ID";
+    return WriteNestedDocument(
+        *this, &out, errorText,
+        [&](TDataSetWriter& w) {
+            if (!ExistsBound(*this, "select 1 from OBJECTS where STATE_FLAG=0 and " + where, {}))
+                throw EDBError("Object not found");
+            WriteSection(*this, w, "OBJECTS", std::string(Is4x() ? "select OBJECT_ID, CSOL_ID, CLASS_ID" : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID") + ", NAME, NOTE from OBJECTS where " + where);
+            WriteSection(*this, w, "PROPERTIES", values);
+        },
+        "COMPLEX_DATA_FILE");
 }
 
 }  // namespace kx

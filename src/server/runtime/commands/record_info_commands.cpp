@@ -11,8 +11,36 @@
 #include "server/runtime/server_commands.h"
 
 namespace kx {
+namespace {
+
+// The complex data file is also routed by the hash of the name its older
+// clients send, which is not known.
+constexpr int32_t kComplexDataFileHash = 715380389;
+
+}  // namespace
 
 void TServerCommands::AddRecordInfoCommands(TCommandRoutes& routes) {
+    const TLineHandler complexDataFile = [this](TWSClientInstance& s, const TRequestLine& l) {
+        const StringList list = ParseParamsText(l.Params);
+        std::string table = ParamValue(list, "table");
+        std::erase(table, ',');
+        TRPL_KEY key;
+        ParseKeyValue(ParamValue(list, "key"), key.DbID, key.ID);
+        if (table.empty() || key.IsEmpty()) {
+            s.SendReply("commandFail", "Invalid parameter list", l.RequestId);
+            return;
+        }
+        std::ostringstream out;
+        std::string text;
+        if (!RequirePlatform(s).GetComplexDataFile(table, key, text, out)) {
+            s.SendReply("commandFail", text, l.RequestId);
+            return;
+        }
+        s.SendStream(out.str(), "complex_data_file " + l.Params, TStreamKind::PackWhenCompressed, l.RequestId);
+        if (!text.empty()) s.SendReply("commandWarning", text, l.RequestId);
+    };
+    routes.Add(LineRoute("getComplexDataFile", complexDataFile));
+    routes.AddHash(kComplexDataFileHash, LineRoute({}, complexDataFile));
     routes.Add(LineRoute("getObjectKeyByPath", [this](TWSClientInstance& s, const TRequestLine& l) {
         std::string text = l.Params, error;
         if (RequirePlatform(s).ObjectKeyByPath(text, error)) s.SendReply("objectKeyByPath", text, l.RequestId);

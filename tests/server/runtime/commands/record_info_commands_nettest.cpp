@@ -165,6 +165,24 @@ TEST_P(RecordInfoCommands, ANewFormDescribesTheClassAClassKeyWins) {
     EXPECT_EQ(Ask(admin, "3 getNewFormInfo \"key=1,99999\""), "3 commandFail Object not found");
 }
 
+TEST_P(RecordInfoCommands, TheComplexDataFileTakesOnlyKnownTables) {
+    const std::string object = NewObject("Filed");
+    StoreCard(object, "Onfile", "7");
+    const std::string params = "\"key=1," + object + "\",table=obj,ects";
+    const std::string header = Ask(admin, "1 getComplexDataFile " + params);
+    ASSERT_NE(header.find(" complex_data_file " + params), std::string::npos) << header;
+    const std::string doc = Payload(header);
+    EXPECT_NE(doc.find("<COMPLEX_DATA_FILE"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(">Filed<"), std::string::npos) << doc;
+    EXPECT_NE(doc.find(">Onfile<"), std::string::npos) << doc;
+    const std::string refused[] = {"\"key=1," + object + "\"", "\"key=1," + object + "\",table=",
+                                   "table=objects", "\"key=1," + object + "\",table=security_users",
+                                   "\"key=1," + object + "\",\"table=objects where 1=1\""};
+    for (const std::string& bad : refused)
+        EXPECT_EQ(Ask(admin, "2 getComplexDataFile " + bad), "2 commandFail Invalid parameter list") << bad;
+    EXPECT_EQ(Ask(admin, "3 getComplexDataFile table=objects,\"key=1,99999\""), "3 commandFail Object not found");
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, RecordInfoCommands,
                          ::testing::Values(test::SchemaGeneration::V4, test::SchemaGeneration::V3),
                          test::GenerationName);
