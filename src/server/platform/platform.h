@@ -567,6 +567,11 @@ public:
     // Takes that piece into a new object under parent made like the value's object.
     bool IntervalSplit(const TRPL_KEY& source, const TRPL_KEY& parent, std::string& errorText, TRPL_KEY& newKey,
                        int64_t levelIndex, const std::string& dataTo, const std::string& data);
+    // Puts the quantities of the store cards listed in input (DATASET rows
+    // with OPROP_ID) into the destination value of destinationObject; the
+    // listed values go to the recycle bin; out lists them, count how many.
+    bool StoreCardDepot(const TRPL_KEY& destinationObject, const TRPL_KEY& destination, std::string& errorText,
+                        int& count, std::ostream& out, std::string_view input);
     // ---- end of the session operations
 
     void ScriptParseError(TIBScript& sender, const std::string& error,

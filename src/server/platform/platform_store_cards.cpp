@@ -8,9 +8,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "common/records/dataset_writer.h"
+#include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/platform/object_rights.h"
 #include "server/platform/object_sql.h"
@@ -264,6 +268,51 @@ bool TPlatform::IntervalSplit(const TRPL_KEY& source, const TRPL_KEY& parent, st
         return true;
     });
     if (ok) newKey = made;
+    return ok;
+}
+
+bool TPlatform::StoreCardDepot(const TRPL_KEY& destinationObject, const TRPL_KEY& destination,
+                               std::string& errorText, int& count, std::ostream& out, std::string_view input) {
+    count = 0;
+    if (!Supported(*this, errorText)) return false;
+    XmlDocument document;
+    if (!LoadDataSetRows(input, document)) {
+        errorText = "Invalid XML";
+        return false;
+    }
+    std::vector<int64_t> taken;
+    std::string written;
+    const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
+        TKindValue into = ReadValue(*this, destination, kStoreCard);
+        if (destinationObject.ID != 0 && into.objectID != destinationObject.ID)
+            throw EDBError("The value does not belong to the object");
+        for (const XmlNode& row : document.root().children()) {
+            const TKindValue from = ReadValue(*this, {0, ElementIntStrict(row, "OPROP_ID")}, kStoreCard);
+            RequireSameProperty(from, into);
+            into.data = NumberText(Number(into.data, true) + Number(from.data, true));
+            TPlatformSQL gone(*this, "update OBJECT_PROPS set STATE_FLAG=1 where OPROP_ID=:ID and STATE_FLAG=0");
+            gone.ParamByName("ID").SetAsInt64(from.id);
+            gone.ExecQuery();
+            if (gone.RowsAffected != 1) throw EDBError("Property value not found");
+            taken.push_back(from.id);
+        }
+        WriteValue(*this, into.id, into.data, nullptr);
+        std::ostringstream doc;
+        TDataSetWriter writer(doc);
+        writer.BeginDocument();
+        for (int64_t id : taken) {
+            writer.BeginRow();
+            writer.WriteIntegerField("OPROP_ID", id);
+            writer.EndRow();
+        }
+        writer.EndDocument();
+        written = doc.str();
+        return true;
+    });
+    if (ok) {
+        count = static_cast<int>(taken.size());
+        out << written;
+    }
     return ok;
 }
 

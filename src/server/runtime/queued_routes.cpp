@@ -79,7 +79,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true}, {"executeDbsScript", "", true},
     {"executeDbsScriptMsg", "", true},
     // Answered by the daemon once their handlers are built (see above).
-    {"postObjectForm", "", true}, {"storeCardDepot", "", true},
+    {"postObjectForm", "", true},
     {"getImportFromTypeLibScript", "", true}, {"importFromTypeLib", "", true}, {"publishShortcuts", "", true},
     {"tspStream", "", true}, {"uniViewRequest", "", true},
 };

@@ -3,6 +3,7 @@
 // changed and echoes the parameter text, with the new key appended where
 // an object was made, so that the reply stays a parameter text.
 #include <charconv>
+#include <sstream>
 #include <string>
 
 #include "common/text/param_list.h"
@@ -94,6 +95,23 @@ void TServerCommands::AddStoreCardCommands(TCommandRoutes& routes) {
                {{journal_kind::Updated, paramForm(l)},
                 {journal_kind::Inserted, l.Command + "; rowsAffected " + std::to_string(count)}},
                "storeCardDelivered", l.Params + KeyItem("firstNewKey", first));
+    }));
+    routes.Add(StreamRoute("storeCardDepot", [this](TWSClientInstance& s, std::string& data) {
+        const auto& d = s.Data();
+        const std::string requestId = d.StreamRequestId, command = d.Line;
+        const TCardRequest r{ParseParamsText(d.StreamParams)};
+        std::ostringstream out;
+        std::string text;
+        int count = 0;
+        if (!RequirePlatform(s).StoreCardDepot(r.Key("dstObjKey"), r.Key("dstKey"), text, count, out, data)) {
+            s.SendReply("commandFail", text, requestId);
+            return;
+        }
+        daemon_.WriteClientLog(command, log_level::Security, &s, journal_kind::Updated);
+        daemon_.WriteClientLog(command + "; rowsAffected " + std::to_string(count), log_level::Security, &s,
+                               journal_kind::Deleted);
+        s.SendStream(out.str(), "storeCardDepotted", TStreamKind::PackWhenCompressed, requestId);
+        if (!text.empty()) s.SendReply("commandWarning", text, requestId);
     }));
 }
 

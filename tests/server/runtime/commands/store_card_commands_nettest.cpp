@@ -144,6 +144,34 @@ TEST_P(StoreCardCommands, IntervalPiecesMoveFromOneEnd) {
     }
 }
 
+TEST_P(StoreCardCommands, ADepotPutsListedCardsIntoOneAndBinsThem) {
+    std::string into;
+    const std::string total = Card("Total", -5, "1", {}, &into);
+    const std::string a = Card("A", -5, "2"), b = Card("B", -5, "3"), other = Card("C", -6, "4");
+    const auto rows = [](std::initializer_list<std::string> ids) {
+        std::string doc = "<DATASET>";
+        for (const std::string& id : ids) doc += "<R><OPROP_ID type=\"integer\">" + id + "</OPROP_ID></R>";
+        return doc + "</DATASET>";
+    };
+    const std::string params = "\"dstObjKey=1," + into + "\",\"dstKey=1," + total + "\"";
+    EXPECT_EQ(test::AskWithData(admin, "1 storeCardDepot", params, rows({a, other})),
+              "1 commandFail Values of different properties");
+    EXPECT_EQ(test::AskWithData(admin, "2 storeCardDepot", params, "<bad"), "2 commandFail Invalid XML");
+    EXPECT_EQ(Data(total), "1");
+    EXPECT_EQ(Value("select STATE_FLAG from OBJECT_PROPS where OPROP_ID=" + a), "0");
+    const std::string header = test::AskWithData(admin, "3 storeCardDepot", params, rows({a, b}));
+    ASSERT_NE(header.find(" storeCardDepotted"), std::string::npos) << header;
+    const std::string listed = test::FramePayload(admin, header);
+    EXPECT_NE(listed.find(">" + a + "<"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(">" + b + "<"), std::string::npos) << listed;
+    EXPECT_EQ(Data(total), "6");
+    EXPECT_EQ(Value("select count(*) from OBJECT_PROPS where STATE_FLAG=1 and OPROP_ID in (" + a + ", " + b + ")"),
+              "2");
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find(";3;4;storeCardDepot\r\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(";3;5;storeCardDepot; rowsAffected 2"), std::string::npos) << journal;
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, StoreCardCommands, ::testing::Values(test::SchemaGeneration::V4),
                          test::GenerationName);
 
