@@ -544,6 +544,50 @@ public:
     bool UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText);
     // Stops the query run started under that request id; nothing otherwise.
     void CancelQuery(const std::string& queryId);
+    // ---- Record information (platform_record_info.cpp).
+    // text: a path of object names separated by "\" (4.x: the values path
+    // and SOL_ID); becomes "db,id" of the object found or "NULL,NULL".
+    bool ObjectKeyByPath(std::string& text, std::string& errorText);
+    // Adds ClassName, IconDB and IconID of the class ClassDB, ClassID to list.
+    bool GetClassDetail(std::vector<std::string>& list, std::string& errorText);
+    // The keys of the deleted objects (4.x: of the solution SOL_ID) as 8-byte
+    // records of two little-endian 32-bit integers; nothing when there are none.
+    bool GetDeletedObjectsBinary(const std::string& params, std::ostream& out, std::string& errorText);
+    // The store-card and interval values (special kinds 1 and 2) of source,
+    // of destination and of destination's children, as one DATASET.
+    bool GetBOInfo(std::ostream& out, const TRPL_KEY& source, std::string& errorText, const TRPL_KEY& destination);
+    // The users connected to the database and the version row, as one DATASET.
+    bool GetDatabaseInfo(std::ostream& out, const std::string& params, bool withoutGui, std::string& errorText);
+    // The class (of the object, with objectKey), its properties and its
+    // relations with their properties, for a new user form, as one DATASET.
+    bool GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::string& errorText, bool objectKey);
+    // A COMPLEX_DATA_FILE document of a record: its row and its property
+    // values. Only the table "objects" is known: others are refused.
+    bool GetComplexDataFile(const std::string& table, const TRPL_KEY& key, std::string& errorText, std::ostream& out);
+    // ---- Store cards and intervals (platform_store_cards.cpp): values of
+    // the special kinds 1 (a quantity) and 2 (an interval DATA..DATA_TO),
+    // keyed by their value id; 4.x. Each is one transaction.
+    // Moves the quantity data from one store card to another of its property.
+    bool StoreCardTransfer(const TRPL_KEY& source, const TRPL_KEY& destination, std::string& errorText,
+                           const std::string& data);
+    // Takes the quantity data into a new object under parent made like the value's object.
+    bool StoreCardSplit(const TRPL_KEY& source, const TRPL_KEY& parent, std::string& errorText, TRPL_KEY& newKey,
+                        int64_t levelIndex, const std::string& data);
+    // The same for each quantity of data (separated by ";"): count new objects.
+    bool StoreCardDeliver(const TRPL_KEY& source, const TRPL_KEY& parent, std::string& errorText, int& count,
+                          TRPL_KEY& firstNewKey, int64_t levelIndex, const std::string& data);
+    // Moves the piece data..dataTo at one end of the source interval onto
+    // the destination interval, which it must adjoin (an empty one takes it).
+    bool IntervalTransfer(const TRPL_KEY& source, const TRPL_KEY& destination, std::string& errorText,
+                          const std::string& dataTo, const std::string& data);
+    // Takes that piece into a new object under parent made like the value's object.
+    bool IntervalSplit(const TRPL_KEY& source, const TRPL_KEY& parent, std::string& errorText, TRPL_KEY& newKey,
+                       int64_t levelIndex, const std::string& dataTo, const std::string& data);
+    // Puts the quantities of the store cards listed in input (DATASET rows
+    // with OPROP_ID) into the destination value of destinationObject; the
+    // listed values go to the recycle bin; out lists them, count how many.
+    bool StoreCardDepot(const TRPL_KEY& destinationObject, const TRPL_KEY& destination, std::string& errorText,
+                        int& count, std::ostream& out, std::string_view input);
     // ---- end of the session operations
 
     // ---- Query template runs (platform_queries.cpp). The template comes by

@@ -17,7 +17,6 @@ namespace kx {
 namespace {
 
 // Hashes the daemon routes although no client of the system sends their names.
-constexpr int32_t kComplexDataFileHash = 715380389;  // answered with a "complex_data_file " stream
 constexpr int32_t kScriptTextHash = -1279013255;     // the parameter text as an SQL script
 constexpr int32_t kSilentHash = 1136672420;          // accepted after login, no answer
 constexpr int32_t kGateOnlyHash = -1833938291;       // passes the gate before login, else unknown
@@ -114,10 +113,6 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
             Queue(s, name, d.StreamRequestId, &data, d.StreamParams);
         }));
     }
-    // The complex data file's handler is not built: the worker answers it as unknown.
-    routes.AddHash(kComplexDataFileHash, LineRoute({}, [this](TWSClientInstance& s, const TRequestLine& l) {
-                       Queue(s, l.Command, l.RequestId, nullptr, l.Params);
-                   }));
     routes.AddHash(kSilentHash, LineRoute({}, [](TWSClientInstance&, const TRequestLine&) {}));
     routes.AddHash(kGateOnlyHash, TCommandRoute{.Name = {}, .BeforeLogin = true, .OnLine = {}, .OnStream = {}});
 }

@@ -43,9 +43,7 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"UnLockObject", ""},
     // Answered by the daemon once their handlers are built; until then they
     // reach the worker under their own names, which answers them as unknown.
-    {"getNewFormInfo", ""}, {"getBOInfo", ""}, {"storeCardTransfer", ""}, {"storeCardDeliver", ""},
-    {"storeCardSplit", ""}, {"intervalTransfer", ""}, {"intervalSplit", ""}, {"getObjectKeyByPath", ""},
-    {"GetClassDetail", ""}, {"getDeletedObjectsBinary", ""}, {"getDatabaseInfo", ""}, {"getTypeLibCompInfo", ""},
+    {"getTypeLibCompInfo", ""},
     {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 
@@ -81,7 +79,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true}, {"executeDbsScript", "", true},
     {"executeDbsScriptMsg", "", true},
     // Answered by the daemon once their handlers are built (see above).
-    {"postObjectForm", "", true}, {"storeCardDepot", "", true},
+    {"postObjectForm", "", true},
     {"getImportFromTypeLibScript", "", true}, {"importFromTypeLib", "", true}, {"publishShortcuts", "", true},
     {"tspStream", "", true}, {"uniViewRequest", "", true},
 };

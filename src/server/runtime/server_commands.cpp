@@ -74,6 +74,8 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddSqlRoutes(routes);
     AddPlatformCommands(routes);
     AddSecurityCommands(routes);
+    AddRecordInfoCommands(routes);
+    AddStoreCardCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {

@@ -82,6 +82,10 @@ private:
     void AddThemeCommands(TCommandRoutes& routes);
     // security_commands.cpp: users, groups, members and rights of records.
     void AddSecurityCommands(TCommandRoutes& routes);
+    // commands/record_info_commands.cpp: object keys by path, class details, deleted keys.
+    void AddRecordInfoCommands(TCommandRoutes& routes);
+    // commands/store_card_commands.cpp: store cards and intervals.
+    void AddStoreCardCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

@@ -1,0 +1,179 @@
+// Store cards and intervals through the real KxSrv4 on a 4.x database: a
+// quantity moves between two values with the sum kept, splits and
+// deliveries make new objects holding the part taken, interval pieces move
+// from one end; every failure leaves every value as it was, and the
+// changes are journalled at level 3 with kinds 4 and 3.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/files/file_utils.h"
+#include "records_server_fixture.h"
+
+namespace kx {
+namespace {
+
+using test::Ask;
+
+class StoreCardCommands : public test::RecordsServer {
+protected:
+    void SetUp() override {
+        test::RecordsServer::SetUp();
+        if (HasFatalFailure()) return;
+        Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND) VALUES (-5, 'Stock', 1, 1)");
+        Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND) VALUES (-6, 'Other stock', 1, 1)");
+        Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND) VALUES (-7, 'Range', 1, 2)");
+        store = NewObject("Store");
+    }
+    // A new object under the store holding one value; the value's id.
+    std::string Card(const std::string& name, int property, const std::string& data, const std::string& dataTo = {},
+                     std::string* object = nullptr) {
+        const std::string id = NewObject(name, store);
+        if (object) *object = id;
+        Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO) VALUES (" + id + ", " +
+            std::to_string(property) + ", '" + data + "', " + (dataTo.empty() ? "NULL" : "'" + dataTo + "'") + ")");
+        return Value("select max(OPROP_ID) from OBJECT_PROPS where OBJECT_ID=" + id);
+    }
+    std::string Data(const std::string& value) {
+        return Value("select DATA || coalesce('-' || DATA_TO, '') from OBJECT_PROPS where OPROP_ID=" + value);
+    }
+    std::string Count(const std::string& property) {
+        return Value("select count(*) from OBJECT_PROPS where PROPERTY_ID=" + property);
+    }
+    std::string Journal() {
+        std::string text;
+        LoadFileToString(text, test::JournalFile(server, "SYSDBA").string());
+        return text;
+    }
+    std::string store;
+};
+
+TEST_P(StoreCardCommands, ATransferMovesTheQuantityAndKeepsTheSum) {
+    const std::string from = Card("A", -5, "10"), to = Card("B", -5, "5");
+    const std::string params = "\"srcKey=1," + from + "\",\"dstKey=1," + to + "\",data=3,\"srcObjKey=1,1\"";
+    EXPECT_EQ(Ask(admin, "1 storeCardTransfer " + params), "1 storeCardTransfered " + params);
+    EXPECT_EQ(Data(from), "7");
+    EXPECT_EQ(Data(to), "8");
+    EXPECT_NE(Journal().find(";3;4;storeCardTransfer " + params), std::string::npos) << Journal();
+}
+
+TEST_P(StoreCardCommands, AFailingTransferChangesNothing) {
+    std::string guarded;
+    const std::string from = Card("A", -5, "10"), to = Card("B", -5, "5", {}, &guarded);
+    const std::string other = Card("C", -6, "1"), range = Card("D", -7, "0", "9");
+    Restrict(guarded, "update");
+    const struct {
+        test::TLineClient* client;
+        std::string dst, data, reply;
+    } cases[] = {
+        {&admin, to, "11", "Not enough quantity"},
+        {&admin, to, "-1", "The quantity must be positive"},
+        {&admin, to, "x", "'x' is not a valid number"},
+        {&admin, other, "1", "Values of different properties"},
+        {&admin, range, "1", "Not a store card value"},
+        {&admin, "999999", "1", "Property value not found"},
+        {&clerk, to, "1", "Access denied"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Ask(*c.client, "2 storeCardTransfer \"srcKey=1," + from + "\",\"dstKey=1," + c.dst +
+                                     "\",data=" + c.data),
+                  "2 commandFail " + c.reply)
+            << c.data;
+        EXPECT_EQ(Data(from), "10");
+        EXPECT_EQ(Data(to), "5");
+    }
+    EXPECT_EQ(Journal().find("storeCardTransfer"), std::string::npos);
+}
+
+TEST_P(StoreCardCommands, SplitsAndDeliveriesMakeObjectsHoldingWhatTheyTake) {
+    const std::string from = Card("A", -5, "10");
+    const std::string split = "\"srcKey=1," + from + "\",\"parentKey=1," + store + "\",data=4,levelIndex=0";
+    const std::string reply = Ask(admin, "1 storeCardSplit " + split);
+    ASSERT_TRUE(reply.starts_with("1 storeCardSplitted " + split + ",\"newKey=1,")) << reply;
+    const std::string made = reply.substr(reply.rfind(',') + 1, reply.size() - reply.rfind(',') - 2);
+    EXPECT_EQ(Value("select DATA from OBJECT_PROPS where PROPERTY_ID=-5 and OBJECT_ID=" + made), "4");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID=" + made), "A");
+    EXPECT_EQ(Data(from), "6");
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find(";3;4;storeCardSplit " + split), std::string::npos) << journal;
+    EXPECT_NE(journal.find(";3;3;storeCardSplit " + split), std::string::npos) << journal;
+
+    // Without levelIndex the new objects go last; a part too large undoes them all.
+    const std::string objects = Value("select count(*) from OBJECTS");
+    EXPECT_EQ(Ask(admin, "2 storeCardDeliver \"srcKey=1," + from + "\",\"parentKey=1," + store + "\",data=1;9"),
+              "2 commandFail Not enough quantity");
+    EXPECT_EQ(Value("select count(*) from OBJECTS"), objects);
+    EXPECT_EQ(Data(from), "6");
+    const std::string deliver = "\"srcKey=1," + from + "\",\"parentKey=1," + store + "\",data=1;2";
+    const std::string delivered = Ask(admin, "3 storeCardDeliver " + deliver);
+    EXPECT_TRUE(delivered.starts_with("3 storeCardDelivered " + deliver + ",\"firstNewKey=1,")) << delivered;
+    EXPECT_EQ(Data(from), "3");
+    EXPECT_EQ(Count("-5"), "4");
+    EXPECT_NE(Journal().find(";3;3;storeCardDeliver; rowsAffected 2"), std::string::npos) << Journal();
+}
+
+TEST_P(StoreCardCommands, IntervalPiecesMoveFromOneEnd) {
+    const std::string from = Card("A", -7, "0", "10"), to = Card("B", -7, "10", "20");
+    const std::string split = "\"srcKey=1," + from + "\",\"parentKey=1," + store + "\",data=0,datato=3";
+    const std::string reply = Ask(admin, "1 intervalSplit " + split);
+    ASSERT_TRUE(reply.starts_with("1 intervalSplitted " + split + ",\"newKey=1,")) << reply;
+    const std::string made = reply.substr(reply.rfind(',') + 1, reply.size() - reply.rfind(',') - 2);
+    EXPECT_EQ(Value("select DATA || '-' || DATA_TO from OBJECT_PROPS where PROPERTY_ID=-7 and OBJECT_ID=" + made),
+              "0-3");
+    EXPECT_EQ(Data(from), "3-10");
+    const std::string transfer = "\"srcKey=1," + from + "\",\"dstKey=1," + to + "\",data=8,datato=10";
+    EXPECT_EQ(Ask(admin, "2 intervalTransfer " + transfer), "2 intervalTransfered " + transfer);
+    EXPECT_EQ(Data(from), "3-8");
+    EXPECT_EQ(Data(to), "8-20");
+    const struct {
+        std::string data, dataTo, reply;
+    } refused[] = {
+        {"4", "6", "The piece must begin or end the interval"},
+        {"2", "5", "The piece must lie inside the interval"},
+        {"3", "8", "The piece must lie inside the interval"},
+        {"5", "4", "Invalid interval"},
+        {"3", "4", "The intervals do not adjoin"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(Ask(admin, "3 intervalTransfer \"srcKey=1," + from + "\",\"dstKey=1," + to + "\",data=" + r.data +
+                                 ",datato=" + r.dataTo),
+                  "3 commandFail " + r.reply)
+            << r.data;
+        EXPECT_EQ(Data(from), "3-8");
+        EXPECT_EQ(Data(to), "8-20");
+    }
+}
+
+TEST_P(StoreCardCommands, ADepotPutsListedCardsIntoOneAndBinsThem) {
+    std::string into;
+    const std::string total = Card("Total", -5, "1", {}, &into);
+    const std::string a = Card("A", -5, "2"), b = Card("B", -5, "3"), other = Card("C", -6, "4");
+    const auto rows = [](std::initializer_list<std::string> ids) {
+        std::string doc = "<DATASET>";
+        for (const std::string& id : ids) doc += "<R><OPROP_ID type=\"integer\">" + id + "</OPROP_ID></R>";
+        return doc + "</DATASET>";
+    };
+    const std::string params = "\"dstObjKey=1," + into + "\",\"dstKey=1," + total + "\"";
+    EXPECT_EQ(test::AskWithData(admin, "1 storeCardDepot", params, rows({a, other})),
+              "1 commandFail Values of different properties");
+    EXPECT_EQ(test::AskWithData(admin, "2 storeCardDepot", params, "<bad"), "2 commandFail Invalid XML");
+    EXPECT_EQ(Data(total), "1");
+    EXPECT_EQ(Value("select STATE_FLAG from OBJECT_PROPS where OPROP_ID=" + a), "0");
+    const std::string header = test::AskWithData(admin, "3 storeCardDepot", params, rows({a, b}));
+    ASSERT_NE(header.find(" storeCardDepotted"), std::string::npos) << header;
+    const std::string listed = test::FramePayload(admin, header);
+    EXPECT_NE(listed.find(">" + a + "<"), std::string::npos) << listed;
+    EXPECT_NE(listed.find(">" + b + "<"), std::string::npos) << listed;
+    EXPECT_EQ(Data(total), "6");
+    EXPECT_EQ(Value("select count(*) from OBJECT_PROPS where STATE_FLAG=1 and OPROP_ID in (" + a + ", " + b + ")"),
+              "2");
+    const std::string journal = Journal();
+    EXPECT_NE(journal.find(";3;4;storeCardDepot\r\n"), std::string::npos) << journal;
+    EXPECT_NE(journal.find(";3;5;storeCardDepot; rowsAffected 2"), std::string::npos) << journal;
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, StoreCardCommands, ::testing::Values(test::SchemaGeneration::V4),
+                         test::GenerationName);
+
+}  // namespace
+}  // namespace kx
