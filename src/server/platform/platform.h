@@ -218,6 +218,18 @@ public:
                           const std::string& objectID, const std::string& objectDB);
     bool GetAllObjectPreviews(int64_t solID, const std::string& langID, std::string& errorText, std::ostream& out,
                               const std::string& user, const std::string& objectID, const std::string& objectDB);
+    // Object forms (platform_object_forms*.cpp). FindObjectFormTemplate
+    // leaves location empty when the object's class and the classes above
+    // it have no form template the user may read; user gets its owner.
+    void FindObjectFormTemplate(int64_t solID, const std::string& langID, const std::string& objectID,
+                                const std::string& solOrDb, std::string& user, std::string& location);
+    // The stored form the comma text names, its MAPPING filled with the
+    // object's data (OBJECT_ID, SOL_ID; packet_ver, last_update, cached_ifm).
+    bool GetObjectForm(std::ostream& out, const std::string& params, std::string& errorText);
+    // The TEMPLATE_HEADERS of the forms of a class (CSOL_ID/CLASS_ID or
+    // CLASSES_DB/CLASSES_ID) and the classes above it.
+    bool GetAllObjectForms(const std::string& params, const std::string& userName, std::string& errorText,
+                           std::ostream& out);
     // The reminders due to the connection's user (all: every coming one;
     // list: every message he sent or received); nothing without any.
     bool GetReminders(std::ostream& out, bool all, bool list, bool asText, std::string& errorText);

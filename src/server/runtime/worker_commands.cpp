@@ -12,6 +12,7 @@
 #include "server/runtime/commands/property_def_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/report_commands.h"
+#include "server/runtime/commands/form_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
@@ -52,6 +53,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddSecurityConfCommands(t);
         AddStoredItemCommands(t);
         AddReportCommands(t);
+        AddFormCommands(t);
         return t;
     }();
     return table;
