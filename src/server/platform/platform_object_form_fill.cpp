@@ -27,7 +27,7 @@ public:
     TFormFiller(TPlatform& p, int64_t objectID) : p_(p), objectID_(objectID) {}
 
     bool ReadObject() {
-        TPlatformSQL q(p_, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME from OBJECTS o left join CLASSES c on "
+        TPlatformSQL q(p_, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME as CLASS_NAME from OBJECTS o left join CLASSES c on "
                            "c.SOL_ID = o.CSOL_ID and c.CLASS_ID = o.CLASS_ID where o.OBJECT_ID = " +
                                SqlInt(objectID_));
         q.ExecQuery();
@@ -72,8 +72,8 @@ private:
 
     // The user's right on a value: 0 none, 1 read only, 2 read and write.
     int Right(const char* table, const char* column, int64_t id) {
-        TPlatformSQL q(p_, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1), "
-                                       "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) from "
+        TPlatformSQL q(p_, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
+                                       "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
                                        "RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER "
                                        "and so.OBJECT_ID = ") +
                                SqlInt(objectID_) + " left join " + table + " sx on sx.USER_NAME = CURRENT_USER and sx." +
@@ -205,6 +205,13 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
         errorText = "Form data from the server plug-in command \"" + plugin + "\" is not available.";
         return false;
     }
+    // What the client's form cache keys the form by.
+    XmlNode root = form.Root();
+    root.setAttr("last_update", lastUpdate);
+    root.setAttr("location", ParamValue(list, "location"));
+    root.setAttr("user", ParamValue(list, "user"));
+    root.setAttr("sol", ParamValue(list, "SOL_ID"));
+    if (!root.hasAttr("langid")) root.setAttr("langid", ParamValue(list, "langid"));
     const int packetVersion = TryStrToInt32(ParamValue(list, "packet_ver")).value_or(0);
     form.SetPacketVersion(packetVersion);
     if (packetVersion > 1) form.SplitCachedValueNames(PairNames(list));
