@@ -13,6 +13,7 @@
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/report_commands.h"
 #include "server/runtime/commands/form_commands.h"
+#include "server/runtime/commands/home_page_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/worker_sql_commands.h"
@@ -54,6 +55,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddStoredItemCommands(t);
         AddReportCommands(t);
         AddFormCommands(t);
+        AddHomePageCommands(t);
         return t;
     }();
     return table;
