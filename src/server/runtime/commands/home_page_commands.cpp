@@ -7,6 +7,7 @@
 #include "server/platform/platform.h"
 #include "server/platform/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
+#include "server/runtime/commands/report_mht.h"
 #include "server/runtime/dm_command_worker.h"
 #include "server/runtime/tsp_engine.h"
 #include "server/runtime/worker_params.h"
@@ -67,6 +68,14 @@ bool HomePage(TThrDMWorker& w, TResult& r, std::string& e) {
 
 void AddHomePageCommands(TWorkerCommandTable& t) {
     t.Add("getHomePage", [](TThrDMWorker& w) { return RunWorkerCommand(w, "homePage", HomePage, "homePage"); });
+    t.Add("InlineReportAsMHT", [](TThrDMWorker& w) {
+        return RunWorkerCommand(w, "inlineReportAsMHT", [](TThrDMWorker& worker, TResult& r, std::string& e) {
+            const std::string* templ = worker.Data() && !worker.Data()->empty() ? worker.Data() : nullptr;
+            if (!InlineReportAsMHT(*worker.Platform(), worker.ParamText(), templ, r.Stream, e)) return false;
+            if (r.Stream.empty()) r.Stream = " ";  // an empty page still answers with a stream
+            return true;
+        });
+    });
     AddStreamCommand(
         t, "getHomePageTemplates", "homePageTemplates",
         [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {

@@ -6,6 +6,9 @@
 #include "common/streams/hk_streams.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
+#include "support/fb_test_db.h"
+
+#include <fstream>
 
 namespace kx::test {
 namespace {
@@ -74,6 +77,24 @@ TEST_P(HomePageCommands, TheServerTellsWhichHeldTemplatesItStores) {
     EXPECT_EQ(items[1].attr("location"), "Nic<");
     EXPECT_EQ(items[1].attr("exists"), "0");
     EXPECT_EQ(AskWithData(admin, "2 getTemplatesInfo", "", "not xml"), "2 templatesInfoFail Invalid XML");
+}
+
+TEST_P(HomePageCommands, AReportAsMhtIsOneRelatedMessage) {
+    const std::string given = "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[<b>Hi</b>]]></MAIN></REPORT>";
+    const std::string mht = Stream(admin, AskWithData(admin, "1 inlineReportAsMHTEx", "location=Given", given), "1",
+                                   "inlineReportAsMHT");
+    const auto file = server.Root() / "report.mht";
+    std::ofstream(file, std::ios::binary) << mht;
+    const ProcessResult parsed = RunProcess(
+        {"python3", "-c",
+         "import email,sys\nm=email.message_from_bytes(open(sys.argv[1],'rb').read())\n"
+         "p=m.get_payload()[0]\nprint(m.get_content_type(), m.is_multipart(), p.get_payload(decode=True).decode())",
+         file.string()});
+    EXPECT_EQ(parsed.exitCode, 0) << parsed.output;
+    EXPECT_EQ(parsed.output, "multipart/related True <b>Hi</b>\n") << mht;
+    // A report that cannot run answers the run's error.
+    const std::string missing = Ask(admin, "2 inlineReportAsMHT location=Missing,extension=rpt");
+    EXPECT_EQ(missing.rfind("2 commandFail ", 0), 0u) << missing;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, HomePageCommands,
