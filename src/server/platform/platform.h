@@ -223,6 +223,29 @@ public:
                           const std::string& objectID, const std::string& objectDB);
     bool GetAllObjectPreviews(int64_t solID, const std::string& langID, std::string& errorText, std::ostream& out,
                               const std::string& user, const std::string& objectID, const std::string& objectDB);
+    // Object forms (platform_object_forms*.cpp). FindObjectFormTemplate
+    // leaves location empty when the object's class and the classes above
+    // it have no form template the user may read; user gets its owner.
+    void FindObjectFormTemplate(int64_t solID, const std::string& langID, const std::string& objectID,
+                                const std::string& solOrDb, std::string& user, std::string& location);
+    // The stored form the comma text names, its MAPPING filled with the
+    // object's data (OBJECT_ID, SOL_ID; packet_ver, last_update, cached_ifm).
+    bool GetObjectForm(std::ostream& out, const std::string& params, std::string& errorText);
+    // The TEMPLATE_HEADERS of the forms of a class (CSOL_ID/CLASS_ID or
+    // CLASSES_DB/CLASSES_ID) and the classes above it.
+    bool GetAllObjectForms(const std::string& params, const std::string& userName, std::string& errorText,
+                           std::ostream& out);
+    // Home pages (platform_home_pages.cpp). GetHomePage: the kind of the
+    // user's home page (0 none, 1 report, 10 TSP) with the location and
+    // owner of its template: the given location, else the user's choice in
+    // CONF_USERSOL (HOMEPAGE/LOCATION), else the solution's report whose
+    // special is "HOMEX_" or "HOME_" + langID.
+    int GetHomePage(int64_t solID, const std::string& langID, bool main, std::string& user, std::string& location);
+    // A DATASET of the home page reports (NAME, CAPTION, SPECIAL).
+    bool GetHomePageTemplates(const std::string& params, std::ostream& out, std::string& errorText);
+    // For each template element of the input (location, extension, sol):
+    // whether it is stored and its last update.
+    bool GetTemplatesInfo(std::string_view input, std::ostream& out, std::string& errorText);
     // The reminders due to the connection's user (all: every coming one;
     // list: every message he sent or received); nothing without any.
     bool GetReminders(std::ostream& out, bool all, bool list, bool asText, std::string& errorText);

@@ -13,6 +13,8 @@
 #include "server/runtime/commands/query_commands.h"
 #include "server/runtime/commands/relation_def_commands.h"
 #include "server/runtime/commands/report_commands.h"
+#include "server/runtime/commands/form_commands.h"
+#include "server/runtime/commands/home_page_commands.h"
 #include "server/runtime/commands/security_conf_commands.h"
 #include "server/runtime/commands/stored_item_commands.h"
 #include "server/runtime/commands/update_commands.h"
@@ -62,6 +64,8 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddExtendedInfoCommands(t);
         AddSheetCommands(t);
         AddSearchCommands(t);
+        AddFormCommands(t);
+        AddHomePageCommands(t);
         return t;
     }();
     return table;

@@ -85,6 +85,13 @@ protected:
         UserObjectForms() = {form};
     }
 
+    // The same form stored on the server, which lists it for the class.
+    void StoreForm() {
+        checks->Run("INSERT INTO TEMPLATES (SOL_ID, NAME, EXTENSION, TEMPLATE, SPECIAL, CAPTION, LANGID) VALUES (1, "
+                    "'person.ifm', 'ifm', '<FORM name=\"Osoba\"/>', 'OBJFORM_" + LanguageManager().GetLangID() +
+                    "_1_1', 'Osoba', '" + LanguageManager().GetLangID() + "');\ncommit;\n");
+    }
+
     bool Finished() { return WaitUntil([&] { return !session->ObjectRequest; }); }
 
     // Creates an object of the class at the top of solution 1; its key.
@@ -165,6 +172,7 @@ TEST_F(ObjectRequestsOnServer, ACzechNameTravelsInWindows1250AndReadsBackEqual) 
 
 TEST_F(ObjectRequestsOnServer, ADuplicateIsStoredBesideItsOriginal) {
     CacheForm();
+    StoreForm();
     const TRPL_KEY key = Create("Originál");
     ASSERT_FALSE(key.IsEmpty()) << ui.AllConsole();
     opened.clear();
@@ -173,13 +181,10 @@ TEST_F(ObjectRequestsOnServer, ADuplicateIsStoredBesideItsOriginal) {
     const auto rows = checks->Query("select count(*) as N from OBJECTS where NAME = 'Originál';");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("N"), "2");
-    // The copy is opened with the server's fresh form list; until the server
-    // gives that list, the open step alone fails, and says why.
-    if (!errors.empty()) {
-        EXPECT_NE(errors[0].find("UnknownCommand: \"getAllObjectForms\""), std::string::npos) << errors[0];
-        return;
-    }
+    // The copy is opened with the server's fresh form list.
+    EXPECT_TRUE(errors.empty()) << errors[0];
     ASSERT_EQ(opened.size(), 1u) << ui.AllConsole();
+    EXPECT_EQ(opened[0].location, "person.ifm");
     EXPECT_NE(opened[0].key, key);
 }
 

@@ -1,0 +1,242 @@
+// The filled object form: the stored user form template with each MAPPING
+// entry given the object's data as child elements (OBJECT.NAME, property
+// values with their definition, relation targets) and the flags the form
+// runtime reads: not-exists (the class has no such property or relation),
+// def-null (no value yet), right (n-sel: not readable, n-upd: read only).
+// Only 4.x databases hold the data the forms map.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/templates/form_template.h"
+#include "common/protocol/line_protocol.h"
+#include "common/text/param_list.h"
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+
+namespace kx {
+
+namespace {
+
+std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
+
+void AddChild(XmlNode element, const char* name, const std::string& value) { element.appendChild(name, value); }
+
+class TFormFiller {
+public:
+    TFormFiller(TPlatform& p, int64_t objectID) : p_(p), objectID_(objectID) {}
+
+    bool ReadObject() {
+        TPlatformSQL q(p_, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME as CLASS_NAME from OBJECTS o left join CLASSES c on "
+                           "c.SOL_ID = o.CSOL_ID and c.CLASS_ID = o.CLASS_ID where o.OBJECT_ID = " +
+                               SqlInt(objectID_));
+        q.ExecQuery();
+        const bool found = !q.Eof();
+        if (found) {
+            name_ = Field(q, 0);
+            classSol_ = q.Fields(1).GetAsInt64();
+            classID_ = q.Fields(2).GetAsInt64();
+            className_ = Field(q, 3);
+        }
+        q.Close();
+        return found;
+    }
+
+    void Fill(XmlNode entry) {
+        const std::string source = entry.attr("source");
+        const auto dot = source.find('.');
+        if (dot == std::string::npos) return;
+        const std::string object = source.substr(0, dot), field = source.substr(dot + 1);
+        const int64_t key = TryStrToInt32(entry.attr("key_id")).value_or(0);
+        const int index = TryStrToInt32(entry.attr("index")).value_or(0);
+        if (object == "OBJECT") FillObject(entry, field);
+        else if (object == "PROPERTY" && (field == "VALUE" || field == "DATA" || field == "DATA_TO" ||
+                                          field == "EXTENSION"))
+            FillProperty(entry, key, index);
+        else if (object == "RELATION" && field == "TARGET")
+            FillRelation(entry, key, index);
+    }
+
+private:
+    // The class or a class above it.
+    std::string ClassOrParent(const char* solColumn, const char* idColumn) const {
+        return std::string("((") + solColumn + " = " + SqlInt(classSol_) + " and " + idColumn + " = " +
+               SqlInt(classID_) + ") or exists (select 1 from CLASS_PARENTS(" + SqlInt(classSol_) + ", " +
+               SqlInt(classID_) + ") P where P.SOL_ID = " + solColumn + " and P.CLASS_ID = " + idColumn + "))";
+    }
+
+    void FillObject(XmlNode entry, const std::string& field) {
+        if (field == "NAME") AddChild(entry, "VALUE_DATA", name_);
+        else if (field == "CLASS") AddChild(entry, "VALUE_DATA", className_);
+    }
+
+    // The user's right on a value: 0 none, 1 read only, 2 read and write.
+    int Right(const char* table, const char* column, int64_t id) {
+        TPlatformSQL q(p_, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
+                                       "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
+                                       "RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER "
+                                       "and so.OBJECT_ID = ") +
+                               SqlInt(objectID_) + " left join " + table + " sx on sx.USER_NAME = CURRENT_USER and sx." +
+                               column + " = " + SqlInt(id));
+        q.ExecQuery();
+        const int right = q.Fields(0).GetAsInt64() == 0 ? 0 : q.Fields(1).GetAsInt64() == 0 ? 1 : 2;
+        q.Close();
+        return right;
+    }
+
+    // Returns false (and marks the entry) when the user may not read it.
+    bool MarkRight(XmlNode entry, int right) {
+        if (right == 0) entry.setAttr("right", "n-sel");
+        else if (right == 1) entry.setAttr("right", "n-upd");
+        return right != 0;
+    }
+
+    void FillProperty(XmlNode entry, int64_t propertyID, int index) {
+        const bool v402 = p_.IsDBVersionAtLeast(4, 0, 0, 2);
+        TPlatformSQL def(p_, std::string("select first 1 p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES") +
+                                 (v402 ? ", cp.FLAG_EMPTY, cp.FLAG_ARRAY, cp.EXPR_DATA, cp.MSG_DATA, cp.EXPR_DATA_TO, "
+                                         "cp.MSG_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_EXTENSION"
+                                       : "") +
+                                 " from CLASS_PROPS cp join PROPERTIES p on p.PROPERTY_ID = cp.PROPERTY_ID where "
+                                 "cp.PROPERTY_ID = " + SqlInt(propertyID) + " and " +
+                                 ClassOrParent("cp.CSOL_ID", "cp.CLASS_ID"));
+        def.ExecQuery();
+        if (def.Eof()) {
+            def.Close();
+            entry.setAttr("not-exists", "1");
+            return;
+        }
+        static const char* const kDefinition[] = {"VALUE_KIND",   "VALUE_SPECIAL_KIND", "DEF_FIXED_VALUES",
+                                                  "FLAG_EMPTY",   "FLAG_ARRAY",         "EXPR_DATA",
+                                                  "MSG_DATA",     "EXPR_DATA_TO",       "MSG_DATA_TO",
+                                                  "EXPR_EXTENSION", "MSG_EXTENSION"};
+        const int columns = v402 ? 11 : 3;
+        for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], Field(def, i));
+        def.Close();
+        if (!MarkRight(entry, Right("SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return;
+        TPlatformSQL values(p_, "select OPROP_ID, DATA, DATA_TO, EXTENSION from OBJECT_PROPS where OBJECT_ID = " +
+                                    SqlInt(objectID_) + " and PROPERTY_ID = " + SqlInt(propertyID) +
+                                    " and STATE_FLAG = 0 order by OPROP_ID");
+        const bool isArray = TryStrToInt32(entry.attr("is_array")).value_or(0) != 0;
+        int row = 0;
+        bool written = false;
+        for (values.ExecQuery(); !values.Eof(); values.Next()) {
+            ++row;
+            if (isArray) {
+                WriteValue(entry.appendChild("R"), values);
+                written = true;
+            } else if (row == (index < 1 ? 1 : index)) {
+                WriteValue(entry, values);
+                written = true;
+                break;
+            }
+        }
+        values.Close();
+        if (!written) entry.setAttr("def-null", "1");
+    }
+
+    static void WriteValue(XmlNode element, TIBSQL& q) {
+        AddChild(element, "OPROP_ID", Field(q, 0));
+        AddChild(element, "VALUE_DATA", Field(q, 1));
+        AddChild(element, "VALUE_DATA_TO", Field(q, 2));
+        AddChild(element, "VALUE_EXTENSION", Field(q, 3));
+    }
+
+    void FillRelation(XmlNode entry, int64_t relationID, int index) {
+        TPlatformSQL def(p_, "select first 1 1 from CLASS_RELS cr where cr.RELATION_ID = " + SqlInt(relationID) +
+                                 " and " + ClassOrParent("cr.CSOL_ID", "cr.CLASS_ID"));
+        def.ExecQuery();
+        const bool exists = !def.Eof();
+        def.Close();
+        if (!exists) {
+            entry.setAttr("not-exists", "1");
+            return;
+        }
+        if (!MarkRight(entry, Right("SECURITY_RELATIONS", "RELATION_ID", relationID))) return;
+        TPlatformSQL q(p_, "select r.OREL_ID, t.OBJECT_ID, t.NAME, t.ICON_ID from OBJECT_RELS r join OBJECTS t on "
+                           "t.OBJECT_ID = r.OBJECT_ID_TO where r.OBJECT_ID_FROM = " + SqlInt(objectID_) +
+                               " and r.RELATION_ID = " + SqlInt(relationID) + " and r.STATE_FLAG = 0 order by r.OREL_ID");
+        int row = 0;
+        bool written = false;
+        for (q.ExecQuery(); !q.Eof() && !written; q.Next()) {
+            if (++row != (index < 1 ? 1 : index)) continue;
+            AddChild(entry, "OREL_ID", Field(q, 0));
+            AddChild(entry, "TARGET_ID", Field(q, 1));
+            AddChild(entry, "TARGET_NAME", Field(q, 2));
+            AddChild(entry, "TARGET_ICON_ID", Field(q, 3));
+            written = true;
+        }
+        q.Close();
+        if (!written) entry.setAttr("def-null", "1");
+    }
+
+    TPlatform& p_;
+    int64_t objectID_;
+    std::string name_, className_;
+    int64_t classSol_ = 0, classID_ = 0;
+};
+
+// The names of the request's pairs (pv_..., rl_... among them).
+std::vector<std::string> PairNames(const StringList& params) {
+    std::vector<std::string> names;
+    for (const std::string& item : params) names.push_back(item.substr(0, item.find('=')));
+    return names;
+}
+
+}  // namespace
+
+bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std::string& errorText) {
+    if (!Is4x()) {
+        errorText = "Unsuported database version";
+        return false;
+    }
+    const StringList list = ParseParamsText(params);
+    std::ostringstream stored;
+    std::string lastUpdate;
+    if (!GetTemplate(params, stored, errorText, lastUpdate)) return false;
+    TUserFormTemplate form;
+    form.LoadFromStream(stored.str());
+    if (!form.HasRoot() || form.Root().name() != "FORM") {
+        errorText = "Invalid form template.";
+        return false;
+    }
+    const std::string plugin = form.Root().attr("data_cmd");
+    if (!plugin.empty()) {
+        errorText = "Form data from the server plug-in command \"" + plugin + "\" is not available.";
+        return false;
+    }
+    // What the client's form cache keys the form by.
+    XmlNode root = form.Root();
+    root.setAttr("last_update", lastUpdate);
+    root.setAttr("location", ParamValue(list, "location"));
+    root.setAttr("user", ParamValue(list, "user"));
+    root.setAttr("sol", ParamValue(list, "SOL_ID"));
+    if (!root.hasAttr("langid")) root.setAttr("langid", ParamValue(list, "langid"));
+    const int packetVersion = TryStrToInt32(ParamValue(list, "packet_ver")).value_or(0);
+    form.SetPacketVersion(packetVersion);
+    if (packetVersion > 1) form.SplitCachedValueNames(PairNames(list));
+    const std::string clientUpdate = ParamValue(list, "last_update");
+    if (!clientUpdate.empty() && clientUpdate == lastUpdate)
+        form.ReduceForCache(TryStrToInt32(ParamValue(list, "cached_ifm")).value_or(0));
+    const auto objectID = TryStrToInt32(ParamValue(list, "OBJECT_ID"));
+    if (!objectID) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
+        TFormFiller filler(*this, *objectID);
+        if (!filler.ReadObject()) {
+            errorText = "Object not found.";
+            return false;
+        }
+        const XmlNode mapping = form.Root().child("MAPPING");
+        if (mapping)
+            for (XmlNode entry : mapping.children())
+                if (entry.isElement()) filler.Fill(entry);
+        return true;
+    });
+    if (ok) out << form.SaveToStream();
+    return ok;
+}
+
+}  // namespace kx

@@ -1,0 +1,93 @@
+#include "server/runtime/commands/home_page_commands.h"
+
+#include <sstream>
+#include <string>
+
+#include "common/text/param_list.h"
+#include "server/platform/platform.h"
+#include "server/platform/report_runner.h"
+#include "server/runtime/commands/command_shapes.h"
+#include "server/runtime/commands/report_mht.h"
+#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/tsp_engine.h"
+#include "server/runtime/worker_params.h"
+
+namespace kx {
+
+namespace {
+
+using TResult = TWorkerResult;
+
+constexpr int kHomeReport = 1, kHomeTSP = 10;
+
+// A TSP template run: its outcome names the reply; every run that gives
+// nothing answers "tsp" with the stream's error text.
+void RunTSP(TThrDMWorker& w, const std::string& data, TResult& r) {
+    std::ostringstream result;
+    uint8_t outcome = 0;
+    ExecuteTSP(w.Platform()->GetDatabase(), data, &result, false, outcome, nullptr);
+    r.Stream = result.str();
+    r.ReplyName = "tsp";
+    r.ReplyText.clear();
+    if (outcome == 1 || outcome == 2 || outcome == 4) {
+        r.ReplyName = outcome == 1 ? "mfStream_tsp" : outcome == 2 ? "tspAsMHT" : "tsp";
+        r.ReplyText = std::to_string(outcome);
+    } else if (outcome == 3) {
+        r.Stream = "Saving TSP results to folder is not supported in this kind of product server.";
+    } else if (r.Stream.empty()) {
+        r.Stream = "Internal TSP error";
+    }
+}
+
+bool HomePage(TThrDMWorker& w, TResult& r, std::string& e) {
+    TPlatform& p = *w.Platform();
+    StringList params = WorkerParams(w);
+    std::string user = w.Param("UserName"), location = ParamValue(params, "location");
+    const int kind = p.GetHomePage(IntParam(params, "SOL_ID", 0), ParamValue(params, "langid"),
+                                   ParamValue(params, "main") == "1", user, location);
+    if (kind == 0) {
+        e = "none";
+        return false;
+    }
+    SetParamValue(params, "location", location);
+    SetParamValue(params, "user", user);
+    r.ReplyText = JoinCommaQuoted(params);
+    if (kind == kHomeReport)
+        return RunReportTemplate(r.ReplyText, nullptr, r.Stream, false, PlatformReportLoaders(p), e);
+    if (kind == kHomeTSP) {
+        std::string data = r.ReplyText;
+        for (char& c : data)
+            if (c == ',') c = '&';
+        RunTSP(w, data, r);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void AddHomePageCommands(TWorkerCommandTable& t) {
+    t.Add("getHomePage", [](TThrDMWorker& w) { return RunWorkerCommand(w, "homePage", HomePage, "homePage"); });
+    t.Add("InlineReportAsMHT", [](TThrDMWorker& w) {
+        return RunWorkerCommand(w, "inlineReportAsMHT", [](TThrDMWorker& worker, TResult& r, std::string& e) {
+            const std::string* templ = worker.Data() && !worker.Data()->empty() ? worker.Data() : nullptr;
+            if (!InlineReportAsMHT(*worker.Platform(), worker.ParamText(), templ, r.Stream, e)) return false;
+            if (r.Stream.empty()) r.Stream = " ";  // an empty page still answers with a stream
+            return true;
+        });
+    });
+    AddStreamCommand(
+        t, "getHomePageTemplates", "homePageTemplates",
+        [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
+            return w.Platform()->GetHomePageTemplates(w.ParamText(), out, e);
+        },
+        "homePageTemplatesFail");
+    AddStreamCommand(
+        t, "getTemplatesInfo", "templatesInfo",
+        [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
+            return w.Platform()->GetTemplatesInfo(RequestInput(w), out, e);
+        },
+        "templatesInfoFail");
+}
+
+}  // namespace kx

@@ -1,0 +1,150 @@
+// Object forms through the real KxSrv4 on a loopback port: the form of an
+// object filled with its data (compared with what isql-fb reads), the
+// reduced form for a client that caches it, a class without a form, the
+// list of a class's forms, and the older generation's refusal.
+#include <regex>
+
+#include "common/xml/xml_document.h"
+#include "records_server_fixture.h"
+#include "support/fb_test_db.h"
+
+namespace kx::test {
+namespace {
+
+const std::string kForm =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<FORM name=\"Osoba\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\" description=\"Karta osoby\">"
+    "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object Form1]]></MAIN>"
+    "<SCRIPTS><PASS name=\"a\" order=\"1\"><![CDATA[x := 1;]]></PASS></SCRIPTS>"
+    "<EVENTS><BUTTON1 event=\"onclick\" command=\"5\"/></EVENTS>"
+    "<MAPPING><EDNAME source=\"OBJECT.NAME\"/>"
+    "<EDPHONE source=\"PROPERTY.VALUE\" key_id=\"-1\" title=\"Telefon\"/>"
+    "<EDEMPTY source=\"PROPERTY.VALUE\" key_id=\"-1\" index=\"5\"/>"
+    "<EDMISSING source=\"PROPERTY.VALUE\" key_id=\"-99\"/>"
+    "<EDFIRM source=\"RELATION.TARGET\" key_id=\"-7\"/></MAPPING></FORM>";
+
+class FormCommands : public RecordsServer {
+protected:
+    std::string Stream(TLineClient& c, const std::string& header, const std::string& id, const std::string& reply,
+                       std::string* text = nullptr) {
+        std::smatch m;
+        if (!std::regex_match(header, m, std::regex(id + " stream \\d+ " + reply + " ?(.*)"))) return "!" + header;
+        if (text) *text = m[1].str();
+        return FramePayload(c, header);
+    }
+    std::string Isql(const std::string& select) {
+        const auto rows = FbTestDb(FbTestDb::ExistingFile{}, database).Query(select + ";");
+        if (rows.empty()) return "<none>";
+        const std::string value = rows[0].begin()->second;
+        return value == "<null>" ? std::string() : value;
+    }
+    void StoreForm() {
+        EXPECT_EQ(AskWithData(admin, "9 uploadTemplate", "location=Osoba,SOL_ID=1", kForm),
+                  "9 templateUploaded location=Osoba,SOL_ID=1");
+    }
+    // A Person with a phone and a link to a Firm.
+    std::string Person() {
+        const std::string id = NewObject("Novák");
+        Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) VALUES (" + id +
+            ", -1, '777 123', '', 'mob')");
+        Sql("INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (900, 1, 2, 'Acme')");
+        Sql("INSERT INTO RELATIONS (RELATION_ID, NAME) VALUES (-7, 'Works at')");
+        Sql("INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 1, -7)");
+        Sql("INSERT INTO OBJECT_RELS (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID) VALUES (" + id + ", 900, -7)");
+        return id;
+    }
+};
+
+TEST_P(FormCommands, TheFormOfAnObjectIsFilledWithItsData) {
+    if (!v4) GTEST_SKIP() << "forms are filled on 4.x databases only";
+    StoreForm();
+    const std::string id = Person();
+    std::string text;
+    const std::string filled =
+        Stream(admin, Ask(admin, "1 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id), "1", "objectForm", &text);
+    ASSERT_EQ(filled.rfind("<?xml", 0), 0u) << filled;
+    EXPECT_NE(text.find("location=Osoba"), std::string::npos) << text;
+    EXPECT_NE(text.find("user="), std::string::npos) << text;
+    EXPECT_NE(text.find("extension=ifm"), std::string::npos) << text;
+    const XmlDocument doc = XmlDocument::LoadMemory(filled);
+    const XmlNode mapping = doc.root().child("MAPPING");
+    ASSERT_TRUE(mapping);
+    EXPECT_EQ(mapping.child("EDNAME").child("VALUE_DATA").text(), Isql("select NAME from OBJECTS where OBJECT_ID=" + id));
+    const XmlNode phone = mapping.child("EDPHONE");
+    const std::string values = "from OBJECT_PROPS where PROPERTY_ID=-1 and OBJECT_ID=" + id + " order by OPROP_ID";
+    EXPECT_EQ(phone.child("VALUE_DATA").text(), Isql("select DATA " + values));
+    EXPECT_EQ(phone.child("VALUE_EXTENSION").text(), Isql("select EXTENSION " + values));
+    EXPECT_EQ(phone.child("OPROP_ID").text(), Isql("select OPROP_ID " + values));
+    EXPECT_EQ(phone.child("VALUE_KIND").text(), Isql("select KIND from PROPERTIES where PROPERTY_ID=-1"));
+    EXPECT_FALSE(phone.hasAttr("def-null"));
+    EXPECT_EQ(mapping.child("EDEMPTY").attr("def-null"), "1");
+    EXPECT_EQ(mapping.child("EDMISSING").attr("not-exists"), "1");
+    const XmlNode firm = mapping.child("EDFIRM");
+    EXPECT_EQ(firm.child("TARGET_ID").text(), "900");
+    EXPECT_EQ(firm.child("TARGET_NAME").text(), Isql("select NAME from OBJECTS where OBJECT_ID=900"));
+    EXPECT_EQ(firm.child("OREL_ID").text(), Isql("select OREL_ID from OBJECT_RELS where OBJECT_ID_FROM=" + id));
+    // The parts stay for a client without the form in its cache.
+    EXPECT_EQ(doc.root().child("MAIN").text(), "object Form1") << filled;
+    EXPECT_FALSE(doc.root().attr("last_update").empty());
+}
+
+TEST_P(FormCommands, ACachedFormComesWithoutItsPartsAndRightsMarkTheValues) {
+    if (!v4) GTEST_SKIP() << "forms are filled on 4.x databases only";
+    StoreForm();
+    const std::string id = Person();
+    const std::string first = Stream(clerk, Ask(clerk, "1 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id), "1",
+                                     "objectForm");
+    const std::string stamp = XmlDocument::LoadMemory(first).root().attr("last_update");
+    ASSERT_FALSE(stamp.empty()) << first;
+    Sql("INSERT INTO SECURITY_PROPERTIES (USER_NAME, PROPERTY_ID, R_SELECT, R_UPDATE) VALUES ('BOB', -1, 1, 0)");
+    const std::string again =
+        Stream(clerk,
+               Ask(clerk, "2 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id + ",\"last_update=" + stamp +
+                              "\",cached_ifm=3,packet_ver=3"),
+               "2", "objectForm");
+    const XmlDocument doc = XmlDocument::LoadMemory(again);
+    for (const char* part : {"MAIN", "SCRIPTS", "EVENTS"})
+        EXPECT_TRUE(doc.root().child(part).text().empty() && !doc.root().child(part).child()) << part << ": " << again;
+    EXPECT_EQ(doc.root().attr("packet_ver"), "3");
+    EXPECT_EQ(doc.root().child("MAPPING").child("EDPHONE").attr("right"), "n-upd");
+}
+
+TEST_P(FormCommands, AClassWithoutAFormHasNone) {
+    const std::string id = NewObject("Bez formuláře");
+    const std::string object = v4 ? "SOL_ID=1,OBJECT_ID=" + id : "OBJECTS_DB=1,OBJECTS_ID=" + id;
+    EXPECT_EQ(Ask(admin, "1 getObjectForm langid=CZ," + object), "1 objectFormNotFound");
+}
+
+TEST_P(FormCommands, TheFormsOfAClassAreListed) {
+    if (v4) StoreForm();
+    const std::string params = v4 ? "langid=CZ,SOL_ID=1,OBJECT_ID=0,CSOL_ID=1,CLASS_ID=1"
+                                  : "langid=CZ,OBJECTS_DB=1,OBJECTS_ID=0,CLASSES_DB=" + classKey.substr(0, 1) +
+                                        ",CLASSES_ID=" + classKey.substr(2);
+    std::string text;
+    const std::string list =
+        Stream(admin, Ask(admin, "1 getAllObjectForms " + params), "1", "objectForms", &text);
+    EXPECT_EQ(text, params);
+    const XmlDocument doc = XmlDocument::LoadMemory(list);
+    ASSERT_TRUE(doc.root()) << list;
+    EXPECT_EQ(doc.root().name(), "TEMPLATE_HEADERS");
+    if (v4) {
+        const XmlNode form = doc.root().child("FORM");
+        ASSERT_TRUE(form) << list;
+        EXPECT_EQ(form.attr("location"), "Osoba");
+        EXPECT_EQ(form.attr("description"), "Karta osoby");
+    }
+}
+
+TEST_P(FormCommands, TheOlderGenerationRefusesToFillAForm) {
+    if (v4) GTEST_SKIP() << "the refusal belongs to 3.x databases";
+    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", "location=Osoba", kForm), "1 templateUploaded location=Osoba");
+    const std::string id = NewObject("Novák");
+    EXPECT_EQ(Ask(admin, "2 getObjectForm location=Osoba,OBJECTS_DB=1,OBJECTS_ID=" + id),
+              "2 objectFormFailed Unsuported database version");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, FormCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
+                         GenerationName);
+
+}  // namespace
+}  // namespace kx::test
