@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
+#include "client/ui/connections/reg_db_list_dialog.h"
 #include "client/ui/main_form_host.h"
 #include "common/files/password_form.h"
 #include "common/language/language_manager.h"
@@ -145,6 +147,32 @@ TEST(DatabaseDialogTest, HelpShowsTheConnectionsPageOfTheLanguage) {
     const std::string language = LanguageManager().GetLangID();
     EXPECT_EQ(host.topics,
               std::vector<std::string>{"../../Common/" + (language.empty() ? "CZ" : language) + "/Connections.htm"});
+}
+
+TEST(DatabaseDialogTest, RegistrationListGrowsWhenTheNoMoreBoxIsHidden) {
+    const std::vector<TListedDatabase> listed{{"/d/demo.fdb", "DEMO", "Ukázka", "UTF8", "1"}, {"/d/x.fdb", "", "", "", ""}};
+    struct Shown {
+        int listHeight;
+        QRect shortcuts;
+        QRect noMore;
+    };
+    const auto show = [&](bool noMore) {
+        TfrmRegDBList dialog;
+        dialog.Load("srv", listed, true, "Nové databáze", noMore);
+        dialog.resize(420, 360);
+        dialog.show();
+        auto* list = Child<QTreeWidget>(dialog, "lvDBs");
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "DEMO");
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "Databáze č. 1");
+        EXPECT_EQ(list->topLevelItem(0)->toolTip(1), "Ukázka");
+        EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+        return Shown{list->height(), Child<QCheckBox>(dialog, "cbCreateShortcuts")->geometry(),
+                     Child<QCheckBox>(dialog, "cbNoMore")->geometry()};
+    };
+    const Shown with = show(true);
+    const Shown without = show(false);
+    EXPECT_GT(without.listHeight, with.listHeight);
+    EXPECT_EQ(without.shortcuts.top(), with.noMore.top());  // it takes the hidden box's place
 }
 
 }  // namespace
