@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "client/core/connection_rec.h"
@@ -31,6 +33,17 @@ TEST(AboutBoxTest, TheLogoClosesTheBoxButNotTheSplash) {
     QTest::mouseClick(box.findChild<QLabel*>("imLogo"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.windowTitle(), "O aplikaci");
+}
+
+TEST(AboutBoxTest, TheLogoPictureSizesTheBoxWhichIsCentred) {
+    TfrmAbout box;
+    box.show();
+    auto* logo = box.findChild<QLabel*>("imLogo");
+    ASSERT_FALSE(logo->pixmap().isNull());
+    EXPECT_EQ(box.width(), logo->pixmap().width());
+    EXPECT_GT(box.height(), logo->pixmap().height());  // the lines below the logo
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((box.frameGeometry().center() - screenCentre).manhattanLength(), 2);
 }
 
 TEST(AboutBoxTest, DataModuleKeepsTheLastUsedValues) {
