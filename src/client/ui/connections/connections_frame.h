@@ -61,6 +61,7 @@ public:
     void SetTreeColor(const QColor& color);
     void SetHotTrack(bool on);
     bool HotTrack() const { return hotTrack_; }
+    QTreeWidgetItem* HotNode() const { return hotNode_; }
     // The text typed for the tree's incremental search (empty when none runs).
     QString SearchText() const { return searchText_; }
 
@@ -248,6 +249,7 @@ private:
     void RunLookup();
     bool IncrementalSearch(const QString& typed);
     void EndIncrementalSearch();
+    void SetHotNode(QTreeWidgetItem* node);
     void LoadErrorSubst();
     void ShowPopupMenu(const QPoint& at);
     std::string ServerCaption(const TConnectionRec& rec) const;
@@ -270,6 +272,7 @@ private:
     QTimer timerSearch_;
     QString searchText_;
     bool hotTrack_ = false;
+    QTreeWidgetItem* hotNode_ = nullptr;  // under the mouse while hot tracking
     int treeStyle_ = 0;
     std::string searchPrefix_;
 };

@@ -96,6 +96,7 @@ void TfrmConnections::BuildWidgets() {
     timerSearch_.setSingleShot(true);
     timerSearch_.setInterval(kSearchTimeoutMs);
     connect(&timerSearch_, &QTimer::timeout, this, [this] { EndIncrementalSearch(); });
+    connect(vtConnections_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* node) { SetHotNode(node); });
     connect(vtConnections_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
         if (!hotTrack_) return;
         // The tree toggles a server with databases on its own double click only.
@@ -162,7 +163,10 @@ void TfrmConnections::UpdateNode(QTreeWidgetItem* node) {
     node->setIcon(0, showIcon ? style()->standardIcon(icon) : QIcon());
     QFont font = node->font(0);
     font.setBold(!rec->IsServerEntry && rec->LoginState == lsLoggedIn);
+    const bool hot = hotTrack_ && node == hotNode_ && !rec->IsServerEntry;
+    font.setUnderline(hot);
     node->setFont(0, font);
+    node->setData(0, Qt::ForegroundRole, hot ? QVariant(palette().color(QPalette::Link)) : QVariant());
     const int height = rec->IsServerEntry || treeStyle_ == 0 ? 0 : (treeStyle_ == 1 ? 80 : 64);
     node->setSizeHint(0, height ? QSize(-1, height) : QSize());
     node->setTextAlignment(0, treeStyle_ == 2 && !rec->IsServerEntry ? Qt::AlignHCenter | Qt::AlignVCenter
@@ -378,6 +382,16 @@ void TfrmConnections::SetTreeColor(const QColor& color) {
 void TfrmConnections::SetHotTrack(bool on) {
     hotTrack_ = on;
     vtConnections_->setMouseTracking(on);
+    SetHotNode(nullptr);
+}
+
+void TfrmConnections::SetHotNode(QTreeWidgetItem* node) {
+    if (!hotTrack_) node = nullptr;
+    if (node == hotNode_) return;
+    QTreeWidgetItem* old = hotNode_;
+    hotNode_ = node;
+    if (old) UpdateNode(old);
+    if (node) UpdateNode(node);
 }
 
 // Typing in the tree looks for the first visible node, from the focused one
@@ -429,6 +443,7 @@ bool TfrmConnections::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     if (watched != vtConnections_->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Leave) SetHotNode(nullptr);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

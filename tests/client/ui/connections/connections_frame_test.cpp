@@ -429,6 +429,17 @@ TEST(ConnectionsWindowHostTest, HotTrackingOpensOnASingleClickAndTheTreeTakesIts
     EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(Qt::yellow));
     click();  // a server with databases: the click acts as a double click
     EXPECT_TRUE(server->isExpanded());
+
+    // The database under the mouse is underlined in the hot colour.
+    QTreeWidgetItem* database = server->child(0);
+    emit tree->itemEntered(database, 0);
+    EXPECT_EQ(frame.HotNode(), database);
+    EXPECT_TRUE(database->font(0).underline());
+    EXPECT_EQ(database->foreground(0).color(), frame.palette().color(QPalette::Link));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    EXPECT_EQ(frame.HotNode(), nullptr);
+    EXPECT_FALSE(database->font(0).underline());
 }
 
 }  // namespace
