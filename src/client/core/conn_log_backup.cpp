@@ -5,6 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include "common/files/atomic_file.h"
 #include "common/files/file_utils.h"
 #include "common/streams/hk_streams.h"
@@ -93,6 +97,11 @@ void TConnLogBackup::AddLine(const std::string& text) {
 }
 
 void TConnLogBackup::Run() {
+    // The writer must never compete with the GUI: on Linux the nice value of
+    // a thread id is the thread's own, 19 the lowest priority.
+    const int tid = static_cast<int>(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19);
+    writerTid_ = tid;
     for (;;) {
         RunPass();
         std::unique_lock lock(wakeLock_);

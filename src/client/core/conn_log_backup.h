@@ -6,6 +6,7 @@
 // more than a month old. On request it packs the logs and the program's own
 // crash reports that are newer than a stamp into a named-stream container,
 // which the sessions send to their servers.
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -44,6 +45,8 @@ public:
     std::string FileName() const;
     std::vector<std::string> PendingLines() const;
     const std::string& LogFolder() const { return logFolder_; }
+    // The kernel id of the writer thread once it runs; 0 before (or without a thread).
+    int WriterThreadId() const { return writerTid_.load(); }
 
     size_t MaxPackageBytes = kDefaultMaxPackageBytes;
 
@@ -76,6 +79,7 @@ private:
     std::mutex wakeLock_;
     std::condition_variable wake_;
     bool terminated_ = false;
+    std::atomic<int> writerTid_{0};
     std::thread thread_;
 };
 

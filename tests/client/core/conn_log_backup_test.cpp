@@ -4,7 +4,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <cerrno>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "common/files/file_utils.h"
 #include "common/streams/hk_streams.h"
@@ -66,6 +69,11 @@ TEST(ClientLogTest, ThreadWritesTheLines) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     EXPECT_EQ(FileLines(file).back(), "setGui active");
+    // The writer runs at the lowest priority.
+    ASSERT_NE(log.WriterThreadId(), 0);
+    errno = 0;
+    EXPECT_EQ(getpriority(PRIO_PROCESS, static_cast<id_t>(log.WriterThreadId())), 19);
+    EXPECT_EQ(errno, 0);
 }
 
 TEST(ClientLogTest, FirstPassDeletesOnlyOldHyphenLogs) {

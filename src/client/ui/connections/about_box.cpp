@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -12,18 +15,35 @@
 
 namespace kx {
 
+namespace {
+
+// The program's logo, drawn here so that the box needs no picture file.
+QPixmap LogoPicture() {
+    QPixmap picture(400, 150);
+    QPainter painter(&picture);
+    QLinearGradient background(0, 0, 0, picture.height());
+    background.setColorAt(0, QColor(0x1f, 0x4e, 0x8c));
+    background.setColorAt(1, QColor(0x0b, 0x23, 0x45));
+    painter.fillRect(picture.rect(), background);
+    QFont font = painter.font();
+    font.setPixelSize(56);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, "Kartex");
+    return picture;
+}
+
+}  // namespace
+
 TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("frmAbout");
     setWindowTitle("O aplikaci");
     auto* layout = new QVBoxLayout(this);
-    imLogo_ = new QLabel("Kartex");
+    imLogo_ = new QLabel;
     imLogo_->setObjectName("imLogo");
-    imLogo_->setAlignment(Qt::AlignCenter);
-    imLogo_->setMinimumSize(320, 120);
-    QFont logoFont = imLogo_->font();
-    logoFont.setPointSize(logoFont.pointSize() * 3);
-    logoFont.setBold(true);
-    imLogo_->setFont(logoFont);
+    imLogo_->setPixmap(LogoPicture());
+    imLogo_->setFixedSize(imLogo_->pixmap().size());
     lbBuildCap_ = new QLabel;
     lbBuildCap_->setObjectName("lbBuildCap");
     lbBuild_ = new QLabel;
@@ -40,6 +60,22 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint 
     for (QLabel* label : {imLogo_, lbBuildCap_, lbBuild_, lbMessage_, lbLegal_}) {
         layout->addWidget(label);
         label->installEventFilter(this);
+    }
+    // The logo gives the width; the box is centred on the screen.
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLabel* label : {lbBuildCap_, lbBuild_, lbMessage_, lbLegal_}) {
+        label->setWordWrap(true);
+        label->setContentsMargins(8, 0, 8, 0);
+    }
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
     }
 }
 

@@ -1,5 +1,10 @@
 #include "client/ui/connections/client_data_module.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+
 #include "client/core/connection_rec.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -8,7 +13,33 @@ namespace kx {
 
 namespace {
 constexpr const char* kFormStyleSection = "Special.LastUsedFormStyle";
+// The action image the template lists show for their own kind.
+constexpr int kTemplateActionImage = 120;
 }  // namespace
+
+void TfrmDM::DataModuleCreate() {
+    const QString favorites = FavoritesFolder.empty() ? QDir::home().filePath("Favorites")
+                                                      : QString::fromStdString(FavoritesFolder);
+    const QString program = QCoreApplication::applicationDirPath();
+    if (QFileInfo(program).isDir() && QFileInfo(favorites).isDir()) {
+        ProgramFolderImage = ShellImageIndex(program.toStdString());
+        FavoritesImage = ShellImageIndex(favorites.toStdString());
+    } else {
+        ProgramFolderImage = FavoritesImage = 0;
+    }
+    if (ilActions.Count() > kTemplateActionImage) ilTemplates16.Add(ilActions.Image(kTemplateActionImage));
+    ilPlaces16.Tag = ilPlaces16.Count();
+    ilPlaces32.Tag = ilPlaces32.Count();
+}
+
+int TfrmDM::ShellImageIndex(const std::string& path) {
+    if (const auto known = shellImages_.find(path); known != shellImages_.end()) return known->second;
+    const QIcon icon = QFileIconProvider().icon(QFileInfo(QString::fromStdString(path)));
+    const int index = ilShell16.Add(icon);
+    ilShell32.Add(icon);
+    shellImages_.emplace(path, index);
+    return index;
+}
 
 std::string LastUsedClassSection(const TConnectionRec& rec) {
     return ("Special.LastUsedClass." + rec.Server.str() + "_" + rec.Alias.str()).substr(0, 123);

@@ -86,6 +86,7 @@ QTreeWidgetItem* TfrmConnections::AddNode(QTreeWidgetItem* parent, std::unique_p
 
 void TfrmConnections::FreeNode(QTreeWidgetItem* node) {
     if (!node) return;
+    if (node == hotNode_) hotNode_ = nullptr;
     // The tree's focus signals must not look at a node whose record is gone.
     const QSignalBlocker block(vtConnections_);
     while (node->childCount() > 0) FreeNode(node->child(0));

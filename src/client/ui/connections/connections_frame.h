@@ -25,6 +25,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QSplitter;
+class QColor;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -55,6 +56,14 @@ public:
     const TConnectionsFile& File() const { return file_; }
     QTreeWidget* Tree() const { return vtConnections_; }
     void SetStatusBar(QStatusBar* bar) { statusBar_ = bar; }
+    // Options of the client: the tree's background colour (invalid keeps the
+    // style's) and hot tracking, with which a single click acts as a double click.
+    void SetTreeColor(const QColor& color);
+    void SetHotTrack(bool on);
+    bool HotTrack() const { return hotTrack_; }
+    QTreeWidgetItem* HotNode() const { return hotNode_; }
+    // The text typed for the tree's incremental search (empty when none runs).
+    QString SearchText() const { return searchText_; }
 
     // --- The file ---
     void RefreshConnections();
@@ -114,6 +123,8 @@ public:
     // Database files dropped on the tree (text/uri-list): each becomes a
     // database of the local server; one file opens its edit dialog.
     void DropFiles(const std::vector<std::string>& files);
+    // A database dragged within the tree onto a server or one of its databases.
+    void MoveDatabase(QTreeWidgetItem* node, QTreeWidgetItem* target);
     // Logs every open database out and closes every connection (the close-all action).
     void CloseAll();
     // How long close all waits for logouts before it closes the rest.
@@ -217,7 +228,6 @@ private:
     TConnectionRec* FocusedRecord() const;
     bool IsDatabaseNode(const QTreeWidgetItem* node) const;
     bool SocketClosed(const TConnectionRec& rec) const;
-    void MoveDatabase(QTreeWidgetItem* node, QTreeWidgetItem* target);
     int ShowMessage(const std::string& text, const std::string& caption, int flags, const std::string& detail = {});
 
     // Actions
@@ -237,6 +247,9 @@ private:
     void DoubleClicked(QTreeWidgetItem* node);
     void FocusChanged(QTreeWidgetItem* node);
     void RunLookup();
+    bool IncrementalSearch(const QString& typed);
+    void EndIncrementalSearch();
+    void SetHotNode(QTreeWidgetItem* node);
     void LoadErrorSubst();
     void ShowPopupMenu(const QPoint& at);
     std::string ServerCaption(const TConnectionRec& rec) const;
@@ -256,6 +269,10 @@ private:
     QStatusBar* statusBar_ = nullptr;
     QTimer timerLookUp_;
     int lookupTag_ = 0;
+    QTimer timerSearch_;
+    QString searchText_;
+    bool hotTrack_ = false;
+    QTreeWidgetItem* hotNode_ = nullptr;  // under the mouse while hot tracking
     int treeStyle_ = 0;
     std::string searchPrefix_;
 };

@@ -1,24 +1,30 @@
 // The face of the connections frame: widgets, node texts, hints and images,
 // the three tree styles, the lookup filter and the console.
 #include <QAction>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "client/core/connection_data.h"
 #include "client/ui/connections/connections_frame.h"
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -32,6 +38,7 @@ namespace {
 
 constexpr int kMaxConsoleLines = 600;
 constexpr int kConsoleMinHeight = 60;
+constexpr int kSearchTimeoutMs = 500;
 
 // The part of a record a node shows and sorts by.
 std::string AliasOrName(const TConnectionRec& rec) { return rec.Alias.empty() ? rec.DatabaseName.str() : rec.Alias.str(); }
@@ -45,7 +52,7 @@ void TfrmConnections::BuildWidgets() {
     edLookup_->setClearButtonEnabled(true);
     layout->addWidget(edLookup_);
     sConsole_ = Named(new QSplitter(Qt::Vertical), "sConsole");
-    vtConnections_ = Named(new QTreeWidget, "vtConnections");
+    vtConnections_ = Named(new TEmptyTextTree, "vtConnections");
     vtConnections_->setHeaderHidden(true);
     vtConnections_->setColumnCount(1);
     vtConnections_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -56,6 +63,7 @@ void TfrmConnections::BuildWidgets() {
     vtConnections_->setDragDropMode(QAbstractItemView::DragDrop);
     vtConnections_->setDefaultDropAction(Qt::MoveAction);
     vtConnections_->viewport()->installEventFilter(this);
+    vtConnections_->installEventFilter(this);  // the incremental search
     vtConnections_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtConnections_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { ShowPopupMenu(at); });
     sConsole_->addWidget(vtConnections_);
@@ -84,6 +92,18 @@ void TfrmConnections::BuildWidgets() {
     });
     connect(edLookup_, &QLineEdit::returnPressed, this, [this] {
         if (acLookUp->isEnabled()) acLookUp->trigger();
+    });
+    timerSearch_.setSingleShot(true);
+    timerSearch_.setInterval(kSearchTimeoutMs);
+    connect(&timerSearch_, &QTimer::timeout, this, [this] { EndIncrementalSearch(); });
+    connect(vtConnections_, &QTreeWidget::itemEntered, this, [this](QTreeWidgetItem* node) { SetHotNode(node); });
+    connect(vtConnections_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        if (!hotTrack_) return;
+        // The tree toggles a server with databases on its own double click only.
+        if (node && !IsDatabaseNode(node) && node->childCount() > 0)
+            node->setExpanded(!node->isExpanded());
+        else
+            DoubleClicked(node);
     });
     connect(vtConnections_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* node) { DoubleClicked(node); });
     connect(vtConnections_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { FocusChanged(node); });
@@ -143,7 +163,10 @@ void TfrmConnections::UpdateNode(QTreeWidgetItem* node) {
     node->setIcon(0, showIcon ? style()->standardIcon(icon) : QIcon());
     QFont font = node->font(0);
     font.setBold(!rec->IsServerEntry && rec->LoginState == lsLoggedIn);
+    const bool hot = hotTrack_ && node == hotNode_ && !rec->IsServerEntry;
+    font.setUnderline(hot);
     node->setFont(0, font);
+    node->setData(0, Qt::ForegroundRole, hot ? QVariant(palette().color(QPalette::Link)) : QVariant());
     const int height = rec->IsServerEntry || treeStyle_ == 0 ? 0 : (treeStyle_ == 1 ? 80 : 64);
     node->setSizeHint(0, height ? QSize(-1, height) : QSize());
     node->setTextAlignment(0, treeStyle_ == 2 && !rec->IsServerEntry ? Qt::AlignHCenter | Qt::AlignVCenter
@@ -215,6 +238,7 @@ void TfrmConnections::LanguageChanged() {
     edLookup_->setToolTip(edLookup_->placeholderText());
     errorSubst_.Clear();
     LoadErrorSubst();
+    if (auto* tree = qobject_cast<TEmptyTextTree*>(vtConnections_)) tree->LanguageChanged();
     UpdateAllNodes();
 }
 
@@ -349,8 +373,77 @@ void TfrmConnections::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TfrmConnections::SetTreeColor(const QColor& color) {
+    QPalette palette = vtConnections_->palette();
+    palette.setColor(QPalette::Base, color.isValid() ? color : QApplication::palette().color(QPalette::Base));
+    vtConnections_->setPalette(palette);
+}
+
+void TfrmConnections::SetHotTrack(bool on) {
+    hotTrack_ = on;
+    vtConnections_->setMouseTracking(on);
+    SetHotNode(nullptr);
+}
+
+void TfrmConnections::SetHotNode(QTreeWidgetItem* node) {
+    if (!hotTrack_) node = nullptr;
+    if (node == hotNode_) return;
+    QTreeWidgetItem* old = hotNode_;
+    hotNode_ = node;
+    if (old) UpdateNode(old);
+    if (node) UpdateNode(node);
+}
+
+// Typing in the tree looks for the first visible node, from the focused one
+// on, whose server name (server) or alias (database) starts with the typed
+// text ignoring case; the text grows until a pause of half a second.
+bool TfrmConnections::IncrementalSearch(const QString& typed) {
+    searchText_ += typed;
+    timerSearch_.start();
+    if (statusBar_) statusBar_->showMessage(Q(searchPrefix_) + searchText_);
+    std::vector<QTreeWidgetItem*> nodes;
+    for (QTreeWidgetItemIterator it(vtConnections_); *it; ++it)
+        if (!(*it)->isHidden()) nodes.push_back(*it);
+    const auto at = std::find(nodes.begin(), nodes.end(), FocusedNode());
+    const size_t start = at == nodes.end() ? 0 : static_cast<size_t>(at - nodes.begin());
+    for (size_t step = 0; step < nodes.size(); ++step) {
+        QTreeWidgetItem* node = nodes[(start + step) % nodes.size()];
+        const TConnectionRec* rec = RecordOf(node);
+        if (!rec) continue;
+        const QString name = Q(rec->IsServerEntry ? rec->Server.str() : rec->Alias.str());
+        if (name.startsWith(searchText_, Qt::CaseInsensitive)) {
+            if (node != FocusedNode()) {
+                vtConnections_->clearSelection();
+                FocusNode(node);
+                vtConnections_->scrollToItem(node);
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+void TfrmConnections::EndIncrementalSearch() {
+    timerSearch_.stop();
+    searchText_.clear();
+    if (statusBar_) statusBar_->clearMessage();
+}
+
 bool TfrmConnections::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vtConnections_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        const QString text = key->text();
+        if (plain && !text.isEmpty() && text.at(0).isPrint() && (!searchText_.isEmpty() || !text.at(0).isSpace()))
+            return IncrementalSearch(text);
+        if (key->key() == Qt::Key_Escape && !searchText_.isEmpty()) {
+            EndIncrementalSearch();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != vtConnections_->viewport()) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::Leave) SetHotNode(nullptr);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -97,7 +97,8 @@ void TfrmConns::AfterLanguageChange() {
 }
 
 void TfrmConns::AfterOptionsChange() {
-    frame_->Tree()->setMouseTracking(true);
+    frame_->SetTreeColor(TreeColor);
+    frame_->SetHotTrack(UseHotTrack);
 }
 
 void TfrmConns::CloseForGood() {

@@ -5,6 +5,8 @@
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/qvc_form.h"
 
+#include <QColor>
+
 class QMenu;
 class QMenuBar;
 class QStatusBar;
@@ -29,6 +31,10 @@ public:
     void DesktopPropertyLoaded(const std::string& path) override;
     void AfterLanguageChange() override;
     void AfterOptionsChange() override;
+    // The client's tree options, set by the main window before it calls
+    // AfterOptionsChange.
+    QColor TreeColor;
+    bool UseHotTrack = false;
     // Checks the style menu item of that style.
     void DoSetTreeStyle(int style);
     // The program ends: the frame closes every connection.

@@ -21,6 +21,7 @@
 #include "client/core/record_vocabularies.h"
 #include "common/files/password_form.h"
 #include "client/ui/connections/widget_helpers.h"
+#include "client/ui/main_form_host.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -141,9 +142,17 @@ void TfrmDatabase::Build() {
     sbOK_ = Named(new QPushButton(Q(LangConst("MB_BOK", "&OK"))), "sbOK");
     sbOK_->setDefault(true);
     sbCancel_ = Named(new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel"))), "sbCancel");
+    auto* btnHelp = Named(new QPushButton(Q(LangConst("MB_BHELP", "&Help"))), "btnHelp");
     buttons->addWidget(sbOK_);
     buttons->addWidget(sbCancel_);
+    buttons->addWidget(btnHelp);
     main->addLayout(buttons);
+    connect(btnHelp, &QPushButton::clicked, this, [] {
+        // Before a language is loaded the program speaks Czech.
+        const std::string language = LanguageManager().GetLangID();
+        if (IMainFormHost* host = MainFormHost())
+            host->ShowHelp("../../Common/" + (language.empty() ? std::string("CZ") : language) + "/Connections.htm");
+    });
 
     connect(sbOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(sbCancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
 
@@ -22,7 +23,7 @@ TfrmErrorsList::TfrmErrorsList(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName("sContents");
-    vstList_ = new QTreeWidget;
+    vstList_ = new TEmptyTextTree;
     vstList_->setObjectName("vstList");
     vstList_->setRootIsDecorated(false);
     vstList_->setHeaderLabels({Q(LangConst("TfrmErrorsList.colConnection", "Spojení")),

@@ -37,6 +37,9 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     lvDBs_->setHeaderLabels({Q(LangConst("TfrmRegDBList.colName", "Název")),
                              Q(LangConst("TfrmRegDBList.colDescription", "Popis")), "charset", "iscommon", "name"});
     for (int column = 2; column <= 4; ++column) lvDBs_->setColumnHidden(column, true);
+    lvDBs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvDBs_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lvDBs_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     lvDBs_->setSortingEnabled(true);
     lvDBs_->sortByColumn(0, Qt::AscendingOrder);
     main->addWidget(lvDBs_, 1);
@@ -45,6 +48,7 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     cbCreateShortcuts_->setChecked(true);
     cbNoMore_ = new QCheckBox(Q(LangConst("TfrmRegDBList.cbNoMore.Caption", "Příště se už neptat")));
     cbNoMore_->setObjectName("cbNoMore");
+    // Without cbNoMore the list grows and cbCreateShortcuts moves down into its place.
     main->addWidget(cbCreateShortcuts_);
     main->addWidget(cbNoMore_);
     auto* row = new QHBoxLayout;
@@ -77,8 +81,8 @@ void TfrmRegDBList::Load(const std::string& server, const std::vector<TListedDat
         item->setText(3, Q(db.IsCommon));
         item->setText(4, Q(withNames ? db.Name : std::string()));
         item->setCheckState(0, Qt::Checked);
+        for (int column = 0; column < 2; ++column) item->setToolTip(column, item->text(column));
     }
-    lvDBs_->resizeColumnToContents(0);
 }
 
 std::vector<TListedDatabase> TfrmRegDBList::Checked() const {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 
 #include "client/core/connection_rec.h"
@@ -31,6 +34,52 @@ TEST(AboutBoxTest, TheLogoClosesTheBoxButNotTheSplash) {
     QTest::mouseClick(box.findChild<QLabel*>("imLogo"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.windowTitle(), "O aplikaci");
+}
+
+TEST(AboutBoxTest, TheLogoPictureSizesTheBoxWhichIsCentred) {
+    TfrmAbout box;
+    box.show();
+    auto* logo = box.findChild<QLabel*>("imLogo");
+    ASSERT_FALSE(logo->pixmap().isNull());
+    EXPECT_EQ(box.width(), logo->pixmap().width());
+    EXPECT_GT(box.height(), logo->pixmap().height());  // the lines below the logo
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((box.frameGeometry().center() - screenCentre).manhattanLength(), 2);
+}
+
+TEST(AboutBoxTest, DataModuleGivesTheShellIconsOfFilesAndFolders) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "Favorites");
+    test::WriteFile((dir / "a.txt").string(), "a");
+    TfrmDM dm;
+    dm.FavoritesFolder = (dir / "Favorites").string();
+    dm.ilPlaces16.Add(QIcon());
+    dm.DataModuleCreate();
+    EXPECT_EQ(dm.ilPlaces16.Tag, 1);  // the fixed places images
+    EXPECT_EQ(dm.ilPlaces32.Tag, 0);
+    EXPECT_EQ(dm.ilShell16.Count(), 2);  // the program's folder and Favorites
+    EXPECT_EQ(dm.ProgramFolderImage, 0);
+    EXPECT_EQ(dm.FavoritesImage, 1);
+    const int file = dm.ShellImageIndex((dir / "a.txt").string());
+    EXPECT_EQ(file, 2);
+    EXPECT_EQ(dm.ShellImageIndex((dir / "a.txt").string()), file);  // once per path
+    EXPECT_EQ(dm.ilShell32.Count(), dm.ilShell16.Count());
+    EXPECT_FALSE(dm.ilShell16.Image(file).isNull());
+    EXPECT_EQ(dm.ilShell16.Size(), QSize(16, 16));
+    EXPECT_EQ(dm.ilShell32.Size(), QSize(32, 32));
+    EXPECT_EQ(dm.ilHistory.Size(), QSize(14, 14));
+    EXPECT_TRUE(dm.ilShell16.Image(99).isNull());
+
+    TfrmDM without;  // no Favorites folder: both indexes 0
+    without.FavoritesFolder = (dir / "none").string();
+    without.DataModuleCreate();
+    EXPECT_EQ(without.ProgramFolderImage, 0);
+    EXPECT_EQ(without.FavoritesImage, 0);
+
+    TfrmDM templates;  // the 121st action image joins the template images
+    for (int i = 0; i <= 120; ++i) templates.ilActions.Add(QIcon());
+    templates.DataModuleCreate();
+    EXPECT_EQ(templates.ilTemplates16.Count(), 1);
 }
 
 TEST(AboutBoxTest, DataModuleKeepsTheLastUsedValues) {

@@ -14,6 +14,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -217,6 +219,29 @@ TEST_F(ConnectionsWindowTest, FilterHidesClosedDatabasesAndF3Wraps) {
     EXPECT_TRUE(test::WaitUntil([&] { return !frame->FindDatabaseNode(server, "xyz")->isHidden(); }));
 }
 
+TEST_F(ConnectionsWindowTest, DatabaseMovesToAnotherServerOnce) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="a" port="1"><DATABASE alias="sklad" name="/d/s.fdb"/>)"
+         R"(</CONNECTION><CONNECTION server="b" port="2"><DATABASE alias="mzdy"/></CONNECTION></CONNECTIONS>)");
+    QTreeWidgetItem* moved = frame->FindDatabaseNode(Server(0), "sklad");
+    frame->MoveDatabase(moved, Server(1)->child(0));  // dropped on a database: its server takes it
+    EXPECT_EQ(Server(0)->childCount(), 0);
+    ASSERT_EQ(Server(1)->childCount(), 2);
+    EXPECT_EQ(Rec(moved).Server.str(), "b");
+    EXPECT_EQ(Rec(moved).Port.str(), "2");
+    EXPECT_EQ(frame->Tree()->currentItem(), moved);
+    EXPECT_TRUE(WellFormed(file()));
+    EXPECT_EQ(XPath(file(), "count(//CONNECTION[@server=\"a\"]/DATABASE)"), "0");
+    EXPECT_EQ(XPath(file(), "string(//CONNECTION[@server=\"b\"]/DATABASE[@alias=\"sklad\"]/@name)"), "/d/s.fdb");
+
+    // A server that has the alias already keeps both as they are.
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="a" port="1"><DATABASE alias="x"/></CONNECTION>)"
+         R"(<CONNECTION server="b" port="2"><DATABASE alias="x"/></CONNECTION></CONNECTIONS>)");
+    frame->MoveDatabase(Server(0)->child(0), Server(1));
+    EXPECT_EQ(Server(0)->childCount(), 1);
+    EXPECT_EQ(Server(1)->childCount(), 1);
+    EXPECT_EQ(XPath(file(), "count(//DATABASE)"), "2");
+}
+
 TEST_F(ConnectionsWindowTest, LookupsAndMenusForOtherWindows) {
     Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050">)"
          R"(<DATABASE alias="A"/><DATABASE alias="B"/></CONNECTION><CONNECTION server="Srv" port="4051"/></CONNECTIONS>)");
@@ -338,6 +363,83 @@ TEST(ConnectionsWindowHostTest, SwitchesAndHeightComeBackFromTheDesktop) {
     host.close();
     EXPECT_FALSE(host.isVisible());
     EXPECT_EQ(&host.Frame(), &frame);
+}
+
+TEST(ConnectionsWindowHostTest, TypingSearchesTheTreeAndShowsTheTextInTheStatusBar) {
+    test::TempDir dir;
+    test::WriteFile((dir / "Connections.xml").string(),
+                    R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="alfa" port="1">)"
+                    R"(<DATABASE alias="Sklad"/><DATABASE alias="Mzdy"/></CONNECTION>)"
+                    R"(<CONNECTION server="beta" port="2"/></CONNECTIONS>)");
+    TConnectionsFrameOptions options;
+    options.ConnectionsFile = (dir / "Connections.xml").string();
+    options.LogFolder = dir.str();
+    options.StartLogWriter = false;
+    TfrmConns host(nullptr, options);
+    host.show();
+    TfrmConnections& frame = host.Frame();
+    frame.RefreshConnections();
+    QTreeWidget* tree = frame.Tree();
+    auto* status = host.findChild<QStatusBar*>("StatusBar");
+    ASSERT_NE(status, nullptr);
+    const auto alias = [&] { return tree->currentItem() ? tree->currentItem()->text(0).toStdString() : std::string(); };
+
+    QTest::keyClicks(tree, "mZ");  // a database by its alias, ignoring case
+    EXPECT_EQ(alias().rfind("Mzdy", 0), 0u) << alias();
+    EXPECT_EQ(status->currentMessage().toStdString(), "Hledání: mZ");
+    EXPECT_TRUE(test::WaitUntil([&] { return frame.SearchText().isEmpty(); }));  // the pause ends the search
+    EXPECT_TRUE(status->currentMessage().isEmpty());
+
+    QTest::keyClicks(tree, "BE");  // a server by its name
+    EXPECT_EQ(frame.RecordOf(tree->currentItem())->Server.str(), "beta");
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_TRUE(frame.SearchText().isEmpty());
+    QTest::keyClicks(tree, "q");  // no match: the focus stays
+    EXPECT_EQ(frame.RecordOf(tree->currentItem())->Server.str(), "beta");
+}
+
+TEST(ConnectionsWindowHostTest, HotTrackingOpensOnASingleClickAndTheTreeTakesItsColour) {
+    test::TempDir dir;
+    test::WriteFile((dir / "Connections.xml").string(),
+                    R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="alfa" port="1">)"
+                    R"(<DATABASE alias="Sklad"/></CONNECTION></CONNECTIONS>)");
+    TConnectionsFrameOptions options;
+    options.ConnectionsFile = (dir / "Connections.xml").string();
+    options.LogFolder = dir.str();
+    options.StartLogWriter = false;
+    TfrmConns host(nullptr, options);
+    host.resize(400, 600);
+    host.show();
+    TfrmConnections& frame = host.Frame();
+    frame.RefreshConnections();
+    QTreeWidget* tree = frame.Tree();
+    QTreeWidgetItem* server = tree->topLevelItem(0);
+    server->setExpanded(false);
+    const auto click = [&] {
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(server).center());
+    };
+    click();  // without hot tracking a click only focuses
+    EXPECT_FALSE(server->isExpanded());
+    EXPECT_FALSE(frame.HotTrack());
+
+    host.UseHotTrack = true;
+    host.TreeColor = QColor(Qt::yellow);
+    host.AfterOptionsChange();
+    EXPECT_TRUE(frame.HotTrack());
+    EXPECT_EQ(tree->palette().color(QPalette::Base), QColor(Qt::yellow));
+    click();  // a server with databases: the click acts as a double click
+    EXPECT_TRUE(server->isExpanded());
+
+    // The database under the mouse is underlined in the hot colour.
+    QTreeWidgetItem* database = server->child(0);
+    emit tree->itemEntered(database, 0);
+    EXPECT_EQ(frame.HotNode(), database);
+    EXPECT_TRUE(database->font(0).underline());
+    EXPECT_EQ(database->foreground(0).color(), frame.palette().color(QPalette::Link));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(tree->viewport(), &leave);
+    EXPECT_EQ(frame.HotNode(), nullptr);
+    EXPECT_FALSE(database->font(0).underline());
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
+#include "client/ui/connections/reg_db_list_dialog.h"
+#include "client/ui/main_form_host.h"
 #include "common/files/password_form.h"
+#include "common/language/language_manager.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -114,6 +118,61 @@ TEST(DatabaseDialogTest, ConnectedDatabaseOnlyLetsAnAdministratorChangeTheKind) 
     test::ClickOnModal("sbCancel");
     TDatabasePart part = Demo();
     EXPECT_FALSE(DatabaseDialog(part, nullptr, false, true, kRegistered));
+}
+
+// Only the help call matters here; the main window gives the rest later.
+struct HelpHost : IMainFormHost {
+    HelpHost() { SetMainFormHost(this); }
+    ~HelpHost() override { SetMainFormHost(nullptr); }
+    int ExecuteRequest(std::unique_ptr<TOMS_Request>&) override { return 0; }
+    void BringFormToTop(TQVC_Form*) override {}
+    void NavigateAppLink(const std::string&, QObject*) override {}
+    void ShowHelp(const std::string& topic) override { topics.push_back(topic); }
+    void ShowHelpWindow(const std::string&) override {}
+    void NotifyFormClosed(TQVC_Form*) override {}
+    void PopupSourceDatabases(QPoint) override {}
+    void UpdateWindowList(QObject*, int, int) override {}
+    void WindowListChanged(TQVC_Form*, TWindowListChange) override {}
+    TQVC_Form* ActiveChildForm() const override { return nullptr; }
+    TQVC_Form* MainForm() const override { return nullptr; }
+    std::vector<std::string> topics;
+};
+
+TEST(DatabaseDialogTest, HelpShowsTheConnectionsPageOfTheLanguage) {
+    TfrmDatabase dialog;
+    dialog.Load(Demo(), std::nullopt, false, true, kRegistered);
+    Child<QPushButton>(dialog, "btnHelp")->click();  // without a main window: nothing happens
+    HelpHost host;
+    Child<QPushButton>(dialog, "btnHelp")->click();
+    const std::string language = LanguageManager().GetLangID();
+    EXPECT_EQ(host.topics,
+              std::vector<std::string>{"../../Common/" + (language.empty() ? "CZ" : language) + "/Connections.htm"});
+}
+
+TEST(DatabaseDialogTest, RegistrationListGrowsWhenTheNoMoreBoxIsHidden) {
+    const std::vector<TListedDatabase> listed{{"/d/demo.fdb", "DEMO", "Ukázka", "UTF8", "1"}, {"/d/x.fdb", "", "", "", ""}};
+    struct Shown {
+        int listHeight;
+        QRect shortcuts;
+        QRect noMore;
+    };
+    const auto show = [&](bool noMore) {
+        TfrmRegDBList dialog;
+        dialog.Load("srv", listed, true, "Nové databáze", noMore);
+        dialog.resize(420, 360);
+        dialog.show();
+        auto* list = Child<QTreeWidget>(dialog, "lvDBs");
+        EXPECT_EQ(list->topLevelItem(0)->text(0), "DEMO");
+        EXPECT_EQ(list->topLevelItem(1)->text(0), "Databáze č. 1");
+        EXPECT_EQ(list->topLevelItem(0)->toolTip(1), "Ukázka");
+        EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+        return Shown{list->height(), Child<QCheckBox>(dialog, "cbCreateShortcuts")->geometry(),
+                     Child<QCheckBox>(dialog, "cbNoMore")->geometry()};
+    };
+    const Shown with = show(true);
+    const Shown without = show(false);
+    EXPECT_GT(without.listHeight, with.listHeight);
+    EXPECT_EQ(without.shortcuts.top(), with.noMore.top());  // it takes the hidden box's place
 }
 
 }  // namespace

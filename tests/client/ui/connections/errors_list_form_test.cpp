@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/input_line_dialog.h"
 #include "support/qt/modal_driver.h"
 
@@ -32,6 +34,26 @@ TEST(ErrorsListTest, NewestFirstFocusedAndAtMostOneHundred) {
     window.Closing = true;  // the program ends: nothing more is taken
     window.AddError(ekError, "srv", "a", "c", "m");
     EXPECT_EQ(list->topLevelItemCount(), 0);
+}
+
+TEST(ErrorsListTest, EmptyListShowsItsTextCentred) {
+    TfrmErrorsList window;
+    window.resize(500, 400);
+    auto* list = window.findChild<TEmptyTextTree*>("vstList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->EmptyText.isEmpty());
+    const QImage withText = list->viewport()->grab().toImage();
+    const QString text = list->EmptyText;
+    list->EmptyText.clear();
+    const QImage blank = list->viewport()->grab().toImage();
+    EXPECT_NE(withText, blank);
+    // The text sits in the middle: the top rows of the area stay blank.
+    EXPECT_EQ(withText.copy(0, 0, withText.width(), 10), blank.copy(0, 0, blank.width(), 10));
+    list->EmptyText = text;
+    window.AddError(ekError, "srv", "a", "c", "m");
+    const QImage withRow = list->viewport()->grab().toImage();
+    list->EmptyText.clear();
+    EXPECT_EQ(withRow, list->viewport()->grab().toImage());  // with rows the text is not drawn at all
 }
 
 TEST(ErrorsListTest, InputLineCancelKeepsTheValue) {
