@@ -85,7 +85,8 @@ TEST(DocFrame, AFileDroppedOnTheHostBecomesTheValue) {
         data.Kind = 10;
         data.OwnerKey = {1, 2};
         TfrmDocFrame::TBinding binding;
-        binding.PropData = &data;  // a new value: nothing to load
+        binding.Key = {0, 6};  // no connection: the load fails, the host stays usable
+        binding.PropData = &data;
         binding.ReadOnly = c.readOnly;
         TQuietHost host;
         host.Initialize(nullptr, nullptr, binding, {});
