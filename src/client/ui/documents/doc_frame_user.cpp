@@ -6,12 +6,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 
 #include <cerrno>
 #include <cstring>
 
 #include "client/ui/documents/doc_cache_files.h"
 #include "client/ui/documents/doc_form.h"
+#include "client/ui/documents/doc_frame_hint.h"
 #include "client/ui/documents/doc_kind_frame.h"
 #include "client/ui/documents/doc_open_filter.h"
 #include "client/ui/documents/doc_paste.h"
@@ -181,12 +183,18 @@ void TfrmDocFrame::ShellOpen(const std::string& command) {
 
 void TfrmDocFrame::RebuildOpenWith() {
     pumOpenWith->clear();
+    if (!OpenWithHint.empty()) acOpenWith->setToolTip(QString::fromStdString(OpenWithHint));
     try {
         FillOpenWithMenu(Value.Extension, *pumOpenWith);
     } catch (const std::exception&) {
         return;  // nothing offered
     }
-    for (QAction* a : pumOpenWith->actions()) {
+    if (OpenWithHint.empty()) OpenWithHint = acOpenWith->toolTip().toStdString();
+    const QList<QAction*> entries = pumOpenWith->actions();
+    // The first entry's program (its application name) joins the hint.
+    acOpenWith->setToolTip(QString::fromStdString(
+        OpenWithHintFor(OpenWithHint, entries.isEmpty() ? std::string() : entries.first()->text().toStdString())));
+    for (QAction* a : entries) {
         if (a == pumOpenWith->defaultAction()) a->setText(QString::fromStdString(LangConst("STR_SHELL_OPEN", "open")));
         const std::string command = OpenWithCommand(*a);
         connect(a, &QAction::triggered, this, [this, command] { ShellOpen(command); });
