@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -50,6 +51,8 @@ void TfrmDocForm::OpenValue(TConnectionRec* connection, const TfrmDocFrame::TBin
     DocFrame = new TfrmDocFrame(this);
     DocFrame->Initialize(this, connection, binding, std::move(callbacks));
     layout()->addWidget(DocFrame);
+    // The host's status bar becomes the window's, under the document.
+    layout()->addWidget(DocFrame->StatusBar);
     FillMenus();
     DocFrame->BeginLoad();
 }

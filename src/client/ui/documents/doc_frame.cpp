@@ -74,6 +74,8 @@ TfrmDocFrame::~TfrmDocFrame() {
     TimerWait.stop();
     ClearSendProgress();
     DropKindFrame();
+    // A status bar lent to the window goes with the host.
+    if (StatusBar && !isAncestorOf(StatusBar)) delete StatusBar;
     for (const fs::path& file : DeleteList_) {
         std::error_code ec;
         fs::remove(file, ec);
