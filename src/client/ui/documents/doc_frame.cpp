@@ -322,7 +322,9 @@ void TfrmDocFrame::ShowDocument() {
     const bool exists = HasFile(file);
     TDocFrameClass cls = GetDocumentFrameClass(Value.Kind == kKindLongString ? "txt" : Value.Extension, false);
     if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindImage) cls = TDocFrameClass::Image;
-    if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindDocument) {
+    // A new document value (no key yet) starts in the format the user chose;
+    // a cleared one keeps no extension, so the post stores none.
+    if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindDocument && Value.Key.IsEmpty()) {
         Value.Extension = NewDocumentExtension(DocViewSettings().DocNewAs);
         cls = GetDocumentFrameClass(Value.Extension, false);
     }
