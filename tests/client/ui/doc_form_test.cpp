@@ -44,6 +44,7 @@ TEST(DocFrame, DocumentWindowIsTopLevelWithTheHostsActions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host->IsLoading(); }));
     EXPECT_NE(host->DocFrame(), nullptr);  // a new picture value opens in the image frame
     EXPECT_TRUE(host->InOwnWindow());
+    EXPECT_EQ(host->objectName(), "frmDocFrame1");
     const QList<QAction*> document = form->miDocument->actions();
     for (QAction* a : {host->acPost, host->acClear, host->acOpen, host->acSaveCopy, host->acPrintPreview, host->acPrint,
                        host->acNewWindow, host->acOpenWith})
