@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QBuffer>
 #include <QImage>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
+#include <QStatusBar>
 #include <QPointer>
 #include <QTest>
 
@@ -41,6 +44,7 @@ TEST(DocFrame, DocumentWindowIsTopLevelWithTheHostsActions) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !host->IsLoading(); }));
     EXPECT_NE(host->DocFrame(), nullptr);  // a new picture value opens in the image frame
     EXPECT_TRUE(host->InOwnWindow());
+    EXPECT_EQ(host->objectName(), "frmDocFrame1");
     const QList<QAction*> document = form->miDocument->actions();
     for (QAction* a : {host->acPost, host->acClear, host->acOpen, host->acSaveCopy, host->acPrintPreview, host->acPrint,
                        host->acNewWindow, host->acOpenWith})
@@ -48,6 +52,10 @@ TEST(DocFrame, DocumentWindowIsTopLevelWithTheHostsActions) {
     for (QAction* a : {host->acCut, host->acCopy, host->acPaste})
         EXPECT_TRUE(form->miEdit->actions().contains(a)) << a->objectName().toStdString();
     EXPECT_TRUE(DocFormShowsKey(host->Key(), nullptr));
+    // The status bar is the window's, under the host.
+    EXPECT_EQ(host->StatusBar->parentWidget(), form.data());
+    EXPECT_GT(form->layout()->indexOf(host->StatusBar), form->layout()->indexOf(host));
+    EXPECT_TRUE(host->StatusBar->isAncestorOf(host->edData));
 
     form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.isNull(); }));

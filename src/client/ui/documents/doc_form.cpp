@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -47,11 +48,11 @@ void TfrmDocForm::OpenValue(TConnectionRec* connection, const TfrmDocFrame::TBin
     callbacks.OnNewWindow = std::move(onNewWindow);
     callbacks.OnCaptionChanged = [this](TfrmDocFrame&) { CaptionChanged(); };
     callbacks.OnIconChanged = [this](TfrmDocFrame&) { IconChanged(); };
-    DocFrame = new TfrmDocFrame(this);
-    DocFrame->Initialize(this, connection, binding, std::move(callbacks));
+    DocFrame = TfrmDocFrame::CreateEx(this, this, connection, binding, std::move(callbacks));
     layout()->addWidget(DocFrame);
+    // The host's status bar becomes the window's, under the document.
+    layout()->addWidget(DocFrame->StatusBar);
     FillMenus();
-    DocFrame->BeginLoad();
 }
 
 void TfrmDocForm::FillMenus() {

@@ -15,8 +15,10 @@
 #include "client/core/record_readers.h"
 #include "client/ui/documents/doc_cache_files.h"
 #include "client/ui/documents/doc_frame_classes.h"
+#include "client/ui/documents/doc_frame_name.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_kind_frame.h"
+#include "client/ui/documents/doc_view_settings.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -34,6 +36,13 @@ namespace fs = std::filesystem;
 
 constexpr int kStepDelayMs = 50;
 constexpr int16_t kKindImage = 7;
+
+// User forms name their controls themselves.
+bool IsUserFormOwner(const QObject* owner) {
+    if (!owner) return false;
+    const std::string_view cls = owner->metaObject()->className();
+    return cls.ends_with("TfrmUFDForm") || cls.ends_with("TfrmUFDFormD");
+}
 constexpr int16_t kKindLongString = 16;
 constexpr size_t kLongStringData = 255;
 
@@ -52,6 +61,7 @@ bool TfrmDocFrame::HasFile(const fs::path& file) {
 
 TfrmDocFrame::TfrmDocFrame(QWidget* owner) : TQVC_Frame(owner) {
     setObjectName("frmDocFrame");
+    setAcceptDrops(true);
     TimerWait.setSingleShot(true);
     TimerWait.setInterval(kStepDelayMs);
     connect(&TimerWait, &QTimer::timeout, this, [this] { RunStep(); });
@@ -64,6 +74,8 @@ TfrmDocFrame::~TfrmDocFrame() {
     TimerWait.stop();
     ClearSendProgress();
     DropKindFrame();
+    // A status bar lent to the window goes with the host.
+    if (StatusBar && !isAncestorOf(StatusBar)) delete StatusBar;
     for (const fs::path& file : DeleteList_) {
         std::error_code ec;
         fs::remove(file, ec);
@@ -72,6 +84,7 @@ TfrmDocFrame::~TfrmDocFrame() {
 TfrmDocFrame* TfrmDocFrame::CreateEx(QWidget* owner, QWidget* parent, TConnectionRec* connection,
                                      const TBinding& binding, TCallbacks callbacks) {
     auto* frame = new TfrmDocFrame(owner);
+    if (!IsUserFormOwner(owner)) frame->setObjectName(QString::fromStdString(UniqueNameInOwner(owner, "TfrmDocFrame", frame)));
     frame->Initialize(parent, connection, binding, std::move(callbacks));
     frame->BeginLoad();
     return frame;
@@ -309,6 +322,12 @@ void TfrmDocFrame::ShowDocument() {
     const bool exists = HasFile(file);
     TDocFrameClass cls = GetDocumentFrameClass(Value.Kind == kKindLongString ? "txt" : Value.Extension, false);
     if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindImage) cls = TDocFrameClass::Image;
+    // A new document value (no key yet) starts in the format the user chose;
+    // a cleared one keeps no extension, so the post stores none.
+    if (cls == TDocFrameClass::None && !exists && Value.Kind == kKindDocument && Value.Key.IsEmpty()) {
+        Value.Extension = NewDocumentExtension(DocViewSettings().DocNewAs);
+        cls = GetDocumentFrameClass(Value.Extension, false);
+    }
     // A kind whose frame this build lacks shows as an unknown format.
     if (!IsDocFrameClassAvailable(cls)) cls = TDocFrameClass::None;
     bool loaded = true;
@@ -320,6 +339,7 @@ void TfrmDocFrame::ShowDocument() {
             KindFrame = image;
             KindClass = static_cast<int>(cls);
             PlaceKindFrame();
+            ApplyDocViewSettings(*KindFrame);
         }
         if (exists) loaded = KindFrame->LoadFromFile(file.string());
         else KindFrame->ClearDocument();

@@ -7,7 +7,9 @@
 // per-kind frames only show and edit the local file. A server reply only
 // records its outcome and arms a 50 ms one-shot timer whose tag names the
 // next step, so every step runs outside the reply dispatch.
+#include <QList>
 #include <QTimer>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -27,6 +29,8 @@ class QMenu;
 class QProgressBar;
 class QStatusBar;
 class QToolBar;
+class QDragEnterEvent;
+class QDropEvent;
 
 namespace kx {
 
@@ -91,13 +95,20 @@ public:
     std::string DataText() const;
     void SetDataText(const std::string& text);
     std::string DefaultMask;
+    static constexpr int16_t kKindDocument = 10;  // pkDocument
 
     // The user's steps (what the actions run).
     void Post();
     void Clear();
     void OpenFile();
+    // The open dialog's filter for this value: the document groups for
+    // documents, else the per-kind frame's, else all files.
+    std::string OpenDialogFilter() const;
     // Takes a chosen file as the new value.
     void LoadExternalFile(const std::filesystem::path& file);
+    // Files dropped on the host: the first local file becomes the new value
+    // when the host may open files; false when nothing was taken.
+    bool OpenDroppedFiles(const QList<QUrl>& urls);
     void Paste();
     void SaveCopy();
     // Writes the working file to target; false after an error box.
@@ -117,6 +128,8 @@ public:
     void ProcessStream(TPrcResponse& response) override;
 
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // The message boxes of the host (a test answers them itself).
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
 

@@ -1,16 +1,21 @@
 #include "client/ui/documents/doc_frame.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 
 #include <cerrno>
 #include <cstring>
 
 #include "client/ui/documents/doc_cache_files.h"
 #include "client/ui/documents/doc_form.h"
+#include "client/ui/documents/doc_frame_hint.h"
 #include "client/ui/documents/doc_kind_frame.h"
+#include "client/ui/documents/doc_open_filter.h"
 #include "client/ui/documents/doc_paste.h"
 #include "client/ui/documents/open_with_menu.h"
 #include "common/files/file_formats.h"
@@ -53,15 +58,36 @@ void TfrmDocFrame::Reset() {
     UpdateActions();
 }
 
-void TfrmDocFrame::OpenFile() {
+namespace {
+// Folders last used by the open and save-copy dialogs, shared by all hosts.
+QString RememberedOpenFolder;
+QString RememberedSaveFolder;
+
+QString ExistingFolder(const QString& folder) { return !folder.isEmpty() && QDir(folder).exists() ? folder : QString(); }
+}  // namespace
+
+std::string TfrmDocFrame::OpenDialogFilter() const {
+    if (Value.Kind == kKindDocument) return DocumentOpenFilter();
     std::string filter;
     if (KindFrame) filter = KindFrame->OpenDialogFilter();
-    if (filter.empty()) filter = LangConst("FF_ALL_FILES", "*|*");
+    return filter.empty() ? LangConst("FF_ALL_FILES", "*|*") : filter;
+}
+
+void TfrmDocFrame::OpenFile() {
+    const std::string filter = OpenDialogFilter();
     QStringList parts = QString::fromStdString(filter).split('|');
     QStringList entries;
     for (int i = 0; i + 1 < parts.size(); i += 2) entries << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    const QString chosen = QFileDialog::getOpenFileName(this, {}, {}, entries.join(";;"));
-    if (!chosen.isEmpty()) LoadExternalFile(chosen.toStdString());
+    QString selected;
+    if (Value.Kind == kKindDocument) {
+        const int index = FilterIndexOf(filter, DefaultMask.empty() ? Value.Extension : DefaultMask);
+        if (index > 0 && index <= entries.size()) selected = entries[index - 1];
+    }
+    const QString chosen = QFileDialog::getOpenFileName(this, {}, ExistingFolder(RememberedOpenFolder),
+                                                        entries.join(";;"), &selected);
+    if (chosen.isEmpty()) return;
+    RememberedOpenFolder = QFileInfo(chosen).absolutePath();
+    LoadExternalFile(chosen.toStdString());
 }
 
 void TfrmDocFrame::LoadExternalFile(const fs::path& file) {
@@ -112,8 +138,11 @@ void TfrmDocFrame::SaveCopy() {
     }
     filter += "* (*)";
     const std::string proposed = RemoveInvalidFileNameChars(DataText() + (ext.empty() ? "" : "." + ext));
-    QString chosen = QFileDialog::getSaveFileName(this, {}, QString::fromStdString(proposed), filter);
+    const QString folder = ExistingFolder(RememberedSaveFolder);
+    const QString start = folder.isEmpty() ? QString::fromStdString(proposed) : QDir(folder).filePath(QString::fromStdString(proposed));
+    QString chosen = QFileDialog::getSaveFileName(this, {}, start, filter);
     if (chosen.isEmpty()) return;
+    RememberedSaveFolder = QFileInfo(chosen).absolutePath();
     fs::path target = chosen.toStdString();
     if (!target.has_extension() && !ext.empty()) target += "." + ext;
     SaveCopyFile(target);
@@ -154,12 +183,18 @@ void TfrmDocFrame::ShellOpen(const std::string& command) {
 
 void TfrmDocFrame::RebuildOpenWith() {
     pumOpenWith->clear();
+    if (!OpenWithHint.empty()) acOpenWith->setToolTip(QString::fromStdString(OpenWithHint));
     try {
         FillOpenWithMenu(Value.Extension, *pumOpenWith);
     } catch (const std::exception&) {
         return;  // nothing offered
     }
-    for (QAction* a : pumOpenWith->actions()) {
+    if (OpenWithHint.empty()) OpenWithHint = acOpenWith->toolTip().toStdString();
+    const QList<QAction*> entries = pumOpenWith->actions();
+    // The first entry's program (its application name) joins the hint.
+    acOpenWith->setToolTip(QString::fromStdString(
+        OpenWithHintFor(OpenWithHint, entries.isEmpty() ? std::string() : entries.first()->text().toStdString())));
+    for (QAction* a : entries) {
         if (a == pumOpenWith->defaultAction()) a->setText(QString::fromStdString(LangConst("STR_SHELL_OPEN", "open")));
         const std::string command = OpenWithCommand(*a);
         connect(a, &QAction::triggered, this, [this, command] { ShellOpen(command); });

@@ -1,0 +1,32 @@
+#include "client/ui/documents/doc_view_settings.h"
+#include "client/ui/documents/doc_image.h"
+#include "client/ui/documents/doc_kind_frame.h"
+
+namespace kx {
+
+TDocViewSettings& DocViewSettings() {
+    static TDocViewSettings settings;
+    return settings;
+}
+
+std::string NewDocumentExtension(int docNewAs) {
+    switch (docNewAs) {
+        case 0: return "htm";
+        case 1: return "rtf";
+        default: return "txt";
+    }
+}
+
+void ApplyDocViewSettings(TDocKindFrame& frame) {
+    // Frames of other kinds take their settings once this build has them.
+    if (auto* image = dynamic_cast<TfrmDocImage*>(&frame); image && !DocViewSettings().ZoomFit) image->SetZoomMode();
+}
+
+bool PreviewDocumentFile(TDocKindFrame& frame, const std::string& fileName) {
+    ApplyDocViewSettings(frame);
+    return frame.LoadFromFile(fileName);
+}
+
+void ClearDocumentFrame(TDocKindFrame& frame) { frame.ClearDocument(); }
+
+}  // namespace kx
