@@ -310,7 +310,7 @@ void TReportEngine::StoreResultsInContainer(const THKStreams& entries) {
     // Results started empty with this run and holds the barcode pictures.
     for (int i = 0; i < entries.Count(); ++i) {
         const std::string& name = entries.Name(i);
-        if (SameTextAscii(name, kReportQueryResultEntry)) {
+        if (SameTextAscii(name, kQueryResultEntry)) {
             QueryResult = entries.Data(i);
             AddEntry(QueryResultFile, entries.Data(i), DocumentURL == QueryResultFile);
         } else if (IsContainedEntryName(name)) {
@@ -328,7 +328,7 @@ void TReportEngine::StoreResultsOnDisk(const THKStreams& entries) {
     bool faulty = false;
     for (int i = 0; i < entries.Count(); ++i) {
         const std::string& name = entries.Name(i);
-        if (SameTextAscii(name, kReportQueryResultEntry)) {
+        if (SameTextAscii(name, kQueryResultEntry)) {
             const std::string& data = entries.Data(i);
             faulty = AsciiLowerCase(data).find("<_exception>") != std::string::npos;
             if (faulty) State = rsCanceled;

@@ -21,6 +21,7 @@
 #include <string>
 
 #include "common/streams/hk_streams.h"
+#include "common/templates/query_template.h"
 #include "common/templates/report_template.h"
 #include "common/text/param_list.h"
 
@@ -44,9 +45,6 @@ enum : uint8_t {
 
 // The entry name prefix of the document a viewer is to show.
 inline constexpr std::string_view kInlineReportPrefix = "INLINEREPORT_";
-// The entry of a query result container that holds the result document
-// (the query engine names the same entry).
-inline constexpr std::string_view kReportQueryResultEntry = "QUERYRESULT";
 
 class TReportEngine;
 

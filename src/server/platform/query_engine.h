@@ -32,8 +32,6 @@ namespace kx {
 class TIBDatabase;
 class TIBTransaction;
 
-inline constexpr std::string_view kQueryResultEntry = "QUERYRESULT";
-
 enum TQueryEngineState : int {
     qesIdle = 0,
     qesLoading = 1,

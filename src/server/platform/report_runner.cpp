@@ -1,6 +1,5 @@
 #include "server/platform/report_runner.h"
 
-#include <mutex>
 #include <sstream>
 
 #include "common/templates/report_engine.h"
@@ -10,14 +9,6 @@
 namespace kx {
 
 namespace {
-
-std::mutex queryRunLock;
-TQueryTemplateRun queryRun;
-
-TQueryTemplateRun CurrentQueryRun() {
-    std::lock_guard lock(queryRunLock);
-    return queryRun;
-}
 
 // A stored template by its storage; the caller sees an empty stream when it
 // cannot be read.
@@ -31,51 +22,15 @@ void LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, in
 
 void ExecuteQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
                           std::string& errorText, const StringList& params, const std::string& paramText) {
-    const TQueryTemplateRun run = CurrentQueryRun();
-    if (!run) {
-        errorText = "Query templates cannot be run by this server.";
-        return;
-    }
     try {
-        run(platform, query, result, errorText, {}, params, paramText);
+        platform.ExecuteQueryTemplate(query, result, errorText, {}, params, paramText);
     } catch (const std::exception& e) {
         result.clear();
         errorText += (errorText.empty() ? "" : " ") + std::string(e.what());
     }
 }
 
-// Nested items of a 4.x report: "TEMPLATE" adds a stored template to the
-// result; configuration items and executed templates wait for their engines.
-bool LoadReportSubTemplate(TPlatform& platform, TReportEngine& engine, const std::string& item,
-                           std::string& errorText, THKStreams& files, StringList& params) {
-    if (!platform.Is4x()) return true;
-    if (item == "CONFIG" || item == "CONF_TEMPLATE") {
-        errorText = "ProcessSubCmds " + item + ": configuration items cannot be read by this server.";
-        return false;
-    }
-    if (item != "TEMPLATE") return true;
-    const std::string location = ParamValue(params, "location"), ext = ParamValue(params, "ext");
-    std::ostringstream out;
-    std::string lastUpdate;
-    const std::string text =
-        SolIdPair(engine.SolID) + "," + QuotedPair("location=" + location) + "," + QuotedPair("extension=" + ext);
-    if (!platform.GetTemplate(text, out, errorText, lastUpdate)) return false;
-    SetParamValue(params, "last_update", lastUpdate);
-    if (ParamValue(params, "filename").empty()) SetParamValue(params, "filename", location + "." + ext);
-    if (ParamValue(params, "execute") == "1") {
-        errorText = "ProcessSubCmds " + item + ": execute template TODO.";
-        return false;
-    }
-    files.AddStream(ParamValue(params, "filename"), out.str());
-    return true;
-}
-
 }  // namespace
-
-void SetQueryTemplateRun(TQueryTemplateRun run) {
-    std::lock_guard lock(queryRunLock);
-    queryRun = std::move(run);
-}
 
 TReportLoaders PlatformReportLoaders(TPlatform& platform) {
     TReportLoaders l;
@@ -91,7 +46,7 @@ TReportLoaders PlatformReportLoaders(TPlatform& platform) {
     };
     l.LoadReportSubTemplate = [&platform](TReportEngine& engine, const std::string& item, std::string& error,
                                           THKStreams& files, StringList& params) {
-        return LoadReportSubTemplate(platform, engine, item, error, files, params);
+        return platform.ProcessSubCmds(engine.SolID, item, error, files, params);
     };
     return l;
 }

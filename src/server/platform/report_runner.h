@@ -34,23 +34,9 @@ struct TReportLoaders {
         LoadReportSubTemplate;
 };
 
-// Runs the stored query template of a report (found by its storage, the
-// solution id being the SOL_ID of params), its parameter values taken from
-// params without asking, and writes its uncompressed result container (the
-// result document as the entry QUERYRESULT) into result, or sets errorText
-// ("Template not found." for a missing template). formData: the user form
-// data some callers hand on (empty for reports).
-using TQueryTemplateRun =
-    std::function<void(TPlatform& platform, const TTemplateStorage& query, std::string& result,
-                       std::string& errorText, const std::string& formData, const StringList& params,
-                       const std::string& paramText)>;
-
-// How every report run of this process runs query templates; set once at
-// start-up. Unset: a report with a query fails with a clear text.
-void SetQueryTemplateRun(TQueryTemplateRun run);
-
 // The platform's loaders: templates through GetTemplate, queries through the
-// query template run, nested items through LoadReportSubTemplate.
+// platform's query engine (ExecuteQueryTemplate), nested items through
+// ProcessSubCmds.
 TReportLoaders PlatformReportLoaders(TPlatform& platform);
 
 // paramText: the report's location, user, SOL_ID and parameter values;

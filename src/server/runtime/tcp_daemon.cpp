@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <asio/ip/address.hpp>
+#include <asio/post.hpp>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -13,10 +14,12 @@
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
+#include "common/files/version_info.h"
 #include "common/language/language_manager.h"
 #include "server/platform/engine_hooks.h"
 #include "server/runtime/command_hash.h"
 #include "server/runtime/server_texts.h"
+#include "server/runtime/update_check_service.h"
 
 namespace kx {
 namespace {
@@ -73,6 +76,7 @@ TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringLis
       stopGrace_(io) {}
 
 TTcpDaemon::~TTcpDaemon() {
+    updateCheck_.reset();
     for (const TSession& session : clients_) session->Abort();
 }
 
@@ -90,6 +94,7 @@ bool TTcpDaemon::Start() {
         active_ = true;
         WriteServerLog(ServerText(srv_text::ServerStarted) + " [" + bannerText_ + "]", log_level::Info);
         Accept();
+        StartUpdateCheck();
     } catch (const std::exception& e) {
         WriteServerLog(e.what(), log_level::Error);
         std::error_code ignored;
@@ -103,6 +108,17 @@ void TTcpDaemon::LoadFilterExtensionFiles() {
     std::string error;
     if (!LoadFilterExtensionLists((std::filesystem::path(GetModuleFolder()) / "Templates").string(), error))
         WriteServerLog("Load filter extensions failed. " + error, log_level::Error);
+}
+
+// No address configured, nothing fetched: a server never reaches out on its own
+// unless its administrator asked for it.
+void TTcpDaemon::StartUpdateCheck() {
+    TUpdateSettings settings = ReadUpdateSettings(GetServerIniFileName());
+    if (settings.WWW.empty()) return;
+    TUpdateCheckContext context{std::move(settings), TUpdateFolders::Default(), {},
+                                [this](std::function<void()> call) { asio::post(io_, std::move(call)); },
+                                MakeAsioCheckTimer(io_), {}};
+    updateCheck_ = std::make_unique<TServerWWWCheck>(ProgramVersionInfo().GetFileVersion(), std::move(context));
 }
 
 void TTcpDaemon::OpenServerLog() {
@@ -137,6 +153,7 @@ void TTcpDaemon::Stop() {
         std::error_code ignored;
         acceptRetry_.cancel();
         acceptor_.close(ignored);
+        updateCheck_.reset();
         WriteServerLog(shutdown + " end", log_level::Info);
         log_.Close();
         AbortAfterGrace();

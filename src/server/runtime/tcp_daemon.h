@@ -27,6 +27,8 @@
 
 namespace kx {
 
+class TServerWWWCheck;
+
 struct TDaemonSettings {
     std::string Port = "4050";
     std::string Addr = "0.0.0.0";
@@ -125,6 +127,7 @@ private:
     void ReportCommandException(TWSClientInstance& session, const std::exception& error,
                                 const std::string& requestId);
     void WriteToEveryJournal(std::string_view text, int level);
+    void StartUpdateCheck();
 
     asio::io_context& io_;
     TDaemonSettings settings_;
@@ -148,6 +151,9 @@ private:
     std::vector<TSession> clients_;
     TServerLog log_;
     TCommandRoutes routes_;
+    // Checks the vendor's update service while listening, when
+    // ProductSrv.ini names its address.
+    std::unique_ptr<TServerWWWCheck> updateCheck_;
 };
 
 // The class name of an exception as the daemon reports it: the real (demangled)

@@ -128,9 +128,14 @@ bool TWWWEngine4::GetWWWVersions(std::string_view params, std::string& document,
         std::string www = ParamValue(list, "WWW"), service = ParamValue(list, "service");
         if (ParamValue(list, "cfg") == "1") {
             if (!settings_.WWW.empty()) www = settings_.WWW;
-            if (www.empty()) www = kDefaultUpdateAddress;
             if (!settings_.service.empty()) service = settings_.service;
             if (service.empty()) service = kDefaultUpdateService;
+        }
+        // Nothing is fetched from an address nobody configured.
+        if (www.empty()) {
+            error = "ERROR: no update address ([Updates] WWW)";
+            document = VersionsErrorDocument(error);
+            return false;
         }
         const THttpResult r = HttpGet(BaseAddress(www) + service, settings_.MaxDownload);
         if (!r.responded || !r.error.empty()) {

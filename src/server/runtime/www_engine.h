@@ -11,8 +11,6 @@
 
 namespace kx {
 
-// The update service's data address when ProductSrv.ini names none.
-inline constexpr std::string_view kDefaultUpdateAddress = "http://www.brandel.cz/data";
 inline constexpr std::string_view kDefaultUpdateService = "versions.xml";
 // Largest version document or setup file the server downloads.
 inline constexpr int64_t kDefaultMaxUpdateDownload = 512LL * 1024 * 1024;

@@ -33,7 +33,7 @@ const std::string kResult = "<ROWS><ROW><VAL>5</VAL></ROW></ROWS>";
 
 std::string ResultContainer(const std::string& result, const StringList& extraNames = {}) {
     THKStreams c;
-    c.AddStream(kReportQueryResultEntry, result);
+    c.AddStream(kQueryResultEntry, result);
     for (const std::string& name : extraNames) c.AddStream(name, "extra");
     return c.SaveToString();
 }

@@ -4,32 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "common/templates/report_engine.h"
-#include "common/text/whole_number.h"
-#include "common/xml/xml_document.h"
 #include "server/platform/report_runner.h"
 #include "stored_item_test_support.h"
 
 namespace kx::test {
 namespace {
-
-// The query templates of these tests: the select of an SQL element of the
-// stored template, run with the platform's plain select (standing in for the
-// platform's query engine).
-void RunSqlQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
-                         std::string& errorText, const std::string&, const StringList& params, const std::string&) {
-    std::ostringstream stored, out;
-    std::string lastUpdate;
-    if (!platform.GetTemplate(BuildTemplateParams(query, 2, -1) + "," + SolIdPair(WholeNumberOr(
-                                  ParamValue(params, "SOL_ID"), 0)),
-                              stored, errorText, lastUpdate))
-        return;
-    const XmlDocument doc = XmlDocument::LoadMemory(stored.str());
-    if (!platform.SqlSelect(doc.root().child("SQL").text(), out, errorText, false)) return;
-    THKStreams container;
-    container.Compressed = false;
-    container.AddStream(kReportQueryResultEntry, out.str());
-    container.SaveToStream(result);
-}
 
 const std::string kStyleSheet =
     "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
@@ -54,14 +33,6 @@ const char* kGraph =
 
 class ReportRunner : public StoredItemsDb {
 protected:
-    void SetUp() override {
-        StoredItemsDb::SetUp();
-        SetQueryTemplateRun(RunSqlQueryTemplate);
-    }
-    void TearDown() override {
-        SetQueryTemplateRun(nullptr);
-        StoredItemsDb::TearDown();
-    }
     std::string Sol() const { return Is4x() ? ",SOL_ID=1" : ""; }
     void Store(const std::string& location, const std::string& doc) {
         ASSERT_TRUE(admin.SaveTemplate(doc, "location=" + location + Sol(), error)) << location << ": " << error;
@@ -104,14 +75,9 @@ TEST_P(ReportRunner, FailuresGiveTheRunsText) {
     EXPECT_FALSE(Run("location=Sales", container));
     EXPECT_EQ(error, "Template not found.");
 
-    Store("SalesQ", kQuery);
-    SetQueryTemplateRun([](TPlatform&, const TTemplateStorage&, std::string&, std::string&, const std::string&,
-                           const StringList&, const std::string&) { throw EReportError("broken"); });
+    Store("SalesQ", "<?xml version=\"1.0\"?><QUERY><SQL>select broken from nowhere</SQL></QUERY>");
     EXPECT_FALSE(Run("location=Sales", container));
-    EXPECT_EQ(error, "broken");
-    SetQueryTemplateRun(nullptr);
-    EXPECT_FALSE(Run("location=Sales", container));
-    EXPECT_EQ(error, "Query templates cannot be run by this server.");
+    EXPECT_FALSE(error.empty());
 
     // A template given with the request needs no stored one.
     const std::string given = "<?xml version=\"1.0\"?><REPORT><MAIN kind=\"html\"><![CDATA[<b>$X</b>]]></MAIN>"

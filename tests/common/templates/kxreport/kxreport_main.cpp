@@ -68,7 +68,7 @@ std::string Run(const Options& o) {
             return;
         }
         kx::THKStreams container;
-        container.AddStream(kx::kReportQueryResultEntry, LoadFile(o.queryFile));
+        container.AddStream(kx::kQueryResultEntry, LoadFile(o.queryFile));
         container.SaveToStream(result);
     };
     engine.OnLoadGraphTemplate = [&](kx::TReportGraph& graph, std::string& stream) {
