@@ -8,6 +8,7 @@
 #include <streambuf>
 
 #include "counting_stream.h"
+#include "items_table.h"
 #include "server/db/ib_database.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/dataset_sql.h"
@@ -28,23 +29,7 @@ struct SelectFixture {
     TIBSQL query{&database, &transaction};
 
     SelectFixture() {
-        db.Run(R"(
-create table ITEMS (ID integer not null primary key, NAME varchar(60), PRICE double precision,
-                    CREATED timestamp, NOTE varchar(200));
-commit;
-set term ^;
-execute block as
-declare i integer = 1;
-begin
-  while (i <= 100000) do begin
-    insert into ITEMS values (:i, 'Položka číslo ' || :i, :i * 1.25,
-                              dateadd(:i second to timestamp '2024-02-29 00:00:00'),
-                              'Příliš žluťoučký kůň úpěl ďábelské ódy <&>');
-    i = i + 1;
-  end
-end^
-set term ;^
-commit;)");
+        db.Run(bench::kItemsTableScript);
         database.Params = db.Params();
         database.Open();
         transaction.StartTransaction();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "counting_stream.h"
+#include "items_table.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
@@ -29,24 +30,8 @@ struct Fixture {
     Fixture() {
         path = test::CreateSchemaDatabase(dir.path());
         test::FbTestDb db(test::FbTestDb::ExistingFile{}, path);
-        db.Run(R"(
-create table ITEMS (ID integer not null primary key, NAME varchar(60), PRICE double precision,
-                    CREATED timestamp, NOTE varchar(200));
-commit;
-set term ^;
-execute block as
-declare i integer = 1;
-begin
-  while (i <= 100000) do begin
-    insert into ITEMS values (:i, 'Položka číslo ' || :i, :i * 1.25,
-                              dateadd(:i second to timestamp '2024-02-29 00:00:00'),
-                              'Příliš žluťoučký kůň úpěl ďábelské ódy <&>');
-    i = i + 1;
-  end
-end^
-set term ;^
-insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');
-commit;)");
+        db.Run(std::string(bench::kItemsTableScript) +
+               "insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');\ncommit;");
         std::string error, version, type;
         if (!platform.Login("bench", path, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) std::abort();
         const std::string doc = std::string("<?xml version=\"1.0\"?><QUERY name=\"Items\">") +

@@ -46,6 +46,18 @@ bool SolutionOf(const std::string& params, int64_t& solID) {
     return true;
 }
 
+// The solution a 4.x request must name: false with the error text when it
+// names none or no number.
+bool RequiredSolution(const std::string& params, int64_t& solID, std::string& errorText) {
+    try {
+        if (SolutionOf(params, solID)) return true;
+        errorText = kUndefinedSolId;
+    } catch (const std::exception& e) {
+        errorText = e.what();
+    }
+    return false;
+}
+
 // The child named name of parent that is not deleted; false when there is none.
 bool FindChild4(TPlatform& p, int64_t solID, int64_t parent, const std::string& name, int64_t& id) {
     TPlatformSQL q(p,
@@ -201,17 +213,7 @@ bool TPlatform::ObjectKeyByPath(std::string& text, std::string& errorText) {
     int64_t solID = 0;
     if (Is4x()) {
         path = ParamValue(ParseParamsText(text), "path");
-        bool defined = false;
-        try {
-            defined = SolutionOf(text, solID);
-        } catch (const std::exception& e) {
-            errorText = e.what();
-            return false;
-        }
-        if (!defined) {
-            errorText = kUndefinedSolId;
-            return false;
-        }
+        if (!RequiredSolution(text, solID, errorText)) return false;
     }
     const std::vector<std::string> names = PathNames(path);
     return RunInOwnTransaction(*this, errorText, true, [&] {
@@ -264,17 +266,7 @@ bool TPlatform::GetClassDetail(std::vector<std::string>& list, std::string& erro
 bool TPlatform::GetDeletedObjectsBinary(const std::string& params, std::ostream& out, std::string& errorText) {
     int64_t solID = 0;
     if (Is4x()) {
-        bool defined = false;
-        try {
-            defined = SolutionOf(params, solID);
-        } catch (const std::exception& e) {
-            errorText = e.what();
-            return false;
-        }
-        if (!defined) {
-            errorText = kUndefinedSolId;
-            return false;
-        }
+        if (!RequiredSolution(params, solID, errorText)) return false;
     }
     const std::string sql = Is4x() ? "select T.SOL_ID, O.OBJECT_ID from OBJECTS O join OBJECT_TREE T on "
                                      "T.OBJECT_ID=O.OBJECT_ID and T.SOL_ID=:SOL where O.STATE_FLAG=1"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/platform_sql.h"
 #include "common/xml/xml_document.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
@@ -28,19 +29,8 @@ protected:
               "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND) VALUES (-3, 'Range', 0, 2)"})
             Sql(sql);
     }
-    void Sql(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        ExecCount(p, sql);
-        ASSERT_TRUE(tr.Finish(true, e)) << e;
-    }
-    std::string Value(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        std::string v = SelectText(p, sql);
-        tr.Finish(true, e);
-        return v;
-    }
+    void Sql(const std::string& sql) { RunPlatformSql(p, sql); }
+    std::string Value(const std::string& sql) { return PlatformSqlValue(p, sql); }
     int64_t NewObject(const std::string& name) {
         TRPL_KEY key;
         std::string e;

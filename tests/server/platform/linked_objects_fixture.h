@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "support/platform_sql.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
@@ -52,19 +53,8 @@ protected:
         std::string version, type;
         return platform.Login("a", db, user, "masterkey", role, "WIN1250", error, version, type);
     }
-    void Sql(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        ExecCount(p, sql);
-        ASSERT_TRUE(tr.Finish(true, e)) << e;
-    }
-    std::string Value(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        std::string v = SelectText(p, sql);
-        tr.Finish(true, e);
-        return v;
-    }
+    void Sql(const std::string& sql) { RunPlatformSql(p, sql); }
+    std::string Value(const std::string& sql) { return PlatformSqlValue(p, sql); }
     static std::string Id(const TRPL_KEY& key) { return std::to_string(key.ID); }
     TRPL_KEY NewObject(const std::string& name, const TRPL_KEY& parent = {}) {
         TRPL_KEY key;

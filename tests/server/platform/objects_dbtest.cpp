@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/platform_sql.h"
 #include "common/protocol/embedded_firebird.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
@@ -79,19 +80,8 @@ protected:
         std::string version, type;
         return platform.Login("a", db, "SYSDBA", "masterkey", "", "WIN1250", error, version, type);
     }
-    void Sql(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        ExecCount(p, sql);
-        ASSERT_TRUE(tr.Finish(true, e)) << e;
-    }
-    std::string Value(const std::string& sql) {
-        std::string e;
-        TOwnTransaction tr(p);
-        std::string v = SelectText(p, sql);
-        tr.Finish(true, e);
-        return v;
-    }
+    void Sql(const std::string& sql) { RunPlatformSql(p, sql); }
+    std::string Value(const std::string& sql) { return PlatformSqlValue(p, sql); }
     TRPL_KEY NewObject(const std::string& name, const TRPL_KEY& parent = {}, int64_t place = -1) {
         TRPL_KEY key;
         std::string e;
