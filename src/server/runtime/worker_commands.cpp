@@ -22,6 +22,7 @@
 #include "server/runtime/commands/worker_sql_commands.h"
 #include "server/runtime/commands/sheet_commands.h"
 #include "server/runtime/commands/search_commands.h"
+#include "server/runtime/commands/timesheet_commands.h"
 
 
 namespace kx {
@@ -66,6 +67,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddSearchCommands(t);
         AddFormCommands(t);
         AddHomePageCommands(t);
+        AddTimeSheetCommands(t);
         return t;
     }();
     return table;
