@@ -17,9 +17,11 @@ void InstallServerEngines() {
     };
     hooks.InlineObjectsSheet = [](TPlatform& p, const std::string& templateStream, const std::string& params,
                                   const std::string& anchor, const std::string& subtitle, std::string& name,
-                                  std::string& fields, std::ostream& out, std::string& error) {
+                                  std::string& fields, std::ostream& out, std::string& error,
+                                  std::string& warning) {
         TFilterEngine4 engine(p);
-        return engine.GetInlineObjectsSheet(templateStream, params, anchor, subtitle, name, fields, error, out);
+        return engine.GetInlineObjectsSheet(templateStream, params, anchor, subtitle, name, fields, error, out,
+                                            warning);
     };
     hooks.Search = [](TPlatform& p, const std::string& params, std::ostream& out, std::string& error) {
         TSearchEngine4 engine(p);

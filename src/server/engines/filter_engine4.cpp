@@ -140,13 +140,18 @@ bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const st
 
 bool TFilterEngine4::GetInlineObjectsSheet(const std::string& templateStream, const std::string& params,
                                            const std::string& anchor, const std::string& subtitle, std::string& name,
-                                           std::string& fields, std::string& error, std::ostream& out) {
+                                           std::string& fields, std::string& error, std::ostream& out,
+                                           std::string& warning) {
     name.clear();
     fields.clear();
     error.clear();
+    warning.clear();
     bool diagnostic = false;
     if (!ReadParams(params, diagnostic, error)) return false;
-    if (Execute(templateStream, out, false, true, anchor, subtitle, name, fields, error)) return true;
+    if (Execute(templateStream, out, false, true, anchor, subtitle, name, fields, error)) {
+        warning = MessageLines();
+        return true;
+    }
     if (error.empty()) error = MessageLines();
     return false;
 }

@@ -32,10 +32,11 @@ public:
 
     // The tree grid of inlineObjectsSheet: a TREE_GRID document; fields
     // receives the first row's values, the sums and the row count as quoted
-    // pairs ("FIELD1=...", "SUMMARY1=...", "COUNT=n").
+    // pairs ("FIELD1=...", "SUMMARY1=...", "COUNT=n"). On success warning
+    // holds the message lines of a row that ended the grid early.
     bool GetInlineObjectsSheet(const std::string& templateStream, const std::string& params, const std::string& anchor,
                                const std::string& subtitle, std::string& name, std::string& fields,
-                               std::string& error, std::ostream& out);
+                               std::string& error, std::ostream& out, std::string& warning);
 
     const StringList& Messages() const { return messages_; }
     const std::string& LastSQL() const { return lastSQL_; }

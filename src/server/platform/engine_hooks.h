@@ -32,10 +32,10 @@ struct TEngineHooks {
                        std::string& fields, std::ostream& out, std::string& error, std::string& warning)>
         ObjectsSheet;
     // The tree grid of a filter template; fields: the first row, the sums
-    // and the row count as quoted pairs.
+    // and the row count as quoted pairs; warning as for the objects sheet.
     std::function<bool(TPlatform&, const std::string& templateStream, const std::string& params,
                        const std::string& anchor, const std::string& subtitle, std::string& name, std::string& fields,
-                       std::ostream& out, std::string& error)>
+                       std::ostream& out, std::string& error, std::string& warning)>
         InlineObjectsSheet;
     std::function<bool(TPlatform&, const std::string& params, std::ostream& out, std::string& error)> Search;
     std::function<bool(TPlatform&, std::ostream& out, std::string& error)> FilterAvailableColumns;

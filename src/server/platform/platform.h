@@ -423,7 +423,7 @@ public:
                          std::string& fields, std::ostream& out, std::string& errorText, std::string& warning);
     bool GetInlineObjectsSheet(const std::string& templateStream, const std::string& params, const std::string& anchor,
                                const std::string& subtitle, std::string& name, std::string& fields, std::ostream& out,
-                               std::string& errorText);
+                               std::string& errorText, std::string& warning);
     bool Search(std::ostream& out, const std::string& params, std::string& errorText);
     bool GetFilterAvailableColumns(std::ostream& out, std::string& errorText);
     // 3.x: the stored history of the listed objects; 4.x refuses ("UNSAFE").

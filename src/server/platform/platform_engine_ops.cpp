@@ -24,13 +24,14 @@ bool TPlatform::GetObjectsSheet(const std::string& templateStream, const std::st
 
 bool TPlatform::GetInlineObjectsSheet(const std::string& templateStream, const std::string& params,
                                       const std::string& anchor, const std::string& subtitle, std::string& name,
-                                      std::string& fields, std::ostream& out, std::string& errorText) {
+                                      std::string& fields, std::ostream& out, std::string& errorText,
+                                      std::string& warning) {
     const auto& hook = EngineHooks().InlineObjectsSheet;
     if (!Is4x() || !hook) {
         errorText = kNotSupported;
         return false;
     }
-    return hook(*this, templateStream, params, anchor, subtitle, name, fields, out, errorText);
+    return hook(*this, templateStream, params, anchor, subtitle, name, fields, out, errorText, warning);
 }
 
 bool TPlatform::Search(std::ostream& out, const std::string& params, std::string& errorText) {

@@ -26,12 +26,12 @@ protected:
         std::ostringstream out;
         std::string name;
         fields.clear();
-        const bool ok = engine.GetInlineObjectsSheet(tpl, "SOL_ID=1", anchor, "db", name, fields, error, out);
+        const bool ok = engine.GetInlineObjectsSheet(tpl, "SOL_ID=1", anchor, "db", name, fields, error, out, warning);
         text = out.str();
         return ok;
     }
     int64_t a = 0, b = 0;
-    std::string fields, text;
+    std::string fields, text, warning;
 };
 
 const char* kWeights =
@@ -88,6 +88,15 @@ TEST_F(TreeGrid, FieldValuesCannotChangeThePairs) {
     ASSERT_EQ(pairs.size(), 2u) << fields;
     EXPECT_EQ(ParamValue(pairs, "FIELD1"), "Person Jo\"n, \"\"COUNT=99");
     EXPECT_EQ(ParamValue(pairs, "COUNT"), "1");
+}
+
+TEST_F(TreeGrid, ARowErrorEndsTheGridWithAWarning) {
+    ASSERT_TRUE(Run("<FILTER name=\"p\"><COLUMNS><NOTE sub_kind=\"parent\">Parent note</NOTE></COLUMNS></FILTER>"))
+        << error;
+    EXPECT_EQ(XmlDocument::LoadMemory(text).root().name(), "TREE_GRID") << text;
+    EXPECT_EQ(warning, "FILTER DATA: NOTE, the sub-kind parent is not supported for this column.\r\n");
+    ASSERT_TRUE(Run(kWeights)) << error;
+    EXPECT_EQ(warning, "");
 }
 
 TEST_F(TreeGrid, RelationPropertyColumnsReadTheirDetailRows) {

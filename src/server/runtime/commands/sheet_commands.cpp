@@ -49,11 +49,13 @@ bool InlineObjectsSheet(TThrDMWorker& worker, TWorkerResult& result, std::string
     anchor.erase(anchor.find_last_not_of(' ') + 1);
     TPlatform& p = *worker.Platform();
     std::ostringstream tpl, sheet;
-    std::string lastUpdate, name, fields;
+    std::string lastUpdate, name, fields, warning;
     if (!p.GetTemplate(JoinCommaQuoted(list), tpl, error, lastUpdate)) return false;
     if (!p.GetInlineObjectsSheet(tpl.str(), worker.ParamText(), anchor, worker.Param("Database"), name, fields, sheet,
-                                 error))
+                                 error, warning))
         return false;
+    // As for the objects sheet: the page of the rows written, then why it ended.
+    result.Warning = warning;
     if (at >= 0)
         result.ReplyText =
             p.EvaluateCondition(SubstituteSheetValues(condition, ParseParamsText(fields))) ? " 1" : " 0";

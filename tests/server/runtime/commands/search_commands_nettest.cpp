@@ -42,11 +42,20 @@ TEST_P(SearchCommands, ObjectsByName) {
               "7 commandFail SEARCH: Invalid value for param scope ,name,label,");
 }
 
-TEST_P(SearchCommands, ClassesRecycleBinAnswerDocuments) {
+TEST_P(SearchCommands, ClassesAndPreviewsAnswerDocuments) {
+    // A GUI client reads the document; a plain one a text table.
+    ASSERT_EQ(Ask(admin, "setGui active"), "gui active");
     const std::string header = Ask(admin, "2 searchClass SOL_ID=" + Sol() + ",text=Pers");
     ASSERT_TRUE(std::regex_match(header, std::regex("2 stream \\d+ searchClassResult"))) << header;
     const std::string classes = FramePayload(admin, header);
+    EXPECT_TRUE(WellFormed(classes)) << classes;
     EXPECT_NE(classes.find("Person"), std::string::npos) << classes;
+
+    // The preview list of an object answers a document as well.
+    const std::string previews = Ask(admin, "3 getAllObjectPreviews SOL_ID=" + Sol() + ",langid=CZ");
+    ASSERT_TRUE(std::regex_match(previews, std::regex("3 stream \\d+ objectPreviews.*"))) << previews;
+    const std::string list = FramePayload(admin, previews);
+    EXPECT_TRUE(WellFormed(list)) << list;
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SearchCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),

@@ -104,6 +104,19 @@ std::string ReadMht(const std::string& mht) {
     return RunProcess({"python3", "-c", script, file.string()}).output;
 }
 
+// Stores the filter template under the name and puts our tree grid style
+// where the server looks for it.
+void StoreInlineTemplate(TLineClient& admin, const std::filesystem::path& root, const std::string& location,
+                         const std::string& tpl) {
+    ASSERT_EQ(AskWithData(admin, "2 uploadTemplate", "location=" + location + ",extension=flt,SOL_ID=1", tpl)
+                  .substr(0, 19),
+              "2 templateUploaded ");
+    const std::filesystem::path style = root / "Templates" / "TreeGrid.xsl";
+    if (std::filesystem::exists(style)) return;
+    std::filesystem::create_directories(style.parent_path());
+    std::filesystem::copy_file(std::filesystem::path(KX_SOURCE_DIR) / "data" / "Templates" / "TreeGrid.xsl", style);
+}
+
 TEST_P(SheetCommands, InlineSheetIsAnMhtPage) {
     if (!v4) return;
     NewObject("Alpha");
@@ -114,11 +127,7 @@ TEST_P(SheetCommands, InlineSheetIsAnMhtPage) {
     const std::string tpl =
         "<FILTER name=\"Weights\"><COLUMNS><PROPERTY key=\"-4\">Weight</PROPERTY>"
         "<SUMMARY expr=\"$1\" op=\"sum\">Total</SUMMARY></COLUMNS></FILTER>";
-    ASSERT_EQ(AskWithData(admin, "2 uploadTemplate", "location=Weights,extension=flt,SOL_ID=1", tpl).substr(0, 19),
-              "2 templateUploaded ");
-    std::filesystem::create_directories(server.Root() / "Templates");
-    std::filesystem::copy_file(std::filesystem::path(KX_SOURCE_DIR) / "data" / "Templates" / "TreeGrid.xsl",
-                               server.Root() / "Templates" / "TreeGrid.xsl");
+    StoreInlineTemplate(admin, server.Root(), "Weights", tpl);
     const std::string header =
         Ask(admin, "3 inlineObjectsSheet location=Weights,extension=flt,SOL_ID=1,anchor=a,\"condition=$COUNT>0\"");
     ASSERT_TRUE(std::regex_match(header, std::regex("3 stream \\d+ inlineObjectsSheet  1"))) << header;
@@ -137,6 +146,20 @@ TEST_P(SheetCommands, InlineSheetIsAnMhtPage) {
     FramePayload(admin, plain);
     const std::string missing = Ask(admin, "6 inlineObjectsSheet location=Nothing,extension=flt,SOL_ID=1");
     EXPECT_EQ(missing.rfind("6 commandFail ", 0), 0u) << missing;
+}
+
+TEST_P(SheetCommands, AnInlineRowErrorIsAnsweredAfterThePage) {
+    if (!v4) return;
+    NewObject("First");
+    StoreInlineTemplate(admin, server.Root(), "ParentNote",
+                        "<FILTER name=\"p\"><COLUMNS><NOTE sub_kind=\"parent\">Parent note</NOTE></COLUMNS></FILTER>");
+    const std::string header =
+        Ask(admin, "3 inlineObjectsSheet location=ParentNote,extension=flt,SOL_ID=1,\"condition=$COUNT=0\"");
+    ASSERT_TRUE(std::regex_match(header, std::regex("3 stream \\d+ inlineObjectsSheet  [01]"))) << header;
+    const std::string page = ReadMht(FramePayload(admin, header));
+    EXPECT_EQ(page.rfind("multipart/related\n", 0), 0u) << page;
+    EXPECT_EQ(admin.ReadLine().value_or("<nothing>"),
+              "3 commandWarning FILTER DATA: NOTE, the sub-kind parent is not supported for this column.\\n");
 }
 
 TEST_P(SheetCommands, AvailableColumns) {
