@@ -33,7 +33,8 @@ const std::string kSqlForm =
     "<MAPPING><EDFIRMS kind=\"sql\" source=\"FIRMS.name\"/><EDNONE kind=\"sql\" source=\"BAD.X\"/></MAPPING>"
     "<SELECT_SQL name=\"FIRMS\"><![CDATA[  select t.NAME, t.OBJECT_ID from OBJECT_RELS r join OBJECTS t on "
     "t.OBJECT_ID = r.OBJECT_ID_TO where r.OBJECT_ID_FROM = :OBJECT_ID]]></SELECT_SQL>"
-    "<SELECT_SQL name=\"BAD\"><![CDATA[select X from NO_SUCH_TABLE]]></SELECT_SQL></FORM>";
+    "<SELECT_SQL name=\"BAD\"><![CDATA[select X from NO_SUCH_TABLE]]></SELECT_SQL>"
+    "<SELECT_SQL name=\"WRITE\"><![CDATA[delete from OBJECT_RELS]]></SELECT_SQL></FORM>";
 
 // A form showing the values two properties offer: fixed values and a code list.
 const std::string kListForm =
@@ -137,6 +138,9 @@ TEST_P(FormCommands, TheFormsStatementsRunForTheObjectAndFillTheirEntries) {
     EXPECT_NE(DecodeBase64(bad.attr("error-msg")).find("NO_SUCH_TABLE"), std::string::npos) << filled;
     EXPECT_FALSE(bad.child("R"));
     EXPECT_FALSE(doc.root().child("MAPPING").child("EDNONE").child());
+    // A statement that would change data is refused and changes nothing.
+    EXPECT_EQ(doc.root().selectOne("SELECT_SQL[@name='WRITE']").attr("error"), "1");
+    EXPECT_EQ(Isql("select count(*) from OBJECT_RELS where OBJECT_ID_FROM = " + id), "1");
 }
 
 TEST_P(FormCommands, OfferedValuesComeWithTheFormUnlessTheClientCachesThem) {
