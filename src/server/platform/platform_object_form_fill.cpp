@@ -1,11 +1,14 @@
 // The filled object form: the stored user form template with each MAPPING
 // entry given the object's data as child elements (OBJECT.NAME, property
-// values with their definition, relation targets) and the flags the form
+// values with their definition and offered values, document keys, relation
+// targets) and the flags the form
 // runtime reads: not-exists (the class has no such property or relation),
 // def-null (no value yet), right (n-sel: not readable, n-upd: read only).
+// The form's SELECT_SQL statements run first; sql-kind entries show them.
 // Only 4.x databases hold the data the forms map.
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/templates/form_template.h"
@@ -13,6 +16,8 @@
 #include "common/text/param_list.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/platform_object_form_lists.h"
+#include "server/platform/platform_object_form_sql.h"
 
 namespace kx {
 
@@ -24,7 +29,8 @@ void AddChild(XmlNode element, const char* name, const std::string& value) { ele
 
 class TFormFiller {
 public:
-    TFormFiller(TPlatform& p, int64_t objectID) : p_(p), objectID_(objectID) {}
+    TFormFiller(TPlatform& p, const TUserFormTemplate& form, int64_t objectID, std::string solID)
+        : p_(p), form_(form), objectID_(objectID), solID_(std::move(solID)) {}
 
     bool ReadObject() {
         TPlatformSQL q(p_, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME as CLASS_NAME from OBJECTS o left join CLASSES c on "
@@ -53,7 +59,11 @@ public:
         else if (object == "PROPERTY" && (field == "VALUE" || field == "DATA" || field == "DATA_TO" ||
                                           field == "EXTENSION"))
             FillProperty(entry, key, index);
-        else if (object == "RELATION" && field == "TARGET")
+        else if (object == "PROPERTY" && (field == "LIST_VALUES" || field == "REG_LIST")) {
+            if (FillProperty(entry, key, index)) FillOfferedValues(p_, form_, entry, key);
+        } else if (object == "PROPERTY" && field == "DATA_BINARY") {
+            if (FillProperty(entry, key, index)) FillDocumentKey(entry);
+        } else if (object == "RELATION" && field == "TARGET")
             FillRelation(entry, key, index);
     }
 
@@ -91,7 +101,8 @@ private:
         return right != 0;
     }
 
-    void FillProperty(XmlNode entry, int64_t propertyID, int index) {
+    // Returns whether the class has the property and the user may read it.
+    bool FillProperty(XmlNode entry, int64_t propertyID, int index) {
         const bool v402 = p_.IsDBVersionAtLeast(4, 0, 0, 2);
         TPlatformSQL def(p_, std::string("select first 1 p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES") +
                                  (v402 ? ", cp.FLAG_EMPTY, cp.FLAG_ARRAY, cp.EXPR_DATA, cp.MSG_DATA, cp.EXPR_DATA_TO, "
@@ -104,7 +115,7 @@ private:
         if (def.Eof()) {
             def.Close();
             entry.setAttr("not-exists", "1");
-            return;
+            return false;
         }
         static const char* const kDefinition[] = {"VALUE_KIND",   "VALUE_SPECIAL_KIND", "DEF_FIXED_VALUES",
                                                   "FLAG_EMPTY",   "FLAG_ARRAY",         "EXPR_DATA",
@@ -113,8 +124,10 @@ private:
         const int columns = v402 ? 11 : 3;
         for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], Field(def, i));
         def.Close();
-        if (!MarkRight(entry, Right("SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return;
-        TPlatformSQL values(p_, "select OPROP_ID, DATA, DATA_TO, EXTENSION from OBJECT_PROPS where OBJECT_ID = " +
+        if (!MarkRight(entry, Right("SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
+        const bool v404 = p_.IsDBVersionAtLeast(4, 0, 0, 4);
+        TPlatformSQL values(p_, std::string("select OPROP_ID, DATA, DATA_TO, EXTENSION") +
+                                    (v404 ? ", REG_LIST_ID" : "") + " from OBJECT_PROPS where OBJECT_ID = " +
                                     SqlInt(objectID_) + " and PROPERTY_ID = " + SqlInt(propertyID) +
                                     " and STATE_FLAG = 0 order by OPROP_ID");
         const bool isArray = TryStrToInt32(entry.attr("is_array")).value_or(0) != 0;
@@ -133,6 +146,18 @@ private:
         }
         values.Close();
         if (!written) entry.setAttr("def-null", "1");
+        return true;
+    }
+
+    // A document control finds the value's data by the two elements after
+    // DATA_BINARY (which holds the document's extension): the key's database
+    // part (the solution) and its id (the value row).
+    void FillDocumentKey(XmlNode entry) const {
+        const XmlNode value = entry.child("OPROP_ID");
+        if (!value) return;
+        AddChild(entry, "DATA_BINARY", entry.child("VALUE_EXTENSION").text());
+        AddChild(entry, "SOL_ID", solID_);
+        AddChild(entry, "VALUE_ID", value.text());
     }
 
     static void WriteValue(XmlNode element, TIBSQL& q) {
@@ -140,6 +165,7 @@ private:
         AddChild(element, "VALUE_DATA", Field(q, 1));
         AddChild(element, "VALUE_DATA_TO", Field(q, 2));
         AddChild(element, "VALUE_EXTENSION", Field(q, 3));
+        if (q.FieldCount() > 4) AddChild(element, "REG_LIST_ID", Field(q, 4));
     }
 
     void FillRelation(XmlNode entry, int64_t relationID, int index) {
@@ -171,7 +197,9 @@ private:
     }
 
     TPlatform& p_;
+    const TUserFormTemplate& form_;
     int64_t objectID_;
+    std::string solID_;
     std::string name_, className_;
     int64_t classSol_ = 0, classID_ = 0;
 };
@@ -224,15 +252,19 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
         return false;
     }
     const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
-        TFormFiller filler(*this, *objectID);
+        TFormFiller filler(*this, form, *objectID, ParamValue(list, "SOL_ID"));
         if (!filler.ReadObject()) {
             errorText = "Object not found.";
             return false;
         }
+        RunFormSelects(*this, form.Root(), *objectID);
         const XmlNode mapping = form.Root().child("MAPPING");
         if (mapping)
-            for (XmlNode entry : mapping.children())
-                if (entry.isElement()) filler.Fill(entry);
+            for (XmlNode entry : mapping.children()) {
+                if (!entry.isElement()) continue;
+                if (entry.attr("kind") == "sql") FillFormSqlEntry(form.Root(), entry);
+                else filler.Fill(entry);
+            }
         return true;
     });
     if (ok) out << form.SaveToStream();

@@ -4,6 +4,7 @@
 // list of a class's forms, and the older generation's refusal.
 #include <regex>
 
+#include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
 #include "support/fb_test_db.h"
@@ -21,7 +22,27 @@ const std::string kForm =
     "<EDPHONE source=\"PROPERTY.VALUE\" key_id=\"-1\" title=\"Telefon\"/>"
     "<EDEMPTY source=\"PROPERTY.VALUE\" key_id=\"-1\" index=\"5\"/>"
     "<EDMISSING source=\"PROPERTY.VALUE\" key_id=\"-99\"/>"
-    "<EDFIRM source=\"RELATION.TARGET\" key_id=\"-7\"/></MAPPING></FORM>";
+    "<EDFIRM source=\"RELATION.TARGET\" key_id=\"-7\"/>"
+    "<EDDOC source=\"PROPERTY.DATA_BINARY\" key_id=\"-1\"/></MAPPING></FORM>";
+
+// A form whose values come from its own statements, one of them failing.
+const std::string kSqlForm =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<FORM name=\"Osoba\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
+    "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object Form1]]></MAIN>"
+    "<MAPPING><EDFIRMS kind=\"sql\" source=\"FIRMS.name\"/><EDNONE kind=\"sql\" source=\"BAD.X\"/></MAPPING>"
+    "<SELECT_SQL name=\"FIRMS\"><![CDATA[  select t.NAME, t.OBJECT_ID from OBJECT_RELS r join OBJECTS t on "
+    "t.OBJECT_ID = r.OBJECT_ID_TO where r.OBJECT_ID_FROM = :OBJECT_ID]]></SELECT_SQL>"
+    "<SELECT_SQL name=\"BAD\"><![CDATA[select X from NO_SUCH_TABLE]]></SELECT_SQL>"
+    "<SELECT_SQL name=\"WRITE\"><![CDATA[delete from OBJECT_RELS]]></SELECT_SQL></FORM>";
+
+// A form showing the values two properties offer: fixed values and a code list.
+const std::string kListForm =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<FORM name=\"Osoba\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
+    "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object Form1]]></MAIN>"
+    "<MAPPING><EDLIST source=\"PROPERTY.LIST_VALUES\" key_id=\"-1\"/>"
+    "<EDREG source=\"PROPERTY.REG_LIST\" key_id=\"-12\"/></MAPPING></FORM>";
 
 class FormCommands : public RecordsServer {
 protected:
@@ -38,8 +59,8 @@ protected:
         const std::string value = rows[0].begin()->second;
         return value == "<null>" ? std::string() : value;
     }
-    void StoreForm() {
-        EXPECT_EQ(AskWithData(admin, "9 uploadTemplate", "location=Osoba,SOL_ID=1", kForm),
+    void StoreForm(const std::string& form = kForm) {
+        EXPECT_EQ(AskWithData(admin, "9 uploadTemplate", "location=Osoba,SOL_ID=1", form),
                   "9 templateUploaded location=Osoba,SOL_ID=1");
     }
     // A Person with a phone and a link to a Firm.
@@ -83,9 +104,88 @@ TEST_P(FormCommands, TheFormOfAnObjectIsFilledWithItsData) {
     EXPECT_EQ(firm.child("TARGET_ID").text(), "900");
     EXPECT_EQ(firm.child("TARGET_NAME").text(), Isql("select NAME from OBJECTS where OBJECT_ID=900"));
     EXPECT_EQ(firm.child("OREL_ID").text(), Isql("select OREL_ID from OBJECT_RELS where OBJECT_ID_FROM=" + id));
+    // A document control gets the value's key after DATA_BINARY.
+    const XmlNode document = mapping.child("EDDOC").child("DATA_BINARY");
+    ASSERT_TRUE(document) << filled;
+    EXPECT_EQ(document.text(), Isql("select EXTENSION " + values));
+    EXPECT_EQ(document.nextSibling().text(), "1");
+    EXPECT_EQ(document.nextSibling().nextSibling().text(), Isql("select OPROP_ID " + values));
     // The parts stay for a client without the form in its cache.
     EXPECT_EQ(doc.root().child("MAIN").text(), "object Form1") << filled;
     EXPECT_FALSE(doc.root().attr("last_update").empty());
+}
+
+TEST_P(FormCommands, TheFormsStatementsRunForTheObjectAndFillTheirEntries) {
+    if (!v4) GTEST_SKIP() << "forms are filled on 4.x databases only";
+    StoreForm(kSqlForm);
+    const std::string id = Person();
+    const std::string filled =
+        Stream(admin, Ask(admin, "1 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id), "1", "objectForm");
+    const XmlDocument doc = XmlDocument::LoadMemory(filled);
+    ASSERT_TRUE(doc.root()) << filled;
+    const XmlNode firms = doc.root().selectOne("SELECT_SQL[@name='FIRMS']");
+    ASSERT_TRUE(firms) << filled;
+    const std::string firm = Isql("select t.NAME from OBJECT_RELS r join OBJECTS t on t.OBJECT_ID = r.OBJECT_ID_TO "
+                                  "where r.OBJECT_ID_FROM = " + id);
+    EXPECT_EQ(firms.children("R").size(), 1u) << filled;
+    EXPECT_EQ(firms.child("R").child("NAME").text(), firm);
+    EXPECT_EQ(firms.child("R").child("OBJECT_ID").text(), "900");
+    EXPECT_EQ(firms.attr("error"), "");
+    EXPECT_EQ(doc.root().child("MAPPING").child("EDFIRMS").child("NAME").text(), firm);
+    // A failing statement is reported on its element and leaves its entry empty.
+    const XmlNode bad = doc.root().selectOne("SELECT_SQL[@name='BAD']");
+    EXPECT_EQ(bad.attr("error"), "1");
+    EXPECT_NE(DecodeBase64(bad.attr("error-msg")).find("NO_SUCH_TABLE"), std::string::npos) << filled;
+    EXPECT_FALSE(bad.child("R"));
+    EXPECT_FALSE(doc.root().child("MAPPING").child("EDNONE").child());
+    // A statement that would change data is refused and changes nothing.
+    EXPECT_EQ(doc.root().selectOne("SELECT_SQL[@name='WRITE']").attr("error"), "1");
+    EXPECT_EQ(Isql("select count(*) from OBJECT_RELS where OBJECT_ID_FROM = " + id), "1");
+}
+
+TEST_P(FormCommands, OfferedValuesComeWithTheFormUnlessTheClientCachesThem) {
+    if (!v4) GTEST_SKIP() << "forms are filled on 4.x databases only";
+    StoreForm(kListForm);
+    const std::string id = Person();
+    Sql("INSERT INTO REG_TYPES (TYPE_ID, NAME) VALUES (31, 'Sizes')");
+    Sql("INSERT INTO REG_LIST (LIST_ID, TYPE_ID, NAME_SHORT, NAME) VALUES (GEN_ID(RPL_REG_LIST_ID, 1), 31, 'S', 'Small')");
+    Sql("INSERT INTO REG_LIST (LIST_ID, TYPE_ID, NAME_SHORT, NAME) VALUES (GEN_ID(RPL_REG_LIST_ID, 1), 31, 'L', 'Large')");
+    Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, REG_TYPE_ID) VALUES (-12, 'Size', 0, 31)");
+    Sql("INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -12)");
+    const auto form = [&](const std::string& extra) {
+        return XmlDocument::LoadMemory(Stream(
+            admin, Ask(admin, "1 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id + extra), "1", "objectForm"));
+    };
+    const auto texts = [](const XmlNode& values, const char* column) {
+        std::string all;
+        for (const XmlNode& row : values.children("R")) all += row.child(column).text() + ";";
+        return all;
+    };
+    const auto isqlTexts = [&](const std::string& select) {
+        std::string all;
+        for (const auto& row : FbTestDb(FbTestDb::ExistingFile{}, database).Query(select + ";"))
+            all += row.begin()->second + ";";
+        return all;
+    };
+    const XmlDocument full = form("");
+    const XmlNode list = full.root().child("MAPPING").child("EDLIST");
+    ASSERT_TRUE(list.child("VALUES")) << full.saveMemory();
+    EXPECT_EQ(list.child("VALUES").attr("key_id"), "-1");
+    EXPECT_EQ(texts(list.child("VALUES"), "DATA"),
+              isqlTexts("select DATA from PROPERTY_VALUES where PROPERTY_ID = -1 order by ORDER_ID"));
+    EXPECT_FALSE(list.hasAttr("reg_type_id"));
+    const XmlNode reg = full.root().child("MAPPING").child("EDREG");
+    EXPECT_EQ(reg.attr("reg_type_id"), "31") << full.saveMemory();
+    EXPECT_EQ(reg.child("VALUES").attr("reg_type_id"), "31");
+    EXPECT_EQ(texts(reg.child("VALUES"), "NAME"),
+              isqlTexts("select NAME from REG_LIST where TYPE_ID = 31 order by LIST_ID"));
+    // Cached lists are left out.
+    const XmlDocument cached = form(",packet_ver=3,\"pv_-1=2020-01-02 03:04:05.1230\",\"rl_31=2020-01-02 03:04:05.1230\"");
+    for (const char* name : {"EDLIST", "EDREG"}) {
+        const XmlNode values = cached.root().child("MAPPING").child(name).child("VALUES");
+        EXPECT_EQ(values.attr("data"), "cache") << name;
+        EXPECT_FALSE(values.child("R")) << name;
+    }
 }
 
 TEST_P(FormCommands, ACachedFormComesWithoutItsPartsAndRightsMarkTheValues) {
