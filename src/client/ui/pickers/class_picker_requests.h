@@ -12,8 +12,14 @@
 namespace kx {
 
 struct TConnectionRec;
+class TKartexOpenDatabase;
 
 inline constexpr size_t kMaxSavedClassResults = 1000;
+
+// The class rows of a DATASET answer, each with its icon's image of the
+// session (-1 without one), sorted by name.
+std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
+                                      TKartexOpenDatabase* session);
 
 // The search text without blanks and line breaks around it.
 std::string TrimSearchText(const std::string& text);

@@ -10,39 +10,16 @@
 
 #include "client/core/connection_rec.h"
 #include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/text_case.h"
-#include "common/xml/xml_document.h"
 
 namespace kx {
 namespace {
 
 constexpr int kTreePlace = 1;
 constexpr int kSearchPlace = 7;
-
-std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
-                                      TKartexOpenDatabase* session) {
-    std::vector<TClassData> rows;
-    const XmlDocument doc = XmlDocument::LoadMemory(stream, "classes");
-    if (!doc.root()) return rows;
-    for (const XmlNode& row : doc.root().children()) {
-        if (!row.isElement()) continue;
-        TClassData data;
-        if (!ReadClassData(gen, row, &data, fullName)) continue;
-        data.ImageIndex = session ? session->IconImageIndex(data.IconKey) : -1;
-        rows.push_back(std::move(data));
-    }
-    return rows;
-}
-
-void SortByName(std::vector<TClassData>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const TClassData& a, const TClassData& b) {
-        return LowerCaseUser(a.Name) < LowerCaseUser(b.Name);
-    });
-}
 
 }  // namespace
 
@@ -212,7 +189,6 @@ void TfrmClassPopup::ProcessStream(TPrcResponse& response) {
 
 void TfrmClassPopup::ReadChildren(PVirtualNode parent, const std::string& stream) {
     std::vector<TClassData> rows = ReadClassRows(stream, GetDbVersion(), false, OpenDatabase);
-    SortByName(rows);
     vstTree->BeginUpdate();
     if (parent->Children.empty())
         for (const TClassData& row : rows)
@@ -238,7 +214,6 @@ void TfrmClassPopup::Search() {
 void TfrmClassPopup::ReadSearchResults(const std::string& stream) {
     const int gen = GetDbVersion();
     std::vector<TClassData> rows = ReadClassRows(stream, gen, gen == 3, OpenDatabase);
-    SortByName(rows);
     for (const TClassData& row : rows) AddSecondRow(kSearchPlace, row);
     searching_ = false;
     ShowPlace(kSearchPlace);

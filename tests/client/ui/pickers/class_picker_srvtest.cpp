@@ -6,15 +6,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "client/core/client_test_helpers.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
 #include "client/ui/pickers/class_popup.h"
-#include "common/files/password_form.h"
-#include "support/protocol_exchange.h"
+#include "client/ui/pickers/class_picker_server.h"
 #include "support/qt/qt_wait.h"
-#include "support/schema_defs_session.h"
 
 namespace kx {
 namespace {
@@ -22,57 +16,16 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-const char* const kPickPassword = "pick-pw";
+using test::ClassPickerServer;
 
-class ClassPickerServer : public test::SchemaDefsSession {
-protected:
-    ClassPickerServer() : manager(&ui) {}
-    void PrepareDatabase() override { test::ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA"); }
-    void SetUp() override {
-        SchemaDefsSession::SetUp();
-        if (HasFatalFailure()) return;
-        SetOpenDatabases(&list);
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "pick";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText(kPickPassword);
-        manager.Login(rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }));
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
-        // The session of the connection, on solution 1.
-        list.GetSession(&rec);
-        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->SetActiveSolution(1);
-        const auto send = rec.OnSendCommand;
-        rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
-                                         const std::string& id) {
-            sent.push_back(command + " " + params);
-            return send(c, command, params, id);
-        };
-    }
-    void TearDown() override { SetOpenDatabases(nullptr); }
-
-    std::vector<std::string> RootChildren(TfrmClassPopup& window) {
-        std::vector<std::string> names;
-        PVirtualNode root = window.vstTree->GetFirst();
-        for (PVirtualNode n = root ? window.vstTree->GetFirstChild(root) : nullptr; n;
-             n = window.vstTree->GetNextSibling(n))
-            names.push_back(window.NodeClass(n)->Name);
-        return names;
-    }
-
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TKartexOpenDatabaseList list;
-    TConnectionRec rec;
-    std::vector<std::string> sent;
-};
+std::vector<std::string> RootChildren(TfrmClassPopup& window) {
+    std::vector<std::string> names;
+    PVirtualNode root = window.vstTree->GetFirst();
+    for (PVirtualNode n = root ? window.vstTree->GetFirstChild(root) : nullptr; n;
+         n = window.vstTree->GetNextSibling(n))
+        names.push_back(window.NodeClass(n)->Name);
+    return names;
+}
 
 TEST_P(ClassPickerServer, TheRootListsTheServersClasses) {
     TfrmClassPopup window;
