@@ -277,16 +277,28 @@ void TfrmClassPopup4::UpdateOk() {
 }
 
 void TfrmClassPopup4::SaveChoice(bool ok) {
-    PVirtualNode node = vstTree->FocusedNode();
-    if (!ok || !node) return;
-    const TClassData& data = nodes_[node].Data;
-    lastSelected_ = data.Key;
-    if (data.Key.ID == 0) return;
-    const std::string file = Popup4DesktopFile();
-    TIniDocument ini = TIniDocument::Load(file);
-    ini.WriteString(SectionName(), "LastSelected_" + std::to_string(GetSolId()), Popup4KeyText(data.Key));
-    ini.Save(file);
-    AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, data.Key, data.Name, {}, data.IconKey);
+    PVirtualNode node = ok ? vstTree->FocusedNode() : nullptr;
+    const TClassData* data = node ? &nodes_[node].Data : nullptr;
+    if (data) lastSelected_ = data->Key;
+    // A solution node (ID 0) is returned but neither remembered nor recorded.
+    const bool remember = data && data->Key.ID != 0;
+    const QRect r = geometry();
+    try {
+        IniUpdate(Popup4DesktopFile(), [&](TIniDocument& ini) {
+            ini.WriteInteger(SectionName(), "Left", r.x());
+            ini.WriteInteger(SectionName(), "Top", r.y());
+            ini.WriteInteger(SectionName(), "Right", r.x() + r.width());
+            ini.WriteInteger(SectionName(), "Bottom", r.y() + r.height());
+            if (remember)
+                ini.WriteString(SectionName(), "LastSelected_" + std::to_string(GetSolId()),
+                                Popup4KeyText(data->Key));
+        });
+    } catch (const std::exception&) {
+        // The desktop file is a convenience: the choice stands without it.
+    }
+    if (remember)
+        AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, data->Key, data->Name, {},
+                            data->IconKey);
 }
 
 int TfrmClassPopup4::ShowAndSave() {

@@ -7,8 +7,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 
 #include "client/ui/pickers/class_picker_server.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
 #include "client/ui/pickers/class_popup4.h"
 #include "support/qt/qt_wait.h"
 
@@ -101,6 +104,9 @@ TEST_P(ClassPicker4Server, ExecuteForClassOpensAtTheMarkedClass) {
     ASSERT_TRUE(window.ExecuteForClass(0, "Třída", {0, 0}, data));
     EXPECT_EQ(data.Name, "Employee");
     EXPECT_EQ(window.LastSelected().ID, 2);
+    const TIniDocument desktop =
+        TIniDocument::Load((std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string());
+    EXPECT_EQ(desktop.ReadString("Special.TfrmClassPopup4", "LastSelected_1", ""), "1,2");
     const std::string query =
         "sqlSelect select 1 as SOL_ID, 2 as CLASS_ID from DUAL union all SELECT SOL_ID, CLASS_ID FROM "
         "CLASS_PARENTS(1, 2)";
