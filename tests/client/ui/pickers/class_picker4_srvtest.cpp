@@ -113,6 +113,25 @@ TEST_P(ClassPicker4Server, ExecuteForClassOpensAtTheMarkedClass) {
     EXPECT_NE(std::find(sent.begin(), sent.end(), query), sent.end());
 }
 
+TEST_P(ClassPicker4Server, AFailedRequestLeavesNothingLoading) {
+    TfrmClassPopup4 window;
+    window.SetConnection(&rec);
+    window.ResetTree();
+    ASSERT_EQ(window.PendingCount(), 1u);
+    // The failure reaches the window before the server's answer.
+    TPrcResponse failure;
+    failure.Event = "classSelectFailed";
+    failure.Params = "Access denied";
+    failure.RequesterId = window.RequesterId;
+    rec.Socket->DispatchCommandResponse(failure, window.RequesterId);
+    EXPECT_EQ(window.PendingCount(), 0u);
+    PVirtualNode root = window.vstTree->GetFirst();
+    EXPECT_FALSE(window.vstTree->Expanded(root));
+    // The late answer finds nothing pending; asking again loads the tree.
+    window.RequestChildren(root);
+    EXPECT_EQ(LoadedTree(window), (std::vector<std::string>{".Person", "..Employee"}));
+}
+
 TEST_P(ClassPicker4Server, TheRootIsNoClassToPick) {
     TfrmClassPopup4 window;
     window.SetConnection(&rec);
