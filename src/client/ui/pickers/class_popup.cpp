@@ -10,6 +10,7 @@
 
 #include "client/core/connection_rec.h"
 #include "client/core/open_databases.h"
+#include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kTreePlace = 1;
 constexpr int kSearchPlace = 7;
+constexpr int kFavouritesPlace = 4;
 
 }  // namespace
 
@@ -150,6 +152,11 @@ void TfrmClassPopup::RequestChildren(PVirtualNode node) {
 void TfrmClassPopup::DropPending(PVirtualNode node) { std::erase(pending_, node); }
 
 void TfrmClassPopup::ProcessCommand(TPrcResponse& response) {
+    if (response.Event == "classFullName") {
+        fullName_ = response.Params;
+        if (addingFavourite_) AddToFavourites();
+        return;
+    }
     if (!IsFailureAnswer(response.Event)) return;
     if (searching_) {
         searching_ = false;
@@ -241,6 +248,40 @@ void TfrmClassPopup::ShowPlace(int placeKind) {
     vstSecond->EndUpdate();
     const PVirtualNode focused = vstSecond->FocusedNode();
     if (!focused || !focused->Visible) vstSecond->SetFocusedNode(first);
+}
+
+void TfrmClassPopup::AddToFavourites() {
+    const TClassData* focused = FocusedClass();
+    if (!Connection || !focused || IsEmptyKey(focused->Key)) return;
+    if (place_ != kTreePlace && PlaceOf(vstSecond->FocusedNode()) == kFavouritesPlace) return;
+    if (!addingFavourite_ && fullName_.empty()) {
+        addingFavourite_ = true;
+        SendCommand("getClassFullName", "\"key=" + std::to_string(focused->Key.DbID) + "," +
+                                            std::to_string(focused->Key.ID) + "\",pathifempty=1");
+        return;
+    }
+    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    TRecentRecords& favourites = FavouriteRecords();
+    const size_t before = favourites.size();
+    const int index =
+        AddRecentRecord(favourites, ConnectionFileName(Connection), 4, focused->Key, label, {}, focused->IconKey);
+    if (index >= 0 && static_cast<size_t>(index) >= before) AddSecondRow(kFavouritesPlace, *focused);
+    fullName_.clear();
+    addingFavourite_ = false;
+}
+
+bool TfrmClassPopup::RemoveFromFavourites() {
+    PVirtualNode node = vstSecond->FocusedNode();
+    if (!Connection || place_ == kTreePlace || !node || PlaceOf(node) != kFavouritesPlace) return false;
+    const TRPL_KEY key = records_[node].Data.Key;
+    if (IsEmptyKey(key)) return false;
+    RemoveRecentRecord(FavouriteRecords(), ConnectionFileName(Connection), 4, key);
+    PVirtualNode next = vstSecond->GetNextVisible(node);
+    if (!next) next = vstSecond->GetPreviousVisible(node);
+    records_.erase(node);
+    vstSecond->DeleteNode(node);
+    vstSecond->SetFocusedNode(next);
+    return true;
 }
 
 TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY* initialKey,

@@ -43,6 +43,11 @@ public:
     void Search();
     // Shows the class tree (kind 1) or a place of the second list.
     void ShowPlace(int placeKind);
+    // Adds the focused class to the favourites: its full name is asked for
+    // first, and the class is added when the name arrives.
+    void AddToFavourites();
+    // Removes the focused favourite of the second list; false when none.
+    bool RemoveFromFavourites();
     // A row of the second list (a favourite, recent pick or saved result).
     PVirtualNode AddSecondRow(int placeKind, const TClassData& data);
 
@@ -77,6 +82,8 @@ private:
     std::map<PVirtualNode, TNodeRecord> records_;
     std::vector<PVirtualNode> pending_;
     bool searching_ = false;
+    bool addingFavourite_ = false;
+    std::string fullName_;
     int place_ = 1;
 };
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/class_picker_server.h"
 #include "support/qt/qt_wait.h"
@@ -60,6 +61,39 @@ TEST_P(ClassPickerServer, AFailedChildrenRequestCanBeOpenedAgain) {
     ASSERT_TRUE(WaitUntil([&] { return window.PendingCount() == 0 && !RootChildren(window).empty(); }));
     EXPECT_EQ(RootChildren(window),
               IsqlValues("select NAME from CLASSES where SOL_ID=1 and PARENT_ID is null order by NAME"));
+}
+
+TEST_P(ClassPickerServer, FavouritesTakeTheFullNameOnce) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({});
+    ASSERT_TRUE(WaitUntil([&] { return window.PendingCount() == 0 && !RootChildren(window).empty(); }));
+    PVirtualNode person = window.vstTree->GetFirstChild(window.vstTree->GetFirst());
+    window.vstTree->SetFocusedNode(person);
+    const TRPL_KEY key = window.NodeClass(person)->Key;
+    const std::string database = ConnectionFileName(&rec);
+    auto favourite = [&] { return IndexOfRecentRecord(FavouriteRecords(), database, 4, key); };
+    auto favouriteRows = [&] {
+        int rows = 0;
+        for (PVirtualNode n = window.vstSecond->GetFirst(); n; n = window.vstSecond->GetNextSibling(n))
+            rows += window.NodeClass(n) && SameKey(window.NodeClass(n)->Key, key);
+        return rows;
+    };
+    // Twice: the second time the class is already a favourite and nothing changes.
+    for (int round = 0; round < 2; ++round) {
+        sent.clear();
+        window.AddToFavourites();
+        EXPECT_EQ(sent, std::vector<std::string>{"getClassFullName \"key=1,1\",pathifempty=1"});
+        ASSERT_TRUE(WaitUntil([&] { return favourite() >= 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return favouriteRows() == 1; }));
+    }
+    EXPECT_EQ(FavouriteRecords()[favourite()].Caption, "Person");
+    window.ShowPlace(4);
+    for (PVirtualNode n = window.vstSecond->GetFirst(); n; n = window.vstSecond->GetNextSibling(n))
+        if (SameKey(window.NodeClass(n)->Key, key)) window.vstSecond->SetFocusedNode(n);
+    EXPECT_TRUE(window.RemoveFromFavourites());
+    EXPECT_LT(favourite(), 0);
+    EXPECT_EQ(favouriteRows(), 0);
 }
 
 struct OkCase {
