@@ -43,6 +43,10 @@ std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool f
     return rows;
 }
 
+std::string ClassFullNameParams(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\",pathifempty=1";
+}
+
 std::string TrimSearchText(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};

@@ -12,6 +12,7 @@
 #include "client/core/open_databases.h"
 #include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
+#include "client/ui/pickers/picker_placement.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/text_case.h"
@@ -52,7 +53,7 @@ TfrmClassPopup::TfrmClassPopup()
     sbOK->setDefault(true);
     resize(464, 285);
     setMinimumSize(400, 320);
-    connect(sbOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(sbOK, &QPushButton::clicked, this, [this] { AcceptOk(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex&) {
@@ -152,6 +153,12 @@ void TfrmClassPopup::RequestChildren(PVirtualNode node) {
 void TfrmClassPopup::DropPending(PVirtualNode node) { std::erase(pending_, node); }
 
 void TfrmClassPopup::ProcessCommand(TPrcResponse& response) {
+    if (closingOk_ && (response.Event == "classFullName" || IsFailureAnswer(response.Event))) {
+        // Without the full name the pick is recorded under the class's own name.
+        const TClassData* focused = FocusedClass();
+        CloseWithFullName(response.Event == "classFullName" || !focused ? response.Params : focused->Name);
+        return;
+    }
     if (response.Event == "classFullName") {
         fullName_ = response.Params;
         if (addingFavourite_) AddToFavourites();
@@ -256,8 +263,7 @@ void TfrmClassPopup::AddToFavourites() {
     if (place_ != kTreePlace && PlaceOf(vstSecond->FocusedNode()) == kFavouritesPlace) return;
     if (!addingFavourite_ && fullName_.empty()) {
         addingFavourite_ = true;
-        SendCommand("getClassFullName", "\"key=" + std::to_string(focused->Key.DbID) + "," +
-                                            std::to_string(focused->Key.ID) + "\",pathifempty=1");
+        SendCommand("getClassFullName", ClassFullNameParams(focused->Key));
         return;
     }
     const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
@@ -284,6 +290,41 @@ bool TfrmClassPopup::RemoveFromFavourites() {
     return true;
 }
 
+void TfrmClassPopup::AcceptOk() {
+    const TClassData* focused = FocusedClass();
+    if (place_ != kTreePlace || !focused || IsEmptyKey(focused->Key) || !Connection) {
+        SetModalResult(mrOk);
+        return;
+    }
+    if (closingOk_) return;
+    closingOk_ = true;
+    addingFavourite_ = false;
+    SendCommand("getClassFullName", ClassFullNameParams(focused->Key));
+}
+
+void TfrmClassPopup::CloseWithFullName(const std::string& fullName) {
+    closingOk_ = false;
+    fullName_ = fullName;
+    SaveWindow(true);
+    SetModalResult(mrOk);
+}
+
+void TfrmClassPopup::SaveWindow(bool recordPick) {
+    saved_ = true;
+    SavePickerSection("Special." + ClassName(), geometry());
+    const TClassData* focused = FocusedClass();
+    if (!recordPick || !focused || IsEmptyKey(focused->Key) || !Connection) return;
+    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, focused->Key, label, {},
+                        focused->IconKey);
+}
+
+int TfrmClassPopup::Execute() {
+    const int result = ShowModal();
+    if (!saved_) SaveWindow(result == mrOk);
+    return result;
+}
+
 TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY* initialKey,
                         const std::string& caption) {
     if (!connection) return {};
@@ -291,7 +332,7 @@ TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY
     window.SetConnection(connection);
     window.Prepare(point, initialKey);
     if (!caption.empty()) window.SetCaption(caption);
-    if (window.ShowModal() != mrOk) return {};
+    if (window.Execute() != mrOk) return {};
     const TClassData* picked = window.FocusedClass();
     return picked ? picked->Key : TRPL_KEY{};
 }
@@ -302,7 +343,7 @@ bool SelectClass(TConnectionRec* connection, QPoint point, TClassData& data, con
     window.SetConnection(connection);
     window.Prepare(point, &data.Key);
     if (!caption.empty()) window.SetCaption(caption);
-    if (window.ShowModal() != mrOk) return false;
+    if (window.Execute() != mrOk) return false;
     const TClassData* picked = window.FocusedClass();
     if (!picked) return false;
     data = *picked;

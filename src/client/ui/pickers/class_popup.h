@@ -48,6 +48,11 @@ public:
     void AddToFavourites();
     // Removes the focused favourite of the second list; false when none.
     bool RemoveFromFavourites();
+    // OK on a class of the tree first asks for its full name, the label of
+    // the recorded pick; the window closes when the name arrives.
+    void AcceptOk();
+    // The modal loop; the window is saved when it closes, the pick recorded only for OK.
+    int Execute();
     // A row of the second list (a favourite, recent pick or saved result).
     PVirtualNode AddSecondRow(int placeKind, const TClassData& data);
 
@@ -72,6 +77,8 @@ private:
     void ReadChildren(PVirtualNode parent, const std::string& stream);
     void ReadSearchResults(const std::string& stream);
     void DropPending(PVirtualNode node);
+    void CloseWithFullName(const std::string& fullName);
+    void SaveWindow(bool recordPick);
     void SortChildren(PVirtualNode parent);
     int PlaceOf(PVirtualNode node) const;
 
@@ -83,6 +90,8 @@ private:
     std::vector<PVirtualNode> pending_;
     bool searching_ = false;
     bool addingFavourite_ = false;
+    bool closingOk_ = false;
+    bool saved_ = false;
     std::string fullName_;
     int place_ = 1;
 };

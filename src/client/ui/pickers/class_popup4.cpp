@@ -20,6 +20,7 @@
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "client/ui/pickers/class_picker_requests.h"
+#include "client/ui/pickers/picker_placement.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -282,20 +283,10 @@ void TfrmClassPopup4::SaveChoice(bool ok) {
     if (data) lastSelected_ = data->Key;
     // A solution node (ID 0) is returned but neither remembered nor recorded.
     const bool remember = data && data->Key.ID != 0;
-    const QRect r = geometry();
-    try {
-        IniUpdate(Popup4DesktopFile(), [&](TIniDocument& ini) {
-            ini.WriteInteger(SectionName(), "Left", r.x());
-            ini.WriteInteger(SectionName(), "Top", r.y());
-            ini.WriteInteger(SectionName(), "Right", r.x() + r.width());
-            ini.WriteInteger(SectionName(), "Bottom", r.y() + r.height());
-            if (remember)
-                ini.WriteString(SectionName(), "LastSelected_" + std::to_string(GetSolId()),
-                                Popup4KeyText(data->Key));
-        });
-    } catch (const std::exception&) {
-        // The desktop file is a convenience: the choice stands without it.
-    }
+    SavePickerSection(SectionName(), geometry(), [&](TIniDocument& ini) {
+        if (remember)
+            ini.WriteString(SectionName(), "LastSelected_" + std::to_string(GetSolId()), Popup4KeyText(data->Key));
+    });
     if (remember)
         AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, data->Key, data->Name, {},
                             data->IconKey);

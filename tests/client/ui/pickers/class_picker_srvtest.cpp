@@ -116,10 +116,16 @@ TEST_P(ClassPickerServer, OkReturnsTheFocusedKey) {
             window->sbOK->click();
         });
         const TRPL_KEY key = SelectClassKey(&rec, {0, 0}, nullptr, "Třída");
-        if (c.pickChild)
+        if (c.pickChild) {
             EXPECT_EQ(std::to_string(key.ID), personId) << c.what;
-        else
+            // The pick is recorded under the class's full name from the server.
+            const int recorded = IndexOfRecentRecord(RecordHistory(), ConnectionFileName(&rec), 4, key);
+            ASSERT_GE(recorded, 0) << c.what;
+            EXPECT_EQ(RecordHistory()[recorded].Caption, "Person") << c.what;
+        }
+        else {
             EXPECT_TRUE(IsEmptyKey(key)) << c.what;
+        }
     }
 }
 
