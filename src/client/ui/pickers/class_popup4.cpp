@@ -103,10 +103,6 @@ bool TfrmClassPopup4::IsPending(PVirtualNode node) const {
     return std::find(pending_.begin(), pending_.end(), node) != pending_.end();
 }
 
-size_t TfrmClassPopup4::PendingMarkedCount() const {
-    return std::count_if(marked_.begin(), marked_.end(), [](const TMarkedKey& m) { return m.Pending; });
-}
-
 std::string TfrmClassPopup4::SectionName() const { return "Special." + ClassName(); }
 
 void TfrmClassPopup4::Place(QPoint point, const TRPL_KEY& initialKey) {

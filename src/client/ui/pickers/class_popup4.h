@@ -51,7 +51,6 @@ public:
     int NodeKindOf(PVirtualNode node) const;
     bool IsPending(PVirtualNode node) const;
     size_t PendingCount() const { return pending_.size(); }
-    size_t PendingMarkedCount() const;
     const TRPL_KEY& LastSelected() const { return lastSelected_; }
 
     TVirtualStringTree* vstTree;
