@@ -4,6 +4,10 @@
 #include <filesystem>
 
 #include "client/core/connection_rec.h"
+#include "client/core/open_databases.h"
+#include "client/core/record_readers.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_document.h"
 #include "client/core/ini_saver.h"
 #include "common/templates/template_header.h"
 #include "common/files/folders.h"
@@ -21,6 +25,27 @@ std::string OneLine(std::string text) {
 }
 
 }  // namespace
+
+std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
+                                      TKartexOpenDatabase* session) {
+    std::vector<TClassData> rows;
+    const XmlDocument doc = XmlDocument::LoadMemory(stream, "classes");
+    if (!doc.root()) return rows;
+    for (const XmlNode& row : doc.root().children()) {
+        TClassData data;
+        if (!ReadClassData(gen, row, &data, fullName)) continue;
+        data.ImageIndex = session ? session->IconImageIndex(data.IconKey) : -1;
+        rows.push_back(std::move(data));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const TClassData& a, const TClassData& b) {
+        return LowerCaseUser(a.Name) < LowerCaseUser(b.Name);
+    });
+    return rows;
+}
+
+std::string ClassFullNameParams(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\",pathifempty=1";
+}
 
 std::string TrimSearchText(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");

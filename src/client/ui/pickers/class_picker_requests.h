@@ -12,8 +12,14 @@
 namespace kx {
 
 struct TConnectionRec;
+class TKartexOpenDatabase;
 
 inline constexpr size_t kMaxSavedClassResults = 1000;
+
+// The class rows of a DATASET answer, each with its icon's image of the
+// session (-1 without one), sorted by name.
+std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
+                                      TKartexOpenDatabase* session);
 
 // The search text without blanks and line breaks around it.
 std::string TrimSearchText(const std::string& text);
@@ -23,6 +29,8 @@ std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KE
 // searchClass: the trimmed text travels in one quoted pair (a quote inside
 // is doubled), then ",match=all,scope=label"; 4.x begins with "SOL_ID=<id>,".
 std::string SearchClassParams(int gen, const std::string& solId, const std::string& text);
+// getClassFullName: the quoted key pair and "pathifempty=1".
+std::string ClassFullNameParams(const TRPL_KEY& key);
 // Whether a row of the second list shows for the chosen place: its place
 // kind must match, and on 4.x its key must be of the window's solution.
 // 3.x keys carry a database id, not a solution: they are not filtered.

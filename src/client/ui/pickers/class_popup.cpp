@@ -10,39 +10,19 @@
 
 #include "client/core/connection_rec.h"
 #include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
+#include "client/ui/pickers/picker_placement.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/text_case.h"
-#include "common/xml/xml_document.h"
 
 namespace kx {
 namespace {
 
 constexpr int kTreePlace = 1;
 constexpr int kSearchPlace = 7;
-
-std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
-                                      TKartexOpenDatabase* session) {
-    std::vector<TClassData> rows;
-    const XmlDocument doc = XmlDocument::LoadMemory(stream, "classes");
-    if (!doc.root()) return rows;
-    for (const XmlNode& row : doc.root().children()) {
-        if (!row.isElement()) continue;
-        TClassData data;
-        if (!ReadClassData(gen, row, &data, fullName)) continue;
-        data.ImageIndex = session ? session->IconImageIndex(data.IconKey) : -1;
-        rows.push_back(std::move(data));
-    }
-    return rows;
-}
-
-void SortByName(std::vector<TClassData>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const TClassData& a, const TClassData& b) {
-        return LowerCaseUser(a.Name) < LowerCaseUser(b.Name);
-    });
-}
+constexpr int kFavouritesPlace = 4;
 
 }  // namespace
 
@@ -73,7 +53,7 @@ TfrmClassPopup::TfrmClassPopup()
     sbOK->setDefault(true);
     resize(464, 285);
     setMinimumSize(400, 320);
-    connect(sbOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(sbOK, &QPushButton::clicked, this, [this] { AcceptOk(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::returnPressed, this, [this] { Search(); });
     connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex&) {
@@ -173,6 +153,17 @@ void TfrmClassPopup::RequestChildren(PVirtualNode node) {
 void TfrmClassPopup::DropPending(PVirtualNode node) { std::erase(pending_, node); }
 
 void TfrmClassPopup::ProcessCommand(TPrcResponse& response) {
+    if (closingOk_ && (response.Event == "classFullName" || IsFailureAnswer(response.Event))) {
+        // Without the full name the pick is recorded under the class's own name.
+        const TClassData* focused = FocusedClass();
+        CloseWithFullName(response.Event == "classFullName" || !focused ? response.Params : focused->Name);
+        return;
+    }
+    if (response.Event == "classFullName") {
+        fullName_ = response.Params;
+        if (addingFavourite_) AddToFavourites();
+        return;
+    }
     if (!IsFailureAnswer(response.Event)) return;
     if (searching_) {
         searching_ = false;
@@ -212,7 +203,6 @@ void TfrmClassPopup::ProcessStream(TPrcResponse& response) {
 
 void TfrmClassPopup::ReadChildren(PVirtualNode parent, const std::string& stream) {
     std::vector<TClassData> rows = ReadClassRows(stream, GetDbVersion(), false, OpenDatabase);
-    SortByName(rows);
     vstTree->BeginUpdate();
     if (parent->Children.empty())
         for (const TClassData& row : rows)
@@ -238,7 +228,6 @@ void TfrmClassPopup::Search() {
 void TfrmClassPopup::ReadSearchResults(const std::string& stream) {
     const int gen = GetDbVersion();
     std::vector<TClassData> rows = ReadClassRows(stream, gen, gen == 3, OpenDatabase);
-    SortByName(rows);
     for (const TClassData& row : rows) AddSecondRow(kSearchPlace, row);
     searching_ = false;
     ShowPlace(kSearchPlace);
@@ -268,6 +257,74 @@ void TfrmClassPopup::ShowPlace(int placeKind) {
     if (!focused || !focused->Visible) vstSecond->SetFocusedNode(first);
 }
 
+void TfrmClassPopup::AddToFavourites() {
+    const TClassData* focused = FocusedClass();
+    if (!Connection || !focused || IsEmptyKey(focused->Key)) return;
+    if (place_ != kTreePlace && PlaceOf(vstSecond->FocusedNode()) == kFavouritesPlace) return;
+    if (!addingFavourite_ && fullName_.empty()) {
+        addingFavourite_ = true;
+        SendCommand("getClassFullName", ClassFullNameParams(focused->Key));
+        return;
+    }
+    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    TRecentRecords& favourites = FavouriteRecords();
+    const size_t before = favourites.size();
+    const int index =
+        AddRecentRecord(favourites, ConnectionFileName(Connection), 4, focused->Key, label, {}, focused->IconKey);
+    if (index >= 0 && static_cast<size_t>(index) >= before) AddSecondRow(kFavouritesPlace, *focused);
+    fullName_.clear();
+    addingFavourite_ = false;
+}
+
+bool TfrmClassPopup::RemoveFromFavourites() {
+    PVirtualNode node = vstSecond->FocusedNode();
+    if (!Connection || place_ == kTreePlace || !node || PlaceOf(node) != kFavouritesPlace) return false;
+    const TRPL_KEY key = records_[node].Data.Key;
+    if (IsEmptyKey(key)) return false;
+    RemoveRecentRecord(FavouriteRecords(), ConnectionFileName(Connection), 4, key);
+    PVirtualNode next = vstSecond->GetNextVisible(node);
+    if (!next) next = vstSecond->GetPreviousVisible(node);
+    records_.erase(node);
+    vstSecond->DeleteNode(node);
+    vstSecond->SetFocusedNode(next);
+    return true;
+}
+
+void TfrmClassPopup::AcceptOk() {
+    const TClassData* focused = FocusedClass();
+    if (place_ != kTreePlace || !focused || IsEmptyKey(focused->Key) || !Connection) {
+        SetModalResult(mrOk);
+        return;
+    }
+    if (closingOk_) return;
+    closingOk_ = true;
+    addingFavourite_ = false;
+    SendCommand("getClassFullName", ClassFullNameParams(focused->Key));
+}
+
+void TfrmClassPopup::CloseWithFullName(const std::string& fullName) {
+    closingOk_ = false;
+    fullName_ = fullName;
+    SaveWindow(true);
+    SetModalResult(mrOk);
+}
+
+void TfrmClassPopup::SaveWindow(bool recordPick) {
+    saved_ = true;
+    SavePickerSection("Special." + ClassName(), geometry());
+    const TClassData* focused = FocusedClass();
+    if (!recordPick || !focused || IsEmptyKey(focused->Key) || !Connection) return;
+    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, focused->Key, label, {},
+                        focused->IconKey);
+}
+
+int TfrmClassPopup::Execute() {
+    const int result = ShowModal();
+    if (!saved_) SaveWindow(result == mrOk);
+    return result;
+}
+
 TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY* initialKey,
                         const std::string& caption) {
     if (!connection) return {};
@@ -275,7 +332,7 @@ TRPL_KEY SelectClassKey(TConnectionRec* connection, QPoint point, const TRPL_KEY
     window.SetConnection(connection);
     window.Prepare(point, initialKey);
     if (!caption.empty()) window.SetCaption(caption);
-    if (window.ShowModal() != mrOk) return {};
+    if (window.Execute() != mrOk) return {};
     const TClassData* picked = window.FocusedClass();
     return picked ? picked->Key : TRPL_KEY{};
 }
@@ -286,7 +343,7 @@ bool SelectClass(TConnectionRec* connection, QPoint point, TClassData& data, con
     window.SetConnection(connection);
     window.Prepare(point, &data.Key);
     if (!caption.empty()) window.SetCaption(caption);
-    if (window.ShowModal() != mrOk) return false;
+    if (window.Execute() != mrOk) return false;
     const TClassData* picked = window.FocusedClass();
     if (!picked) return false;
     data = *picked;

@@ -43,6 +43,16 @@ public:
     void Search();
     // Shows the class tree (kind 1) or a place of the second list.
     void ShowPlace(int placeKind);
+    // Adds the focused class to the favourites: its full name is asked for
+    // first, and the class is added when the name arrives.
+    void AddToFavourites();
+    // Removes the focused favourite of the second list; false when none.
+    bool RemoveFromFavourites();
+    // OK on a class of the tree first asks for its full name, the label of
+    // the recorded pick; the window closes when the name arrives.
+    void AcceptOk();
+    // The modal loop; the window is saved when it closes, the pick recorded only for OK.
+    int Execute();
     // A row of the second list (a favourite, recent pick or saved result).
     PVirtualNode AddSecondRow(int placeKind, const TClassData& data);
 
@@ -67,6 +77,8 @@ private:
     void ReadChildren(PVirtualNode parent, const std::string& stream);
     void ReadSearchResults(const std::string& stream);
     void DropPending(PVirtualNode node);
+    void CloseWithFullName(const std::string& fullName);
+    void SaveWindow(bool recordPick);
     void SortChildren(PVirtualNode parent);
     int PlaceOf(PVirtualNode node) const;
 
@@ -77,6 +89,10 @@ private:
     std::map<PVirtualNode, TNodeRecord> records_;
     std::vector<PVirtualNode> pending_;
     bool searching_ = false;
+    bool addingFavourite_ = false;
+    bool closingOk_ = false;
+    bool saved_ = false;
+    std::string fullName_;
     int place_ = 1;
 };
 

@@ -1,5 +1,11 @@
 #include "client/ui/pickers/picker_placement.h"
 
+#include <exception>
+#include <filesystem>
+
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+
 namespace kx {
 namespace {
 
@@ -63,6 +69,21 @@ TPickerRect PlacePickerInRect(const TPickerRect& given, QSize window, QSize scre
     }
     KeepInside(r, workArea, clampLeft);
     return r;
+}
+
+void SavePickerSection(const std::string& section, const QRect& bounds,
+                       const std::function<void(TIniDocument&)>& more) {
+    const std::string file = (std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string();
+    try {
+        IniUpdate(file, [&](TIniDocument& ini) {
+            ini.WriteInteger(section, "Left", bounds.x());
+            ini.WriteInteger(section, "Top", bounds.y());
+            ini.WriteInteger(section, "Right", bounds.x() + bounds.width());
+            ini.WriteInteger(section, "Bottom", bounds.y() + bounds.height());
+            if (more) more(ini);
+        });
+    } catch (const std::exception&) {
+    }
 }
 
 }  // namespace kx

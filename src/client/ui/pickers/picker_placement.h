@@ -5,6 +5,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
+#include <string>
 
 namespace kx {
 
@@ -29,5 +31,13 @@ TPickerRect PlacePickerAtPoint(const TPickerRect& remembered, QPoint point, cons
 // its left edge at 0 when clampLeft.
 TPickerRect PlacePickerInRect(const TPickerRect& given, QSize window, QSize screen, const QRect& workArea,
                               bool clampLeft);
+
+class TIniDocument;
+
+// Updates the picker's section of the desktop file "_Last_.dsk": "Left",
+// "Top", "Right", "Bottom" of the window, then whatever more writes. A file
+// that cannot be written loses only the remembered place.
+void SavePickerSection(const std::string& section, const QRect& bounds,
+                       const std::function<void(TIniDocument&)>& more = {});
 
 }  // namespace kx

@@ -6,15 +6,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "client/core/client_test_helpers.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
+#include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_popup.h"
-#include "common/files/password_form.h"
-#include "support/protocol_exchange.h"
+#include "client/ui/pickers/class_picker_server.h"
 #include "support/qt/qt_wait.h"
-#include "support/schema_defs_session.h"
 
 namespace kx {
 namespace {
@@ -22,57 +17,16 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-const char* const kPickPassword = "pick-pw";
+using test::ClassPickerServer;
 
-class ClassPickerServer : public test::SchemaDefsSession {
-protected:
-    ClassPickerServer() : manager(&ui) {}
-    void PrepareDatabase() override { test::ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA"); }
-    void SetUp() override {
-        SchemaDefsSession::SetUp();
-        if (HasFatalFailure()) return;
-        SetOpenDatabases(&list);
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "pick";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText(kPickPassword);
-        manager.Login(rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }));
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
-        // The session of the connection, on solution 1.
-        list.GetSession(&rec);
-        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->SetActiveSolution(1);
-        const auto send = rec.OnSendCommand;
-        rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
-                                         const std::string& id) {
-            sent.push_back(command + " " + params);
-            return send(c, command, params, id);
-        };
-    }
-    void TearDown() override { SetOpenDatabases(nullptr); }
-
-    std::vector<std::string> RootChildren(TfrmClassPopup& window) {
-        std::vector<std::string> names;
-        PVirtualNode root = window.vstTree->GetFirst();
-        for (PVirtualNode n = root ? window.vstTree->GetFirstChild(root) : nullptr; n;
-             n = window.vstTree->GetNextSibling(n))
-            names.push_back(window.NodeClass(n)->Name);
-        return names;
-    }
-
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TKartexOpenDatabaseList list;
-    TConnectionRec rec;
-    std::vector<std::string> sent;
-};
+std::vector<std::string> RootChildren(TfrmClassPopup& window) {
+    std::vector<std::string> names;
+    PVirtualNode root = window.vstTree->GetFirst();
+    for (PVirtualNode n = root ? window.vstTree->GetFirstChild(root) : nullptr; n;
+         n = window.vstTree->GetNextSibling(n))
+        names.push_back(window.NodeClass(n)->Name);
+    return names;
+}
 
 TEST_P(ClassPickerServer, TheRootListsTheServersClasses) {
     TfrmClassPopup window;
@@ -109,6 +63,39 @@ TEST_P(ClassPickerServer, AFailedChildrenRequestCanBeOpenedAgain) {
               IsqlValues("select NAME from CLASSES where SOL_ID=1 and PARENT_ID is null order by NAME"));
 }
 
+TEST_P(ClassPickerServer, FavouritesTakeTheFullNameOnce) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({});
+    ASSERT_TRUE(WaitUntil([&] { return window.PendingCount() == 0 && !RootChildren(window).empty(); }));
+    PVirtualNode person = window.vstTree->GetFirstChild(window.vstTree->GetFirst());
+    window.vstTree->SetFocusedNode(person);
+    const TRPL_KEY key = window.NodeClass(person)->Key;
+    const std::string database = ConnectionFileName(&rec);
+    auto favourite = [&] { return IndexOfRecentRecord(FavouriteRecords(), database, 4, key); };
+    auto favouriteRows = [&] {
+        int rows = 0;
+        for (PVirtualNode n = window.vstSecond->GetFirst(); n; n = window.vstSecond->GetNextSibling(n))
+            rows += window.NodeClass(n) && SameKey(window.NodeClass(n)->Key, key);
+        return rows;
+    };
+    // Twice: the second time the class is already a favourite and nothing changes.
+    for (int round = 0; round < 2; ++round) {
+        sent.clear();
+        window.AddToFavourites();
+        EXPECT_EQ(sent, std::vector<std::string>{"getClassFullName \"key=1,1\",pathifempty=1"});
+        ASSERT_TRUE(WaitUntil([&] { return favourite() >= 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return favouriteRows() == 1; }));
+    }
+    EXPECT_EQ(FavouriteRecords()[favourite()].Caption, "Person");
+    window.ShowPlace(4);
+    for (PVirtualNode n = window.vstSecond->GetFirst(); n; n = window.vstSecond->GetNextSibling(n))
+        if (SameKey(window.NodeClass(n)->Key, key)) window.vstSecond->SetFocusedNode(n);
+    EXPECT_TRUE(window.RemoveFromFavourites());
+    EXPECT_LT(favourite(), 0);
+    EXPECT_EQ(favouriteRows(), 0);
+}
+
 struct OkCase {
     const char* what;
     bool pickChild;
@@ -129,10 +116,16 @@ TEST_P(ClassPickerServer, OkReturnsTheFocusedKey) {
             window->sbOK->click();
         });
         const TRPL_KEY key = SelectClassKey(&rec, {0, 0}, nullptr, "Třída");
-        if (c.pickChild)
+        if (c.pickChild) {
             EXPECT_EQ(std::to_string(key.ID), personId) << c.what;
-        else
+            // The pick is recorded under the class's full name from the server.
+            const int recorded = IndexOfRecentRecord(RecordHistory(), ConnectionFileName(&rec), 4, key);
+            ASSERT_GE(recorded, 0) << c.what;
+            EXPECT_EQ(RecordHistory()[recorded].Caption, "Person") << c.what;
+        }
+        else {
             EXPECT_TRUE(IsEmptyKey(key)) << c.what;
+        }
     }
 }
 

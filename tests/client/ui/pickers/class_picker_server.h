@@ -1,0 +1,60 @@
+#pragma once
+// A logged-in connection to the real KxSrv4 on the seeded 4.x database, on
+// solution 1, that records every command the windows send.
+#include <gtest/gtest.h>
+
+#include "client/core/client_test_helpers.h"
+#include "client/core/connection_data.h"
+#include "client/core/connections_manager.h"
+#include "client/core/open_databases.h"
+#include "common/files/password_form.h"
+#include "support/protocol_exchange.h"
+#include "support/qt/qt_wait.h"
+#include "support/schema_defs_session.h"
+
+namespace kx::test {
+
+inline const char* const kPickPassword = "pick-pw";
+
+class ClassPickerServer : public SchemaDefsSession {
+protected:
+    ClassPickerServer() : manager(&ui) {}
+    void PrepareDatabase() override { ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA"); }
+    void SetUp() override {
+        SchemaDefsSession::SetUp();
+        if (HasFatalFailure()) return;
+        SetOpenDatabases(&list);
+        manager.CheckDBList = false;
+        manager.InitRecord(rec);
+        rec.Server = "127.0.0.1";
+        rec.Port = std::to_string(server.Port());
+        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
+        rec.Alias = "pick";
+        rec.UserName = "SYSDBA";
+        rec.Password = ScrambleText(kPickPassword);
+        manager.Login(rec, false);
+        ASSERT_TRUE(test::WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }));
+        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
+        // The session of the connection, on solution 1.
+        list.GetSession(&rec);
+        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
+        ASSERT_NE(session, nullptr);
+        session->Solutions->SetActiveSolution(1);
+        const auto send = rec.OnSendCommand;
+        rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
+                                         const std::string& id) {
+            sent.push_back(command + " " + params);
+            return send(c, command, params, id);
+        };
+    }
+    void TearDown() override { SetOpenDatabases(nullptr); }
+
+    RecordingUi ui;
+    TConnectionsManager manager;
+    TKartexOpenDatabaseList list;
+    TConnectionRec rec;
+    std::vector<std::string> sent;
+};
+
+}  // namespace kx::test
