@@ -83,6 +83,22 @@ void BindDocument(TIBSQL& q, const std::string& document, const TTemplateHeader&
     SetTextOrNull(q, "DESCRIPTION", h.Description);
 }
 
+// A template's row names it by solution, location and extension.
+void BindTemplateName(TIBSQL& q, int64_t solID, const std::string& name, const std::string& extension) {
+    q.ParamByName("SOL").SetAsInt64(solID);
+    q.ParamByName("NAME").SetAsString(name);
+    q.ParamByName("EXT").SetAsString(extension);
+}
+
+// Opens a select of one template row by its name.
+void OpenTemplateRow(TIBSQL& q, const char* sql, int64_t solID, const std::string& name,
+                     const std::string& extension) {
+    q.SetSQL(sql);
+    q.Prepare();
+    BindTemplateName(q, solID, name, extension);
+    q.ExecQuery();
+}
+
 }  // namespace
 
 struct TTemplatesEngine4::TStoredRow {
@@ -101,12 +117,7 @@ void TTemplatesEngine4::SetContext(uint8_t serverKind, const std::string& dbVers
 
 bool TTemplatesEngine4::TemplateExists(int64_t solID, const std::string& name, const std::string& extension) {
     TIBSQL q(database_, transaction_);
-    q.SetSQL(kReadableSql);
-    q.Prepare();
-    q.ParamByName("SOL").SetAsInt64(solID);
-    q.ParamByName("NAME").SetAsString(name);
-    q.ParamByName("EXT").SetAsString(extension);
-    q.ExecQuery();
+    OpenTemplateRow(q, kReadableSql, solID, name, extension);
     const bool found = !q.Eof();
     q.Close();
     return found;
@@ -115,12 +126,7 @@ bool TTemplatesEngine4::TemplateExists(int64_t solID, const std::string& name, c
 bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, std::string& errorText,
                                     std::string& lastUpdate, std::ostream& out, const std::string& extension) {
     TIBSQL q(database_, transaction_);
-    q.SetSQL(kReadableSql);
-    q.Prepare();
-    q.ParamByName("SOL").SetAsInt64(solID);
-    q.ParamByName("NAME").SetAsString(location);
-    q.ParamByName("EXT").SetAsString(extension);
-    q.ExecQuery();
+    OpenTemplateRow(q, kReadableSql, solID, location, extension);
     if (q.Eof()) {
         q.Close();
         errorText = "Template not found.";
@@ -135,12 +141,7 @@ bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, 
 bool TTemplatesEngine4::FindOwnRow(int64_t solID, const std::string& location, const std::string& extension,
                                    TStoredRow& row) {
     TIBSQL q(database_, transaction_);
-    q.SetSQL(kOwnRowSql);
-    q.Prepare();
-    q.ParamByName("SOL").SetAsInt64(solID);
-    q.ParamByName("NAME").SetAsString(location);
-    q.ParamByName("EXT").SetAsString(extension);
-    q.ExecQuery();
+    OpenTemplateRow(q, kOwnRowSql, solID, location, extension);
     const bool found = !q.Eof();
     if (found) {
         row.id = q.Fields(0).GetAsInt64();
@@ -223,9 +224,7 @@ bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& err
     q.SetSQL(kInsertSql);
     q.Prepare();
     BindDocument(q, source, header, AttrNumber(attr));
-    q.ParamByName("SOL").SetAsInt64(solID);
-    q.ParamByName("NAME").SetAsString(location);
-    q.ParamByName("EXT").SetAsString(extension);
+    BindTemplateName(q, solID, location, extension);
     q.ExecQuery();
     q.Close();
     return true;
@@ -274,9 +273,7 @@ bool TTemplatesEngine4::DuplicateTemplate(int64_t solID, int64_t newSolID, const
     q.SetSQL(kInsertSql);
     q.Prepare();
     BindDocument(q, document, ReadTemplateHeader(document), 0);
-    q.ParamByName("SOL").SetAsInt64(newSolID);
-    q.ParamByName("NAME").SetAsString(newLocation);
-    q.ParamByName("EXT").SetAsString(extension);
+    BindTemplateName(q, newSolID, newLocation, extension);
     q.ExecQuery();
     q.Close();
     return true;
