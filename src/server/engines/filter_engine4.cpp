@@ -121,15 +121,20 @@ bool TFilterEngine4::ReadParams(const std::string& params, bool& diagnostic, std
     return true;
 }
 
-bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
-                                     std::string& fields, std::ostream& out, std::string& error,
-                                     std::string& warning) {
+bool TFilterEngine4::StartSheet(const std::string& params, bool& diagnostic, std::string& name,
+                                std::string& fields, std::string& error, std::string& warning) {
     name.clear();
     fields.clear();
     error.clear();
     warning.clear();
+    return ReadParams(params, diagnostic, error);
+}
+
+bool TFilterEngine4::GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
+                                     std::string& fields, std::ostream& out, std::string& error,
+                                     std::string& warning) {
     bool diagnostic = false;
-    if (!ReadParams(params, diagnostic, error)) return false;
+    if (!StartSheet(params, diagnostic, name, fields, error, warning)) return false;
     if (Execute(templateStream, out, diagnostic, false, {}, {}, name, fields, error)) {
         if (!diagnostic) warning = MessageLines();
         return true;
@@ -142,12 +147,8 @@ bool TFilterEngine4::GetInlineObjectsSheet(const std::string& templateStream, co
                                            const std::string& anchor, const std::string& subtitle, std::string& name,
                                            std::string& fields, std::string& error, std::ostream& out,
                                            std::string& warning) {
-    name.clear();
-    fields.clear();
-    error.clear();
-    warning.clear();
     bool diagnostic = false;
-    if (!ReadParams(params, diagnostic, error)) return false;
+    if (!StartSheet(params, diagnostic, name, fields, error, warning)) return false;
     if (Execute(templateStream, out, false, true, anchor, subtitle, name, fields, error)) {
         warning = MessageLines();
         return true;

@@ -47,6 +47,9 @@ public:
 private:
     struct TRun;
     bool ReadParams(const std::string& params, bool& diagnostic, std::string& error);
+    // Empties a sheet call's outputs and reads its parameters.
+    bool StartSheet(const std::string& params, bool& diagnostic, std::string& name, std::string& fields,
+                    std::string& error, std::string& warning);
     bool Execute(const std::string& templateStream, std::ostream& out, bool diagnostic, bool tree,
                  const std::string& anchor, const std::string& subtitle, std::string& name, std::string& fields,
                  std::string& error);
