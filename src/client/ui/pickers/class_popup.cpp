@@ -1,10 +1,8 @@
 #include "client/ui/pickers/class_popup.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <filesystem>
 
@@ -13,6 +11,7 @@
 #include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "client/ui/pickers/picker_placement.h"
+#include "client/ui/pickers/picker_layout.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/text_case.h"
@@ -41,18 +40,8 @@ TfrmClassPopup::TfrmClassPopup()
     sbCancel->setObjectName("sbCancel");
     nbPlaces->addWidget(vstTree);
     nbPlaces->addWidget(vstSecond);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(edSearch);
-    layout->addWidget(nbPlaces, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(sbOK);
-    buttons->addWidget(sbCancel);
-    layout->addLayout(buttons);
-    sbOK->setDefault(true);
+    LayOutPicker(this, edSearch, nbPlaces, sbOK, sbCancel);
     resize(464, 285);
-    setMinimumSize(400, 320);
     connect(sbOK, &QPushButton::clicked, this, [this] { AcceptOk(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::returnPressed, this, [this] { Search(); });

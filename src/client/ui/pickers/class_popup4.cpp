@@ -1,9 +1,7 @@
 #include "client/ui/pickers/class_popup4.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "common/text/text_case.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "client/ui/pickers/picker_placement.h"
+#include "client/ui/pickers/picker_layout.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -48,18 +47,8 @@ TfrmClassPopup4::TfrmClassPopup4()
     edSearch->setObjectName("edSearch");
     sbOK->setObjectName("sbOK");
     sbCancel->setObjectName("sbCancel");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(edSearch);
-    layout->addWidget(vstTree, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(sbOK);
-    buttons->addWidget(sbCancel);
-    layout->addLayout(buttons);
-    sbOK->setDefault(true);
+    LayOutPicker(this, edSearch, vstTree, sbOK, sbCancel);
     resize(472, 293);
-    setMinimumSize(400, 320);
     connect(sbOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::textChanged, this, [this](const QString& t) { SearchText(t.toStdString()); });
