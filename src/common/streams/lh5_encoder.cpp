@@ -1,6 +1,5 @@
-// The -lh5- encoder: the classic LHA dictionary search (a hashed tree with
-// many children per node over an 8 KiB window, finding the longest earlier
-// match), lazy evaluation one byte ahead, and static Huffman blocks.
+// The -lh5- encoder: hash-chain dictionary search over an 8 KiB window, lazy
+// evaluation one byte ahead, and static Huffman blocks.
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -11,6 +10,7 @@
 #include "common/streams/lh5_codec.h"
 #include "common/streams/lh5_format.h"
 #include "common/streams/lh5_huffman.h"
+#include "common/streams/lh5_match_finder.h"
 #include "common/streams/stream_errors.h"
 
 namespace kx {
@@ -18,14 +18,23 @@ namespace {
 
 using namespace lh5;
 
-constexpr int kWindowSize = kDicSize * 2 + kMaxMatch;
-constexpr int kMaxHashVal = 3 * kDicSize + (kDicSize / 512 + 1) * UCHAR_MAX;
-constexpr int kNil = 0;
-// Marks a tree node whose position has not yet been passed to its parent.
-constexpr std::uint16_t kPercFlag = 0x8000;
-constexpr unsigned kCodeBufSize = 16 * 1024;
+// How hard the search tries: 48 candidates a position, stopping at a
+// 128-byte match, reach within a fraction of a percent of the longest-match
+// ratio at a fraction of its time.
+constexpr SearchLimits kLimits{48, 128};
+// A previous match this long is taken without looking one byte ahead, and
+// one this long makes the look-ahead search shallow.
+constexpr int kLazyLimit = 32;
+constexpr int kGoodLength = 16;
+// A three-byte copy from this far costs more bits than three literals.
+constexpr int kTooFar = 2048;
+// Codes of one Huffman block. Streams mix records of different kinds (text,
+// markup, binary fields); blocks of about 10 KB follow those changes better
+// than larger ones, which gain only on long uniform input.
+constexpr unsigned kCodeBufSize = 12 * 1024;
 
-// Writes fields most significant bit first, filling bytes from the top bit.
+// Writes fields most significant bit first, filling bytes from the top bit;
+// whole 32-bit words go out at once.
 class BitWriter {
 public:
     explicit BitWriter(std::string& out) : out_(out) {}
@@ -33,21 +42,27 @@ public:
     void Put(int n, unsigned x) {
         acc_ = acc_ << n | (x & ((1u << n) - 1));
         bits_ += n;
-        while (bits_ >= 8) {
-            bits_ -= 8;
-            out_.push_back(static_cast<char>(acc_ >> bits_));
+        if (bits_ >= 32) {
+            bits_ -= 32;
+            const auto w = static_cast<std::uint32_t>(acc_ >> bits_);
+            const char bytes[4] = {char(w >> 24), char(w >> 16), char(w >> 8), char(w)};
+            out_.append(bytes, 4);
         }
     }
     // Ends the stream as the classic encoder does: seven zero bits push out
     // the last partial byte; the padding bits still pending are dropped.
     void Finish() {
         Put(CHAR_BIT - 1, 0);
+        while (bits_ >= 8) {
+            bits_ -= 8;
+            out_.push_back(static_cast<char>(acc_ >> bits_));
+        }
         bits_ = 0;
     }
 
 private:
     std::string& out_;
-    std::uint32_t acc_ = 0;
+    std::uint64_t acc_ = 0;
     int bits_ = 0;
 };
 
@@ -67,23 +82,15 @@ private:
 
 class Encoder {
 public:
-    Encoder(std::string_view in, std::string& out) : in_(in), bits_(out) {}
+    Encoder(std::string_view in, std::string& out) : in_(in), bits_(out), finder_(in, kLimits) {}
     void Run();
 
 private:
-    // Dictionary. Nodes 1..kDicSize-1 are inner nodes, kDicSize..2*kDicSize-1
-    // leaves (text positions; one at or after pos_ stands for the string
-    // kDicSize earlier), kDicSize + c the root of byte c, and indices from
-    // 2*kDicSize on heads of the hashed child lists.
-    static int Hash(int node, int c) { return node + (c << (kDicBit - 9)) + kDicSize * 2; }
-    int ReadInput(std::uint8_t* dst, int n);
-    void InitSlide();
-    int Child(int q, int c);
-    void MakeChild(int q, int c, int r);
-    void Split(int old);
-    void InsertNode();
-    void DeleteNode();
-    void GetNextMatch();
+    Match Search(size_t pos, int previousLength);
+    void Literal(size_t pos) { Output(static_cast<std::uint8_t>(in_[pos]), 0); }
+    void Copy(const Match& m) {
+        Output(m.length + (UCHAR_MAX + 1 - kThreshold), static_cast<unsigned>(m.distance - 1));
+    }
 
     // Huffman blocks.
     void Output(unsigned c, unsigned p);
@@ -95,19 +102,8 @@ private:
     void EncodeP(unsigned p);
 
     std::string_view in_;
-    size_t inPos_ = 0;
     BitWriter bits_;
-
-    // Separate tables rather than one large block: allocators serve pieces
-    // of this size from reused memory instead of fresh pages on every call.
-    Table<std::uint8_t> text_{kWindowSize};
-    Table<std::uint16_t> level_{kDicSize + UCHAR_MAX + 1};
-    Table<std::uint16_t> childCount_{kDicSize + UCHAR_MAX + 1};
-    Table<std::uint16_t> position_{kDicSize + UCHAR_MAX + 1};
-    Table<std::uint16_t> parent_{kDicSize * 2};
-    Table<std::uint16_t> prev_{kDicSize * 2};
-    Table<std::uint16_t> next_{kMaxHashVal + 1};
-    int pos_ = 0, matchPos_ = 0, avail_ = 0, remainder_ = 0, matchLen_ = 0;
+    MatchFinder finder_;
 
     Table<std::uint8_t> buf_{kCodeBufSize};
     unsigned outputPos_ = 0, outputMask_ = 0, cpos_ = 0;
@@ -120,208 +116,37 @@ private:
     std::array<std::uint16_t, kNPT> ptCode_{};
 };
 
-int Encoder::ReadInput(std::uint8_t* dst, int n) {
-    const size_t count = std::min(in_.size() - inPos_, size_t(n));
-    std::memcpy(dst, in_.data() + inPos_, count);
-    inPos_ += count;
-    return static_cast<int>(count);
-}
-
-void Encoder::InitSlide() {
-    for (int i = kDicSize; i <= kDicSize + UCHAR_MAX; ++i) {
-        level_[i] = 1;
-        position_[i] = kNil;
+Match Encoder::Search(size_t pos, int previousLength) {
+    if (previousLength >= kLazyLimit) {
+        finder_.Insert(pos);
+        return {};
     }
-    for (int i = kDicSize; i < kDicSize * 2; ++i) parent_[i] = kNil;
-    avail_ = 1;
-    for (int i = 1; i < kDicSize - 1; ++i) next_[i] = static_cast<std::uint16_t>(i + 1);
-    next_[kDicSize - 1] = kNil;
-    for (int i = kDicSize * 2; i <= kMaxHashVal; ++i) next_[i] = kNil;
+    const int chain = previousLength >= kGoodLength ? kLimits.maxChain / 4 : kLimits.maxChain;
+    Match m = finder_.FindAndInsert(pos, chain);
+    if (m.length == kThreshold && m.distance > kTooFar) return {};
+    return m;
 }
 
-int Encoder::Child(int q, int c) {
-    int r = next_[Hash(q, c)];
-    parent_[kNil] = static_cast<std::uint16_t>(q);  // sentinel ends the walk
-    while (parent_[r] != q) r = next_[r];
-    return r;
-}
-
-void Encoder::MakeChild(int q, int c, int r) {
-    const int h = Hash(q, c);
-    const int t = next_[h];
-    next_[h] = static_cast<std::uint16_t>(r);
-    next_[r] = static_cast<std::uint16_t>(t);
-    prev_[t] = static_cast<std::uint16_t>(r);
-    prev_[r] = static_cast<std::uint16_t>(h);
-    parent_[r] = static_cast<std::uint16_t>(q);
-    ++childCount_[q];
-}
-
-void Encoder::Split(int old) {
-    const int node = avail_;
-    avail_ = next_[node];
-    childCount_[node] = 0;
-    int t = prev_[old];
-    prev_[node] = static_cast<std::uint16_t>(t);
-    next_[t] = static_cast<std::uint16_t>(node);
-    t = next_[old];
-    next_[node] = static_cast<std::uint16_t>(t);
-    prev_[t] = static_cast<std::uint16_t>(node);
-    parent_[node] = parent_[old];
-    level_[node] = static_cast<std::uint16_t>(matchLen_);
-    position_[node] = static_cast<std::uint16_t>(pos_);
-    MakeChild(node, text_[matchPos_ + matchLen_], old);
-    MakeChild(node, text_[pos_ + matchLen_], pos_);
-}
-
-// Inserts the string at pos_ and leaves the longest earlier match in
-// matchLen_/matchPos_. After a match of 4 or more, the string one byte on
-// shares all but its first byte, so the search starts from that leaf.
-void Encoder::InsertNode() {
-    int q, r;
-    if (matchLen_ >= 4) {
-        --matchLen_;
-        r = (matchPos_ + 1) | kDicSize;
-        while ((q = parent_[r]) == kNil) r = next_[r];
-        while (level_[q] >= matchLen_) {
-            r = q;
-            q = parent_[q];
-        }
-        int t = q;
-        while (position_[t] & kPercFlag) {
-            position_[t] = static_cast<std::uint16_t>(pos_);
-            t = parent_[t];
-        }
-        if (t < kDicSize) position_[t] = static_cast<std::uint16_t>(pos_ | kPercFlag);
-    } else {
-        q = text_[pos_] + kDicSize;
-        const int c = text_[pos_ + 1];
-        if ((r = Child(q, c)) == kNil) {
-            MakeChild(q, c, pos_);
-            matchLen_ = 1;
-            return;
-        }
-        matchLen_ = 2;
-    }
-    for (;;) {
-        int j;
-        if (r >= kDicSize) {
-            j = kMaxMatch;
-            matchPos_ = r;
-        } else {
-            j = level_[r];
-            matchPos_ = position_[r] & ~kPercFlag;
-        }
-        if (matchPos_ >= pos_) matchPos_ -= kDicSize;
-        const std::uint8_t* t1 = &text_[pos_ + matchLen_];
-        const std::uint8_t* t2 = &text_[matchPos_ + matchLen_];
-        while (matchLen_ < j) {
-            if (*t1 != *t2) {
-                Split(r);
-                return;
-            }
-            ++matchLen_;
-            ++t1;
-            ++t2;
-        }
-        if (matchLen_ >= kMaxMatch) break;
-        position_[r] = static_cast<std::uint16_t>(pos_);
-        q = r;
-        if ((r = Child(q, *t1)) == kNil) {
-            MakeChild(q, *t1, pos_);
-            return;
-        }
-        ++matchLen_;
-    }
-    // A full-length match: the new leaf takes the old one's place; the old
-    // leaf's next_ points to its successor for the search shortcut above.
-    int t = prev_[r];
-    prev_[pos_] = static_cast<std::uint16_t>(t);
-    next_[t] = static_cast<std::uint16_t>(pos_);
-    t = next_[r];
-    next_[pos_] = static_cast<std::uint16_t>(t);
-    prev_[t] = static_cast<std::uint16_t>(pos_);
-    parent_[pos_] = static_cast<std::uint16_t>(q);
-    parent_[r] = kNil;
-    next_[r] = static_cast<std::uint16_t>(pos_);
-}
-
-// Removes the string that leaves the window at pos_; an inner node left with
-// one child is merged into it.
-void Encoder::DeleteNode() {
-    if (parent_[pos_] == kNil) return;
-    int r = prev_[pos_];
-    int s = next_[pos_];
-    next_[r] = static_cast<std::uint16_t>(s);
-    prev_[s] = static_cast<std::uint16_t>(r);
-    r = parent_[pos_];
-    parent_[pos_] = kNil;
-    if (r >= kDicSize || --childCount_[r] > 1) return;
-    int t = position_[r] & ~kPercFlag;
-    if (t >= pos_) t -= kDicSize;
-    s = t;
-    int q = parent_[r];
-    int u;
-    while ((u = position_[q]) & kPercFlag) {
-        u &= ~kPercFlag;
-        if (u >= pos_) u -= kDicSize;
-        if (u > s) s = u;
-        position_[q] = static_cast<std::uint16_t>(s | kDicSize);
-        q = parent_[q];
-    }
-    if (q < kDicSize) {
-        if (u >= pos_) u -= kDicSize;
-        if (u > s) s = u;
-        position_[q] = static_cast<std::uint16_t>(s | kDicSize | kPercFlag);
-    }
-    s = Child(r, text_[t + level_[r]]);
-    t = prev_[s];
-    u = next_[s];
-    next_[t] = static_cast<std::uint16_t>(u);
-    prev_[u] = static_cast<std::uint16_t>(t);
-    t = prev_[r];
-    next_[t] = static_cast<std::uint16_t>(s);
-    prev_[s] = static_cast<std::uint16_t>(t);
-    t = next_[r];
-    prev_[t] = static_cast<std::uint16_t>(s);
-    next_[s] = static_cast<std::uint16_t>(t);
-    parent_[s] = parent_[r];
-    parent_[r] = kNil;
-    next_[r] = static_cast<std::uint16_t>(avail_);
-    avail_ = r;
-}
-
-void Encoder::GetNextMatch() {
-    --remainder_;
-    if (++pos_ == kDicSize * 2) {
-        std::memmove(&text_[0], &text_[kDicSize], kDicSize + kMaxMatch);
-        remainder_ += ReadInput(&text_[kDicSize + kMaxMatch], kDicSize);
-        pos_ = kDicSize;
-    }
-    DeleteNode();
-    InsertNode();
-}
-
+// Each position's match is weighed against the next one's: a longer match
+// one byte on wins over the current, which then goes out as a literal.
 void Encoder::Run() {
-    InitSlide();
-    remainder_ = ReadInput(&text_[kDicSize], kDicSize + kMaxMatch);
-    matchLen_ = 0;
-    pos_ = kDicSize;
-    InsertNode();
-    if (matchLen_ > remainder_) matchLen_ = remainder_;
-    while (remainder_ > 0) {
-        int lastMatchLen = matchLen_;
-        const int lastMatchPos = matchPos_;
-        GetNextMatch();
-        if (matchLen_ > remainder_) matchLen_ = remainder_;
-        if (matchLen_ > lastMatchLen || lastMatchLen < kThreshold) {
-            Output(text_[pos_ - 1], 0);
-        } else {
-            Output(lastMatchLen + (UCHAR_MAX + 1 - kThreshold),
-                   (pos_ - lastMatchPos - 2) & (kDicSize - 1));
-            while (--lastMatchLen > 0) GetNextMatch();
-            if (matchLen_ > remainder_) matchLen_ = remainder_;
+    const size_t size = in_.size();
+    Match pending = Search(0, 0);
+    size_t pos = 1;
+    while (pos <= size) {
+        const Match next = pos < size ? Search(pos, pending.length) : Match{};
+        if (pending.length >= kThreshold && next.length <= pending.length) {
+            Copy(pending);
+            const size_t end = pos - 1 + pending.length;
+            for (size_t i = pos + 1; i < end; ++i) finder_.Insert(i);
+            pos = end;
+            pending = pos < size ? Search(pos, 0) : Match{};
+            ++pos;
+            continue;
         }
+        Literal(pos - 1);
+        pending = next;
+        ++pos;
     }
     SendBlock();
     bits_.Finish();

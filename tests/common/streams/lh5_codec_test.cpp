@@ -41,6 +41,13 @@ std::vector<RoundTripCase> RoundTripCases() {
         {"window plus one", test::MixedBytes(8193, 2)},
         {"window plus one random", test::RandomBytes(8193, 3)},
         {"three bytes", "abc"},
+        {"match ending the input", "abcdXabcd_abc"},
+        {"repeats at the window's edge", [] {
+             // Copies from 8191, 8192 and 8193 bytes back: only the first is
+             // inside the window every reader keeps.
+             const std::string block = test::RandomBytes(8191, 9);
+             return block + block + "x" + block + "yz" + block;
+         }()},
         {"long run", std::string(300000, 'a')},
         {"megabyte mixed", test::MixedBytes(1 << 20, 4)},
         {"megabyte random", test::RandomBytes(1 << 20, 5)},
@@ -82,12 +89,13 @@ TEST(Lh5Codec, AppendsToWhatDestHolds) {
 }
 
 TEST(Lh5Codec, LongRunsUseFullLengthMatches) {
-    // One literal, then 4000 copies of 256 bytes (length code 509) at
-    // distance 1. Two character codes of 1 bit, one position code of 0 bits:
-    // 64 bits of tables and 4001 bits of codes, 509 bytes after the size.
-    const std::string data(1 + 256 * 4000, '\0');
+    // One literal, then 3000 copies of 256 bytes (length code 509) at
+    // distance 1, all in one block. Two character codes of 1 bit, one
+    // position code of 0 bits: 64 bits of tables, 3001 bits of codes and 7
+    // of padding, 384 bytes after the size.
+    const std::string data(1 + 256 * 3000, '\0');
     const std::string packed = Compress(data);
-    EXPECT_EQ(packed.size(), 4u + 509u);
+    EXPECT_EQ(packed.size(), 4u + 384u);
     EXPECT_EQ(Decompress(packed), data);
 }
 
