@@ -68,7 +68,9 @@ protected:
                     "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
                     "(5, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')",
                     "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, SENT) VALUES ('Call back', 'SYSDBA', "
-                    "'2020-01-01 00:00:00')"};
+                    "'2020-01-01 00:00:00')",
+                    "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, SENT, RECEIVED) VALUES ('Read', 'SYSDBA', "
+                    "'2019-01-01 00:00:00', '2019-01-02 00:00:00')"};
         return {"INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Folder', 'sm', 'LARGE')",
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
                 "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')",
@@ -219,8 +221,29 @@ TEST_P(CatalogCommands, Reminders) {
     }
     const XmlDocument doc = Frame(Ask("1 getReminders"), "1", "reminders");
     EXPECT_EQ(doc.root().child("CURRENT").child("R").child("SUBJECT").text(), "Call back");
-    const XmlDocument list = Frame(Ask("2 getReminders list"), "2", "reminders");
-    EXPECT_EQ(list.root().children("R").size(), 1u);
+    EXPECT_EQ(doc.root().child("NEXT").children("R").size(), 1u);
+}
+
+// "all" also lists read messages and "list" every message; each word counts
+// only as the whole parameter text, in any case.
+TEST_P(CatalogCommands, ReminderModesByWholeText) {
+    if (!v4) GTEST_SKIP() << "the 3.x reminders have no read state";
+    struct Case {
+        const char* text;
+        const char* shape;  // "next N": the pending document; "list N": the message list
+    } cases[] = {{"", "next 1"},         {"all", "next 2"},      {"ALL", "next 2"},
+                 {"All", "next 2"},      {"list", "list 2"},     {"LIST", "list 2"},
+                 {"all list", "next 1"}, {"list all", "next 1"}, {"allx", "next 1"}};
+    int id = 1;
+    for (const auto& c : cases) {
+        const std::string n = std::to_string(id++);
+        const XmlDocument doc = Frame(Ask(n + " getReminders " + c.text), n, "reminders");
+        const std::string shape =
+            doc.root().children("R").empty()
+                ? "next " + std::to_string(doc.root().child("NEXT").children("R").size())
+                : "list " + std::to_string(doc.root().children("R").size());
+        EXPECT_EQ(shape, c.shape) << '"' << c.text << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
