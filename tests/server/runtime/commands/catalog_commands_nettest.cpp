@@ -75,7 +75,14 @@ protected:
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
                 "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')",
                 "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE) VALUES ('Sales', 'rpt', "
-                "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')"};
+                "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')",
+                // A pending reminder comes from an object that still exists.
+                "INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)",
+                "INSERT INTO OBJECTS (CLASSES_DB, CLASSES_ID, ICONS_DB, ICONS_ID, NAME) SELECT C.RPL_GUID_DB, "
+                "C.RPL_GUID_ID, I.RPL_GUID_DB, I.RPL_GUID_ID, 'Jan' FROM CLASSES C, ICONS I WHERE I.NAME = 'Folder'",
+                "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, USER_NAME_FROM, READ_OVER, RECEIVED, SENT) SELECT "
+                "'Call back', 'SYSDBA', O.RPL_GUID_DB || ',' || O.RPL_GUID_ID, 2, '2020-01-01 00:00:00', "
+                "'2020-01-01 00:00:00' FROM OBJECTS O"};
     }
 
     std::string Ask(const std::string& line) { return test::Ask(client, line); }
@@ -215,14 +222,22 @@ TEST_P(CatalogCommands, TemplateHeaders) {
 }
 
 TEST_P(CatalogCommands, Reminders) {
-    if (!v4) {
-        EXPECT_EQ(Ask("1 getReminders all"), "1 noReminders");
-        return;
-    }
     const XmlDocument doc = Frame(Ask("1 getReminders"), "1", "reminders");
     EXPECT_EQ(doc.root().child("CURRENT").child("R").child("SUBJECT").text(), "Call back");
-    EXPECT_EQ(doc.root().child("NEXT").children("R").size(), 1u);
+    if (v4) EXPECT_EQ(doc.root().child("NEXT").children("R").size(), 1u);
 }
+
+class ReminderlessCatalog : public CatalogCommands {
+    std::vector<std::string> SeedStatements() const override { return {}; }
+};
+
+TEST_P(ReminderlessCatalog, NoReminderGetsTheShortAnswer) {
+    for (const char* text : {"", " all", " list"}) EXPECT_EQ(Ask(std::string("1 getReminders") + text), "1 noReminders");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ReminderlessCatalog,
+                         ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
+                         [](const auto& info) { return info.param == SchemaGeneration::V4 ? "V4" : "V3"; });
 
 // "all" also lists read messages and "list" every message; each word counts
 // only as the whole parameter text, in any case.
