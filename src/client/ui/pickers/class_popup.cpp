@@ -51,10 +51,7 @@ TfrmClassPopup::TfrmClassPopup()
 // The lists die with the window's children: none of their signals may reach
 // the half-destroyed window.
 TfrmClassPopup::~TfrmClassPopup() {
-    for (TVirtualStringTree* list : {vstTree, vstSecond}) {
-        list->disconnect(this);
-        list->selectionModel()->disconnect(this);
-    }
+    DetachPickerLists(this, {vstTree, vstSecond});
     SetConnection(nullptr);
 }
 

@@ -39,6 +39,7 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
 
     // Fills the places, takes its place at the point and starts the tree at
     // the database root (or at the initial key).

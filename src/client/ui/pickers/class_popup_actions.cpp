@@ -10,7 +10,9 @@
 #include <QToolBar>
 
 #include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/picker_layout.h"
 #include "client/core/places.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace {
@@ -45,12 +47,7 @@ void TfrmClassPopup::CreateActions() {
     tbTools = new QToolBar(this);
     tbTools->setObjectName("tbTools");
     tbTools->addActions({acSearch, acUpOneLevel, acAddToFav, acRefresh});
-    anProgress = new QProgressBar(this);
-    anProgress->setObjectName("anProgress");
-    anProgress->setRange(0, 0);  // runs without a figure
-    anProgress->setTextVisible(false);
-    anProgress->setFixedSize(16, 16);
-    anProgress->hide();
+    anProgress = NewPickerProgress(this);
     auto* top = new QHBoxLayout;
     top->addWidget(tbTools, 1);
     top->addWidget(anProgress);
@@ -80,6 +77,23 @@ void TfrmClassPopup::CreateActions() {
     connect(TimerRefreshingRoot, &QTimer::timeout, this, [this] { RefreshRootTick(); });
     connect(edSearch, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
     UpdateActions();
+}
+
+void TfrmClassPopup::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    auto caption = [](QAction* action, const char* key) {
+        action->setText(QString::fromStdString(LangProperty(key, action->text().toStdString())));
+        action->setToolTip(action->text());
+    };
+    caption(acAddToFav, "TfrmObjectPopup.acAddToFav.Caption");
+    caption(acDelFav, "TfrmObjectPopup.acDelFav.Caption");
+    sbOK->setText(QString::fromStdString(LangProperty("TfrmObjectPopup.sbOK.Caption", sbOK->text().toStdString())));
+    miSelect->setText(sbOK->text());
+    sbCancel->setText(
+        QString::fromStdString(LangProperty("TfrmObjectPopup.sbCancel.Caption", sbCancel->text().toStdString())));
+    edSearch->setPlaceholderText(QString::fromStdString(LangProperty("TfrmObjectPopup.lbSearch.Caption")));
+    acSearch->setToolTip(
+        QString::fromStdString(LangProperty("TfrmObjectPopup.acSearch.Hint", acSearch->toolTip().toStdString())));
 }
 
 void TfrmClassPopup::UpdateActions() {
