@@ -1,22 +1,9 @@
 // getExtendedInfo on the real KxSrv4 over loopback, on a database with 300
 // classes and 2,000 templates, next to its main template query sent as a
 // plain sqlSelect in the same run.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
-#include <regex>
-
-#include "support/direct_db.h"
-#include "support/line_client.h"
-#include "support/protocol_exchange.h"
-#include "support/schema_db.h"
-#include "support/server_process.h"
+#include "bench_server.h"
 
 namespace {
-
-using kx::test::TLineClient;
-using kx::test::TServerProcess;
 
 constexpr int kClasses = 300;
 constexpr int kTemplates = 2000;
@@ -35,48 +22,20 @@ std::string TemplateRow(int id) {
            std::to_string(cls) + ", current_timestamp)";
 }
 
-TServerProcess& Server() {
-    static std::unique_ptr<TServerProcess> server = [] {
-        auto s = std::make_unique<TServerProcess>();
-        const std::string db = kx::test::CreateSchemaDatabase(s->Root());
-        kx::test::DirectOn(db, [](kx::TPlatform& p) {
-            kx::ExecCount(p, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
-            kx::ExecCount(p, "INSERT INTO SECURITY_SOLUTIONS (USER_NAME, SOL_ID, R_ACCESS) VALUES ('SYSDBA', 1, 1)");
-            for (int c = 1; c <= kClasses; ++c)
-                kx::ExecCount(p, "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME, PARENT_SOL_ID, PARENT_ID) "
-                                 "VALUES (1, " + std::to_string(c) + ", 'Class " + std::to_string(c) + "', 2, " +
-                                     (c == 1 ? "null, null" : "1, " + std::to_string(c / 2)) + ")");
-            for (int t = 1; t <= kTemplates; ++t) kx::ExecCount(p, TemplateRow(t));
-        });
-        kx::test::ListServerDatabase(*s, "bench", db, "masterkey");
-        if (!s->Start()) std::abort();
-        return s;
-    }();
-    return *server;
-}
-
-TLineClient& Client() {
-    static std::unique_ptr<TLineClient> client = [] {
-        auto c = std::make_unique<TLineClient>();
-        if (!c->Connect(Server().Port()) || !c->ReadLine()) std::abort();
-        if (kx::test::Ask(*c, "login database=bench,username=SYSDBA,password=masterkey").rfind("logged", 0) != 0)
-            std::abort();
-        return c;
-    }();
-    return *client;
+void Seed(kx::TPlatform& p) {
+    kx::ExecCount(p, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
+    kx::ExecCount(p, "INSERT INTO SECURITY_SOLUTIONS (USER_NAME, SOL_ID, R_ACCESS) VALUES ('SYSDBA', 1, 1)");
+    for (int c = 1; c <= kClasses; ++c)
+        kx::ExecCount(p, "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME, PARENT_SOL_ID, PARENT_ID) "
+                         "VALUES (1, " + std::to_string(c) + ", 'Class " + std::to_string(c) + "', 2, " +
+                             (c == 1 ? "null, null" : "1, " + std::to_string(c / 2)) + ")");
+    for (int t = 1; t <= kTemplates; ++t) kx::ExecCount(p, TemplateRow(t));
 }
 
 void Run(benchmark::State& state, const std::string& command, const char* reply) {
-    TLineClient& c = Client();
+    kx::test::TLineClient& c = kx::bench::Client({Seed});
     size_t bytes = 0;
-    for (auto _ : state) {
-        const std::string header = kx::test::Ask(c, "1 " + command);
-        if (header.find(reply) == std::string::npos) {
-            state.SkipWithError(header.c_str());
-            return;
-        }
-        bytes = kx::test::FramePayload(c, header).size();
-    }
+    for (auto _ : state) bytes = kx::bench::Exchange(state, c, command, reply);
     state.counters["reply_bytes"] = static_cast<double>(bytes);
 }
 

@@ -37,14 +37,18 @@ std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool f
         data.ImageIndex = session ? session->IconImageIndex(data.IconKey) : -1;
         rows.push_back(std::move(data));
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const TClassData& a, const TClassData& b) {
-        return LowerCaseUser(a.Name) < LowerCaseUser(b.Name);
-    });
+    std::stable_sort(rows.begin(), rows.end(), ClassNameBefore);
     return rows;
 }
 
-std::string ClassFullNameParams(const TRPL_KEY& key) {
-    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\",pathifempty=1";
+std::string ClassKeyParams(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
+}
+
+std::string ClassFullNameParams(const TRPL_KEY& key) { return ClassKeyParams(key) + ",pathifempty=1"; }
+
+bool ClassNameBefore(const TClassData& a, const TClassData& b) {
+    return LowerCaseUser(a.Name) < LowerCaseUser(b.Name);
 }
 
 std::string TrimSearchText(const std::string& text) {

@@ -21,6 +21,9 @@ inline constexpr size_t kMaxSavedClassResults = 1000;
 std::vector<TClassData> ReadClassRows(const std::string& stream, int gen, bool fullName,
                                       TKartexOpenDatabase* session);
 
+// The order of class lists: by name, ignoring case.
+bool ClassNameBefore(const TClassData& a, const TClassData& b);
+
 // The search text without blanks and line breaks around it.
 std::string TrimSearchText(const std::string& text);
 // getClassChildren: 4.x "SOL_ID=<id>" and the quoted key unless it is the
@@ -29,6 +32,8 @@ std::string ClassChildrenParams(int gen, const std::string& solId, const TRPL_KE
 // searchClass: the trimmed text travels in one quoted pair (a quote inside
 // is doubled), then ",match=all,scope=label"; 4.x begins with "SOL_ID=<id>,".
 std::string SearchClassParams(int gen, const std::string& solId, const std::string& text);
+// getClass: the quoted key pair.
+std::string ClassKeyParams(const TRPL_KEY& key);
 // getClassFullName: the quoted key pair and "pathifempty=1".
 std::string ClassFullNameParams(const TRPL_KEY& key);
 // Whether a row of the second list shows for the chosen place: its place

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "client/core/connection_rec.h"
+#include "client/core/places.h"
 #include "client/core/open_databases.h"
 #include "client/core/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
@@ -17,14 +18,6 @@
 #include "common/text/text_case.h"
 
 namespace kx {
-namespace {
-
-constexpr int kTreePlace = 1;
-constexpr int kSearchPlace = 7;
-constexpr int kFavouritesPlace = 4;
-
-}  // namespace
-
 TfrmClassPopup::TfrmClassPopup()
     : vstTree(new TVirtualStringTree),
       vstSecond(new TVirtualStringTree),
@@ -41,6 +34,7 @@ TfrmClassPopup::TfrmClassPopup()
     nbPlaces->addWidget(vstTree);
     nbPlaces->addWidget(vstSecond);
     LayOutPicker(this, edSearch, nbPlaces, sbOK, sbCancel);
+    CreateActions();
     resize(464, 285);
     connect(sbOK, &QPushButton::clicked, this, [this] { AcceptOk(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
@@ -50,13 +44,23 @@ TfrmClassPopup::TfrmClassPopup()
         if (PVirtualNode node = vstTree->FocusedNode(); node && node->Children.empty() && !IsPending(node))
             RequestChildren(node);
     });
+    for (TVirtualStringTree* list : {vstTree, vstSecond})
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
 }
 
-TfrmClassPopup::~TfrmClassPopup() { SetConnection(nullptr); }
+// The lists die with the window's children: none of their signals may reach
+// the half-destroyed window.
+TfrmClassPopup::~TfrmClassPopup() {
+    DetachPickerLists(this, {vstTree, vstSecond});
+    SetConnection(nullptr);
+}
 
 void TfrmClassPopup::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
     pending_.clear();
+    fetched_ = nullptr;
+    movedRoot_.reset();
+    refreshing_ = false;
     TQVC_Form::SetConnection(connection);
     vstTree->Clear();
     vstSecond->Clear();
@@ -74,7 +78,7 @@ int TfrmClassPopup::PlaceOf(PVirtualNode node) const {
 }
 
 const TClassData* TfrmClassPopup::FocusedClass() const {
-    const TVirtualStringTree* list = place_ == kTreePlace ? vstTree : vstSecond;
+    const TVirtualStringTree* list = place_ == pkClasses ? vstTree : vstSecond;
     const PVirtualNode node = list->FocusedNode();
     if (!node) return nullptr;
     const auto it = records_.find(node);
@@ -100,43 +104,33 @@ PVirtualNode TfrmClassPopup::AddSecondRow(int placeKind, const TClassData& data)
     return node;
 }
 
+// The place chosen last time opens again; an initial key found there (or
+// among the recent picks) is focused, and the tree starts at the initial
+// key only when the tree is the place shown.
 void TfrmClassPopup::Prepare(QPoint point, const TRPL_KEY* initialKey) {
     FillPlaces(this, obPlaces, Connection, this);
     const std::string desktop =
         (std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string();
-    LoadPopupBounds(TIniDocument::Load(desktop), point);
-    int place = kTreePlace;
-    if (initialKey && !IsEmptyKey(*initialKey)) {
+    const TIniDocument ini = TIniDocument::Load(desktop);
+    LoadPopupBounds(ini, point);
+    int remembered = ini.ReadInteger("Special." + ClassName(), "SelectedPlace", 0);
+    const bool keyGiven = initialKey && !IsEmptyKey(*initialKey);
+    auto focusRow = [&](int kind) {
         for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n))
-            if (PlaceOf(n) == 12 && SameKey(records_[n].Data.Key, *initialKey)) {
-                place = 12;
+            if (PlaceOf(n) == kind && SameKey(records_[n].Data.Key, *initialKey)) {
                 vstSecond->SetFocusedNode(n);
-                break;
+                return true;
             }
-    }
+        return false;
+    };
+    if (keyGiven && !(remembered != 0 && remembered != pkRecent && focusRow(remembered)))
+        remembered = focusRow(pkRecent) ? pkRecent : 0;
+    const bool known = remembered == pkClasses || remembered == pkRecent || remembered == pkFavorites ||
+                       remembered == pkSearch;
+    // Without a remembered place: the tree for a key, else the recent picks.
+    const int place = known ? remembered : (keyGiven ? pkClasses : pkRecent);
     ShowPlace(place);
-    ResetTree({});
-}
-
-void TfrmClassPopup::ResetTree(const TRPL_KEY& key) {
-    if (!Connection) return;
-    pending_.clear();
-    for (auto it = records_.begin(); it != records_.end();)
-        it = it->second.Place == kTreePlace ? records_.erase(it) : std::next(it);
-    vstTree->Clear();
-    TClassData root;
-    root.Key = key;
-    root.HasChildren = 1;
-    PVirtualNode node = AddNode(vstTree, nullptr, root, kTreePlace);
-    vstTree->SetFocusedNode(node);
-    RequestChildren(node);
-}
-
-void TfrmClassPopup::RequestChildren(PVirtualNode node) {
-    if (!Connection || !NodeClass(node)) return;
-    pending_.push_back(node);
-    SendCommand("getClassChildren",
-                ClassChildrenParams(GetDbVersion(), std::to_string(GetSolId()), NodeClass(node)->Key));
+    ResetTree(keyGiven && place == pkClasses ? *initialKey : TRPL_KEY{});
 }
 
 void TfrmClassPopup::DropPending(PVirtualNode node) { std::erase(pending_, node); }
@@ -156,13 +150,18 @@ void TfrmClassPopup::ProcessCommand(TPrcResponse& response) {
     if (!IsFailureAnswer(response.Event)) return;
     if (searching_) {
         searching_ = false;
+    } else if (fetched_) {
+        fetched_ = nullptr;
     } else if (!pending_.empty()) {
         // The children request failed: the node leaves the pending list and
         // can be opened again.
+        movedRoot_.reset();
         PVirtualNode node = pending_.front();
         DropPending(node);
         vstTree->SetExpanded(node, false);
+        if (refreshing_) AfterRefreshStep();
     }
+    UpdateProgress();
 }
 
 void TfrmClassPopup::ProcessStream(TPrcResponse& response) {
@@ -172,15 +171,29 @@ void TfrmClassPopup::ProcessStream(TPrcResponse& response) {
     const std::string rest = blank == std::string::npos ? std::string() : text.substr(blank + 1);
     if (name == "classChildren") {
         const TRPL_KEY key = KeyFromParams(rest);
-        for (PVirtualNode node : pending_)
-            if (SameKey(records_[node].Data.Key, key)) {
+        const auto parent = std::find_if(pending_.begin(), pending_.end(),
+                                         [&](PVirtualNode n) { return SameKey(records_[n].Data.Key, key); });
+        if (parent != pending_.end()) {
+            PVirtualNode node = *parent;
+            if (refreshing_) {
+                MergeChildren(node, response.Stream);
+                DropPending(node);
+                AfterRefreshStep();
+            } else {
                 try {
                     ReadChildren(node, response.Stream);
                 } catch (const EKxError&) {
+                    movedRoot_.reset();
                 }
                 DropPending(node);
-                return;
             }
+        }
+    } else if (name == "class") {
+        try {
+            ReadRecord(response.Stream);
+        } catch (const EKxError&) {
+            fetched_ = nullptr;
+        }
     } else if (name == "searchClassResult") {
         try {
             ReadSearchResults(response.Stream);
@@ -188,38 +201,30 @@ void TfrmClassPopup::ProcessStream(TPrcResponse& response) {
         }
         searching_ = false;
     }
-}
-
-void TfrmClassPopup::ReadChildren(PVirtualNode parent, const std::string& stream) {
-    std::vector<TClassData> rows = ReadClassRows(stream, GetDbVersion(), false, OpenDatabase);
-    vstTree->BeginUpdate();
-    if (parent->Children.empty())
-        for (const TClassData& row : rows)
-            if (row.StateFlag != 1) AddNode(vstTree, parent, row, kTreePlace);
-    vstTree->EndUpdate();
-    vstTree->SetExpanded(parent, true);
+    UpdateProgress();
 }
 
 void TfrmClassPopup::Search() {
     const std::string text = TrimSearchText(edSearch->text().toStdString());
     if (text.empty() || !Connection || searching_) return;
-    ShowPlace(kSearchPlace);
+    ShowPlace(pkSearch);
     // The shown results go: rows of no place are never shown again.
     for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n))
-        if (PlaceOf(n) == kSearchPlace) {
+        if (PlaceOf(n) == pkSearch) {
             records_[n].Place = -1;
             vstSecond->SetVisible(n, false);
         }
     searching_ = true;
     SendCommand("searchClass", SearchClassParams(GetDbVersion(), std::to_string(GetSolId()), text));
+    UpdateProgress();
 }
 
 void TfrmClassPopup::ReadSearchResults(const std::string& stream) {
     const int gen = GetDbVersion();
     std::vector<TClassData> rows = ReadClassRows(stream, gen, gen == 3, OpenDatabase);
-    for (const TClassData& row : rows) AddSecondRow(kSearchPlace, row);
+    for (const TClassData& row : rows) AddSecondRow(pkSearch, row);
     searching_ = false;
-    ShowPlace(kSearchPlace);
+    ShowPlace(pkSearch);
     std::vector<TClassData> shown;
     for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n))
         if (n->Visible) shown.push_back(records_[n].Data);
@@ -228,8 +233,9 @@ void TfrmClassPopup::ReadSearchResults(const std::string& stream) {
 
 void TfrmClassPopup::ShowPlace(int placeKind) {
     place_ = placeKind;
-    if (placeKind == kTreePlace) {
+    if (placeKind == pkClasses) {
         nbPlaces->setCurrentIndex(0);
+        UpdateActions();
         return;
     }
     nbPlaces->setCurrentIndex(1);
@@ -244,30 +250,31 @@ void TfrmClassPopup::ShowPlace(int placeKind) {
     vstSecond->EndUpdate();
     const PVirtualNode focused = vstSecond->FocusedNode();
     if (!focused || !focused->Visible) vstSecond->SetFocusedNode(first);
+    UpdateActions();
 }
 
 void TfrmClassPopup::AddToFavourites() {
     const TClassData* focused = FocusedClass();
     if (!Connection || !focused || IsEmptyKey(focused->Key)) return;
-    if (place_ != kTreePlace && PlaceOf(vstSecond->FocusedNode()) == kFavouritesPlace) return;
+    if (place_ != pkClasses && PlaceOf(vstSecond->FocusedNode()) == pkFavorites) return;
     if (!addingFavourite_ && fullName_.empty()) {
         addingFavourite_ = true;
         SendCommand("getClassFullName", ClassFullNameParams(focused->Key));
         return;
     }
-    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    const std::string label = place_ == pkClasses ? fullName_ : focused->Name;
     TRecentRecords& favourites = FavouriteRecords();
     const size_t before = favourites.size();
     const int index =
         AddRecentRecord(favourites, ConnectionFileName(Connection), 4, focused->Key, label, {}, focused->IconKey);
-    if (index >= 0 && static_cast<size_t>(index) >= before) AddSecondRow(kFavouritesPlace, *focused);
+    if (index >= 0 && static_cast<size_t>(index) >= before) AddSecondRow(pkFavorites, *focused);
     fullName_.clear();
     addingFavourite_ = false;
 }
 
 bool TfrmClassPopup::RemoveFromFavourites() {
     PVirtualNode node = vstSecond->FocusedNode();
-    if (!Connection || place_ == kTreePlace || !node || PlaceOf(node) != kFavouritesPlace) return false;
+    if (!Connection || place_ == pkClasses || !node || PlaceOf(node) != pkFavorites) return false;
     const TRPL_KEY key = records_[node].Data.Key;
     if (IsEmptyKey(key)) return false;
     RemoveRecentRecord(FavouriteRecords(), ConnectionFileName(Connection), 4, key);
@@ -281,7 +288,7 @@ bool TfrmClassPopup::RemoveFromFavourites() {
 
 void TfrmClassPopup::AcceptOk() {
     const TClassData* focused = FocusedClass();
-    if (place_ != kTreePlace || !focused || IsEmptyKey(focused->Key) || !Connection) {
+    if (place_ != pkClasses || !focused || IsEmptyKey(focused->Key) || !Connection) {
         SetModalResult(mrOk);
         return;
     }
@@ -300,10 +307,11 @@ void TfrmClassPopup::CloseWithFullName(const std::string& fullName) {
 
 void TfrmClassPopup::SaveWindow(bool recordPick) {
     saved_ = true;
-    SavePickerSection("Special." + ClassName(), geometry());
+    SavePickerSection("Special." + ClassName(), geometry(),
+                      [this](TIniDocument& ini) { ini.WriteInteger("Special." + ClassName(), "SelectedPlace", place_); });
     const TClassData* focused = FocusedClass();
     if (!recordPick || !focused || IsEmptyKey(focused->Key) || !Connection) return;
-    const std::string label = place_ == kTreePlace ? fullName_ : focused->Name;
+    const std::string label = place_ == pkClasses ? fullName_ : focused->Name;
     AppendRecordHistory(RecordHistory(), ConnectionFileName(Connection), 4, focused->Key, label, {},
                         focused->IconKey);
 }

@@ -5,6 +5,7 @@
 // results, one place at a time.
 #include <QPoint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,14 @@
 #include "client/ui/qvc_form.h"
 #include "common/ui/virtual_tree.h"
 
+class QAction;
 class QLineEdit;
+class QMenu;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
+class QToolBar;
 
 namespace kx {
 
@@ -33,12 +39,25 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
 
     // Fills the places, takes its place at the point and starts the tree at
     // the database root (or at the initial key).
     void Prepare(QPoint point, const TRPL_KEY* initialKey);
     void ResetTree(const TRPL_KEY& key);
+    // Opening a node asks for its children (not while the connection is
+    // busy or a refresh runs).
     void RequestChildren(PVirtualNode node);
+    // Reads every open level again, one level an answer; closed levels are
+    // emptied and load again when opened.
+    void Refresh();
+    // To the focused class's parent; from the top class of the tree a new
+    // top node (its parent class) takes the old one with its open subtree.
+    void UpOneLevel();
+    // The tree from the database root again.
+    void RootLevel();
+    // Enables the actions by the window's state.
+    void UpdateActions();
     // Sends searchClass for the trimmed text of the search edit.
     void Search();
     // Shows the class tree (kind 1) or a place of the second list.
@@ -61,6 +80,9 @@ public:
     // The focused record of the current list; nullptr when none.
     const TClassData* FocusedClass() const;
     bool Searching() const { return searching_; }
+    bool Refreshing() const { return refreshing_; }
+    // A request of the window is outstanding (the progress indicator runs).
+    bool Waiting() const;
     bool IsPending(PVirtualNode node) const;
     size_t PendingCount() const { return pending_.size(); }
 
@@ -71,8 +93,33 @@ public:
     QPushButton* sbOK;
     QPushButton* sbCancel;
     TOutlookBar* obPlaces = nullptr;  // the places filler's bar; none here yet
+    QToolBar* tbTools;
+    QProgressBar* anProgress;
+    QAction* acSearch;
+    QAction* acUpOneLevel;
+    QAction* acRootLevel;
+    QAction* acAddToFav;
+    QAction* acDelFav;
+    QAction* acRefresh;
+    QAction* miSelect;
+    QMenu* pumList;
+    QTimer* TimerRefreshing;
+    QTimer* TimerRefreshingRoot;
 
 private:
+    void CreateActions();
+    bool Busy() const;
+    void UpdateProgress();
+    void SendChildrenRequest(PVirtualNode node);
+    void FetchRecord(PVirtualNode node);
+    void ReadRecord(const std::string& stream);
+    void MergeChildren(PVirtualNode parent, const std::string& stream);
+    void AfterRefreshStep();
+    void CollectOpenLevels(PVirtualNode node);
+    void RefreshTick();
+    void RefreshRootTick();
+    void DeleteTreeNode(PVirtualNode node);
+    void ForgetSubtree(PVirtualNode node);
     PVirtualNode AddNode(TVirtualStringTree* tree, PVirtualNode parent, const TClassData& data, int placeKind);
     void ReadChildren(PVirtualNode parent, const std::string& stream);
     void ReadSearchResults(const std::string& stream);
@@ -92,6 +139,9 @@ private:
     bool addingFavourite_ = false;
     bool closingOk_ = false;
     bool saved_ = false;
+    bool refreshing_ = false;
+    PVirtualNode fetched_ = nullptr;          // the node whose own record is asked for
+    std::optional<TClassData> movedRoot_;    // the old top class while going up
     std::string fullName_;
     int place_ = 1;
 };

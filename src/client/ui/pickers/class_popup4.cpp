@@ -1,6 +1,7 @@
 #include "client/ui/pickers/class_popup4.h"
 
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "client/core/record_readers.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
 #include "common/text/param_list.h"
 #include "client/core/user_record_lists.h"
 #include "common/text/str_utils.h"
@@ -41,14 +43,18 @@ TfrmClassPopup4::TfrmClassPopup4()
     : vstTree(new TVirtualStringTree),
       edSearch(new QLineEdit),
       sbOK(new QPushButton("OK")),
-      sbCancel(new QPushButton("Storno")) {
+      sbCancel(new QPushButton("Storno")),
+      btnHelp(new QPushButton("Nápověda")),
+      anProgress(NewPickerProgress(this)) {
     setObjectName("frmClassPopup4");
+    btnHelp->setObjectName("btnHelp");
     vstTree->setObjectName("vstTree");
     edSearch->setObjectName("edSearch");
     sbOK->setObjectName("sbOK");
     sbCancel->setObjectName("sbCancel");
-    LayOutPicker(this, edSearch, vstTree, sbOK, sbCancel);
+    LayOutPicker(this, edSearch, vstTree, sbOK, sbCancel, {btnHelp, anProgress});
     resize(472, 293);
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp("Classes.htm"); });
     connect(sbOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::textChanged, this, [this](const QString& t) { SearchText(t.toStdString()); });
@@ -61,7 +67,20 @@ TfrmClassPopup4::TfrmClassPopup4()
     connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateOk(); });
 }
 
-TfrmClassPopup4::~TfrmClassPopup4() { SetConnection(nullptr); }
+TfrmClassPopup4::~TfrmClassPopup4() {
+    DetachPickerLists(this, {vstTree});
+    SetConnection(nullptr);
+}
+
+void TfrmClassPopup4::UpdateProgress() { anProgress->setVisible(!pending_.empty()); }
+
+void TfrmClassPopup4::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    for (auto [button, key] : {std::pair{sbOK, "TfrmObjectPopup.sbOK.Caption"},
+                               std::pair{sbCancel, "TfrmObjectPopup.sbCancel.Caption"}})
+        button->setText(QString::fromStdString(LangProperty(key, button->text().toStdString())));
+    edSearch->setPlaceholderText(QString::fromStdString(LangProperty("TfrmObjectPopup.lbSearch.Caption")));
+}
 
 void TfrmClassPopup4::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
@@ -145,6 +164,7 @@ void TfrmClassPopup4::RequestChildren(PVirtualNode node) {
         command = "getClassSelect";
     }
     SendCommand(command, JoinCommaQuoted(params));
+    UpdateProgress();
 }
 
 PVirtualNode TfrmClassPopup4::PendingNodeWithKey(const TRPL_KEY& key) const {
@@ -160,6 +180,7 @@ void TfrmClassPopup4::ProcessCommand(TPrcResponse& response) {
     PVirtualNode node = pending_.front();
     std::erase(pending_, node);
     vstTree->SetExpanded(node, false);
+    UpdateProgress();
 }
 
 void TfrmClassPopup4::ProcessStream(TPrcResponse& response) {
@@ -244,6 +265,7 @@ void TfrmClassPopup4::Fill(uint8_t kind, TRPL_KEY parentKey, int64_t solId, cons
     for (PVirtualNode child : fetch) RequestChildren(child);
     if (focus) vstTree->SetFocusedNode(focus);
     UpdateOk();
+    UpdateProgress();
 }
 
 void TfrmClassPopup4::SearchText(const std::string& text) {

@@ -15,6 +15,7 @@
 #include "common/ui/virtual_tree.h"
 
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 
 namespace kx {
@@ -33,6 +34,7 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
 
     // A parent object key may only come with mode 2.
     void SetMode(uint8_t mode, const TRPL_KEY* parentObject);
@@ -57,8 +59,12 @@ public:
     QLineEdit* edSearch;
     QPushButton* sbOK;
     QPushButton* sbCancel;
+    QPushButton* btnHelp;
+    QProgressBar* anProgress;
 
 private:
+    // The indicator runs while a level is asked for.
+    void UpdateProgress();
     struct TNode {
         TClassData Data;
         uint8_t Kind = nkClass;

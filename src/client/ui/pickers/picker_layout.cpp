@@ -1,22 +1,44 @@
 #include "client/ui/pickers/picker_layout.h"
 
+#include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QProgressBar>
 #include <QPushButton>
 
 namespace kx {
 
-void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok, QPushButton* cancel) {
+void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok, QPushButton* cancel,
+                  std::initializer_list<QWidget*> bottomLeft) {
     auto* layout = new QVBoxLayout(form);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(search);
     layout->addWidget(body, 1);
     auto* buttons = new QHBoxLayout;
+    for (QWidget* w : bottomLeft) buttons->addWidget(w);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     ok->setDefault(true);
     form->setMinimumSize(400, 320);
+}
+
+QProgressBar* NewPickerProgress(QWidget* parent) {
+    auto* progress = new QProgressBar(parent);
+    progress->setObjectName("anProgress");
+    progress->setRange(0, 0);
+    progress->setTextVisible(false);
+    progress->setFixedSize(16, 16);
+    progress->hide();
+    return progress;
+}
+
+void DetachPickerLists(QWidget* form, std::initializer_list<QWidget*> lists) {
+    for (QWidget* list : lists) {
+        list->disconnect(form);
+        if (auto* view = qobject_cast<QAbstractItemView*>(list); view && view->selectionModel())
+            view->selectionModel()->disconnect(form);
+    }
 }
 
 }  // namespace kx

@@ -1,11 +1,22 @@
 #pragma once
 // The face both class pickers share: the search line on top, the list below
-// it taking the room, OK (the default button) and Cancel at the bottom right.
+// it taking the room, OK (the default button) and Cancel at the bottom right,
+// anything else of the bottom row at its left.
+#include <initializer_list>
+
+class QProgressBar;
 class QPushButton;
 class QWidget;
 
 namespace kx {
 
-void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok, QPushButton* cancel);
+void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok, QPushButton* cancel,
+                  std::initializer_list<QWidget*> bottomLeft = {});
+// The small indicator that runs, without a figure, while a picker waits for
+// the server; hidden at first.
+QProgressBar* NewPickerProgress(QWidget* parent);
+// Cuts the signals of a picker's lists to the window before its children
+// die, so that none reaches the half-destroyed window.
+void DetachPickerLists(QWidget* form, std::initializer_list<QWidget*> lists);
 
 }  // namespace kx

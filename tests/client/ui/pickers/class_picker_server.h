@@ -52,8 +52,8 @@ protected:
 
     RecordingUi ui;
     TConnectionsManager manager;
+    TConnectionRec rec;  // outlives the sessions of the list, which detach from it
     TKartexOpenDatabaseList list;
-    TConnectionRec rec;
     std::vector<std::string> sent;
 };
 

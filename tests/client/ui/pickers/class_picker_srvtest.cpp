@@ -5,8 +5,13 @@
 
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
+
+#include <QAction>
+#include <QStackedWidget>
 
 #include "client/core/user_record_lists.h"
+#include "common/files/folders.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/class_picker_server.h"
 #include "support/qt/qt_wait.h"
@@ -108,6 +113,7 @@ TEST_P(ClassPickerServer, OkReturnsTheFocusedKey) {
             auto* window = qobject_cast<TfrmClassPopup*>(QApplication::activeModalWidget());
             ASSERT_NE(window, nullptr);
             ASSERT_TRUE(WaitUntil([&] { return window->PendingCount() == 0; }));
+            window->ShowPlace(1);
             if (c.pickChild) {
                 PVirtualNode root = window->vstTree->GetFirst();
                 for (PVirtualNode n = window->vstTree->GetFirstChild(root); n; n = window->vstTree->GetNextSibling(n))
@@ -126,6 +132,115 @@ TEST_P(ClassPickerServer, OkReturnsTheFocusedKey) {
         else {
             EXPECT_TRUE(IsEmptyKey(key)) << c.what;
         }
+    }
+}
+
+std::vector<std::string> Children(TfrmClassPopup& window, PVirtualNode parent) {
+    std::vector<std::string> names;
+    for (PVirtualNode n = window.vstTree->GetFirstChild(parent); n; n = window.vstTree->GetNextSibling(n))
+        names.push_back(window.NodeClass(n)->Name);
+    return names;
+}
+
+PVirtualNode ChildNamed(TfrmClassPopup& window, PVirtualNode parent, const std::string& name) {
+    for (PVirtualNode n = window.vstTree->GetFirstChild(parent); n; n = window.vstTree->GetNextSibling(n))
+        if (window.NodeClass(n)->Name == name) return n;
+    return nullptr;
+}
+
+TEST_P(ClassPickerServer, ATreeStartedAtAClassFetchesItsOwnRecord) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({1, 2});
+    EXPECT_EQ(sent, (std::vector<std::string>{"getClassChildren SOL_ID=1,\"key=1,2\"", "getClass \"key=1,2\""}));
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting(); }));
+    PVirtualNode top = window.vstTree->GetFirst();
+    EXPECT_EQ(window.vstTree->Text(top, -1), "Employee");
+    EXPECT_TRUE(SameKey(window.NodeClass(top)->ParentKey, TRPL_KEY{1, 1}));
+    EXPECT_TRUE(window.acRootLevel->isEnabled());
+    EXPECT_TRUE(window.acUpOneLevel->isEnabled());
+}
+
+// Up from Employee: Person becomes the top node with the old top (and what
+// was open under it) as its child, the server's row of Employee dropped;
+// up again: the database itself.
+TEST_P(ClassPickerServer, UpOneLevelKeepsTheOpenSubtree) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({1, 2});
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting(); }));
+    PVirtualNode employee = window.vstTree->GetFirst();
+    window.UpOneLevel();
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting() && window.vstTree->Text(window.vstTree->GetFirst(), -1) == "Person"; }));
+    PVirtualNode person = window.vstTree->GetFirst();
+    EXPECT_EQ(window.vstTree->GetNextSibling(person), nullptr);
+    EXPECT_EQ(Children(window, person), std::vector<std::string>{"Employee"});
+    EXPECT_EQ(window.vstTree->GetFirstChild(person), employee) << "the old node, not a new one";
+
+    window.vstTree->SetFocusedNode(employee);
+    window.UpOneLevel();
+    EXPECT_EQ(window.vstTree->FocusedNode(), person) << "below the top: the parent is focused";
+    window.UpOneLevel();
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting(); }));
+    PVirtualNode database = window.vstTree->GetFirst();
+    EXPECT_TRUE(IsEmptyKey(window.NodeClass(database)->Key));
+    EXPECT_EQ(Children(window, database),
+              IsqlValues("select NAME from CLASSES where SOL_ID=1 and PARENT_ID is null order by NAME"));
+    EXPECT_EQ(window.vstTree->GetFirstChild(database), person);
+    window.vstTree->SetFocusedNode(database);
+    window.UpdateActions();
+    EXPECT_FALSE(window.acUpOneLevel->isEnabled()) << "nothing above the database";
+    EXPECT_FALSE(window.acRootLevel->isEnabled());
+}
+
+TEST_P(ClassPickerServer, RefreshReadsEveryOpenLevelAgain) {
+    TfrmClassPopup window;
+    window.SetConnection(&rec);
+    window.ResetTree({});
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting(); }));
+    PVirtualNode database = window.vstTree->GetFirst();
+    PVirtualNode person = ChildNamed(window, database, "Person");
+    ASSERT_NE(person, nullptr);
+    window.vstTree->SetFocusedNode(person);
+    window.RequestChildren(person);
+    ASSERT_TRUE(WaitUntil([&] { return !window.Waiting(); }));
+    ASSERT_EQ(Children(window, person), std::vector<std::string>{"Employee"});
+    window.vstTree->SetExpanded(person, true);
+
+    Isql({"update CLASSES set NAME = 'Worker' where SOL_ID = 1 and CLASS_ID = 2",
+          "insert into CLASSES (SOL_ID, CLASS_ID, NAME) values (1, 3, 'Alpha')"});
+    sent.clear();
+    window.Refresh();
+    EXPECT_TRUE(window.Refreshing());
+    ASSERT_TRUE(WaitUntil([&] { return !window.Refreshing() && !window.Waiting(); }));
+    EXPECT_EQ(Children(window, database),
+              IsqlValues("select NAME from CLASSES where SOL_ID=1 and PARENT_ID is null order by NAME"));
+    EXPECT_EQ(ChildNamed(window, database, "Person"), person) << "a class still there keeps its node";
+    EXPECT_EQ(Children(window, person), std::vector<std::string>{"Worker"});
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "getClassChildren SOL_ID=1");
+    EXPECT_EQ(sent[1], "getClassChildren SOL_ID=1,\"key=1,1\"");
+}
+
+// The place shown at closing opens again; with none remembered the recent
+// picks show, or the tree when a key is given.
+TEST_P(ClassPickerServer, TheLastPlaceOpensAgain) {
+    std::filesystem::remove(std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk");
+    struct Step {
+        const TRPL_KEY* key;
+        int shownPage;   // the notebook page at opening
+        int leaveOn;     // the place shown when cancelling
+    };
+    const TRPL_KEY employee{1, 2};
+    for (const Step step : {Step{nullptr, 1, 4}, Step{nullptr, 1, 1}, Step{nullptr, 0, 1}, Step{&employee, 0, 1}}) {
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TfrmClassPopup*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->nbPlaces->currentIndex(), step.shownPage);
+            window->ShowPlace(step.leaveOn);
+            window->sbCancel->click();
+        });
+        SelectClassKey(&rec, {0, 0}, step.key, "");
     }
 }
 

@@ -68,12 +68,21 @@ protected:
                     "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
                     "(5, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')",
                     "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, SENT) VALUES ('Call back', 'SYSDBA', "
-                    "'2020-01-01 00:00:00')"};
+                    "'2020-01-01 00:00:00')",
+                    "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, SENT, RECEIVED) VALUES ('Read', 'SYSDBA', "
+                    "'2019-01-01 00:00:00', '2019-01-02 00:00:00')"};
         return {"INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Folder', 'sm', 'LARGE')",
                 "INSERT INTO ICONS (NAME, ICON_SMALL, ICON_LARGE) VALUES ('Card', 'sm', 'LARGE')",
                 "INSERT INTO THEMES (NAME) VALUES ('Finance')", "INSERT INTO THEMES (NAME) VALUES ('People')",
                 "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE) VALUES ('Sales', 'rpt', "
-                "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')"};
+                "'<?xml version=\"1.0\"?><REPORT name=\"Prodej\" for=\"KARTEX\"/>')",
+                // A pending reminder comes from an object that still exists.
+                "INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)",
+                "INSERT INTO OBJECTS (CLASSES_DB, CLASSES_ID, ICONS_DB, ICONS_ID, NAME) SELECT C.RPL_GUID_DB, "
+                "C.RPL_GUID_ID, I.RPL_GUID_DB, I.RPL_GUID_ID, 'Jan' FROM CLASSES C, ICONS I WHERE I.NAME = 'Folder'",
+                "INSERT INTO MESSAGES (SUBJECT, USER_NAME_TO, USER_NAME_FROM, READ_OVER, RECEIVED, SENT) SELECT "
+                "'Call back', 'SYSDBA', O.RPL_GUID_DB || ',' || O.RPL_GUID_ID, 2, '2020-01-01 00:00:00', "
+                "'2020-01-01 00:00:00' FROM OBJECTS O"};
     }
 
     std::string Ask(const std::string& line) { return test::Ask(client, line); }
@@ -213,14 +222,43 @@ TEST_P(CatalogCommands, TemplateHeaders) {
 }
 
 TEST_P(CatalogCommands, Reminders) {
-    if (!v4) {
-        EXPECT_EQ(Ask("1 getReminders all"), "1 noReminders");
-        return;
-    }
     const XmlDocument doc = Frame(Ask("1 getReminders"), "1", "reminders");
     EXPECT_EQ(doc.root().child("CURRENT").child("R").child("SUBJECT").text(), "Call back");
-    const XmlDocument list = Frame(Ask("2 getReminders list"), "2", "reminders");
-    EXPECT_EQ(list.root().children("R").size(), 1u);
+    if (v4) EXPECT_EQ(doc.root().child("NEXT").children("R").size(), 1u);
+}
+
+class ReminderlessCatalog : public CatalogCommands {
+    std::vector<std::string> SeedStatements() const override { return {}; }
+};
+
+TEST_P(ReminderlessCatalog, NoReminderGetsTheShortAnswer) {
+    for (const char* text : {"", " all", " list"}) EXPECT_EQ(Ask(std::string("1 getReminders") + text), "1 noReminders");
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ReminderlessCatalog,
+                         ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
+                         [](const auto& info) { return info.param == SchemaGeneration::V4 ? "V4" : "V3"; });
+
+// "all" also lists read messages and "list" every message; each word counts
+// only as the whole parameter text, in any case.
+TEST_P(CatalogCommands, ReminderModesByWholeText) {
+    if (!v4) GTEST_SKIP() << "the 3.x reminders have no read state";
+    struct Case {
+        const char* text;
+        const char* shape;  // "next N": the pending document; "list N": the message list
+    } cases[] = {{"", "next 1"},         {"all", "next 2"},      {"ALL", "next 2"},
+                 {"All", "next 2"},      {"list", "list 2"},     {"LIST", "list 2"},
+                 {"all list", "next 1"}, {"list all", "next 1"}, {"allx", "next 1"}};
+    int id = 1;
+    for (const auto& c : cases) {
+        const std::string n = std::to_string(id++);
+        const XmlDocument doc = Frame(Ask(n + " getReminders " + c.text), n, "reminders");
+        const std::string shape =
+            doc.root().children("R").empty()
+                ? "next " + std::to_string(doc.root().child("NEXT").children("R").size())
+                : "list " + std::to_string(doc.root().children("R").size());
+        EXPECT_EQ(shape, c.shape) << '"' << c.text << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, CatalogCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
