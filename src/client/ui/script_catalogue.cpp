@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::string_view kCatalogueFile = "commands.xml";
 
-StringList UpperKeywords(const Tfunc_proposal_item& item) {
+StringList UpperHelpKeywords(const Tfunc_proposal_item& item) {
     StringList words;
     for (const std::string& word : SplitStr(item.Keywords, ",", false)) {
         words.push_back(UpperCaseUser(TrimWhiteSpace(word)));
@@ -33,24 +33,24 @@ StringList UpperKeywords(const Tfunc_proposal_item& item) {
 }
 
 // An empty part is found in no text.
-bool HoldsPart(const std::string& text, const std::string& part) {
+bool HoldsHelpPart(const std::string& text, const std::string& part) {
     return !part.empty() && text.find(part) != std::string::npos;
 }
 
-bool AnyKeyword(const Tfunc_proposal_item& item, const std::function<bool(const std::string&)>& test) {
-    for (const std::string& keyword : UpperKeywords(item)) {
+bool AnyHelpKeyword(const Tfunc_proposal_item& item, const std::function<bool(const std::string&)>& test) {
+    for (const std::string& keyword : UpperHelpKeywords(item)) {
         if (test(keyword)) return true;
     }
     return false;
 }
 
 // Sends the F1 key to the window, as if the user pressed it there.
-void PostHelpKey(QWidget* window) {
+void PostHelpKeyTo(QWidget* window) {
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier));
     QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_F1, Qt::NoModifier));
 }
 
-void ShowPage(QTextBrowser* browser, const std::string& page) {
+void ShowHelpPageIn(QTextBrowser* browser, const std::string& page) {
     if (page.starts_with("about:")) {
         browser->setHtml(QString::fromStdString(page.substr(6)));
     } else {
@@ -150,7 +150,7 @@ void Tscr_func_dm::CompletionChosen(TScriptProposal&, QString& text) {
     if (!item) return;
     LastCompletedName = item->Name;
     text = QString::fromStdString(item->InsertText());
-    if (NotifyWindow) PostHelpKey(NotifyWindow);
+    if (NotifyWindow) PostHelpKeyTo(NotifyWindow);
 }
 
 bool Tscr_func_dm::HintForWord(TScriptProposal& proposal, const QPoint& point) {
@@ -172,11 +172,11 @@ Tfunc_proposal_item* Tscr_func_dm::FindForHelp(const std::string& word) const {
     const TTest passes[] = {
         [&word](const Tfunc_proposal_item& i) { return UpperCaseUser(i.Name) == word; },
         [&word](const Tfunc_proposal_item& i) {
-            return AnyKeyword(i, [&word](const std::string& k) { return k == word; });
+            return AnyHelpKeyword(i, [&word](const std::string& k) { return k == word; });
         },
-        [&word](const Tfunc_proposal_item& i) { return HoldsPart(UpperCaseUser(i.Name), word); },
+        [&word](const Tfunc_proposal_item& i) { return HoldsHelpPart(UpperCaseUser(i.Name), word); },
         [&word](const Tfunc_proposal_item& i) {
-            return AnyKeyword(i, [&word](const std::string& k) { return HoldsPart(word, k); });
+            return AnyHelpKeyword(i, [&word](const std::string& k) { return HoldsHelpPart(word, k); });
         },
     };
     for (const TTest& pass : passes) {
@@ -200,7 +200,7 @@ bool Tscr_func_dm::ShowHelpForWord(std::string_view word, QTextBrowser* browser)
         }
         return true;
     }
-    if (!trimmed.empty() && browser) ShowPage(browser, HelpNotFoundPage(trimmed));
+    if (!trimmed.empty() && browser) ShowHelpPageIn(browser, HelpNotFoundPage(trimmed));
     return false;
 }
 

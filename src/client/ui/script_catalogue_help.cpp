@@ -19,15 +19,15 @@ namespace {
 
 constexpr std::string_view kHelpTitle = "Brandel / Pavora - script help.";
 constexpr std::string_view kIndexTitle = "Brandel / Pavora - functions.";
-constexpr std::string_view kContentType =
+constexpr std::string_view kHelpContentType =
     "<META http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1250\">";
-constexpr std::string_view kNormalFont = "font-family: Arial; font-size: 10pt";
-constexpr std::string_view kSmallFont = "font-family: Arial; font-size: 8pt";
+constexpr std::string_view kHelpNormalFont = "font-family: Arial; font-size: 10pt";
+constexpr std::string_view kHelpSmallFont = "font-family: Arial; font-size: 8pt";
 
 // Collects an HTML text one line at a time, each line ending with CR LF.
-class THtmlLines {
+class THelpHtmlLines {
 public:
-    THtmlLines& operator<<(std::string_view line) {
+    THelpHtmlLines& operator<<(std::string_view line) {
         text_.append(line).append("\r\n");
         return *this;
     }
@@ -37,38 +37,39 @@ private:
     std::string text_;
 };
 
-std::string Esc(std::string_view text) { return XmlEscapeText(text); }
+std::string HelpEscaped(std::string_view text) { return XmlEscapeText(text); }
 
 // The page's head; a description of nullopt writes no description META.
-std::string Head(std::string_view title, std::optional<std::string_view> description, std::string_view base) {
-    THtmlLines out;
-    out << "<HTML>" << "<HEAD>" << "<TITLE>" + std::string(title) + "</TITLE>" << kContentType;
-    if (description) out << "<META name=\"description\" content=\"" + Esc(*description) + "\">";
+std::string HelpPageHead(std::string_view title, std::optional<std::string_view> description, std::string_view base) {
+    THelpHtmlLines out;
+    out << "<HTML>" << "<HEAD>" << "<TITLE>" + std::string(title) + "</TITLE>" << kHelpContentType;
+    if (description) out << "<META name=\"description\" content=\"" + HelpEscaped(*description) + "\">";
     if (!base.empty()) out << "<BASE target=\"" + std::string(base) + "\">";
     out << "</HEAD>";
     return out.Text();
 }
 
-std::string SignatureLine(const Tfunc_proposal_item& item) {
-    std::string line = Esc(item.Kind) + " <b>" + Esc(item.Name) + "</b>(<i>" + Esc(item.Params) + "</i>)";
-    if (item.Kind != "procedure") line += "<b> : " + Esc(item.ResultType) + "</b>";
+std::string HelpSignatureLine(const Tfunc_proposal_item& item) {
+    std::string line = HelpEscaped(item.Kind) + " <b>" + HelpEscaped(item.Name) + "</b>(<i>" +
+                       HelpEscaped(item.Params) + "</i>)";
+    if (item.Kind != "procedure") line += "<b> : " + HelpEscaped(item.ResultType) + "</b>";
     return line;
 }
 
-void AppendParameterTable(THtmlLines& out, std::string_view params) {
+void AppendHelpParameterTable(THelpHtmlLines& out, std::string_view params) {
     const StringList list = SplitStr(params, ";", false);
     if (list.empty()) return;
-    const std::string cellStyle = " style=\"" + std::string(kSmallFont) + "\"";
+    const std::string cellStyle = " style=\"" + std::string(kHelpSmallFont) + "\"";
     out << "<TABLE cellspacing=\"0\" cellpadding=\"0\" border=\"0\">";
     for (const std::string& param : list) {
-        out << "<TR height=\"14\">" << "<TD nowrap" + cellStyle + ">" << Esc(param) + "&nbsp;&nbsp;" << "</TD>"
+        out << "<TR height=\"14\">" << "<TD nowrap" + cellStyle + ">" << HelpEscaped(param) + "&nbsp;&nbsp;" << "</TD>"
             << "" << "<TD" + cellStyle + ">" << "<i>// popis parametru</i>" << "</TD>" << "" << "</TR>";
     }
     out << "</TABLE>";
 }
 
 // The link text of a page: its file name before ".htm".
-std::string PageTitle(std::string_view fileName) {
+std::string HelpPageTitle(std::string_view fileName) {
     const size_t pos = AsciiLowerCase(fileName).find(".htm");
     return std::string(fileName.substr(0, pos));
 }
@@ -90,37 +91,38 @@ std::string HelpPagePath(std::string_view name) {
 }
 
 std::string HelpPageHtml(const Tfunc_proposal_item& item) {
-    THtmlLines out;
-    out << Head(kHelpTitle, item.Name, "_top");
-    out << "<BODY>" << "<SPAN style=\"" + std::string(kNormalFont) + "\">" << "" << SignatureLine(item) << ""
+    THelpHtmlLines out;
+    out << HelpPageHead(kHelpTitle, item.Name, "_top");
+    out << "<BODY>" << "<SPAN style=\"" + std::string(kHelpNormalFont) + "\">" << "" << HelpSignatureLine(item) << ""
         << "</SPAN>";
     if (!item.Declaration.empty()) {
-        out << "<SPAN style=\"" + std::string(kSmallFont) + "\">" << "" << "<hr><b>Popis parametrů:</b><br>" << ""
+        out << "<SPAN style=\"" + std::string(kHelpSmallFont) + "\">" << "" << "<hr><b>Popis parametrů:</b><br>" << ""
             << "</SPAN>";
-        AppendParameterTable(out, item.Params);
+        AppendHelpParameterTable(out, item.Params);
     }
     out << "</BODY>" << "</HTML>";
     return out.Text();
 }
 
 std::string HelpIndexHtml(std::string_view contentPage) {
-    THtmlLines out;
-    out << Head(kIndexTitle, "functions list", "");
+    THelpHtmlLines out;
+    out << HelpPageHead(kIndexTitle, "functions list", "");
     out << "<FRAMESET cols=\"20%,80%\" border=\"1\">" << "<FRAME src=\"_flist.htm\">"
-        << "<FRAME name=\"content\" src=\"" + Esc(contentPage) + "\">" << "</FRAMESET>" << "</HTML>";
+        << "<FRAME name=\"content\" src=\"" + HelpEscaped(contentPage) + "\">" << "</FRAMESET>" << "</HTML>";
     return out.Text();
 }
 
 std::string HelpListHtml(const std::string& folder) {
-    THtmlLines out;
-    out << Head(kIndexTitle, std::nullopt, "content");
+    THelpHtmlLines out;
+    out << HelpPageHead(kIndexTitle, std::nullopt, "content");
     out << "<BODY bgcolor=\"#EEEEEE\">";
     TFileList pages;
     FindFiles(folder, pages, "*.htm");
     for (const std::string& page : pages) {
         const std::string name = page.substr(page.find_last_of('/') + 1);
         const QByteArray href = QUrl::toPercentEncoding(QString::fromStdString(name));
-        out << "<A href=\"" + href.toStdString() + "\" target=\"content\">" + Esc(PageTitle(name)) + "</A><br>";
+        out << "<A href=\"" + href.toStdString() + "\" target=\"content\">" + HelpEscaped(HelpPageTitle(name)) +
+                   "</A><br>";
     }
     out << "</BODY>" << "</HTML>";
     return out.Text();
@@ -134,7 +136,7 @@ void WriteHelpIndex(std::string_view contentPage) {
 }
 
 std::string HelpNotFoundPage(std::string_view word) {
-    return LangFormat("PASS_NOTFOUND", {Esc(word)},
+    return LangFormat("PASS_NOTFOUND", {HelpEscaped(word)},
                       "about:<font color=\"red\">Nápověda pro výraz \"<b>%s</b>\" nebyla nalezena.</font>");
 }
 

@@ -13,13 +13,13 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kDeclarationKinds{"function", "procedure", "type", "var", "const"};
 
-bool HelpFileExists(const std::string& path) {
+bool HelpPageExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::is_regular_file(path, ec);
 }
 
 // Removes the first occurrence of c.
-void EraseFirst(std::string& text, char c) {
+void EraseFirstChar(std::string& text, char c) {
     const size_t pos = text.find(c);
     if (pos != std::string::npos) text.erase(pos, 1);
 }
@@ -58,8 +58,8 @@ Tfunc_proposal_item::Tfunc_proposal_item(std::string_view declaration) : Declara
     if (const size_t semicolon = Name.find(';'); semicolon != std::string::npos && semicolon > 0) {
         Name.erase(semicolon);
     }
-    EraseFirst(Params, '(');
-    EraseFirst(Params, ')');
+    EraseFirstChar(Params, '(');
+    EraseFirstChar(Params, ')');
     Name = TrimWhiteSpace(Name);
     Params = TrimWhiteSpace(Params);
     ResultType = TrimWhiteSpace(ResultType);
@@ -73,13 +73,13 @@ void Tfunc_proposal_item::SetHelpFile(const std::string& path) {
     const std::string page = !path.empty() ? path : HelpPagePath(Name.empty() ? "_unknown.htm" : Name + ".htm");
     if (page.empty()) return;
     HelpFile = page;
-    if (!HelpFileExists(page)) WriteHelpPage(page);
+    if (!HelpPageExists(page)) WriteHelpPage(page);
 }
 
 std::string Tfunc_proposal_item::GetHelpFile() {
     if (!HelpFile.empty()) return HelpFile;
     const std::string own = Name.empty() ? std::string() : HelpPagePath(Name + ".htm");
-    if (HelpFileExists(own)) {
+    if (HelpPageExists(own)) {
         HelpFile = own;
         return HelpFile;
     }

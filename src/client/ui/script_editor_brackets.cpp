@@ -9,7 +9,7 @@
 namespace kx {
 namespace {
 
-using Sci = QsciScintillaBase;
+using SciBracket = QsciScintillaBase;
 
 long SendToEditor(QsciScintilla* editor, unsigned int message, long wParam = 0, long lParam = 0) {
     return editor->SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
@@ -18,39 +18,39 @@ long SendToEditor(QsciScintilla* editor, unsigned int message, long wParam = 0, 
 void DefineBracketIndicators(QsciScintilla* editor) {
     editor->indicatorDefine(QsciScintilla::FullBoxIndicator, kBracketBoxIndicator);
     editor->setIndicatorForegroundColor(QColor(0x00, 0xFF, 0xFF), kBracketBoxIndicator);
-    editor->SendScintilla(Sci::SCI_INDICSETALPHA, kBracketBoxIndicator, 255);
-    editor->SendScintilla(Sci::SCI_INDICSETOUTLINEALPHA, kBracketBoxIndicator, 255);
+    editor->SendScintilla(SciBracket::SCI_INDICSETALPHA, kBracketBoxIndicator, 255);
+    editor->SendScintilla(SciBracket::SCI_INDICSETOUTLINEALPHA, kBracketBoxIndicator, 255);
     editor->setIndicatorDrawUnder(true, kBracketBoxIndicator);
     editor->indicatorDefine(QsciScintilla::TextColorIndicator, kBracketTextIndicator);
     editor->setIndicatorForegroundColor(QColor(0x00, 0x00, 0x00), kBracketTextIndicator);
 }
 
-void Highlight(QsciScintilla* editor, long pos) {
+void HighlightBracket(QsciScintilla* editor, long pos) {
     for (int indicator : {kBracketBoxIndicator, kBracketTextIndicator}) {
-        SendToEditor(editor, Sci::SCI_SETINDICATORCURRENT, indicator);
-        SendToEditor(editor, Sci::SCI_INDICATORFILLRANGE, pos, 1);
+        SendToEditor(editor, SciBracket::SCI_SETINDICATORCURRENT, indicator);
+        SendToEditor(editor, SciBracket::SCI_INDICATORFILLRANGE, pos, 1);
     }
 }
 
-void ClearHighlight(QsciScintilla* editor) {
-    const long length = SendToEditor(editor, Sci::SCI_GETLENGTH);
+void ClearBracketHighlight(QsciScintilla* editor) {
+    const long length = SendToEditor(editor, SciBracket::SCI_GETLENGTH);
     for (int indicator : {kBracketBoxIndicator, kBracketTextIndicator}) {
-        SendToEditor(editor, Sci::SCI_SETINDICATORCURRENT, indicator);
-        SendToEditor(editor, Sci::SCI_INDICATORCLEARRANGE, 0, length);
+        SendToEditor(editor, SciBracket::SCI_SETINDICATORCURRENT, indicator);
+        SendToEditor(editor, SciBracket::SCI_INDICATORCLEARRANGE, 0, length);
     }
 }
 
 // The highlighter has styled pos as an operator, not as comment or text.
-bool IsSymbolAt(QsciScintilla* editor, long pos) {
-    SendToEditor(editor, Sci::SCI_COLOURISE, 0, pos + 1);
-    const int style = static_cast<int>(SendToEditor(editor, Sci::SCI_GETSTYLEAT, pos));
+bool IsBracketSymbolAt(QsciScintilla* editor, long pos) {
+    SendToEditor(editor, SciBracket::SCI_COLOURISE, 0, pos + 1);
+    const int style = static_cast<int>(SendToEditor(editor, SciBracket::SCI_GETSTYLEAT, pos));
     return editor->lexer()->description(style).contains(QLatin1String("Operator"), Qt::CaseInsensitive);
 }
 
 bool IsBracketAt(QsciScintilla* editor, long pos) {
-    if (pos < 0 || pos >= SendToEditor(editor, Sci::SCI_GETLENGTH)) return false;
-    const char c = static_cast<char>(SendToEditor(editor, Sci::SCI_GETCHARAT, pos));
-    return std::string_view("(){}[]").find(c) != std::string_view::npos && IsSymbolAt(editor, pos);
+    if (pos < 0 || pos >= SendToEditor(editor, SciBracket::SCI_GETLENGTH)) return false;
+    const char c = static_cast<char>(SendToEditor(editor, SciBracket::SCI_GETCHARAT, pos));
+    return std::string_view("(){}[]").find(c) != std::string_view::npos && IsBracketSymbolAt(editor, pos);
 }
 
 }  // namespace
@@ -61,14 +61,14 @@ void PaintBracketMatch(QsciScintilla* editor, int mode) {
         DefineBracketIndicators(editor);
         editor->setProperty("kxBracketIndicators", true);
     }
-    ClearHighlight(editor);
+    ClearBracketHighlight(editor);
     if (mode != 1 || editor->hasSelectedText() || !editor->lexer()) return;
-    const long caret = SendToEditor(editor, Sci::SCI_GETCURRENTPOS);
+    const long caret = SendToEditor(editor, SciBracket::SCI_GETCURRENTPOS);
     for (long pos : {caret, caret - 1}) {
         if (!IsBracketAt(editor, pos)) continue;
-        Highlight(editor, pos);
-        const long partner = SendToEditor(editor, Sci::SCI_BRACEMATCH, pos, 0);
-        if (partner >= 0) Highlight(editor, partner);
+        HighlightBracket(editor, pos);
+        const long partner = SendToEditor(editor, SciBracket::SCI_BRACEMATCH, pos, 0);
+        if (partner >= 0) HighlightBracket(editor, partner);
         return;
     }
 }

@@ -14,13 +14,13 @@ namespace kx {
 namespace {
 
 // The system colours the highlighters use.
-const QColor kGray(0x80, 0x80, 0x80);
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kPurple(0x80, 0x00, 0x80);
-const QColor kBlue(0x00, 0x00, 0xFF);
-const QColor kMaroon(0x80, 0x00, 0x00);
-const QColor kGreen(0x00, 0x80, 0x00);
-const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kLexerGray(0x80, 0x80, 0x80);
+const QColor kLexerNavy(0x00, 0x00, 0x80);
+const QColor kLexerPurple(0x80, 0x00, 0x80);
+const QColor kLexerBlue(0x00, 0x00, 0xFF);
+const QColor kLexerMaroon(0x80, 0x00, 0x00);
+const QColor kLexerGreen(0x00, 0x80, 0x00);
+const QColor kLexerBlack(0x00, 0x00, 0x00);
 
 const char* const kSqlTableNames[] = {
     "CLASSES", "CLASS_PROPS", "CLASS_RELS", "ICONS", "LOCATION_HISTORY", "MESSAGES", "OBJECTS", "OBJECT_PROPS",
@@ -139,13 +139,13 @@ bool TKxVBScriptLexer::caseSensitive() const { return false; }
 
 QColor TKxVBScriptLexer::defaultColor(int style) const {
     switch (style) {
-        case vbComment: return kGreen;
-        case vbKeyword: return kBlue;
+        case vbComment: return kLexerGreen;
+        case vbKeyword: return kLexerBlue;
         case vbString:
-        case vbStringEol: return kMaroon;
+        case vbStringEol: return kLexerMaroon;
         case vbNumber:
         case vbHexNumber:
-        case vbBinNumber: return kNavy;
+        case vbBinNumber: return kLexerNavy;
         default: return QsciLexer::defaultColor(style);
     }
 }
@@ -154,34 +154,34 @@ QsciLexer* CreateSqlHighlighter(QObject* parent) {
     auto* lexer = new TKxSqlLexer(parent);
     for (int style : {QsciLexerSQL::Comment, QsciLexerSQL::CommentLine, QsciLexerSQL::CommentDoc,
                       QsciLexerSQL::CommentLineHash, QsciLexerSQL::PlusComment}) {
-        lexer->setColor(kGray, style);
+        lexer->setColor(kLexerGray, style);
     }
-    lexer->setColor(kNavy, QsciLexerSQL::KeywordSet5);
-    lexer->setColor(kPurple, QsciLexerSQL::KeywordSet6);
+    lexer->setColor(kLexerNavy, QsciLexerSQL::KeywordSet5);
+    lexer->setColor(kLexerPurple, QsciLexerSQL::KeywordSet6);
     QFont plain = lexer->font(QsciLexerSQL::KeywordSet6);
     plain.setBold(false);
     lexer->setFont(plain, QsciLexerSQL::KeywordSet6);
-    lexer->setColor(kBlue, QsciLexerSQL::Number);
-    lexer->setColor(kMaroon, QsciLexerSQL::SingleQuotedString);
-    lexer->setColor(kMaroon, QsciLexerSQL::DoubleQuotedString);
-    lexer->setColor(kGreen, QsciLexerSQL::KeywordSet7);
+    lexer->setColor(kLexerBlue, QsciLexerSQL::Number);
+    lexer->setColor(kLexerMaroon, QsciLexerSQL::SingleQuotedString);
+    lexer->setColor(kLexerMaroon, QsciLexerSQL::DoubleQuotedString);
+    lexer->setColor(kLexerGreen, QsciLexerSQL::KeywordSet7);
     return lexer;
 }
 
 QsciLexer* CreatePascalHighlighter(QObject* parent) {
     auto* lexer = new QsciLexerPascal(parent);
-    lexer->setColor(kGreen, QsciLexerPascal::Asm);
+    lexer->setColor(kLexerGreen, QsciLexerPascal::Asm);
     for (int style : {QsciLexerPascal::Comment, QsciLexerPascal::CommentParenthesis, QsciLexerPascal::CommentLine,
                       QsciLexerPascal::PreProcessor, QsciLexerPascal::PreProcessorParenthesis}) {
-        lexer->setColor(kGray, style);
+        lexer->setColor(kLexerGray, style);
     }
-    lexer->setColor(kBlue, QsciLexerPascal::Number);
-    lexer->setColor(kBlue, QsciLexerPascal::HexNumber);
+    lexer->setColor(kLexerBlue, QsciLexerPascal::Number);
+    lexer->setColor(kLexerBlue, QsciLexerPascal::HexNumber);
     for (int style : {QsciLexerPascal::SingleQuotedString, QsciLexerPascal::UnclosedString,
                       QsciLexerPascal::Character}) {
-        lexer->setColor(kMaroon, style);
+        lexer->setColor(kLexerMaroon, style);
     }
-    lexer->setColor(kBlue, QsciLexerPascal::Keyword);
+    lexer->setColor(kLexerBlue, QsciLexerPascal::Keyword);
     QFont bold = lexer->font(QsciLexerPascal::Keyword);
     bold.setBold(true);
     lexer->setFont(bold, QsciLexerPascal::Keyword);
@@ -194,10 +194,10 @@ QsciLexer* CreateJScriptHighlighter(QObject* parent) { return new QsciLexerJavaS
 
 QsciLexer* CreateXmlHighlighter(QObject* parent) {
     auto* lexer = new QsciLexerXML(parent);
-    lexer->setColor(kBlack, QsciLexerHTML::CDATA);
-    lexer->setColor(kPurple, QsciLexerHTML::Entity);
-    lexer->setColor(kGreen, QsciLexerHTML::XMLStart);
-    lexer->setColor(kGreen, QsciLexerHTML::XMLEnd);
+    lexer->setColor(kLexerBlack, QsciLexerHTML::CDATA);
+    lexer->setColor(kLexerPurple, QsciLexerHTML::Entity);
+    lexer->setColor(kLexerGreen, QsciLexerHTML::XMLStart);
+    lexer->setColor(kLexerGreen, QsciLexerHTML::XMLEnd);
     QFont italic = lexer->font(QsciLexerHTML::HTMLComment);
     italic.setItalic(true);
     lexer->setFont(italic, QsciLexerHTML::HTMLComment);

@@ -178,7 +178,8 @@ TEST_F(ScriptCatalogueFiles, CatalogueEntries) {
     auto proposal = dm.CreateProposal(nullptr, nullptr);
     ASSERT_TRUE(dm.Catalogue().has_value());
     EXPECT_EQ(proposal->CatalogueCount(), 4);
-    EXPECT_EQ(proposal->ItemList(), (QStringList{"Foo (a: Integer; b: String)", "Beep ()", "X = 1 ()", "Total (x: Double)"}));
+    EXPECT_EQ(proposal->ItemList(),
+              (QStringList{"Foo (a: Integer; b: String)", "Beep ()", "X = 1 ()", "Total (x: Double)"}));
     const Tfunc_proposal_item& foo = *dm.Items()[0].second;
     EXPECT_EQ(foo.Keywords, "LOGIC, TEST");
     EXPECT_EQ(foo.HelpFile, Page("foo_help.htm"));
@@ -218,7 +219,8 @@ TEST_F(ScriptCatalogueFiles, CatalogueEntries) {
     EXPECT_EQ(browser.toolTip().toStdString(), Page("Total.htm"));
     EXPECT_FALSE(dm.ShowHelpForWord("<zzz>", &browser));
     const QString shown = browser.toPlainText();
-    EXPECT_TRUE(shown.contains(QString::fromUtf8("Nápověda pro výraz \"<zzz>\" nebyla nalezena."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Nápověda pro výraz \"<zzz>\" nebyla nalezena.")))
+        << shown.toStdString();
     EXPECT_TRUE(browser.toHtml().contains("font-weight"));
     EXPECT_FALSE(dm.ShowHelpForWord("  ", &browser));
 }
