@@ -12,7 +12,7 @@ constexpr int kProposalListId = 1;
 }  // namespace
 
 TScriptProposal::TScriptProposal(Tscr_func_dm& owner, QsciScintilla* editor)
-    : QObject(editor), owner_(owner), editor_(editor) {
+    : owner_(&owner), editor_(editor) {
     if (!editor) return;
     connect(editor, &QsciScintilla::userListActivated, this, [this](int id, const QString& text) {
         if (id == kProposalListId) Choose(text);
@@ -24,9 +24,9 @@ void TScriptProposal::Activate() {
 }
 
 void TScriptProposal::Choose(const QString& text) {
+    if (!owner_ || !editor_) return;
     QString insert = text;
-    owner_.CompletionChosen(*this, insert);
-    if (!editor_) return;
+    owner_->CompletionChosen(*this, insert);
     const long caret = editor_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     const long start =
         editor_->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, static_cast<unsigned long>(caret), 1L);

@@ -8,9 +8,9 @@
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
 
-namespace kx {
+#include "client/ui/script_catalogue.h"
 
-class Tscr_func_dm;
+namespace kx {
 
 class TScriptProposal : public QObject {
     Q_OBJECT
@@ -33,7 +33,7 @@ public:
     void Choose(const QString& text);
 
 private:
-    Tscr_func_dm& owner_;
+    QPointer<Tscr_func_dm> owner_;
     QPointer<QsciScintilla> editor_;
     QStringList items_;
     int catalogueCount_ = 0;

@@ -318,6 +318,21 @@ TEST_F(ScriptCatalogueFiles, CompletionWithLocalDeclarations) {
     EXPECT_FALSE(dm.HintForWord(*proposal, pointOf(1)));
 }
 
+TEST_F(ScriptCatalogueFiles, AProposalOutlivesItsEditorAndService) {
+    auto dm = std::make_unique<Tscr_func_dm>();
+    auto editor = std::make_unique<QsciScintilla>();
+    auto proposal = dm->CreateProposal(nullptr, editor.get());
+    proposal->AddItem("X ()");
+    editor.reset();
+    EXPECT_EQ(proposal->Editor(), nullptr);
+    proposal->Activate();
+    proposal->Choose("X ()");
+    dm->AddLocalDeclarations(*proposal);
+    EXPECT_TRUE(proposal->ItemList().isEmpty());
+    dm.reset();
+    proposal->Choose("X ()");
+}
+
 bool Highlighted(QsciScintilla& editor, long pos) {
     return editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kBracketBoxIndicator, pos) != 0 &&
            editor.SendScintilla(QsciScintillaBase::SCI_INDICATORVALUEAT, kBracketTextIndicator, pos) != 0;
