@@ -19,6 +19,7 @@
 #include "client/core/connections_file.h"
 #include "client/core/connections_manager.h"
 #include "client/core/error_subst.h"
+#include "client/ui/connections/file_dialog.h"
 
 class QAction;
 class QLineEdit;
@@ -257,6 +258,11 @@ private:
     TOptions options_;
     TConnectionsFile file_;
     std::unique_ptr<TConnLogBackup> log_;
+    // The frame's own file dialogs: import, export (the import's filter and
+    // extension) and saving the console.
+    TFileDialog odImport_{TFileDialog::fdOpen, "xml"};
+    TFileDialog sdExport_{TFileDialog::fdSave, "xml", true};
+    TFileDialog sdConsole_{TFileDialog::fdSave, "log"};
     std::unique_ptr<TConnectionsManager> manager_;
     TErrorSubstTable errorSubst_;
     std::map<const QTreeWidgetItem*, std::unique_ptr<TConnectionRec>> records_;

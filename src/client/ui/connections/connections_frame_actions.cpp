@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -33,8 +32,6 @@ namespace {
 bool LoginOpenable(const TConnectionRec& rec) {
     return rec.LoginState == lsNotLoggedIn || rec.LoginState == lsLoginFailed;
 }
-
-std::string StartFolder(const std::string& folder) { return !folder.empty() && QDir(Q(folder)).exists() ? folder : ""; }
 
 }  // namespace
 
@@ -356,10 +353,11 @@ void TfrmConnections::ChangeDatabaseKind() {
 }
 
 void TfrmConnections::ImportAction() {
-    const QString file = QFileDialog::getOpenFileName(this, acImportCon->text(), Q(StartFolder(DialogFolder)), "*.xml");
-    if (file.isEmpty()) return;
+    odImport_.InitialDir = DialogFolder;
+    odImport_.FileName.clear();
+    if (!odImport_.Execute(this)) return;
     try {
-        ImportConnectionsFile(S(file));
+        ImportConnectionsFile(odImport_.FileName);
     } catch (const std::exception& e) {
         ShowMessage(e.what(), "", MB_OK);
     }
@@ -368,14 +366,12 @@ void TfrmConnections::ImportAction() {
 void TfrmConnections::ExportAction() {
     QTreeWidgetItem* node = FocusedNode();
     if (!node) return;
-    const std::string proposed = ExportFileName(*RecordOf(node), IsDatabaseNode(node), GetComputerNameText(true));
-    const std::string folder = StartFolder(DialogFolder);
-    const QString file = QFileDialog::getSaveFileName(this, acExportCon->text(),
-                                                      Q(folder.empty() ? proposed : IncludeTrailingSlash(folder) + proposed),
-                                                      "*.xml");
-    if (file.isEmpty()) return;
+    sdExport_.InitialDir = DialogFolder;
+    sdExport_.FileName =
+        ExportFileName(*RecordOf(node), IsDatabaseNode(node), GetComputerNameText(true), sdExport_.DefaultExt);
+    if (!sdExport_.Execute(this)) return;
     try {
-        ExportNode(node, S(file));
+        ExportNode(node, sdExport_.FileName);
     } catch (const std::exception& e) {
         ShowMessage(LangConst("MBC_CONNSAVEERROR", "Seznam spojení nelze uložit."), LangConst("MT_ERROR", "Chyba"),
                     MB_ICONERROR, e.what());
@@ -383,9 +379,10 @@ void TfrmConnections::ExportAction() {
 }
 
 void TfrmConnections::SaveConsoleAction() {
-    const QString file = QFileDialog::getSaveFileName(this, acSaveConsole->text(), Q(StartFolder(DialogFolder)), "*.log");
-    if (file.isEmpty()) return;
-    WriteFileAtomic(S(file), S(seConsole_->toPlainText()));
+    sdConsole_.InitialDir = DialogFolder;
+    sdConsole_.FileName.clear();
+    if (!sdConsole_.Execute(this)) return;
+    WriteFileAtomic(sdConsole_.FileName, S(seConsole_->toPlainText()));
 }
 
 void TfrmConnections::DoubleClicked(QTreeWidgetItem* node) {

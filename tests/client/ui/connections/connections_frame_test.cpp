@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -306,6 +307,35 @@ TEST_F(ConnectionsWindowTest, ConsoleKeepsAtMost601LinesNewestFirst) {
     frame->AddConsoleLine("hidden", false);
     EXPECT_EQ(frame->LogBackup().PendingLines().back(), "hidden");
     EXPECT_EQ(frame->Console()->toPlainText().split('\n').size(), 601);
+}
+
+// Export proposes the server's file name in the dialog folder; the console
+// save adds "log" to a name typed without an extension.
+TEST_F(ConnectionsWindowTest, ExportAndConsoleSaveUseTheirDialogsDefaults) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="srv" port="4051"/></CONNECTIONS>)");
+    frame->DialogFolder = dir.path().string();
+    frame->Tree()->setCurrentItem(Server(0));
+    test::OnModal([&](QWidget* modal) {
+        auto* fd = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->windowTitle(), frame->acExportCon->text());
+        EXPECT_EQ(fd->defaultSuffix(), "xml");
+        EXPECT_EQ(fd->nameFilters().size(), 2);
+        static_cast<QDialog*>(fd)->accept();  // as the dialog's own button does
+    });
+    frame->acExportCon->trigger();
+    EXPECT_TRUE(WellFormed((dir / "srv.xml").string()));
+
+    frame->AddConsoleLine("line", true);
+    test::OnModal([&](QWidget* modal) {
+        auto* fd = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->directory().absolutePath().toStdString(), dir.path().string());
+        fd->selectFile("console");
+        static_cast<QDialog*>(fd)->accept();  // as the dialog's own button does
+    });
+    frame->acSaveConsole->trigger();
+    EXPECT_EQ(test::ReadFile((dir / "console.log").string()), "line");
 }
 
 TEST_F(ConnectionsWindowTest, SessionsPackTheLogsThroughTheWindowsLogWriter) {
