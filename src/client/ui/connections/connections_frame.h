@@ -177,10 +177,12 @@ public:
     TConnectionRec* CurrentConnection = nullptr;
     std::string DialogFolder;
     std::string LocalHostAlias;
-    // The session's database kind ("DATA", "SMP", "TEST") and its change;
-    // the open-database list supplies them once the main window exists.
-    std::function<std::string(TConnectionRec&)> DatabaseKindOf;
-    std::function<void(TConnectionRec&, const std::string& kind)> SetDatabaseKind;
+    // The database's active session: its kind text ("DATA", "SMP", "TEST"
+    // or empty), and sending it setDbInfo with the parameter text
+    // ("DBTYPE=" and the new kind). The main window wires them to the
+    // session; unassigned, the kind cannot be changed.
+    std::function<std::string(TConnectionRec&)> GetDBTypeText;
+    std::function<void(TConnectionRec&, const std::string& params)> SendSetDbInfo;
 
     // --- Events ---
     std::function<void(TConnectionRec&)> OnCurrentDatabaseChange;

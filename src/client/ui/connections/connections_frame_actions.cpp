@@ -33,6 +33,9 @@ bool LoginOpenable(const TConnectionRec& rec) {
     return rec.LoginState == lsNotLoggedIn || rec.LoginState == lsLoginFailed;
 }
 
+// The parameter text of setDbInfo that changes the database kind.
+std::string DbTypeParams(const std::string& kind) { return "DBTYPE=" + kind; }
+
 }  // namespace
 
 QAction* TfrmConnections::MakeAction(const char* name, const char* caption, const std::function<void()>& run) {
@@ -240,15 +243,15 @@ void TfrmConnections::EditDatabase() {
     } else {
         TDatabasePart part = DatabasePartOf(rec);
         std::optional<std::string> kind;
-        if (DatabaseKindOf) kind = DatabaseKindOf(rec);
+        if (GetDBTypeText) kind = GetDBTypeText(rec);
         const std::optional<std::string> oldKind = kind;
         const bool ok = DatabaseDialog(part, &kind, true, IsLocalServerName(rec.Server.str()), {}, this);
         std::string sent;
-        if (ok && kind && kind != oldKind && rec.LoginState == lsLoggedIn && SetDatabaseKind &&
+        if (ok && kind && kind != oldKind && rec.LoginState == lsLoggedIn && SendSetDbInfo &&
             NormalizeDbKind(*kind, sent) &&
             ShowMessage(LangConst("QRY_ADMIN_WARNING", "Opravdu?"), LangConst("MT_QUESTION", "Dotaz"),
                         MB_YESNO | MB_ICONQUESTION) == IDYES)
-            SetDatabaseKind(rec, sent);
+            SendSetDbInfo(rec, DbTypeParams(sent));
     }
     vtConnections_->setFocus();
 }
@@ -333,12 +336,12 @@ void TfrmConnections::DeleteServerAction() {
 void TfrmConnections::ChangeDatabaseKind() {
     if (manager_->LoginBusy) return;
     TConnectionRec* rec = FocusedRecord();
-    if (!rec || !DatabaseKindOf || !SetDatabaseKind) return;
+    if (!rec || !GetDBTypeText || !SendSetDbInfo) return;
     if (ShowMessage(LangConst("QRY_ADMIN_WARNING", "Opravdu?"), LangConst("MT_QUESTION", "Dotaz"),
                     MB_YESNO | MB_ICONQUESTION) != IDYES ||
         rec->LoginState != lsLoggedIn)
         return;
-    const std::string kind = DatabaseKindOf(*rec);
+    const std::string kind = GetDBTypeText(*rec);
     std::string answer = kind;
     const std::string caption = LangFormat("QRY_CHANGE_DBTYPE", {kind, ":"}, "%s %s");
     if (!InputLineDialog(caption, kind + " ->", answer, {}, this)) return;
@@ -349,7 +352,7 @@ void TfrmConnections::ChangeDatabaseKind() {
                     MB_ICONERROR, answer);
         return;
     }
-    if (sent != kind) SetDatabaseKind(*rec, sent);
+    if (sent != kind) SendSetDbInfo(*rec, DbTypeParams(sent));
 }
 
 void TfrmConnections::ImportAction() {
