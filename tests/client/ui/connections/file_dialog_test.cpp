@@ -7,6 +7,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include <set>
+
 #include "client/ui/connections/client_data_module.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
@@ -58,6 +60,29 @@ TEST(AboutBoxTest, DataModuleSaveDialogAddsItsExtensionAndStartsWhereTheLastChoi
     });
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.FileName, (dir / "conns.xml").string());
+}
+
+// With several files allowed for one use, every chosen file comes back and
+// the first is the file name.
+TEST(AboutBoxTest, DataModuleOpenDialogGivesSeveralFiles) {
+    test::TempDir dir;
+    test::WriteFile((dir / "a.txt").string(), "a");
+    test::WriteFile((dir / "b.txt").string(), "b");
+    TfrmDM dm;
+    dm.OSD.MultiSelect = true;
+    dm.OSD.InitialDir = dir.path().string();
+    test::OnModal([](QWidget* modal) {
+        auto* fd = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->fileMode(), QFileDialog::ExistingFiles);
+        fd->selectFile("\"a.txt\" \"b.txt\"");
+        static_cast<QDialog*>(fd)->accept();
+    });
+    ASSERT_TRUE(dm.OSD.Execute());
+    ASSERT_EQ(dm.OSD.Files.size(), 2u);
+    EXPECT_EQ(dm.OSD.FileName, dm.OSD.Files.front());
+    EXPECT_EQ(std::set<std::string>(dm.OSD.Files.begin(), dm.OSD.Files.end()),
+              (std::set<std::string>{(dir / "a.txt").string(), (dir / "b.txt").string()}));
 }
 
 TEST(AboutBoxTest, DataModuleSaveDialogAsksBeforeOverwriting) {
