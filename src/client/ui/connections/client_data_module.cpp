@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "client/core/connection_rec.h"
+#include "client/ui/connections/data_module_images.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 
@@ -16,6 +17,14 @@ constexpr const char* kFormStyleSection = "Special.LastUsedFormStyle";
 // The action image the template lists show for their own kind.
 constexpr int kTemplateActionImage = 120;
 }  // namespace
+
+TfrmDM::TfrmDM() {
+    FillActionImages(ilActions, ilActionsGr);
+    FillStateImages(ilStates);
+    FillCheckImages(ilChecks);
+    FillCheckImages(ilXPChecks);
+    FillJournalImages(ilJournal);
+}
 
 void TfrmDM::DataModuleCreate() {
     const QString favorites = FavoritesFolder.empty() ? QDir::home().filePath("Favorites")

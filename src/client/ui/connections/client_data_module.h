@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "client/ui/connections/file_dialog.h"
 #include "client/ui/connections/image_list.h"
 #include "common/records/rpl_key.h"
 
@@ -14,6 +15,9 @@ struct TConnectionRec;
 
 class TfrmDM {
 public:
+    // Draws the fixed images of the action, state, check and journal lists.
+    TfrmDM();
+
     // The desktop file to write to; empty: the "_Last_.dsk" of the user's desktops folder.
     std::string DesktopFileName;
 
@@ -29,6 +33,10 @@ public:
     TImageList ilPropKinds16{16}, ilPropKinds32{32}, ilPropKinds12{12};
     TImageList ilHistory{14}, ilHistoryGr{14}, ilDefShort16{16}, ilDefShort32{32};
     TImageList ilTemplates16{16}, ilPlaces16{16}, ilPlaces32{32}, ilNavPanes16{16}, ilScripts16{16};
+    // The shared dialogs: open and save a picture, open and save a file. The
+    // callers set title, filter, file name and folder before each use.
+    TFileDialog OPD{TFileDialog::fdOpen}, SPD{TFileDialog::fdSave};
+    TFileDialog OSD{TFileDialog::fdOpen}, SSD{TFileDialog::fdSave, "xml", true};
     // Shell icon indexes of the program's folder and the user's Favorites
     // folder; both 0 when either cannot be read.
     int ProgramFolderImage = 0;

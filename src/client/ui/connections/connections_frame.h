@@ -19,6 +19,7 @@
 #include "client/core/connections_file.h"
 #include "client/core/connections_manager.h"
 #include "client/core/error_subst.h"
+#include "client/ui/connections/file_dialog.h"
 
 class QAction;
 class QLineEdit;
@@ -176,10 +177,12 @@ public:
     TConnectionRec* CurrentConnection = nullptr;
     std::string DialogFolder;
     std::string LocalHostAlias;
-    // The session's database kind ("DATA", "SMP", "TEST") and its change;
-    // the open-database list supplies them once the main window exists.
-    std::function<std::string(TConnectionRec&)> DatabaseKindOf;
-    std::function<void(TConnectionRec&, const std::string& kind)> SetDatabaseKind;
+    // The database's active session: its kind text ("DATA", "SMP", "TEST"
+    // or empty), and sending it setDbInfo with the parameter text
+    // ("DBTYPE=" and the new kind). The main window wires them to the
+    // session; unassigned, the kind cannot be changed.
+    std::function<std::string(TConnectionRec&)> GetDBTypeText;
+    std::function<void(TConnectionRec&, const std::string& params)> SendSetDbInfo;
 
     // --- Events ---
     std::function<void(TConnectionRec&)> OnCurrentDatabaseChange;
@@ -257,6 +260,11 @@ private:
     TOptions options_;
     TConnectionsFile file_;
     std::unique_ptr<TConnLogBackup> log_;
+    // The frame's own file dialogs: import, export (the import's filter and
+    // extension) and saving the console.
+    TFileDialog odImport_{TFileDialog::fdOpen, "xml"};
+    TFileDialog sdExport_{TFileDialog::fdSave, "xml", true};
+    TFileDialog sdConsole_{TFileDialog::fdSave, "log"};
     std::unique_ptr<TConnectionsManager> manager_;
     TErrorSubstTable errorSubst_;
     std::map<const QTreeWidgetItem*, std::unique_ptr<TConnectionRec>> records_;

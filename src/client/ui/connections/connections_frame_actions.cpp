@@ -4,7 +4,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -34,7 +33,8 @@ bool LoginOpenable(const TConnectionRec& rec) {
     return rec.LoginState == lsNotLoggedIn || rec.LoginState == lsLoginFailed;
 }
 
-std::string StartFolder(const std::string& folder) { return !folder.empty() && QDir(Q(folder)).exists() ? folder : ""; }
+// The parameter text of setDbInfo that changes the database kind.
+std::string DbTypeParams(const std::string& kind) { return "DBTYPE=" + kind; }
 
 }  // namespace
 
@@ -243,15 +243,15 @@ void TfrmConnections::EditDatabase() {
     } else {
         TDatabasePart part = DatabasePartOf(rec);
         std::optional<std::string> kind;
-        if (DatabaseKindOf) kind = DatabaseKindOf(rec);
+        if (GetDBTypeText) kind = GetDBTypeText(rec);
         const std::optional<std::string> oldKind = kind;
         const bool ok = DatabaseDialog(part, &kind, true, IsLocalServerName(rec.Server.str()), {}, this);
         std::string sent;
-        if (ok && kind && kind != oldKind && rec.LoginState == lsLoggedIn && SetDatabaseKind &&
+        if (ok && kind && kind != oldKind && rec.LoginState == lsLoggedIn && SendSetDbInfo &&
             NormalizeDbKind(*kind, sent) &&
             ShowMessage(LangConst("QRY_ADMIN_WARNING", "Opravdu?"), LangConst("MT_QUESTION", "Dotaz"),
                         MB_YESNO | MB_ICONQUESTION) == IDYES)
-            SetDatabaseKind(rec, sent);
+            SendSetDbInfo(rec, DbTypeParams(sent));
     }
     vtConnections_->setFocus();
 }
@@ -336,12 +336,12 @@ void TfrmConnections::DeleteServerAction() {
 void TfrmConnections::ChangeDatabaseKind() {
     if (manager_->LoginBusy) return;
     TConnectionRec* rec = FocusedRecord();
-    if (!rec || !DatabaseKindOf || !SetDatabaseKind) return;
+    if (!rec || !GetDBTypeText || !SendSetDbInfo) return;
     if (ShowMessage(LangConst("QRY_ADMIN_WARNING", "Opravdu?"), LangConst("MT_QUESTION", "Dotaz"),
                     MB_YESNO | MB_ICONQUESTION) != IDYES ||
         rec->LoginState != lsLoggedIn)
         return;
-    const std::string kind = DatabaseKindOf(*rec);
+    const std::string kind = GetDBTypeText(*rec);
     std::string answer = kind;
     const std::string caption = LangFormat("QRY_CHANGE_DBTYPE", {kind, ":"}, "%s %s");
     if (!InputLineDialog(caption, kind + " ->", answer, {}, this)) return;
@@ -352,14 +352,15 @@ void TfrmConnections::ChangeDatabaseKind() {
                     MB_ICONERROR, answer);
         return;
     }
-    if (sent != kind) SetDatabaseKind(*rec, sent);
+    if (sent != kind) SendSetDbInfo(*rec, DbTypeParams(sent));
 }
 
 void TfrmConnections::ImportAction() {
-    const QString file = QFileDialog::getOpenFileName(this, acImportCon->text(), Q(StartFolder(DialogFolder)), "*.xml");
-    if (file.isEmpty()) return;
+    odImport_.InitialDir = DialogFolder;
+    odImport_.FileName.clear();
+    if (!odImport_.Execute(this)) return;
     try {
-        ImportConnectionsFile(S(file));
+        ImportConnectionsFile(odImport_.FileName);
     } catch (const std::exception& e) {
         ShowMessage(e.what(), "", MB_OK);
     }
@@ -368,14 +369,12 @@ void TfrmConnections::ImportAction() {
 void TfrmConnections::ExportAction() {
     QTreeWidgetItem* node = FocusedNode();
     if (!node) return;
-    const std::string proposed = ExportFileName(*RecordOf(node), IsDatabaseNode(node), GetComputerNameText(true));
-    const std::string folder = StartFolder(DialogFolder);
-    const QString file = QFileDialog::getSaveFileName(this, acExportCon->text(),
-                                                      Q(folder.empty() ? proposed : IncludeTrailingSlash(folder) + proposed),
-                                                      "*.xml");
-    if (file.isEmpty()) return;
+    sdExport_.InitialDir = DialogFolder;
+    sdExport_.FileName =
+        ExportFileName(*RecordOf(node), IsDatabaseNode(node), GetComputerNameText(true), sdExport_.DefaultExt);
+    if (!sdExport_.Execute(this)) return;
     try {
-        ExportNode(node, S(file));
+        ExportNode(node, sdExport_.FileName);
     } catch (const std::exception& e) {
         ShowMessage(LangConst("MBC_CONNSAVEERROR", "Seznam spojení nelze uložit."), LangConst("MT_ERROR", "Chyba"),
                     MB_ICONERROR, e.what());
@@ -383,9 +382,10 @@ void TfrmConnections::ExportAction() {
 }
 
 void TfrmConnections::SaveConsoleAction() {
-    const QString file = QFileDialog::getSaveFileName(this, acSaveConsole->text(), Q(StartFolder(DialogFolder)), "*.log");
-    if (file.isEmpty()) return;
-    WriteFileAtomic(S(file), S(seConsole_->toPlainText()));
+    sdConsole_.InitialDir = DialogFolder;
+    sdConsole_.FileName.clear();
+    if (!sdConsole_.Execute(this)) return;
+    WriteFileAtomic(sdConsole_.FileName, S(seConsole_->toPlainText()));
 }
 
 void TfrmConnections::DoubleClicked(QTreeWidgetItem* node) {

@@ -236,6 +236,13 @@ void TfrmConnections::LanguageChanged() {
     edLookup_->clear();
     edLookup_->setPlaceholderText(Q(LangConst("ED_FIND_IN_TREE", "Hledat ve stromu")));
     edLookup_->setToolTip(edLookup_->placeholderText());
+    odImport_.Filter = LangProperty("TfrmConnections.odImport.Filter", "Seznam spojení (*.xml)|*.xml|Všechny soubory (*.*)|*.*");
+    sdExport_.Filter = odImport_.Filter;
+    sdExport_.DefaultExt = odImport_.DefaultExt;
+    odImport_.Title = S(acImportCon->text());
+    sdExport_.Title = S(acExportCon->text());
+    sdConsole_.Title = S(acSaveConsole->text());
+    sdConsole_.Filter = LangProperty("TfrmConnections.sdConsole.Filter", "Log (*.log)|*.log|Všechny soubory (*.*)|*.*");
     errorSubst_.Clear();
     LoadErrorSubst();
     if (auto* tree = qobject_cast<TEmptyTextTree*>(vtConnections_)) tree->LanguageChanged();

@@ -69,10 +69,23 @@ void ApplyDatabasePart(const TDatabasePart& part, TConnectionRec& rec) {
     rec.LoginOnStart = part.LoginOnStart;
 }
 
+namespace {
+
+// Edit and combo boxes without the sunken frame; an editable combo box's
+// own edit follows its box.
+void DrawEditsFlat(QWidget* form) {
+    for (QComboBox* box : form->findChildren<QComboBox*>()) box->setFrame(false);
+    for (QLineEdit* edit : form->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parentWidget())) edit->setFrame(false);
+}
+
+}  // namespace
+
 TfrmDatabase::TfrmDatabase(QWidget* parent) : QDialog(parent) {
     setObjectName("frmDatabase");
     setWindowTitle(Q(LangConst("TfrmDatabase.Caption", "Databáze")));
     Build();
+    DrawEditsFlat(this);
 }
 
 void TfrmDatabase::Build() {

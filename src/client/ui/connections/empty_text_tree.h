@@ -1,9 +1,16 @@
 #pragma once
-// A tree widget that shows a centred text while it has no rows, so that an
-// empty list is told apart from one still loading or failed to draw.
+// Trees that show a centred text while they have no rows, so that an empty
+// list is told apart from one still loading or failed to draw.
 #include <QTreeWidget>
 
+#include "common/ui/virtual_tree.h"
+
 namespace kx {
+
+// Paints text centred in the view's viewport (after the view drew itself).
+void PaintEmptyText(QAbstractItemView* view, const QString& text);
+// The language's "empty" text.
+QString EmptyListText();
 
 class TEmptyTextTree : public QTreeWidget {
     Q_OBJECT
@@ -13,6 +20,19 @@ public:
     explicit TEmptyTextTree(QWidget* parent = nullptr);
     QString EmptyText;
     // Takes the text of the current language again.
+    void LanguageChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// The same for the string tree of the lists.
+class TEmptyTextVTree : public TVirtualStringTree {
+    Q_OBJECT
+
+public:
+    explicit TEmptyTextVTree(QWidget* parent = nullptr);
+    QString EmptyText;
     void LanguageChanged();
 
 protected:

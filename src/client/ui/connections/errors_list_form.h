@@ -8,15 +8,20 @@
 
 class QAction;
 class QPlainTextEdit;
-class QTreeWidget;
 
 namespace kx {
+
+class TEmptyTextVTree;
+class TImageList;
+class TfrmDM;
 
 class TfrmErrorsList : public QWidget {
     Q_OBJECT
 
 public:
     explicit TfrmErrorsList(QWidget* parent = nullptr);
+    // The row images are the data module's journal images, by the row's kind.
+    void TakeImages(const TfrmDM& dm);
     void AddError(uint8_t kind, const std::string& connection, const std::string& answer, const std::string& command,
                   const std::string& message);
     void Clear();
@@ -26,11 +31,15 @@ public:
 
 private:
     void ShowDetail();
+    // Node i shows row i: the newest row is always the first node.
+    void ShowRows();
+    QString RowHint(int row) const;
 
     TErrorsListRows rows_;
-    QTreeWidget* vstList_ = nullptr;
+    TEmptyTextVTree* vstList_ = nullptr;
     QPlainTextEdit* mDetail_ = nullptr;
     QAction* acClear_ = nullptr;
+    const TImageList* journal_ = nullptr;
 };
 
 }  // namespace kx

@@ -10,6 +10,8 @@
 
 #include "client/core/connection_rec.h"
 #include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+#include "client/core/errors_list_rows.h"
 #include "common/files/ini_file.h"
 #include "support/temp_dir.h"
 
@@ -77,9 +79,55 @@ TEST(AboutBoxTest, DataModuleGivesTheShellIconsOfFilesAndFolders) {
     EXPECT_EQ(without.FavoritesImage, 0);
 
     TfrmDM templates;  // the 121st action image joins the template images
-    for (int i = 0; i <= 120; ++i) templates.ilActions.Add(QIcon());
     templates.DataModuleCreate();
-    EXPECT_EQ(templates.ilTemplates16.Count(), 1);
+    ASSERT_EQ(templates.ilTemplates16.Count(), 1);
+    EXPECT_EQ(templates.ilTemplates16.Pixmap(0).toImage(), templates.ilActions.Pixmap(aiTemplate).toImage());
+}
+
+bool Drawn(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).alpha() > 0) return true;
+    return false;
+}
+
+// Every index the windows refer to holds a drawn image of the list's size;
+// the indexes with a meaning differ from their neighbours; the disabled set
+// is grey.
+TEST(AboutBoxTest, DataModuleImagesFillEveryIndexTheWindowsUse) {
+    TfrmDM dm;
+    struct Case {
+        const TImageList& list;
+        int count;
+        std::vector<int> named;
+    };
+    const Case cases[] = {
+        {dm.ilActions, 133, {aiObjectsWindow, aiCalendar, aiSystemAccount, aiGroup, aiUser, aiTemplate}},
+        {dm.ilActionsGr, 133, {}},
+        {dm.ilStates, 50, {siDatabaseRoot, siSecurityRoot, siReminder, siAnyTarget}},
+        {dm.ilJournal, 3, {ekMessage, ekWarning, ekError}},
+        {dm.ilChecks, 3, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GE(c.list.Count(), c.count);
+        for (int i = 0; i < c.list.Count(); ++i) {
+            SCOPED_TRACE(i);
+            const QImage image = c.list.Pixmap(i).toImage();
+            EXPECT_EQ(image.size(), c.list.Size());
+            EXPECT_TRUE(Drawn(image));
+        }
+        for (int a : c.named)
+            for (int b : c.named)
+                if (a != b) EXPECT_NE(c.list.Pixmap(a).toImage(), c.list.Pixmap(b).toImage()) << a << " " << b;
+    }
+    EXPECT_EQ(dm.ilActions.Count(), dm.ilActionsGr.Count());
+    const QImage grey = dm.ilActionsGr.Pixmap(aiUser).toImage();
+    EXPECT_NE(grey, dm.ilActions.Pixmap(aiUser).toImage());
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QColor pixel = grey.pixelColor(x, y);
+            if (pixel.alpha() == 255) EXPECT_TRUE(pixel.red() == pixel.green() && pixel.green() == pixel.blue());
+        }
 }
 
 TEST(AboutBoxTest, DataModuleKeepsTheLastUsedValues) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -306,6 +307,69 @@ TEST_F(ConnectionsWindowTest, ConsoleKeepsAtMost601LinesNewestFirst) {
     frame->AddConsoleLine("hidden", false);
     EXPECT_EQ(frame->LogBackup().PendingLines().back(), "hidden");
     EXPECT_EQ(frame->Console()->toPlainText().split('\n').size(), 601);
+}
+
+// The kind typed for a logged-in database goes to its session as setDbInfo
+// only when it is DATA, SMP, TEST or empty and differs from the current one.
+TEST_F(ConnectionsWindowTest, KindChangeSendsOnlyTheKnownKinds) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="s" port="1"><DATABASE alias="a"/>)"
+         R"(</CONNECTION></CONNECTIONS>)");
+    QTreeWidgetItem* database = Server(0)->child(0);
+    Rec(database).LoginState = lsLoggedIn;
+    Rec(database).IsAdmin = true;
+    frame->Tree()->setCurrentItem(database);
+    std::vector<std::string> sent;
+    frame->GetDBTypeText = [](TConnectionRec&) { return std::string("DATA"); };
+    frame->SendSetDbInfo = [&](TConnectionRec&, const std::string& params) { sent.push_back(params); };
+    const std::pair<const char*, const char*> cases[] = {
+        {"smp", "DBTYPE=SMP"}, {" test ", "DBTYPE=TEST"}, {"", "DBTYPE="}, {"prod", nullptr}, {"data", nullptr}};
+    for (const auto& [typed, expected] : cases) {
+        SCOPED_TRACE(typed);
+        sent.clear();
+        messages.clear();
+        test::OnModal([typed = typed](QWidget* dialog) {
+            Child<QLineEdit>(dialog, "edInput")->setText(typed);
+            Child<QPushButton>(dialog, "btnOK")->click();
+        });
+        ASSERT_TRUE(frame->acDBChangeType->isEnabled());
+        frame->acDBChangeType->trigger();
+        if (expected) {
+            EXPECT_EQ(sent, std::vector<std::string>{expected});
+        } else {
+            EXPECT_TRUE(sent.empty());
+        }
+        // The question first; an unknown kind is refused with a message.
+        EXPECT_EQ(messages.size(), std::string(typed) == "prod" ? 2u : 1u);
+    }
+}
+
+// Export proposes the server's file name in the dialog folder; the console
+// save adds "log" to a name typed without an extension.
+TEST_F(ConnectionsWindowTest, ExportAndConsoleSaveUseTheirDialogsDefaults) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="srv" port="4051"/></CONNECTIONS>)");
+    frame->DialogFolder = dir.path().string();
+    frame->Tree()->setCurrentItem(Server(0));
+    test::OnModal([&](QWidget* modal) {
+        auto* fd = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->windowTitle(), frame->acExportCon->text());
+        EXPECT_EQ(fd->defaultSuffix(), "xml");
+        EXPECT_EQ(fd->nameFilters().size(), 2);
+        static_cast<QDialog*>(fd)->accept();  // as the dialog's own button does
+    });
+    frame->acExportCon->trigger();
+    EXPECT_TRUE(WellFormed((dir / "srv.xml").string()));
+
+    frame->AddConsoleLine("line", true);
+    test::OnModal([&](QWidget* modal) {
+        auto* fd = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(fd, nullptr);
+        EXPECT_EQ(fd->directory().absolutePath().toStdString(), dir.path().string());
+        fd->selectFile("console");
+        static_cast<QDialog*>(fd)->accept();  // as the dialog's own button does
+    });
+    frame->acSaveConsole->trigger();
+    EXPECT_EQ(test::ReadFile((dir / "console.log").string()), "line");
 }
 
 TEST_F(ConnectionsWindowTest, SessionsPackTheLogsThroughTheWindowsLogWriter) {

@@ -138,6 +138,22 @@ struct HelpHost : IMainFormHost {
     std::vector<std::string> topics;
 };
 
+// Every edit and combo box of the dialog is drawn flat, the role box in
+// both its forms (a fixed list, and free text for a common database).
+TEST(DatabaseDialogTest, EditsAndComboBoxesAreDrawnFlat) {
+    TfrmDatabase dialog;
+    TDatabasePart part;
+    part.IsCommon = true;
+    dialog.Load(part, std::string("DATA"), false, true, [](const std::string&) { return false; });
+    const auto edits = dialog.findChildren<QLineEdit*>();
+    const auto boxes = dialog.findChildren<QComboBox*>();
+    ASSERT_GE(edits.size(), 4);
+    ASSERT_GE(boxes.size(), 3);
+    for (QLineEdit* edit : edits)
+        if (!qobject_cast<QComboBox*>(edit->parentWidget())) EXPECT_FALSE(edit->hasFrame()) << edit->objectName().toStdString();
+    for (QComboBox* box : boxes) EXPECT_FALSE(box->hasFrame()) << box->objectName().toStdString();
+}
+
 TEST(DatabaseDialogTest, HelpShowsTheConnectionsPageOfTheLanguage) {
     TfrmDatabase dialog;
     dialog.Load(Demo(), std::nullopt, false, true, kRegistered);
