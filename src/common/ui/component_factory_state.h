@@ -9,6 +9,7 @@
 #include <QSize>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     static TComponentState* Ensure(QObject* component, std::string_view className);
 
     std::string ClassName;
+    // "object", "inherited" or "inline", and the "[n]" after the class.
+    std::string Kind = "object";
+    std::optional<int> Index;
     bool Placeholder = false;
     // Place among its siblings: creation order.
     int Sequence = 0;

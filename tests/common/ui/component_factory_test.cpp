@@ -1,0 +1,199 @@
+#include "common/ui/component_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "common/ui/component_model.h"
+#include "common/ui/component_placeholders.h"
+#include "common/ui/component_registry.h"
+
+namespace kx {
+
+// The runtime window stand-in: the handler names stored forms use.
+class TTestFormHost : public QWidget {
+    Q_OBJECT
+public:
+    int Posted = 0, Closed = 0, Recalculated = 0;
+    QObject* LastSender = nullptr;
+public slots:
+    void PostChanges(QObject* sender) {
+        ++Posted;
+        LastSender = sender;
+    }
+    void CloseWindow() { ++Closed; }
+    void RecalcComponents() { ++Recalculated; }
+};
+
+namespace {
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(KX_SOURCE_DIR) + "/tests/common/ui/component_forms/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Caption(QObject* o) {
+    const auto p = FindProperty(o, "Caption");
+    return p ? FromQString(p->Read().toString()) : std::string();
+}
+
+// One line per component: name, stored class, geometry, caption, font.
+void Dump(QObject* o, int depth, std::string& out) {
+    out += std::string(static_cast<size_t>(depth) * 2, ' ') + FromQString(o->objectName()) + ": " + StoredClassName(o);
+    if (auto* w = qobject_cast<QWidget*>(o); w && !qobject_cast<QMenu*>(o)) {
+        const QRect g = depth ? w->geometry() : QRect(QPoint(0, 0), w->size());
+        out += " [" + std::to_string(g.x()) + "," + std::to_string(g.y()) + " " + std::to_string(g.width()) + "x" +
+               std::to_string(g.height()) + "]";
+        const QFont f = w->font();
+        out += " font=" + FromQString(f.family()) + "/" + std::to_string(f.pointSize()) + (f.bold() ? "b" : "");
+    }
+    const std::string caption = Caption(o);
+    if (!caption.empty()) out += " '" + caption + "'";
+    out += "\n";
+    for (QObject* child : StoredChildren(o)) Dump(child, depth + 1, out);
+}
+
+std::string DumpTree(QObject* root) {
+    std::string out;
+    Dump(root, 0, out);
+    return out;
+}
+
+struct LoadedForm {
+    std::unique_ptr<TTestFormHost> Root = std::make_unique<TTestFormHost>();
+    TComponentNotes Notes;
+    explicit LoadedForm(const std::string& text) { Notes = LoadComponentText(Root.get(), text); }
+    template <class T = QObject>
+    T* Find(const char* name) const {
+        return qobject_cast<T*>(FindComponent(Root.get(), name));
+    }
+    void Show() {
+        Root->show();
+        QApplication::processEvents();
+    }
+};
+
+bool HasNote(const TComponentNotes& notes, const std::string& part) {
+    for (const auto& n : notes)
+        if (n.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST(ComponentWidgetsLoad, FixtureFormMatchesGoldenDump) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    form.Show();
+    // Every page once on top, so Qt lays out what it places (tool bars).
+    auto* pages = form.Find<QTabWidget>("pcMain");
+    for (int i = pages->count() - 1; i >= 0; --i) {
+        pages->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    const std::string dump = DumpTree(form.Root.get());
+    const std::string goldenPath = std::string(KX_SOURCE_DIR) + "/tests/common/ui/component_forms/order_form.dump";
+    if (std::getenv("KX_WRITE_GOLDEN")) std::ofstream(goldenPath, std::ios::binary) << dump;
+    std::ifstream in(goldenPath, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(golden.str(), dump);
+    EXPECT_EQ("Objednávka zboží", FromQString(form.Root->windowTitle()));
+    EXPECT_EQ("TfrmUFDForm", StoredClassName(form.Root.get()));
+}
+
+TEST(ComponentWidgetsLoad, ResizingMovesRightAnchoredAndAlignedControls) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    form.Show();
+    auto* ok = form.Find<QWidget>("btnOK");
+    auto* name = form.Find<QWidget>("edtName");
+    auto* right = form.Find<QWidget>("pnlRight");
+    auto* close = form.Find<QWidget>("btnClose");
+    auto* status = form.Find<QWidget>("sbStatus");
+    ASSERT_TRUE(ok && name && right && close && status);
+    EXPECT_EQ(QRect(512, 8, 75, 25), ok->geometry());
+    EXPECT_EQ(QRect(480, 41, 120, 359), right->geometry());
+    EXPECT_EQ(QRect(0, 400, 600, 20), status->geometry());
+    const QRect nameBefore = name->geometry(), closeBefore = close->geometry();
+
+    form.Root->resize(700, 470);
+    QApplication::processEvents();
+    ASSERT_EQ(QSize(700, 470), form.Root->size());
+    EXPECT_EQ(QRect(612, 8, 75, 25), ok->geometry());                       // akRight: moves
+    EXPECT_EQ(nameBefore.adjusted(0, 0, 100, 0), name->geometry());        // akLeft+akRight: stretches
+    EXPECT_EQ(QRect(580, 41, 120, 409), right->geometry());                // alRight
+    EXPECT_EQ(QRect(0, 450, 700, 20), status->geometry());                 // alBottom
+    EXPECT_EQ(closeBefore.translated(0, 50), close->geometry());           // akBottom
+}
+
+TEST(ComponentWidgetsLoad, EventsBindToTheRootsMethodsAndLoadingRunsNone) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    EXPECT_EQ(0, form.Root->Posted + form.Root->Closed + form.Root->Recalculated);
+    auto* ok = form.Find<QAbstractButton>("btnOK");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ("PostChanges", BoundHandler(ok, "OnClick"));
+    ok->click();
+    EXPECT_EQ(1, form.Root->Posted);
+    EXPECT_EQ(ok, form.Root->LastSender);
+    form.Find<QAbstractButton>("btnClose")->click();
+    EXPECT_EQ(1, form.Root->Closed);
+    // The root has no ScriptFunction: the menu item stays unassigned.
+    auto* add = form.Find<QAction>("miAdd");
+    ASSERT_TRUE(add);
+    EXPECT_EQ("", BoundHandler(add, "OnClick"));
+    EXPECT_TRUE(HasNote(form.Notes, "handler 'ScriptFunction'"));
+    add->trigger();
+    EXPECT_EQ(1, form.Root->Posted);
+}
+
+TEST(ComponentWidgetsLoad, ValuesReachTheWidgets) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    EXPECT_EQ("Nová objednávka", FromQString(form.Find<QLineEdit>("edtName")->text()));
+    EXPECT_EQ(40, form.Find<QLineEdit>("edtName")->maxLength());
+    EXPECT_TRUE(form.Find<QCheckBox>("chkPaid")->isChecked());
+    EXPECT_EQ("Dlouhá 12\nPraha 1", FromQString(form.Find<QPlainTextEdit>("memAddress")->toPlainText()));
+    auto* combo = form.Find<QComboBox>("cbState");
+    EXPECT_EQ(2, combo->count());
+    EXPECT_EQ(0, combo->currentIndex());
+    EXPECT_FALSE(combo->isEditable());
+    EXPECT_EQ(form.Find<QWidget>("edtName"), form.Find<QLabel>("lblName")->buddy());
+    EXPECT_EQ(form.Find<QWidget>("tsItems"), form.Find<QTabWidget>("pcMain")->currentWidget());
+    EXPECT_EQ(Qt::CustomContextMenu, form.Find<QWidget>("lvItems")->contextMenuPolicy());
+    EXPECT_EQ(QKeySequence("Ctrl+A"), form.Find<QAction>("miAdd")->shortcut());
+    EXPECT_TRUE(form.Find<QAction>("miSort")->isChecked());
+    EXPECT_TRUE(form.Find<QPushButton>("btnOK")->isDefault());
+}
+
+TEST(ComponentWidgetsLoad, UnknownClassBecomesAPlaceholderWithANote) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    auto* viewer = form.Find<TComponentPlaceholder>("wbPreview");
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ("TFancyViewer", StoredClassName(viewer));
+    EXPECT_TRUE(HasNote(form.Notes, "unknown class TFancyViewer"));
+    // A known placeholder keeps its own properties without a note.
+    EXPECT_TRUE(form.Find<TComponentPlaceholder>("soeCustomer"));
+    EXPECT_FALSE(HasNote(form.Notes, "ClassKeyDB"));
+    const std::string text = SaveComponentText(form.Root.get());
+    EXPECT_NE(std::string::npos, text.find("object wbPreview: TFancyViewer"));
+    EXPECT_NE(std::string::npos, text.find("Url = 'http://example.org/'"));
+    EXPECT_NE(std::string::npos, text.find("ClassKeyID = 42"));
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "component_factory_test.moc"
