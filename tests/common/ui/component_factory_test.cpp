@@ -19,6 +19,7 @@
 #include <memory>
 #include <sstream>
 
+#include "common/files/component_text.h"
 #include "common/ui/component_model.h"
 #include "common/ui/component_placeholders.h"
 #include "common/ui/component_registry.h"
@@ -191,6 +192,161 @@ TEST(ComponentWidgetsLoad, UnknownClassBecomesAPlaceholderWithANote) {
     EXPECT_NE(std::string::npos, text.find("object wbPreview: TFancyViewer"));
     EXPECT_NE(std::string::npos, text.find("Url = 'http://example.org/'"));
     EXPECT_NE(std::string::npos, text.find("ClassKeyID = 42"));
+}
+
+
+// ---- round trips ----
+
+std::string Canonical(const std::string& text) { return WriteComponentText(ParseComponentText(text)); }
+
+class ComponentWidgetsRoundTrip : public testing::TestWithParam<const char*> {};
+
+TEST_P(ComponentWidgetsRoundTrip, UnchangedFormWritesBackTextIdentical) {
+    const std::string text = Canonical(ReadFixture(GetParam()));
+    LoadedForm form(text);
+    EXPECT_EQ(text, SaveComponentText(form.Root.get()));
+    // Shown and laid out at the size it was stored at, it still is.
+    form.Show();
+    EXPECT_EQ(text, SaveComponentText(form.Root.get()));
+    // The original notation (#nnn codes) reads to the same text.
+    LoadedForm original(ReadFixture(GetParam()));
+    EXPECT_EQ(text, SaveComponentText(original.Root.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, ComponentWidgetsRoundTrip, testing::Values("order_form.txt", "frame_form.txt"));
+
+TEST(ComponentWidgetsRoundTripChanged, ReadWriteReadKeepsTheTreeAndEveryValue) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    form.Find<QLineEdit>("edtName")->setText("Jiná");
+    form.Find<QCheckBox>("chkPaid")->setChecked(false);
+    form.Find<QComboBox>("cbState")->setCurrentIndex(1);
+    form.Find<QPlainTextEdit>("memAddress")->setPlainText("Krátká 1");
+    form.Find<QWidget>("btnOK")->move(500, 6);
+    QObject* added = CreateFormComponent("TButton", form.Find("pnlRight"), "btnExtra");
+    ASSERT_TRUE(added);
+    SetPropertyFromText(added, "Caption", "Další");
+    static_cast<QWidget*>(added)->setGeometry(8, 170, 90, 25);
+    const std::string first = SaveComponentText(form.Root.get());
+
+    LoadedForm again(first);
+    EXPECT_TRUE(again.Notes.size() == form.Notes.size()) << first;
+    EXPECT_EQ("Jiná", FromQString(again.Find<QLineEdit>("edtName")->text()));
+    EXPECT_FALSE(again.Find<QCheckBox>("chkPaid")->isChecked());
+    EXPECT_EQ(1, again.Find<QComboBox>("cbState")->currentIndex());
+    EXPECT_EQ("Krátká 1", FromQString(again.Find<QPlainTextEdit>("memAddress")->toPlainText()));
+    EXPECT_EQ(QRect(500, 6, 75, 25), again.Find<QWidget>("btnOK")->geometry());
+    auto* extra = again.Find<QPushButton>("btnExtra");
+    ASSERT_TRUE(extra);
+    EXPECT_EQ("Další", FromQString(extra->text()));
+    EXPECT_EQ(QRect(8, 170, 90, 25), extra->geometry());
+    EXPECT_EQ(first, SaveComponentText(again.Root.get()));
+}
+
+// ---- bad input ----
+
+struct BadValue {
+    const char* line;      // one property of a button
+    const char* property;  // named in the note
+};
+
+class ComponentWidgetsBadInput : public testing::TestWithParam<BadValue> {};
+
+TEST_P(ComponentWidgetsBadInput, BadValueIsSkippedWithANoteAndKeptForWriting) {
+    const std::string text = Canonical(std::string("object frmX: TForm\n  ClientWidth = 200\n  object btnA: TButton\n    ") +
+                                       GetParam().line + "\n    Caption = 'A'\n  end\nend\n");
+    LoadedForm form(text);
+    EXPECT_TRUE(HasNote(form.Notes, std::string("btnA: ")));
+    EXPECT_TRUE(HasNote(form.Notes, GetParam().property)) << testing::PrintToString(form.Notes);
+    EXPECT_EQ("A", FromQString(form.Find<QPushButton>("btnA")->text()));
+    EXPECT_EQ(text, SaveComponentText(form.Root.get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ComponentWidgetsBadInput,
+                         testing::Values(BadValue{"Width = 'wide'", "'Width'"},
+                                         BadValue{"Anchors = [akSideways]", "'Anchors'"},
+                                         BadValue{"Align = alMiddle", "'Align'"},
+                                         BadValue{"Font.Height = 0", "'Font.Height'"},
+                                         BadValue{"Color = clNoSuchColour", "'Color'"},
+                                         BadValue{"Enabled = 3", "'Enabled'"},
+                                         BadValue{"PopupMenu = pmNowhere", "'PopupMenu'"},
+                                         BadValue{"Foo.Bar = 1", "'Foo.Bar'"},
+                                         BadValue{"OnClick = NoSuchHandler", "'NoSuchHandler'"}));
+
+TEST(ComponentWidgetsBadInputText, TextThatDoesNotParseRaisesAndLeavesTheRootUntouched) {
+    std::string deep = "object a: TForm\n";
+    for (int i = 0; i < 400; ++i) deep += "object p" + std::to_string(i) + ": TPanel\n";
+    for (const std::string& text : {std::string("object frmX: TForm\n  Caption = 'open\nend\n"), std::string("garbage"),
+                                    deep, std::string()}) {
+        TTestFormHost root;
+        root.setWindowTitle("kept");
+        EXPECT_THROW(LoadComponentText(&root, text), EComponentTextError);
+        EXPECT_EQ("kept", FromQString(root.windowTitle()));
+        EXPECT_TRUE(StoredChildren(&root).empty());
+        EXPECT_EQ("", StoredClassName(&root));
+    }
+}
+
+TEST(ComponentWidgetsBadInputText, DescriptionsNestedDeeperThanTheLimitStopWithANote) {
+    TComponentText text;
+    text.ClassName = "TForm";
+    TComponentText* at = &text;
+    for (int i = 0; i < 300; ++i) {
+        at->Children.push_back({"object", "p" + std::to_string(i), "TPanel", std::nullopt, {}, {}});
+        at = &at->Children.back();
+    }
+    TTestFormHost root;
+    const TComponentNotes notes = LoadComponentText(&root, text);
+    EXPECT_TRUE(HasNote(notes, "nested too deeply"));
+}
+
+// ---- reading a block into a loaded form ----
+
+TEST(ComponentWidgetsReadInto, BlockUpdatesAPanelAndCreatesAButton) {
+    LoadedForm form(ReadFixture("order_form.txt"));
+    QObject* panel = form.Find("pnlRight");
+    const TComponentNotes notes = ReadComponentInto(form.Root.get(), panel, ParseComponentText(R"(object pnlRight: TPanel
+  Caption = 'Nov'#253' titulek'
+  object btnMerged: TButton
+    Left = 8
+    Top = 200
+    Width = 100
+    Height = 25
+    Caption = 'P'#345'idan'#233
+    OnClick = NoSuchHandler
+  end
+  object btnClose: TJvXPButton
+    Caption = 'Konec'
+  end
+end
+)"));
+    EXPECT_EQ("Nový titulek", Caption(panel));
+    auto* merged = form.Find<QPushButton>("btnMerged");
+    ASSERT_TRUE(merged);
+    EXPECT_EQ(panel, merged->parent());
+    EXPECT_EQ(QRect(8, 200, 100, 25), merged->geometry());
+    EXPECT_EQ("", BoundHandler(merged, "OnClick"));
+    EXPECT_TRUE(HasNote(notes, "'NoSuchHandler'"));
+    // An existing child is updated, not doubled, and keeps its binding.
+    EXPECT_EQ("Konec", Caption(form.Find("btnClose")));
+    EXPECT_EQ(1u, panel->findChildren<QObject*>("btnClose").size());
+    EXPECT_EQ("CloseWindow", BoundHandler(form.Find("btnClose"), "OnClick"));
+}
+
+TEST(ComponentWidgetsRegistry, EveryListedClassIsRegistered) {
+    for (const char* name :
+         {"TForm", "TFrame", "TPanel", "TGroupBox", "TScrollBox", "TBevel", "TPageControl", "TTabSheet", "TLabel",
+          "TButton", "TJvXPButton", "TJvXPContainer", "TEdit", "TMemo", "TRichEdit30", "TComboBox", "TListBox",
+          "TCheckListBox", "TCheckBox", "TRadioButton", "TRadioGroup", "TMonthCalendar", "TImage", "TListView",
+          "TTreeView", "TAdvStringGrid", "TToolBar", "TToolButton", "TMainMenu", "TPopupMenu", "TMenuItem",
+          "TImageList", "TSplitter", "TProgressBar", "TDateTimePickerEx", "TVirtualStringTree", "TSelectObjectEdit",
+          "TBarcode", "TMediaPlayer2", "TfrmSecurityRights4", "TfrmPreviewFrame", "TfrmDocRtf"}) {
+        QWidget parent;
+        QObject* created = CreateFormComponent(name, &parent, "x");
+        ASSERT_TRUE(created) << name;
+        EXPECT_EQ(name, StoredClassName(created));
+    }
+    QWidget parent;
+    EXPECT_EQ(nullptr, CreateFormComponent("TNoSuchClass", &parent));
 }
 
 }  // namespace
