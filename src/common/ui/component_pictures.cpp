@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "common/logging/errors.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {
@@ -30,18 +31,9 @@ constexpr std::array<TGraphicClass, 7> kGraphicClasses{{
     {"TPngGraphic", TPictureKind::Png},
 }};
 
-bool SameAscii(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 TPictureKind KindOfClass(std::string_view name) {
     for (const auto& graphic : kGraphicClasses)
-        if (SameAscii(graphic.Name, name)) return graphic.Kind;
+        if (SameTextAscii(graphic.Name, name)) return graphic.Kind;
     return TPictureKind::Other;
 }
 
