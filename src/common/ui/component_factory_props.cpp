@@ -102,6 +102,11 @@ std::vector<std::string> LinesOf(const TComponentValue& v) {
     return lines;
 }
 
+std::string BinaryOf(const TComponentValue& v) {
+    if (v.kind != TComponentValue::Binary) Refuse(v, "binary data");
+    return v.text;
+}
+
 QString QStringOf(const TComponentValue& v) { return ToQString(StringOf(v)); }
 
 QStringList QLinesOf(const TComponentValue& v) {

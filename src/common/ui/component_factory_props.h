@@ -72,6 +72,8 @@ std::string IdentOf(const TComponentValue& v);
 std::string StringOf(const TComponentValue& v);
 std::vector<std::string> SetOf(const TComponentValue& v);
 std::vector<std::string> LinesOf(const TComponentValue& v);
+// The bytes of a binary value ("{0A0B}").
+std::string BinaryOf(const TComponentValue& v);
 QString QStringOf(const TComponentValue& v);
 QStringList QLinesOf(const TComponentValue& v);
 // An identifier among names: its position.

@@ -13,6 +13,7 @@
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_model.h"
+#include "common/ui/component_pictures.h"
 
 namespace kx {
 
@@ -35,6 +36,14 @@ QDate DateOf(const TComponentValue& v) {
     else throw EConvertError("'" + v.AsText() + "' is not a date");
     if (!(days > -657434 && days < 2958466)) throw EConvertError("date out of range");
     return QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
+}
+
+// The first glyph of a button's strip, by its NumGlyphs (as stored so far).
+void ShowGlyph(QObject* o, const QImage& image) {
+    const TComponentValue* count = TComponentState::Of(o)->KeptValue("NumGlyphs");
+    const int glyphs = count && count->kind == TComponentValue::Integer
+                           ? static_cast<int>(std::clamp<int64_t>(count->integer, 1, 4)) : 1;
+    As<QAbstractButton>(o)->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(GlyphImage(image, glyphs))));
 }
 
 void SetLabelLayout(QObject* o, const TComponentValue& v, TReadContext&) {
@@ -114,9 +123,17 @@ void AddButtonAndEditProperties(TPropertyMaps& m) {
     }));
     m.push_back(Kept("Cancel", IsPush, CheckBool));
     m.push_back(Kept("ModalResult", IsPush, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
-    m.push_back(Kept("Glyph.Data", Is<QAbstractButton>));
+    m.push_back(Kept("Glyph.Data", Is<QAbstractButton>, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
+        const TStoredPicture glyph = ReadGlyphData(BinaryOf(v));
+        if (!glyph.Note.empty()) ctx.Note(o, "glyph not shown: " + glyph.Note);
+        ShowGlyph(o, glyph.Image);
+    }));
     m.push_back(Kept("Layout", Is<QAbstractButton>));
-    m.push_back(Kept("NumGlyphs", Is<QAbstractButton>));
+    m.push_back(Kept("NumGlyphs", Is<QAbstractButton>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        IntOf(v);
+        if (const TComponentValue* data = TComponentState::Of(o)->KeptValue("Glyph.Data"))
+            ShowGlyph(o, ReadGlyphData(BinaryOf(*data)).Image);
+    }));
     m.push_back({"ReadOnly", [](const QObject* o) { return Is<QLineEdit>(o) || IsMemo(o); },
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      if (auto* e = qobject_cast<QLineEdit*>(o)) return e->setReadOnly(BoolOf(v));

@@ -6,6 +6,7 @@
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_model.h"
+#include "common/ui/component_pictures.h"
 
 namespace kx {
 
@@ -77,7 +78,11 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back(Kept("AutoScroll", IsRoot, CheckBool));
     m.push_back(Kept("AutoSize", IsRoot, CheckBool));
     m.push_back(Kept("KeyPreview", IsRoot, CheckBool));
-    m.push_back(Kept("Icon.Data", IsRoot));
+    m.push_back(Kept("Icon.Data", IsRoot, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
+        const std::string data = BinaryOf(v);
+        if (const std::string why = ReadIconData(data).Note; !why.empty()) ctx.Note(o, "window icon not shown: " + why);
+        W(o)->setWindowIcon(IconOfData(data));
+    }));
     TPropertyMap menu = Kept("Menu", IsRoot, SetMenu);
     menu.Reference = true;
     m.push_back(menu);

@@ -8,6 +8,7 @@
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_factory_widgets.h"
+#include "common/ui/component_pictures.h"
 #include "common/ui/virtual_tree.h"
 
 namespace kx {
@@ -58,8 +59,12 @@ void SetImageFlag(QObject* o, const TComponentValue& v, bool TVclImage::*flag) {
 }  // namespace
 
 void AddViewProperties(TPropertyMaps& m) {
-    // Pictures stay in their stored form.
-    m.push_back(Kept("Picture.Data", Is<TVclImage>));
+    // Pictures are shown decoded and written back in their stored bytes.
+    m.push_back(Kept("Picture.Data", Is<TVclImage>, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
+        const TStoredPicture picture = ReadPictureData(BinaryOf(v));
+        if (!picture.Note.empty()) ctx.Note(o, "picture not shown: " + picture.Note);
+        static_cast<TVclImage*>(o)->SetPicture(QPixmap::fromImage(picture.Image));
+    }));
     m.push_back(Kept("Stretch", Is<TVclImage>, [](QObject* o, const TComponentValue& v, TReadContext&) {
         SetImageFlag(o, v, &TVclImage::Stretch);
     }));

@@ -21,6 +21,7 @@
 
 #include "common/files/component_text.h"
 #include "common/ui/component_model.h"
+#include "common/ui/component_factory_widgets.h"
 #include "common/ui/component_placeholders.h"
 #include "common/ui/component_registry.h"
 
@@ -240,6 +241,18 @@ TEST(ComponentWidgetsRoundTripChanged, ReadWriteReadKeepsTheTreeAndEveryValue) {
     EXPECT_EQ("Další", FromQString(extra->text()));
     EXPECT_EQ(QRect(8, 170, 90, 25), extra->geometry());
     EXPECT_EQ(first, SaveComponentText(again.Root.get()));
+}
+
+TEST(ComponentWidgetsLoadPictures, PicturesShowAndBrokenOnesShowNothingWithANote) {
+    LoadedForm form(ReadFixture("frame_form.txt"));
+    auto* photo = form.Find<TVclImage>("imgPhoto");
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(QSize(1, 1), photo->Picture().size());
+    // The glyph {0A0B0C} is no bitmap: the button shows none, says so, and
+    // keeps the bytes.
+    EXPECT_TRUE(form.Find<QAbstractButton>("jxbGo")->icon().isNull());
+    EXPECT_TRUE(HasNote(form.Notes, "jxbGo: glyph not shown"));
+    EXPECT_NE(std::string::npos, SaveComponentText(form.Root.get()).find("0A0B0C}"));
 }
 
 // ---- bad input ----
