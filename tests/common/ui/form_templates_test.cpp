@@ -36,6 +36,13 @@ std::string ValueText(const TComponentText& text, const char* property) {
     return found ? found->Value.AsText() : "<none>";
 }
 
+// The language files read from their sources, for one test.
+struct SourceLanguagesOnly {
+    SourceLanguagesOnly() : compiled(UseCompiledFiles) { UseCompiledFiles = false; }
+    ~SourceLanguagesOnly() { UseCompiledFiles = compiled; }
+    bool compiled;
+};
+
 // What the description of the templates says, property by property.
 struct TExpected {
     const char* component;
@@ -132,7 +139,7 @@ TEST(ComponentWidgetsTemplates, TheElegantTemplateHoldsItsComponents) {
 // back to the stored texts, and name only components the templates have.
 TEST(ComponentWidgetsTemplates, LanguageBlocksNameTheTemplatesComponents) {
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    UseCompiledFiles = false;
+    SourceLanguagesOnly sourcesOnly;
     const std::pair<const char*, const char*> blocks[] = {{"NEWSIMPLEFORM.", "NEW_SIMPLE_FORM"},
                                                           {"NEWELEGANTFORM.", "NEW_ELEGANT_FORM"}};
     for (const char* language : {"czech.xml", "english.xml"}) {
@@ -223,7 +230,7 @@ TEST(ComponentWidgetsTemplates, TheElegantTemplateLoadsLaidOut) {
 
 TEST(ComponentWidgetsTemplates, TheTemplatesTranslateThroughTheirBlocks) {
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    UseCompiledFiles = false;
+    SourceLanguagesOnly sourcesOnly;
     TLanguageManager manager;
     manager.Initialize("Kartex4", langs, "*.xml", langs, "");
     ASSERT_TRUE(manager.SetLanguage("english.xml"));
