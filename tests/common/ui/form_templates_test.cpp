@@ -228,6 +228,16 @@ TEST(ComponentWidgetsTemplates, TheElegantTemplateLoadsLaidOut) {
     EXPECT_EQ(Caption(&form, "chkSystemFlag"), "Systémový zázn.");
 }
 
+TEST(ComponentWidgetsTemplates, UnchangedTemplatesWriteBackAsStored) {
+    for (const char* name : {"NEW_SIMPLE_FORM", "NEW_ELEGANT_FORM"}) {
+        SCOPED_TRACE(name);
+        QWidget form;
+        const std::string text = FormTemplateText(name);
+        LoadComponentText(&form, text);
+        EXPECT_EQ(SaveComponentText(&form), text);
+    }
+}
+
 TEST(ComponentWidgetsTemplates, TheTemplatesTranslateThroughTheirBlocks) {
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
     SourceLanguagesOnly sourcesOnly;
