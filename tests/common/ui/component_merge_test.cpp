@@ -164,6 +164,29 @@ end)");
     EXPECT_TRUE(noted);
 }
 
+// Plug-ins mostly take windows built in code, not read from stored texts.
+TEST(ComponentWidgetsMerge, AWindowBuiltInCodeTakesBlocksToo) {
+    TMergeHostWindow window;
+    window.setObjectName("frmMain");
+    auto* save = new QPushButton("Uložit", &window);
+    save->setObjectName("btnSave");
+    std::vector<std::string> errors;
+    MergeFormText(&window,
+                  "object btnSave: TButton\r\n  Caption = 'Ulo'#382'it v'#353'e'\r\nend\r\n"
+                  "object btnPlug: TButton\r\n  Left = 20\r\n  Top = 30\r\n  Caption = 'Modul'\r\n"
+                  "  OnClick = PostChanges\r\nend\r\n",
+                  "Sklad", [&](const std::string& e) { errors.push_back(e); });
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(save->text(), "Uložit vše");
+    EXPECT_EQ(window.objectName(), "frmMain");
+    auto* plug = qobject_cast<QPushButton*>(FindComponent(&window, "btnPlug"));
+    ASSERT_NE(plug, nullptr);
+    EXPECT_EQ(plug->parentWidget(), &window);
+    EXPECT_EQ(plug->pos(), QPoint(20, 30));
+    plug->click();
+    EXPECT_EQ(window.posted, 1);
+}
+
 TEST(ComponentWidgetsMerge, ANestedComponentIsFoundByItsNameAlone) {
     MergeFixture f;
     f.Merge("object BTNOLD: TButton\n  Caption = 'P'#345#237'mo'\nend\n");
