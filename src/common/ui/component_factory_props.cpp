@@ -2,6 +2,8 @@
 
 #include <QColor>
 
+#include <set>
+
 #include "common/text/colour_utils.h"
 #include "common/text/text_case.h"
 #include "common/ui/component_factory_state.h"
@@ -47,12 +49,13 @@ const TPropertyMap* FindPropertyMap(const QObject* component, std::string_view n
 }
 
 std::vector<const TPropertyMap*> PropertyMapsOf(const QObject* component) {
+    // The first map of a name that applies is the one reading uses (the
+    // tables list wildcards after the names they hold).
     std::vector<const TPropertyMap*> maps;
+    std::set<std::string> seen;
     for (const TPropertyMap& map : AllMaps())
-        if (!IsWildcard(map.Name) && map.Applies(component)) {
-            // The first map of a name that applies is the one reading uses.
-            if (FindPropertyMap(component, map.Name) == &map) maps.push_back(&map);
-        }
+        if (!IsWildcard(map.Name) && map.Applies(component) && seen.insert(AsciiUpperCase(map.Name)).second)
+            maps.push_back(&map);
     return maps;
 }
 
