@@ -184,7 +184,10 @@ void AddControlProperties(TPropertyMaps& m) {
     m.push_back(Kept("Anchors", IsChildControl, SetAnchors));
     m.push_back(ModelText("Caption", [](const QObject* o) { return HasModelProperty(o, "Caption"); }));
     m.push_back(ModelText("Text", [](const QObject* o) { return HasModelProperty(o, "Text"); }));
-    m.push_back(ModelText("Hint", [](const QObject* o) { return HasModelProperty(o, "Hint"); }));
+    // Shown as tool tips once the whole form is read (ShowHint decides).
+    m.push_back(Kept("Hint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { StringOf(v); }));
+    m.push_back(Kept("Hint", [](const QObject* o) { return Is<QAction>(o); },
+                     [](QObject*, const TComponentValue& v, TReadContext&) { StringOf(v); }));
     m.push_back(Kept("ShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
     m.push_back(Kept("ParentShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
     m.push_back({"Visible", [](const QObject* o) { return (IsChildControl(o) && !IsPage(o)) || Is<QAction>(o); },

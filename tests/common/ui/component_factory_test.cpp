@@ -180,6 +180,31 @@ TEST(ComponentWidgetsLoad, ValuesReachTheWidgets) {
     EXPECT_TRUE(form.Find<QPushButton>("btnOK")->isDefault());
 }
 
+TEST(ComponentWidgetsLoad, HintsShowOnlyWhereShowHintHoldsAndTabOrderFollowsTheStoredOne) {
+    LoadedForm form(R"(object frmX: TForm
+  object pnlA: TPanel
+    ShowHint = True
+    object edtScript: TEdit
+      Hint = 'PascalScript: x := 1'
+      ParentShowHint = False
+      TabOrder = 1
+    end
+    object edtShown: TEdit
+      Hint = 'Vid'#237'te'
+      TabOrder = 0
+    end
+  end
+  object edtPlain: TEdit
+    Hint = 'nic'
+  end
+end
+)");
+    EXPECT_EQ("", FromQString(form.Find<QWidget>("edtScript")->toolTip()));
+    EXPECT_EQ("Vidíte", FromQString(form.Find<QWidget>("edtShown")->toolTip()));
+    EXPECT_EQ("", FromQString(form.Find<QWidget>("edtPlain")->toolTip()));
+    EXPECT_EQ(form.Find<QWidget>("edtScript"), form.Find<QWidget>("edtShown")->nextInFocusChain());
+}
+
 TEST(ComponentWidgetsLoad, UnknownClassBecomesAPlaceholderWithANote) {
     LoadedForm form(ReadFixture("order_form.txt"));
     auto* viewer = form.Find<TComponentPlaceholder>("wbPreview");
@@ -283,7 +308,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ComponentWidgetsBadInput,
                                          BadValue{"Enabled = 3", "'Enabled'"},
                                          BadValue{"PopupMenu = pmNowhere", "'PopupMenu'"},
                                          BadValue{"Foo.Bar = 1", "'Foo.Bar'"},
-                                         BadValue{"OnClick = NoSuchHandler", "'NoSuchHandler'"}));
+                                         BadValue{"OnClick = NoSuchHandler", "'NoSuchHandler'"},
+                                         // Qt's own properties are not stored names.
+                                         BadValue{"styleSheet = 'QWidget {}'", "'styleSheet'"},
+                                         BadValue{"objectName = 'other'", "'objectName'"}));
 
 TEST(ComponentWidgetsBadInputText, TextThatDoesNotParseRaisesAndLeavesTheRootUntouched) {
     std::string deep = "object a: TForm\n";
