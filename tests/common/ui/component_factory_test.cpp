@@ -24,6 +24,8 @@
 #include "common/ui/component_factory_widgets.h"
 #include "common/ui/component_placeholders.h"
 #include "common/ui/component_registry.h"
+#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/virtual_tree.h"
 
 namespace kx {
 
@@ -178,6 +180,11 @@ TEST(ComponentWidgetsLoad, ValuesReachTheWidgets) {
     EXPECT_EQ(QKeySequence("Ctrl+A"), form.Find<QAction>("miAdd")->shortcut());
     EXPECT_TRUE(form.Find<QAction>("miSort")->isChecked());
     EXPECT_TRUE(form.Find<QPushButton>("btnOK")->isDefault());
+    EXPECT_DOUBLE_EQ(46000.0, form.Find<TDateTimePickerEx>("dtpDue")->DateTime());
+    auto* tree = form.Find<TVirtualStringTree>("vstTree");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(1, tree->model()->columnCount());
+    EXPECT_EQ("Název", FromQString(tree->model()->headerData(0, Qt::Horizontal).toString()));
 }
 
 TEST(ComponentWidgetsLoad, HintsShowOnlyWhereShowHintHoldsAndTabOrderFollowsTheStoredOne) {
