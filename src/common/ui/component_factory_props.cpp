@@ -1,6 +1,8 @@
 #include "common/ui/component_factory_props.h"
 
 #include <QColor>
+#include <QLayout>
+#include <QWidget>
 
 #include <set>
 
@@ -66,6 +68,24 @@ bool IsStoredClass(const QObject* o, std::initializer_list<std::string_view> nam
         if (SameTextAscii(state->ClassName, name)) return true;
     return false;
 }
+
+bool IsRootComponent(const QObject* o) {
+    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
+    for (const QObject* p = o->parent(); p; p = p->parent())
+        if (TComponentState::Of(p)) return false;
+    return true;
+}
+
+bool IsPage(const QObject* o) { return IsStoredClass(o, {"TTabSheet"}); }
+
+bool IsPlacedByQt(const QObject* o) {
+    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
+    const QWidget* parent = static_cast<const QWidget*>(o)->parentWidget();
+    return IsPage(o) || (parent && parent->layout());
+}
+
+void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
+void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 
 int64_t IntOf(const TComponentValue& v) {
     if (v.kind != TComponentValue::Integer) Refuse(v, "a whole number");

@@ -29,7 +29,6 @@ T* As(QObject* o) {
 
 bool IsMemo(const QObject* o) { return Is<QPlainTextEdit>(o) || Is<QTextEdit>(o); }
 bool IsPush(const QObject* o) { return Is<QPushButton>(o); }
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
 
 // A stored date: days since 1899-12-30 (a number or a whole number).
 QDate DateOf(const TComponentValue& v) {
@@ -156,7 +155,7 @@ void AddButtonAndEditProperties(TPropertyMaps& m) {
         As<QPushButton>(o)->setDefault(BoolOf(v));
     }));
     m.push_back(Kept("Cancel", IsPush, CheckBool));
-    m.push_back(Kept("ModalResult", IsPush, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("ModalResult", IsPush, CheckInt));
     m.push_back(Kept("Glyph.Data", Is<QAbstractButton>, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
         const TStoredPicture glyph = ReadGlyphData(BinaryOf(v));
         if (!glyph.Note.empty()) ctx.Note(o, "glyph not shown: " + glyph.Note);

@@ -19,8 +19,6 @@ bool IsListView(const QObject* o) { return IsStoredClass(o, {"TListView"}); }
 bool IsTreeView(const QObject* o) { return IsStoredClass(o, {"TTreeView"}); }
 bool IsVirtualTree(const QObject* o) { return Is<TVirtualStringTree>(o); }
 bool IsGrid(const QObject* o) { return Is<QTableWidget>(o); }
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
-void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 
 int Count(const TComponentValue& v, int most) { return static_cast<int>(std::clamp<int64_t>(IntOf(v), 0, most)); }
 
