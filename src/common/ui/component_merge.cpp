@@ -5,7 +5,6 @@
 #include "common/logging/class_name.h"
 #include "common/text/text_case.h"
 #include "common/ui/component_model.h"
-#include "common/ui/message_dialog.h"
 
 namespace kx {
 namespace {
@@ -88,13 +87,8 @@ TComponentNotes MergeFormText(QWidget* window, std::string_view text, std::strin
             failedClass = "Exception";
             failure = "unknown error";
         }
-        if (failedClass.empty()) continue;
-        const std::string errorText =
-            FormMergeErrorText(plugInName, FromQString(window->objectName()), failedClass, failure);
-        if (onError)
-            onError(errorText);
-        else
-            MsgDlg(mtError, errorText);
+        if (!failedClass.empty() && onError)
+            onError(FormMergeErrorText(plugInName, FromQString(window->objectName()), failedClass, failure));
     }
     return notes;
 }

@@ -32,8 +32,7 @@ std::vector<std::string_view> SplitFormTextBlocks(std::string_view text);
 std::string FormMergeErrorText(std::string_view plugInName, std::string_view windowName,
                                std::string_view exceptionClass, std::string_view message);
 
-// Called with the error text of each description that failed; without one,
-// an error box shows the text.
+// Called with the error text of each description that failed.
 using TFormMergeErrorSink = std::function<void(const std::string& errorText)>;
 
 // Merges every description of text into window (see above); plugInName is

@@ -3,14 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
-#include <QTest>
 
 #include <string>
 #include <vector>
 
 #include "common/ui/component_model.h"
-#include "common/ui/message_dialog.h"
-#include "support/qt/modal_driver.h"
 
 namespace kx {
 
@@ -188,22 +185,6 @@ TEST(ComponentWidgetsMerge, AWindowBuiltInCodeTakesBlocksToo) {
     EXPECT_EQ(plug->pos(), QPoint(20, 30));
     plug->click();
     EXPECT_EQ(window.posted, 1);
-}
-
-TEST(ComponentWidgetsMerge, WithoutASinkAnErrorBoxShowsTheFailure) {
-    MergeFixture f;
-    TMsgIcon icon = TMsgIcon::Information;
-    std::string report;
-    test::OnModal([&](QWidget* dialog) {
-        icon = static_cast<TfrmMessageDlg2*>(dialog)->IconType();
-        report = static_cast<TfrmMessageDlg2*>(dialog)->BuildReport();
-        QTest::keyClick(dialog, Qt::Key_Escape);
-    });
-    MergeFormText(&f.window, "object x: TButton\n  Caption = 'cut\nend\nobject btnAfter: TButton\nend", "Sklad", {});
-    EXPECT_EQ(icon, TMsgIcon::Error);
-    EXPECT_NE(report.find("Vyjímka při připojování pluginu \"Sklad\" na formulář frmHost."), std::string::npos) << report;
-    EXPECT_NE(FindComponent(&f.window, "btnAfter"), nullptr);
-    EXPECT_FALSE(MsgDlgShowing());
 }
 
 TEST(ComponentWidgetsMerge, ANestedComponentIsFoundByItsNameAlone) {
