@@ -23,7 +23,7 @@ namespace kx {
 class TPlugInCache;
 class TPlugInItem;
 class TPluginDownload;
-class TConnectionRec;
+struct TConnectionRec;
 class TKartexOpenDatabase;
 class TKartexOpenDatabaseList;
 struct TKX_ExInfo;

@@ -8,7 +8,7 @@
 
 namespace kx {
 
-class TConnectionRec;
+struct TConnectionRec;
 
 // The host's main request entry. Without a main window that answers it,
 // every request is "not answered" (1).
