@@ -1,0 +1,123 @@
+#include "common/ui/component_factory_events.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
+
+#include <functional>
+#include <map>
+
+#include "common/text/text_case.h"
+#include "common/ui/component_factory_state.h"
+#include "common/ui/component_model.h"
+
+namespace kx {
+
+namespace {
+
+QMetaMethod FindHandler(const QObject* root, std::string_view name) {
+    const QMetaObject* meta = root->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod m = meta->method(i);
+        if (m.methodType() != QMetaMethod::Slot && m.methodType() != QMetaMethod::Method) continue;
+        if (!SameTextAscii(m.name().toStdString(), name)) continue;
+        if (m.parameterCount() == 0 ||
+            (m.parameterCount() == 1 && m.parameterMetaType(0) == QMetaType::fromType<QObject*>()))
+            return m;
+    }
+    return {};
+}
+
+// Widget events that have no signal: clicks on labels and panels, double
+// clicks, focus.
+class TEventRelay : public QObject {
+public:
+    explicit TEventRelay(QObject* parent) : QObject(parent) {}
+    std::map<QEvent::Type, std::function<void()>> Handlers;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto it = Handlers.find(event->type());
+        if (it != Handlers.end() && watched == parent()) it->second();
+        return false;
+    }
+};
+
+void Relay(QObject* component, QEvent::Type type, std::function<void()> call) {
+    TEventRelay* relay = nullptr;
+    for (QObject* child : component->children())
+        if (auto* r = dynamic_cast<TEventRelay*>(child)) relay = r;
+    if (!relay) {
+        relay = new TEventRelay(component);
+        component->installEventFilter(relay);
+    }
+    relay->Handlers[type] = std::move(call);
+}
+
+// Connects one event; false when this class has no such event.
+bool Connect(QObject* c, std::string_view event, const std::function<void()>& call) {
+    if (SameTextAscii(event, "OnClick")) {
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return QObject::connect(b, &QAbstractButton::clicked, c, call);
+        if (auto* a = qobject_cast<QAction*>(c)) return QObject::connect(a, &QAction::triggered, c, call);
+        if (c->isWidgetType()) return Relay(c, QEvent::MouseButtonRelease, call), true;
+        return false;
+    }
+    if (SameTextAscii(event, "OnChange")) {
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return QObject::connect(e, &QLineEdit::textChanged, c, call);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(c)) return QObject::connect(e, &QPlainTextEdit::textChanged, c, call);
+        if (auto* e = qobject_cast<QTextEdit*>(c)) return QObject::connect(e, &QTextEdit::textChanged, c, call);
+        if (auto* e = qobject_cast<QComboBox*>(c)) return QObject::connect(e, &QComboBox::currentIndexChanged, c, call);
+        if (auto* e = qobject_cast<QDateTimeEdit*>(c)) return QObject::connect(e, &QDateTimeEdit::dateTimeChanged, c, call);
+        if (auto* e = qobject_cast<QTabWidget*>(c)) return QObject::connect(e, &QTabWidget::currentChanged, c, call);
+        if (auto* e = qobject_cast<QListWidget*>(c)) return QObject::connect(e, &QListWidget::currentRowChanged, c, call);
+        return false;
+    }
+    if (!c->isWidgetType()) return false;
+    if (SameTextAscii(event, "OnDblClick")) return Relay(c, QEvent::MouseButtonDblClick, call), true;
+    if (SameTextAscii(event, "OnEnter")) return Relay(c, QEvent::FocusIn, call), true;
+    if (SameTextAscii(event, "OnExit")) return Relay(c, QEvent::FocusOut, call), true;
+    return false;
+}
+
+}  // namespace
+
+void BindEvents(QObject* root, QObject* component, TComponentNotes& notes) {
+    TComponentState* state = TComponentState::Of(component);
+    if (!state || !root) return;
+    const std::string who = FromQString(component->objectName());
+    for (const auto& p : state->Stored) {
+        if (p.Value.kind != TComponentValue::Ident || p.Name.size() < 3 || !SameTextAscii(p.Name.substr(0, 2), "On") ||
+            p.Name.find('.') != std::string::npos)
+            continue;
+        const std::string key = AsciiUpperCase(p.Name);
+        if (state->Bound.count(key)) continue;
+        const QMetaMethod handler = FindHandler(root, p.Value.text);
+        if (!handler.isValid()) {
+            notes.push_back(who + ": handler '" + p.Value.text + "' of " + p.Name + " not found; left unassigned");
+            continue;
+        }
+        QObject* sender = component;
+        const auto call = [root, handler, sender] {
+            if (handler.parameterCount() == 0)
+                handler.invoke(root, Qt::DirectConnection);
+            else
+                handler.invoke(root, Qt::DirectConnection, Q_ARG(QObject*, sender));
+        };
+        if (!Connect(component, p.Name, call)) {
+            notes.push_back(who + ": event " + p.Name + " is not raised by " + state->ClassName + "; left unassigned");
+            continue;
+        }
+        state->Bound[key] = p.Value.text;
+    }
+}
+
+}  // namespace kx

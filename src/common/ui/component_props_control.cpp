@@ -1,0 +1,250 @@
+// Properties every control has: geometry, alignment and anchors, texts,
+// visibility, colours and fonts, the popup menu.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "common/text/text_case.h"
+#include "common/ui/component_factory_props.h"
+#include "common/ui/component_factory_state.h"
+#include "common/ui/component_model.h"
+
+namespace kx {
+
+namespace {
+
+bool IsControl(const QObject* o) { return o->isWidgetType(); }
+
+// The window a stored text was read into: the topmost component with state.
+bool IsRootComponent(const QObject* o) {
+    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
+    for (const QObject* p = o->parent(); p; p = p->parent())
+        if (TComponentState::Of(p)) return false;
+    return true;
+}
+
+// Menus are components, not controls: their stored place is the designer's.
+bool IsChildControl(const QObject* o) {
+    return IsControl(o) && !IsRootComponent(o) && !Is<QMenu>(o) && !Is<QMenuBar>(o);
+}
+
+// A page of a page control or a tool bar button: Qt places it (pages are
+// also shown by their page control).
+bool IsPage(const QObject* o) { return IsStoredClass(o, {"TTabSheet"}); }
+bool IsPlacedByQt(const QObject* o) {
+    const QWidget* parent = static_cast<const QWidget*>(o)->parentWidget();
+    return IsPage(o) || (parent && parent->layout());
+}
+
+QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
+const QWidget* W(const QObject* o) { return static_cast<const QWidget*>(o); }
+
+// Moving or sizing a control starts its anchoring afresh.
+void Moved(QObject* o) {
+    if (TComponentState* state = TComponentState::Of(o)) state->AnchorsRecorded = false;
+}
+
+TPropertyMap Geometry(const char* name, int (*get)(const QWidget*), void (*set)(QWidget*, int)) {
+    return {name, [](const QObject* o) { return IsChildControl(o) && !IsPlacedByQt(o); },
+            [set](QObject* o, const TComponentValue& v, TReadContext&) {
+                set(W(o), static_cast<int>(std::clamp<int64_t>(IntOf(v), -32768, 32767)));
+                Moved(o);
+            },
+            [get](const QObject* o) -> std::optional<TComponentValue> { return IntValue(get(W(o))); }};
+}
+
+// Caption, Text and Hint through the component model's stored names.
+TPropertyMap ModelText(const char* name, bool (*applies)(const QObject*)) {
+    return {name, applies,
+            [name](QObject* o, const TComponentValue& v, TReadContext&) {
+                const QString text = QStringOf(v);
+                if (const auto p = FindProperty(o, name)) p->Write(text);
+            },
+            [name](const QObject* o) -> std::optional<TComponentValue> {
+                const auto p = FindProperty(const_cast<QObject*>(o), name);
+                if (!p) return std::nullopt;
+                return StringValue(p->Read().toString());
+            }};
+}
+
+bool HasModelProperty(const QObject* o, const char* name) { return FindProperty(const_cast<QObject*>(o), name).has_value(); }
+
+const std::vector<std::string_view> kAligns = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"};
+
+void SetAlign(QObject* o, const TComponentValue& v, TReadContext&) {
+    const std::string ident = IdentOf(v);
+    for (size_t i = 0; i < kAligns.size(); ++i)
+        if (SameTextAscii(kAligns[i], ident)) {
+            TComponentState::Of(o)->Align = static_cast<TAlign>(i);
+            return;
+        }
+    throw EConvertError("'" + ident + "' is not an alignment");
+}
+
+void SetAnchors(QObject* o, const TComponentValue& v, TReadContext&) {
+    int anchors = 0;
+    for (const std::string& item : SetOf(v)) {
+        if (SameTextAscii(item, "akLeft")) anchors |= akLeft;
+        else if (SameTextAscii(item, "akTop")) anchors |= akTop;
+        else if (SameTextAscii(item, "akRight")) anchors |= akRight;
+        else if (SameTextAscii(item, "akBottom")) anchors |= akBottom;
+        else throw EConvertError("'" + item + "' is not an anchor");
+    }
+    TComponentState::Of(o)->Anchors = anchors;
+    Moved(o);
+}
+
+void SetColour(QObject* o, const TComponentValue& v, TReadContext&) {
+    const QColor colour = ColorOf(v);
+    QPalette palette = W(o)->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    palette.setColor(QPalette::Button, colour);
+    W(o)->setPalette(palette);
+    W(o)->setAutoFillBackground(true);
+}
+
+// ---- font ----
+
+QFont FontOf(const QObject* o) { return W(o)->font(); }
+
+void SetFont(QObject* o, const QFont& font) { W(o)->setFont(font); }
+
+void SetFontHeight(QObject* o, const TComponentValue& v, TReadContext& ctx) {
+    const int64_t height = IntOf(v);
+    if (height == 0 || height < -1000 || height > 1000) throw EConvertError("font height out of range");
+    QFont font = FontOf(o);
+    // A negative height is the character height in pixels at the form's
+    // pixels per inch; a positive one includes the internal leading.
+    font.setPointSizeF(static_cast<double>(height < 0 ? -height : height) * 72.0 / ctx.PixelsPerInch);
+    SetFont(o, font);
+}
+
+std::optional<TComponentValue> FontHeight(const QObject* o) {
+    const double points = FontOf(o).pointSizeF();
+    if (points <= 0) return std::nullopt;
+    return IntValue(-static_cast<int64_t>(std::lround(points * PixelsPerInchOf(o) / 72.0)));
+}
+
+void SetFontStyle(QObject* o, const TComponentValue& v, TReadContext&) {
+    QFont font = FontOf(o);
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    for (const std::string& item : SetOf(v)) {
+        if (SameTextAscii(item, "fsBold")) font.setBold(true);
+        else if (SameTextAscii(item, "fsItalic")) font.setItalic(true);
+        else if (SameTextAscii(item, "fsUnderline")) font.setUnderline(true);
+        else if (SameTextAscii(item, "fsStrikeOut")) font.setStrikeOut(true);
+        else throw EConvertError("'" + item + "' is not a font style");
+    }
+    SetFont(o, font);
+}
+
+std::optional<TComponentValue> FontStyle(const QObject* o) {
+    const QFont font = FontOf(o);
+    std::vector<std::string> items;
+    if (font.bold()) items.push_back("fsBold");
+    if (font.italic()) items.push_back("fsItalic");
+    if (font.underline()) items.push_back("fsUnderline");
+    if (font.strikeOut()) items.push_back("fsStrikeOut");
+    return TComponentValue::MakeSet(std::move(items));
+}
+
+void SetFontColour(QObject* o, const TComponentValue& v, TReadContext&) {
+    const QColor colour = ColorOf(v);
+    QPalette palette = W(o)->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, colour);
+    W(o)->setPalette(palette);
+}
+
+// ---- popup menu ----
+
+void SetPopupMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
+    auto* menu = qobject_cast<QMenu*>(FindComponent(ctx.Root, IdentOf(v)));
+    if (!menu) throw EConvertError("no popup menu named '" + v.text + "'");
+    QWidget* w = W(o);
+    w->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(w, &QWidget::customContextMenuRequested, menu,
+                     [w, menu](const QPoint& at) { menu->popup(w->mapToGlobal(at)); });
+}
+
+}  // namespace
+
+void AddControlProperties(TPropertyMaps& m) {
+    m.push_back(Geometry("Left", [](const QWidget* w) { return w->x(); }, [](QWidget* w, int v) { w->move(v, w->y()); }));
+    m.push_back(Geometry("Top", [](const QWidget* w) { return w->y(); }, [](QWidget* w, int v) { w->move(w->x(), v); }));
+    m.push_back(Geometry("Width", [](const QWidget* w) { return w->width(); },
+                         [](QWidget* w, int v) { w->resize(std::max(0, v), w->height()); }));
+    m.push_back(Geometry("Height", [](const QWidget* w) { return w->height(); },
+                         [](QWidget* w, int v) { w->resize(w->width(), std::max(0, v)); }));
+    m.push_back(Kept("Align", IsChildControl, SetAlign));
+    m.push_back(Kept("Anchors", IsChildControl, SetAnchors));
+    m.push_back(ModelText("Caption", [](const QObject* o) { return HasModelProperty(o, "Caption"); }));
+    m.push_back(ModelText("Text", [](const QObject* o) { return HasModelProperty(o, "Text"); }));
+    m.push_back(ModelText("Hint", [](const QObject* o) { return HasModelProperty(o, "Hint"); }));
+    m.push_back(Kept("ShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("ParentShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back({"Visible", [](const QObject* o) { return (IsChildControl(o) && !IsPage(o)) || Is<QAction>(o); },
+                 [](QObject* o, const TComponentValue& v, TReadContext&) {
+                     if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(BoolOf(v));
+                     W(o)->setVisible(BoolOf(v));
+                 },
+                 [](const QObject* o) -> std::optional<TComponentValue> {
+                     if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isVisible());
+                     return BoolValue(!W(o)->isHidden());
+                 }});
+    m.push_back(Kept("Visible", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back({"Enabled", [](const QObject* o) { return IsControl(o) || Is<QAction>(o); },
+                 [](QObject* o, const TComponentValue& v, TReadContext&) {
+                     if (auto* a = qobject_cast<QAction*>(o)) return a->setEnabled(BoolOf(v));
+                     W(o)->setEnabled(BoolOf(v));
+                 },
+                 [](const QObject* o) -> std::optional<TComponentValue> {
+                     if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isEnabled());
+                     return BoolValue(!W(o)->testAttribute(Qt::WA_Disabled));
+                 }});
+    m.push_back(Kept("TabOrder", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("TabStop", IsControl, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        if (!BoolOf(v)) W(o)->setFocusPolicy(Qt::NoFocus);
+    }));
+    m.push_back(Kept("Tag", [](const QObject*) { return true; },
+                     [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("Color", IsControl, SetColour));
+    m.push_back(Kept("ParentColor", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("ParentFont", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("ParentBackground", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("Cursor", IsControl));
+    m.push_back(Kept("HelpContext", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("Font.Charset", IsControl));
+    m.push_back(Kept("Font.Color", IsControl, SetFontColour));
+    m.push_back({"Font.Height", IsControl, SetFontHeight, FontHeight});
+    m.push_back({"Font.Size", IsControl,
+                 [](QObject* o, const TComponentValue& v, TReadContext&) {
+                     const int64_t size = IntOf(v);
+                     if (size <= 0 || size > 1000) throw EConvertError("font size out of range");
+                     QFont font = FontOf(o);
+                     font.setPointSize(static_cast<int>(size));
+                     SetFont(o, font);
+                 },
+                 {}});
+    m.push_back({"Font.Name", IsControl,
+                 [](QObject* o, const TComponentValue& v, TReadContext&) {
+                     QFont font = FontOf(o);
+                     font.setFamily(QStringOf(v));
+                     SetFont(o, font);
+                 },
+                 [](const QObject* o) -> std::optional<TComponentValue> { return StringValue(FontOf(o).family()); }});
+    m.push_back({"Font.Style", IsControl, SetFontStyle, FontStyle});
+    m.push_back(Kept("Font.Pitch", IsControl));
+    TPropertyMap popup = Kept("PopupMenu", IsControl, SetPopupMenu);
+    popup.Reference = true;
+    m.push_back(popup);
+    // Sizes the form was designed at, kept for writing back.
+    for (const char* name : {"ExplicitLeft", "ExplicitTop", "ExplicitWidth", "ExplicitHeight"})
+        m.push_back(Kept(name, IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+}
+
+}  // namespace kx
