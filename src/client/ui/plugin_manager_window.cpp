@@ -34,7 +34,7 @@ public:
     }
 };
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Qs(const std::string& text) { return QString::fromStdString(text); }
 
 }  // namespace
 
@@ -121,7 +121,7 @@ QTreeWidgetItem* TfrmPlugInMan::CategoryNode(const std::string& category) {
         }
         if (!found) {
             found = current ? new TPlugInNode(current) : new TPlugInNode(vstList);
-            found->setText(0, Q(part));
+            found->setText(0, Qs(part));
         }
         current = found;
     }
@@ -133,7 +133,7 @@ void TfrmPlugInMan::FillTree() {
     for (const auto& item : cache_.Items) {
         QTreeWidgetItem* parent = CategoryNode(item->Category);
         auto* node = parent ? new TPlugInNode(parent) : new TPlugInNode(vstList);
-        node->setText(0, Q(item->DisplayName));
+        node->setText(0, Qs(item->DisplayName));
         node->setData(0, kPlugInRole, QVariant::fromValue<void*>(item.get()));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         node->setCheckState(0, item->Enabled ? Qt::Checked : Qt::Unchecked);
@@ -164,7 +164,7 @@ void TfrmPlugInMan::ShowErrors() {
     lbErrorsTitle->setText("Seznam nekompatibilních verzí zásuvných modulů.");
     std::string text = "Přeinstalujte prosím příslušná řešení:";
     for (const std::string& line : cache_.VersionErrors) text += "\n" + line;
-    MemoErrors->setPlainText(Q(text));
+    MemoErrors->setPlainText(Qs(text));
 }
 
 void TfrmPlugInMan::FocusChanged() {
@@ -180,13 +180,13 @@ void TfrmPlugInMan::FocusChanged() {
     std::string info = item->Description + "\r\n";
     if (!item->DbPlatform.empty()) info += "(" + LangFormat("STR_IMPORTDBP", {FormatArg(item->DbPlatform)}) + ")\r\n";
     info += "\r\n" + item->Path + "\r\n" + item->VersionText;
-    mInfo->setPlainText(Q(info));
+    mInfo->setPlainText(Qs(info));
     for (const auto& method : item->Methods) {
         std::string detail = LangConst("STR_PLUGMETHODINFO") + " " + std::string(PlugInPrototypeName(method->Prototype));
         if (!method->Params.empty()) detail += "(" + method->Params + ")";
-        auto* row = new QTreeWidgetItem(lvMethods, {Q(method->Alias)});
-        row->setData(0, Qt::UserRole, Q(detail));
-        row->setToolTip(0, Q(detail));
+        auto* row = new QTreeWidgetItem(lvMethods, {Qs(method->Alias)});
+        row->setData(0, Qt::UserRole, Qs(detail));
+        row->setToolTip(0, Qs(detail));
     }
 }
 

@@ -116,7 +116,7 @@ uint16_t InitForm(void* window, const char* params, char** formText) {
     if (name == "frmMerge") *formText = Give(kMergeText);
     if (std::string(params) == "ExecutedBy=Orders")
         *formText = Give("object btnHosted: TButton\r\n  Caption = 'Hostovaný'\r\nend");
-    return name == "frmLeave" || (name.rfind("TfrmPlugInMDI", 0) == 0 && std::string(params) != "ExecutedBy=Orders")
+    return name == "frmLeave" || (name.rfind("frmPlugInMDI", 0) == 0 && std::string(params) != "ExecutedBy=Orders")
                ? 1
                : 0;
 }
