@@ -26,7 +26,9 @@ void SetPlugInCache(TPlugInCache* cache) { gPlugInCache = cache; }
 TPlugInCache::TPlugInCache() = default;
 
 TPlugInCache::~TPlugInCache() {
+    StopWatching();
     Download.reset();
+    finished_.reset();
     Clear();
     if (gPlugInCache == this) gPlugInCache = nullptr;
 }

@@ -196,6 +196,8 @@ public:
     // download (the next check will).
     void CheckUpdates(TKartexOpenDatabase& session);
     // Runs CheckUpdates on every "AfterLoadExInfo" of the list's sessions.
+    // The registration ends with the cache when the list is the program's
+    // (OpenDatabases()); any other list must not outlive the cache.
     void WatchSessions(TKartexOpenDatabaseList& sessions);
     void StartDownload(TConnectionRec* connection, int solutionId, const std::string& folderName,
                        const std::vector<const TKX_ExInfo*>& items);
@@ -210,10 +212,12 @@ private:
     using TPassMember = TPassProc TPlugInItem::*;
     bool RunPass(TPassMember hook, std::string_view exportName, void* engine, StringList* messages);
     void Forget(TPlugInItem* item);
+    void StopWatching();
     void InstallOne(const std::string& folderName, const std::string& request, const std::string& bytes);
     // A finished download lives until the next one starts (its own answer
     // handling is still running when it finishes).
     std::unique_ptr<TPluginDownload> finished_;
+    TKartexOpenDatabaseList* watched_ = nullptr;
 };
 
 // The program's cache; nullptr while the main window does not exist.

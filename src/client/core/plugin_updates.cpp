@@ -24,12 +24,18 @@ std::string TPlugInCache::ConnectionFolderName(const TConnectionRec* connection,
 }
 
 void TPlugInCache::WatchSessions(TKartexOpenDatabaseList& sessions) {
+    watched_ = &sessions;
     sessions.Notifier.AddListener(
         this, "PlugInCache",
         [this](void* sender) {
             if (sender) CheckUpdates(*static_cast<TKartexOpenDatabase*>(sender));
         },
         "AfterLoadExInfo");
+}
+
+void TPlugInCache::StopWatching() {
+    if (watched_ && watched_ == OpenDatabases()) watched_->Notifier.RemoveListeners(this);
+    watched_ = nullptr;
 }
 
 void TPlugInCache::CheckUpdates(TKartexOpenDatabase& session) {

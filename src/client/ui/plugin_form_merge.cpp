@@ -3,6 +3,9 @@
 #include <QWidget>
 
 #include "client/core/plugin_cache.h"
+#include "client/core/plugin_host_texts.h"
+#include "client/ui/qvc_form.h"
+#include "common/language/language_manager.h"
 #include "common/logging/class_name.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -60,5 +63,16 @@ void MergePlugInFormPiece(TPlugInItem& item, QObject* object, const std::string&
 }
 
 void InstallPlugInFormMerger(TPlugInCache& cache) { cache.FormMerger = MergePlugInFormPiece; }
+
+void InstallPlugInHostProviders(TPlugInCache& cache) {
+    InstallPlugInFormMerger(cache);
+    cache.HostInterfaceProvider = [](TPlugInItem*, std::string& text) {
+        AppendPlugInHostInterface(LanguageManager().GetLangID(), text);
+    };
+    cache.ConnectionProvider = [](TPlugInItem*, QObject* window, std::string& text) {
+        const auto* form = qobject_cast<const TQVC_Form*>(window);
+        AppendPlugInConnectionInfo(form ? form->GetConnection() : nullptr, text);
+    };
+}
 
 }  // namespace kx

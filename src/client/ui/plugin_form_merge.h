@@ -16,5 +16,9 @@ class TPlugInItem;
 void MergePlugInFormPiece(TPlugInItem& item, QObject* window, const std::string& piece);
 // Makes the cache merge returned form texts into windows.
 void InstallPlugInFormMerger(TPlugInCache& cache);
+// What the main window gives the cache: the merge above, the host interface
+// text (with the current language) and the connection lines of a client
+// window (TCP_Connection=0 for any other window).
+void InstallPlugInHostProviders(TPlugInCache& cache);
 
 }  // namespace kx

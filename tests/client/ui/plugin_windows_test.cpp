@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "client/core/connection_rec.h"
 #include "client/core/ex_info_list.h"
 #include "client/core/plugin_test_folder.h"
 #include "client/ui/action_panel.h"
@@ -124,6 +125,30 @@ TEST_F(PlugInWindows, TheHostWindowIsFilledByThePlugInNamedAndWithdrawsOnce) {
     other.OfferToPlugIns();
     EXPECT_EQ(other.findChild<QPushButton*>(), nullptr);
     EXPECT_TRUE(orders->HookedForms.empty());
+}
+
+TEST_F(PlugInWindows, AClientWindowHandsItsConnectionButNoPassword) {
+    InstallPlugInHostProviders(cache);
+    TConnectionRec rec;
+    rec.Server = "sklad.example";
+    rec.Alias = "main";
+    rec.UserName = "eva";
+    rec.Password = "tajne-heslo";
+    rec.LoginPassword = "tajne-heslo";
+    TfrmPlugInMDI window(nullptr, &cache);
+    QWidget plain;
+    test::ResetPlugInLog(*orders);
+    window.Connection = &rec;  // as a logged-in connection gives it
+    cache.SetupConnections(&window, false);
+    cache.SetupConnections(&plain, true);
+    window.Connection = nullptr;
+    const std::string log = PlugInLog(*orders);
+    EXPECT_NE(log.find("\r\nTCP_Server=sklad.example\r\nTCP_Database=\r\nTCP_DBAlias=main\r\nTCP_UserName=eva\r\n"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Unregister=1\r\nTCP_Connection=0\r\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("tajne"), std::string::npos);
+    EXPECT_EQ(CountOf(log, "Unregister=1"), 1);
 }
 
 TEST_F(PlugInWindows, TheManagerShowsCategoriesDetailsAndWritesTheChoice) {
