@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "client/core/ex_info_list.h"
 #include "client/core/plugin_test_folder.h"
 #include "client/ui/action_panel.h"
+#include "client/ui/desktop_manager.h"
 #include "client/ui/ex_info_panel.h"
 #include "client/ui/plugin_form_merge.h"
 #include "client/ui/plugin_host_window.h"
@@ -125,6 +127,41 @@ TEST_F(PlugInWindows, TheHostWindowIsFilledByThePlugInNamedAndWithdrawsOnce) {
     other.OfferToPlugIns();
     EXPECT_EQ(other.findChild<QPushButton*>(), nullptr);
     EXPECT_TRUE(orders->HookedForms.empty());
+}
+
+TEST_F(PlugInWindows, AHostWindowRestoredFromTheDesktopIsOfferedAgain) {
+    test::TempDir dir;
+    TDesktopManager manager;
+    manager.SetDirectory(dir.str());
+    manager.BeforeLoadForm = [&](TDesktopManager&, const std::string& cls, QWidget*& form, int) {
+        if (cls == "TfrmPlugInMDI") form = new TfrmPlugInMDI(nullptr, &cache);
+    };
+    manager.AfterLoadForm = [](TDesktopManager&, QWidget* form) {
+        if (auto* host = qobject_cast<TfrmPlugInMDI*>(form)) host->OfferToPlugIns();
+    };
+    auto* host = new TfrmPlugInMDI(nullptr, &cache);
+    host->SetExecutedBy("Orders");
+    host->show();
+    manager.SetFileName((dir.path() / "Plug.dsk").string());
+    manager.SaveDesktop();
+    delete host;
+    std::string saved;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) saved += test::ReadFile(entry.path());
+    // The first load of a run opens only the start-up windows.
+    const std::string file = manager.FileName();
+    manager.SetFileName((dir.path() / "none.dsk").string());
+    manager.Load();
+    manager.SetFileName(file);
+    test::ResetPlugInLog(*orders);
+    manager.Load();
+    std::vector<TfrmPlugInMDI*> restored;
+    for (QWidget* w : TDesktopManager::ScreenForms())
+        if (auto* h = qobject_cast<TfrmPlugInMDI*>(w)) restored.push_back(h);
+    ASSERT_EQ(restored.size(), 1u) << saved;
+    EXPECT_EQ(restored[0]->GetExecutedBy(), "Orders");
+    EXPECT_NE(PlugInLog(*orders).find("InitForm|frmPlugInMDI|ExecutedBy=Orders\n"), std::string::npos);
+    EXPECT_NE(restored[0]->findChild<QPushButton*>("btnHosted"), nullptr);
+    delete restored[0];
 }
 
 TEST_F(PlugInWindows, AClientWindowHandsItsConnectionButNoPassword) {
