@@ -75,6 +75,7 @@ TKX_ExInfoList::TKX_ExInfoList(std::function<int(int64_t)> imageIndexOf) : image
 void TKX_ExInfoList::Clear() {
     items_.clear();
     Loaded = false;
+    HasDocument = false;
     ButtonOrder.clear();
     NoButtonOrder = true;
     SolId = 0;
@@ -135,6 +136,7 @@ bool TKX_ExInfoList::ReadDocument(std::string_view stream) {
     const XmlDocument doc = XmlDocument::LoadMemory(stream, "extendedInfo");
     const XmlNode root = doc.root();
     if (!root) return false;
+    HasDocument = true;
     SolId = Int(root, "sol_id");
     for (XmlNode section : root.children()) {
         const std::string name = section.name();

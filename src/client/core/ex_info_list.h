@@ -116,6 +116,9 @@ public:
     TPlugInCache* PlugIns = nullptr;
     // The last LoadFromStream read a document with a solution.
     bool Loaded = false;
+    // The last LoadFromStream found a document at all (what the server keeps
+    // is known).
+    bool HasDocument = false;
 
 private:
     void AddShortCutItems();

@@ -39,7 +39,8 @@ void TPlugInCache::StopWatching() {
 }
 
 void TPlugInCache::CheckUpdates(TKartexOpenDatabase& session) {
-    if (!session.Connection || !session.ExInfo || Folder.empty()) return;
+    // Without a document nothing is known of what the server keeps.
+    if (!session.Connection || !session.ExInfo || !session.ExInfo->HasDocument || Folder.empty()) return;
     const int solutionId = session.SolIdValue();
     const std::string folderName = ConnectionFolderName(session.Connection, solutionId);
     if (folderName.empty()) return;

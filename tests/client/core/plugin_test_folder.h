@@ -1,6 +1,7 @@
 #pragma once
 // A plug-in folder for one test, filled from the test plug-ins built beside
 // the tests, and the log each loaded test plug-in keeps of its calls.
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
