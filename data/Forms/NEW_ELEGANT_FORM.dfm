@@ -2,7 +2,7 @@ object frmNewElegantForm: TForm
   Left = 0
   Top = 0
   BorderIcons = [biSystemMenu]
-  Caption = 'Nov'#253' formul'#225#248
+  Caption = 'Nový formulář'
   ClientHeight = 347
   ClientWidth = 447
   Color = clBtnFace
@@ -44,7 +44,7 @@ object frmNewElegantForm: TForm
         Top = 2
         Width = 71
         Height = 13
-        Caption = 'T'#248#237'da objektu'
+        Caption = 'Třída objektu'
         Font.Charset = DEFAULT_CHARSET
         Font.Color = clWindowText
         Font.Height = -11
@@ -149,7 +149,7 @@ object frmNewElegantForm: TForm
         end
       end
       object tsNote: TTabSheet
-        Caption = 'Pozn'#225'mka'
+        Caption = 'Poznámka'
         ImageIndex = 45
         object mmObjectNote: TMemo
           Left = 0
@@ -162,13 +162,13 @@ object frmNewElegantForm: TForm
         end
       end
       object tsSysInfo: TTabSheet
-        Caption = 'Syst'#233'mov'#233' informace'
+        Caption = 'Systémové informace'
         object lblGUIDTitle: TLabel
           Left = 8
           Top = 8
           Width = 62
           Height = 13
-          Caption = 'ID z'#225'znamu::'
+          Caption = 'ID záznamu::'
         end
         object lblGUID: TLabel
           Left = 152
@@ -194,7 +194,7 @@ object frmNewElegantForm: TForm
           Top = 48
           Width = 106
           Height = 13
-          Caption = 'Zarazeno (u'#158'ivatel):'
+          Caption = 'Zarazeno (uživatel):'
         end
         object lblLocatedUN: TLabel
           Left = 152
@@ -220,7 +220,7 @@ object frmNewElegantForm: TForm
           Top = 88
           Width = 119
           Height = 13
-          Caption = 'Posl. zmena (u'#158'ivatel):'
+          Caption = 'Posl. zmena (uživatel):'
         end
         object lblLastUpdateUN: TLabel
           Left = 152
@@ -233,7 +233,7 @@ object frmNewElegantForm: TForm
           Top = 108
           Width = 85
           Height = 13
-          Caption = 'Zamknuto u'#158'iv.:'
+          Caption = 'Zamknuto uživ.:'
         end
         object lblLockedUN: TLabel
           Left = 152
@@ -246,7 +246,7 @@ object frmNewElegantForm: TForm
           Top = 132
           Width = 137
           Height = 17
-          Caption = 'V ko'#154'i'
+          Caption = 'V koši'
           Enabled = False
           TabOrder = 0
         end
@@ -255,7 +255,7 @@ object frmNewElegantForm: TForm
           Top = 152
           Width = 137
           Height = 17
-          Caption = 'Syst'#233'mov'#253' z'#225'zn.'
+          Caption = 'Systémový zázn.'
           Enabled = False
           TabOrder = 1
         end

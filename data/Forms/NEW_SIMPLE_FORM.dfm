@@ -2,7 +2,7 @@ object frmNewSimpleForm: TForm
   Left = 0
   Top = 0
   BorderIcons = [biSystemMenu]
-  Caption = 'Nov'#253' formul'#225#248
+  Caption = 'Nový formulář'
   ClientHeight = 240
   ClientWidth = 272
   Color = clBtnFace
@@ -56,14 +56,14 @@ object frmNewSimpleForm: TForm
       Top = 8
       Width = 35
       Height = 13
-      Caption = 'N'#225'zev:'
+      Caption = 'Název:'
     end
     object lblNote: TLabel
       Left = 8
       Top = 52
       Width = 51
       Height = 13
-      Caption = 'Pozn'#225'mka:'
+      Caption = 'Poznámka:'
     end
     object edtObjectName: TEdit
       Left = 8

@@ -12,6 +12,7 @@
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
 #include "common/ui/component_factory_events.h"
+#include "common/ui/component_factory_finish.h"
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_factory_widgets.h"
@@ -204,6 +205,8 @@ bool SameValue(const TComponentValue& a, const TComponentValue& b) {
 TComponentNotes FinishReading(TReadContext& ctx) {
     FixReferences(ctx);
     LayoutTree(ctx.Root);
+    ApplyTabOrder(ctx.Read);
+    ApplyHints(ctx.Read);
     for (QObject* component : ctx.Read) {
         BindEvents(ctx.Root, component, ctx.Notes);
         TComponentState::Of(component)->Loaded = Snapshot(component);

@@ -1,6 +1,10 @@
 #include "common/ui/component_factory_props.h"
 
 #include <QColor>
+#include <QLayout>
+#include <QWidget>
+
+#include <set>
 
 #include "common/text/colour_utils.h"
 #include "common/text/text_case.h"
@@ -47,12 +51,13 @@ const TPropertyMap* FindPropertyMap(const QObject* component, std::string_view n
 }
 
 std::vector<const TPropertyMap*> PropertyMapsOf(const QObject* component) {
+    // The first map of a name that applies is the one reading uses (the
+    // tables list wildcards after the names they hold).
     std::vector<const TPropertyMap*> maps;
+    std::set<std::string> seen;
     for (const TPropertyMap& map : AllMaps())
-        if (!IsWildcard(map.Name) && map.Applies(component)) {
-            // The first map of a name that applies is the one reading uses.
-            if (FindPropertyMap(component, map.Name) == &map) maps.push_back(&map);
-        }
+        if (!IsWildcard(map.Name) && map.Applies(component) && seen.insert(AsciiUpperCase(map.Name)).second)
+            maps.push_back(&map);
     return maps;
 }
 
@@ -63,6 +68,24 @@ bool IsStoredClass(const QObject* o, std::initializer_list<std::string_view> nam
         if (SameTextAscii(state->ClassName, name)) return true;
     return false;
 }
+
+bool IsRootComponent(const QObject* o) {
+    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
+    for (const QObject* p = o->parent(); p; p = p->parent())
+        if (TComponentState::Of(p)) return false;
+    return true;
+}
+
+bool IsPage(const QObject* o) { return IsStoredClass(o, {"TTabSheet"}); }
+
+bool IsPlacedByQt(const QObject* o) {
+    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
+    const QWidget* parent = static_cast<const QWidget*>(o)->parentWidget();
+    return IsPage(o) || (parent && parent->layout());
+}
+
+void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
+void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 
 int64_t IntOf(const TComponentValue& v) {
     if (v.kind != TComponentValue::Integer) Refuse(v, "a whole number");

@@ -65,6 +65,14 @@ bool Is(const QObject* o) {
 }
 // The stored class is one of names (any case).
 bool IsStoredClass(const QObject* o, std::initializer_list<std::string_view> names);
+// The window a stored text was read into: the topmost component with state.
+bool IsRootComponent(const QObject* o);
+// A page of a page control or a tool bar button: a Qt layout places it.
+bool IsPlacedByQt(const QObject* o);
+bool IsPage(const QObject* o);
+// Effects that only check the kind of a kept value.
+void CheckBool(QObject*, const TComponentValue& v, TReadContext&);
+void CheckInt(QObject*, const TComponentValue& v, TReadContext&);
 
 int64_t IntOf(const TComponentValue& v);
 bool BoolOf(const TComponentValue& v);

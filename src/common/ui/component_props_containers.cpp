@@ -29,13 +29,6 @@ QTabWidget* PagesOf(QObject* page, int& index) {
     return nullptr;
 }
 
-bool IsPage(const QObject* o) { return IsStoredClass(o, {"TTabSheet"}); }
-// Pages and tool bar buttons: a Qt layout places them.
-bool IsPlacedByQt(const QObject* o) {
-    if (!o->isWidgetType()) return false;
-    const QWidget* parent = static_cast<const QWidget*>(o)->parentWidget();
-    return IsPage(o) || (parent && parent->layout() && TComponentState::Of(o));
-}
 
 void SetActivePage(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     auto* page = qobject_cast<QWidget*>(FindComponent(ctx.Root, IdentOf(v)));
@@ -106,14 +99,14 @@ void AddContainerProperties(TPropertyMaps& m) {
     m.push_back(Kept("MultiLine", Is<QTabWidget>, [](QObject* o, const TComponentValue& v, TReadContext&) {
         static_cast<QTabWidget*>(o)->setUsesScrollButtons(!BoolOf(v));
     }));
-    m.push_back(Kept("RaggedRight", Is<QTabWidget>, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
-    m.push_back(Kept("HotTrack", Is<QTabWidget>, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("RaggedRight", Is<QTabWidget>, CheckBool));
+    m.push_back(Kept("HotTrack", Is<QTabWidget>, CheckBool));
     m.push_back(Kept("Style", Is<QTabWidget>));
     TPropertyMap images = Kept("Images", Is<QTabWidget>);
     images.Reference = true;
     m.push_back(images);
-    m.push_back(Kept("ImageIndex", IsPage, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
-    m.push_back(Kept("PageIndex", IsPage, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("ImageIndex", IsPage, CheckInt));
+    m.push_back(Kept("PageIndex", IsPage, CheckInt));
     m.push_back({"TabVisible", IsPage,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      int index = -1;

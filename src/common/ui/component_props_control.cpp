@@ -16,26 +16,11 @@ namespace {
 
 bool IsControl(const QObject* o) { return o->isWidgetType(); }
 
-// The window a stored text was read into: the topmost component with state.
-bool IsRootComponent(const QObject* o) {
-    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
-    for (const QObject* p = o->parent(); p; p = p->parent())
-        if (TComponentState::Of(p)) return false;
-    return true;
-}
-
 // Menus are components, not controls: their stored place is the designer's.
 bool IsChildControl(const QObject* o) {
     return IsControl(o) && !IsRootComponent(o) && !Is<QMenu>(o) && !Is<QMenuBar>(o);
 }
 
-// A page of a page control or a tool bar button: Qt places it (pages are
-// also shown by their page control).
-bool IsPage(const QObject* o) { return IsStoredClass(o, {"TTabSheet"}); }
-bool IsPlacedByQt(const QObject* o) {
-    const QWidget* parent = static_cast<const QWidget*>(o)->parentWidget();
-    return IsPage(o) || (parent && parent->layout());
-}
 
 QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
 const QWidget* W(const QObject* o) { return static_cast<const QWidget*>(o); }
@@ -184,9 +169,12 @@ void AddControlProperties(TPropertyMaps& m) {
     m.push_back(Kept("Anchors", IsChildControl, SetAnchors));
     m.push_back(ModelText("Caption", [](const QObject* o) { return HasModelProperty(o, "Caption"); }));
     m.push_back(ModelText("Text", [](const QObject* o) { return HasModelProperty(o, "Text"); }));
-    m.push_back(ModelText("Hint", [](const QObject* o) { return HasModelProperty(o, "Hint"); }));
-    m.push_back(Kept("ShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
-    m.push_back(Kept("ParentShowHint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    // Shown as tool tips once the whole form is read (ShowHint decides).
+    m.push_back(Kept("Hint", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { StringOf(v); }));
+    m.push_back(Kept("Hint", [](const QObject* o) { return Is<QAction>(o); },
+                     [](QObject*, const TComponentValue& v, TReadContext&) { StringOf(v); }));
+    m.push_back(Kept("ShowHint", IsControl, CheckBool));
+    m.push_back(Kept("ParentShowHint", IsControl, CheckBool));
     m.push_back({"Visible", [](const QObject* o) { return (IsChildControl(o) && !IsPage(o)) || Is<QAction>(o); },
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(BoolOf(v));
@@ -196,7 +184,7 @@ void AddControlProperties(TPropertyMaps& m) {
                      if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isVisible());
                      return BoolValue(!W(o)->isHidden());
                  }});
-    m.push_back(Kept("Visible", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("Visible", IsRootComponent, CheckBool));
     m.push_back({"Enabled", [](const QObject* o) { return IsControl(o) || Is<QAction>(o); },
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      if (auto* a = qobject_cast<QAction*>(o)) return a->setEnabled(BoolOf(v));
@@ -206,18 +194,18 @@ void AddControlProperties(TPropertyMaps& m) {
                      if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isEnabled());
                      return BoolValue(!W(o)->testAttribute(Qt::WA_Disabled));
                  }});
-    m.push_back(Kept("TabOrder", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("TabOrder", IsControl, CheckInt));
     m.push_back(Kept("TabStop", IsControl, [](QObject* o, const TComponentValue& v, TReadContext&) {
         if (!BoolOf(v)) W(o)->setFocusPolicy(Qt::NoFocus);
     }));
     m.push_back(Kept("Tag", [](const QObject*) { return true; },
-                     [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+                     CheckInt));
     m.push_back(Kept("Color", IsControl, SetColour));
-    m.push_back(Kept("ParentColor", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
-    m.push_back(Kept("ParentFont", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
-    m.push_back(Kept("ParentBackground", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }));
+    m.push_back(Kept("ParentColor", IsControl, CheckBool));
+    m.push_back(Kept("ParentFont", IsControl, CheckBool));
+    m.push_back(Kept("ParentBackground", IsControl, CheckBool));
     m.push_back(Kept("Cursor", IsControl));
-    m.push_back(Kept("HelpContext", IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("HelpContext", IsControl, CheckInt));
     m.push_back(Kept("Font.Charset", IsControl));
     m.push_back(Kept("Font.Color", IsControl, SetFontColour));
     m.push_back({"Font.Height", IsControl, SetFontHeight, FontHeight});
@@ -244,7 +232,7 @@ void AddControlProperties(TPropertyMaps& m) {
     m.push_back(popup);
     // Sizes the form was designed at, kept for writing back.
     for (const char* name : {"ExplicitLeft", "ExplicitTop", "ExplicitWidth", "ExplicitHeight"})
-        m.push_back(Kept(name, IsControl, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+        m.push_back(Kept(name, IsControl, CheckInt));
 }
 
 }  // namespace kx

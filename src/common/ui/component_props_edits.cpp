@@ -10,10 +10,13 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <cmath>
+
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_model.h"
 #include "common/ui/component_pictures.h"
+#include "common/ui/date_time_picker_ex.h"
 
 namespace kx {
 
@@ -26,7 +29,6 @@ T* As(QObject* o) {
 
 bool IsMemo(const QObject* o) { return Is<QPlainTextEdit>(o) || Is<QTextEdit>(o); }
 bool IsPush(const QObject* o) { return Is<QPushButton>(o); }
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
 
 // A stored date: days since 1899-12-30 (a number or a whole number).
 QDate DateOf(const TComponentValue& v) {
@@ -101,6 +103,37 @@ void SetMemoLines(QObject* o, const TComponentValue& v, TReadContext&) {
     As<QTextEdit>(o)->setPlainText(text);
 }
 
+double DaysOf(const TComponentValue& v) {
+    if (v.kind == TComponentValue::Integer) return static_cast<double>(v.integer);
+    if (v.kind == TComponentValue::Float && v.number > -657434 && v.number < 2958466) return v.number;
+    throw EConvertError("'" + v.AsText() + "' is not a date or time");
+}
+
+TDateTimePickerEx* Picker(QObject* o) { return static_cast<TDateTimePickerEx*>(o); }
+
+// Our date picker takes the stored kind, format and value as they are.
+void AddDatePickerProperties(TPropertyMaps& m) {
+    using P = TDateTimePickerEx;
+    m.push_back(Kept("Kind", Is<P>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        Picker(o)->TimeKind = EnumOf(v, {"dtkDate", "dtkTime"}) == 1;
+        Picker(o)->SetDateTime(Picker(o)->DateTime());
+    }));
+    m.push_back(Kept("Format", Is<P>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        Picker(o)->SetFormatString(StringOf(v));
+    }));
+    m.push_back(Kept("ShowCheckbox", Is<P>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        Picker(o)->ShowCheckbox = BoolOf(v);
+    }));
+    m.push_back(Kept("Date", Is<P>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        const double days = DaysOf(v), value = Picker(o)->DateTime();
+        Picker(o)->SetDateTime(std::trunc(days) + (value - std::trunc(value)));
+    }));
+    m.push_back(Kept("Time", Is<P>, [](QObject* o, const TComponentValue& v, TReadContext&) {
+        const double time = DaysOf(v), value = Picker(o)->DateTime();
+        Picker(o)->SetDateTime(std::trunc(value) + (time - std::trunc(time)));
+    }));
+}
+
 }  // namespace
 
 void AddButtonAndEditProperties(TPropertyMaps& m) {
@@ -122,7 +155,7 @@ void AddButtonAndEditProperties(TPropertyMaps& m) {
         As<QPushButton>(o)->setDefault(BoolOf(v));
     }));
     m.push_back(Kept("Cancel", IsPush, CheckBool));
-    m.push_back(Kept("ModalResult", IsPush, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("ModalResult", IsPush, CheckInt));
     m.push_back(Kept("Glyph.Data", Is<QAbstractButton>, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
         const TStoredPicture glyph = ReadGlyphData(BinaryOf(v));
         if (!glyph.Note.empty()) ctx.Note(o, "glyph not shown: " + glyph.Note);
@@ -193,6 +226,7 @@ void AddButtonAndEditProperties(TPropertyMaps& m) {
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      return BoolValue(static_cast<const QCheckBox*>(o)->isTristate());
                  }});
+    AddDatePickerProperties(m);
     m.push_back(Kept("Kind", Is<QDateTimeEdit>, [](QObject* o, const TComponentValue& v, TReadContext&) {
         const bool time = EnumOf(v, {"dtkDate", "dtkTime"}) == 1;
         As<QDateTimeEdit>(o)->setDisplayFormat(time ? "HH:mm:ss" : "dd.MM.yyyy");

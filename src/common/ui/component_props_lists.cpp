@@ -12,7 +12,6 @@ namespace {
 
 bool IsList(const QObject* o) { return Is<QComboBox>(o) || Is<QListWidget>(o) || Is<TVclRadioGroup>(o); }
 bool IsCheckList(const QObject* o) { return IsStoredClass(o, {"TCheckListBox"}); }
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
 
 QStringList ItemsOf(const QObject* o) {
     QStringList items;
@@ -91,8 +90,8 @@ void AddListProperties(TPropertyMaps& m) {
     m.push_back(Kept("Columns", Is<TVclRadioGroup>, [](QObject* o, const TComponentValue& v, TReadContext&) {
         static_cast<TVclRadioGroup*>(o)->SetColumns(static_cast<int>(std::clamp<int64_t>(IntOf(v), 1, 16)));
     }));
-    m.push_back(Kept("Columns", Is<QListWidget>, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
-    m.push_back(Kept("ItemHeight", IsList, [](QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }));
+    m.push_back(Kept("Columns", Is<QListWidget>, CheckInt));
+    m.push_back(Kept("ItemHeight", IsList, CheckInt));
     m.push_back(Kept("ExtendedSelect", Is<QListWidget>, CheckBool));
 }
 

@@ -17,8 +17,6 @@ namespace kx {
 
 namespace {
 
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
-void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 QAction* Item(QObject* o) { return static_cast<QAction*>(o); }
 
 // A stored short cut: a virtual key code with shift (0x2000), ctrl (0x4000)

@@ -12,13 +12,6 @@ namespace kx {
 
 namespace {
 
-bool IsRoot(const QObject* o) {
-    if (!o->isWidgetType() || !TComponentState::Of(o)) return false;
-    for (const QObject* p = o->parent(); p; p = p->parent())
-        if (TComponentState::Of(p)) return false;
-    return true;
-}
-
 QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
 
 // The client area: the central widget of a main window.
@@ -40,21 +33,19 @@ void SetMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     if (auto* main = qobject_cast<QMainWindow*>(o)) main->setMenuWidget(bar);
 }
 
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
-void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 
 }  // namespace
 
 void AddRootProperties(TPropertyMaps& m) {
-    m.push_back(Kept("Left", IsRoot, CheckInt));
-    m.push_back(Kept("Top", IsRoot, CheckInt));
-    m.push_back(Kept("Width", IsRoot, [](QObject* o, const TComponentValue& v, TReadContext&) {
+    m.push_back(Kept("Left", IsRootComponent, CheckInt));
+    m.push_back(Kept("Top", IsRootComponent, CheckInt));
+    m.push_back(Kept("Width", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
         W(o)->resize(std::max(0, Whole(v) - kFrameWidth), W(o)->height());
     }));
-    m.push_back(Kept("Height", IsRoot, [](QObject* o, const TComponentValue& v, TReadContext&) {
+    m.push_back(Kept("Height", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
         W(o)->resize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight));
     }));
-    m.push_back({"ClientWidth", IsRoot,
+    m.push_back({"ClientWidth", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
                      W(o)->resize(W(o)->width() - c->width() + Whole(v), W(o)->height());
@@ -63,7 +54,7 @@ void AddRootProperties(TPropertyMaps& m) {
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      return IntValue(Client(const_cast<QObject*>(o))->width());
                  }});
-    m.push_back({"ClientHeight", IsRoot,
+    m.push_back({"ClientHeight", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
                      W(o)->resize(W(o)->width(), W(o)->height() - c->height() + Whole(v));
@@ -72,31 +63,31 @@ void AddRootProperties(TPropertyMaps& m) {
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      return IntValue(Client(const_cast<QObject*>(o))->height());
                  }});
-    m.push_back(Kept("Position", IsRoot));
-    m.push_back(Kept("BorderIcons", IsRoot, [](QObject*, const TComponentValue& v, TReadContext&) { SetOf(v); }));
-    m.push_back(Kept("BorderStyle", IsRoot));
-    m.push_back(Kept("AutoScroll", IsRoot, CheckBool));
-    m.push_back(Kept("AutoSize", IsRoot, CheckBool));
-    m.push_back(Kept("KeyPreview", IsRoot, CheckBool));
-    m.push_back(Kept("Icon.Data", IsRoot, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
+    m.push_back(Kept("Position", IsRootComponent));
+    m.push_back(Kept("BorderIcons", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) { SetOf(v); }));
+    m.push_back(Kept("BorderStyle", IsRootComponent));
+    m.push_back(Kept("AutoScroll", IsRootComponent, CheckBool));
+    m.push_back(Kept("AutoSize", IsRootComponent, CheckBool));
+    m.push_back(Kept("KeyPreview", IsRootComponent, CheckBool));
+    m.push_back(Kept("Icon.Data", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
         const std::string data = BinaryOf(v);
         if (const std::string why = ReadIconData(data).Note; !why.empty()) ctx.Note(o, "window icon not shown: " + why);
         W(o)->setWindowIcon(IconOfData(data));
     }));
-    TPropertyMap menu = Kept("Menu", IsRoot, SetMenu);
+    TPropertyMap menu = Kept("Menu", IsRootComponent, SetMenu);
     menu.Reference = true;
     m.push_back(menu);
-    TPropertyMap active = Kept("ActiveControl", IsRoot, [](QObject*, const TComponentValue& v, TReadContext& ctx) {
+    TPropertyMap active = Kept("ActiveControl", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext& ctx) {
         if (!FindComponent(ctx.Root, IdentOf(v))) throw EConvertError("no control named '" + v.text + "'");
     });
     active.Reference = true;
     m.push_back(active);
-    m.push_back(Kept("PixelsPerInch", IsRoot, CheckInt));
-    m.push_back(Kept("TextHeight", IsRoot, CheckInt));
-    m.push_back(Kept("OldCreateOrder", IsRoot, CheckBool));
-    m.push_back(Kept("Scaled", IsRoot, CheckBool));
-    m.push_back(Kept("FormStyle", IsRoot));
-    m.push_back(Kept("WindowState", IsRoot));
+    m.push_back(Kept("PixelsPerInch", IsRootComponent, CheckInt));
+    m.push_back(Kept("TextHeight", IsRootComponent, CheckInt));
+    m.push_back(Kept("OldCreateOrder", IsRootComponent, CheckBool));
+    m.push_back(Kept("Scaled", IsRootComponent, CheckBool));
+    m.push_back(Kept("FormStyle", IsRootComponent));
+    m.push_back(Kept("WindowState", IsRootComponent));
 }
 
 }  // namespace kx

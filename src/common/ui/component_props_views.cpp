@@ -19,8 +19,6 @@ bool IsListView(const QObject* o) { return IsStoredClass(o, {"TListView"}); }
 bool IsTreeView(const QObject* o) { return IsStoredClass(o, {"TTreeView"}); }
 bool IsVirtualTree(const QObject* o) { return Is<TVirtualStringTree>(o); }
 bool IsGrid(const QObject* o) { return Is<QTableWidget>(o); }
-void CheckBool(QObject*, const TComponentValue& v, TReadContext&) { BoolOf(v); }
-void CheckInt(QObject*, const TComponentValue& v, TReadContext&) { IntOf(v); }
 
 int Count(const TComponentValue& v, int most) { return static_cast<int>(std::clamp<int64_t>(IntOf(v), 0, most)); }
 
@@ -54,6 +52,24 @@ void SetViewStyle(QObject* o, const TComponentValue& v, TReadContext&) {
 void SetImageFlag(QObject* o, const TComponentValue& v, bool TVclImage::*flag) {
     static_cast<TVclImage*>(o)->*flag = BoolOf(v);
     static_cast<TVclImage*>(o)->update();
+}
+
+// The header columns of the virtual tree: their texts and widths.
+void SetTreeColumns(QObject* o, const TComponentValue& v, TReadContext&) {
+    if (v.kind != TComponentValue::Collection) throw EConvertError("columns are not a collection");
+    auto* tree = static_cast<TVirtualStringTree*>(o);
+    for (const auto& item : v.items) {
+        std::string caption;
+        int width = 50;
+        for (const auto& p : item) {
+            if ((SameTextAscii(p.Name, "Text") || SameTextAscii(p.Name, "WideText")) &&
+                p.Value.kind == TComponentValue::String)
+                caption = p.Value.text;
+            if (SameTextAscii(p.Name, "Width") && p.Value.kind == TComponentValue::Integer)
+                width = static_cast<int>(std::clamp<int64_t>(p.Value.integer, 0, 10000));
+        }
+        tree->AddColumn(caption, width);
+    }
 }
 
 }  // namespace
@@ -93,7 +109,7 @@ void AddViewProperties(TPropertyMaps& m) {
     }));
     m.push_back(Kept("Images", IsTreeView));
 
-    m.push_back(Kept("Header.Columns", IsVirtualTree));
+    m.push_back(Kept("Header.Columns", IsVirtualTree, SetTreeColumns));
     m.push_back(Kept("Header.Options", IsVirtualTree, [](QObject* o, const TComponentValue& v, TReadContext&) {
         bool visible = false;
         for (const std::string& item : SetOf(v)) visible = visible || SameTextAscii(item, "hoVisible");

@@ -24,6 +24,8 @@
 #include "common/ui/component_factory_widgets.h"
 #include "common/ui/component_placeholders.h"
 #include "common/ui/component_registry.h"
+#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/virtual_tree.h"
 
 namespace kx {
 
@@ -178,6 +180,36 @@ TEST(ComponentWidgetsLoad, ValuesReachTheWidgets) {
     EXPECT_EQ(QKeySequence("Ctrl+A"), form.Find<QAction>("miAdd")->shortcut());
     EXPECT_TRUE(form.Find<QAction>("miSort")->isChecked());
     EXPECT_TRUE(form.Find<QPushButton>("btnOK")->isDefault());
+    EXPECT_DOUBLE_EQ(46000.0, form.Find<TDateTimePickerEx>("dtpDue")->DateTime());
+    auto* tree = form.Find<TVirtualStringTree>("vstTree");
+    ASSERT_TRUE(tree);
+    EXPECT_EQ(1, tree->model()->columnCount());
+    EXPECT_EQ("Název", FromQString(tree->model()->headerData(0, Qt::Horizontal).toString()));
+}
+
+TEST(ComponentWidgetsLoad, HintsShowOnlyWhereShowHintHoldsAndTabOrderFollowsTheStoredOne) {
+    LoadedForm form(R"(object frmX: TForm
+  object pnlA: TPanel
+    ShowHint = True
+    object edtScript: TEdit
+      Hint = 'PascalScript: x := 1'
+      ParentShowHint = False
+      TabOrder = 1
+    end
+    object edtShown: TEdit
+      Hint = 'Vid'#237'te'
+      TabOrder = 0
+    end
+  end
+  object edtPlain: TEdit
+    Hint = 'nic'
+  end
+end
+)");
+    EXPECT_EQ("", FromQString(form.Find<QWidget>("edtScript")->toolTip()));
+    EXPECT_EQ("Vidíte", FromQString(form.Find<QWidget>("edtShown")->toolTip()));
+    EXPECT_EQ("", FromQString(form.Find<QWidget>("edtPlain")->toolTip()));
+    EXPECT_EQ(form.Find<QWidget>("edtScript"), form.Find<QWidget>("edtShown")->nextInFocusChain());
 }
 
 TEST(ComponentWidgetsLoad, UnknownClassBecomesAPlaceholderWithANote) {
@@ -283,7 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Values, ComponentWidgetsBadInput,
                                          BadValue{"Enabled = 3", "'Enabled'"},
                                          BadValue{"PopupMenu = pmNowhere", "'PopupMenu'"},
                                          BadValue{"Foo.Bar = 1", "'Foo.Bar'"},
-                                         BadValue{"OnClick = NoSuchHandler", "'NoSuchHandler'"}));
+                                         BadValue{"OnClick = NoSuchHandler", "'NoSuchHandler'"},
+                                         // Qt's own properties are not stored names.
+                                         BadValue{"styleSheet = 'QWidget {}'", "'styleSheet'"},
+                                         BadValue{"objectName = 'other'", "'objectName'"}));
 
 TEST(ComponentWidgetsBadInputText, TextThatDoesNotParseRaisesAndLeavesTheRootUntouched) {
     std::string deep = "object a: TForm\n";

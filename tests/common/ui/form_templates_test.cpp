@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +13,9 @@
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/text_case.h"
+#include "common/ui/component_factory.h"
+#include "common/ui/component_model.h"
+#include "common/ui/translate_form.h"
 
 namespace kx {
 namespace {
@@ -30,6 +35,13 @@ std::string ValueText(const TComponentText& text, const char* property) {
     const TComponentProperty* found = text.FindProperty(property);
     return found ? found->Value.AsText() : "<none>";
 }
+
+// The language files read from their sources, for one test.
+struct SourceLanguagesOnly {
+    SourceLanguagesOnly() : compiled(UseCompiledFiles) { UseCompiledFiles = false; }
+    ~SourceLanguagesOnly() { UseCompiledFiles = compiled; }
+    bool compiled;
+};
 
 // What the description of the templates says, property by property.
 struct TExpected {
@@ -127,7 +139,7 @@ TEST(ComponentWidgetsTemplates, TheElegantTemplateHoldsItsComponents) {
 // back to the stored texts, and name only components the templates have.
 TEST(ComponentWidgetsTemplates, LanguageBlocksNameTheTemplatesComponents) {
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    UseCompiledFiles = false;
+    SourceLanguagesOnly sourcesOnly;
     const std::pair<const char*, const char*> blocks[] = {{"NEWSIMPLEFORM.", "NEW_SIMPLE_FORM"},
                                                           {"NEWELEGANTFORM.", "NEW_ELEGANT_FORM"}};
     for (const char* language : {"czech.xml", "english.xml"}) {
@@ -158,6 +170,100 @@ TEST(ComponentWidgetsTemplates, LanguageBlocksNameTheTemplatesComponents) {
             }
             EXPECT_EQ(entries, captions) << block;
         }
+    }
+}
+
+// The templates as the designer loads them: widgets laid out as described,
+// then translated through their language blocks.
+QRect Geometry(QWidget* form, const char* name) {
+    auto* widget = qobject_cast<QWidget*>(FindComponent(form, name));
+    return widget ? widget->geometry() : QRect();
+}
+
+std::string Caption(QWidget* form, const char* name) {
+    QObject* component = SameTextAscii(name, "self") ? form : FindComponent(form, name);
+    if (!component) return "<missing>";
+    auto property = FindProperty(component, "Caption");
+    return property ? PropertyText(*property) : "<none>";
+}
+
+TEST(ComponentWidgetsTemplates, TheSimpleTemplateLoadsLaidOut) {
+    QWidget form;
+    const TComponentNotes notes = LoadComponentText(&form, FormTemplateText("NEW_SIMPLE_FORM"));
+    for (const auto& note : notes) ADD_FAILURE() << note;
+    form.show();
+    EXPECT_EQ(form.size(), QSize(272, 240));
+    EXPECT_EQ(Geometry(&form, "pnlBottom"), QRect(0, 199, 272, 41));
+    EXPECT_EQ(Geometry(&form, "scbMain"), QRect(0, 0, 272, 199));
+    EXPECT_EQ(Geometry(&form, "edtObjectName"), QRect(8, 24, 241, 21));
+    EXPECT_EQ(Geometry(&form, "mmObjectNote"), QRect(8, 68, 241, 89));
+    EXPECT_EQ(Geometry(&form, "btnCancel"), QRect(189, 8, 75, 25));
+    form.resize(372, 240);
+    EXPECT_EQ(Geometry(&form, "btnCancel"), QRect(289, 8, 75, 25));
+    EXPECT_EQ(Geometry(&form, "pnlBottom"), QRect(0, 199, 372, 41));
+}
+
+TEST(ComponentWidgetsTemplates, TheElegantTemplateLoadsLaidOut) {
+    QWidget form;
+    const TComponentNotes notes = LoadComponentText(&form, FormTemplateText("NEW_ELEGANT_FORM"));
+    for (const auto& note : notes) ADD_FAILURE() << note;
+    form.show();
+    EXPECT_EQ(form.size(), QSize(447, 347));
+    EXPECT_EQ(Geometry(&form, "pnlMain"), QRect(0, 0, 447, 347));
+    const QRect top = Geometry(&form, "pnlTop"), bottom = Geometry(&form, "pnlBottom"),
+                pages = Geometry(&form, "pcPages");
+    EXPECT_EQ(top.height(), 56);
+    EXPECT_EQ(bottom.height(), 37);
+    EXPECT_EQ(pages.top(), top.bottom() + 1);
+    EXPECT_EQ(bottom.top(), pages.bottom() + 1);
+    EXPECT_EQ(top.width(), pages.width());
+    EXPECT_EQ(top.width(), bottom.width());
+    EXPECT_GE(top.left(), 8);  // the border width, and the single border inside it
+    EXPECT_EQ(Geometry(&form, "imgObjectIcon").size(), QSize(32, 32));
+    auto* label = qobject_cast<QWidget*>(FindComponent(&form, "lblObjectClassName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->font().bold());
+    for (const char* sheet : {"tsProperties", "tsRelations", "tsNote", "tsSysInfo"})
+        EXPECT_NE(FindComponent(&form, sheet), nullptr) << sheet;
+    EXPECT_EQ(Caption(&form, "chkSystemFlag"), "Systémový zázn.");
+}
+
+TEST(ComponentWidgetsTemplates, UnchangedTemplatesWriteBackAsStored) {
+    for (const char* name : {"NEW_SIMPLE_FORM", "NEW_ELEGANT_FORM"}) {
+        SCOPED_TRACE(name);
+        QWidget form;
+        const std::string text = FormTemplateText(name);
+        LoadComponentText(&form, text);
+        EXPECT_EQ(SaveComponentText(&form), text);
+    }
+}
+
+TEST(ComponentWidgetsTemplates, TheTemplatesTranslateThroughTheirBlocks) {
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    SourceLanguagesOnly sourcesOnly;
+    TLanguageManager manager;
+    manager.Initialize("Kartex4", langs, "*.xml", langs, "");
+    ASSERT_TRUE(manager.SetLanguage("english.xml"));
+    struct Case {
+        const char* name;
+        const char* block;
+        std::vector<std::pair<const char*, const char*>> captions;
+    };
+    const Case cases[] = {
+        {"NEW_SIMPLE_FORM", "NewSimpleForm",
+         {{"self", "New form"}, {"lblName", "Name:"}, {"lblNote", "Note:"}, {"btnCancel", "Cancel"}}},
+        {"NEW_ELEGANT_FORM", "NewElegantForm",
+         {{"lblObjectClassName", "Object class"}, {"tsRelations", "Relations"}, {"tsSysInfo", "System information"},
+          {"lblLockedUNTitle", "Locked by user:"}, {"chkStateFlag", "In recycle bin"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        LoadComponentText(&form, FormTemplateText(c.name));
+        std::vector<std::string> problems;
+        TranslateForm(&form, nullptr, c.block, &problems, &manager);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        for (const auto& [component, caption] : c.captions) EXPECT_EQ(Caption(&form, component), caption) << component;
     }
 }
 

@@ -1,0 +1,11 @@
+#pragma once
+// The client's own classes that stored forms may hold, registered with the
+// form factory (common/ui/component_registry.h) in place of their
+// placeholders. Called once at start-up, before any stored form loads.
+
+namespace kx {
+
+// The document host frame and the image document frame.
+void RegisterClientComponentClasses();
+
+}  // namespace kx

@@ -1,0 +1,62 @@
+#include "client/ui/client_component_classes.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/doc_image.h"
+#include "common/files/component_text.h"
+#include "common/ui/component_factory.h"
+#include "common/ui/component_model.h"
+#include "common/ui/component_placeholders.h"
+
+namespace kx {
+namespace {
+
+const char* kForm = R"(object frmDoc: TfrmUFDForm
+  ClientWidth = 400
+  ClientHeight = 300
+  object fraDoc: TfrmDocFrame
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 150
+    TabOrder = 0
+  end
+  object fraImage: TfrmDocImage
+    Left = 210
+    Top = 8
+    Width = 180
+    Height = 150
+    Anchors = [akTop, akRight]
+    TabOrder = 1
+  end
+end
+)";
+
+TEST(ComponentWidgetsClientClasses, DocumentFramesReplaceTheirPlaceholders) {
+    {
+        QWidget root;
+        LoadComponentText(&root, kForm);
+        EXPECT_TRUE(qobject_cast<TComponentPlaceholder*>(FindComponent(&root, "fraDoc")));
+    }
+    RegisterClientComponentClasses();
+    QWidget root;
+    const TComponentNotes notes = LoadComponentText(&root, kForm);
+    auto* frame = qobject_cast<TfrmDocFrame*>(FindComponent(&root, "fraDoc"));
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(QRect(8, 8, 200, 150), frame->geometry());
+    auto* image = qobject_cast<TfrmDocImage*>(FindComponent(&root, "fraImage"));
+    ASSERT_TRUE(image);
+    EXPECT_EQ("TfrmDocImage", StoredClassName(image));
+    EXPECT_EQ(WriteComponentText(ParseComponentText(kForm)), SaveComponentText(&root));
+    root.show();
+    root.resize(500, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(QRect(310, 8, 180, 150), image->geometry());
+}
+
+}  // namespace
+}  // namespace kx
