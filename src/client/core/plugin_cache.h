@@ -184,8 +184,8 @@ public:
 
     std::function<void(TPlugInItem* item, std::string& text)> HostInterfaceProvider;
     std::function<void(TPlugInItem* item, QObject* window, std::string& text)> ConnectionProvider;
-    // Merges one "object ... end" piece of a returned form text into a window.
-    std::function<void(TPlugInItem& item, QObject* window, const std::string& piece)> FormMerger;
+    // Merges the form text a plug-in returned when it took a window.
+    std::function<void(TPlugInItem& item, QObject* window, const std::string& formText)> FormMerger;
     // Where failures of plug-in calls and updates go; logged when unset.
     std::function<void(const std::string& message)> Reporter;
 

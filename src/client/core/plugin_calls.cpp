@@ -28,24 +28,6 @@ bool Guarded(const TPlugInItem& item, std::string_view exportName, F&& call) {
 
 std::string AddressText(const void* p) { return std::to_string(reinterpret_cast<uintptr_t>(p)); }
 
-// The pieces of a returned form text, each one "object ... end" block.
-StringList FormTextPieces(const std::string& text) {
-    std::string normal;  // CR LF line ends, whatever the plug-in wrote
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) normal += '\r';
-        normal += text[i];
-    }
-    static constexpr std::string_view kCut = "\r\nend\r\nobject ";
-    StringList pieces;
-    size_t from = 0;
-    for (size_t at = normal.find(kCut); at != std::string::npos; at = normal.find(kCut, from)) {
-        pieces.push_back(normal.substr(from, at + 5 - from));  // up to and with "\r\nend"
-        from = at + 7;                                        // "object " starts the next
-    }
-    pieces.push_back(normal.substr(from));
-    return pieces;
-}
-
 StringList ResultLines(const std::string& text) {
     StringList lines = SplitStr(text, "\n", true);
     for (std::string& line : lines)
@@ -73,9 +55,7 @@ void TPlugInItem::InitForm(QObject* window, const std::string& params) {
 }
 
 void TPlugInItem::MergeFormText(QObject* window, const std::string& text) {
-    if (!Owner || !Owner->FormMerger) return;
-    for (const std::string& piece : FormTextPieces(text))
-        Guarded(*this, "InitForm", [&] { Owner->FormMerger(*this, window, piece); });
+    if (Owner && Owner->FormMerger) Guarded(*this, "InitForm", [&] { Owner->FormMerger(*this, window, text); });
 }
 
 void TPlugInItem::DeInitForm(QObject* window) {

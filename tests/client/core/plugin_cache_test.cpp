@@ -208,10 +208,10 @@ TEST_F(PlugInCacheTest, ScriptHooksCollectTheirFailures) {
 
 TEST_F(PlugInCacheTest, OfferedWindowsAreHookedOnlyWhenTaken) {
     ScanAndLoad();
-    std::vector<std::string> pieces;
+    std::vector<std::string> texts;
     TPlugInItem& orders = Item("sub/deeper/Orders.so");
-    cache.FormMerger = [&](TPlugInItem& item, QObject*, const std::string& piece) {
-        if (&item == &orders) pieces.push_back(piece);
+    cache.FormMerger = [&](TPlugInItem& item, QObject*, const std::string& text) {
+        if (&item == &orders) texts.push_back(text);
     };
     TConnectionRec rec;
     rec.Server = "srv";
@@ -236,13 +236,12 @@ TEST_F(PlugInCacheTest, OfferedWindowsAreHookedOnlyWhenTaken) {
     cache.InitForm(empty.get(), "");
     EXPECT_EQ(orders.HookedForms, (std::vector<QObject*>{empty.get(), empty.get()}));
     EXPECT_EQ(CountOf(PlugInLog(orders), "AssignFormEvents|frmEmpty"), 2);
-    EXPECT_TRUE(pieces.empty());
+    EXPECT_TRUE(texts.empty());  // an empty text is not merged
 
     cache.InitForm(merge.get(), "");
-    ASSERT_EQ(pieces.size(), 3u);
-    EXPECT_EQ(pieces[0], "object Panel1: TPanel\r\n  Caption = 'Z pluginu'\r\nend");
-    EXPECT_EQ(pieces[1], "object frmMerge: TfrmMerge\r\n  Caption = 'Okno pluginu'\r\nend");
-    EXPECT_EQ(pieces[2].rfind("object btnPlugIn: TButton\r\n", 0), 0u);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("object Panel1: TPanel\r\n", 0), 0u);
+    EXPECT_EQ(CountOf(texts[0], "object "), 3);
 
     // A raising plug-in is reported with its name; the other plug-ins still get the window.
     cache.InitForm(raise.get(), "");

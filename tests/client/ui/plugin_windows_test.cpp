@@ -93,10 +93,12 @@ TEST_F(PlugInWindows, AReturnedFormTextFillsTheWindow) {
         for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text().toStdString() + "|";
         box->close();
     });
-    MergePlugInFormPiece(*orders, &window, "object Broken TPanel\r\nend");
+    MergePlugInFormText(*orders, &window,
+                        "object Broken TPanel\r\nend\r\nobject btnNext: TButton\r\n  Caption = 'Další'\r\nend");
     EXPECT_NE(shown.find("Vyjímka při připojování pluginu \"Orders\" na formulář frmMerge."), std::string::npos)
         << shown;
     EXPECT_EQ(window.findChild<QWidget*>("Broken"), nullptr);
+    ASSERT_NE(window.findChild<QPushButton*>("btnNext"), nullptr);  // the next block still merges
 }
 
 TEST_F(PlugInWindows, TheHostWindowIsFilledByThePlugInNamedAndWithdrawsOnce) {
