@@ -9,7 +9,6 @@
 #include "client/core/plugin_cache.h"
 #include "client/core/plugin_guard.h"
 #include "common/files/version_info.h"
-#include "common/language/language_manager.h"
 #include "common/text/format_text.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"

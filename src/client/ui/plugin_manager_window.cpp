@@ -15,6 +15,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/ui/gui_hooks.h"
 #include "common/ui/message_dialog.h"
 #include "common/ui/translate_form.h"
 
@@ -45,6 +46,9 @@ TfrmPlugInMan::TfrmPlugInMan(TPlugInCache& cache, QWidget* parent) : QDialog(par
     FillTree();
     FocusChanged();
     ShowErrors();
+    // A fixed-size dialog over the middle of the main window.
+    setFixedSize(size());
+    if (QWidget* main = MainForm()) move(main->geometry().center() - rect().center());
 }
 
 void TfrmPlugInMan::BuildFace() {
