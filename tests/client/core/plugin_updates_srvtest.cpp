@@ -169,7 +169,10 @@ protected:
     std::vector<std::string> reports;
 };
 
-TEST_F(PlugInUpdateServer, ExtendedInfoListsTheSolutionsTemplates) {
+// The same session and database, for what the extended information lists.
+class ExtendedInfoServer : public PlugInUpdateServer {};
+
+TEST_F(ExtendedInfoServer, ListsTheSolutionsTemplatesAndHidesWhatIsNotOrdered) {
     list.ShortCuts.AddGroup(false)->SetCaption("Sklad");
     list.ShortCuts.GetGroup(0)->AddShortCut(false)->SetCaption("Příjem");
     TKartexOpenDatabase* session = Login();
