@@ -60,10 +60,11 @@ void TPlugInItem::MergeFormText(QObject* window, const std::string& text) {
 
 void TPlugInItem::DeInitForm(QObject* window) {
     SetupConnection(window, true);
-    if (!Loaded() || !DeInitForm_) return;
+    // The window goes from the list in any case: it is about to disappear.
     const auto before = HookedForms.size();
     std::erase(HookedForms, window);
-    if (HookedForms.size() != before) Guarded(*this, "DeInitForm", [&] { DeInitForm_(window); });
+    if (Loaded() && DeInitForm_ && HookedForms.size() != before)
+        Guarded(*this, "DeInitForm", [&] { DeInitForm_(window); });
 }
 
 void TPlugInItem::SetupConnection(QObject* window, bool unregister) {
