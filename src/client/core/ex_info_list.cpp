@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "client/core/plugin_cache.h"
+#include "client/core/shortcut_list.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/whole_number.h"
@@ -49,7 +51,10 @@ std::string_view ExInfoKindName(int kind) {
 }
 
 std::string TKX_ExInfo::GetDisplayName() const {
-    return Kind == eikIFM ? std::to_string(ClassId) + "_" + Location : Location;
+    if (Kind == eikIFM) return std::to_string(ClassId) + "_" + Location;
+    if (Kind == eikSML && ShortCut && Group) return Group->Caption + "." + ShortCut->Caption;
+    if (Kind == eikPLG && Event && Event->Owner) return Event->Owner->DisplayName + "." + Event->Name;
+    return Location;
 }
 
 void TKX_ExInfo::SetVisible(bool value) {
@@ -69,6 +74,8 @@ TKX_ExInfoList::TKX_ExInfoList(std::function<int(int64_t)> imageIndexOf) : image
 
 void TKX_ExInfoList::Clear() {
     items_.clear();
+    Loaded = false;
+    HasDocument = false;
     ButtonOrder.clear();
     NoButtonOrder = true;
     SolId = 0;
@@ -81,6 +88,15 @@ bool TKX_ExInfoList::LoadFromStream(std::string_view stream) {
         result = ReadDocument(stream);
     } catch (const EKxError&) {
         result = false;  // a malformed document: what was read stays
+    }
+    Loaded = result;
+    // Shortcuts and plug-in events join only a document that was read; a
+    // failure among them leaves what was added and answers false.
+    try {
+        if (result) AddShortCutItems();
+        if (result) AddPlugInItems();
+    } catch (const std::exception&) {
+        result = false;
     }
     ApplyButtonOrder();
     return result;
@@ -120,6 +136,7 @@ bool TKX_ExInfoList::ReadDocument(std::string_view stream) {
     const XmlDocument doc = XmlDocument::LoadMemory(stream, "extendedInfo");
     const XmlNode root = doc.root();
     if (!root) return false;
+    HasDocument = true;
     SolId = Int(root, "sol_id");
     for (XmlNode section : root.children()) {
         const std::string name = section.name();

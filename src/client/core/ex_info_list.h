@@ -18,6 +18,12 @@
 namespace kx {
 
 class XmlNode;
+class TKX_ShortCut;
+class TKX_ShortCutBase;
+class TKX_ShortCutGroup;
+class TKX_ShortCutList;
+class TPlugInCache;
+struct TPlugInEvent;
 
 enum TExInfoKind : int {
     eikRPT = 0,
@@ -56,6 +62,11 @@ struct TKX_ExInfo {
     // User forms of a class.
     bool ForClass = false;
     int CnCount = 0;
+    // A shortcut item: the shortcut and its group (not owned).
+    TKX_ShortCut* ShortCut = nullptr;
+    TKX_ShortCutGroup* Group = nullptr;
+    // A plug-in event item: the event (not owned).
+    TPlugInEvent* Event = nullptr;
 
     bool IsTemplate() const { return Kind != eikUPD && Kind != eikSML && Kind != eikPLG && Kind != eikVTQ; }
     std::string GetDisplayName() const;
@@ -81,6 +92,14 @@ public:
     const TKX_ExInfo* FindTemplate(std::string_view location) const;
     // Adds an item made elsewhere (shortcut and plug-in event items).
     TKX_ExInfo& AddItem(std::unique_ptr<TKX_ExInfo> item);
+    void RemoveItem(const TKX_ExInfo* item);
+    // The shortcut item bound to that shortcut, or none.
+    TKX_ExInfo* FindByShortCut(const TKX_ShortCut* shortCut) const;
+    // Keeps the shortcut items in step after a change of node (a shortcut, a
+    // group or the whole list); only once a document was read.
+    void SyncShortcuts(TKX_ShortCutBase* node);
+    // Runs a plug-in event item: 0 done, 255 not found, 254 failed.
+    int RunPlugInEvent(const TKX_ExInfo& item, std::string& errorText) const;
 
     // The update bracket: Changed outside a bracket announces "AfterChange".
     void BeginUpdate();
@@ -91,8 +110,21 @@ public:
     StringList ButtonOrder;  // kind name "." display name = order
     bool NoButtonOrder = true;
     TExInfoListNotifier Notifier;
+    // The shared shortcut list and the plug-in cache the SML and PLG items
+    // come from (not owned; a null cache means the program's).
+    TKX_ShortCutList* ShortCuts = nullptr;
+    TPlugInCache* PlugIns = nullptr;
+    // The last LoadFromStream read a document with a solution.
+    bool Loaded = false;
+    // The last LoadFromStream found a document at all (what the server keeps
+    // is known).
+    bool HasDocument = false;
 
 private:
+    void AddShortCutItems();
+    void AddPlugInItems();
+    void AddShortCutItem(TKX_ShortCutGroup* group, TKX_ShortCut* shortCut);
+    void SyncGroup(TKX_ShortCutGroup* group);
     bool ReadDocument(std::string_view stream);
     bool ReadItem(const XmlNode& element, TKX_ExInfo& item) const;
     void ApplyButtonOrder();

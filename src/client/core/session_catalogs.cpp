@@ -241,6 +241,7 @@ void TKartexOpenDatabase::LoadExtendedInfo() {
 }
 
 void TKartexOpenDatabase::ReadExtendedInfo(const std::string& stream) {
+    ExInfo->ShortCuts = GetShortCutList();
     ExInfo->LoadFromStream(stream);
     TemplateItems.clear();
     for (int i = 0; i < ExInfo->GetCount(); ++i) {

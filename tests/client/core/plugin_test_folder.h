@@ -1,0 +1,50 @@
+#pragma once
+// A plug-in folder for one test, filled from the test plug-ins built beside
+// the tests, and the log each loaded test plug-in keeps of its calls.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "client/core/plugin_cache.h"
+#include "support/temp_dir.h"
+
+namespace kx::test {
+
+class PlugInFolder {
+public:
+    // Copies each built plug-in "<name>.so" to relative path (e.g. "sub/Orders.so").
+    void Add(const std::string& name, const std::string& relative) {
+        std::filesystem::create_directories((dir / "common" / relative).parent_path());
+        std::filesystem::copy_file(std::filesystem::path(KX_TEST_PLUGIN_DIR) / (name + ".so"), dir / "common" / relative,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    std::string Root() const { return (dir.path() / "common").string(); }
+    std::string User() const { return (dir.path() / "user").string(); }
+    std::string Path(const std::string& relative) const { return (dir.path() / "common" / relative).string(); }
+
+    TempDir dir;
+};
+
+// The log of a loaded test plug-in's calls, one line per call.
+inline std::string PlugInLog(const TPlugInItem& item) {
+    const auto get = reinterpret_cast<void (*)(char**)>(item.Export("TestLog"));
+    if (!get) return "<not loaded>";
+    char* text = nullptr;
+    get(&text);
+    std::string log = text ? text : "";
+    std::free(text);
+    return log;
+}
+
+inline void ResetPlugInLog(const TPlugInItem& item) {
+    if (const auto reset = reinterpret_cast<void (*)()>(item.Export("TestReset"))) reset();
+}
+
+inline int CountOf(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace kx::test
