@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <functional>
 #include <map>
@@ -63,8 +64,12 @@ void Relay(QObject* component, QEvent::Type type, std::function<void()> call) {
     relay->Handlers[type] = std::move(call);
 }
 
-// Connects one event; false when this class has no such event.
-bool Connect(QObject* c, std::string_view event, const std::function<void()>& call) {
+// Connects one event; false when this class has no such event. Focus
+// events run the handler from the event loop (deferred): a window being
+// destroyed moves the focus away from its controls, and its handler must
+// not run then (the posted call dies with the window).
+bool Connect(QObject* c, std::string_view event, const std::function<void()>& call,
+             const std::function<void()>& deferred) {
     if (SameTextAscii(event, "OnClick")) {
         if (auto* b = qobject_cast<QAbstractButton*>(c)) return QObject::connect(b, &QAbstractButton::clicked, c, call);
         if (auto* a = qobject_cast<QAction*>(c)) return QObject::connect(a, &QAction::triggered, c, call);
@@ -83,8 +88,8 @@ bool Connect(QObject* c, std::string_view event, const std::function<void()>& ca
     }
     if (!c->isWidgetType()) return false;
     if (SameTextAscii(event, "OnDblClick")) return Relay(c, QEvent::MouseButtonDblClick, call), true;
-    if (SameTextAscii(event, "OnEnter")) return Relay(c, QEvent::FocusIn, call), true;
-    if (SameTextAscii(event, "OnExit")) return Relay(c, QEvent::FocusOut, call), true;
+    if (SameTextAscii(event, "OnEnter")) return Relay(c, QEvent::FocusIn, deferred), true;
+    if (SameTextAscii(event, "OnExit")) return Relay(c, QEvent::FocusOut, deferred), true;
     return false;
 }
 
@@ -112,7 +117,8 @@ void BindEvents(QObject* root, QObject* component, TComponentNotes& notes) {
             else
                 handler.invoke(root, Qt::DirectConnection, Q_ARG(QObject*, sender));
         };
-        if (!Connect(component, p.Name, call)) {
+        const auto deferred = [root, call] { QTimer::singleShot(0, root, call); };
+        if (!Connect(component, p.Name, call, deferred)) {
             notes.push_back(who + ": event " + p.Name + " is not raised by " + state->ClassName + "; left unassigned");
             continue;
         }

@@ -164,6 +164,36 @@ TEST(ComponentWidgetsLoad, EventsBindToTheRootsMethodsAndLoadingRunsNone) {
     EXPECT_EQ(1, form.Root->Posted);
 }
 
+TEST(ComponentWidgetsLoad, FocusEventsRunFromTheEventLoopAndNotOnceTheWindowIsGone) {
+    const char* text = R"(object frmX: TForm
+  object edtA: TEdit
+    OnExit = RecalcComponents
+    OnEnter = CloseWindow
+  end
+  object edtB: TEdit
+    Top = 30
+  end
+end
+)";
+    {
+        LoadedForm form(text);
+        form.Show();
+        form.Root->activateWindow();
+        form.Find<QWidget>("edtA")->setFocus();
+        form.Find<QWidget>("edtB")->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(1, form.Root->Closed);
+        EXPECT_EQ(1, form.Root->Recalculated);
+    }
+    // Destroying a window with a bound control in focus runs no handler on it.
+    auto form = std::make_unique<LoadedForm>(text);
+    form->Show();
+    form->Root->activateWindow();
+    form->Find<QWidget>("edtA")->setFocus();
+    form.reset();
+    QApplication::processEvents();
+}
+
 TEST(ComponentWidgetsLoad, ValuesReachTheWidgets) {
     LoadedForm form(ReadFixture("order_form.txt"));
     EXPECT_EQ("Nová objednávka", FromQString(form.Find<QLineEdit>("edtName")->text()));
