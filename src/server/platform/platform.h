@@ -652,6 +652,11 @@ public:
     void ExecuteQueryTemplate(const TTemplateStorage& storage, std::string& dest, std::string& errorText,
                               const std::string& formData, const std::vector<std::string>& paramList,
                               const std::string& paramText);
+    // A universal view: the stored query template of params run with the
+    // values of the QUERY_PARAMS document input (blank: the defaults); the
+    // result document itself. "Template not found." without the template.
+    bool UniViewRequest(const std::string& params, const std::string& input, std::string& document,
+                        std::string& errorText);
     // The one asynchronous run of a session (older clients): the outcome
     // goes to the callbacks with the query id of the request that started it.
     using TQueryDoneCallback = std::function<void(TWSClientInstance* client, THKStreams& result, const std::string& queryId)>;
