@@ -1,5 +1,6 @@
 #include "server/runtime/commands/view_form_commands.h"
 
+#include <sstream>
 #include <string>
 
 #include "server/platform/platform.h"
@@ -16,8 +17,24 @@ bool UniViewRequest(TThrDMWorker& w) {
     });
 }
 
+bool PostObjectForm2(TThrDMWorker& w) {
+    return RunWorkerCommand(
+        w, "objectFormPosted2",
+        [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            std::ostringstream out;
+            if (!worker.Platform()->PostObjectForm(worker.ParamText(), RequestInput(worker), out, error)) return false;
+            result.Stream = std::move(out).str();
+            result.ReplyText = worker.ParamText();
+            return true;
+        },
+        "objectFormPostFailed");
+}
+
 }  // namespace
 
-void AddViewFormCommands(TWorkerCommandTable& table) { table.Add("uniViewRequest", UniViewRequest); }
+void AddViewFormCommands(TWorkerCommandTable& table) {
+    table.Add("uniViewRequest", UniViewRequest);
+    table.Add("postObjectForm2", PostObjectForm2);
+}
 
 }  // namespace kx
