@@ -101,11 +101,10 @@ TFormPost::TFormPost(TPlatform& p, int64_t solID, int64_t objectID, XmlNode root
     for (const XmlNode& entry : mapping.children()) {
         if (entry.attr("modified") != "1" || entry.attr("kind") == "sql" || !entry.attr("not-exists").empty()) continue;
         const std::string source = entry.attr("source");
-        const std::string field = source.substr(source.find('.') == std::string::npos ? source.size() : source.find('.') + 1);
         if (source == "OBJECT.NAME")
             entries_.push_back({entry, TEntryKind::Name, 0});
-        else if (source.starts_with("PROPERTY.") &&
-                 (field == "VALUE" || field == "DATA" || field == "DATA_TO" || field == "EXTENSION"))
+        else if (source == "PROPERTY.VALUE" || source == "PROPERTY.DATA" || source == "PROPERTY.DATA_TO" ||
+                 source == "PROPERTY.EXTENSION")
             entries_.push_back({entry, TEntryKind::Property, IdText(entry.attr("key_id"))});
         else if (source == "RELATION.TARGET")
             entries_.push_back({entry, TEntryKind::Relation, IdText(entry.attr("key_id"))});

@@ -67,11 +67,8 @@ std::string FillScriptVariables(std::string text, StringList sortedVariables) {
 TDbsScriptMsgResult RunDbsScriptMsg(TPlatform& platform, const std::string& params, const std::string& message) {
     TDbsScriptMsgResult result;
     StringList list = ParseParamsText(params);
-    std::string condition;
-    if (const int i = IndexOfParam(list, "condition"); i >= 0) {
-        condition = NameOf(list[i]).size() < list[i].size() ? list[i].substr(NameOf(list[i]).size() + 1) : "";
-        list.erase(list.begin() + i);
-    }
+    const std::string condition = ParamValue(list, "condition");
+    if (const int i = IndexOfParam(list, "condition"); i >= 0) list.erase(list.begin() + i);
     std::string variables;
     if (!platform.ExecuteDbsScript(JoinCommaQuoted(list), {}, true, variables, result.Error, ServerDbsScriptHooks()))
         return result;
