@@ -613,6 +613,39 @@ public:
                         int& count, std::ostream& out, std::string_view input);
     // ---- end of the session operations
 
+    // ---- Posted user forms (platform_post_form.cpp, form_post.h) of 4.x
+    // databases ("Unsupported database version" else). params: OBJECT_ID
+    // and SOL_ID. The user must be allowed to update the object and every
+    // value the post changes ("Access denied", nothing written); the post
+    // is one transaction unless one is open.
+    bool PostUserForm(const std::string& params, std::string_view input, std::string& errorText);
+    // The same; out gets the record version and a change record per value
+    // row or relation link written.
+    bool PostObjectForm(const std::string& params, std::string_view input, std::ostream& out, std::string& errorText);
+    // ---- end of the posted user forms
+
+    // ---- Database setup scripts (platform_dbs_script.cpp). The runner's
+    // duties that belong to the server: the task log and the mail of MAIL_TO.
+    struct TDbsScriptMail {
+        std::string Recipients, Subject, Body;
+    };
+    struct TDbsScriptHooks {
+        // The task log: a line per step, commit, rollback and error.
+        std::function<void(const std::string& line)> Status;
+        // Sends a MAIL_TO step's mail; a non-empty answer ends the run with
+        // it. Without a sender the run ends as if SMTP were not set.
+        std::function<std::string(const TDbsScriptMail& mail)> Mail;
+    };
+    // Runs the script text, or when it is blank the stored DBSETUP template
+    // the reference names (extension=dbs unless it names one), in the open
+    // transaction or one of its own. resultText: with returnVariables the
+    // script's variables as a parameter text, else the reference's done
+    // value with the variables filled in. A template whose db_ver/db_ver_to
+    // excludes this database is refused.
+    bool ExecuteDbsScript(const std::string& reference, const std::string& script, bool returnVariables,
+                          std::string& resultText, std::string& errorText, const TDbsScriptHooks& hooks = {});
+    // ---- end of the database setup scripts
+
     // ---- Query template runs (platform_queries.cpp). The template comes by
     // the request's location, extension (default qry), user and SOL_ID.
     // Self-contained runs: 0 failed, 1 the result container written into
@@ -630,6 +663,11 @@ public:
     void ExecuteQueryTemplate(const TTemplateStorage& storage, std::string& dest, std::string& errorText,
                               const std::string& formData, const std::vector<std::string>& paramList,
                               const std::string& paramText);
+    // A universal view: the stored query template of params run with the
+    // values of the QUERY_PARAMS document input (blank: the defaults); the
+    // result document itself. "Template not found." without the template.
+    bool UniViewRequest(const std::string& params, const std::string& input, std::string& document,
+                        std::string& errorText);
     // The one asynchronous run of a session (older clients): the outcome
     // goes to the callbacks with the query id of the request that started it.
     using TQueryDoneCallback = std::function<void(TWSClientInstance* client, THKStreams& result, const std::string& queryId)>;

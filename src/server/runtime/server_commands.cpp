@@ -76,6 +76,8 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddSecurityCommands(routes);
     AddRecordInfoCommands(routes);
     AddStoreCardCommands(routes);
+    AddDbsScriptCommands(routes);
+    AddPostFormCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {
