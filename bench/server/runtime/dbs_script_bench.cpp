@@ -2,53 +2,25 @@
 // value) through executeDbsScript on the real KxSrv4 over loopback, next to
 // the same 100 statements sent as sqlExec lines inside one transaction of
 // the session (startTransaction ... commitTransaction), in the same run.
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "support/direct_db.h"
-#include "support/line_client.h"
-#include "support/protocol_exchange.h"
-#include "support/schema_db.h"
-#include "support/server_process.h"
+#include "bench_server.h"
 
 namespace {
 
 using kx::test::TLineClient;
-using kx::test::TServerProcess;
 
 constexpr int kSteps = 100;
 
-kx::test::TServerProcess& Server() {
-    static std::unique_ptr<TServerProcess> server = [] {
-        auto s = std::make_unique<TServerProcess>();
-        const std::string db = kx::test::CreateSchemaDatabase(s->Root());
-        kx::test::DirectOn(db, [](kx::TPlatform& p) {
-            kx::ExecCount(p, "CREATE TABLE B_ROWS (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER, TXT VARCHAR(40))");
-        });
-        kx::test::DirectOn(db, [](kx::TPlatform& p) {
-            for (int i = 1; i <= kSteps; ++i)
-                kx::ExecCount(p, "INSERT INTO B_ROWS (ID, N) VALUES (" + std::to_string(i) + ", 0)");
-        });
-        kx::test::ListServerDatabase(*s, "bench", db, "masterkey");
-        if (!s->Start()) std::abort();
-        return s;
-    }();
-    return *server;
+void CreateTable(kx::TPlatform& p) {
+    kx::ExecCount(p, "CREATE TABLE B_ROWS (ID INTEGER NOT NULL PRIMARY KEY, N INTEGER, TXT VARCHAR(40))");
 }
 
-TLineClient& Client() {
-    static std::unique_ptr<TLineClient> client = [] {
-        auto c = std::make_unique<TLineClient>();
-        if (!c->Connect(Server().Port()) || !c->ReadLine()) std::abort();
-        if (kx::test::Ask(*c, "login database=bench,username=SYSDBA,password=masterkey").rfind("logged", 0) != 0)
-            std::abort();
-        return c;
-    }();
-    return *client;
+void FillTable(kx::TPlatform& p) {
+    for (int i = 1; i <= kSteps; ++i) kx::ExecCount(p, "INSERT INTO B_ROWS (ID, N) VALUES (" + std::to_string(i) + ", 0)");
 }
+
+TLineClient& Client() { return kx::bench::Client({CreateTable, FillTable}); }
 
 std::string Statement(int i) {
     return "update B_ROWS set N = N + 1, TXT = 'row " + std::to_string(i) + "' where ID = " + std::to_string(i);
