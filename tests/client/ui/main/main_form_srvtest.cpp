@@ -55,10 +55,11 @@ protected:
     }
 
     // The main window shown, with its connections window over Connections.xml.
-    std::unique_ptr<TfrmMain> MakeMain(const std::string& databases) {
+    // Both databases of the server are listed (else the server's list offers the other one).
+    std::unique_ptr<TfrmMain> MakeMain(const std::string& databases, const std::string& more = DatabaseXml("B", false)) {
         test::WriteFile(roots.user() / "Bin/Connections.xml",
                         "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"localhost\" "
-                        "port=\"" + std::to_string(server.Port()) + "\">" + databases + "</CONNECTION>" + extraServers +
+                        "port=\"" + std::to_string(server.Port()) + "\">" + databases + more + "</CONNECTION>" + extraServers +
                         "</CONNECTIONS>");
         auto main = std::make_unique<TfrmMain>();
         main->MessageBox = [this](const std::string& text, const std::string&, int) {
@@ -88,7 +89,7 @@ protected:
 };
 
 TEST_F(MainFormServer, LoginDatabaseUnderOneConnection) {
-    auto main = MakeMain(DatabaseXml("A", true) + DatabaseXml("B", true));
+    auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
     KartexConf().OneConnection = true;
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
     TConnectionRec* a = Db(*main, "A");
@@ -174,7 +175,7 @@ TEST_F(MainFormServer, ACommonDatabaseClosesWaitingWindowsButHomePagesReportsAnd
 }
 
 TEST_F(MainFormServer, ADesktopLogsItsDatabaseIn) {
-    auto main = MakeMain(DatabaseXml("A", true) + DatabaseXml("B", true));
+    auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
     const std::string file = ClientFolders().DesktopsFolder + "Db.dsk";
     test::WriteFile(file, "[Kartex4.VisibleForms]\r\n[Special.LoginDatabases]\r\n0=localhost:" + Port() + "/B\r\n");
     main->DesktopManager()->SetFileName(file);
