@@ -4,6 +4,7 @@
 
 #include "client/core/kartex_conf.h"
 #include "common/files/ini_file.h"
+#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -74,6 +75,25 @@ TEST(KartexConf, WriteOrderAndRoundTrip) {
     EXPECT_EQ(back.DateFormat, "d.m.yyyy");
     EXPECT_EQ(back.WColor_Themes, conf.WColor_Themes);
     EXPECT_NEAR(back.TS_ActEnd, 17.0 / 24, 1e-9);
+}
+
+// The whole file the closing writes from the start values, against the
+// golden copy (keys in the client's order).
+TEST(KartexConf, WrittenFileMatchesTheGoldenFile) {
+    TKartexConf conf;
+    conf.DateFormat = "d.m.yyyy";
+    conf.DefaultOpenDir = conf.DefaultSaveDir = "/var/lib/kx/Updates/";
+    TSetupWindowKeys window;
+    window.RtmStyle = 1;
+    window.ScrWidth = 1280;
+    window.Language = "czech.xml";
+    window.HasConnections = true;
+    TIniDocument ini;
+    ini.SetCrLf(true);
+    WriteSetupOptions(ini, conf, window);
+    const std::string golden = std::string(KX_SOURCE_DIR) + "/tests/client/core/setup_files/product_ini_written.ini";
+    if (std::getenv("KX_WRITE_GOLDEN")) test::WriteFile(golden, ini.ToText());
+    EXPECT_EQ(ini.ToText(), test::ReadFile(golden));
 }
 
 }  // namespace

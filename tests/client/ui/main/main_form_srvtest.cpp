@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QComboBox>
 #include <QMenu>
 #include <QTimer>
 
+#include <filesystem>
+
 #include "client/core/connection_data.h"
 #include "client/core/kartex_conf.h"
+#include "client/core/open_databases.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/password_form.h"
 #include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 #include "support/schema_db.h"
@@ -183,6 +189,70 @@ TEST_F(MainFormServer, ADesktopLogsItsDatabaseIn) {
     EXPECT_EQ(Db(*main, "B")->LoginState, lsLoggedIn) << ::testing::PrintToString(boxes);
     EXPECT_EQ(main->LoginDatabases, std::vector<std::string>{"0=localhost:" + Port() + "/B"});
     EXPECT_FALSE(main->Connections()->Manager().LoginBusy);
+}
+
+TEST_F(MainFormServer, WithoutAStoredPasswordTheLoginDialogAsks) {
+    auto main = MakeMain(DatabaseXml("A", false));
+    bool asked = false;
+    test::OnModal([&](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "frmLogin");
+        asked = true;
+        dialog->findChild<QLineEdit*>("edUserName")->setText("SYSDBA");
+        dialog->findChild<QLineEdit*>("edPassword")->setText("masterkey");
+        dialog->findChild<QPushButton*>("btnOK")->click();
+    });
+    EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(asked);
+}
+
+TEST_F(MainFormServer, WithOneConnectionOnlyTheFirstStartDatabaseConnects) {
+    auto main = MakeMain("<DATABASE alias=\"A\" name=\"A\" loginonstart=\"1\" user_name=\"SYSDBA\" password=\"" +
+                             ScrambleText("masterkey") + "\"/>",
+                         "<DATABASE alias=\"B\" name=\"B\" loginonstart=\"1\" user_name=\"SYSDBA\" password=\"" +
+                             ScrambleText("masterkey") + "\"/>");
+    KartexConf().OneConnection = true;
+    main->ConnectStartDatabases();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState == lsLoggedIn; }, 15000));
+    EXPECT_EQ(Db(*main, "B")->LoginState, lsNotLoggedIn);
+    EXPECT_EQ(main->Connections()->CurrentConnection, Db(*main, "A"));
+}
+
+TEST_F(MainFormServer, HiddenWindowsAreSkippedInADesktopAndRefusedAlone) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    main->FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) {
+        return new TWaiting(owner, "TfrmProperties");
+    });
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    // A user of the users' group whom the list hides the properties window.
+    session->DbInfo.SecurityLevel = 1;
+    session->DbInfo.SecHideList = {"Sec.Hide.TfrmProperties=1"};
+    main->FillSecHideTable(*session);
+    const std::string file = ClientFolders().DesktopsFolder + "Hidden.dsk";
+    test::WriteFile(file, "[Kartex4.VisibleForms]\r\nTfrmProperties.1=1\r\n");
+    main->DesktopManager()->SetFileName(file);
+    boxes.clear();
+    main->DesktopManager()->Load();
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(main->DesktopManager()->Load("TfrmProperties"), nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(session->SecHideItems[12].Caption), std::string::npos) << boxes[0];
+    for (QObject* child : main->children())
+        if (auto* w = dynamic_cast<TWaiting*>(child)) EXPECT_NE(w->ClassName(), "TfrmProperties");
+    EXPECT_TRUE(main->CheckSecHide(Db(*main, "A"), 12, false));
+    EXPECT_FALSE(main->CheckSecHide(Db(*main, "A"), 10, false));
+    EXPECT_FALSE(main->CheckSecHide(nullptr, 12, false));
+}
+
+TEST_F(MainFormServer, ClosingRunsOnceAndLogsOut) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
+    EXPECT_TRUE(main->DoClosing());
+    EXPECT_FALSE(main->DoClosing());
+    EXPECT_TRUE(std::filesystem::exists(ClientFolders().DesktopsFolder + "_Last_.dsk"));
+    const std::string conns = test::ReadFile(ClientFolders().DesktopsFolder + "conns.ini");
+    EXPECT_NE(conns.find("ALIAS=A"), std::string::npos) << conns;
 }
 
 }  // namespace
