@@ -6,6 +6,8 @@
 #include "client/core/connection_data.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/open_databases.h"
+#include "client/core/solution_versions.h"
+#include "common/files/version_info.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
 #include <QComboBox>
@@ -174,6 +176,10 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
         return;
     }
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
+    if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
+        for (const std::string& warning :
+             RequiredVersionWarnings(*session->Solutions, ProgramVersionInfo().GetFileVersion()))
+            AddServerError(warning);
 }
 
 void TfrmMain::SessionThemesLoad(TKartexOpenDatabase& session, bool begin, bool noNewThemes) {

@@ -133,6 +133,9 @@ TEST_F(MainFormServer, WaitingWindowsGetTheConnectionOnePerTickThenTheHomePage) 
         windows.push_back(new TWaiting(main.get(), "TfrmObjects4"));
         windows.back()->show();
     }
+    // A window that is no client window cannot take a connection: reported, skipped.
+    auto* plain = new QWidget(main.get(), Qt::Window);
+    plain->show();
     std::vector<int> connectedAtHomePage;
     QWidget* homePage = nullptr;
     main->Hooks.ShowHomePage = [&](TConnectionRec& c, bool) {
@@ -152,6 +155,9 @@ TEST_F(MainFormServer, WaitingWindowsGetTheConnectionOnePerTickThenTheHomePage) 
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
     ASSERT_TRUE(WaitUntil([&] { return homePage != nullptr; }, 15000));
     EXPECT_EQ(connectedAtHomePage, std::vector<int>{3});
+    ASSERT_NE(main->ErrorsList(), nullptr);
+    ASSERT_EQ(main->ErrorsList()->Rows().Count(), 1u);
+    EXPECT_EQ(main->ErrorsList()->Rows().Row(0).Message, "AssignConnectionToWindows: unknown form type QWidget");
     // Each tick hands out at most one more.
     for (size_t i = 1; i < perTick.size(); ++i) EXPECT_LE(perTick[i] - perTick[i - 1], 1);
 }
