@@ -179,6 +179,7 @@ private:
     QWidget* CreateForm(const std::string& className);
     void ReportException(const std::string& text, const std::exception& e);
     TKartexOpenDatabase* SessionOf(TConnectionRec* connection, bool onlyActive = true) const;
+    void StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec& connection);
     std::vector<TConnectionRec*> OtherConnections(const TConnectionRec* target) const;
     void FillDatabaseMenu(QMenu* menu, bool onlyLoggedIn, const std::function<void(TConnectionRec*)>& click);
 

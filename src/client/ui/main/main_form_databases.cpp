@@ -7,6 +7,7 @@
 #include "client/core/kartex_conf.h"
 #include "client/core/open_databases.h"
 #include "client/core/solution_versions.h"
+#include "client/core/user_record_lists.h"
 #include "common/files/version_info.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
@@ -48,6 +49,8 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             };
             FillSecHideTable(*session);
             session->RemindersShow = KartexConf().RemindersShow;
+            StartSessionRequests(*session, connection);
+            LoadObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
         }
         openDatabases_->LastServer = connection.Server.str();
         openDatabases_->LastPort = connection.Port.str();
@@ -58,6 +61,32 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
         TimerDBOpened.start();
     }
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(SessionOf(&connection));
+}
+
+// The first requests of a new login: a common database only reads its
+// views; others their user information, then solutions (4.x) or themes (3.x)
+// and the icon library.
+void TfrmMain::StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec& connection) {
+    const bool reminders = KartexConf().RemindersShow == 0 || KartexConf().RemindersShow == 1;
+    const auto startViews = [&] {
+        session.TimerViewsTag = 0;
+        session.TimerViews.start();
+    };
+    if (connection.IsCommon) {
+        startViews();
+        if (reminders) session.TimerReminders.start(); else session.TimerReminders.stop();
+        return;
+    }
+    session.LoadDBInfo();
+    if (session.Generation() == 4) {
+        session.LoadSolutionList();
+        session.LoadIcons();
+        if (reminders) session.TimerReminders.start(); else session.TimerReminders.stop();
+    } else {
+        session.LoadThemes();
+        session.LoadIcons();
+        startViews();
+    }
 }
 
 // One waiting window gets the connection per tick; the home page (or the
@@ -159,6 +188,8 @@ void TfrmMain::AssignNilConnectionToWindows(TConnectionRec* connection) {
 }
 
 void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
+    if (TKartexOpenDatabase* session = SessionOf(&connection, false); session && session->ValueFlags.size())
+        SaveObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
     if (Stopping()) return;
     try {
         AssignNilConnectionToWindows(&connection);

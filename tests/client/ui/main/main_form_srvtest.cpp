@@ -100,6 +100,11 @@ TEST_F(MainFormServer, LoginDatabaseUnderOneConnection) {
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
     TConnectionRec* a = Db(*main, "A");
     EXPECT_EQ(a->LoginState, lsLoggedIn);
+    // The session of the login asks for its user information and solutions.
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(a, true);
+    ASSERT_NE(session, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3 && session->Solutions->FilledFromServer(); },
+                          15000));
     // Logged in already: 1 at once.
     EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
     // Unknown database: 0, and A stays.
@@ -231,7 +236,9 @@ TEST_F(MainFormServer, HiddenWindowsAreSkippedInADesktopAndRefusedAlone) {
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
     TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
     ASSERT_NE(session, nullptr);
-    // A user of the users' group whom the list hides the properties window.
+    // Once the login's own user information is in: a user of the users' group
+    // whom the list hides the properties window.
+    ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
     session->DbInfo.SecurityLevel = 1;
     session->DbInfo.SecHideList = {"Sec.Hide.TfrmProperties=1"};
     main->FillSecHideTable(*session);
