@@ -307,7 +307,11 @@ void TfrmMain::ConnectDesktopDatabases() {
                                               other->LoginState != lsLoggedIn && other->LoginState != lsLoggingOut);
             },
             LoginWaitMs);
-        if (!closed || !manager.LoginBusy) return;
+        if (!manager.LoginBusy || Stopping()) return;
+        if (!closed) {
+            Warning("Databáze " + other->Alias.str() + " je aktivní, nelze ji odpojit.");
+            return;
+        }
     }
     if (target->LoginState == lsLoggedIn || IsConnectedRec(target)) return;
     if (frame->ConnectDatabase(*target) == 1) return;

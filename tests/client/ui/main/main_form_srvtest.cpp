@@ -268,5 +268,32 @@ TEST_F(MainFormServer, ClosingRunsOnceAndLogsOut) {
     EXPECT_NE(conns.find("ALIAS=A"), std::string::npos) << conns;
 }
 
+TEST_F(MainFormServer, ADesktopWaitsForALogoutOnlyAsLongAsForALogin) {
+    test::ScriptedPeer peer("KxSrv4");
+    extraServers = "<CONNECTION server=\"localhost\" port=\"" + peer.PortText() + "\">" + DatabaseXml("X", true) +
+                   "</CONNECTION>";
+    auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
+    main->LoginWaitMs = 1000;
+    // X's peer logs X in and never answers again (its logout neither).
+    TConnectionRec& x = *Db(*main, "X", peer.PortText());
+    main->Connections()->ConnectDatabase(x);
+    ASSERT_TRUE(peer.WaitForClient());
+    ASSERT_EQ(peer.NextLine(), "setGui active");
+    peer.SendLine("gui active");
+    ASSERT_EQ(peer.NextLine(), "getDBList");
+    const std::string list = "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION><DATABASE alias=\"X\"/></CONNECTION></CONNECTIONS>";
+    peer.Send("stream " + std::to_string(list.size()) + "\r\n" + list);
+    ASSERT_TRUE(peer.NextLine());
+    peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
+    ASSERT_TRUE(WaitUntil([&] { return x.LoginState == lsLoggedIn; }));
+    const std::string file = ClientFolders().DesktopsFolder + "Db.dsk";
+    test::WriteFile(file, "[Kartex4.VisibleForms]\r\n[Special.LoginDatabases]\r\n0=localhost:" + Port() + "/B\r\n");
+    main->DesktopManager()->SetFileName(file);
+    main->ConnectDesktopDatabases();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Databáze X je aktivní, nelze ji odpojit."});
+    EXPECT_NE(Db(*main, "B")->LoginState, lsLoggedIn);
+    EXPECT_FALSE(main->Connections()->Manager().LoginBusy);
+}
+
 }  // namespace
 }  // namespace kx
