@@ -61,11 +61,13 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     TimerDskAfterLoad.setInterval(100);
     TimerDBOpened.setInterval(250);
     TimerPM.setInterval(250);
+    TimerThemesFilter.setInterval(50);
     connect(&TimerWait, &QTimer::timeout, this, [this] { TimerWaitTimer(); });
     connect(&TimerMsg, &QTimer::timeout, this, [this] { TimerMsgTimer(); });
     connect(&TimerStartDsk, &QTimer::timeout, this, [this] { TimerStartDskTimer(); });
     connect(&TimerDskAfterLoad, &QTimer::timeout, this, [this] { TimerDskAfterLoad.stop(); });
     connect(&TimerDBOpened, &QTimer::timeout, this, [this] { TimerDBOpenedTimer(); });
+    connect(&TimerThemesFilter, &QTimer::timeout, this, [this] { AfterThemeFilterChange(TimerThemesFilter.Database); });
     FormCreate();
 }
 
@@ -313,7 +315,8 @@ bool TfrmMain::DoClosing() {
         step = "SaveDsk ..";
         SaveLastConnection();
         desktopManager_->SaveDesktopAs(kLastDesktop, true);
-        for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM})
+        for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
+                              static_cast<QTimer*>(&TimerThemesFilter)})
             timer->stop();
         step = "AssignNilConnectionToWindows ..";
         AssignNilConnectionToWindows(nullptr);

@@ -22,6 +22,7 @@
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/qvc_form.h"
+#include "common/ui/timer_theme.h"
 
 class QLabel;
 class QMenu;
@@ -113,6 +114,9 @@ public:
     void AddServerError(const std::string& text);
     void iAfterSolutionChange(TKartexOpenDatabase* session);
     void SessionThemesLoad(TKartexOpenDatabase& session, bool begin, bool noNewThemes);
+    // Applies a changed theme filter: the windows of the connection reload.
+    void AfterThemeFilterChange(TKartexOpenDatabase* sender);
+    TTimerTheme TimerThemesFilter;
     TConnectionRec* GetActiveConnection() const;
 
     // --- Login ---
@@ -206,6 +210,7 @@ private:
     QStatusBar* statusBar_ = nullptr;
     std::vector<QLabel*> statusPanels_;
     QElapsedTimer clock_;
+    TConnectionRec* pendingThemeConnection_ = nullptr;
 };
 
 // Connected socket of a record (none: false).

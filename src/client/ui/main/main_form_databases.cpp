@@ -214,9 +214,50 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
 }
 
 void TfrmMain::SessionThemesLoad(TKartexOpenDatabase& session, bool begin, bool noNewThemes) {
-    if (begin || noNewThemes || (session.LoadFlags & (slThemeDeletions | 64))) return;
-    if (!desktopManager_->FileName().empty())
+    if (begin || noNewThemes) return;
+    if (!(session.LoadFlags & (slThemeDeletions | 64)) && !desktopManager_->FileName().empty())
         LoadThemeFilters(&session, TIniDocument::Load(desktopManager_->FileName()));
+    if (session.LoadFlags & slClearingThemes || Destroying()) return;
+    TimerThemesFilter.Database = &session;
+    pendingThemeConnection_ = session.Connection;
+    TimerThemesFilter.start();
+}
+
+// The windows of the connection reload one after the other; a busy or
+// logged-out connection waits for a later tick.
+void TfrmMain::AfterThemeFilterChange(TKartexOpenDatabase* sender) {
+    if (TimerThemesFilter.Running) return;
+    TimerThemesFilter.Running = true;
+    struct TDone {
+        TTimerTheme& timer;
+        ~TDone() { timer.Running = false; }
+    } done{TimerThemesFilter};
+    TimerThemesFilter.stop();
+    TConnectionRec* c = pendingThemeConnection_;
+    pendingThemeConnection_ = nullptr;
+    if (!c && sender && openDatabases_->FindSession(sender)) c = sender->Connection;
+    if (!c && frmConns_) c = Connections()->CurrentConnection;
+    if (c && !SessionOf(c, false)) c = nullptr;
+    if (!c) return;
+    const auto wait = [&] {
+        pendingThemeConnection_ = c;
+        TimerThemesFilter.start();
+    };
+    if (!c->Socket || ConnectionBusy(c->Socket.get()) || !LoggedInRec(c)) {
+        if (c->Socket) wait();
+        return;
+    }
+    for (TQVC_Form* form : ChildForms()) {
+        if (Stopping() || TimerThemesFilter.isActive() || !SessionOf(c, false)) return;
+        if (!LoggedInRec(c) || ConnectionBusy(c->Socket.get())) return wait();
+        if (form->GetConnection() != c) continue;
+        try {
+            form->RefreshData();
+        } catch (const std::exception& e) {
+            ExceptionBox(form->ClassName(), e.what());
+            return;
+        }
+    }
 }
 
 void TfrmMain::ServerMessage(TConnectionRec& connection, const std::string& text, int severity,

@@ -41,7 +41,9 @@ public:
     int GetOpenSecurityLevel() const override { return 0; }
     int GetEditSecurityLevel() const override { return 0; }
     bool CanUseConnection(const TConnectionRec*, const TKartexOpenDatabase*) const override { return true; }
+    void RefreshData() override { ++Refreshed; }
     std::string name_;
+    int Refreshed = 0;
 };
 
 std::string DatabaseXml(const std::string& alias, bool stored) {
@@ -293,6 +295,24 @@ TEST_F(MainFormServer, ADesktopWaitsForALogoutOnlyAsLongAsForALogin) {
     EXPECT_EQ(boxes, std::vector<std::string>{"Databáze X je aktivní, nelze ji odpojit."});
     EXPECT_NE(Db(*main, "B")->LoginState, lsLoggedIn);
     EXPECT_FALSE(main->Connections()->Manager().LoginBusy);
+}
+
+TEST_F(MainFormServer, AChangedThemeFilterReloadsTheWindowsOfItsDatabase) {
+    auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
+    KartexConf().OneConnection = false;
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "B", false), lrLoggedIn);
+    KartexConf().OneConnection = true;
+    auto* onA = new TWaiting(main.get(), "TfrmObjects4");
+    auto* onB = new TWaiting(main.get(), "TfrmObjects4");
+    onA->SetConnection(Db(*main, "A"));
+    onB->SetConnection(Db(*main, "B"));
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !ConnectionBusy(Db(*main, "A")->Socket.get()); }, 15000));
+    main->SessionThemesLoad(*session, false, false);
+    ASSERT_TRUE(WaitUntil([&] { return onA->Refreshed == 1; }, 15000));
+    EXPECT_EQ(onB->Refreshed, 0);
 }
 
 }  // namespace
