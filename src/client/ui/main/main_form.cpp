@@ -1,5 +1,6 @@
 #include "client/ui/main/main_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -97,6 +98,10 @@ void TfrmMain::FormCreate() {
     pumOpenDB_ = miDatabases->addMenu(Q(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
+    QMenu* miView = menuBar_->addMenu(Q(LangConst("MI_VIEW", "Zobrazit")));
+    mi_RTM_Style = miView->addAction(QString());
+    mi_RTM_Style->setObjectName("mi_RTM_Style");
+    connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
@@ -130,9 +135,17 @@ void TfrmMain::FormCreate() {
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
     openDatabases_->DesktopFolder = ClientFolders().DesktopsFolder;
     SetOpenDatabases(openDatabases_.get());
+    // Sessions come and go, change solution or read their extended information.
+    const auto solutionChanged = [this](void* s) { iAfterSolutionChange(static_cast<TKartexOpenDatabase*>(s)); };
+    for (const char* event : {"AfterSolutionChange", "AfterChange", "BeforeDelete"})
+        openDatabases_->Notifier.AddListener(this, "TfrmMain", solutionChanged, event);
     openDatabases_->Notifier.AddListener(
-        this, "TfrmMain", [this](void* s) { iAfterSolutionChange(static_cast<TKartexOpenDatabase*>(s)); },
-        "AfterSolutionChange");
+        this, "TfrmMain",
+        [this](void* s) {
+            auto* session = static_cast<TKartexOpenDatabase*>(s);
+            if (Hooks.ExtendedInfoLoaded && openDatabases_->FindSession(session)) Hooks.ExtendedInfoLoaded(session);
+        },
+        "AfterLoadExInfo");
     LoadLastConnection();
 
     LoadUserObjectPreviews(UserObjectPreviews(), UserFile("_Previews_.ini"));
@@ -255,7 +268,8 @@ void TfrmMain::ConnectStartDatabases() {
 
 void TfrmMain::ApplyInterfaceStyle(int style) {
     InterfaceStyle = static_cast<uint8_t>(style);
-    setProperty("interfaceStyle", style);
+    // The menu item names the style it switches to.
+    mi_RTM_Style->setText(style == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
     update();
 }
 

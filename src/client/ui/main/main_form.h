@@ -24,6 +24,7 @@
 #include "client/ui/qvc_form.h"
 #include "common/ui/timer_theme.h"
 
+class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -135,6 +136,7 @@ public:
     // The client windows the main window owns (the MDI children), oldest first.
     std::vector<TQVC_Form*> ChildForms() const;
     QMenu* OpenDatabaseMenu() const { return pumOpenDB_; }
+    QAction* mi_RTM_Style = nullptr;
     QMenu* SourceDatabaseMenu() const { return pumChooseSrcDB_; }
     std::string StatusText(int panel) const;
     void UpdateStatusBar(int kind, const std::string& text);

@@ -28,6 +28,8 @@ struct TMainFormHooks {
     // The window list, the solutions menu and the crossroad follow a change of
     // the open databases.
     std::function<void(TKartexOpenDatabase* session)> SolutionChanged;
+    // The session's extended information has been read (the action panels fill from it).
+    std::function<void(TKartexOpenDatabase* session)> ExtendedInfoLoaded;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
 };

@@ -3,6 +3,7 @@
 // read after the first show.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -139,6 +140,7 @@ TEST_F(MainFormTest, InterfaceStyleAndOneConnectionFromProductIni) {
         main->ApplyInterfaceStyle(c.Before);
         main->ReadSetup();
         EXPECT_EQ(InterfaceStyle, c.After) << c.Stored;
+        EXPECT_EQ(main->mi_RTM_Style->text().toStdString(), c.After == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
         EXPECT_TRUE(KartexConf().OneConnection);
     }
     InterfaceStyle = 0;
