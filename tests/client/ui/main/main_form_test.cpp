@@ -175,5 +175,16 @@ TEST_F(MainFormTest, CommonCodeLoadsOnlyFromTrustedFiles) {
     EXPECT_NE(boxes[0].find(plugins + "bad.so: writable by other users"), std::string::npos) << boxes[0];
 }
 
+TEST_F(MainFormTest, AStartLeavesTheUsersProductIniAlone) {
+    const std::string user = GetProductIniFileName();
+    test::WriteFile(roots.common() / "Bin/Product.ini", "[Misc]\r\nMarker=common\r\n");
+    test::WriteFile(user, "[Misc]\r\nMarker=user\r\n");
+    auto main = MakeMain();
+    main->FormShow();
+    main->TimerWait.stop();
+    main->ReadSetup();
+    EXPECT_EQ(test::ReadFile(user), "[Misc]\r\nMarker=user\r\n");
+}
+
 }  // namespace
 }  // namespace kx
