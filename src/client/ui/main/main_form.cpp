@@ -20,6 +20,7 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
+#include "client/ui/connections/input_line_dialog.h"
 #include <QComboBox>
 #include <QMenu>
 
@@ -102,6 +103,14 @@ void TfrmMain::FormCreate() {
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
+    acSaveDesktop = miView->addAction(Q(LangConst("AC_SAVEDESKTOP", "Uložit plochu jako...")));
+    acSaveDesktop->setObjectName("acSaveDesktop");
+    connect(acSaveDesktop, &QAction::triggered, this, [this] {
+        std::string name = desktopManager_->DesktopName();
+        if (InputLineDialog(acSaveDesktop->text().toStdString(), LangConst("IND_SAVEDESKTOPDESCR", "Název plochy:"),
+                            name, {}, this))
+            SaveDesktopAs(name);
+    });
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);

@@ -137,6 +137,7 @@ public:
     std::vector<TQVC_Form*> ChildForms() const;
     QMenu* OpenDatabaseMenu() const { return pumOpenDB_; }
     QAction* mi_RTM_Style = nullptr;
+    QAction* acSaveDesktop = nullptr;
     QMenu* SourceDatabaseMenu() const { return pumChooseSrcDB_; }
     std::string StatusText(int panel) const;
     void UpdateStatusBar(int kind, const std::string& text);

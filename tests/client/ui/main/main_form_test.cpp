@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include "client/core/kartex_conf.h"
 #include "client/ui/desktop_manager.h"
@@ -14,6 +16,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +105,16 @@ TEST_F(MainFormTest, ADesktopSavedUnderATypedNameStaysInTheFolder) {
     EXPECT_TRUE(std::filesystem::exists(folder + "..up.dsk"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path().parent_path() / "up.dsk"));
     EXPECT_EQ(main->DesktopManager()->DesktopName(), "..up");
+
+    // The action asks for the name in the one-line dialog.
+    test::OnModal([](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "frmInputLine");
+        dialog->findChild<QLineEdit*>("edInput")->setText("c:d");
+        dialog->findChild<QPushButton*>("btnOK")->click();
+    });
+    main->acSaveDesktop->trigger();
+    EXPECT_TRUE(std::filesystem::exists(folder + "cd.dsk"));
+    EXPECT_EQ(main->DesktopManager()->DesktopName(), "cd");
 }
 
 TEST_F(MainFormTest, StartDesktopOfTheCommandLine) {
