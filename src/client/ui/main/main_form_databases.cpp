@@ -94,7 +94,8 @@ void TfrmMain::StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec
 void TfrmMain::TimerDBOpenedTimer() {
     TimerDBOpened.stop();
     TfrmConnections* frame = Connections();
-    if (frame && frame->Manager().LoginBusy) {
+    // A pending theme-filter pass or a login procedure goes first.
+    if ((TimerThemesFilter.isActive() && !TimerThemesFilter.Running) || (frame && frame->Manager().LoginBusy)) {
         TimerDBOpened.start();
         return;
     }
