@@ -112,7 +112,10 @@ QWidget* TfrmMain::CreateForm(const std::string& className) {
         return single;
     }
     QWidget* form = entry->Create(this, detail);
-    if (form && form->parent() != this) form->setParent(this, Qt::Window);
+    if (!form) return nullptr;
+    if (form->parent() != this) form->setParent(this, Qt::Window);
+    if (name == "TfrmPlugInMDI") form->setProperty("ExecutedBy", QString::fromStdString(detail));
+    if (name == "TfrmView_Tree") form->setProperty("desktopSection", QString::fromStdString(className));
     return form;
 }
 
@@ -173,6 +176,17 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
 }
 
 void TfrmMain::DskGetFormSaveSection(QWidget* form, std::string& section) {
+    const std::string name = ClassNameOf(form);
+    if (name == "TfrmPlugInMDI") {
+        section = name + form->property("ExecutedBy").toString().toStdString();
+        return;
+    }
+    if (name == "TfrmHomePage") {
+        const auto* base = qobject_cast<const TQVC_Form*>(form);
+        section = name + "." + ConnectionFileName(base ? base->GetConnection() : nullptr);
+        return;
+    }
+    // A view names its kind and identifiers ("_VIEW_TREE.A.B.C").
     const QVariant own = form->property("desktopSection");
     if (own.isValid()) {
         section = own.toString().toStdString();

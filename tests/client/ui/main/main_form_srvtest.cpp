@@ -162,6 +162,9 @@ TEST_F(MainFormServer, WaitingWindowsGetTheConnectionOnePerTickThenTheHomePage) 
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
     ASSERT_TRUE(WaitUntil([&] { return homePage != nullptr; }, 15000));
     EXPECT_EQ(connectedAtHomePage, std::vector<int>{3});
+    std::string section;
+    main->DskGetFormSaveSection(homePage, section);
+    EXPECT_EQ(section, "TfrmHomePage." + ConnectionFileName(Db(*main, "A")));
     ASSERT_NE(main->ErrorsList(), nullptr);
     ASSERT_EQ(main->ErrorsList()->Rows().Count(), 1u);
     EXPECT_EQ(main->ErrorsList()->Rows().Row(0).Message, "AssignConnectionToWindows: unknown form type QWidget");

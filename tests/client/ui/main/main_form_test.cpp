@@ -87,6 +87,10 @@ TEST_F(MainFormTest, DesktopNamesMakeWindowsOrReportUnknownClasses) {
             EXPECT_EQ(standIn->ClassName(), c.Class);
             EXPECT_EQ(standIn->Detail, c.Detail);
             EXPECT_EQ(standIn->parent(), main.get());
+            // The desktop stores the window under the name it came from.
+            std::string section = standIn->ClassName();
+            main->DskGetFormSaveSection(standIn, section);
+            EXPECT_EQ(section, c.Name);
         }
         EXPECT_EQ(boxes, c.Box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Box}) << c.Name;
     }
