@@ -154,6 +154,10 @@ void TfrmMain::BindConnections() {
     };
 }
 
+// A window without a stored place: lists take the whole area, the search
+// window the right edge, help, bookmarks and errors the bottom, editors the
+// centre at their smallest size. Child windows are top-level here, so the
+// area is the screen's work area.
 void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     if (form == this) {
         TDesktopManager::PlaceMainWindow(this);
@@ -161,18 +165,26 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     }
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const int w = std::max(230, area.width() / 4);
-    if (form == frmConns_) {
-        ApplyWindowPlacement(form, area.left(), area.top(), area.left() + std::max(w, 320),
-                             area.top() + std::max(400, area.height()), dsNormal);
+    const int frameW = form->frameGeometry().width() - form->width();
+    const int frameH = form->frameGeometry().height() - form->height();
+    const int w = std::max(230, frameW + area.width() / 4);
+    const int h = std::max(220, frameH + area.height() / 2);
+    const std::string name = ClassNameOf(form);
+    QRect place = area;
+    if (form == frmConns_.data()) {
+        place = QRect(area.left(), area.top(), std::max(w, 320), std::max(400, area.height()));
+    } else if (name == "TfrmSearch4") {
+        const int width = std::max(form->minimumWidth(), 1);
+        place = QRect(area.right() + 1 - width, area.top(), width, area.height());
+    } else if (form == errorsList_.data() || name == "TfrmHelpWin" || name == "TfrmBookmarks") {
+        place = QRect(area.left(), area.bottom() + 1 - h / 2, area.width(), h / 2);
+    } else if (name == "TfrmProperty" || name == "TfrmRelation" || name == "TfrmClass" || name == "TfrmLibrary") {
+        const QSize size = form->minimumSize().expandedTo(QSize(1, 1));
+        place = QRect(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    } else if (name == "TfrmUFDForm") {
         return;
     }
-    if (form == errorsList_) {
-        const int h = std::max(220, area.height() / 2) / 2;
-        ApplyWindowPlacement(form, area.left(), area.bottom() - h, area.right(), area.bottom(), dsNormal);
-        return;
-    }
-    ApplyWindowPlacement(form, area.left(), area.top(), area.right(), area.bottom(), dsNormal);
+    ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1, place.bottom() + 1, dsNormal);
 }
 
 void TfrmMain::DskGetFormSaveSection(QWidget* form, std::string& section) {

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -201,6 +203,27 @@ TEST_F(MainFormTest, AStartLeavesTheUsersProductIniAlone) {
     main->TimerWait.stop();
     main->ReadSetup();
     EXPECT_EQ(test::ReadFile(user), "[Misc]\r\nMarker=user\r\n");
+}
+
+TEST_F(MainFormTest, WindowsWithoutAStoredPlace) {
+    auto main = MakeMain();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The platform may move a shown window by its frame: positions within a few pixels.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+    TStandIn search(main.get(), "TfrmSearch4", "");
+    search.setMinimumWidth(300);
+    main->DskDefaultLoadForm(&search);
+    EXPECT_EQ(search.geometry().size(), QSize(300, area.height()));
+    EXPECT_TRUE(near(search.geometry().right(), area.right())) << search.geometry().right();
+    TStandIn list(main.get(), "TfrmObjects4", "");
+    main->DskDefaultLoadForm(&list);
+    EXPECT_EQ(list.geometry().size(), area.size());
+    TStandIn editor(main.get(), "TfrmClass", "");
+    editor.setMinimumSize(200, 100);
+    main->DskDefaultLoadForm(&editor);
+    EXPECT_EQ(editor.geometry().size(), QSize(200, 100));
+    EXPECT_TRUE(near(editor.geometry().center().x(), area.center().x()));
+    EXPECT_TRUE(near(editor.geometry().center().y(), area.center().y()));
 }
 
 }  // namespace
