@@ -101,6 +101,23 @@ TEST_F(MainFormTest, DesktopNamesMakeWindowsOrReportUnknownClasses) {
     EXPECT_EQ(self, main.get());
 }
 
+TEST_F(MainFormTest, ADesktopLoadGoesOnPastAnUnknownClass) {
+    auto main = MakeMain();
+    main->FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string& detail) {
+        return new TStandIn(owner, "TfrmObjects4", detail);
+    });
+    const std::string file = ClientFolders().DesktopsFolder + "Mixed.dsk";
+    test::WriteFile(file, "[Kartex4.VisibleForms]\r\nTfrmNope.1=1\r\nTfrmObjects4.1=1\r\n");
+    main->DesktopManager()->SetFileName(file);
+    main->DesktopManager()->Load();  // the first load opens only the main windows
+    boxes.clear();
+    main->DesktopManager()->Load();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Vyjímka při alokaci formuláře TfrmNope"});
+    int objects = 0;
+    for (TQVC_Form* form : main->ChildForms()) objects += form->ClassName() == "TfrmObjects4";
+    EXPECT_EQ(objects, 1);
+}
+
 TEST_F(MainFormTest, ADesktopSavedUnderATypedNameStaysInTheFolder) {
     auto main = MakeMain();
     main->SaveDesktopAs("a/b");
