@@ -22,4 +22,13 @@ fi
 KX_DB_PASSWORD="$(cat "$secret")" "$bin/kxdblist" kartex4 "$db" SYSDBA "Kartex4 records"
 
 echo "Log in to the database 'kartex4' as SYSDBA with the password in $secret"
+# Where a display exists the client starts beside the server; closing it
+# stops both. Without one the server runs alone in the foreground.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "$bin/KxSrv4" &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null' EXIT INT TERM
+  "$bin/Kartex4" || true
+  exit 0
+fi
 exec "$bin/KxSrv4"

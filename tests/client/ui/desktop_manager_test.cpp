@@ -51,14 +51,14 @@ public:
 };
 
 class TfrmHomePage : public TfrmTestList {};
-class TfrmMain : public TfrmTestList {};
 // A plain window: stored with its placement only.
 class TfrmPlain : public QWidget {};
 
 namespace {
 
-// File-local: the client's real TfrmConns lives in the same library.
+// File-local: the client's real TfrmConns and TfrmMain live in the same library.
 class TfrmConns : public TfrmTestList {};
+class TfrmMain : public TfrmTestList {};
 
 namespace fs = std::filesystem;
 

@@ -1,0 +1,508 @@
+#include "client/ui/main/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "client/core/client_records.h"
+#include "client/core/kartex_conf.h"
+#include "client/core/connection_data.h"
+#include "client/core/ini_saver.h"
+#include "client/core/open_databases.h"
+#include "client/core/trusted_files.h"
+#include "client/core/user_record_lists.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/conns_window.h"
+#include "client/ui/connections/errors_list_form.h"
+#include "client/ui/connections/input_line_dialog.h"
+#include <QComboBox>
+#include <QMenu>
+
+#include "client/ui/desktop_manager.h"
+#include "common/files/file_utils.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/ui/message_dialog.h"
+
+namespace kx {
+
+uint8_t InterfaceStyle = 0;
+
+namespace {
+TfrmMain* g_main = nullptr;
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+}  // namespace
+
+TfrmMain* frmMain() { return g_main; }
+
+bool IsConnectedRec(const TConnectionRec* rec) { return rec && IsConnected(rec->Socket.get()); }
+
+TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
+    : TQVC_Form(parent, true), args_(std::move(args)) {
+    setObjectName("frmMain");
+    setWindowTitle("Kartex4");
+    clock_.start();
+    MessageBox = [](const std::string& text, const std::string& caption, int flags) {
+        return MsgBox(text, caption, flags);
+    };
+    ExceptionBox = [](const std::string& text, const std::string& detail) {
+        MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, detail);
+    };
+    for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM})
+        timer->setSingleShot(false);
+    TimerWait.setInterval(50);
+    TimerMsg.setInterval(250);
+    TimerStartDsk.setInterval(100);
+    TimerDskAfterLoad.setInterval(100);
+    TimerDBOpened.setInterval(250);
+    TimerPM.setInterval(250);
+    TimerThemesFilter.setInterval(50);
+    connect(&TimerWait, &QTimer::timeout, this, [this] { TimerWaitTimer(); });
+    connect(&TimerMsg, &QTimer::timeout, this, [this] { TimerMsgTimer(); });
+    connect(&TimerStartDsk, &QTimer::timeout, this, [this] { TimerStartDskTimer(); });
+    connect(&TimerDskAfterLoad, &QTimer::timeout, this, [this] { TimerDskAfterLoad.stop(); });
+    connect(&TimerDBOpened, &QTimer::timeout, this, [this] { TimerDBOpenedTimer(); });
+    connect(&TimerThemesFilter, &QTimer::timeout, this, [this] { AfterThemeFilterChange(TimerThemesFilter.Database); });
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+    BeginDestroy();
+    DoClosing();
+    FormDestroy();
+}
+
+// ------------------------------------------------------------------ creation
+
+void TfrmMain::FormCreate() {
+    g_main = this;
+    // Folders of the user; start-up goes on without the ones that fail.
+    const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
+    std::string failed;
+    for (const std::string& folder : {common + "Bin/", common + "Langs/", ClientFolders().CommonPlugInsFolder})
+        if (!ForceFolder(folder)) failed += folder + "\r\n";
+    if (!failed.empty())
+        MessageBox("Nepodařilo se vytvořit uživatelské adresáře,\r\npoužijte jiný uživatelský účet.\r\n\r\n" + failed,
+                   LangConst("MT_ERROR", "Chyba"), MB_ICONERROR);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    menuBar_ = new QMenuBar(this);
+    QMenu* miDatabases = menuBar_->addMenu(Q(LangConst("MI_DATABASES", "Databáze")));
+    pumOpenDB_ = miDatabases->addMenu(Q(LangConst("MI_OPENDB", "Otevřít databázi")));
+    pumOpenDB_->setObjectName("pumOpenDB");
+    connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
+    QMenu* miView = menuBar_->addMenu(Q(LangConst("MI_VIEW", "Zobrazit")));
+    mi_RTM_Style = miView->addAction(QString());
+    mi_RTM_Style->setObjectName("mi_RTM_Style");
+    connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
+    acSaveDesktop = miView->addAction(Q(LangConst("AC_SAVEDESKTOP", "Uložit plochu jako...")));
+    acSaveDesktop->setObjectName("acSaveDesktop");
+    connect(acSaveDesktop, &QAction::triggered, this, [this] {
+        std::string name = desktopManager_->DesktopName();
+        if (InputLineDialog(acSaveDesktop->text().toStdString(), LangConst("IND_SAVEDESKTOPDESCR", "Název plochy:"),
+                            name, {}, this))
+            SaveDesktopAs(name);
+    });
+    pumChooseSrcDB_ = new QMenu(this);
+    pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
+    layout->setMenuBar(menuBar_);
+    layout->addStretch(1);
+    statusBar_ = new QStatusBar(this);
+    for (int i = 0; i < 4; ++i) {
+        statusPanels_.push_back(new QLabel(statusBar_));
+        statusBar_->addWidget(statusPanels_.back(), i == 3 ? 1 : 0);
+    }
+    layout->addWidget(statusBar_);
+
+    ApplyInterfaceStyle(InterfaceStyle);
+    dm_ = std::make_unique<TfrmDM>();
+    CopyStartFiles();
+
+    desktopManager_ = std::make_unique<TDesktopManager>(this);
+    desktopManager_->SetMainWindow(this);
+    desktopManager_->BeforeCloseForm = [this](TDesktopManager&, QWidget* f, bool& allow) { DskBeforeCloseForm(f, allow); };
+    desktopManager_->BeforeLoadForm = [this](TDesktopManager&, const std::string& name, QWidget*& f, int) {
+        DskBeforeLoadForm(name, f);
+    };
+    desktopManager_->OnDefaultLoadForm = [this](TDesktopManager&, QWidget* f) { DskDefaultLoadForm(f); };
+    desktopManager_->AfterLoadForm = [this](TDesktopManager&, QWidget* f) { DskAfterLoadForm(f); };
+    desktopManager_->OnGetFormSection = [this](TDesktopManager&, QWidget* f, std::string& s) { DskGetFormSaveSection(f, s); };
+    desktopManager_->OnSaveSpecial = [this](TDesktopManager&, TIniDocument& ini, QWidget* f) { DskSaveSpecial(ini, f); };
+    desktopManager_->AfterLoadDesktop = [this](TDesktopManager&) { DskAfterLoadDesktop(); };
+    desktopManager_->BeforeLoadDesktop = [this](TDesktopManager&, bool& allow) { DskBeforeLoadDesktop(allow); };
+    desktopManager_->SetDirectory(ClientFolders().DesktopsFolder);
+
+    openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
+    openDatabases_->CacheFolder = ClientFolders().CacheFolder;
+    openDatabases_->DesktopFolder = ClientFolders().DesktopsFolder;
+    SetOpenDatabases(openDatabases_.get());
+    // Sessions come and go, change solution or read their extended information.
+    const auto solutionChanged = [this](void* s) { iAfterSolutionChange(static_cast<TKartexOpenDatabase*>(s)); };
+    for (const char* event : {"AfterSolutionChange", "AfterChange", "BeforeDelete"})
+        openDatabases_->Notifier.AddListener(this, "TfrmMain", solutionChanged, event);
+    openDatabases_->Notifier.AddListener(
+        this, "TfrmMain",
+        [this](void* s) {
+            auto* session = static_cast<TKartexOpenDatabase*>(s);
+            if (Hooks.ExtendedInfoLoaded && openDatabases_->FindSession(session)) Hooks.ExtendedInfoLoaded(session);
+        },
+        "AfterLoadExInfo");
+    LoadLastConnection();
+
+    LoadUserObjectPreviews(UserObjectPreviews(), UserFile("_Previews_.ini"));
+    LoadUserObjectTemplates(UserObjectTemplates(), UserFile("_ObjTmpl_.ini"));
+    LoadRecordHistory();
+    LoadFavourites();
+    created_ = true;
+}
+
+// Templates, the user's Bin files, desktops and scripts come from the
+// installation and the all-users folder; nothing the user has is replaced.
+void TfrmMain::CopyStartFiles() {
+    const TClientFolders& f = ClientFolders();
+    const std::string roaming = GetUserDataFolder(TSpecialFolder::AppData);
+    const std::string local = GetUserDataFolder(TSpecialFolder::LocalAppData);
+    const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
+    if (DirectoryExistsEx(f.InstallTemplatesFolder)) {
+        CopyFilesTreeNewer(f.InstallTemplatesFolder, "*", local + "Templates/", false);
+        CopyFilesTreeNewer(f.InstallTemplatesFolder, "*", f.TemplatesFolder, false);
+    }
+    if (DirectoryExistsEx(common + "Bin/")) CopyFiles(common + "Bin/", "*", roaming + "Bin/", true);
+    if (f.DesktopsFolder != roaming + "Desktops/" && DirectoryExistsEx(roaming + "Desktops/"))
+        CopyFilesTree(roaming + "Desktops/", "*", f.DesktopsFolder, true);
+    if (DirectoryExistsEx(common + "Desktops/")) CopyFilesTree(common + "Desktops/", "*", f.DesktopsFolder, true);
+    if (f.CommonScriptsFolder != common + "Scripts/" && DirectoryExistsEx(common + "Scripts/"))
+        CopyFilesTree(common + "Scripts/", "*", f.CommonScriptsFolder, true);
+    for (const char* mask : {"*.ini", "*.imp", "*.otl"})
+        if (DirectoryExistsEx(f.CommonPlugInsFolder)) CopyFiles(f.CommonPlugInsFolder, mask, f.UserPlugInsFolder, true);
+}
+
+std::string TfrmMain::UserFile(const std::string& name) const { return ClientFolders().DesktopsFolder + name; }
+
+// ------------------------------------------------------------------ showing
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    TQVC_Form::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TfrmMain::FormShow() {
+    const std::string& langError = LanguageManager().LastError();
+    if (!langError.empty()) AddStartMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), langError);
+    frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
+    LoadLastConnection();
+    LoadCommonCode();
+    TimerWaitTag = -1;
+    TimerWait.start(10);
+}
+
+// Common plug-ins and scripts run with the user's rights: only those that
+// the user or root owns and no one else may change are handed on.
+void TfrmMain::LoadCommonCode() {
+    const TClientFolders& f = ClientFolders();
+    const auto load = [this](const auto& hook, const std::string& folder, const char* progress) {
+        std::vector<std::string> refused;
+        const std::vector<std::string> files = TrustedFolderFiles(folder, refused);
+        for (const std::string& line : refused)
+            AddStartMessage(mtWarning, LangConst(progress, progress), "Not loaded: " + line);
+        if (!hook) return;
+        std::vector<std::string> errors;
+        hook(folder, files, errors);
+        if (!errors.empty()) {
+            std::string detail;
+            for (const std::string& e : errors) detail += e + "\r\n";
+            AddStartMessage(mtError, LangConst(progress, progress), detail);
+        }
+    };
+    load(Hooks.LoadScripts, f.CommonScriptsFolder, "PG_LOADINGSCRIPTS");
+    load(Hooks.LoadPlugIns, f.CommonPlugInsFolder, "PG_LOADINGPLUGINS");
+}
+
+void TfrmMain::TimerWaitTimer() {
+    TimerWait.stop();
+    const int tag = TimerWaitTag;
+    TimerWaitTag = 0;
+    if (tag == -1) AfterStart();
+    if (tag == 2) ConnectStartDatabases();
+}
+
+void TfrmMain::AfterStart() {
+    try {
+        UpdateStatusBar(2, LangConst("PG_LOADINGOPTIONS", "Načítání nastavení..."));
+        ReadSetup();
+        if (Stopping()) return;
+        if (!KartexConf().NoOutlookCheck) {
+            UpdateStatusBar(2, LangConst("PG_CHECKOUTLOOK", "Kontrola Outlooku..."));
+            OutlookAvailable = Hooks.CheckOutlook ? Hooks.CheckOutlook() : false;
+        }
+        TimerWait.setInterval(50);
+        UpdateStatusBar(0, {});
+        UpdateStatusBar(2, {});
+        const bool started = Hooks.RunStartCommand && Hooks.RunStartCommand(args_);
+        if (!started) {
+            TimerWaitTag = 2;
+            TimerWait.start();
+        }
+    } catch (const std::exception& e) {
+        ReportException("AfterStart", e);
+    }
+}
+
+void TfrmMain::ConnectStartDatabases() {
+    TfrmConnections* frame = Connections();
+    if (!frame) return;
+    TConnectionRec* first = nullptr;
+    TConnectionRec* last = nullptr;
+    for (QTreeWidgetItem* node : frame->AllNodes()) {
+        TConnectionRec* rec = frame->RecordOf(node);
+        if (!rec || rec->IsServerEntry || !rec->LoginOnStart) continue;
+        frame->ConnectDatabase(*rec);
+        if (!first) first = rec;
+        last = rec;
+        if (KartexConf().OneConnection) break;
+    }
+    if (TConnectionRec* focus = KartexConf().OneConnection ? first : last) frame->FocusDatabase(focus);
+}
+
+void TfrmMain::ApplyInterfaceStyle(int style) {
+    InterfaceStyle = static_cast<uint8_t>(style);
+    // The menu item names the style it switches to.
+    mi_RTM_Style->setText(style == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
+    update();
+}
+
+bool TfrmMain::Stopping() const { return closing_ || QCoreApplication::closingDown(); }
+
+uint32_t TfrmMain::GetUpdatePause() const {
+    return (updatePauseEnd_ > updatePauseStart_ ? updatePauseEnd_ - updatePauseStart_ : 0) + updatePauseSum_;
+}
+
+void TfrmMain::ResetUpdatePause() { updatePauseStart_ = updatePauseEnd_ = updatePauseSum_ = 0; }
+
+void TfrmMain::AddStartMessage(int kind, const std::string& text, const std::string& detail) {
+    startMessages_.push_back({kind, text, detail});
+    TimerMsg.start();
+}
+
+void TfrmMain::TimerMsgTimer() {
+    if (startMessages_.empty()) {
+        TimerMsg.stop();
+        return;
+    }
+    if (TimerWait.isActive() || (Connections() && Connections()->Manager().LoginBusy)) return;
+    const TStartMessage message = startMessages_.front();
+    startMessages_.pop_front();
+    MessageBox(message.Text + (message.Detail.empty() ? "" : "\r\n\r\n" + message.Detail),
+               LangConst(message.Kind == mtError ? "MT_ERROR" : "MT_WARNING", message.Kind == mtError ? "Chyba" : "Varování"),
+               message.Kind == mtError ? MB_ICONERROR : MB_ICONWARNING);
+}
+
+void TfrmMain::UpdateStatusBar(int kind, const std::string& text) {
+    if (kind == 0) statusPanels_[3]->clear();
+    if (kind == 2 || kind == 0) statusPanels_[3]->setText(Q(text));
+}
+
+std::string TfrmMain::StatusText(int panel) const {
+    return panel >= 0 && panel < static_cast<int>(statusPanels_.size()) ? statusPanels_[panel]->text().toStdString()
+                                                                          : std::string();
+}
+
+// ------------------------------------------------------------------ closing
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    DoClosing();
+    TQVC_Form::closeEvent(event);
+}
+
+bool TfrmMain::DoClosing() {
+    if (closing_ || !created_) return false;
+    closing_ = true;
+    std::string step;
+    try {
+        step = "Save ..";
+        SaveUserObjectPreviews(UserObjectPreviews(), UserFile("_Previews_.ini"));
+        SaveObjectTemplates();
+        SaveRecordHistory();
+        SaveFavourites();
+        step = "SaveDsk ..";
+        SaveLastConnection();
+        desktopManager_->SaveDesktopAs(kLastDesktop, true);
+        for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
+                              static_cast<QTimer*>(&TimerThemesFilter)})
+            timer->stop();
+        step = "AssignNilConnectionToWindows ..";
+        AssignNilConnectionToWindows(nullptr);
+        step = "KOD.Clear ..";
+        openDatabases_->DeactivateAll();
+        step = "CloseAllWindows ..";
+        for (TQVC_Form* form : ChildForms())
+            if (form != frmConns_) form->close();
+        if (frmConns_) frmConns_->CloseForGood();
+        step = "WriteSetup ..";
+        WriteSetup();
+    } catch (const std::exception& e) {
+        ExceptionBox("Closing " + step, e.what());
+    }
+    return true;
+}
+
+void TfrmMain::FormDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    const auto guard = [](const std::function<void()>& step) {
+        try {
+            step();
+        } catch (...) {
+        }
+    };
+    guard([this] { delete frmConns_.data(); });
+    guard([this] {
+        SetOpenDatabases(nullptr);
+        openDatabases_.reset();
+    });
+    guard([this] { desktopManager_.reset(); });
+    guard([this] { dm_.reset(); });
+    if (g_main == this) g_main = nullptr;
+}
+
+// ------------------------------------------------------------------ user lists
+
+void TfrmMain::LoadLastConnection() {
+    const TIniDocument ini = TIniDocument::Load(UserFile("conns.ini"));
+    TKartexOpenDatabaseList& list = *openDatabases_;
+    list.LastServer = ini.ReadString("LAST", "SERVER", "");
+    list.LastPort = ini.ReadString("LAST", "PORT", "4050");
+    list.LastAlias = ini.ReadString("LAST", "ALIAS", "");
+    list.LastUser = ini.ReadString("LAST", "USER", "");
+    list.LastSolId = ini.ReadInteger("LAST", "SOL_ID", 0);
+    if (TfrmConnections* frame = Connections())
+        if (!list.LastAlias.empty()) frame->FocusDatabase(list.LastServer, list.LastPort, list.LastAlias);
+}
+
+void TfrmMain::SaveLastConnection() {
+    TIniDocument ini;
+    const TKartexOpenDatabaseList& list = *openDatabases_;
+    ini.WriteString("LAST", "SERVER", list.LastServer);
+    ini.WriteString("LAST", "PORT", list.LastPort);
+    ini.WriteString("LAST", "ALIAS", list.LastAlias);
+    ini.WriteString("LAST", "USER", list.LastUser);
+    ini.WriteInteger("LAST", "SOL_ID", list.LastSolId);
+    ini.WriteInteger("LAST", "NAVI_PAGE", 0);
+    SaveIniInBackground(ini, UserFile("conns.ini"));
+}
+
+namespace {
+// Loads every "*<ext>" file of the folder into the list; the stem names the database.
+void LoadRecordFiles(TRecentRecords& list, const std::string& folder, const std::string& ext) {
+    list.clear();
+    TFileList files;
+    GetFilesByMask(folder, files, "*" + ext);
+    for (const std::string& file : files) LoadRecentRecords(list, file);
+}
+}  // namespace
+
+void TfrmMain::LoadRecordHistory() { LoadRecordFiles(RecordHistory(), ClientFolders().DesktopsFolder, ".rcn"); }
+void TfrmMain::LoadFavourites() { LoadRecordFiles(FavouriteRecords(), ClientFolders().DesktopsFolder, ".fvt"); }
+
+void TfrmMain::SaveRecordHistory() {
+    const std::string folder = ClientFolders().DesktopsFolder;
+    DeleteFilesByMask(folder, "*.rcn");
+    if (TfrmConnections* frame = Connections())
+        for (QTreeWidgetItem* node : frame->AllNodes()) {
+            TConnectionRec* rec = frame->RecordOf(node);
+            if (rec->IsServerEntry) continue;
+            const std::string stem = ConnectionFileName(rec);
+            SaveRecentRecords(RecordHistory(), stem, folder + stem + ".rcn", true, KartexConf().RecentCount);
+        }
+}
+
+void TfrmMain::SaveFavourites() {
+    const std::string folder = ClientFolders().DesktopsFolder;
+    DeleteFilesByMask(folder, "*.fvt");
+    if (TfrmConnections* frame = Connections())
+        for (QTreeWidgetItem* node : frame->AllNodes()) {
+            TConnectionRec* rec = frame->RecordOf(node);
+            if (rec->IsServerEntry) continue;
+            const std::string stem = ConnectionFileName(rec);
+            SaveRecentRecords(FavouriteRecords(), stem, folder + stem + ".fvt", false);
+        }
+}
+
+void TfrmMain::SaveObjectTemplates() {
+    SaveUserObjectTemplates(UserObjectTemplates(), UserFile("_ObjTmpl_.ini"));
+}
+
+// ------------------------------------------------------------------ helpers
+
+TfrmConnections* TfrmMain::Connections() const { return frmConns_ ? &frmConns_->Frame() : nullptr; }
+
+std::vector<TQVC_Form*> TfrmMain::ChildForms() const {
+    std::vector<TQVC_Form*> forms;
+    for (QObject* child : children())
+        if (auto* form = qobject_cast<TQVC_Form*>(child); form && !form->Destroying()) forms.push_back(form);
+    return forms;
+}
+
+TQVC_Form* TfrmMain::ActiveChildForm() const {
+    auto* active = qobject_cast<TQVC_Form*>(QApplication::activeWindow());
+    return active && active->parent() == this ? active : nullptr;
+}
+
+int TfrmMain::Warning(const std::string& text) {
+    return MessageBox(text, LangConst("MT_WARNING", "Varování"), MB_ICONWARNING);
+}
+
+void TfrmMain::ReportException(const std::string& text, const std::exception& e) { ExceptionBox(text, e.what()); }
+
+bool TfrmMain::WaitFor(const std::function<bool()>& done, int limitMs, const std::function<int()>& extraMs) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (Stopping()) return false;
+        if (limitMs >= 0 && waited.elapsed() > limitMs + (extraMs ? extraMs() : 0)) return false;
+        try {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        } catch (const std::exception& e) {
+            ReportException("", e);
+        }
+    }
+    return true;
+}
+
+TKartexOpenDatabase* TfrmMain::SessionOf(TConnectionRec* connection, bool onlyActive) const {
+    return connection && openDatabases_ ? openDatabases_->FindByConnection(connection, onlyActive) : nullptr;
+}
+
+// ------------------------------------------------------------------ host
+
+int TfrmMain::ExecuteRequest(std::unique_ptr<TOMS_Request>& request) {
+    request.reset();
+    return -1;
+}
+void TfrmMain::BringFormToTop(TQVC_Form* form) {
+    if (!form) return;
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+void TfrmMain::NavigateAppLink(const std::string&, QObject*) {}
+void TfrmMain::ShowHelp(const std::string&) {}
+void TfrmMain::ShowHelpWindow(const std::string&) {}
+void TfrmMain::NotifyFormClosed(TQVC_Form* form) {
+    if (desktopManager_ && !closing_) desktopManager_->SaveDesktop(form, false);
+}
+void TfrmMain::UpdateWindowList(QObject*, int, int) {}
+void TfrmMain::WindowListChanged(TQVC_Form*, TWindowListChange) {}
+
+}  // namespace kx

@@ -1,0 +1,225 @@
+#pragma once
+// TfrmMain: the client's one main window. It creates and frees the
+// process-wide singletons (data module, desktop manager, open databases,
+// connections window), reads the options after its first show, connects the
+// databases marked for login at start, follows the databases that open and
+// close, logs databases in for commands and menus, answers the desktop
+// manager's questions and saves everything at closing. Services that other
+// parts of the client provide are reached through Hooks.
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ui/connections/conns_window.h"
+#include "client/ui/connections/errors_list_form.h"
+#include "client/ui/main/form_class_registry.h"
+#include "client/ui/main/main_form_hooks.h"
+#include "client/ui/main_form_host.h"
+#include "client/ui/qvc_form.h"
+#include "common/ui/timer_theme.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+
+namespace kx {
+
+class TDesktopManager;
+class TfrmConns;
+class TfrmConnections;
+class TfrmDM;
+class TfrmErrorsList;
+class TIniDocument;
+class TKartexOpenDatabaseList;
+
+// Process-wide interface style: 0 navigation pages, 1 tool bar.
+extern uint8_t InterfaceStyle;
+
+// Results of LoginDatabase.
+enum TLoginResult : int { lrFailed = 0, lrLoggedIn = 1, lrNotDone = 3 };
+
+class TfrmMain : public TQVC_Form, public IMainFormHost {
+    Q_OBJECT
+public:
+    // args: the command line after the program name.
+    explicit TfrmMain(std::vector<std::string> args = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    std::string ClassName() const override { return "TfrmMain"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+
+    // --- Lifecycle ---
+    void FormShow();
+    void AfterStart();
+    void ConnectStartDatabases();
+    void ApplyInterfaceStyle(int style);
+    // Runs once; true when it ran now.
+    bool DoClosing();
+    bool Closing() const { return closing_; }
+    // Terminating or closing: every wait and start step ends.
+    bool Stopping() const;
+    void LoadLastConnection();
+    void SaveLastConnection();
+    void LoadRecordHistory();
+    void SaveRecordHistory();
+    void LoadFavourites();
+    void SaveFavourites();
+    void SaveObjectTemplates();
+    uint32_t GetUpdatePause() const;
+    void ResetUpdatePause();
+    void AddStartMessage(int kind, const std::string& text, const std::string& detail);
+
+    // --- Options ---
+    void ReadSetup();
+    void WriteSetup();
+    std::string StartDesktopName;
+
+    // --- Desktops ---
+    void DskBeforeLoadForm(const std::string& className, QWidget*& form);
+    void DskAfterLoadForm(QWidget* form);
+    void DskDefaultLoadForm(QWidget* form);
+    void DskGetFormSaveSection(QWidget* form, std::string& section);
+    void DskSaveSpecial(TIniDocument& ini, QWidget* onlyForm);
+    void DskBeforeCloseForm(QWidget* form, bool& allow);
+    void DskBeforeLoadDesktop(bool& allow);
+    void DskAfterLoadDesktop();
+    void ConnectDesktopDatabases();
+    bool CheckSecHide(TConnectionRec* connection, int index, bool showMessage);
+    // The one-line dialog's name for the current desktop saved as a new desktop.
+    void SaveDesktopAs(const std::string& typedName);
+    void SaveThemeFilters(TIniDocument& ini, TKartexOpenDatabase* session);
+    void LoadThemeFilters(TKartexOpenDatabase* session, const TIniDocument& ini);
+    void FillSecHideTable(TKartexOpenDatabase& session);
+    std::vector<std::string> LoginDatabases;
+    bool SecurityBypass = false;
+    TFormClassRegistry FormClasses;
+
+    // --- Open databases ---
+    void DoDatabaseOpened(TConnectionRec& connection);
+    void DoCloseConnection(TConnectionRec& connection);
+    void DoBeforeCloseConnection(TConnectionRec& connection, bool& allow);
+    void AssignNilConnectionToWindows(TConnectionRec* connection);
+    bool AssignConnectionToWindows(TConnectionRec* connection, bool onlyUnconnected);
+    void TimerDBOpenedTimer();
+    void ServerMessage(TConnectionRec& connection, const std::string& text, int severity, const std::string& event,
+                       const std::string& command);
+    void AddServerError(const std::string& text);
+    void iAfterSolutionChange(TKartexOpenDatabase* session);
+    void SessionThemesLoad(TKartexOpenDatabase& session, bool begin, bool noNewThemes);
+    // Applies a changed theme filter: the windows of the connection reload.
+    void AfterThemeFilterChange(TKartexOpenDatabase* sender);
+    TTimerTheme TimerThemesFilter;
+    TConnectionRec* GetActiveConnection() const;
+
+    // --- Login ---
+    int LoginDatabase(const std::string& server, const std::string& port, const std::string& alias, bool openAs);
+    void FillOpenDatabaseMenu();
+    void OpenDatabaseMenuClick(TConnectionRec* connection);
+    void SourceDatabaseClick(TConnectionRec* connection);
+    // How long a login, a logout or a desktop's connection may take.
+    int LoginWaitMs = 20000;
+
+    // --- The windows ---
+    TfrmConns* frmConns() const { return frmConns_.data(); }
+    TfrmConnections* Connections() const;
+    TDesktopManager* DesktopManager() const { return desktopManager_.get(); }
+    TfrmErrorsList* ErrorsList() const { return errorsList_.data(); }
+    // The client windows the main window owns (the MDI children), oldest first.
+    std::vector<TQVC_Form*> ChildForms() const;
+    QMenu* OpenDatabaseMenu() const { return pumOpenDB_; }
+    QAction* mi_RTM_Style = nullptr;
+    QAction* acSaveDesktop = nullptr;
+    QMenu* SourceDatabaseMenu() const { return pumChooseSrcDB_; }
+    std::string StatusText(int panel) const;
+    void UpdateStatusBar(int kind, const std::string& text);
+
+    TMainFormHooks Hooks;
+    // Message boxes and exception boxes of the main window (replaceable).
+    std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
+    std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
+
+    // --- IMainFormHost ---
+    int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override;
+    void BringFormToTop(TQVC_Form* form) override;
+    void NavigateAppLink(const std::string& link, QObject* browser) override;
+    void ShowHelp(const std::string& topic) override;
+    void ShowHelpWindow(const std::string& topic) override;
+    void NotifyFormClosed(TQVC_Form* form) override;
+    void PopupSourceDatabases(QPoint point) override;
+    void UpdateWindowList(QObject* sender, int kind, int index) override;
+    void WindowListChanged(TQVC_Form* form, TWindowListChange change) override;
+    TQVC_Form* ActiveChildForm() const override;
+    TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
+
+    QTimer TimerWait, TimerMsg, TimerStartDsk, TimerDskAfterLoad, TimerDBOpened, TimerPM;
+    int TimerWaitTag = 0;
+    TConnectionRec* TimerDBOpenedConnection = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormDestroy();
+    void CopyStartFiles();
+    void BindConnections();
+    void TimerWaitTimer();
+    void TimerMsgTimer();
+    void TimerStartDskTimer();
+    void LoadCommonCode();
+    void StartDesktopFromArgs(const TIniDocument& ini);
+    int Warning(const std::string& text);
+    // Processes events until done() or the limit (ms, none when negative);
+    // false when it ended by the limit or stopped.
+    bool WaitFor(const std::function<bool()>& done, int limitMs, const std::function<int()>& extraMs = {});
+    std::string UserFile(const std::string& name) const;
+    QWidget* CreateForm(const std::string& className);
+    void ReportException(const std::string& text, const std::exception& e);
+    TKartexOpenDatabase* SessionOf(TConnectionRec* connection, bool onlyActive = true) const;
+    void StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec& connection);
+    std::vector<TConnectionRec*> OtherConnections(const TConnectionRec* target) const;
+    void FillDatabaseMenu(QMenu* menu, bool onlyLoggedIn, const std::function<void(TConnectionRec*)>& click);
+
+    std::vector<std::string> args_;
+    bool created_ = false;
+    bool closing_ = false;
+    bool destroyed_ = false;
+    bool shownOnce_ = false;
+    uint32_t updatePauseStart_ = 0, updatePauseEnd_ = 0, updatePauseSum_ = 0;
+    struct TStartMessage {
+        int Kind;
+        std::string Text, Detail;
+    };
+    std::deque<TStartMessage> startMessages_;
+    std::unique_ptr<TfrmDM> dm_;
+    std::unique_ptr<TDesktopManager> desktopManager_;
+    std::unique_ptr<TKartexOpenDatabaseList> openDatabases_;
+    QPointer<TfrmConns> frmConns_;
+    QPointer<TfrmErrorsList> errorsList_;
+    std::map<std::string, QPointer<QWidget>> singleWindows_;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* pumOpenDB_ = nullptr;
+    QMenu* pumChooseSrcDB_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    std::vector<QLabel*> statusPanels_;
+    QElapsedTimer clock_;
+    TConnectionRec* pendingThemeConnection_ = nullptr;
+};
+
+// Connected socket of a record (none: false).
+bool IsConnectedRec(const TConnectionRec* rec);
+
+// The main window while it exists, else null.
+TfrmMain* frmMain();
+
+}  // namespace kx

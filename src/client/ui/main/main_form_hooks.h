@@ -1,0 +1,37 @@
+#pragma once
+// The services of the main window that other parts of the client provide:
+// each is a hook that the program sets when the service exists; until then
+// the main window does without it (the defaults do nothing).
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace kx {
+
+struct TConnectionRec;
+class TKartexOpenDatabase;
+
+struct TMainFormHooks {
+    // Loads the common plug-ins (scripts) of the folder. Only files that
+    // passed the ownership check are given; errors become start messages.
+    std::function<void(const std::string& folder, const std::vector<std::string>& files,
+                       std::vector<std::string>& errors)>
+        LoadPlugIns, LoadScripts;
+    // Opens (or brings up) the home page window of a connection.
+    std::function<QWidget*(TConnectionRec& connection, bool firstShow)> ShowHomePage;
+    // Runs the command that waits for a login; false when none waits.
+    std::function<bool()> RunPendingCommand;
+    // Runs the start command of the command line; true when it did something.
+    std::function<bool(const std::vector<std::string>& args)> RunStartCommand;
+    // The window list, the solutions menu and the crossroad follow a change of
+    // the open databases.
+    std::function<void(TKartexOpenDatabase* session)> SolutionChanged;
+    // The session's extended information has been read (the action panels fill from it).
+    std::function<void(TKartexOpenDatabase* session)> ExtendedInfoLoaded;
+    // Outlook probe (false: not available).
+    std::function<bool()> CheckOutlook;
+};
+
+}  // namespace kx

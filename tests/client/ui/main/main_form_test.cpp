@@ -1,0 +1,247 @@
+// The main window offscreen: the desktop's class table, saving a desktop
+// under a typed name, the start desktop of the command line and the options
+// read after the first show.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "client/core/kartex_conf.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
+#include "support/qt/qt_wait.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+// A client window registered in place of one that is not built yet.
+class TStandIn : public TQVC_Form {
+public:
+    TStandIn(QWidget* owner, std::string name, std::string detail)
+        : TQVC_Form(owner), name_(std::move(name)), Detail(std::move(detail)) {
+        setWindowFlag(Qt::Window);
+    }
+    std::string ClassName() const override { return name_; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    std::string name_;
+    std::string Detail;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { InitClientFolders(); }
+
+    std::unique_ptr<TfrmMain> MakeMain(std::vector<std::string> args = {}) {
+        auto main = std::make_unique<TfrmMain>(std::move(args));
+        main->MessageBox = [this](const std::string& text, const std::string&, int) {
+            boxes.push_back(text);
+            return 1;
+        };
+        main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
+        for (const char* name : {"TfrmView_Tree", "TfrmPlugInMDI"})
+            main->FormClasses.Register(name, [name](QWidget* owner, const std::string& detail) {
+                return new TStandIn(owner, name, detail);
+            });
+        return main;
+    }
+
+    test::TestFolderRoots roots;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(MainFormTest, DesktopNamesMakeWindowsOrReportUnknownClasses) {
+    auto main = MakeMain();
+    struct TCase {
+        std::string Name;
+        std::string Class;   // empty: no window
+        std::string Detail;
+        std::string Box;     // empty: no message
+    };
+    const TCase cases[] = {
+        {"_VIEW_TREE.A.B.C", "TfrmView_Tree", "A.B|C", ""},
+        {"_VIEW_GRID.X", "", "", ""},
+        {"TfrmPlugInMDIStock", "TfrmPlugInMDI", "Stock", ""},
+        {"TfrmUFDForm", "", "", ""},
+        {"TfrmNope", "", "", "Vyjímka při alokaci formuláře TfrmNope"},
+        {"TfrmIcons4", "", "", "Vyjímka při alokaci formuláře TfrmIcons4"},  // not built yet
+    };
+    for (const TCase& c : cases) {
+        boxes.clear();
+        QWidget* form = reinterpret_cast<QWidget*>(1);
+        main->DskBeforeLoadForm(c.Name, form);
+        if (c.Class.empty()) {
+            EXPECT_EQ(form, nullptr) << c.Name;
+        } else {
+            auto* standIn = dynamic_cast<TStandIn*>(form);
+            ASSERT_NE(standIn, nullptr) << c.Name;
+            EXPECT_EQ(standIn->ClassName(), c.Class);
+            EXPECT_EQ(standIn->Detail, c.Detail);
+            EXPECT_EQ(standIn->parent(), main.get());
+            // The desktop stores the window under the name it came from.
+            std::string section = standIn->ClassName();
+            main->DskGetFormSaveSection(standIn, section);
+            EXPECT_EQ(section, c.Name);
+        }
+        EXPECT_EQ(boxes, c.Box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Box}) << c.Name;
+    }
+    QWidget* self = nullptr;
+    main->DskBeforeLoadForm("TfrmMain", self);
+    EXPECT_EQ(self, main.get());
+}
+
+TEST_F(MainFormTest, ADesktopLoadGoesOnPastAnUnknownClass) {
+    auto main = MakeMain();
+    main->FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string& detail) {
+        return new TStandIn(owner, "TfrmObjects4", detail);
+    });
+    const std::string file = ClientFolders().DesktopsFolder + "Mixed.dsk";
+    test::WriteFile(file, "[Kartex4.VisibleForms]\r\nTfrmNope.1=1\r\nTfrmObjects4.1=1\r\n");
+    main->DesktopManager()->SetFileName(file);
+    main->DesktopManager()->Load();  // the first load opens only the main windows
+    boxes.clear();
+    main->DesktopManager()->Load();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Vyjímka při alokaci formuláře TfrmNope"});
+    int objects = 0;
+    for (TQVC_Form* form : main->ChildForms()) objects += form->ClassName() == "TfrmObjects4";
+    EXPECT_EQ(objects, 1);
+}
+
+TEST_F(MainFormTest, ADesktopSavedUnderATypedNameStaysInTheFolder) {
+    auto main = MakeMain();
+    main->SaveDesktopAs("a/b");
+    main->SaveDesktopAs("../up");
+    main->SaveDesktopAs("   ");
+    const std::string folder = ClientFolders().DesktopsFolder;
+    EXPECT_TRUE(std::filesystem::exists(folder + "ab.dsk"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "..up.dsk"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(folder).parent_path().parent_path() / "up.dsk"));
+    EXPECT_EQ(main->DesktopManager()->DesktopName(), "..up");
+
+    // The action asks for the name in the one-line dialog.
+    test::OnModal([](QWidget* dialog) {
+        ASSERT_EQ(dialog->objectName(), "frmInputLine");
+        dialog->findChild<QLineEdit*>("edInput")->setText("c:d");
+        dialog->findChild<QPushButton*>("btnOK")->click();
+    });
+    main->acSaveDesktop->trigger();
+    EXPECT_TRUE(std::filesystem::exists(folder + "cd.dsk"));
+    EXPECT_EQ(main->DesktopManager()->DesktopName(), "cd");
+}
+
+TEST_F(MainFormTest, StartDesktopOfTheCommandLine) {
+    test::WriteFile(ClientFolders().DesktopsFolder + "Work.dsk", "[Kartex4.VisibleForms]\r\n");
+    struct TCase {
+        std::vector<std::string> Args;
+        std::string Start, Box;
+    };
+    const TCase cases[] = {
+        {{"/C", "desktop.Work"}, "Work", ""},
+        {{"-c", "desktop.X"}, "Desktop", "Plocha \"X\" parametru spuštění /C nebyla nalezena."},
+        {{"/C", "desktop.../Work"}, "Desktop", "Plocha \"../Work\" parametru spuštění /C nebyla nalezena."},
+        {{"/C", "Desktop.Work"}, "Desktop", ""},
+        {{}, "Desktop", ""},
+    };
+    for (const TCase& c : cases) {
+        boxes.clear();
+        // Each closing writes the file again, so the stored desktop is set every time.
+        test::WriteFile(GetProductIniFileName(), "[Kartex]\r\nDesktop=Desktop\r\n");
+        auto main = MakeMain(c.Args);
+        main->ReadSetup();
+        EXPECT_EQ(main->StartDesktopName, c.Start);
+        EXPECT_EQ(boxes, c.Box.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Box});
+    }
+}
+
+TEST_F(MainFormTest, InterfaceStyleAndOneConnectionFromProductIni) {
+    struct TCase {
+        int Stored, Before, After;
+    };
+    const TCase cases[] = {{0, 0, 0}, {2, 0, 1}, {1, 1, 0}, {7, 1, 1}};
+    for (const TCase& c : cases) {
+        test::WriteFile(GetProductIniFileName(),
+                        "[LAST]\r\nRTM_STYLE=" + std::to_string(c.Stored) + "\r\n[Kartex]\r\nOneConnection=0\r\n");
+        auto main = MakeMain();
+        main->ApplyInterfaceStyle(c.Before);
+        main->ReadSetup();
+        EXPECT_EQ(InterfaceStyle, c.After) << c.Stored;
+        EXPECT_EQ(main->mi_RTM_Style->text().toStdString(), c.After == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
+        EXPECT_TRUE(KartexConf().OneConnection);
+    }
+    InterfaceStyle = 0;
+}
+
+TEST_F(MainFormTest, WindowTabsOfADesktopAreChecked) {
+    test::WriteFile(ClientFolders().DesktopsFolder + "Tabs.dsk",
+                    "[Kartex4.VisibleForms]\r\n[Special.MDITabs]\r\nTabWidth=401\r\nTabPos=2\r\nTabStyle=5\r\n");
+    auto main = MakeMain();
+    main->DesktopManager()->SetFileName(ClientFolders().DesktopsFolder + "Tabs.dsk");
+    main->DskAfterLoadDesktop();
+    EXPECT_EQ(KartexConf().MDITabWidth, 200);
+    EXPECT_EQ(KartexConf().MDITabPos, 1);
+    EXPECT_EQ(KartexConf().MDITabStyle, 1);
+}
+
+TEST_F(MainFormTest, CommonCodeLoadsOnlyFromTrustedFiles) {
+    const std::string plugins = ClientFolders().CommonPlugInsFolder;
+    test::WriteFile(plugins + "good.so", "x");
+    test::WriteFile(plugins + "bad.so", "x");
+    std::filesystem::permissions(plugins + "bad.so", std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::add);
+    auto main = MakeMain();
+    std::vector<std::string> given;
+    main->Hooks.LoadPlugIns = [&](const std::string&, const std::vector<std::string>& files,
+                                  std::vector<std::string>&) { given = files; };
+    main->FormShow();
+    EXPECT_EQ(given, std::vector<std::string>{plugins + "good.so"});
+    main->TimerWait.stop();
+    main->TimerMsg.setInterval(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !boxes.empty(); }, 5000));
+    EXPECT_NE(boxes[0].find(plugins + "bad.so: writable by other users"), std::string::npos) << boxes[0];
+}
+
+TEST_F(MainFormTest, AStartLeavesTheUsersProductIniAlone) {
+    const std::string user = GetProductIniFileName();
+    test::WriteFile(roots.common() / "Bin/Product.ini", "[Misc]\r\nMarker=common\r\n");
+    test::WriteFile(user, "[Misc]\r\nMarker=user\r\n");
+    auto main = MakeMain();
+    main->FormShow();
+    main->TimerWait.stop();
+    main->ReadSetup();
+    EXPECT_EQ(test::ReadFile(user), "[Misc]\r\nMarker=user\r\n");
+}
+
+TEST_F(MainFormTest, WindowsWithoutAStoredPlace) {
+    auto main = MakeMain();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // The platform may move a shown window by its frame: positions within a few pixels.
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
+    TStandIn search(main.get(), "TfrmSearch4", "");
+    search.setMinimumWidth(300);
+    main->DskDefaultLoadForm(&search);
+    EXPECT_EQ(search.geometry().size(), QSize(300, area.height()));
+    EXPECT_TRUE(near(search.geometry().right(), area.right())) << search.geometry().right();
+    TStandIn list(main.get(), "TfrmObjects4", "");
+    main->DskDefaultLoadForm(&list);
+    EXPECT_EQ(list.geometry().size(), area.size());
+    TStandIn editor(main.get(), "TfrmClass", "");
+    editor.setMinimumSize(200, 100);
+    main->DskDefaultLoadForm(&editor);
+    EXPECT_EQ(editor.geometry().size(), QSize(200, 100));
+    EXPECT_TRUE(near(editor.geometry().center().x(), area.center().x()));
+    EXPECT_TRUE(near(editor.geometry().center().y(), area.center().y()));
+}
+
+}  // namespace
+}  // namespace kx
