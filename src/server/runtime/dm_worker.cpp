@@ -132,6 +132,20 @@ TWorkerResult TThrBaseDMWorker::TakeResult() {
     return taken;
 }
 
+void TThrBaseDMWorker::ReportFailure() {
+    if (holdFailures_) {
+        failureHeld_ = true;
+        return;
+    }
+    DoResult();
+}
+
+void TThrBaseDMWorker::ReleaseHeldFailure() {
+    if (!failureHeld_) return;
+    failureHeld_ = false;
+    DoResult();
+}
+
 void TThrBaseDMWorker::SetParamValue(const std::string& name, const std::string& value) {
     std::lock_guard guard(paramLock_);
     kx::SetParamValue(params_, name, value);
