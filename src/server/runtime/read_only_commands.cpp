@@ -8,10 +8,29 @@ namespace {
 
 // Each of these reads through the platform and writes nothing (no history,
 // no counters, no log rows); checked against its handler and operations.
-constexpr std::array<std::string_view, 3> kReadOnly = {
+// Reads of other databases (history) run on connections of their own and
+// are not affected.
+constexpr std::array<std::string_view, 18> kReadOnly = {
+    // client selects
     "sqlSelect",
     "sqlSelectAsTXT",
     "sqlSelectParams",
+    // objects and their values
+    "getObject",
+    "getObjectFullName",
+    "getObjectSysEdit",
+    "getObjectPropertiesByThemes",
+    "getObjectRelationsByThemes",
+    "getObjectChildrenByThemes",
+    "getObjectProperty",
+    "getObjectPropertyHist",
+    "getRelationProperty",
+    "getRelationPropertyHist",
+    "getObjPropBinary",
+    "getObjPropBinaryHist",
+    "getRelPropBinary",
+    "getRelPropBinaryHist",
+    "getDataBinaryCrc",
 };
 
 }  // namespace
