@@ -338,14 +338,15 @@ void TConnPool::PreparePoolDbs() {
 }
 
 int TConnPool::Balance() {
-    std::map<std::string, int> connections;
+    // Keys are views of the items' and requests' own keys: a pass allocates no strings.
+    std::map<std::string_view, int> connections;
     for (const auto& [key, item] : items_) ++connections[key];
     connect_.ForEach([&](void* r, TListSlot*) {
         ++connections[AsRequest(r)->Key];
         return true;
     });
-    std::map<std::string, TConnRequest*> firstQueued;
-    std::map<std::string, int> queued;
+    std::map<std::string_view, TConnRequest*> firstQueued;
+    std::map<std::string_view, int> queued;
     int total = 0;
     request_.ForEach([&](void* r, TListSlot*) {
         TConnRequest* request = AsRequest(r);

@@ -102,21 +102,25 @@ bool TThrBaseDMWorker::StartPrepare() {
 bool TThrBaseDMWorker::StartRequest(const std::string& command, const std::string& params,
                                     const std::string& requestId, std::shared_ptr<const std::string> data) {
     if (GetDMWState() != TDMW_State::Prepared) return false;
-    std::unique_lock conn(connLock_);
-    std::lock_guard result(resultLock_);
-    if (GetWorkerState() != TThrWorkerState::WaitForEvent) return false;
-    command_ = command;
-    paramText_ = params;
-    requestId_ = requestId;
-    data_ = std::move(data);
-    stored_ = TDMW_State::Params;
-    try {
-        Wake();
-        return true;
-    } catch (const EThreadInUse&) {
-        stored_ = TDMW_State::Prepared;
-        return false;
+    {
+        std::unique_lock conn(connLock_);
+        std::lock_guard result(resultLock_);
+        if (GetWorkerState() != TThrWorkerState::WaitForEvent) return false;
+        command_ = command;
+        paramText_ = params;
+        requestId_ = requestId;
+        data_ = std::move(data);
+        stored_ = TDMW_State::Params;
+        try {
+            CheckWakeable();
+        } catch (const EThreadInUse&) {
+            stored_ = TDMW_State::Prepared;
+            return false;
+        }
     }
+    // Signalled once both locks are free: the worker takes them first thing.
+    Signal();
+    return true;
 }
 
 TWorkerResult& TThrBaseDMWorker::LockResult() {

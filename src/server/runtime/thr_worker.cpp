@@ -30,9 +30,19 @@ void TThrWorker::Start() {
 }
 
 void TThrWorker::Wake() {
+    CheckWakeable();
+    Signal();
+}
+
+void TThrWorker::CheckWakeable() const {
     if (GetWorkerState() > TThrWorkerState::WaitForEvent) throw EThreadInUse();
-    std::lock_guard guard(wakeLock_);
-    signalled_ = true;
+}
+
+void TThrWorker::Signal() {
+    {
+        std::lock_guard guard(wakeLock_);
+        signalled_ = true;
+    }
     wakeEvent_.notify_one();
 }
 

@@ -64,6 +64,10 @@ protected:
     // Reports the error text to the owner (OnResult).
     virtual void DoResult();
     void SetState(TThrWorkerState state);
+    // Wake in two steps, so that a caller can check under its own locks and
+    // signal after releasing them (the woken thread then finds them free).
+    void CheckWakeable() const;  // EThreadInUse
+    void Signal();
     void Post(std::function<void()> call);
     void SetErrorText(std::string text);
 
