@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 #include "server/runtime/dm_worker.h"
 
 #include "common/protocol/line_protocol.h"
@@ -211,12 +209,7 @@ void TThrBaseDMWorker::DoWork() {
         guard.Result().ReplyName.clear();
         guard.Result().ReplyText.clear();
     }
-    static thread_local double tot = 0; static thread_local int cnt = 0;
-    auto t0 = std::chrono::steady_clock::now();
-    bool okx = ExecuteCommand();
-    tot += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
-    if (++cnt % 500 == 0) { FILE* f = fopen("/tmp/perf_timing.txt", "a"); fprintf(f, "exec avg %.1f us\n", tot / 500); fclose(f); tot = 0; }
-    if (okx) {
+    if (ExecuteCommand()) {
         std::unique_lock guard(connLock_);
         stored_ = TDMW_State::Result;
     }
