@@ -67,7 +67,6 @@ TThrBaseDMWorker::TThrBaseDMWorker(TPostToOwner post, StringList params)
 TThrBaseDMWorker::~TThrBaseDMWorker() = default;
 
 TDMW_State TThrBaseDMWorker::GetDMWState() const {
-    std::shared_lock guard(connLock_);
     if (loginFailed_) return TDMW_State::PrepareErrorHanding;
     return DeriveDMWState(GetWorkerState(), stored_);
 }

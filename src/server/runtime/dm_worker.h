@@ -5,6 +5,7 @@
 // ExecuteCommand of a subclass (the dispatcher); the result area (result
 // stream, reply name and text, stream kind) is written under the result
 // lock and taken by the owner once the worker has reported.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -112,8 +113,9 @@ protected:
 
 private:
     mutable std::shared_mutex connLock_;
-    TDMW_State stored_ = TDMW_State::Created;
-    bool loginFailed_ = false;
+    // Written under connLock_; GetDMWState reads them without it.
+    std::atomic<TDMW_State> stored_{TDMW_State::Created};
+    std::atomic<bool> loginFailed_{false};
     mutable std::mutex paramLock_;
     StringList params_;
     std::unique_ptr<TPlatform> platform_;

@@ -64,10 +64,7 @@ bool TThrWorker::Ended() {
     return ended_;
 }
 
-TThrWorkerState TThrWorker::GetWorkerState() const {
-    std::shared_lock guard(stateLock_);
-    return state_;
-}
+TThrWorkerState TThrWorker::GetWorkerState() const { return state_.load(); }
 
 void TThrWorker::SetState(TThrWorkerState state) {
     std::unique_lock guard(stateLock_);
