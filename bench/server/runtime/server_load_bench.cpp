@@ -2,21 +2,31 @@
 // installer-made database, send one request after the other (closed loop).
 // Reported per command and client count: requests per second and the
 // 50th and 99th percentile of the latency.
-//   getDateTime  answered by the daemon on the main thread
+//   engineFloor  a one-row select through libfbclient in an open transaction
+//                in this process: what the engine itself needs
+//   getDateTime  answered by the daemon on the main thread: the network and
+//                dispatch floor
 //   pooled       a command that goes through the connection pool to a worker
 //                (KX_BENCH_POOLED, default "sqlSelect select 1 from rdb$database")
+//   pooledWrite  sqlExec of a one-row insert outside a transaction (committed
+//                with forced writes)
+// Every pooled figure is printed next to its floors: net_* are getDateTime's
+// at the same client count, x_net the ratios (p50 over the floor's p50,
+// throughput over the floor's throughput), engine_p50_us the engine's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <regex>
 #include <thread>
 #include <vector>
 
 #include "common/protocol/server_db_list.h"
+#include "fbclient/fb_direct.h"
 #include "support/line_client.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
@@ -28,28 +38,51 @@ using kx::test::TLineClient;
 using kx::test::TServerProcess;
 
 const char* kPassword = "bench";
+const char* kWriteTable = "BENCH_ROWS";
 
-TServerProcess& Server() {
-    static std::unique_ptr<TServerProcess> server = [] {
-        auto s = std::make_unique<TServerProcess>();
-        const std::string db = kx::test::CreateSchemaDatabase(s->Root());
+struct TBenchServer {
+    std::unique_ptr<TServerProcess> Process;
+    std::string Database;
+};
+
+TBenchServer& Server() {
+    static TBenchServer server = [] {
+        TBenchServer s;
+        s.Process = std::make_unique<TServerProcess>();
+        s.Database = kx::test::CreateSchemaDatabase(s.Process->Root());
+        {
+            kx::PrepareEmbeddedFirebird();
+            kx::bench::TFbDirect direct(s.Database, "UTF8");
+            direct.Start();
+            direct.Execute(std::string("create table ") + kWriteTable + " (N integer, T varchar(40))");
+            direct.Commit();
+        }
         kx::TSrvDatabaseEntry entry;
         entry.Alias = "bench";
-        entry.Database = db;
+        entry.Database = s.Database;
         entry.Platform = "Firebird";
         entry.UserName = "SYSDBA";
         entry.SetPassword(kPassword);
-        std::filesystem::create_directories(s->ProgramDir());
-        kx::SaveServerDatabaseToFile((s->ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
-        if (!s->Start()) std::abort();
+        std::filesystem::create_directories(s.Process->ProgramDir());
+        kx::SaveServerDatabaseToFile((s.Process->ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        if (!s.Process->Start()) std::abort();
         return s;
     }();
-    return *server;
+    return server;
 }
 
 std::string Pooled() {
     const char* v = std::getenv("KX_BENCH_POOLED");
     return v ? v : "sqlSelect select 1 from rdb$database";
+}
+
+std::string PooledWrite() { return std::string("sqlExec insert into ") + kWriteTable + " (N, T) values (1, 'bench')"; }
+
+// Requests each client sends per iteration (KX_BENCH_REQUESTS, default 200;
+// more for a profile).
+int RequestsPerClient() {
+    const char* v = std::getenv("KX_BENCH_REQUESTS");
+    return v ? std::max(1, std::atoi(v)) : 200;
 }
 
 // Reads one reply: a line, or a stream frame's header and payload.
@@ -62,10 +95,47 @@ bool ReadReply(TLineClient& c) {
     return true;
 }
 
-void Load(benchmark::State& state, const std::string& command) {
+struct TFigures {
+    double Rps = 0;
+    double P50 = 0;
+    double P99 = 0;
+};
+
+// The floors measured earlier in the same run.
+double g_engineP50 = 0;
+std::map<int, TFigures> g_net;
+
+TFigures Summarize(std::vector<double>& latencies, double seconds) {
+    std::sort(latencies.begin(), latencies.end());
+    TFigures f;
+    f.Rps = static_cast<double>(latencies.size()) / seconds;
+    f.P50 = latencies[latencies.size() / 2];
+    f.P99 = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+    return f;
+}
+
+void Report(benchmark::State& state, const TFigures& f) {
+    state.counters["req_per_s"] = benchmark::Counter(f.Rps);
+    state.counters["p50_us"] = f.P50;
+    state.counters["p99_us"] = f.P99;
+}
+
+// The pooled figures next to their floors.
+void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients) {
+    const auto net = g_net.find(clients);
+    if (net == g_net.end()) return;
+    state.counters["net_p50_us"] = net->second.P50;
+    state.counters["net_req_per_s"] = benchmark::Counter(net->second.Rps);
+    state.counters["p50_x_net"] = f.P50 / net->second.P50;
+    state.counters["rps_x_net"] = f.Rps / net->second.Rps;
+    state.counters["p99_x_p50"] = f.P99 / f.P50;
+    if (g_engineP50 > 0) state.counters["engine_p50_us"] = g_engineP50;
+}
+
+TFigures Load(benchmark::State& state, const std::string& command) {
     const int clients = static_cast<int>(state.range(0));
-    const int perClient = 200;
-    TServerProcess& server = Server();
+    const int perClient = RequestsPerClient();
+    TServerProcess& server = *Server().Process;
     std::vector<std::unique_ptr<TLineClient>> conns;
     for (int i = 0; i < clients; ++i) {
         auto c = std::make_unique<TLineClient>();
@@ -96,16 +166,49 @@ void Load(benchmark::State& state, const std::string& command) {
         seconds += s;
         for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
     }
-    std::sort(all.begin(), all.end());
-    state.counters["req_per_s"] = benchmark::Counter(static_cast<double>(all.size()) / seconds);
-    state.counters["p50_us"] = all[all.size() / 2];
-    state.counters["p99_us"] = all[std::min(all.size() - 1, all.size() * 99 / 100)];
+    const TFigures f = Summarize(all, seconds);
+    Report(state, f);
+    return f;
 }
 
-void BM_getDateTime(benchmark::State& state) { Load(state, "getDateTime"); }
-void BM_pooled(benchmark::State& state) { Load(state, Pooled()); }
+// The engine's floor: prepare, execute and fetch of a one-row select in a
+// transaction that stays open, on an attachment of this process.
+void BM_engineFloor(benchmark::State& state) {
+    const std::string database = Server().Database;
+    kx::bench::TFbDirect direct(database, "UTF8");
+    direct.Start();
+    std::vector<double> all;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        for (int n = 0; n < 1000; ++n) {
+            const auto t0 = steady_clock::now();
+            direct.Select("select 1 from rdb$database", [](auto&, auto&) {});
+            all.push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
+        }
+        const double s = duration<double>(steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        seconds += s;
+    }
+    direct.Commit();
+    const TFigures f = Summarize(all, seconds);
+    Report(state, f);
+    g_engineP50 = f.P50;
+}
 
+void BM_getDateTime(benchmark::State& state) { g_net[static_cast<int>(state.range(0))] = Load(state, "getDateTime"); }
+
+void BM_pooled(benchmark::State& state) {
+    ReportAgainstFloors(state, Load(state, Pooled()), static_cast<int>(state.range(0)));
+}
+
+void BM_pooledWrite(benchmark::State& state) {
+    ReportAgainstFloors(state, Load(state, PooledWrite()), static_cast<int>(state.range(0)));
+}
+
+BENCHMARK(BM_engineFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

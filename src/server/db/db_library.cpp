@@ -20,6 +20,7 @@ struct TDBLIBRARY::Exports {
     kx_open_database_fn open_database = nullptr;
     kx_create_database_fn create_database = nullptr;
     kx_transaction_fn start_transaction = nullptr;
+    kx_transaction_fn start_read_transaction = nullptr;  // optional
     kx_transaction_fn commit = nullptr;
     kx_transaction_fn rollback = nullptr;
     kx_fetch_params_fn fetch_params = nullptr;
@@ -161,6 +162,7 @@ void TDBLIBRARY::Load(const std::string& path) {
         // Blocks handed to us must go back to the provider that made them.
         BindRequired(m, x_->release_block, "release_block", "Export release_block not found!");
         Bind(m, x_->change_db_password, "change_db_password");
+        Bind(m, x_->start_read_transaction, "start_read_transaction");
         Bind(m, x_->get_last_db_error, "get_last_db_error");
         Bind(m, x_->clear_last_db_error, "clear_last_db_error");
         if (!x_->get_last_db_error || !x_->clear_last_db_error)
@@ -204,6 +206,11 @@ bool TDBLIBRARY::CloseDatabase(TDBHandle& handle) {
 }
 
 bool TDBLIBRARY::StartTransaction(TDBHandle h) { return x_->start_transaction(h) != 0; }
+bool TDBLIBRARY::StartReadTransaction(TDBHandle h) {
+    // A provider without a read transaction reads in an ordinary one.
+    if (!x_->start_read_transaction) return StartTransaction(h);
+    return x_->start_read_transaction(h) != 0;
+}
 bool TDBLIBRARY::Commit(TDBHandle h) { return x_->commit(h) != 0; }
 bool TDBLIBRARY::Rollback(TDBHandle h) { return x_->rollback(h) != 0; }
 

@@ -26,6 +26,8 @@ public:
     bool CreateDatabase(TDBHandle& handle, const std::string& connectString);
     bool CloseDatabase(TDBHandle& handle);
     bool StartTransaction(TDBHandle handle);
+    // A transaction that only reads; an ordinary one when the provider has none.
+    bool StartReadTransaction(TDBHandle handle);
     bool Commit(TDBHandle handle);
     bool Rollback(TDBHandle handle);
     bool FetchParams(TDBHandle handle, const std::string& sql, void* userData,

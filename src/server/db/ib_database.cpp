@@ -138,7 +138,8 @@ TDBLIBRARY& TIBTransaction::RequireLibrary() {
 
 void TIBTransaction::StartTransaction() {
     TDBLIBRARY& lib = RequireLibrary();
-    CheckDBResult(lib.StartTransaction(DefaultDatabase->Handle()), &lib, "");
+    const TDBHandle handle = DefaultDatabase->Handle();
+    CheckDBResult(ReadsOnly ? lib.StartReadTransaction(handle) : lib.StartTransaction(handle), &lib, "");
 }
 
 void TIBTransaction::Commit() {

@@ -76,6 +76,9 @@ class TIBTransaction {
 public:
     explicit TIBTransaction(TIBDatabase* database = nullptr) : DefaultDatabase(database) {}
     TIBDatabase* DefaultDatabase;
+    // While set, StartTransaction starts a transaction that only reads
+    // (read-only, read-committed): the owner knows its work writes nothing.
+    bool ReadsOnly = false;
 
     void StartTransaction();
     void Commit();

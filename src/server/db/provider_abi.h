@@ -161,6 +161,9 @@ typedef intptr_t (*kx_get_library_info_fn)(kx_db_handle handle, int32_t code);
 typedef int32_t (*kx_datetime_to_sql_format_fn)(double value, char* buffer, int32_t size);
 typedef int32_t (*kx_open_database_fn)(kx_db_handle* handle, const char* connect);
 typedef int32_t (*kx_create_database_fn)(kx_db_handle* handle, const char* connect);
+// start_transaction, commit, rollback; and the optional start_read_transaction:
+// a transaction that only reads (read-only, read-committed), which the
+// provider may keep open between uses, ended by commit or rollback like any.
 typedef int32_t (*kx_transaction_fn)(kx_db_handle handle);
 typedef int32_t (*kx_fetch_params_fn)(kx_db_handle handle, const char* sql,
                                       kx_param_callback callback, void* user_data);

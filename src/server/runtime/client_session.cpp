@@ -222,16 +222,32 @@ bool TWSClientInstance::OpenJournal(std::string& error) {
     return journal_ != nullptr;
 }
 
+// Activity only moves a time stamp: the one armed timer, when it fires,
+// waits on for what is left of the limit since the last activity, so that a
+// busy session costs no timer operation per line.
 void TWSClientInstance::RestartInactivityTimer() {
     if (limits_.InactivityMs <= 0 || !socket_.is_open()) return;
-    inactivity_.expires_after(std::chrono::milliseconds(limits_.InactivityMs));
+    lastActivity_ = std::chrono::steady_clock::now();
+    if (!inactivityArmed_) ArmInactivityTimer(std::chrono::milliseconds(limits_.InactivityMs));
+}
+
+void TWSClientInstance::ArmInactivityTimer(std::chrono::steady_clock::duration wait) {
+    inactivityArmed_ = true;
+    inactivity_.expires_after(wait);
     inactivity_.async_wait([weak = weak_from_this()](const std::error_code& error) {
         if (auto self = weak.lock()) self->OnInactive(error);
     });
 }
 
 void TWSClientInstance::OnInactive(const std::error_code& error) {
-    if (error) return;  // restarted or cancelled
+    inactivityArmed_ = false;
+    if (error) return;  // cancelled
+    const auto limit = std::chrono::milliseconds(limits_.InactivityMs);
+    const auto idle = std::chrono::steady_clock::now() - lastActivity_;
+    if (idle < limit && socket_.is_open()) {
+        ArmInactivityTimer(limit - idle);
+        return;
+    }
     ResetDataStream();
     Abort();
 }

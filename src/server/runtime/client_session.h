@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -152,12 +153,15 @@ private:
     void WriteNext();
     void OnWritten(const std::error_code& error);
     void OnInactive(const std::error_code& error);
+    void ArmInactivityTimer(std::chrono::steady_clock::duration wait);
     void Shutdown();
     void NotifyClosed(const std::error_code& error);
 
     TTcpDaemon& daemon_;
     asio::ip::tcp::socket socket_;
     asio::steady_timer inactivity_;
+    bool inactivityArmed_ = false;
+    std::chrono::steady_clock::time_point lastActivity_;
     TSessionLimits limits_;
     TLineReader reader_;
     TClientInstanceConnectionData data_;

@@ -338,22 +338,45 @@ void TConnPool::PreparePoolDbs() {
 }
 
 int TConnPool::Balance() {
-    std::map<std::string, int> connections;
-    for (const auto& [key, item] : items_) ++connections[key];
-    connect_.ForEach([&](void* r, TListSlot*) {
-        ++connections[AsRequest(r)->Key];
-        return true;
-    });
-    std::map<std::string, TConnRequest*> firstQueued;
-    std::map<std::string, int> queued;
-    int total = 0;
+    // Runs in every pass: sorted vectors of views of the requests' and items'
+    // own keys, no map nodes and no key strings allocated.
+    std::vector<std::pair<std::string_view, TConnRequest*>> queued;
+    queued.reserve(static_cast<size_t>(request_.Count()));
     request_.ForEach([&](void* r, TListSlot*) {
-        TConnRequest* request = AsRequest(r);
-        firstQueued.emplace(request->Key, request);
-        ++queued[request->Key];
-        ++total;
+        queued.emplace_back(AsRequest(r)->Key, AsRequest(r));
         return true;
     });
+    if (queued.empty()) return 0;
+    // Key order; within a key, the order of the queue (its first request first).
+    std::stable_sort(queued.begin(), queued.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    struct TKeyQueue {
+        std::string_view Key;
+        TConnRequest* First = nullptr;
+        int Queued = 0;
+        int Connections = 0;
+    };
+    std::vector<TKeyQueue> keys;
+    for (const auto& [key, request] : queued) {
+        if (keys.empty() || keys.back().Key != key) keys.push_back({key, request});
+        ++keys.back().Queued;
+    }
+    const auto find = [&keys](std::string_view key) -> TKeyQueue* {
+        const auto it = std::lower_bound(keys.begin(), keys.end(), key,
+                                         [](const TKeyQueue& k, std::string_view v) { return k.Key < v; });
+        return it != keys.end() && it->Key == key ? &*it : nullptr;
+    };
+    // Connections of all keys, open or asked for.
+    int open = 0;
+    for (const auto& [key, item] : items_) {
+        ++open;
+        if (TKeyQueue* k = find(key)) ++k->Connections;
+    }
+    connect_.ForEach([&](void* r, TListSlot*) {
+        ++open;
+        if (TKeyQueue* k = find(AsRequest(r)->Key)) ++k->Connections;
+        return true;
+    });
+    const int total = static_cast<int>(queued.size());
     int added = 0;
     const auto addConnects = [&](const TConnRequest& like, int n) {
         added += n;
@@ -362,19 +385,17 @@ int TConnPool::Balance() {
             clone->Slot = connect_.Add(clone);
         }
     };
-    for (const auto& [key, request] : firstQueued) {
-        if (connections.count(key) == 0) {
-            addConnects(*request, 1);
-            connections[key] = 1;
-        }
+    for (TKeyQueue& k : keys) {
+        if (k.Connections > 0) continue;
+        addConnects(*k.First, 1);
+        k.Connections = 1;
+        ++open;
     }
-    int open = 0;
-    for (const auto& [key, count] : connections) open += count;
-    for (const auto& [key, q] : queued) {
-        const int wanted = PoolConnectRequestsToAdd(PoolBalanceTarget(q, total), connections[key]);
+    for (TKeyQueue& k : keys) {
+        const int wanted = PoolConnectRequestsToAdd(PoolBalanceTarget(k.Queued, total), k.Connections);
         const int add = std::min(wanted, std::max(0, limits_.MaxConnections - open));
         open += add;
-        addConnects(*firstQueued[key], add);
+        addConnects(*k.First, add);
     }
     return added;
 }

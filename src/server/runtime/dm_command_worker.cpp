@@ -1,5 +1,8 @@
 #include "server/runtime/dm_command_worker.h"
 
+#include "server/db/ib_database.h"
+#include "server/platform/platform.h"
+#include "server/runtime/read_only_commands.h"
 
 namespace kx {
 
@@ -14,11 +17,71 @@ bool TThrDMWorker::ExecutePluginCommand(bool& result) {
 bool TThrDMWorker::ExecuteCommand() {
     bool result = false;
     if (ExecutePluginCommand(result)) return result;
-    if (const TWorkerHandler* handler = commands_.Find(Command())) return (*handler)(*this);
+    if (const TWorkerHandler* handler = commands_.Find(Command())) {
+        if (IsReadOnlyCommand(Command())) return ExecuteReading(*handler);
+        return (*handler)(*this);
+    }
     TResultGuard guard(*this);
     guard.Result().ReplyName = kCommandFail;
     guard.Result().ReplyText = "UnknownCommand: \"" + Command() + "\"";
     return true;
+}
+
+namespace {
+
+// Transactions the platform starts in the scope only read; the scope ends
+// the use of a read transaction that an aborted command left open.
+class TReadingScope {
+public:
+    explicit TReadingScope(TPlatform& platform) : platform_(platform) {
+        platform_.Transaction->ReadsOnly = true;
+    }
+    ~TReadingScope() {
+        platform_.Transaction->ReadsOnly = false;
+        if (platform_.InTransaction()) platform_.Rollback();
+    }
+
+private:
+    TPlatform& platform_;
+};
+
+}  // namespace
+
+bool TThrDMWorker::ExecuteReading(const TWorkerHandler& handler) {
+    TPlatform* platform = Platform();
+    // A transaction already open is the one to read in.
+    if (platform == nullptr || platform->InTransaction()) return handler(*this);
+    bool ok = false;
+    bool refused = false;
+    {
+        TReadingScope scope(*platform);
+        HoldFailures(true);
+        try {
+            ok = handler(*this);
+        } catch (const std::exception& e) {
+            HoldFailures(false);
+            DropHeldFailure();
+            if (!IsReadOnlyRefusal(e.what())) throw;
+            refused = true;
+        }
+        HoldFailures(false);
+    }
+    if (!refused && FailureHeld()) {
+        TWorkerResult& result = LockResult();
+        refused = IsReadOnlyRefusal(result.ReplyText);
+        UnlockResult();
+        if (!refused) ReleaseHeldFailure();
+    }
+    if (!refused) return ok;
+    DropHeldFailure();
+    {
+        // As before any command: the next run fills the result area afresh.
+        TResultGuard guard(*this);
+        const uint8_t kind = guard.Result().StreamKind;
+        guard.Result() = TWorkerResult{};
+        guard.Result().StreamKind = kind;
+    }
+    return handler(*this);
 }
 
 bool RunWorkerCommand(TThrDMWorker& worker, std::string_view replyName, const TWorkerOperation& op,

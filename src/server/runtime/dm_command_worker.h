@@ -28,6 +28,9 @@ protected:
     bool ExecutePluginCommand(bool& result);
 
 private:
+    // A command that only reads, in the connection's read transaction; run
+    // again in a read-write one when the database refused a write.
+    bool ExecuteReading(const TWorkerHandler& handler);
     const TWorkerCommandTable& commands_;
 };
 

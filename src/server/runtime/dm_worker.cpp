@@ -67,7 +67,6 @@ TThrBaseDMWorker::TThrBaseDMWorker(TPostToOwner post, StringList params)
 TThrBaseDMWorker::~TThrBaseDMWorker() = default;
 
 TDMW_State TThrBaseDMWorker::GetDMWState() const {
-    std::shared_lock guard(connLock_);
     if (loginFailed_) return TDMW_State::PrepareErrorHanding;
     return DeriveDMWState(GetWorkerState(), stored_);
 }
@@ -100,21 +99,25 @@ bool TThrBaseDMWorker::StartPrepare() {
 bool TThrBaseDMWorker::StartRequest(const std::string& command, const std::string& params,
                                     const std::string& requestId, std::shared_ptr<const std::string> data) {
     if (GetDMWState() != TDMW_State::Prepared) return false;
-    std::unique_lock conn(connLock_);
-    std::lock_guard result(resultLock_);
-    if (GetWorkerState() != TThrWorkerState::WaitForEvent) return false;
-    command_ = command;
-    paramText_ = params;
-    requestId_ = requestId;
-    data_ = std::move(data);
-    stored_ = TDMW_State::Params;
-    try {
-        Wake();
-        return true;
-    } catch (const EThreadInUse&) {
-        stored_ = TDMW_State::Prepared;
-        return false;
+    {
+        std::unique_lock conn(connLock_);
+        std::lock_guard result(resultLock_);
+        if (GetWorkerState() != TThrWorkerState::WaitForEvent) return false;
+        command_ = command;
+        paramText_ = params;
+        requestId_ = requestId;
+        data_ = std::move(data);
+        stored_ = TDMW_State::Params;
+        try {
+            CheckWakeable();
+        } catch (const EThreadInUse&) {
+            stored_ = TDMW_State::Prepared;
+            return false;
+        }
     }
+    // Signalled once both locks are free: the worker takes them first thing.
+    Signal();
+    return true;
 }
 
 TWorkerResult& TThrBaseDMWorker::LockResult() {
@@ -130,6 +133,20 @@ TWorkerResult TThrBaseDMWorker::TakeResult() {
     result_ = TWorkerResult{};
     result_.StreamKind = taken.StreamKind;
     return taken;
+}
+
+void TThrBaseDMWorker::ReportFailure() {
+    if (holdFailures_) {
+        failureHeld_ = true;
+        return;
+    }
+    DoResult();
+}
+
+void TThrBaseDMWorker::ReleaseHeldFailure() {
+    if (!failureHeld_) return;
+    failureHeld_ = false;
+    DoResult();
 }
 
 void TThrBaseDMWorker::SetParamValue(const std::string& name, const std::string& value) {

@@ -5,6 +5,7 @@
 // ExecuteCommand of a subclass (the dispatcher); the result area (result
 // stream, reply name and text, stream kind) is written under the result
 // lock and taken by the owner once the worker has reported.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -76,8 +77,9 @@ public:
     // Takes the result out (the worker keeps an empty one).
     TWorkerResult TakeResult();
 
-    // A handler's failure: the owner collects the reply from the result area.
-    void ReportFailure() { DoResult(); }
+    // A handler's failure: the owner collects the reply from the result area
+    // (held back while failures are held, see HoldFailures).
+    void ReportFailure();
 
     virtual void SetParamValue(const std::string& name, const std::string& value);
     std::string Param(std::string_view name) const;
@@ -100,13 +102,20 @@ protected:
     // the command has reported its failure through DoResult.
     virtual bool ExecuteCommand() = 0;
     virtual bool AfterConnect() { return true; }
+    // While held, a handler's failure is only recorded; the dispatcher then
+    // reports it (ReleaseHeldFailure) or runs the command again.
+    void HoldFailures(bool hold) { holdFailures_ = hold; }
+    bool FailureHeld() const { return failureHeld_; }
+    void ReleaseHeldFailure();
+    void DropHeldFailure() { failureHeld_ = false; }
     void DoWork() override;
     void Cleanup() override;
 
 private:
     mutable std::shared_mutex connLock_;
-    TDMW_State stored_ = TDMW_State::Created;
-    bool loginFailed_ = false;
+    // Written under connLock_; GetDMWState reads them without it.
+    std::atomic<TDMW_State> stored_{TDMW_State::Created};
+    std::atomic<bool> loginFailed_{false};
     mutable std::mutex paramLock_;
     StringList params_;
     std::unique_ptr<TPlatform> platform_;
@@ -117,6 +126,8 @@ private:
     std::shared_ptr<const std::string> data_;
     std::mutex resultLock_;
     TWorkerResult result_;
+    bool holdFailures_ = false;  // worker thread only
+    bool failureHeld_ = false;
 };
 
 // Holds a worker's result lock for a scope.

@@ -30,9 +30,19 @@ void TThrWorker::Start() {
 }
 
 void TThrWorker::Wake() {
+    CheckWakeable();
+    Signal();
+}
+
+void TThrWorker::CheckWakeable() const {
     if (GetWorkerState() > TThrWorkerState::WaitForEvent) throw EThreadInUse();
-    std::lock_guard guard(wakeLock_);
-    signalled_ = true;
+}
+
+void TThrWorker::Signal() {
+    {
+        std::lock_guard guard(wakeLock_);
+        signalled_ = true;
+    }
     wakeEvent_.notify_one();
 }
 
@@ -54,10 +64,7 @@ bool TThrWorker::Ended() {
     return ended_;
 }
 
-TThrWorkerState TThrWorker::GetWorkerState() const {
-    std::shared_lock guard(stateLock_);
-    return state_;
-}
+TThrWorkerState TThrWorker::GetWorkerState() const { return state_.load(); }
 
 void TThrWorker::SetState(TThrWorkerState state) {
     std::unique_lock guard(stateLock_);

@@ -4,6 +4,7 @@
 // goes back to sleep. The owner lives on the main thread: reports are posted
 // to it (Post), never run on the worker, so only the main thread touches
 // sockets and the pool's bookkeeping.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,6 +65,10 @@ protected:
     // Reports the error text to the owner (OnResult).
     virtual void DoResult();
     void SetState(TThrWorkerState state);
+    // Wake in two steps, so that a caller can check under its own locks and
+    // signal after releasing them (the woken thread then finds them free).
+    void CheckWakeable() const;  // EThreadInUse
+    void Signal();
     void Post(std::function<void()> call);
     void SetErrorText(std::string text);
 
@@ -72,7 +77,9 @@ private:
 
     TPostToOwner post_;
     mutable std::shared_mutex stateLock_;
-    TThrWorkerState state_ = TThrWorkerState::Starting;
+    // Written under stateLock_; read without it (the pool reads it of every
+    // connection in every pass).
+    std::atomic<TThrWorkerState> state_{TThrWorkerState::Starting};
     std::mutex wakeLock_;
     std::condition_variable wakeEvent_;
     bool signalled_ = false;

@@ -183,8 +183,11 @@ void Connection::Detach() {
     CloseAllCursors();
     prepared_.reset();
     Status st;
-    if (tr_) isc_rollback_transaction(st.get(), &tr_);
+    if (tr_ && !reading_) isc_rollback_transaction(st.get(), &tr_);
     tr_ = 0;
+    reading_ = false;
+    if (readTr_) isc_commit_transaction(st.get(), &readTr_);
+    readTr_ = 0;
     if (db_) isc_detach_database(st.get(), &db_);
     db_ = 0;
     lost_ = false;
@@ -196,13 +199,37 @@ void Connection::StartTransaction() {
     StartOn(&db_, &tr_, ReadWriteTpb());
 }
 
+isc_tr_handle* Connection::ReadTransaction() {
+    if (!readTr_) StartOn(&db_, &readTr_, ReadOnlyTpb());
+    return &readTr_;
+}
+
+void Connection::StartReadTransaction() {
+    if (!db_) throw FbError("The database is not open");
+    if (tr_) throw FbError("A transaction is already active");
+    tr_ = *ReadTransaction();
+    reading_ = true;
+}
+
+void Connection::EndCursors() {
+    for (auto& [name, cursor] : cursors_) cursor->EndOfTransaction();
+}
+
+void Connection::EndRead() {
+    // As a commit would: the open cursors end, the reads are over.
+    EndCursors();
+    tr_ = 0;
+    reading_ = false;
+}
+
 void Connection::Commit() {
     if (!tr_) throw FbError("No transaction is active");
+    if (reading_) return EndRead();
     Status st;
     isc_commit_transaction(st.get(), &tr_);
     if (!st.Failed()) {
         // The cursors of the transaction are gone with it.
-        for (auto& [name, cursor] : cursors_) cursor->EndOfTransaction();
+        EndCursors();
         tr_ = 0;
     }
     st.Check();
@@ -210,10 +237,11 @@ void Connection::Commit() {
 
 void Connection::Rollback() {
     if (!tr_) return;
+    if (reading_) return EndRead();
     Status st;
     isc_rollback_transaction(st.get(), &tr_);
     if (!st.Failed() || st.ConnectionLost()) {
-        for (auto& [name, cursor] : cursors_) cursor->EndOfTransaction();
+        EndCursors();
         tr_ = 0;
     }
     st.Check();
@@ -221,19 +249,8 @@ void Connection::Rollback() {
 
 isc_tr_handle* Connection::PrepareTransaction() {
     if (tr_) return &tr_;
-    if (!prepareTr_) StartOn(&db_, &prepareTr_, ReadOnlyTpb());
-    return &prepareTr_;
-}
-
-void Connection::EndPrepareTransaction() {
-    if (!prepareTr_) return;
-    Status st;
-    isc_commit_transaction(st.get(), &prepareTr_);
-    if (st.Failed()) {
-        Status ignore;
-        isc_rollback_transaction(ignore.get(), &prepareTr_);
-        prepareTr_ = 0;
-    }
+    // Preparing reads the metadata only: the kept read transaction serves.
+    return ReadTransaction();
 }
 
 std::unique_ptr<Statement> Connection::TakeStatement(const std::string& sql) {

@@ -55,6 +55,11 @@ public:
     void Detach();
 
     void StartTransaction();
+    // Reads only: the connection's read-only, read-committed transaction,
+    // started once and kept open (it holds back no garbage collection), so
+    // a read costs no transaction start or commit and no disk write. Commit
+    // and Rollback end its use, not the transaction itself.
+    void StartReadTransaction();
     void Commit();
     void Rollback();
     bool InTransaction() const { return tr_ != 0; }
@@ -79,19 +84,23 @@ public:
 
     isc_db_handle* Db() { return &db_; }
     isc_tr_handle* Tr() { return &tr_; }
-    // The transaction for preparing: the open one, or a short one of its own.
+    // The transaction for preparing: the open one, or the kept read transaction.
     isc_tr_handle* PrepareTransaction();
-    void EndPrepareTransaction();
 
     std::string LastError;
 
 private:
     void ExecuteImmediate(const std::string& sql);
     void CloseAllCursors();
+    // The cursors of a transaction that ended: each keeps its current row.
+    void EndCursors();
+    void EndRead();
+    isc_tr_handle* ReadTransaction();
 
     isc_db_handle db_ = 0;
     isc_tr_handle tr_ = 0;
-    isc_tr_handle prepareTr_ = 0;
+    isc_tr_handle readTr_ = 0;  // kept open while attached
+    bool reading_ = false;      // tr_ is readTr_
     bool lost_ = false;
     std::unique_ptr<Statement> prepared_;
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;

@@ -169,6 +169,10 @@ KX_EXPORT int32_t start_transaction(kx_db_handle handle) {
     return Guard<int32_t>(handle, 0, [](Connection& c) { c.StartTransaction(); return 1; });
 }
 
+KX_EXPORT int32_t start_read_transaction(kx_db_handle handle) {
+    return Guard<int32_t>(handle, 0, [](Connection& c) { c.StartReadTransaction(); return 1; });
+}
+
 KX_EXPORT int32_t commit(kx_db_handle handle) {
     return Guard<int32_t>(handle, 0, [](Connection& c) {
         if (!c.Connected()) throw FbError("The connection to the database was lost");

@@ -48,7 +48,6 @@ Statement::Statement(Connection& connection, const std::string& sql)
     st.Check();
     isc_tr_handle* tr = connection.PrepareTransaction();
     isc_dsql_prepare(st.get(), tr, &handle_, 0, text.c_str(), kDialect, out_.get());
-    connection.EndPrepareTransaction();
     st.Check();
 
     char item = isc_info_sql_stmt_type;
