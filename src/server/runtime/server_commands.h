@@ -86,6 +86,8 @@ private:
     void AddRecordInfoCommands(TCommandRoutes& routes);
     // commands/store_card_commands.cpp: store cards and intervals.
     void AddStoreCardCommands(TCommandRoutes& routes);
+    // commands/type_lib_commands.cpp: the solution library.
+    void AddTypeLibCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform
