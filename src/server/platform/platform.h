@@ -622,6 +622,28 @@ public:
                         int& count, std::ostream& out, std::string_view input);
     // ---- end of the session operations
 
+    // ---- Database setup scripts (platform_dbs_script.cpp). The runner's
+    // duties that belong to the server: the task log and the mail of MAIL_TO.
+    struct TDbsScriptMail {
+        std::string Recipients, Subject, Body;
+    };
+    struct TDbsScriptHooks {
+        // The task log: a line per step, commit, rollback and error.
+        std::function<void(const std::string& line)> Status;
+        // Sends a MAIL_TO step's mail; a non-empty answer ends the run with
+        // it. Without a sender the run ends as if SMTP were not set.
+        std::function<std::string(const TDbsScriptMail& mail)> Mail;
+    };
+    // Runs the script text, or when it is blank the stored DBSETUP template
+    // the reference names (extension=dbs unless it names one), in the open
+    // transaction or one of its own. resultText: with returnVariables the
+    // script's variables as a parameter text, else the reference's done
+    // value with the variables filled in. A template whose db_ver/db_ver_to
+    // excludes this database is refused.
+    bool ExecuteDbsScript(const std::string& reference, const std::string& script, bool returnVariables,
+                          std::string& resultText, std::string& errorText, const TDbsScriptHooks& hooks = {});
+    // ---- end of the database setup scripts
+
     // ---- Query template runs (platform_queries.cpp). The template comes by
     // the request's location, extension (default qry), user and SOL_ID.
     // Self-contained runs: 0 failed, 1 the result container written into

@@ -75,8 +75,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"updateRelDataBinary", "", true}, {"updateObjects", "", false}, {"updateObjProperty", "", false},
     {"updateProperties", "", false}, {"updateRelations", "", false}, {"updateRelProperty", "", false},
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
-    {"setClientLogs", "", true}, {"sqlSelectParams", "", true}, {"executeDbsScript", "", true},
-    {"executeDbsScriptMsg", "", true},
+    {"setClientLogs", "", true}, {"sqlSelectParams", "", true},
     // Answered by the daemon once their handlers are built (see above).
     {"postObjectForm", "", true},
     {"publishShortcuts", "", true},

@@ -77,6 +77,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddRecordInfoCommands(routes);
     AddStoreCardCommands(routes);
     AddTypeLibCommands(routes);
+    AddDbsScriptCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {

@@ -88,6 +88,8 @@ private:
     void AddStoreCardCommands(TCommandRoutes& routes);
     // commands/type_lib_commands.cpp: the solution library.
     void AddTypeLibCommands(TCommandRoutes& routes);
+    // commands/dbs_script_commands.cpp: the script commands inside an open transaction.
+    void AddDbsScriptCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

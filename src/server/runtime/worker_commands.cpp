@@ -23,6 +23,7 @@
 #include "server/runtime/commands/sheet_commands.h"
 #include "server/runtime/commands/search_commands.h"
 #include "server/runtime/commands/timesheet_commands.h"
+#include "server/runtime/commands/dbs_script_commands.h"
 
 
 namespace kx {
@@ -68,6 +69,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddFormCommands(t);
         AddHomePageCommands(t);
         AddTimeSheetCommands(t);
+        AddDbsScriptCommands(t);
         return t;
     }();
     return table;

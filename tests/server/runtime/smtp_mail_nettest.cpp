@@ -3,50 +3,15 @@
 // that never become commands or header lines.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/smtp_sink.h"
 #include "server/runtime/smtp_mail.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {
 namespace {
-
-// The sink for a number of sessions; Log() waits for it to end.
-class SmtpSink {
-public:
-    SmtpSink(const TempDir& dir, int sessions, const std::string& offers = {})
-        : log_((dir.path() / "smtp.log").string()) {
-        const std::string command = std::string("python3 ") + KX_SOURCE_DIR +
-                                    "/tests/server/runtime/fixtures/smtp_sink.py '" + log_ + "' " +
-                                    std::to_string(sessions) + " " + offers;
-        pipe_ = popen(command.c_str(), "r");
-        char line[32] = {};
-        if (pipe_ && fgets(line, sizeof line, pipe_)) port_ = std::atoi(line);
-    }
-    ~SmtpSink() { Close(); }
-    std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
-    int Port() const { return port_; }
-    std::string Log() {
-        Close();
-        std::ifstream in(log_);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    void Close() {
-        if (pipe_) pclose(pipe_);
-        pipe_ = nullptr;
-    }
-    std::string log_;
-    FILE* pipe_ = nullptr;
-    int port_ = 0;
-};
 
 const std::vector<std::string> kMail = {"From: a@example.test", "Subject: Test", "", "first", ".", ".second", "end"};
 

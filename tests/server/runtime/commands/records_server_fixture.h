@@ -55,7 +55,7 @@ protected:
         }
         ListServerDatabase(server, "main", database, kPassword);
         ListServerDatabase(server, "clerk", database, kPassword, "BOB");
-        ASSERT_TRUE(server.Start()) << server.Error();
+        ASSERT_TRUE(server.Start(start)) << server.Error();
         LogIn(admin, "main", "sysdba", "");
         LogIn(clerk, "clerk", "bob", v4 ? "" : ",role=DESIGN");
     }
@@ -113,6 +113,8 @@ protected:
     }
 
     TServerProcess server;
+    // What the server starts with (a test may add settings before SetUp).
+    TServerStart start;
     TLineClient admin, clerk;
     std::string database, classKey, otherClassKey, group, propertyID;
     bool v4 = true;

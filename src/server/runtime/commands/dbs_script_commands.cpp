@@ -1,0 +1,91 @@
+#include "server/runtime/commands/dbs_script_commands.h"
+
+#include <string>
+
+#include "common/text/str_utils.h"
+#include "server/platform/platform.h"
+#include "server/runtime/client_session.h"
+#include "server/runtime/dbs_script_runs.h"
+#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/server_commands.h"
+#include "server/runtime/tcp_daemon.h"
+
+namespace kx {
+
+namespace {
+
+constexpr std::string_view kSqlTxtFailed = "sqlTxtFailed";
+constexpr std::string_view kMsgFailed = "executeDbsScriptMsgFailed";
+
+bool ExecuteDbsScript(TThrDMWorker& w) {
+    return RunWorkerCommand(
+        w, "sqlTxtDone",
+        [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            if (worker.Data() == nullptr) return false;
+            return worker.Platform()->ExecuteDbsScript(worker.ParamText(), TrimWhiteSpace(*worker.Data()), false,
+                                                       result.ReplyText, error, ServerDbsScriptHooks());
+        },
+        kSqlTxtFailed);
+}
+
+bool ExecuteDbsScriptMsg(TThrDMWorker& w) {
+    return RunWorkerCommand(
+        w, "dbsScriptMsgDone",
+        [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            TDbsScriptMsgResult run =
+                RunDbsScriptMsg(*worker.Platform(), worker.ParamText(), worker.Data() ? *worker.Data() : std::string());
+            if (!run.Ok) {
+                error = run.Error;
+                return false;
+            }
+            result.ReplyText = run.Condition;
+            result.Stream = std::move(run.Message);
+            return true;
+        },
+        kMsgFailed);
+}
+
+}  // namespace
+
+void AddDbsScriptCommands(TWorkerCommandTable& table) {
+    table.Add("executeDbsScript", ExecuteDbsScript);
+    table.Add("executeDbsScriptMsg", ExecuteDbsScriptMsg);
+}
+
+// Inside a transaction the session opened, only its own platform sees
+// what the transaction changed: the daemon runs the scripts there.
+void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
+    routes.Add(StreamRoute("executeDbsScript", [this](TWSClientInstance& s, std::string& data) {
+        const auto& d = s.Data();
+        TPlatform* p = OpenTransaction(s);
+        if (p == nullptr) {
+            Queue(s, "executeDbsScript", d.StreamRequestId, &data, d.StreamParams);
+            return;
+        }
+        std::string done, error;
+        if (!p->ExecuteDbsScript(d.StreamParams, TrimWhiteSpace(data), false, done, error, ServerDbsScriptHooks())) {
+            s.SendReply(kSqlTxtFailed, done.starts_with('%') ? "%" + error : error, d.StreamRequestId);
+            return;
+        }
+        s.SendReply("sqlTxtDone", done, d.StreamRequestId);
+        daemon_.WriteClientLog("executeDbsScript; " + d.StreamParams, log_level::Security, &s, journal_kind::Sql);
+    }));
+    routes.Add(StreamRoute("executeDbsScriptMsg", [this](TWSClientInstance& s, std::string& data) {
+        const auto& d = s.Data();
+        TPlatform* p = OpenTransaction(s);
+        if (p == nullptr) {
+            Queue(s, "executeDbsScriptMsg", d.StreamRequestId, &data, d.StreamParams);
+            return;
+        }
+        const TDbsScriptMsgResult run = RunDbsScriptMsg(*p, d.StreamParams, data);
+        if (!run.Ok) {
+            s.SendReply(kMsgFailed, run.Error, d.StreamRequestId);
+            return;
+        }
+        s.SendStream(run.Message, run.Condition.empty() ? "dbsScriptMsgDone" : "dbsScriptMsgDone " + run.Condition,
+                     TStreamKind::PackWhenCompressed, d.StreamRequestId);
+        daemon_.WriteClientLog("executeDbsScriptMsg; " + d.StreamParams, log_level::Security, &s, journal_kind::Sql);
+    }));
+}
+
+}  // namespace kx
