@@ -60,9 +60,9 @@ bool PlainScriptValue(const std::string& value) {
 }
 
 std::string ScriptStep(const TTypeLibStep& step) {
-    const char* element = step.how == TTypeLibWrite::InsertMissing ? "INSERT" : "UPDATE";
-    std::string xml = std::string("  <") + element + " caption=\"" + XmlAttrValue(step.caption) + "\">" +
-                      CDataSection(TypeLibWriteSQL(step.table, step.row, step.how));
+    const std::string element = step.how == TTypeLibWrite::InsertMissing ? "INSERT" : "UPDATE";
+    std::string xml = "  <" + element + " caption=\"" + XmlAttrValue(step.caption) + "\">";
+    xml += CDataSection(TypeLibWriteSQL(step.table, step.row, step.how));
     for (const TTypeLibValue& v : step.row) {
         if (!v.value) continue;
         const bool plain = !v.binary && PlainScriptValue(*v.value);

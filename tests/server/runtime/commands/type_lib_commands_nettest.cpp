@@ -1,13 +1,11 @@
 // The solution library through the real KxSrv4 on a loopback port: the
 // description of a library database made by the setup program, the import
-// of a selection into a 3.x database, and the import script, run by the
-// setup script runner into a second database.
+// of a selection into a 3.x database, and the import script, run by
+// executeDbsScript in a second database.
 #include <regex>
 
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
-#include "server/db/ib_database.h"
-#include "server/dbsetup/run_dbs_template.h"
 #include "support/fb_test_db.h"
 #include "well_formed.h"
 
@@ -153,9 +151,11 @@ TEST_P(TypeLibCommands, LanguageIdsAreLettersOnly) {
         {"langid=CZ/../../Library/CZ", "1 typeLibCompInfoFailed Invalid language id \"CZ/../../Library/CZ\""},
         {"langid=EN", "1 typeLibCompInfoFailed Solution library for language EN not found"},
     };
-    for (const Case& c : cases)
-        if (!v4 || c.reply.find("Invalid") != std::string::npos)
-            EXPECT_EQ(Ask(admin, "1 getTypeLibCompInfo " + c.params), c.reply);
+    for (const Case& c : cases) {
+        // the check comes before anything else, on every database
+        if (v4 && c.reply.find("Invalid") == std::string::npos) continue;
+        EXPECT_EQ(Ask(admin, "1 getTypeLibCompInfo " + c.params), c.reply);
+    }
     EXPECT_EQ(AskWithData(admin, "2 importFromTypeLib", "langid=..,mode=1", kSelection),
               "2 importFromTypeLibFailed Invalid language id \"..\"");
 }
@@ -187,7 +187,11 @@ TEST_P(TypeLibCommands, ImportCopiesTheSelectionForAdministratorsOnly) {
 }
 
 TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
-    if (v4) return;
+    if (v4) {
+        EXPECT_EQ(AskWithData(admin, "1 getImportFromTypeLibScript", "langid=CZ,mode=1", kSelection),
+                  "1 commandFail The solution library serves databases of version 3 only");
+        return;
+    }
     const std::string script =
         Frame(admin,
               AskWithData(admin, "1 getImportFromTypeLibScript", "langid=CZ,mode=1,\"dbsid=Lib import\",\"note=a b\"",
@@ -203,17 +207,10 @@ TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
     SchemaDbOptions options;
     options.generation = GetParam();
     const std::string second = CreateSchemaDatabase(server.Root(), options, "second.fdb");
-    {
-        TIBDatabase db;
-        db.Params = FbTestDb(FbTestDb::ExistingFile{}, second).Params();
-        db.Open();
-        TIBTransaction transaction(&db);
-        TIBSQL query(&db, &transaction);
-        TRunDBSTemplate runner;
-        std::string error, done;
-        ASSERT_TRUE(runner.RunTemplate(query, "3.0.1.9", script, "", error, done)) << error << "\n" << script;
-        db.Close();
-    }
+    ListServerDatabase(server, "second", second, kPassword);
+    TLineClient other;
+    LogIn(other, "second", "sysdba", "");
+    EXPECT_EQ(AskWithData(other, "3 executeDbsScript", "done=imported", script), "3 sqlTxtDone imported");
     EXPECT_EQ(Rows(second), Rows(database));
     EXPECT_NE(Rows(database), untouched);
 }
