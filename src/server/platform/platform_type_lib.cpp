@@ -62,11 +62,26 @@ namespace {
 
 std::string ValueText(const TTypeLibValue& v) { return v.value ? ":" + v.column : std::string("NULL"); }
 
-std::string ColumnList(const TTypeLibRow& row, bool values) {
+// The parent of a tree row, kept only when the receiving database holds it:
+// a row under a parent it lacks would hang outside the tree, so it goes to
+// the top level instead.
+std::string TreeParentValue(const std::string& table, const TTypeLibValue& v) {
+    for (const char* parent : {"PARENT_CLASSES", "PARENT_OBJECTS"}) {
+        const std::string prefix = parent;
+        if (v.column != prefix + "_DB" && v.column != prefix + "_ID") continue;
+        if (!v.value || "PARENT_" + table != prefix) break;
+        const std::string own = v.column.back() == 'B' ? "RPL_GUID_DB" : "RPL_GUID_ID";
+        return "(SELECT P." + own + " FROM " + table + " P WHERE P.RPL_GUID_DB = :" + prefix +
+               "_DB AND P.RPL_GUID_ID = :" + prefix + "_ID)";
+    }
+    return ValueText(v);
+}
+
+std::string ColumnList(const std::string& table, const TTypeLibRow& row, bool values) {
     std::string text;
     for (const TTypeLibValue& v : row) {
         if (!text.empty()) text += ", ";
-        text += values ? ValueText(v) : v.column;
+        text += values ? TreeParentValue(table, v) : v.column;
     }
     return text;
 }
@@ -90,11 +105,11 @@ std::string Matches(const TTypeLibRow& row, std::initializer_list<std::string_vi
 }  // namespace
 
 std::string TypeLibWriteSQL(const std::string& table, const TTypeLibRow& row, TTypeLibWrite how) {
-    const std::string insert = "INSERT (" + ColumnList(row, false) + ") VALUES (" + ColumnList(row, true) + ")";
+    const std::string insert = "INSERT (" + ColumnList(table, row, false) + ") VALUES (" + ColumnList(table, row, true) + ")";
     switch (how) {
     case TTypeLibWrite::Upsert:
-        return "UPDATE OR INSERT INTO " + table + " (" + ColumnList(row, false) + ") VALUES (" +
-               ColumnList(row, true) + ") MATCHING (RPL_GUID_DB, RPL_GUID_ID)";
+        return "UPDATE OR INSERT INTO " + table + " (" + ColumnList(table, row, false) + ") VALUES (" +
+               ColumnList(table, row, true) + ") MATCHING (RPL_GUID_DB, RPL_GUID_ID)";
     case TTypeLibWrite::InsertMissing:
         return "MERGE INTO " + table + " T USING RDB$DATABASE ON (" + Matches(row, {"RPL_GUID_DB", "RPL_GUID_ID"}) +
                ") WHEN NOT MATCHED THEN " + insert;

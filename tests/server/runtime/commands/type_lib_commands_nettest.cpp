@@ -56,7 +56,8 @@ const char* const kSelection =
 const char* const kImportedRows =
     "select 'T' || t.name as R from themes t union all select 'I' || i.name from icons i "
     "union all select 'P' || p.name from properties p where p.rpl_guid_db = 900 "
-    "union all select 'C' || c.name || ':' || c.icons_id || ':' || c.parent_classes_id from classes c "
+    "union all select 'C' || c.name || ':' || coalesce(c.icons_id, '-') || ':' || "
+    "coalesce(c.parent_classes_id, 'top') from classes c "
     "where c.rpl_guid_db = 900 "
     "union all select 'CP' || l.classes_id || '-' || l.properties_id || ':' || l.data from class_props l "
     "where l.rpl_guid_db = 900 "
@@ -181,9 +182,19 @@ TEST_P(TypeLibCommands, ImportCopiesTheSelectionForAdministratorsOnly) {
         EXPECT_EQ(AskWithData(admin, std::string(id) + " importFromTypeLib", "langid=CZ,mode=1", kSelection),
                   std::string(id) + " importFromTypeLibDone Add-ons are not installed by the server: tool.exe");
     const std::vector<std::string> expected = {
-        "CLib child:2:6", "CP7-3:ČŘ default", "CT7-1", "ILib icon", "OLib object:7", "OP10-3:123",
+        "CLib child:2:top", "CP7-3:ČŘ default", "CT7-1", "ILib icon", "OLib object:7", "OP10-3:123",
         "PLib phone", "QLib query:qry", "TLib theme", "0001FF", "00FF0D0A5D5D3E"};
     EXPECT_EQ(Rows(database), expected);
+    // with its parent the class stays under it
+    std::string withParent = kSelection;
+    withParent.replace(withParent.find("<CLASSES><R>"), 12,
+                       "<CLASSES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID></R><R>");
+    EXPECT_EQ(AskWithData(admin, "5 importFromTypeLib", "langid=CZ,mode=1", withParent).substr(0, 23),
+              "5 importFromTypeLibDone");
+    const std::vector<std::string> rows = Rows(database);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLib child:2:6"), 1) << testing::PrintToString(rows);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "CLib parent:-:top"), 1) << testing::PrintToString(rows);
+    EXPECT_NE(ReadFile(JournalFile(server, "SYSDBA")).find("importFromTypeLib"), std::string::npos);
 }
 
 TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
