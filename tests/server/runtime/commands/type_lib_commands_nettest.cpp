@@ -226,6 +226,29 @@ TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
     EXPECT_NE(Rows(database), untouched);
 }
 
+// The folder comes from [Server] Library; a request without a language id
+// takes the server's language (CZ of czech.xml).
+TEST(TypeLibLibraryFolder, SettingAndServerLanguageFindTheLibrary) {
+    TServerProcess server;
+    SchemaDbOptions options;
+    options.generation = SchemaGeneration::V3;
+    const std::string database = CreateSchemaDatabase(server.Root(), options);
+    const std::string library = CreateSchemaDatabase(server.Root() / "Libs", options, "CZ.fdb");
+    DirectSql(library, kLibraryRows[0]);
+    ListServerDatabase(server, "main", database, "pw");
+    TServerStart start;
+    start.CopyLanguages = true;
+    start.ServerLines = "Library=" + (server.Root() / "Libs").string() + "\n";
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    client.ReadLine();
+    ASSERT_EQ(Ask(client, "login database=main,username=sysdba,password=pw,GUI=1").substr(0, 6), "logged");
+    const std::string reply = Ask(client, "1 getTypeLibCompInfo data=0");
+    ASSERT_TRUE(std::regex_match(reply, std::regex("1 stream \\d+ typeLibCompInfo"))) << reply;
+    EXPECT_EQ(XmlDocument::LoadMemory(FramePayload(client, reply)).evalString("/DATASET/THEMES/R/NAME"), "Lib theme");
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, TypeLibCommands, ::testing::Values(SchemaGeneration::V3, SchemaGeneration::V4),
                          GenerationName);
 
