@@ -622,6 +622,17 @@ public:
                         int& count, std::ostream& out, std::string_view input);
     // ---- end of the session operations
 
+    // ---- Posted user forms (platform_post_form.cpp, form_post.h) of 4.x
+    // databases ("Unsupported database version" else). params: OBJECT_ID
+    // and SOL_ID. The user must be allowed to update the object and every
+    // value the post changes ("Access denied", nothing written); the post
+    // is one transaction unless one is open.
+    bool PostUserForm(const std::string& params, std::string_view input, std::string& errorText);
+    // The same; out gets the record version and a change record per value
+    // row or relation link written.
+    bool PostObjectForm(const std::string& params, std::string_view input, std::ostream& out, std::string& errorText);
+    // ---- end of the posted user forms
+
     // ---- Database setup scripts (platform_dbs_script.cpp). The runner's
     // duties that belong to the server: the task log and the mail of MAIL_TO.
     struct TDbsScriptMail {
@@ -661,6 +672,11 @@ public:
     void ExecuteQueryTemplate(const TTemplateStorage& storage, std::string& dest, std::string& errorText,
                               const std::string& formData, const std::vector<std::string>& paramList,
                               const std::string& paramText);
+    // A universal view: the stored query template of params run with the
+    // values of the QUERY_PARAMS document input (blank: the defaults); the
+    // result document itself. "Template not found." without the template.
+    bool UniViewRequest(const std::string& params, const std::string& input, std::string& document,
+                        std::string& errorText);
     // The one asynchronous run of a session (older clients): the outcome
     // goes to the callbacks with the query id of the request that started it.
     using TQueryDoneCallback = std::function<void(TWSClientInstance* client, THKStreams& result, const std::string& queryId)>;

@@ -17,6 +17,7 @@
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/platform_object_form_lists.h"
+#include "server/platform/platform_object_form_rights.h"
 #include "server/platform/platform_object_form_sql.h"
 
 namespace kx {
@@ -80,18 +81,8 @@ private:
         else if (field == "CLASS") AddChild(entry, "VALUE_DATA", className_);
     }
 
-    // The user's right on a value: 0 none, 1 read only, 2 read and write.
     int Right(const char* table, const char* column, int64_t id) {
-        TPlatformSQL q(p_, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
-                                       "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
-                                       "RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER "
-                                       "and so.OBJECT_ID = ") +
-                               SqlInt(objectID_) + " left join " + table + " sx on sx.USER_NAME = CURRENT_USER and sx." +
-                               column + " = " + SqlInt(id));
-        q.ExecQuery();
-        const int right = q.Fields(0).GetAsInt64() == 0 ? 0 : q.Fields(1).GetAsInt64() == 0 ? 1 : 2;
-        q.Close();
-        return right;
+        return FormValueRight(p_, objectID_, table, column, id);
     }
 
     // Returns false (and marks the entry) when the user may not read it.

@@ -108,6 +108,21 @@ bool TPlatform::RunQueryTemplateText(const std::string& templateText, const std:
     return run.Result.GetStream(kQueryResultEntry, document);
 }
 
+bool TPlatform::UniViewRequest(const std::string& params, const std::string& input, std::string& document,
+                               std::string& errorText) {
+    TQueryRun run;
+    Configure(run, *this, params, false);
+    const bool withValues = input.find_first_not_of(" \t\r\n") != std::string::npos;
+    run.Engine.AskNoParams = !withValues;
+    if (!LoadTemplate(*this, params, run, errorText)) return false;
+    if (!run.Engine.Execute() || (run.Engine.State() == qesWaitingForParams && !run.Engine.SetParams(input))) {
+        errorText = run.Engine.ErrorText();
+        return false;
+    }
+    document.clear();
+    return run.Result.GetStream(kQueryResultEntry, document);
+}
+
 void TPlatform::ExecuteQueryTemplate(const TTemplateStorage& storage, std::string& dest, std::string& errorText,
                                      const std::string& formData, const std::vector<std::string>& paramList,
                                      const std::string& paramText) {

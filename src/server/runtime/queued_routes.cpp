@@ -77,7 +77,6 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true},
     // Answered by the daemon once their handlers are built (see above).
-    {"postObjectForm", "", true},
     {"publishShortcuts", "", true},
     {"tspStream", "", true}, {"uniViewRequest", "", true},
 };

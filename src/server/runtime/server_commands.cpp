@@ -78,6 +78,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddStoreCardCommands(routes);
     AddTypeLibCommands(routes);
     AddDbsScriptCommands(routes);
+    AddPostFormCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {

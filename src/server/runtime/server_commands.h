@@ -90,6 +90,8 @@ private:
     void AddTypeLibCommands(TCommandRoutes& routes);
     // commands/dbs_script_commands.cpp: the script commands inside an open transaction.
     void AddDbsScriptCommands(TCommandRoutes& routes);
+    // commands/post_form_commands.cpp: postObjectForm on the session platform.
+    void AddPostFormCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

@@ -24,6 +24,7 @@
 #include "server/runtime/commands/search_commands.h"
 #include "server/runtime/commands/timesheet_commands.h"
 #include "server/runtime/commands/dbs_script_commands.h"
+#include "server/runtime/commands/view_form_commands.h"
 
 
 namespace kx {
@@ -70,6 +71,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
         AddHomePageCommands(t);
         AddTimeSheetCommands(t);
         AddDbsScriptCommands(t);
+        AddViewFormCommands(t);
         return t;
     }();
     return table;

@@ -1,0 +1,25 @@
+#include "server/platform/platform_object_form_rights.h"
+
+#include <string>
+
+#include "server/platform/object_sql.h"
+#include "server/platform/platform.h"
+
+namespace kx {
+
+TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id) {
+    TPlatformSQL q(p, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
+                                  "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
+                                  "RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER "
+                                  "and so.OBJECT_ID = ") +
+                          SqlInt(objectID) + " left join " + table + " sx on sx.USER_NAME = CURRENT_USER and sx." +
+                          column + " = " + SqlInt(id));
+    q.ExecQuery();
+    const TFormValueRight right = q.Fields(0).GetAsInt64() == 0   ? fvrNone
+                                  : q.Fields(1).GetAsInt64() == 0 ? fvrReadOnly
+                                                                  : fvrReadWrite;
+    q.Close();
+    return right;
+}
+
+}  // namespace kx

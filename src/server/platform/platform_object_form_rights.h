@@ -1,0 +1,17 @@
+#pragma once
+// The user's right on one value of an object's form, as the filled form
+// marks it and as a posted form is checked against it: the object's rows
+// of SECURITY_OBJECTS merged with the property's (SECURITY_PROPERTIES,
+// PROPERTY_ID) or relation's (SECURITY_RELATIONS, RELATION_ID) rows of the
+// connection's user; a missing row allows.
+#include <cstdint>
+
+namespace kx {
+
+class TPlatform;
+
+enum TFormValueRight { fvrNone = 0, fvrReadOnly = 1, fvrReadWrite = 2 };
+
+TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id);
+
+}  // namespace kx
