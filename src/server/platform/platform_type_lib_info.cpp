@@ -11,6 +11,7 @@
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_sql.h"
+#include "server/db/provider_abi.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/platform_type_lib.h"
@@ -64,6 +65,11 @@ std::vector<TSection> Sections(bool withData) {
     return s;
 }
 
+bool IsIntegerField(const TIBXSQLVAR& f) {
+    const int t = f.GetDataType();
+    return t == KX_DT_SMALLINT || t == KX_DT_INTEGER || t == KX_DT_WORD || t == KX_DT_LARGEINT;
+}
+
 // Integers as integers, blobs (notes and icons) as Base64, the rest as text.
 void WriteRow(TDataSetWriter& w, TIBSQL& q) {
     w.BeginRow();
@@ -74,7 +80,7 @@ void WriteRow(TDataSetWriter& w, TIBSQL& q) {
         const std::string value = isNull ? std::string() : (f.IsBlob() ? f.GetAsString() : f.GetAsTrimString());
         TDataSetFieldType type = TDataSetFieldType::String;
         if (f.IsBlob()) type = TDataSetFieldType::Binary;
-        else if (f.GetSQLType() == 496 || f.GetSQLType() == 500 || f.GetSQLType() == 580) type = TDataSetFieldType::Integer;
+        else if (IsIntegerField(f)) type = TDataSetFieldType::Integer;
         w.WriteField({name, type, value, isNull || (f.IsBlob() && value.empty())});
     }
     w.EndRow();
