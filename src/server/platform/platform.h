@@ -565,6 +565,15 @@ public:
     // The type-library scheme and the query cancel (platform_stored_items.cpp).
     // Stores the connection user's type-library scheme (parameter name needed).
     bool UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText);
+    // The solution library of the parameter langid (platform_type_lib*.cpp),
+    // for 3.x databases. The description of its components (data=1: with
+    // the data objects) and the user's stored schemes; text: the error.
+    bool GetTypeLibCompInfo(std::ostream& out, const std::string& params, std::string& text);
+    // Copies the components the selection document names into the database
+    // (administrators only), or with scriptOut writes the DBSETUP script
+    // that does it instead. text: warnings on success, else the error.
+    bool ImportFromTypeLib(std::string_view selection, const std::string& params, std::ostream* scriptOut,
+                           std::string& text);
     // Stops the query run started under that request id; nothing otherwise.
     void CancelQuery(const std::string& queryId);
     // ---- Record information (platform_record_info.cpp).

@@ -43,6 +43,10 @@ TTemplateHeadersWriter::TTemplateHeadersWriter(std::ostream& out)
 }
 
 void TTemplateHeadersWriter::Write(const TTemplateHeader& h, const TTemplateStorageAttrs& s) {
+    WriteTemplateHeaderElement(writer_, h, s);
+}
+
+void WriteTemplateHeaderElement(TDataSetWriter& writer, const TTemplateHeader& h, const TTemplateStorageAttrs& s) {
     TXmlAttributes attrs;
     AddIfSet(attrs, "name", h.Name);
     AddIfSet(attrs, "cathegory", h.Cathegory);
@@ -59,8 +63,8 @@ void TTemplateHeadersWriter::Write(const TTemplateHeader& h, const TTemplateStor
     for (const auto& [name, value] : {std::pair{"user", &s.User}, std::pair{"attr", &s.Attr},
                                       std::pair{"sol", &s.Sol}, std::pair{"id", &s.Id}})
         if (*value) AddIfSet(attrs, name, **value);
-    writer_.BeginElement(TemplateKindDescs(h.Kind).rootElement, attrs);
-    writer_.EndElement();
+    writer.BeginElement(TemplateKindDescs(h.Kind).rootElement, attrs);
+    writer.EndElement();
 }
 
 void TTemplateHeadersWriter::Finish() {

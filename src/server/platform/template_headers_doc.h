@@ -38,6 +38,12 @@ struct TTemplateStorageAttrs {
     std::optional<std::string> Sol, Id;
 };
 
+// One header element: named by the kind's root, with the attributes that are
+// not empty (name, cathegory, for, special, icon, langid, description,
+// location, user, attr, sol, id).
+void WriteTemplateHeaderElement(TDataSetWriter& writer, const TTemplateHeader& header,
+                                const TTemplateStorageAttrs& storage);
+
 class TTemplateHeadersWriter {
 public:
     explicit TTemplateHeadersWriter(std::ostream& out);

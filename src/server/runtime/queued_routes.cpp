@@ -43,7 +43,6 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"UnLockObject", ""},
     // Answered by the daemon once their handlers are built; until then they
     // reach the worker under their own names, which answers them as unknown.
-    {"getTypeLibCompInfo", ""},
     {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 
@@ -78,7 +77,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true},
     // Answered by the daemon once their handlers are built (see above).
-    {"getImportFromTypeLibScript", "", true}, {"importFromTypeLib", "", true}, {"publishShortcuts", "", true},
+    {"publishShortcuts", "", true},
     {"tspStream", "", true}, {"uniViewRequest", "", true},
 };
 

@@ -76,6 +76,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddSecurityCommands(routes);
     AddRecordInfoCommands(routes);
     AddStoreCardCommands(routes);
+    AddTypeLibCommands(routes);
     AddDbsScriptCommands(routes);
     AddPostFormCommands(routes);
 }

@@ -86,6 +86,8 @@ private:
     void AddRecordInfoCommands(TCommandRoutes& routes);
     // commands/store_card_commands.cpp: store cards and intervals.
     void AddStoreCardCommands(TCommandRoutes& routes);
+    // commands/type_lib_commands.cpp: the solution library.
+    void AddTypeLibCommands(TCommandRoutes& routes);
     // commands/dbs_script_commands.cpp: the script commands inside an open transaction.
     void AddDbsScriptCommands(TCommandRoutes& routes);
     // commands/post_form_commands.cpp: postObjectForm on the session platform.

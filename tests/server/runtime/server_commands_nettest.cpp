@@ -137,7 +137,7 @@ TEST_F(ServerCommands, UnknownCommandsAnswerFromTheWorkerInRequestOrder) {
                   std::to_string(i) + " commandFail UnknownCommand: \"noSuchCommand" + std::to_string(i) + "\"");
     }
     // a known queued command whose handler belongs to a later step answers the same way
-    EXPECT_EQ(Ask(client, "11 getTypeLibCompInfo key=1"), "11 commandFail UnknownCommand: \"getTypeLibCompInfo\"");
+    EXPECT_EQ(Ask(client, "11 getServerLog key=1"), "11 commandFail UnknownCommand: \"getServerLog\"");
 }
 
 TEST_F(ServerCommands, DatabaseListShowsPublicEntriesWithoutCredentials) {

@@ -1,0 +1,84 @@
+#pragma once
+// The solution library: one database per language id in the library folder,
+// with the tables of a 3.x records database. Its components are described
+// to the client, copied into the session's database, or written as a
+// database setup script that does the same copy.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/records/rpl_key.h"
+
+namespace kx {
+
+class TPlatform;
+class TIBSQL;
+
+inline constexpr std::string_view kTypeLibAccessDenied = "Access denied";
+inline constexpr std::string_view kTypeLibNeeds3x = "The solution library serves databases of version 3 only";
+
+// A language id names a file: letters only, at most 8 of them.
+bool IsTypeLibLangID(std::string_view langID);
+// The library database of a language: <folder><LANGID>.fdb, the id upper-cased.
+std::string TypeLibDatabaseFile(const std::string& folder, std::string_view langID);
+// The langid of a parameter text, checked; empty with errorText set otherwise.
+std::string TypeLibLangID(const std::string& params, std::string& errorText);
+
+// Opens the platform's library connection (the session's credentials) and
+// closes it again when it goes out of scope.
+class TTypeLibConnection {
+public:
+    // Raises EKxError when the library of langID is missing or cannot be opened.
+    TTypeLibConnection(TPlatform& platform, std::string_view langID);
+    ~TTypeLibConnection();
+    TTypeLibConnection(const TTypeLibConnection&) = delete;
+    TTypeLibConnection& operator=(const TTypeLibConnection&) = delete;
+
+    // A statement on the library, in its read transaction.
+    TIBSQL& Query();
+
+private:
+    TPlatform& p_;
+};
+
+// One column value of a copied row; no value is NULL.
+struct TTypeLibValue {
+    std::string column;
+    std::optional<std::string> value;
+    bool binary = false;
+};
+using TTypeLibRow = std::vector<TTypeLibValue>;
+
+// How a row reaches the session's database.
+enum class TTypeLibWrite {
+    Upsert,         // inserted, or updated when its key is there
+    InsertMissing,  // inserted only when its key is not there
+    Template,       // by name, extension and owner
+};
+
+// The statement that writes row into table; its values are named by their
+// columns (":NAME"), NULL values are written as NULL.
+std::string TypeLibWriteSQL(const std::string& table, const TTypeLibRow& row, TTypeLibWrite how);
+
+// The steps of an import: each a library row and how it is written.
+struct TTypeLibStep {
+    std::string table;
+    TTypeLibRow row;
+    TTypeLibWrite how = TTypeLibWrite::Upsert;
+    std::string caption;
+};
+
+// Reads the selection document and collects the library rows it selects
+// (themes, icons, properties, relations, classes with their links, data
+// objects and templates), targets of links that the selection lacks added
+// as InsertMissing steps. Raises EKxError on a bad document or a key the
+// library does not hold.
+std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view selection);
+
+// The DBSETUP template that runs the steps: header name and description
+// from the parameters dbsid and note.
+std::string TypeLibScript(const std::vector<TTypeLibStep>& steps, const std::string& params);
+
+}  // namespace kx
