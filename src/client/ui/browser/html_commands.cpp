@@ -11,6 +11,7 @@
 
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/browser/page_scripts.h"
 
 namespace kx {
 namespace {
@@ -59,25 +60,10 @@ std::string BlockName(const std::string& tag) {
     return tag;
 }
 
-// Runs a script that needs a document; false without one or without answer.
-bool Script(TKxWebBrowser* browser, const QString& script, QVariant& result) {
-    return HasHtmlDocument(browser) && browser->RunScript(script, result);
-}
-
-bool ScriptBool(TKxWebBrowser* browser, const QString& script) {
-    QVariant result;
-    return Script(browser, script, result) && result.toBool();
-}
-
-QString ScriptText(TKxWebBrowser* browser, const QString& script) {
-    QVariant result;
-    return Script(browser, script, result) ? result.toString() : QString();
-}
-
 QString Js(std::string_view text) { return JsString(std::string(text)); }
 
 bool RunExec(TKxWebBrowser* browser, std::string_view command, const std::string& value) {
-    return ScriptBool(browser, QStringLiteral("document.execCommand(%1, false, %2)").arg(Js(command), Js(value)));
+    return PageScriptBool(browser, QStringLiteral("document.execCommand(%1, false, %2)").arg(Js(command), Js(value)));
 }
 
 bool IsJustify(std::string_view command) {
@@ -103,14 +89,14 @@ const char kMixedFontSizes[] =
 }  // namespace
 
 bool GetCommandState(TKxWebBrowser* browser, std::string_view command) {
-    return ScriptBool(browser, QStringLiteral("document.queryCommandState(%1)").arg(Js(command)));
+    return PageScriptBool(browser, QStringLiteral("document.queryCommandState(%1)").arg(Js(command)));
 }
 
 bool IsCommandEnabled(TKxWebBrowser* browser, std::string_view command) {
     QWebEnginePage::WebAction action{};
     if (EngineAction(command, action)) return HasHtmlDocument(browser) && browser->page()->action(action)->isEnabled();
     if (SameCommand(command, "CreateBookmark")) return CanCreateBookmark(browser);
-    return ScriptBool(browser, QStringLiteral("document.queryCommandEnabled(%1)").arg(Js(command)));
+    return PageScriptBool(browser, QStringLiteral("document.queryCommandEnabled(%1)").arg(Js(command)));
 }
 
 bool ExecCommand(TKxWebBrowser* browser, std::string_view command, const std::string& value) {
@@ -142,18 +128,18 @@ bool ExecCommand(TKxWebBrowser* browser, std::string_view command, int value) {
 
 std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
     const std::string value =
-        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)))
+        PageScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)))
             .toStdString();
     return SameCommand(command, "FormatBlock") ? BlockName(value) : value;
 }
 
 int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
     const QString value =
-        ScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
+        PageScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
     if (SameCommand(command, "FontSize")) {
         // The engine answers a mixed selection with its first size; the
         // editor's answer there is "no size".
-        if (ScriptBool(browser, QLatin1String(kMixedFontSizes))) return 2;
+        if (PageScriptBool(browser, QLatin1String(kMixedFontSizes))) return 2;
         bool ok = false;
         const int size = value.toInt(&ok);
         return ok ? size : 2;
@@ -184,7 +170,7 @@ void GetBlockFormats(TKxWebBrowser* browser, std::vector<std::string>& list) {
 }
 
 std::string GetBookmarkName(TKxWebBrowser* browser) {
-    return ScriptText(browser,
+    return PageScriptText(browser,
                       QStringLiteral("(function(){let e=%1; while(e&&!(e.tagName==='A'&&e.name)) e=e.parentElement;"
                                      " return e?e.name:'';})()")
                           .arg(QLatin1String(kSelectionElement)))
@@ -193,7 +179,7 @@ std::string GetBookmarkName(TKxWebBrowser* browser) {
 
 bool SetShowZeroBorders(TKxWebBrowser* browser, bool on) {
     // An adopted sheet is not part of the document, so it is never saved.
-    return ScriptBool(
+    return PageScriptBool(
         browser,
         QStringLiteral("(function(){const on=%1; const keep=document.adoptedStyleSheets.filter(s=>!s.kxZeroBorders);"
                        " if(on){const s=new CSSStyleSheet(); s.kxZeroBorders=true;"
@@ -207,7 +193,7 @@ bool SetAbsolutePositioning(TKxWebBrowser*, bool) { return false; }
 bool SetKeepSelection(TKxWebBrowser* browser, bool) { return HasHtmlDocument(browser); }
 
 bool IsTextSelection(TKxWebBrowser* browser) {
-    return ScriptBool(browser,
+    return PageScriptBool(browser,
                       QStringLiteral("(function(){const s=window.getSelection(); return !!s && s.rangeCount>0;})()"));
 }
 
@@ -215,7 +201,7 @@ bool CanCreateBookmark(TKxWebBrowser* browser) { return IsTextSelection(browser)
 
 bool CreateBookmark(TKxWebBrowser* browser, const std::string& name) {
     if (name.empty()) return false;
-    return ScriptBool(browser,
+    return PageScriptBool(browser,
                       QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount) return false;"
                                      " const r=s.getRangeAt(0); const a=document.createElement('a'); a.name=%1;"
                                      " a.appendChild(r.extractContents()); r.insertNode(a); return true;})()")
@@ -253,14 +239,14 @@ bool CreateLink(TKxWebBrowser* browser) {
 
 int GetBackgroundColor(TKxWebBrowser* browser) {
     const QString value =
-        ScriptText(browser, QStringLiteral("(function(){const e=%1; return e?(e.getAttribute('bgcolor')||''):'';})()")
+        PageScriptText(browser, QStringLiteral("(function(){const e=%1; return e?(e.getAttribute('bgcolor')||''):'';})()")
                                 .arg(QLatin1String(kSelectionElement)));
     if (value.isEmpty() || !value.startsWith(QLatin1Char('#'))) return 0xFFFFFF;
     return CssColorToNumber(value.toStdString(), 0xFFFFFF);
 }
 
 bool SetBackgroundColor(TKxWebBrowser* browser, int color) {
-    return ScriptBool(
+    return PageScriptBool(
         browser,
         QStringLiteral("(function(){const s=window.getSelection(); if(!s||!s.rangeCount||!document.body) return false;"
                        " document.body.setAttribute('bgcolor', %1); return true;})()")
@@ -268,13 +254,13 @@ bool SetBackgroundColor(TKxWebBrowser* browser, int color) {
 }
 
 bool SetSelectionTextJustify(TKxWebBrowser* browser) {
-    return ScriptBool(
+    return PageScriptBool(
         browser, QStringLiteral("(function(){const e=%1; if(!e) return false; e.style.textJustify=''; return true;})()")
                      .arg(QLatin1String(kSelectionElement)));
 }
 
 std::string GetBaseHref(TKxWebBrowser* browser) {
-    return ScriptText(
+    return PageScriptText(
                browser,
                QStringLiteral(
                    "(function(){const b=document.querySelector('base'); return b?(b.getAttribute('href')||''):'';})()"))
@@ -283,10 +269,10 @@ std::string GetBaseHref(TKxWebBrowser* browser) {
 
 bool SetBaseHref(TKxWebBrowser* browser, const std::string& href) {
     if (href.empty())
-        return ScriptBool(
+        return PageScriptBool(
             browser,
             QStringLiteral("(function(){const b=document.querySelector('base'); if(b) b.remove(); return false;})()"));
-    return ScriptBool(
+    return PageScriptBool(
         browser,
         QStringLiteral("(function(){let b=document.querySelector('base'); if(!b){ b=document.createElement('base');"
                        " let h=document.head; if(!h){ h=document.createElement('head');"
