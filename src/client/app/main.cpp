@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "client_services.h"
 #include "command_channel.h"
+#include "client/core/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
@@ -69,7 +71,10 @@ int main(int argc, char** argv) {
         splash->UpdateMessage(LangConst("PG_STARTING", "Spouštění..."));
     }
 
+    // The plug-ins outlive the main window, which hands windows to them.
+    TPlugInCache plugIns;
     auto main = std::make_unique<TfrmMain>(args);
+    InstallClientServices(*main, plugIns);
     TCommandChannel channel;
     channel.Listen([&](const std::vector<std::string>& command) {
         if (main->Hooks.RunStartCommand) main->Hooks.RunStartCommand(command);
@@ -81,5 +86,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [&] { splash.reset(); });
     const int result = app.exec();
     main.reset();
+    plugIns.UnloadAll();
+    SetPlugInCache(nullptr);
     return result;
 }

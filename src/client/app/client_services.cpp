@@ -1,0 +1,78 @@
+#include "client_services.h"
+
+#include <string_view>
+
+#include "client/core/open_databases.h"
+#include "client/core/plugin_cache.h"
+#include "client/core/script_cache.h"
+#include "client/ui/browser/browser_component_class.h"
+#include "client/ui/client_component_classes.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/plugin_form_merge.h"
+#include "common/files/folders.h"
+#include "common/text/text_case.h"
+
+namespace kx {
+namespace {
+
+bool HasExtension(const std::string& path, std::string_view extension) {
+    return path.size() > extension.size() &&
+           AsciiLowerCase(path.substr(path.size() - extension.size())) == extension;
+}
+
+// The cache's report: one line per library that stayed unloaded.
+void AddLines(const std::string& text, std::vector<std::string>& lines) {
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void LoadPlugIns(TPlugInCache& cache, const std::vector<std::string>& files, std::vector<std::string>& errors) {
+    for (const std::string& file : files) {
+        if (!HasExtension(file, ".so")) continue;
+        try {
+            cache.AddPlugIn(file);
+        } catch (const std::exception& e) {
+            errors.push_back(file + ": " + e.what());
+        }
+    }
+    std::string report;
+    cache.LoadAll(report);
+    AddLines(report, errors);
+}
+
+// Scripts of the three languages in the order the cache loads a folder.
+void LoadScripts(const std::vector<std::string>& files, std::vector<std::string>& errors) {
+    for (const std::string_view extension : {".js", ".vbs", ".pas"})
+        for (const std::string& file : files) {
+            if (!HasExtension(file, extension)) continue;
+            try {
+                ScriptCache().AddFile(file);
+            } catch (const std::exception& e) {
+                errors.push_back(file + ": " + e.what());
+            }
+        }
+}
+
+}  // namespace
+
+void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
+    RegisterClientComponentClasses();
+    RegisterBrowserComponentClass();
+    // Libraries fetched from servers go to the user's own plug-in folder.
+    plugIns.Folder = ClientFolders().UserPlugInsFolder;
+    plugIns.UserFolder = ClientFolders().UserPlugInsFolder;
+    SetPlugInCache(&plugIns);
+    InstallPlugInHostProviders(plugIns);
+    if (OpenDatabases()) plugIns.WatchSessions(*OpenDatabases());
+    main.Hooks.LoadPlugIns = [&plugIns](const std::string&, const std::vector<std::string>& files,
+                                        std::vector<std::string>& errors) { LoadPlugIns(plugIns, files, errors); };
+    main.Hooks.LoadScripts = [](const std::string&, const std::vector<std::string>& files,
+                                std::vector<std::string>& errors) { LoadScripts(files, errors); };
+}
+
+}  // namespace kx
