@@ -12,11 +12,12 @@
 #include "browser_fixture.h"
 #include "client/ui/browser/html_elements.h"
 #include "client/ui/browser/html_loading.h"
+#include "client/ui/browser/html_saving.h"
 
 namespace kx {
 namespace {
 
-QString Run(TKxWebBrowser& browser, const QString& script) {
+QString PageRun(TKxWebBrowser& browser, const QString& script) {
     QVariant result;
     return browser.RunScript(script, result) ? result.toString() : QStringLiteral("<no answer>");
 }
@@ -27,7 +28,7 @@ const char* kPage = "<html><body><p id=p>text <b id=b>bold</b></p>"
 TEST(HtmlUtils, TablesAtTheSelection) {
     auto browser = test::NewBrowser();
     ASSERT_TRUE(test::LoadPage(*browser, kPage));
-    Run(*browser, "(function(){const r=document.createRange(); r.selectNode(document.getElementById('t'));"
+    PageRun(*browser, "(function(){const r=document.createRange(); r.selectNode(document.getElementById('t'));"
                   " const s=getSelection(); s.removeAllRanges(); s.addRange(r); return true;})()");
     const THtmlElementRef table = GetSelectedTable(browser.get());
     ASSERT_TRUE(table);
@@ -39,10 +40,10 @@ TEST(HtmlUtils, TablesAtTheSelection) {
     const THtmlElementRef added = InsertTableAtSelection(browser.get());
     ASSERT_TRUE(added);
     EXPECT_EQ(ElementOuterHtml(added), "<table></table>");
-    EXPECT_EQ(Run(*browser, "document.getElementById('b').lastElementChild.tagName"), "TABLE");
+    EXPECT_EQ(PageRun(*browser, "document.getElementById('b').lastElementChild.tagName"), "TABLE");
     EXPECT_EQ(GetWebDocumentHtml(browser.get()).find("kxRef"), std::string::npos) << "the page keeps no mark";
 
-    Run(*browser, "(function(){getSelection().removeAllRanges(); return true;})()");
+    PageRun(*browser, "(function(){getSelection().removeAllRanges(); return true;})()");
     EXPECT_FALSE(InsertTableAtSelection(browser.get()));
     EXPECT_FALSE(GetSelectedTable(nullptr));
 }
@@ -74,11 +75,11 @@ TEST(HtmlUtils, GlyphsMarkSpecialTagsWithoutChangingThePage) {
     const QString after = "getComputedStyle(document.getElementById('p'),'::after').content";
     ASSERT_TRUE(AddGlyphs(browser.get(), BuildGlyphEntry("P", 0, "A", 8, 15) + BuildGlyphEntry("P", 1, "B", 8, 15) +
                                              "%%bad tag^^%%x^^%%0^^**"));
-    EXPECT_EQ(Run(*browser, before), "\"p\"");
-    EXPECT_EQ(Run(*browser, after), "\"/p\"");
+    EXPECT_EQ(PageRun(*browser, before), "\"p\"");
+    EXPECT_EQ(PageRun(*browser, after), "\"/p\"");
     EXPECT_EQ(GetWebDocumentHtml(browser.get()).find("content"), std::string::npos);
     ASSERT_TRUE(ClearGlyphTable(browser.get()));
-    EXPECT_EQ(Run(*browser, before), "none");
+    EXPECT_EQ(PageRun(*browser, before), "none");
 }
 
 }  // namespace
