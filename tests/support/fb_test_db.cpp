@@ -117,6 +117,14 @@ std::string FbTestDb::EmptyDatabaseTemplate() const {
     return file.string();
 }
 
+std::string DbVersionProcedure(const std::string& version, const std::string& type) {
+    return "set term ^;\n"
+           "create procedure DBVERSION returns (DBVERSION varchar(31), DBTYPE varchar(31),\n"
+           "  DBPLATFORM varchar(31)) as begin\n"
+           "  DBVERSION = '" + version + "'; DBTYPE = '" + type + "'; DBPLATFORM = 'Fb';\n"
+           "  suspend;\nend^\nset term ;^\n";
+}
+
 std::string FbTestDb::ConnectString() const {
     std::string out;
     for (const auto& line : Params()) out += line + ";";

@@ -26,6 +26,10 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
 ProcessResult RunFirebirdTool(const std::vector<std::string>& argv);
 
 // One row of isql-fb output in list mode: column name -> value text.
+// The selectable procedure by which a 4.x database tells its version and kind
+// (an isql script piece, ending with its own "set term ;^").
+std::string DbVersionProcedure(const std::string& version = "4.0.0.6", const std::string& type = "DATA");
+
 using IsqlRow = std::map<std::string, std::string>;
 
 class FbTestDb {

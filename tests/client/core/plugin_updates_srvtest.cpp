@@ -101,13 +101,7 @@ protected:
     }
 
     void RunScript(const std::string& script) {
-        const fs::path file = server.Root() / ("script" + std::to_string(++scripts) + ".sql");
-        test::WriteFile(file, script);
-        PrepareEmbeddedFirebird();
-        const test::ProcessResult r = test::RunProcess(
-            {"isql-fb", "-q", "-ch", "UTF8", "-i", file.string(), "-u", "SYSDBA", "-p", "masterkey", database});
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        ASSERT_EQ(r.output.find("SQLSTATE"), std::string::npos) << r.output;
+        EXPECT_NO_THROW(test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(script));
     }
 
     // Logs in; the one solution (5) becomes active and its extended
@@ -157,7 +151,6 @@ protected:
 
     test::TServerProcess server;
     std::string database;
-    int scripts = 0;
     int exInfoLoads = 0;
     test::TempDir cacheDir;
     test::RecordingUi ui;

@@ -14,12 +14,7 @@
 namespace kx::test {
 namespace {
 
-const char* kSetup = R"(
-set term ^;
-create procedure DBVERSION returns (DBVERSION varchar(31), DBTYPE varchar(31), DBPLATFORM varchar(31)) as begin
-  DBVERSION = '4.0.0.6'; DBTYPE = 'DATA'; DBPLATFORM = 'Fb'; suspend;
-end^
-set term ;^
+const std::string kSetup = DbVersionProcedure() + R"(
 create table T (ID integer);
 insert into T values (1);
 insert into T values (2);

@@ -20,11 +20,7 @@ namespace {
 const std::string kBinary = std::string("\x00\x01\xFF bytes\x20\x0D\x0A\x09\x00", 13);
 
 std::string Generation4() {
-    return "set term ^;\n"
-           "create procedure DBVERSION returns (DBVERSION varchar(31), DBTYPE varchar(31),\n"
-           "  DBPLATFORM varchar(31)) as begin\n"
-           "  DBVERSION = '4.0.0.6'; DBTYPE = 'DATA'; DBPLATFORM = 'Fb'; suspend;\nend^\n"
-           "set term ;^\n"
+    return DbVersionProcedure() +
            "create table DUAL (X integer); insert into DUAL values (1);\n"
            "create sequence RPL_ICONS_ID; alter sequence RPL_ICONS_ID restart with 1099511627776;\n"
            "create sequence AT_MINUS_ONE; alter sequence AT_MINUS_ONE restart with -1;\n"

@@ -23,11 +23,7 @@ std::string VersionTable(const std::string& version, const std::string& type = "
 
 // 4.x databases answer it from a selectable procedure.
 std::string VersionProcedure(const std::string& version, const std::string& type) {
-    return "set term ^;\n"
-           "create procedure DBVERSION returns (DBVERSION varchar(31), DBTYPE varchar(31),\n"
-           "  DBPLATFORM varchar(31)) as begin\n"
-           "  DBVERSION = '" + version + "'; DBTYPE = '" + type + "'; DBPLATFORM = 'Fb';\n"
-           "  suspend;\nend^\nset term ;^\ncommit;\n";
+    return DbVersionProcedure(version, type) + "commit;\n";
 }
 
 class PlatformLogin : public ::testing::Test {

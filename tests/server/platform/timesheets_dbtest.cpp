@@ -14,12 +14,7 @@
 namespace kx::test {
 namespace {
 
-const char* kSetup = R"(
-set term ^;
-create procedure DBVERSION returns (DBVERSION varchar(31), DBTYPE varchar(31), DBPLATFORM varchar(31)) as begin
-  DBVERSION = '4.0.0.6'; DBTYPE = 'DATA'; DBPLATFORM = 'Fb'; suspend;
-end^
-set term ;^
+const std::string kSetup = DbVersionProcedure() + R"(
 create table DUAL (X integer); insert into DUAL values (1);
 create table RES (ID integer not null primary key, NAME varchar(60), KIND integer);
 create table TASK (ID integer not null primary key, RES_ID integer, TEXT varchar(60), STARTS timestamp);
