@@ -1,6 +1,6 @@
 // The document window offscreen: its icon from the property-kind images, the
-// per-kind frame's popup merged into its Edit menu, and the host's read-only
-// switch reaching the per-kind frame.
+// per-kind frame's popup merged into its Edit menu, the focus on the shown
+// document, and the host's read-only switch reaching the per-kind frame.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -118,6 +118,16 @@ TEST_F(DocFormMenu, EditMenuOffersTheFramesPopupAfterItsOwnItems) {
     ASSERT_EQ(edit.actions().size(), 5);
     EXPECT_NE(edit.actions()[4]->menu(), nullptr);
     EXPECT_EQ(Texts(*edit.actions()[4]->menu()), Texts(*image->ContextMenu()));
+}
+
+TEST_F(DocFormMenu, TheShownDocumentTakesTheFocus) {
+    TfrmDocFrame& host = Open(7);
+    auto* image = dynamic_cast<TfrmDocImage*>(host.DocFrame());
+    ASSERT_NE(image, nullptr);
+    QWidget* focus = form->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(image->isAncestorOf(focus));
+    EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(DocFormMenu, ReadOnlySwitchReachesTheFrameAndTheActions) {

@@ -356,7 +356,10 @@ void TfrmDocFrame::ShowDocument() {
     RebuildOpenWith();
     if (!loaded) AskUser(LangConst("STR_UNKNOWNFORMATDESC"), LangConst("MT_INFORMATION"), MB_ICONINFORMATION, {});
     HideProgress();
-    if (InOwnWindow_) MergeContextMenu();
+    if (InOwnWindow_) {
+        MergeContextMenu();
+        FocusKindFrame();
+    }
     Showing = false;
 }
 

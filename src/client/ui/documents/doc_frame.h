@@ -172,6 +172,8 @@ private:
     // In a window of its own: the window's Edit menu keeps its first four
     // items and offers the per-kind frame's popup menu after them.
     void MergeContextMenu();
+    // The first control of the per-kind frame that takes the focus by tab.
+    void FocusKindFrame();
     void ShowProgress(const std::string& text, int position);
     void HideProgress();
     void ClearSendProgress();

@@ -1,5 +1,6 @@
-// The document host's read-only switch and the per-kind frame's popup menu
-// in the Edit menu of the host's own window.
+// The document host's read-only switch, and what it does for a window of its
+// own: the per-kind frame's popup menu in the window's Edit menu and the
+// focus on the shown document.
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,16 @@ QMenu* EditMenuOf(QWidget* window) {
 }
 
 }  // namespace
+
+void TfrmDocFrame::FocusKindFrame() {
+    if (!KindWidget) return;
+    for (QWidget* child : KindWidget->findChildren<QWidget*>()) {
+        if ((child->focusPolicy() & Qt::TabFocus) && child->isEnabled() && child->isVisibleTo(KindWidget)) {
+            child->setFocus();
+            return;
+        }
+    }
+}
 
 void TfrmDocFrame::SetReadOnly(bool value) {
     ReadOnly_ = value;
