@@ -148,7 +148,7 @@ TEST_F(DocFrame, AnUnsafeServerExtensionNeverLeavesTheCacheFolder) {
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(roots.root(), ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-        EXPECT_EQ(it->path().filename().string().find(".x"), std::string::npos) << it->path();
+        EXPECT_NE(it->path().extension(), ".x") << it->path();  // other tools' ".xml" files may lie here
 }
 
 TEST_F(DocFrame, AnOpenedPictureIsPostedAndReadsBackTheSame) {

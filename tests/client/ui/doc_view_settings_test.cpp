@@ -38,6 +38,7 @@ TEST(DocFrame, PreviewShowsAPictureWithTheZoomSetting) {
         ASSERT_TRUE(PreviewDocumentFile(frame, png)) << zoomFit;
         EXPECT_TRUE(frame.HasPicture());
         EXPECT_EQ(frame.ZoomFitOn(), zoomFit);
+        EXPECT_TRUE(frame.ReadOnly());  // a preview takes no edits
         ClearDocumentFrame(frame);
         EXPECT_FALSE(frame.HasPicture());
     }

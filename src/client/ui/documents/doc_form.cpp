@@ -9,6 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/ui/connections/prop_kind_images.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+
 namespace kx {
 namespace {
 
@@ -46,8 +50,9 @@ void TfrmDocForm::OpenValue(TConnectionRec* connection, const TfrmDocFrame::TBin
     TQVC_Form::SetConnection(connection);
     TfrmDocFrame::TCallbacks callbacks;
     callbacks.OnNewWindow = std::move(onNewWindow);
-    callbacks.OnCaptionChanged = [this](TfrmDocFrame&) { CaptionChanged(); };
-    callbacks.OnIconChanged = [this](TfrmDocFrame&) { IconChanged(); };
+    // The host calls these while CreateEx still runs, before DocFrame is set.
+    callbacks.OnCaptionChanged = [this](TfrmDocFrame& host) { CaptionChanged(host); };
+    callbacks.OnIconChanged = [this](TfrmDocFrame& host) { IconChanged(host); };
     DocFrame = TfrmDocFrame::CreateEx(this, this, connection, binding, std::move(callbacks));
     layout()->addWidget(DocFrame);
     // The host's status bar becomes the window's, under the document.
@@ -88,13 +93,13 @@ void TfrmDocForm::AfterLanguageChange() {
     if (DocFrame) DocFrame->LanguageChanged();
 }
 
-void TfrmDocForm::CaptionChanged() {
-    if (DocFrame) SetCaption(DocFrame->FormCaption());
-}
+void TfrmDocForm::CaptionChanged(const TfrmDocFrame& host) { SetCaption(host.FormCaption()); }
 
-void TfrmDocForm::IconChanged() {
-    // The property-kind images are not part of this build: the window keeps
-    // the application's icon.
+void TfrmDocForm::IconChanged(const TfrmDocFrame& host) {
+    const int kind = host.Kind();
+    const TImageList& images = PropKindImages16();
+    // A kind not read yet (or unknown) keeps the window's icon.
+    if (kind >= 0 && kind < images.Count()) setWindowIcon(images.Image(kind));
 }
 
 void TfrmDocForm::DoClose(TCloseAction& action) {
@@ -112,9 +117,20 @@ void TfrmDocForm::resizeEvent(QResizeEvent* event) {
     if (DocFrame) DocFrame->edData->setVisible(!isMinimized());
 }
 
+QWidget* CreateDocumentForm(QWidget* owner) { return new TfrmDocForm(owner); }
+
 TfrmDocForm* OpenDocumentForm(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
                               TfrmDocFrame::TNewWindow onNewWindow) {
-    auto* form = new TfrmDocForm;
+    TfrmDocForm* form = nullptr;
+    // The main window's desktop manager numbers and places the window (and
+    // may refuse it); without a main window it stands alone.
+    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
+    if (desktop && desktop->Active()) {
+        form = qobject_cast<TfrmDocForm*>(desktop->Load("TfrmDocForm"));
+        if (!form) return nullptr;
+    } else {
+        form = new TfrmDocForm;
+    }
     form->OpenValue(connection, binding, std::move(onNewWindow));
     form->show();
     return form;

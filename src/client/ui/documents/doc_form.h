@@ -38,15 +38,18 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void CaptionChanged();
-    void IconChanged();
+    void CaptionChanged(const TfrmDocFrame& host);
+    void IconChanged(const TfrmDocFrame& host);
     void FillMenus();
 
     TfrmDocFrame* DocFrame = nullptr;
 };
 
-// Opens a document window on the value; the window frees itself when it
-// closes.
+// The desktop's factory of the class "TfrmDocForm": an empty window.
+QWidget* CreateDocumentForm(QWidget* owner);
+// Opens a document window on the value through the main window's desktop
+// manager (standing alone without a main window); the window frees itself
+// when it closes. Null when the desktop refused the window.
 TfrmDocForm* OpenDocumentForm(TConnectionRec* connection, const TfrmDocFrame::TBinding& binding,
                               TfrmDocFrame::TNewWindow onNewWindow);
 

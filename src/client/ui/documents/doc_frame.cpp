@@ -74,6 +74,7 @@ TfrmDocFrame::~TfrmDocFrame() {
     TimerWait.stop();
     ClearSendProgress();
     DropKindFrame();
+    delete MergedMenu.data();
     // A status bar lent to the window goes with the host.
     if (StatusBar && !isAncestorOf(StatusBar)) delete StatusBar;
     for (const fs::path& file : DeleteList_) {
@@ -340,6 +341,7 @@ void TfrmDocFrame::ShowDocument() {
             KindClass = static_cast<int>(cls);
             PlaceKindFrame();
             ApplyDocViewSettings(*KindFrame);
+            KindFrame->SetReadOnly(ReadOnly_);
         }
         if (exists) loaded = KindFrame->LoadFromFile(file.string());
         else KindFrame->ClearDocument();
@@ -354,6 +356,10 @@ void TfrmDocFrame::ShowDocument() {
     RebuildOpenWith();
     if (!loaded) AskUser(LangConst("STR_UNKNOWNFORMATDESC"), LangConst("MT_INFORMATION"), MB_ICONINFORMATION, {});
     HideProgress();
+    if (InOwnWindow_) {
+        MergeContextMenu();
+        FocusKindFrame();
+    }
     Showing = false;
 }
 

@@ -8,6 +8,7 @@
 // records its outcome and arms a 50 ms one-shot timer whose tag names the
 // next step, so every step runs outside the reply dispatch.
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -84,6 +85,8 @@ public:
     std::filesystem::path FileName() const;
     bool Modified() const { return Modified_; }
     bool ReadOnly() const { return ReadOnly_; }
+    // Switches editing off (a preview) or on; the per-kind frame follows.
+    void SetReadOnly(bool value);
     bool InOwnWindow() const { return InOwnWindow_; }
     void SetInOwnWindow(bool value) { InOwnWindow_ = value; }
     const TRPL_KEY& Key() const { return Value.Key; }
@@ -166,6 +169,11 @@ private:
     void UpdateStatusBar();
     void UpdateActions();
     void RebuildOpenWith();
+    // In a window of its own: the window's Edit menu keeps its first four
+    // items and offers the per-kind frame's popup menu after them.
+    void MergeContextMenu();
+    // The first control of the per-kind frame that takes the focus by tab.
+    void FocusKindFrame();
     void ShowProgress(const std::string& text, int position);
     void HideProgress();
     void ClearSendProgress();
@@ -193,6 +201,7 @@ private:
     QLabel* lbProgress = nullptr;
     QProgressBar* pbProgress = nullptr;
     QLabel* Panels[6] = {};
+    QPointer<QMenu> MergedMenu;  // the per-kind frame's popup, as merged
 };
 
 }  // namespace kx

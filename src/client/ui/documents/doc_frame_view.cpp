@@ -136,6 +136,7 @@ void TfrmDocFrame::LanguageChanged() {
     UpdateStatusBar();
     OpenWithHint = acOpenWith->toolTip().toStdString();
     RebuildOpenWith();
+    if (InOwnWindow_) MergeContextMenu();
 }
 
 std::string TfrmDocFrame::FormCaption() const {

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -57,7 +58,10 @@ TfrmDocImage::TfrmDocImage(QWidget* parent) : QFrame(parent) {
     tbZoomFit->setCheckable(true);
     tbZoomFit->setChecked(true);
     connect(tbZoom, &QAction::triggered, this, [this] { SetZoomMode(); });
-    connect(tbPickUp, &QAction::triggered, this, [this] { unsetCursor(); });
+    connect(tbPickUp, &QAction::triggered, this, [this] {
+        tbPickUp->setChecked(true);
+        unsetCursor();
+    });
     connect(tbZoomFit, &QAction::triggered, this, [this] {
         tbZoomFit->setChecked(true);
         if (tbZoom->isChecked()) tbPickUp->setChecked(true);
@@ -65,6 +69,11 @@ TfrmDocImage::TfrmDocImage(QWidget* parent) : QFrame(parent) {
         Fit();
     });
     layout->addWidget(tools);
+    pumContext = new QMenu(this);
+    pumContext->setObjectName("pumContext");
+    pumContext->addActions({tbPickUp, tbZoom});
+    pumContext->addSeparator();
+    pumContext->addAction(tbZoomFit);
 
     ScrollBox = new QScrollArea(this);
     ScrollBox->setFrameShape(QFrame::NoFrame);
@@ -163,11 +172,13 @@ void TfrmDocImage::CopyToClipboard() {
 }
 
 bool TfrmDocImage::CanPaste() const {
+    if (ReadOnly_) return false;
     const QMimeData* data = QApplication::clipboard()->mimeData();
     return data && data->hasImage();
 }
 
 bool TfrmDocImage::PasteFromClipboard(const std::string&, std::string& ext) {
+    if (ReadOnly_) return false;
     const QImage pasted = QApplication::clipboard()->image();
     if (pasted.isNull()) return true;
     // A clipboard picture is a bitmap; it is kept as one.

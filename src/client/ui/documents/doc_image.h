@@ -10,6 +10,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QPrinter;
 class QScrollArea;
 
@@ -34,6 +35,9 @@ public:
     bool CanCopy() const override { return HasPicture(); }
     void CopyToClipboard() override;
     bool CanPaste() const override;
+    bool ReadOnly() const override { return ReadOnly_; }
+    void SetReadOnly(bool value) override { ReadOnly_ = value; }
+    QMenu* ContextMenu() const override { return pumContext; }
     bool PasteFromClipboard(const std::string& fileName, std::string& ext) override;
     void UpdateStatus() override;
 
@@ -68,6 +72,8 @@ private:
     QAction* tbZoomFit = nullptr;
     QScrollArea* ScrollBox = nullptr;
     QLabel* Image = nullptr;
+    QMenu* pumContext = nullptr;  // the tool buttons' actions
+    bool ReadOnly_ = false;
 };
 
 }  // namespace kx

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+class QMenu;
+
 namespace kx {
 
 class TDocKindFrame {
@@ -29,6 +31,13 @@ public:
     }
 
     virtual void LanguageChanged() { UpdateStatus(); }
+    // Read-only: the frame refuses edits (a preview, a value the user may
+    // not change).
+    virtual bool ReadOnly() const { return false; }
+    virtual void SetReadOnly(bool) {}
+    // The frame's own popup menu ("pumContext"), which a document window
+    // offers in its Edit menu; null when the frame has none.
+    virtual QMenu* ContextMenu() const { return nullptr; }
     virtual void ClearDocument() = 0;
     virtual bool LoadFromFile(const std::string& fileName) = 0;
     virtual bool SaveToFile(const std::string& fileName) = 0;

@@ -23,6 +23,7 @@ void ApplyDocViewSettings(TDocKindFrame& frame) {
 }
 
 bool PreviewDocumentFile(TDocKindFrame& frame, const std::string& fileName) {
+    frame.SetReadOnly(true);
     ApplyDocViewSettings(frame);
     return frame.LoadFromFile(fileName);
 }

@@ -25,6 +25,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/documents/doc_form.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -139,6 +140,7 @@ void TfrmMain::FormCreate() {
     desktopManager_->AfterLoadDesktop = [this](TDesktopManager&) { DskAfterLoadDesktop(); };
     desktopManager_->BeforeLoadDesktop = [this](TDesktopManager&, bool& allow) { DskBeforeLoadDesktop(allow); };
     desktopManager_->SetDirectory(ClientFolders().DesktopsFolder);
+    FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
