@@ -7,6 +7,7 @@
 
 #include "client/core/connection_rec.h"
 #include "client/ui/connections/data_module_images.h"
+#include "client/ui/connections/prop_kind_images.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 
@@ -24,6 +25,7 @@ TfrmDM::TfrmDM() {
     FillCheckImages(ilChecks);
     FillCheckImages(ilXPChecks);
     FillJournalImages(ilJournal);
+    for (TImageList* list : {&ilPropKinds16, &ilPropKinds32, &ilPropKinds12}) FillPropKindImages(*list);
 }
 
 void TfrmDM::DataModuleCreate() {

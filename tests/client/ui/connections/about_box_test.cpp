@@ -107,6 +107,9 @@ TEST(AboutBoxTest, DataModuleImagesFillEveryIndexTheWindowsUse) {
         {dm.ilStates, 50, {siDatabaseRoot, siSecurityRoot, siReminder, siAnyTarget}},
         {dm.ilJournal, 3, {ekMessage, ekWarning, ekError}},
         {dm.ilChecks, 3, {0, 1, 2}},
+        {dm.ilPropKinds16, 17, {0, 1, 2, 16}},
+        {dm.ilPropKinds32, 17, {}},
+        {dm.ilPropKinds12, 17, {}},
     };
     for (const Case& c : cases) {
         ASSERT_GE(c.list.Count(), c.count);
