@@ -48,6 +48,18 @@ TRPL_KEY RowKey(const XmlNode& row) {
     return {IntText(row.child("RPL_GUID_DB").text()), IntText(row.child("RPL_GUID_ID").text())};
 }
 
+TTypeLibRow CurrentLibraryRow(TIBSQL& q) {
+    TTypeLibRow row;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        TIBXSQLVAR& f = q.Fields(i);
+        TTypeLibValue v{f.GetName(), std::nullopt, f.IsBlob()};
+        if (IsStampColumn(v.column)) continue;
+        if (!f.GetIsNull()) v.value = f.GetAsString();
+        row.push_back(std::move(v));
+    }
+    return row;
+}
+
 class TCollector {
 public:
     explicit TCollector(TIBSQL& library) : q_(library) {}
@@ -135,30 +147,9 @@ private:
         steps_.push_back({std::string(table), std::move(row), how, Caption(table, key)});
     }
 
-    std::vector<TTypeLibRow> Read(const std::string& sql, const TRPL_KEY& key) {
-        q_.Close();
-        q_.SetSQL(sql);
-        q_.Prepare();
-        q_.ParamByName("DB").SetAsInt64(key.DbID);
-        q_.ParamByName("ID").SetAsInt64(key.ID);
-        q_.ExecQuery();
-        std::vector<TTypeLibRow> rows;
-        for (; !q_.Eof(); q_.Next()) rows.push_back(CurrentRow());
-        q_.Close();
-        return rows;
-    }
+    std::vector<TTypeLibRow> Read(const std::string& sql, const TRPL_KEY& key) { return ReadTypeLibRows(q_, sql, key); }
 
-    TTypeLibRow CurrentRow() {
-        TTypeLibRow row;
-        for (int i = 0; i < q_.FieldCount(); ++i) {
-            TIBXSQLVAR& f = q_.Fields(i);
-            TTypeLibValue v{f.GetName(), std::nullopt, f.IsBlob()};
-            if (IsStampColumn(v.column)) continue;
-            if (!f.GetIsNull()) v.value = f.GetAsString();
-            row.push_back(std::move(v));
-        }
-        return row;
-    }
+    TTypeLibRow CurrentRow() { return CurrentLibraryRow(q_); }
 
     TIBSQL& q_;
     std::vector<TTypeLibStep> steps_;
@@ -167,7 +158,21 @@ private:
 
 }  // namespace
 
-std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view selection) {
+std::vector<TTypeLibRow> ReadTypeLibRows(TIBSQL& q, const std::string& sql, const TRPL_KEY& key) {
+    q.Close();
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ParamByName("DB").SetAsInt64(key.DbID);
+    q.ParamByName("ID").SetAsInt64(key.ID);
+    q.ExecQuery();
+    std::vector<TTypeLibRow> rows;
+    for (; !q.Eof(); q.Next()) rows.push_back(CurrentLibraryRow(q));
+    q.Close();
+    return rows;
+}
+
+std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view selection,
+                                              const std::set<std::string>& leaveOut, std::set<std::string>* leftOut) {
     XmlDocument doc;
     try {
         doc = XmlDocument::LoadMemory(selection, "selection");
@@ -176,21 +181,29 @@ std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view 
     }
     const XmlNode root = doc.root();
     if (!root || root.name() != "DATASET") throw EKxError("Invalid selection document");
+    // A section to leave out is skipped; it is reported when it held anything.
+    const auto skipped = [&](std::string_view name, bool held) {
+        const bool skip = leaveOut.contains(std::string(name));
+        if (skip && held && leftOut) leftOut->insert(std::string(name));
+        return skip;
+    };
     TCollector collector(library);
     for (const TComponentKind& kind : kComponents) {
         for (const XmlNode& section : root.children(kind.section)) {
             for (const XmlNode& row : section.children("R")) {
+                if (skipped(kind.section, true)) continue;
                 collector.Component(kind.section, RowKey(row), TTypeLibWrite::Upsert);
                 for (const TLinkKind& link : kind.links)
                     for (const XmlNode& links : row.children(link.section))
                         for (const XmlNode& linkRow : links.children("R"))
-                            collector.Link(link.section, link.target, RowKey(linkRow));
+                            if (!skipped(link.section, true))
+                                collector.Link(link.section, link.target, RowKey(linkRow));
             }
         }
     }
     for (const XmlNode& section : root.children("TEMPLATE_HEADERS"))
         for (const XmlNode& element : section.children())
-            if (element.isElement()) collector.Template(element);
+            if (element.isElement() && !skipped("TEMPLATE_HEADERS", true)) collector.Template(element);
     return collector.Steps();
 }
 
