@@ -90,7 +90,7 @@ std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view 
                                               std::set<std::string>* leftOut = nullptr);
 
 // What a database of version 4 has no place for: themes and their links,
-// data objects and templates (sections of the description and selection).
+// and data objects (sections of the description and selection).
 const std::set<std::string>& TypeLibNot4x();
 // The reply text naming the kinds of leftOut sections; empty when none.
 std::string TypeLibLeftOutText(const std::set<std::string>& leftOut);
@@ -99,7 +99,9 @@ std::string TypeLibLeftOutText(const std::set<std::string>& leftOut);
 // are matched by name (classes within solution solID) and get ids of that
 // database from its generators; link keys and class parents are looked up
 // by the names the library gives them; each property brings its code list.
-std::vector<TTypeLibStep> TypeLibSteps4x(TIBSQL& library, const std::vector<TTypeLibStep>& steps, int64_t solID);
+// Templates of a user have no place there: they are named in leftOut.
+std::vector<TTypeLibStep> TypeLibSteps4x(TIBSQL& library, const std::vector<TTypeLibStep>& steps, int64_t solID,
+                                         std::set<std::string>& leftOut);
 
 // The DBSETUP template that runs the steps: header name and description
 // from the parameters dbsid and note.

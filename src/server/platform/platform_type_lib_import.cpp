@@ -114,9 +114,10 @@ std::vector<TTypeLibStep> ImportSteps(TPlatform& p, TIBSQL& library, std::string
     if (!p.Is4x()) return CollectTypeLibSteps(library, selection);
     const int64_t solID = TypeLibSolution(p, params);
     std::set<std::string> sections;
-    std::vector<TTypeLibStep> steps = CollectTypeLibSteps(library, selection, TypeLibNot4x(), &sections);
+    std::vector<TTypeLibStep> steps =
+        TypeLibSteps4x(library, CollectTypeLibSteps(library, selection, TypeLibNot4x(), &sections), solID, sections);
     leftOut = TypeLibLeftOutText(sections);
-    return TypeLibSteps4x(library, steps, solID);
+    return steps;
 }
 
 std::string JoinTexts(const std::string& a, const std::string& b) {

@@ -103,13 +103,11 @@ void WriteSection(TDataSetWriter& w, TIBSQL& q, const TSection& section, bool v4
     q.Close();
 }
 
+// A version 4 database keeps no templates of a user: they are not offered.
 void WriteTemplateHeaders(TDataSetWriter& w, TIBSQL& q, bool v4) {
-    if (v4) {
-        WriteSection(w, q, {"TEMPLATE_HEADERS", {}}, v4);
-        return;
-    }
     q.Close();
-    q.SetSQL("SELECT TEMPLATE, NAME, USER_NAME, ATTRIBUTES FROM TEMPLATES ORDER BY NAME");
+    q.SetSQL(std::string("SELECT TEMPLATE, NAME, USER_NAME, ATTRIBUTES FROM TEMPLATES ") +
+             (v4 ? "WHERE USER_NAME IS NULL " : "") + "ORDER BY NAME");
     q.ExecQuery();
     w.BeginElement("TEMPLATE_HEADERS");
     for (; !q.Eof(); q.Next()) {

@@ -84,9 +84,15 @@ TTypeLibStep Step4x(const TTable4x& table, TTypeLibRow row, TTypeLibWrite how, c
     return {table.table, std::move(row), how, caption, std::move(sql)};
 }
 
+// The request's solution: NULL where the database lacks it (a script run
+// elsewhere), so that nothing is written outside any solution.
+const std::string kSolution = "(SELECT S.SOL_ID FROM SOLUTIONS S WHERE S.SOL_ID = :SOL_ID)";
+const std::string kUserTemplates = "USER_TEMPLATES";
+
 class TConverter {
 public:
-    TConverter(TIBSQL& library, int64_t solID) : q_(library), sol_(std::to_string(solID)) {}
+    TConverter(TIBSQL& library, int64_t solID, std::set<std::string>& leftOut)
+        : q_(library), sol_(std::to_string(solID)), leftOut_(leftOut) {}
 
     void Add(const TTypeLibStep& step) {
         TTypeLibRow row = step.row;
@@ -112,7 +118,7 @@ public:
             set.push_back({"PARENT_SOL_ID", parent == "NULL" ? parent : Lookup(row, "CLASSES", "SOL_ID", "PARENT_NAME", true)});
             set.push_back({"PARENT_ID", parent});
             set.push_back({"ICON_ID", Lookup(row, "ICONS", "ICON_ID", "ICON_NAME", false)});
-            Push(step, row, {"CLASSES", {{"SOL_ID", ":SOL_ID"}, {"NAME", Param(row, "NAME")}}, set});
+            Push(step, row, {"CLASSES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}}, set});
         } else if (t == "CLASS_PROPS" || t == "CLASS_RELS") {
             const bool props = t == "CLASS_PROPS";
             Name(row, "CLASS_NAME", "CLASSES", "CLASSES");
@@ -134,6 +140,15 @@ public:
                   {{"RELATION_ID", Lookup(row, "RELATIONS", "RELATION_ID", "RELATION_NAME", false)},
                    {"PROPERTY_ID", Lookup(row, "PROPERTIES", "PROPERTY_ID", "PROPERTY_NAME", false)}},
                   Copied(row, {"DATA", "DATA_TO", "EXTENSION", "SC_FLAG", "SYSTEM_FLAG"})});
+        } else if (t == "TEMPLATES") {
+            // The database keeps templates per solution, none of a user.
+            if (!Param(row, "USER_NAME").starts_with(":")) {
+                Push(step, row,
+                     {"TEMPLATES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}, {"EXTENSION", Param(row, "EXTENSION")}},
+                      Copied(row, {"TEMPLATE", "ATTRIBUTES", "SPECIAL"})});
+            } else {
+                leftOut_.insert(kUserTemplates);
+            }
         } else {
             throw EKxError("Component table " + t + " has no place in a database of version 4");
         }
@@ -188,14 +203,15 @@ private:
 
     TIBSQL& q_;
     std::string sol_;
+    std::set<std::string>& leftOut_;
     std::vector<TTypeLibStep> steps_;
 };
 
 }  // namespace
 
 const std::set<std::string>& TypeLibNot4x() {
-    static const std::set<std::string> sections = {"THEMES",       "PROPERTY_THEMES", "RELATION_THEMES",
-                                                   "CLASS_THEMES", "OBJECTS",         "TEMPLATE_HEADERS"};
+    static const std::set<std::string> sections = {"THEMES", "PROPERTY_THEMES", "RELATION_THEMES", "CLASS_THEMES",
+                                                   "OBJECTS"};
     return sections;
 }
 
@@ -206,12 +222,13 @@ std::string TypeLibLeftOutText(const std::set<std::string>& leftOut) {
         leftOut.contains("CLASS_THEMES"))
         add("themes");
     if (leftOut.contains("OBJECTS")) add("data objects");
-    if (leftOut.contains("TEMPLATE_HEADERS")) add("templates");
+    if (leftOut.contains(kUserTemplates)) add("user templates");
     return kinds.empty() ? kinds : "Not imported into a database of version 4: " + kinds;
 }
 
-std::vector<TTypeLibStep> TypeLibSteps4x(TIBSQL& library, const std::vector<TTypeLibStep>& steps, int64_t solID) {
-    TConverter converter(library, solID);
+std::vector<TTypeLibStep> TypeLibSteps4x(TIBSQL& library, const std::vector<TTypeLibStep>& steps, int64_t solID,
+                                         std::set<std::string>& leftOut) {
+    TConverter converter(library, solID, leftOut);
     for (const TTypeLibStep& step : steps) converter.Add(step);
     return converter.Steps();
 }

@@ -235,8 +235,8 @@ const char* const kSelection4x =
     "<CLASS_THEMES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID></R></CLASS_THEMES>"
     "<CLASS_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>8</RPL_GUID_ID></R></CLASS_PROPS></R></CLASSES>"
     "<OBJECTS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>10</RPL_GUID_ID></R></OBJECTS>"
-    "<TEMPLATE_HEADERS><QUERY location=\"Lib query\"/></TEMPLATE_HEADERS>"
-    "<ADDONS><ADDON location=\"tool.exe\"/></ADDONS></DATASET>";
+    "<TEMPLATE_HEADERS><QUERY location=\"Lib query\"/><QUERY location=\"Lib mine\" user=\"SYSDBA\"/>"
+    "</TEMPLATE_HEADERS><ADDONS><ADDON location=\"tool.exe\"/></ADDONS></DATASET>";
 
 // What an import leaves in a version 4 database, by names.
 const char* const kImportedRows4x =
@@ -256,7 +256,7 @@ const char* const kImportedRows4x =
     "join relations r on r.relation_id = l.relation_id join properties p on p.property_id = l.property_id "
     "union all select 'V' || p.name || ':' || v.data || ':' || v.order_id from property_values v "
     "join properties p on p.property_id = v.property_id "
-    "union all select 'X' || count(*) from templates t where t.name = 'Lib query' "
+    "union all select 'Q' || t.name || ':' || t.extension || ':' || t.sol_id from templates t where t.name starting 'Lib' "
     "union all select 'Y' || count(*) from objects o where o.name starting 'Lib' order by 1";
 // The icons' pictures, byte for byte (isql-fb shows octets in hex).
 const char* const kImportedPictures4x =
@@ -269,6 +269,9 @@ protected:
         if (HasFatalFailure()) return;
         // The fixture wrote its classes with ids of its own choice.
         Sql("ALTER SEQUENCE RPL_CLASSES_ID RESTART WITH 100");
+        DirectSql(library,
+                  "INSERT INTO TEMPLATES (RPL_GUID_DB, RPL_GUID_ID, NAME, EXTENSION, TEMPLATE, USER_NAME) VALUES (900, 17, "
+                  "'Lib mine', 'qry', '<?xml version=\"1.0\"?><QUERY name=\"Lib mine\"/>', 'SYSDBA')");
     }
 
     static std::vector<std::string> Rows4x(const std::string& database) {
@@ -280,7 +283,7 @@ protected:
     }
 };
 
-TEST_P(TypeLibCommands4x, DescriptionHasNoThemesDataObjectsOrTemplates) {
+TEST_P(TypeLibCommands4x, DescriptionHasNoThemesDataObjectsOrUserTemplates) {
     const std::string doc = Frame(admin, Ask(admin, "1 getTypeLibCompInfo langid=CZ,data=1"), "typeLibCompInfo");
     ASSERT_TRUE(WellFormed(doc)) << doc;
     const XmlDocument xml = XmlDocument::LoadMemory(doc);
@@ -292,7 +295,9 @@ TEST_P(TypeLibCommands4x, DescriptionHasNoThemesDataObjectsOrTemplates) {
         {"count(/DATASET/THEMES/*)", "0"},
         {"count(/DATASET/CLASS_THEMES/*)", "0"},
         {"count(/DATASET/OBJECTS/*)", "0"},
-        {"count(/DATASET/TEMPLATE_HEADERS/*)", "0"},
+        // no template of a user
+        {"count(/DATASET/TEMPLATE_HEADERS/*)", "1"},
+        {"/DATASET/TEMPLATE_HEADERS/QUERY/@location", "Lib query"},
         {"/DATASET/ICONS/R/ICON_SMALL", "AP8NCl1dPg=="},
         {"count(/DATASET/PROPERTIES/R)", "2"},
         {"/DATASET/RELATION_PROPS/R/PROPERTIES_ID", "4"},
@@ -314,7 +319,7 @@ TEST_P(TypeLibCommands4x, ImportMatchesByNameInTheSolution) {
     EXPECT_EQ(Rows4x(database), before);
 
     const std::string done = " importFromTypeLibDone Not imported into a database of version 4: themes, data objects, "
-                             "templates. Add-ons are not installed by the server: tool.exe";
+                             "user templates. Add-ons are not installed by the server: tool.exe";
     EXPECT_EQ(AskWithData(admin, "4 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x), "4" + done);
     // the library changed: a second import updates the rows it wrote
     DirectSql(library, "UPDATE CLASS_PROPS SET DATA = 'new default' WHERE RPL_GUID_ID = 8");
@@ -322,8 +327,8 @@ TEST_P(TypeLibCommands4x, ImportMatchesByNameInTheSolution) {
     const std::vector<std::string> expected = {
         "CLib child:Lib icon:Lib parent", "CLib parent:-:top", "CPLib child-Lib phone:new default",
         "CRLib parent-Lib relation", "ILib icon", "PLib phone:0", "PLib unused:1",
-        "RLib relation", "RPLib relation-Lib unused:since", "VLib phone:Mobil:2", "VLib phone:Pevná:1",
-        "X0", "Y0", "00FF0D0A5D5D3E"};
+        "QLib query:qry:1", "RLib relation", "RPLib relation-Lib unused:since", "VLib phone:Mobil:2", "VLib phone:Pevná:1",
+        "Y0", "00FF0D0A5D5D3E"};
     EXPECT_EQ(Rows4x(database), expected);
     // both classes took ids of the database's generator
     EXPECT_EQ(Value("select count(*) from classes where sol_id = 1 and name starting 'Lib' and class_id >= 100"), "2");
@@ -343,11 +348,15 @@ TEST_P(TypeLibCommands4x, ScriptRunInASecondDatabaseGivesTheSameRows) {
     SchemaDbOptions options;
     options.generation = SchemaGeneration::V4;
     const std::string second = CreateSchemaDatabase(server.Root(), options, "second.fdb");
-    DirectSql(second, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
     ListServerDatabase(server, "second", second, kPassword);
     TLineClient other;
     LogIn(other, "second", "sysdba", "");
-    EXPECT_EQ(AskWithData(other, "3 executeDbsScript", "done=imported", script), "3 sqlTxtDone imported");
+    // a database without the solution takes nothing
+    const std::vector<std::string> empty = Rows4x(second);
+    EXPECT_EQ(AskWithData(other, "3 executeDbsScript", "done=imported", script).substr(0, 16), "3 sqlTxtFailed E");
+    EXPECT_EQ(Rows4x(second), empty);
+    DirectSql(second, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
+    EXPECT_EQ(AskWithData(other, "4 executeDbsScript", "done=imported", script), "4 sqlTxtDone imported");
     EXPECT_EQ(Rows4x(second), Rows4x(database));
 }
 
