@@ -110,28 +110,9 @@ public:
             Push(step, row,
                  {"RELATIONS", Copied(row, {"NAME"}), Copied(row, {"BIDIRECTIONAL", "NOTE", "STATE_FLAG", "SYSTEM_FLAG"})});
         } else if (t == "CLASSES") {
-            Name(row, "PARENT_NAME", "CLASSES", "PARENT_CLASSES");
-            Name(row, "ICON_NAME", "ICONS", "ICONS");
-            std::vector<TColumn4x> set = Copied(row, {"NOTE", "FIXED_NAME", "STATE_FLAG", "SYSTEM_FLAG"});
-            // A parent the solution lacks leaves the class at the top level.
-            const std::string parent = Lookup(row, "CLASSES", "CLASS_ID", "PARENT_NAME", true);
-            set.push_back({"PARENT_SOL_ID", parent == "NULL" ? parent : Lookup(row, "CLASSES", "SOL_ID", "PARENT_NAME", true)});
-            set.push_back({"PARENT_ID", parent});
-            set.push_back({"ICON_ID", Lookup(row, "ICONS", "ICON_ID", "ICON_NAME", false)});
-            Push(step, row, {"CLASSES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}}, set});
+            Class(step, row);
         } else if (t == "CLASS_PROPS" || t == "CLASS_RELS") {
-            const bool props = t == "CLASS_PROPS";
-            Name(row, "CLASS_NAME", "CLASSES", "CLASSES");
-            const std::string target = props ? "PROPERTIES" : "RELATIONS";
-            const std::string id = props ? "PROPERTY_ID" : "RELATION_ID";
-            Name(row, "TARGET_NAME", target, target);
-            Push(step, row,
-                 {t,
-                  {{"CSOL_ID", ":SOL_ID"},
-                   {"CLASS_ID", Lookup(row, "CLASSES", "CLASS_ID", "CLASS_NAME", true)},
-                   {id, Lookup(row, target, id, "TARGET_NAME", false)}},
-                  props ? Copied(row, {"DATA", "DATA_TO", "EXTENSION", "SC_FLAG", "SYSTEM_FLAG"})
-                        : Copied(row, {"SYSTEM_FLAG"})});
+            ClassLink(step, row);
         } else if (t == "RELATION_PROPS") {
             Name(row, "RELATION_NAME", "RELATIONS", "RELATIONS");
             Name(row, "PROPERTY_NAME", "PROPERTIES", "PROPERTIES");
@@ -141,14 +122,7 @@ public:
                    {"PROPERTY_ID", Lookup(row, "PROPERTIES", "PROPERTY_ID", "PROPERTY_NAME", false)}},
                   Copied(row, {"DATA", "DATA_TO", "EXTENSION", "SC_FLAG", "SYSTEM_FLAG"})});
         } else if (t == "TEMPLATES") {
-            // The database keeps templates per solution, none of a user.
-            if (!Param(row, "USER_NAME").starts_with(":")) {
-                Push(step, row,
-                     {"TEMPLATES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}, {"EXTENSION", Param(row, "EXTENSION")}},
-                      Copied(row, {"TEMPLATE", "ATTRIBUTES", "SPECIAL"})});
-            } else {
-                leftOut_.insert(kUserTemplates);
-            }
+            Template(step, row);
         } else {
             throw EKxError("Component table " + t + " has no place in a database of version 4");
         }
@@ -157,6 +131,45 @@ public:
     std::vector<TTypeLibStep> Steps() { return std::move(steps_); }
 
 private:
+    void Class(const TTypeLibStep& step, TTypeLibRow& row) {
+        Name(row, "PARENT_NAME", "CLASSES", "PARENT_CLASSES");
+        Name(row, "ICON_NAME", "ICONS", "ICONS");
+        std::vector<TColumn4x> set = Copied(row, {"NOTE", "FIXED_NAME", "STATE_FLAG", "SYSTEM_FLAG"});
+        // A parent the solution lacks leaves the class at the top level.
+        const std::string parent = Lookup(row, "CLASSES", "CLASS_ID", "PARENT_NAME", true);
+        set.push_back({"PARENT_SOL_ID", parent == "NULL" ? parent : Lookup(row, "CLASSES", "SOL_ID", "PARENT_NAME", true)});
+        set.push_back({"PARENT_ID", parent});
+        set.push_back({"ICON_ID", Lookup(row, "ICONS", "ICON_ID", "ICON_NAME", false)});
+        Push(step, row, {"CLASSES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}}, set});
+    }
+
+    // A property or relation link of a class.
+    void ClassLink(const TTypeLibStep& step, TTypeLibRow& row) {
+        const bool props = step.table == "CLASS_PROPS";
+        Name(row, "CLASS_NAME", "CLASSES", "CLASSES");
+        const std::string target = props ? "PROPERTIES" : "RELATIONS";
+        const std::string id = props ? "PROPERTY_ID" : "RELATION_ID";
+        Name(row, "TARGET_NAME", target, target);
+        Push(step, row,
+             {step.table,
+              {{"CSOL_ID", ":SOL_ID"},
+               {"CLASS_ID", Lookup(row, "CLASSES", "CLASS_ID", "CLASS_NAME", true)},
+               {id, Lookup(row, target, id, "TARGET_NAME", false)}},
+              props ? Copied(row, {"DATA", "DATA_TO", "EXTENSION", "SC_FLAG", "SYSTEM_FLAG"})
+                    : Copied(row, {"SYSTEM_FLAG"})});
+    }
+
+    // The database keeps templates per solution, none of a user.
+    void Template(const TTypeLibStep& step, const TTypeLibRow& row) {
+        if (Param(row, "USER_NAME") != "NULL") {
+            leftOut_.insert(kUserTemplates);
+            return;
+        }
+        Push(step, row,
+             {"TEMPLATES", {{"SOL_ID", kSolution}, {"NAME", Param(row, "NAME")}, {"EXTENSION", Param(row, "EXTENSION")}},
+              Copied(row, {"TEMPLATE", "ATTRIBUTES", "SPECIAL"})});
+    }
+
     void Push(const TTypeLibStep& from, TTypeLibRow row, const TTable4x& table) {
         steps_.push_back(Step4x(table, std::move(row), from.how, from.caption));
     }
