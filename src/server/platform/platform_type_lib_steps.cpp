@@ -2,6 +2,8 @@
 // order the session's database accepts them: a link after its owner and
 // after its target, which is added when the selection does not bring it.
 #include <charconv>
+#include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -156,6 +158,36 @@ private:
     std::set<std::tuple<std::string, int64_t, int64_t>> seen_;
 };
 
+// The chosen rows of a tree table (classes, objects), each after its parent
+// when the parent is chosen too: a child written first would not find its
+// parent and would go to the top level.
+std::vector<XmlNode> ParentsFirst(TIBSQL& library, std::string_view table, const std::vector<XmlNode>& rows) {
+    if (table != "CLASSES" && table != "OBJECTS") return rows;
+    using TKey = std::pair<int64_t, int64_t>;
+    const auto keyOf = [](const XmlNode& row) {
+        const TRPL_KEY k = RowKey(row);
+        return TKey{k.DbID, k.ID};
+    };
+    const std::string parent = "PARENT_" + std::string(table);
+    const std::string sql = "SELECT " + parent + "_DB, " + parent + "_ID FROM " + std::string(table) +
+                            " WHERE RPL_GUID_DB = :DB AND RPL_GUID_ID = :ID";
+    std::map<TKey, XmlNode> chosen;
+    for (const XmlNode& row : rows) chosen.emplace(keyOf(row), row);
+    std::vector<XmlNode> ordered;
+    std::set<TKey> placed;
+    std::function<void(const TKey&)> place = [&](const TKey& key) {
+        if (!placed.insert(key).second) return;  // done, or a parent cycle
+        for (const TTypeLibRow& found : ReadTypeLibRows(library, sql, {key.first, key.second})) {
+            if (found.size() != 2 || !found[0].value || !found[1].value) continue;
+            const TKey up{IntText(*found[0].value), IntText(*found[1].value)};
+            if (chosen.contains(up)) place(up);
+        }
+        ordered.push_back(chosen.at(key));
+    };
+    for (const XmlNode& row : rows) place(keyOf(row));
+    return ordered;
+}
+
 }  // namespace
 
 std::vector<TTypeLibRow> ReadTypeLibRows(TIBSQL& q, const std::string& sql, const TRPL_KEY& key) {
@@ -189,16 +221,16 @@ std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view 
     };
     TCollector collector(library);
     for (const TComponentKind& kind : kComponents) {
-        for (const XmlNode& section : root.children(kind.section)) {
-            for (const XmlNode& row : section.children("R")) {
-                if (skipped(kind.section, true)) continue;
-                collector.Component(kind.section, RowKey(row), TTypeLibWrite::Upsert);
-                for (const TLinkKind& link : kind.links)
-                    for (const XmlNode& links : row.children(link.section))
-                        for (const XmlNode& linkRow : links.children("R"))
-                            if (!skipped(link.section, true))
-                                collector.Link(link.section, link.target, RowKey(linkRow));
-            }
+        std::vector<XmlNode> rows;
+        for (const XmlNode& section : root.children(kind.section))
+            for (const XmlNode& row : section.children("R")) rows.push_back(row);
+        if (rows.empty() || skipped(kind.section, true)) continue;
+        for (const XmlNode& row : ParentsFirst(library, kind.section, rows)) {
+            collector.Component(kind.section, RowKey(row), TTypeLibWrite::Upsert);
+            for (const TLinkKind& link : kind.links)
+                for (const XmlNode& links : row.children(link.section))
+                    for (const XmlNode& linkRow : links.children("R"))
+                        if (!skipped(link.section, true)) collector.Link(link.section, link.target, RowKey(linkRow));
         }
     }
     for (const XmlNode& section : root.children("TEMPLATE_HEADERS"))

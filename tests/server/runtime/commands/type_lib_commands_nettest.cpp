@@ -220,7 +220,8 @@ TEST_P(TypeLibCommands3x, ScriptRunInASecondDatabaseGivesTheSameRows) {
 
 // A database of version 4: components are matched by name (classes in the
 // request's solution) and get ids of its own generators; themes, data
-// objects and templates have no place there and are named in the reply.
+// objects and user templates have no place there and are named in the
+// reply. The child class is listed before its parent.
 const char* const kSelection4x =
     "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET>"
     "<THEMES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R></THEMES>"
@@ -229,11 +230,11 @@ const char* const kSelection4x =
     "<RELATIONS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID>"
     "<RELATION_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>14</RPL_GUID_ID></R></RELATION_PROPS>"
     "</R></RELATIONS>"
-    "<CLASSES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
-    "<CLASS_RELS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>12</RPL_GUID_ID></R></CLASS_RELS></R>"
-    "<R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>7</RPL_GUID_ID>"
+    "<CLASSES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>7</RPL_GUID_ID>"
     "<CLASS_THEMES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID></R></CLASS_THEMES>"
-    "<CLASS_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>8</RPL_GUID_ID></R></CLASS_PROPS></R></CLASSES>"
+    "<CLASS_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>8</RPL_GUID_ID></R></CLASS_PROPS></R>"
+    "<R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
+    "<CLASS_RELS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>12</RPL_GUID_ID></R></CLASS_RELS></R></CLASSES>"
     "<OBJECTS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>10</RPL_GUID_ID></R></OBJECTS>"
     "<TEMPLATE_HEADERS><QUERY location=\"Lib query\"/><QUERY location=\"Lib mine\" user=\"SYSDBA\"/>"
     "</TEMPLATE_HEADERS><ADDONS><ADDON location=\"tool.exe\"/></ADDONS></DATASET>";
@@ -321,6 +322,10 @@ TEST_P(TypeLibCommands4x, ImportMatchesByNameInTheSolution) {
     const std::string done = " importFromTypeLibDone Not imported into a database of version 4: themes, data objects, "
                              "user templates. Add-ons are not installed by the server: tool.exe";
     EXPECT_EQ(AskWithData(admin, "4 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x), "4" + done);
+    // the child, listed first, is under its parent at once
+    const std::vector<std::string> first = Rows4x(database);
+    EXPECT_EQ(std::count(first.begin(), first.end(), "CLib child:Lib icon:Lib parent"), 1)
+        << testing::PrintToString(first);
     // the library changed: a second import updates the rows it wrote
     DirectSql(library, "UPDATE CLASS_PROPS SET DATA = 'new default' WHERE RPL_GUID_ID = 8");
     EXPECT_EQ(AskWithData(admin, "5 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x), "5" + done);
