@@ -127,4 +127,8 @@ std::string TypeLibWriteSQL(const std::string& table, const TTypeLibRow& row, TT
     return {};
 }
 
+std::string TypeLibStepSQL(const TTypeLibStep& step) {
+    return step.sql.empty() ? TypeLibWriteSQL(step.table, step.row, step.how) : step.sql;
+}
+
 }  // namespace kx

@@ -1,8 +1,11 @@
 // The import of selected solution library components into the session's
 // database, directly or as a database setup script that does the same.
+#include <charconv>
 #include <ostream>
+#include <set>
 #include <string>
 
+#include "common/logging/errors.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/text/param_list.h"
@@ -23,7 +26,7 @@ const TTypeLibValue* FindValue(const TTypeLibRow& row, std::string_view column) 
 }
 
 void RunStep(TPlatform& p, const TTypeLibStep& step) {
-    TPlatformSQL q(p, TypeLibWriteSQL(step.table, step.row, step.how));
+    TPlatformSQL q(p, TypeLibStepSQL(step));
     // A column named twice in the statement is two parameters of one name.
     for (int i = 0; i < q.Params().GetCount(); ++i) {
         TIBXSQLVAR& param = q.Params()[i];
@@ -62,7 +65,7 @@ bool PlainScriptValue(const std::string& value) {
 std::string ScriptStep(const TTypeLibStep& step) {
     const std::string element = step.how == TTypeLibWrite::InsertMissing ? "INSERT" : "UPDATE";
     std::string xml = "  <" + element + " caption=\"" + XmlAttrValue(step.caption) + "\">";
-    xml += CDataSection(TypeLibWriteSQL(step.table, step.row, step.how));
+    xml += CDataSection(TypeLibStepSQL(step));
     for (const TTypeLibValue& v : step.row) {
         if (!v.value) continue;
         const bool plain = !v.binary && PlainScriptValue(*v.value);
@@ -84,19 +87,55 @@ std::string TypeLibScript(const std::vector<TTypeLibStep>& steps, const std::str
     return xml + "</DBSETUP>\n";
 }
 
+namespace {
+
+// The solution of a version 4 import: SOL_ID of the parameters (the common
+// solution 0 without it), which the database must hold.
+int64_t TypeLibSolution(TPlatform& p, const std::string& params) {
+    const std::string text = ParamValue(ParseParamsText(params), "SOL_ID");
+    int64_t solID = 0;
+    if (!text.empty()) {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), solID);
+        if (ec != std::errc() || end != text.data() + text.size())
+            throw EKxError("Invalid solution id \"" + text + "\"");
+    }
+    TPlatformSQL q(p, "SELECT 1 FROM SOLUTIONS WHERE SOL_ID = :S");
+    q.ParamByName("S").SetAsInt64(solID);
+    q.ExecQuery();
+    if (q.Eof()) throw EKxError("Solution " + std::to_string(solID) + " not found");
+    q.Close();
+    return solID;
+}
+
+// The rows the selection writes into the session's database; on version 4
+// what has no place there is named in leftOut.
+std::vector<TTypeLibStep> ImportSteps(TPlatform& p, TIBSQL& library, std::string_view selection,
+                                      const std::string& params, std::string& leftOut) {
+    if (!p.Is4x()) return CollectTypeLibSteps(library, selection);
+    const int64_t solID = TypeLibSolution(p, params);
+    std::set<std::string> sections;
+    std::vector<TTypeLibStep> steps =
+        TypeLibSteps4x(library, CollectTypeLibSteps(library, selection, TypeLibNot4x(), &sections), solID, sections);
+    leftOut = TypeLibLeftOutText(sections);
+    return steps;
+}
+
+std::string JoinTexts(const std::string& a, const std::string& b) {
+    return a.empty() ? b : b.empty() ? a : a + ". " + b;
+}
+
+}  // namespace
+
 bool TPlatform::ImportFromTypeLib(std::string_view selection, const std::string& params, std::ostream* scriptOut,
                                   std::string& text) {
     text.clear();
     const std::string langID = TypeLibLangID(params, text);
     if (langID.empty()) return false;
-    if (Is4x()) {
-        text = kTypeLibNeeds3x;
-        return false;
-    }
+    std::string leftOut;
     if (scriptOut) {
         return RunInOwnTransaction(*this, text, true, [&] {
             TTypeLibConnection library(*this, langID);
-            *scriptOut << TypeLibScript(CollectTypeLibSteps(library.Query(), selection), params);
+            *scriptOut << TypeLibScript(ImportSteps(*this, library.Query(), selection, params, leftOut), params);
             return true;
         });
     }
@@ -106,10 +145,11 @@ bool TPlatform::ImportFromTypeLib(std::string_view selection, const std::string&
     }
     const bool ok = RunInOwnTransaction(*this, text, false, [&] {
         TTypeLibConnection library(*this, langID);
-        for (const TTypeLibStep& step : CollectTypeLibSteps(library.Query(), selection)) RunStep(*this, step);
+        for (const TTypeLibStep& step : ImportSteps(*this, library.Query(), selection, params, leftOut))
+            RunStep(*this, step);
         return true;
     });
-    if (ok) text = AddOnWarning(selection);
+    if (ok) text = JoinTexts(leftOut, AddOnWarning(selection));
     return ok;
 }
 

@@ -86,7 +86,14 @@ void WriteRow(TDataSetWriter& w, TIBSQL& q) {
     w.EndRow();
 }
 
-void WriteSection(TDataSetWriter& w, TIBSQL& q, const TSection& section) {
+void WriteSection(TDataSetWriter& w, TIBSQL& q, const TSection& section, bool v4) {
+    // A version 4 database has no place for some components: their
+    // sections stay, empty, so that the client's wizard reads the same document.
+    if (v4 && TypeLibNot4x().contains(section.name)) {
+        w.BeginElement(section.name);
+        w.EndElement();
+        return;
+    }
     q.Close();
     q.SetSQL(section.sql);
     q.ExecQuery();
@@ -96,9 +103,11 @@ void WriteSection(TDataSetWriter& w, TIBSQL& q, const TSection& section) {
     q.Close();
 }
 
-void WriteTemplateHeaders(TDataSetWriter& w, TIBSQL& q) {
+// A version 4 database keeps no templates of a user: they are not offered.
+void WriteTemplateHeaders(TDataSetWriter& w, TIBSQL& q, bool v4) {
     q.Close();
-    q.SetSQL("SELECT TEMPLATE, NAME, USER_NAME, ATTRIBUTES FROM TEMPLATES ORDER BY NAME");
+    q.SetSQL(std::string("SELECT TEMPLATE, NAME, USER_NAME, ATTRIBUTES FROM TEMPLATES ") +
+             (v4 ? "WHERE USER_NAME IS NULL " : "") + "ORDER BY NAME");
     q.ExecQuery();
     w.BeginElement("TEMPLATE_HEADERS");
     for (; !q.Eof(); q.Next()) {
@@ -148,18 +157,14 @@ bool TPlatform::GetTypeLibCompInfo(std::ostream& out, const std::string& params,
     text.clear();
     const std::string langID = TypeLibLangID(params, text);
     if (langID.empty()) return false;
-    if (Is4x()) {
-        text = kTypeLibNeeds3x;
-        return false;
-    }
     const bool withData = ParamValue(ParseParamsText(params), "data") == "1";
     return RunInOwnTransaction(*this, text, true, [&] {
         TTypeLibConnection library(*this, langID);
         std::string document;
         TDataSetWriter w(document, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
         w.BeginDocument();
-        for (const TSection& section : Sections(withData)) WriteSection(w, library.Query(), section);
-        WriteTemplateHeaders(w, library.Query());
+        for (const TSection& section : Sections(withData)) WriteSection(w, library.Query(), section, Is4x());
+        WriteTemplateHeaders(w, library.Query(), Is4x());
         WriteSchemes(w, *this, langID);
         w.EndDocument();
         out << document;

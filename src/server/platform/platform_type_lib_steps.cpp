@@ -2,6 +2,8 @@
 // order the session's database accepts them: a link after its owner and
 // after its target, which is added when the selection does not bring it.
 #include <charconv>
+#include <functional>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -46,6 +48,18 @@ int64_t IntText(const std::string& text) {
 
 TRPL_KEY RowKey(const XmlNode& row) {
     return {IntText(row.child("RPL_GUID_DB").text()), IntText(row.child("RPL_GUID_ID").text())};
+}
+
+TTypeLibRow CurrentLibraryRow(TIBSQL& q) {
+    TTypeLibRow row;
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        TIBXSQLVAR& f = q.Fields(i);
+        TTypeLibValue v{f.GetName(), std::nullopt, f.IsBlob()};
+        if (IsStampColumn(v.column)) continue;
+        if (!f.GetIsNull()) v.value = f.GetAsString();
+        row.push_back(std::move(v));
+    }
+    return row;
 }
 
 class TCollector {
@@ -135,39 +149,62 @@ private:
         steps_.push_back({std::string(table), std::move(row), how, Caption(table, key)});
     }
 
-    std::vector<TTypeLibRow> Read(const std::string& sql, const TRPL_KEY& key) {
-        q_.Close();
-        q_.SetSQL(sql);
-        q_.Prepare();
-        q_.ParamByName("DB").SetAsInt64(key.DbID);
-        q_.ParamByName("ID").SetAsInt64(key.ID);
-        q_.ExecQuery();
-        std::vector<TTypeLibRow> rows;
-        for (; !q_.Eof(); q_.Next()) rows.push_back(CurrentRow());
-        q_.Close();
-        return rows;
-    }
+    std::vector<TTypeLibRow> Read(const std::string& sql, const TRPL_KEY& key) { return ReadTypeLibRows(q_, sql, key); }
 
-    TTypeLibRow CurrentRow() {
-        TTypeLibRow row;
-        for (int i = 0; i < q_.FieldCount(); ++i) {
-            TIBXSQLVAR& f = q_.Fields(i);
-            TTypeLibValue v{f.GetName(), std::nullopt, f.IsBlob()};
-            if (IsStampColumn(v.column)) continue;
-            if (!f.GetIsNull()) v.value = f.GetAsString();
-            row.push_back(std::move(v));
-        }
-        return row;
-    }
+    TTypeLibRow CurrentRow() { return CurrentLibraryRow(q_); }
 
     TIBSQL& q_;
     std::vector<TTypeLibStep> steps_;
     std::set<std::tuple<std::string, int64_t, int64_t>> seen_;
 };
 
+// The chosen rows of a tree table (classes, objects), each after its parent
+// when the parent is chosen too: a child written first would not find its
+// parent and would go to the top level.
+std::vector<XmlNode> ParentsFirst(TIBSQL& library, std::string_view table, const std::vector<XmlNode>& rows) {
+    if (table != "CLASSES" && table != "OBJECTS") return rows;
+    using TKey = std::pair<int64_t, int64_t>;
+    const auto keyOf = [](const XmlNode& row) {
+        const TRPL_KEY k = RowKey(row);
+        return TKey{k.DbID, k.ID};
+    };
+    const std::string parent = "PARENT_" + std::string(table);
+    const std::string sql = "SELECT " + parent + "_DB, " + parent + "_ID FROM " + std::string(table) +
+                            " WHERE RPL_GUID_DB = :DB AND RPL_GUID_ID = :ID";
+    std::map<TKey, XmlNode> chosen;
+    for (const XmlNode& row : rows) chosen.emplace(keyOf(row), row);
+    std::vector<XmlNode> ordered;
+    std::set<TKey> placed;
+    std::function<void(const TKey&)> place = [&](const TKey& key) {
+        if (!placed.insert(key).second) return;  // done, or a parent cycle
+        for (const TTypeLibRow& found : ReadTypeLibRows(library, sql, {key.first, key.second})) {
+            if (found.size() != 2 || !found[0].value || !found[1].value) continue;
+            const TKey up{IntText(*found[0].value), IntText(*found[1].value)};
+            if (chosen.contains(up)) place(up);
+        }
+        ordered.push_back(chosen.at(key));
+    };
+    for (const XmlNode& row : rows) place(keyOf(row));
+    return ordered;
+}
+
 }  // namespace
 
-std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view selection) {
+std::vector<TTypeLibRow> ReadTypeLibRows(TIBSQL& q, const std::string& sql, const TRPL_KEY& key) {
+    q.Close();
+    q.SetSQL(sql);
+    q.Prepare();
+    q.ParamByName("DB").SetAsInt64(key.DbID);
+    q.ParamByName("ID").SetAsInt64(key.ID);
+    q.ExecQuery();
+    std::vector<TTypeLibRow> rows;
+    for (; !q.Eof(); q.Next()) rows.push_back(CurrentLibraryRow(q));
+    q.Close();
+    return rows;
+}
+
+std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view selection,
+                                              const std::set<std::string>& leaveOut, std::set<std::string>* leftOut) {
     XmlDocument doc;
     try {
         doc = XmlDocument::LoadMemory(selection, "selection");
@@ -176,21 +213,29 @@ std::vector<TTypeLibStep> CollectTypeLibSteps(TIBSQL& library, std::string_view 
     }
     const XmlNode root = doc.root();
     if (!root || root.name() != "DATASET") throw EKxError("Invalid selection document");
+    // A section to leave out is skipped; it is reported when it held anything.
+    const auto skipped = [&](std::string_view name, bool held) {
+        const bool skip = leaveOut.contains(std::string(name));
+        if (skip && held && leftOut) leftOut->insert(std::string(name));
+        return skip;
+    };
     TCollector collector(library);
     for (const TComponentKind& kind : kComponents) {
-        for (const XmlNode& section : root.children(kind.section)) {
-            for (const XmlNode& row : section.children("R")) {
-                collector.Component(kind.section, RowKey(row), TTypeLibWrite::Upsert);
-                for (const TLinkKind& link : kind.links)
-                    for (const XmlNode& links : row.children(link.section))
-                        for (const XmlNode& linkRow : links.children("R"))
-                            collector.Link(link.section, link.target, RowKey(linkRow));
-            }
+        std::vector<XmlNode> rows;
+        for (const XmlNode& section : root.children(kind.section))
+            for (const XmlNode& row : section.children("R")) rows.push_back(row);
+        if (rows.empty() || skipped(kind.section, true)) continue;
+        for (const XmlNode& row : ParentsFirst(library, kind.section, rows)) {
+            collector.Component(kind.section, RowKey(row), TTypeLibWrite::Upsert);
+            for (const TLinkKind& link : kind.links)
+                for (const XmlNode& links : row.children(link.section))
+                    for (const XmlNode& linkRow : links.children("R"))
+                        if (!skipped(link.section, true)) collector.Link(link.section, link.target, RowKey(linkRow));
         }
     }
     for (const XmlNode& section : root.children("TEMPLATE_HEADERS"))
         for (const XmlNode& element : section.children())
-            if (element.isElement()) collector.Template(element);
+            if (element.isElement() && !skipped("TEMPLATE_HEADERS", true)) collector.Template(element);
     return collector.Steps();
 }
 

@@ -35,6 +35,12 @@ const char* const kLibraryRows[] = {
     "VALUES (900, 11, 900, 10, 900, 3, '123')",
     "INSERT INTO TEMPLATES (RPL_GUID_DB, RPL_GUID_ID, NAME, EXTENSION, TEMPLATE) VALUES (900, 13, 'Lib query', "
     "'qry', '<?xml version=\"1.0\"?><QUERY name=\"Lib query\" description=\"Library query\"/>')",
+    "INSERT INTO RELATION_PROPS (RPL_GUID_DB, RPL_GUID_ID, RELATIONS_DB, RELATIONS_ID, PROPERTIES_DB, PROPERTIES_ID, "
+    "DATA) VALUES (900, 14, 900, 5, 900, 4, 'since')",
+    "INSERT INTO PROPERTY_VALUES (RPL_GUID_DB, RPL_GUID_ID, PROPERTIES_DB, PROPERTIES_ID, DATA, ORDER_ID) "
+    "VALUES (900, 15, 900, 3, 'Mobil', 2)",
+    "INSERT INTO PROPERTY_VALUES (RPL_GUID_DB, RPL_GUID_ID, PROPERTIES_DB, PROPERTIES_ID, DATA, ORDER_ID) "
+    "VALUES (900, 16, 900, 3, 'Pevná', 1)",
 };
 
 // The wizard's selection: the child class with its theme and property
@@ -76,7 +82,6 @@ protected:
     void SetUp() override {
         RecordsServer::SetUp();
         if (HasFatalFailure()) return;
-        if (v4) return;
         SchemaDbOptions options;
         options.generation = SchemaGeneration::V3;
         library = CreateSchemaDatabase(server.Root() / "Library", options, "CZ.fdb");
@@ -100,12 +105,10 @@ protected:
     std::string library;
 };
 
-TEST_P(TypeLibCommands, DescriptionListsTheLibraryAndTheStoredScheme) {
-    if (v4) {
-        EXPECT_EQ(Ask(admin, "1 getTypeLibCompInfo langid=CZ,data=1"),
-                  "1 typeLibCompInfoFailed The solution library serves databases of version 3 only");
-        return;
-    }
+// A database of version 3 takes the library's rows with their keys.
+class TypeLibCommands3x : public TypeLibCommands {};
+
+TEST_P(TypeLibCommands3x, DescriptionListsTheLibraryAndTheStoredScheme) {
     ASSERT_EQ(AskWithData(admin, "1 uploadTypeLibScheme", "\"name=Mine\",langid=CZ",
                           "<SCHEME name=\"Mine\" note=\"n\" langid=\"CZ\"><CLASS key_db=\"900\" key_id=\"7\"/>"
                           "<TEMPLATE location=\"Lib query\" kind=\"qry\"/></SCHEME>"),
@@ -154,19 +157,13 @@ TEST_P(TypeLibCommands, LanguageIdsAreLettersOnly) {
     };
     for (const Case& c : cases) {
         // the check comes before anything else, on every database
-        if (v4 && c.reply.find("Invalid") == std::string::npos) continue;
         EXPECT_EQ(Ask(admin, "1 getTypeLibCompInfo " + c.params), c.reply);
     }
     EXPECT_EQ(AskWithData(admin, "2 importFromTypeLib", "langid=..,mode=1", kSelection),
               "2 importFromTypeLibFailed Invalid language id \"..\"");
 }
 
-TEST_P(TypeLibCommands, ImportCopiesTheSelectionForAdministratorsOnly) {
-    if (v4) {
-        EXPECT_EQ(AskWithData(admin, "1 importFromTypeLib", "langid=CZ,mode=1", kSelection),
-                  "1 importFromTypeLibFailed The solution library serves databases of version 3 only");
-        return;
-    }
+TEST_P(TypeLibCommands3x, ImportCopiesTheSelectionForAdministratorsOnly) {
     const std::vector<std::string> before = Rows(database);
     EXPECT_EQ(AskWithData(clerk, "1 importFromTypeLib", "langid=CZ,mode=1", kSelection),
               "1 importFromTypeLibFailed Access denied");
@@ -197,12 +194,7 @@ TEST_P(TypeLibCommands, ImportCopiesTheSelectionForAdministratorsOnly) {
     EXPECT_NE(ReadFile(JournalFile(server, "SYSDBA")).find("importFromTypeLib"), std::string::npos);
 }
 
-TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
-    if (v4) {
-        EXPECT_EQ(AskWithData(admin, "1 getImportFromTypeLibScript", "langid=CZ,mode=1", kSelection),
-                  "1 commandFail The solution library serves databases of version 3 only");
-        return;
-    }
+TEST_P(TypeLibCommands3x, ScriptRunInASecondDatabaseGivesTheSameRows) {
     const std::string script =
         Frame(admin,
               AskWithData(admin, "1 getImportFromTypeLibScript", "langid=CZ,mode=1,\"dbsid=Lib import\",\"note=a b\"",
@@ -225,6 +217,156 @@ TEST_P(TypeLibCommands, ScriptRunInASecondDatabaseGivesTheSameRows) {
     EXPECT_EQ(Rows(second), Rows(database));
     EXPECT_NE(Rows(database), untouched);
 }
+
+// A database of version 4: components are matched by name (classes in the
+// request's solution) and get ids of its own generators; themes, data
+// objects and user templates have no place there and are named in the
+// reply. The child class is listed before its parent.
+const char* const kSelection4x =
+    "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET>"
+    "<THEMES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R></THEMES>"
+    "<ICONS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>2</RPL_GUID_ID></R></ICONS>"
+    "<PROPERTIES/>"
+    "<RELATIONS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID>"
+    "<RELATION_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>14</RPL_GUID_ID></R></RELATION_PROPS>"
+    "</R></RELATIONS>"
+    "<CLASSES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>7</RPL_GUID_ID>"
+    "<CLASS_THEMES><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID></R></CLASS_THEMES>"
+    "<CLASS_PROPS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>8</RPL_GUID_ID></R></CLASS_PROPS></R>"
+    "<R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
+    "<CLASS_RELS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>12</RPL_GUID_ID></R></CLASS_RELS></R></CLASSES>"
+    "<OBJECTS><R><RPL_GUID_DB>900</RPL_GUID_DB><RPL_GUID_ID>10</RPL_GUID_ID></R></OBJECTS>"
+    "<TEMPLATE_HEADERS><QUERY location=\"Lib query\"/><QUERY location=\"Lib mine\" user=\"SYSDBA\"/>"
+    "</TEMPLATE_HEADERS><ADDONS><ADDON location=\"tool.exe\"/></ADDONS></DATASET>";
+
+// What an import leaves in a version 4 database, by names.
+const char* const kImportedRows4x =
+    "select 'I' || i.name as R from icons i "
+    "union all select 'P' || p.name || ':' || p.kind from properties p where p.name starting 'Lib' "
+    "union all select 'R' || r.name from relations r "
+    "union all select 'C' || c.name || ':' || coalesce(i.name, '-') || ':' || coalesce(pc.name, 'top') "
+    "from classes c left join icons i on i.icon_id = c.icon_id "
+    "left join classes pc on pc.sol_id = c.parent_sol_id and pc.class_id = c.parent_id "
+    "where c.sol_id = 1 and c.name starting 'Lib' "
+    "union all select 'CP' || c.name || '-' || p.name || ':' || l.data from class_props l "
+    "join classes c on c.sol_id = l.csol_id and c.class_id = l.class_id "
+    "join properties p on p.property_id = l.property_id where p.name starting 'Lib' "
+    "union all select 'CR' || c.name || '-' || r.name from class_rels l "
+    "join classes c on c.sol_id = l.csol_id and c.class_id = l.class_id join relations r on r.relation_id = l.relation_id "
+    "union all select 'RP' || r.name || '-' || p.name || ':' || l.data from relation_props l "
+    "join relations r on r.relation_id = l.relation_id join properties p on p.property_id = l.property_id "
+    "union all select 'V' || p.name || ':' || v.data || ':' || v.order_id from property_values v "
+    "join properties p on p.property_id = v.property_id "
+    "union all select 'Q' || t.name || ':' || t.extension || ':' || t.sol_id from templates t where t.name starting 'Lib' "
+    "union all select 'Y' || count(*) from objects o where o.name starting 'Lib' order by 1";
+// The icons' pictures, byte for byte (isql-fb shows octets in hex).
+const char* const kImportedPictures4x =
+    "select cast(i.icon_small as varchar(10) character set octets) as R from icons i order by 1";
+
+class TypeLibCommands4x : public TypeLibCommands {
+protected:
+    void SetUp() override {
+        TypeLibCommands::SetUp();
+        if (HasFatalFailure()) return;
+        // The fixture wrote its classes with ids of its own choice.
+        Sql("ALTER SEQUENCE RPL_CLASSES_ID RESTART WITH 100");
+        DirectSql(library,
+                  "INSERT INTO TEMPLATES (RPL_GUID_DB, RPL_GUID_ID, NAME, EXTENSION, TEMPLATE, USER_NAME) VALUES (900, 17, "
+                  "'Lib mine', 'qry', '<?xml version=\"1.0\"?><QUERY name=\"Lib mine\"/>', 'SYSDBA')");
+    }
+
+    static std::vector<std::string> Rows4x(const std::string& database) {
+        std::vector<std::string> rows;
+        for (const char* select : {kImportedRows4x, kImportedPictures4x})
+            for (const IsqlRow& row : FbTestDb(FbTestDb::ExistingFile{}, database).Query(select + std::string(";")))
+                rows.push_back(row.at("R"));
+        return rows;
+    }
+};
+
+TEST_P(TypeLibCommands4x, DescriptionHasNoThemesDataObjectsOrUserTemplates) {
+    const std::string doc = Frame(admin, Ask(admin, "1 getTypeLibCompInfo langid=CZ,data=1"), "typeLibCompInfo");
+    ASSERT_TRUE(WellFormed(doc)) << doc;
+    const XmlDocument xml = XmlDocument::LoadMemory(doc);
+    struct Check {
+        const char* xpath;
+        const char* value;
+    } checks[] = {
+        {"name(/DATASET/*[1])", "THEMES"},
+        {"count(/DATASET/THEMES/*)", "0"},
+        {"count(/DATASET/CLASS_THEMES/*)", "0"},
+        {"count(/DATASET/OBJECTS/*)", "0"},
+        // no template of a user
+        {"count(/DATASET/TEMPLATE_HEADERS/*)", "1"},
+        {"/DATASET/TEMPLATE_HEADERS/QUERY/@location", "Lib query"},
+        {"/DATASET/ICONS/R/ICON_SMALL", "AP8NCl1dPg=="},
+        {"count(/DATASET/PROPERTIES/R)", "2"},
+        {"/DATASET/RELATION_PROPS/R/PROPERTIES_ID", "4"},
+        {"/DATASET/CLASSES/R[1]/NAME", "Lib parent"},
+        {"/DATASET/CLASS_PROPS/R/PROPERTIES_ID", "3"},
+        {"name(/DATASET/*[last()])", "SCHEMES"},
+    };
+    for (const Check& c : checks) EXPECT_EQ(xml.evalString(c.xpath), c.value) << c.xpath << "\n" << doc;
+}
+
+TEST_P(TypeLibCommands4x, ImportMatchesByNameInTheSolution) {
+    const std::vector<std::string> before = Rows4x(database);
+    EXPECT_EQ(AskWithData(clerk, "1 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x),
+              "1 importFromTypeLibFailed Access denied");
+    EXPECT_EQ(AskWithData(admin, "2 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=7", kSelection4x),
+              "2 importFromTypeLibFailed Solution 7 not found");
+    EXPECT_EQ(AskWithData(admin, "3 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=x", kSelection4x),
+              "3 importFromTypeLibFailed Invalid solution id \"x\"");
+    EXPECT_EQ(Rows4x(database), before);
+
+    const std::string done = " importFromTypeLibDone Not imported into a database of version 4: themes, data objects, "
+                             "user templates. Add-ons are not installed by the server: tool.exe";
+    EXPECT_EQ(AskWithData(admin, "4 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x), "4" + done);
+    // the child, listed first, is under its parent at once
+    const std::vector<std::string> first = Rows4x(database);
+    EXPECT_EQ(std::count(first.begin(), first.end(), "CLib child:Lib icon:Lib parent"), 1)
+        << testing::PrintToString(first);
+    // the library changed: a second import updates the rows it wrote
+    DirectSql(library, "UPDATE CLASS_PROPS SET DATA = 'new default' WHERE RPL_GUID_ID = 8");
+    EXPECT_EQ(AskWithData(admin, "5 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x), "5" + done);
+    const std::vector<std::string> expected = {
+        "CLib child:Lib icon:Lib parent", "CLib parent:-:top", "CPLib child-Lib phone:new default",
+        "CRLib parent-Lib relation", "ILib icon", "PLib phone:0", "PLib unused:1",
+        "QLib query:qry:1", "RLib relation", "RPLib relation-Lib unused:since", "VLib phone:Mobil:2", "VLib phone:Pevná:1",
+        "Y0", "00FF0D0A5D5D3E"};
+    EXPECT_EQ(Rows4x(database), expected);
+    // both classes took ids of the database's generator
+    EXPECT_EQ(Value("select count(*) from classes where sol_id = 1 and name starting 'Lib' and class_id >= 100"), "2");
+}
+
+TEST_P(TypeLibCommands4x, ScriptRunInASecondDatabaseGivesTheSameRows) {
+    const std::string script = Frame(
+        admin, AskWithData(admin, "1 getImportFromTypeLibScript", "langid=CZ,mode=1,SOL_ID=1,\"dbsid=Lib import\"",
+                           kSelection4x),
+        "importFromTypeLibScript");
+    ASSERT_TRUE(WellFormed(script)) << script;
+    const std::vector<std::string> untouched = Rows4x(database);
+    ASSERT_EQ(AskWithData(admin, "2 importFromTypeLib", "langid=CZ,mode=1,SOL_ID=1", kSelection4x).substr(0, 23),
+              "2 importFromTypeLibDone");
+    EXPECT_NE(Rows4x(database), untouched);
+
+    SchemaDbOptions options;
+    options.generation = SchemaGeneration::V4;
+    const std::string second = CreateSchemaDatabase(server.Root(), options, "second.fdb");
+    ListServerDatabase(server, "second", second, kPassword);
+    TLineClient other;
+    LogIn(other, "second", "sysdba", "");
+    // a database without the solution takes nothing
+    const std::vector<std::string> empty = Rows4x(second);
+    EXPECT_EQ(AskWithData(other, "3 executeDbsScript", "done=imported", script).substr(0, 16), "3 sqlTxtFailed E");
+    EXPECT_EQ(Rows4x(second), empty);
+    DirectSql(second, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
+    EXPECT_EQ(AskWithData(other, "4 executeDbsScript", "done=imported", script), "4 sqlTxtDone imported");
+    EXPECT_EQ(Rows4x(second), Rows4x(database));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, TypeLibCommands3x, ::testing::Values(SchemaGeneration::V3), GenerationName);
+INSTANTIATE_TEST_SUITE_P(Generations, TypeLibCommands4x, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 // The folder comes from [Server] Library; a request without a language id
 // takes the server's language (CZ of czech.xml).
