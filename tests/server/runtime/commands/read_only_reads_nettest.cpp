@@ -91,6 +91,21 @@ TEST_P(ReadOnlyReads, SeeWhatIsCommittedInsideAndOutsideATransaction) {
     ExpectEverywhere(probes, &TProbe::after, "after the commit");
 }
 
+// Each pooled read used to start and commit a transaction of its own; now
+// the connection's kept read transaction serves them all.
+TEST_P(ReadOnlyReads, StartNoTransactionOfTheirOwn) {
+    const std::vector<TProbe> probes = Probes();
+    ExpectEverywhere(probes, &TProbe::before, "warming the pool");
+    const auto next = [&] { return std::stoll(Value("select MON$NEXT_TRANSACTION from MON$DATABASE")); };
+    constexpr int kRounds = 10;
+    const long long first = next();
+    for (int round = 0; round < kRounds; ++round) ExpectEverywhere(probes, &TProbe::before, "reading");
+    const long long started = next() - first;
+    // Reads made 2 * 3 * kRounds requests; the direct query above starts one
+    // transaction, a pool connection new to the round one more.
+    EXPECT_LT(started, kRounds) << started << " transactions for " << 6 * kRounds << " reads";
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, ReadOnlyReads, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
                          GenerationName);
 
