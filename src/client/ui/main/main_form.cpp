@@ -10,6 +10,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "client/core/client_records.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/connection_data.h"
@@ -25,6 +27,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/script_catalogue.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -111,6 +114,7 @@ void TfrmMain::FormCreate() {
                             name, {}, this))
             SaveDesktopAs(name);
     });
+    CreateDatabaseActions(miView);
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
@@ -124,6 +128,11 @@ void TfrmMain::FormCreate() {
 
     ApplyInterfaceStyle(InterfaceStyle);
     dm_ = std::make_unique<TfrmDM>();
+    acThemes->setVisible(true);
+    acThemes->setEnabled(true);
+    acThemes->setShortcut({});
+    miThemes->setVisible(true);
+    scrFuncDm_ = new Tscr_func_dm(this);
     CopyStartFiles();
 
     desktopManager_ = std::make_unique<TDesktopManager>(this);
@@ -149,11 +158,7 @@ void TfrmMain::FormCreate() {
     for (const char* event : {"AfterSolutionChange", "AfterChange", "BeforeDelete"})
         openDatabases_->Notifier.AddListener(this, "TfrmMain", solutionChanged, event);
     openDatabases_->Notifier.AddListener(
-        this, "TfrmMain",
-        [this](void* s) {
-            auto* session = static_cast<TKartexOpenDatabase*>(s);
-            if (Hooks.ExtendedInfoLoaded && openDatabases_->FindSession(session)) Hooks.ExtendedInfoLoaded(session);
-        },
+        this, "TfrmMain", [this](void* s) { AfterLoadExInfo(static_cast<TKartexOpenDatabase*>(s)); },
         "AfterLoadExInfo");
     LoadLastConnection();
 
@@ -161,6 +166,7 @@ void TfrmMain::FormCreate() {
     LoadUserObjectTemplates(UserObjectTemplates(), UserFile("_ObjTmpl_.ini"));
     LoadRecordHistory();
     LoadFavourites();
+    ReadScriptSearchSettings(TIniDocument::Load(GetProductIniFileName()), KartexConf());
     created_ = true;
 }
 
@@ -246,8 +252,11 @@ void TfrmMain::AfterStart() {
             UpdateStatusBar(2, LangConst("PG_CHECKOUTLOOK", "Kontrola Outlooku..."));
             OutlookAvailable = Hooks.CheckOutlook ? Hooks.CheckOutlook() : false;
         }
+        acOutlookSync->setVisible(OutlookAvailable);
         TimerWait.setInterval(50);
         UpdateStatusBar(0, {});
+        UpdateStatusBar(2, {});
+        StartActiveContent();
         UpdateStatusBar(2, {});
         const bool started = Hooks.RunStartCommand && Hooks.RunStartCommand(args_);
         if (!started) {
@@ -337,24 +346,57 @@ bool TfrmMain::DoClosing() {
         SaveFavourites();
         step = "SaveDsk ..";
         SaveLastConnection();
+        SaveScriptSearchSettings();
         desktopManager_->SaveDesktopAs(kLastDesktop, true);
-        for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
-                              static_cast<QTimer*>(&TimerThemesFilter)})
-            timer->stop();
+        StopTimers();
+        step = "HideReminders ..";
+        if (Hooks.CloseReminderWindows) Hooks.CloseReminderWindows(nullptr);
         step = "AssignNilConnectionToWindows ..";
         AssignNilConnectionToWindows(nullptr);
         step = "KOD.Clear ..";
         openDatabases_->DeactivateAll();
+        StopTimers();
         step = "CloseAllWindows ..";
         for (TQVC_Form* form : ChildForms())
             if (form != frmConns_) form->close();
         if (frmConns_) frmConns_->CloseForGood();
+        step = "Free ..";
+        if (ProgressManager) ProgressManager->EndAll();
+        anProgress->setVisible(false);
+        step = "TmpRequestsList.Free ..";
+        ReleaseTmpRequestsForGood();
         step = "WriteSetup ..";
         WriteSetup();
     } catch (const std::exception& e) {
         ExceptionBox("Closing " + step, e.what());
     }
     return true;
+}
+
+void TfrmMain::StopTimers() {
+    for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
+                          static_cast<QTimer*>(&TimerThemesFilter), &AutoRefreshTimer, &TimerActiveContent})
+        timer->stop();
+}
+
+// The script editors' search settings live in Product.ini beside the options;
+// only that section is written here, the rest of the file stays.
+void TfrmMain::SaveScriptSearchSettings() {
+    const std::string file = GetProductIniFileName();
+    TIniDocument ini = TIniDocument::Load(file);
+    WriteScriptSearchSettings(ini, KartexConf());
+    ForceFolder(std::filesystem::path(file).parent_path().string());
+    ini.Save(file);
+}
+
+// The first start of a user shows the active content after a while; a
+// broken Product.ini only skips it.
+void TfrmMain::StartActiveContent() {
+    try {
+        if (TIniDocument::Load(GetProductIniFileName()).ReadBool("Kartex", "VeryFirstStart", true))
+            TimerActiveContent.start();
+    } catch (...) {
+    }
 }
 
 void TfrmMain::FormDestroy() {
