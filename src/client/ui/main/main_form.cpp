@@ -258,6 +258,8 @@ void TfrmMain::AfterStart() {
         UpdateStatusBar(2, {});
         StartActiveContent();
         UpdateStatusBar(2, {});
+        if (Hooks.ImportShortCutUpdates)
+            Hooks.ImportShortCutUpdates(GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/");
         const bool started = Hooks.RunStartCommand && Hooks.RunStartCommand(args_);
         if (!started) {
             TimerWaitTag = 2;
@@ -389,12 +391,13 @@ void TfrmMain::SaveScriptSearchSettings() {
     ini.Save(file);
 }
 
-// The first start of a user shows the active content after a while; a
-// broken Product.ini only skips it.
+// The first start of a user shows the active content after a while, and the
+// crossroad reads its settings; a broken Product.ini only skips them.
 void TfrmMain::StartActiveContent() {
     try {
-        if (TIniDocument::Load(GetProductIniFileName()).ReadBool("Kartex", "VeryFirstStart", true))
-            TimerActiveContent.start();
+        const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
+        if (ini.ReadBool("Kartex", "VeryFirstStart", true)) TimerActiveContent.start();
+        if (Hooks.LoadCrossRoad) Hooks.LoadCrossRoad(ini);
     } catch (...) {
     }
 }

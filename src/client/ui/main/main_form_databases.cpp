@@ -241,6 +241,7 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
         AddServerError("iAfterSolutionChange: unknown session");
         return;
     }
+    bSolutions->setEnabled(true);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
     if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
         for (const std::string& warning :

@@ -11,6 +11,7 @@ class QWidget;
 namespace kx {
 
 struct TConnectionRec;
+class TIniDocument;
 class TKartexOpenDatabase;
 
 struct TMainFormHooks {
@@ -42,6 +43,10 @@ struct TMainFormHooks {
     std::function<void()> AutoRefresh;
     // The first start's active content (the timer fires once).
     std::function<void()> ActiveContent;
+    // The crossroad panel reads its settings from Product.ini at start.
+    std::function<void(const TIniDocument& productIni)> LoadCrossRoad;
+    // Merges the shortcut files waiting in the updates folder at start.
+    std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
 };

@@ -210,18 +210,34 @@ TEST_F(MainFormServer, ADesktopLogsItsDatabaseIn) {
     EXPECT_FALSE(main->Connections()->Manager().LoginBusy);
 }
 
-TEST_F(MainFormServer, WithoutAStoredPasswordTheLoginDialogAsks) {
-    auto main = MakeMain(DatabaseXml("A", false));
-    bool asked = false;
-    test::OnModal([&](QWidget* dialog) {
+// The next login dialog gets the user and password typed in.
+void TypeLoginWhenAsked(bool& asked) {
+    test::OnModal([&asked](QWidget* dialog) {
         ASSERT_EQ(dialog->objectName(), "frmLogin");
         asked = true;
         dialog->findChild<QLineEdit*>("edUserName")->setText("SYSDBA");
         dialog->findChild<QLineEdit*>("edPassword")->setText("masterkey");
         dialog->findChild<QPushButton*>("btnOK")->click();
     });
+}
+
+TEST_F(MainFormServer, WithoutAStoredPasswordTheLoginDialogAsks) {
+    auto main = MakeMain(DatabaseXml("A", false));
+    bool asked = false;
+    TypeLoginWhenAsked(asked);
     EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
     EXPECT_TRUE(asked);
+}
+
+TEST_F(MainFormServer, AStartDatabaseWithoutAStoredPasswordAsksByTheLoginDialog) {
+    auto main = MakeMain("<DATABASE alias=\"A\" name=\"A\" loginonstart=\"1\"/>");
+    bool asked = false;
+    TypeLoginWhenAsked(asked);
+    main->ConnectStartDatabases();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState == lsLoggedIn; }, 15000))
+        << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 TEST_F(MainFormServer, WithOneConnectionOnlyTheFirstStartDatabaseConnects) {

@@ -280,9 +280,15 @@ TEST_F(MainFormTest, OnlyAVeryFirstStartShowsTheActiveContent) {
     for (const TCase& c : cases) {
         test::WriteFile(GetProductIniFileName(), c.Ini);
         auto main = MakeMain();
+        std::string updates;
+        bool crossRoad = false;
+        main->Hooks.ImportShortCutUpdates = [&](const std::string& folder) { updates = folder; };
+        main->Hooks.LoadCrossRoad = [&](const TIniDocument&) { crossRoad = true; };
         main->AfterStart();
         main->TimerWait.stop();
         EXPECT_EQ(main->TimerActiveContent.isActive(), c.Active) << c.Ini;
+        EXPECT_TRUE(crossRoad);
+        EXPECT_EQ(updates, GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/");
         EXPECT_EQ(main->TimerActiveContent.interval(), 5000);
     }
 }
