@@ -17,6 +17,8 @@
 #include "client/core/connection_data.h"
 #include "client/core/ini_saver.h"
 #include "client/core/open_databases.h"
+#include "client/core/plugin_cache.h"
+#include "client/core/script_cache.h"
 #include "client/core/trusted_files.h"
 #include "client/core/user_record_lists.h"
 #include "client/ui/connections/client_data_module.h"
@@ -209,6 +211,7 @@ void TfrmMain::FormShow() {
     frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
     LoadLastConnection();
     LoadCommonCode();
+    if (TPlugInCache* cache = PlugInCache()) cache->InitForm(this, {});
     TimerWaitTag = -1;
     TimerWait.start(10);
 }
@@ -362,11 +365,15 @@ bool TfrmMain::DoClosing() {
         for (TQVC_Form* form : ChildForms())
             if (form != frmConns_) form->close();
         if (frmConns_) frmConns_->CloseForGood();
+        step = "PlugInCache ..";
+        if (TPlugInCache* cache = PlugInCache()) cache->DeInitForm(this);
         step = "Free ..";
         if (ProgressManager) ProgressManager->EndAll();
         anProgress->setVisible(false);
         step = "TmpRequestsList.Free ..";
         ReleaseTmpRequestsForGood();
+        step = "ScriptCache ..";
+        ScriptCache().Clear();
         step = "WriteSetup ..";
         WriteSetup();
     } catch (const std::exception& e) {
@@ -417,6 +424,10 @@ void TfrmMain::FormDestroy() {
         openDatabases_.reset();
     });
     guard([this] { desktopManager_.reset(); });
+    guard([this] {
+        delete scrFuncDm_;
+        scrFuncDm_ = nullptr;
+    });
     guard([this] { dm_.reset(); });
     if (g_main == this) g_main = nullptr;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "client/core/kartex_conf.h"
+#include "client/core/script_cache.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
@@ -262,7 +263,10 @@ TEST_F(MainFormTest, ScriptSearchSettingsComeFromProductIniAndGoBackAtClosing) {
 
     KartexConf().gsReplaceText = "pin";
     KartexConf().gbSearchBackwards = true;
+    // Closing also empties the script cache.
+    ASSERT_NE(ScriptCache().AddText("procedure Main; begin end;", "closing.pas"), nullptr);
     EXPECT_TRUE(main->DoClosing());
+    EXPECT_EQ(ScriptCache().Count(), 0);
     const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
     EXPECT_EQ(ini.ReadString("ScrFuncDM", "gsReplaceText", ""), "pin");
     EXPECT_EQ(ini.ReadString("ScrFuncDM", "gsSearchText", ""), "needle");
