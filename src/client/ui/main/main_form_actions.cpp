@@ -100,14 +100,12 @@ void TfrmMain::SetDatabaseActions(bool enabled) {
 }
 
 void TfrmMain::EnableDatabaseActions(TConnectionRec& connection) {
-    UpdateStatusBar(0, StatusText(3));
     // A common database alone leaves them as they were.
     SetDatabaseActions(acLibrary->isEnabled() || !connection.IsCommon);
     acLoadTemplates->setEnabled(true);
 }
 
 void TfrmMain::UpdateDatabaseActions(TConnectionRec& connection) {
-    UpdateStatusBar(0, StatusText(3));
     if (TKartexOpenDatabase* session = SessionOf(&connection, false); session && session->ValueFlags.size())
         SaveObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
     TfrmConnections* frame = Connections();

@@ -229,7 +229,6 @@ void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
     }
     openDatabases_->DeactivateConnection(&connection);
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
-    UpdateStatusBar(0, {});
     ClearDatabasePanels();
     if (ProgressManager) ProgressManager->EndAll();
 }

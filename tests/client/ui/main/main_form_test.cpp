@@ -14,6 +14,7 @@
 
 #include <filesystem>
 
+#include "client/core/connection_data.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/script_cache.h"
 #include "client/ui/desktop_manager.h"
@@ -357,6 +358,27 @@ TEST_F(MainFormTest, SavingOneWindowNeedsAnActiveChildThatIsNoUserForm) {
     const std::string saved = test::ReadFile(file);
     EXPECT_NE(saved.find("Left="), std::string::npos) << saved;
     EXPECT_EQ(saved.find("VisibleForms"), std::string::npos) << saved;
+}
+
+TEST_F(MainFormTest, ACommonDatabaseAloneEnablesNoDatabaseActions) {
+    auto main = MakeMain();
+    main->acOutlookSync->setVisible(true);  // as when the start found Outlook
+    struct TCase {
+        bool Common;
+        bool Enabled;  // the library, import, export, Outlook and home-page actions after it
+    };
+    // A common database keeps what a database opened before it enabled.
+    const TCase cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const TCase& c : cases) {
+        TConnectionRec rec;
+        rec.IsCommon = c.Common;
+        main->EnableDatabaseActions(rec);
+        for (QAction* action : {main->acLibrary, main->acImport, main->acExport, main->acOutlookSync,
+                                main->tbCRDBHome, main->miCRDBHome})
+            EXPECT_EQ(action->isEnabled(), c.Enabled) << action->objectName().toStdString() << " common " << c.Common;
+        EXPECT_EQ(TfrmMain::ImageIndex(main->acCRDBHome), c.Enabled ? 3 : 7);
+        EXPECT_TRUE(main->acLoadTemplates->isEnabled());
+    }
 }
 
 }  // namespace
