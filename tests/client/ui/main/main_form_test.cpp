@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "client/core/connection_data.h"
+#include "client/core/client_records.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/script_cache.h"
 #include "client/ui/desktop_manager.h"
@@ -379,6 +380,26 @@ TEST_F(MainFormTest, ACommonDatabaseAloneEnablesNoDatabaseActions) {
         EXPECT_EQ(TfrmMain::ImageIndex(main->acCRDBHome), c.Enabled ? 3 : 7);
         EXPECT_TRUE(main->acLoadTemplates->isEnabled());
     }
+}
+
+TEST_F(MainFormTest, TheOutlookActionShowsOnlyWhenTheStartFoundOutlook) {
+    const TKartexConf saved = KartexConf();
+    struct TCase {
+        bool NoCheck;
+        bool Found;
+        bool Visible;
+    };
+    const TCase cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const TCase& c : cases) {
+        test::WriteFile(GetProductIniFileName(), std::string("[Kartex]\r\nNoOutlookCheck=") + (c.NoCheck ? "1" : "0") + "\r\n");
+        OutlookAvailable = false;
+        auto main = MakeMain();
+        main->Hooks.CheckOutlook = [&c] { return c.Found; };
+        main->AfterStart();
+        main->TimerWait.stop();
+        EXPECT_EQ(main->acOutlookSync->isVisible(), c.Visible) << c.NoCheck << c.Found;
+    }
+    KartexConf() = saved;
 }
 
 }  // namespace
