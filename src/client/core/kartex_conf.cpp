@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -292,6 +293,42 @@ void WriteSetupOptions(TIniDocument& ini, const TKartexConf& constConf, const TS
         ini.WriteBool("Client", "CheckVersions", window.CheckVersions);
         ini.WriteBool("Client", "CheckDBList", window.CheckDBList);
     }
+}
+
+namespace {
+constexpr std::string_view kScrFuncDM = "ScrFuncDM";
+
+struct TSearchKeys {
+    std::vector<std::pair<std::string_view, std::string*>> texts;
+    std::vector<std::pair<std::string_view, bool*>> flags;
+};
+
+// One table for reading and writing, in the order the file keeps them.
+TSearchKeys SearchKeysOf(TKartexConf& c) {
+    return {{{"gsSearchText", &c.gsSearchText},
+             {"gsSearchTextHistory", &c.gsSearchTextHistory},
+             {"gsReplaceText", &c.gsReplaceText},
+             {"gsReplaceTextHistory", &c.gsReplaceTextHistory}},
+            {{"fSearchFromCaret", &c.fSearchFromCaret},
+             {"gbSearchBackwards", &c.gbSearchBackwards},
+             {"gbSearchCaseSensitive", &c.gbSearchCaseSensitive},
+             {"gbSearchFromCaret", &c.gbSearchFromCaret},
+             {"gbSearchSelectionOnly", &c.gbSearchSelectionOnly},
+             {"gbSearchWholeWords", &c.gbSearchWholeWords},
+             {"gbSearchRegex", &c.gbSearchRegex}}};
+}
+}  // namespace
+
+void ReadScriptSearchSettings(const TIniDocument& ini, TKartexConf& conf) {
+    const TSearchKeys keys = SearchKeysOf(conf);
+    for (const auto& [name, value] : keys.texts) *value = ini.ReadString(kScrFuncDM, name, *value);
+    for (const auto& [name, value] : keys.flags) *value = ini.ReadBool(kScrFuncDM, name, *value);
+}
+
+void WriteScriptSearchSettings(TIniDocument& ini, const TKartexConf& conf) {
+    const TSearchKeys keys = SearchKeysOf(const_cast<TKartexConf&>(conf));
+    for (const auto& [name, value] : keys.texts) ini.WriteString(kScrFuncDM, name, *value);
+    for (const auto& [name, value] : keys.flags) ini.WriteBool(kScrFuncDM, name, *value);
 }
 
 }  // namespace kx

@@ -46,6 +46,9 @@ struct TKartexConf {
     std::string DateFormat, TimeFormat = "H:mm", FloatFormat = "#0.00";
     bool gbSearchBackwards = false, gbSearchCaseSensitive = false, gbSearchFromCaret = false,
          gbSearchSelectionOnly = false, gbSearchWholeWords = false, gbSearchRegex = false;
+    // The editors' search texts (histories as stored, most recent first).
+    std::string gsSearchText, gsSearchTextHistory, gsReplaceText, gsReplaceTextHistory;
+    bool fSearchFromCaret = false;
     int BetweenObjectsMode = 0;
     bool optBetweenObjectsMenu = false, optBetweenObjectsConfirm = true;
     bool PasteProps = true, PasteRels = false, PasteRelProps = false, PasteChildren = false;
@@ -114,5 +117,10 @@ struct TSetupWindowKeys {
 void ReadSetupOptions(const TIniDocument& ini, TKartexConf& conf);
 // Writes the keys in the client's closing order.
 void WriteSetupOptions(TIniDocument& ini, const TKartexConf& conf, const TSetupWindowKeys& window);
+
+// The script function catalogue's search settings (section ScrFuncDM): the
+// editors' search and replace texts and options, kept between sessions.
+void ReadScriptSearchSettings(const TIniDocument& ini, TKartexConf& conf);
+void WriteScriptSearchSettings(TIniDocument& ini, const TKartexConf& conf);
 
 }  // namespace kx

@@ -10,11 +10,15 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #include "client/core/client_records.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/connection_data.h"
 #include "client/core/ini_saver.h"
 #include "client/core/open_databases.h"
+#include "client/core/plugin_cache.h"
+#include "client/core/script_cache.h"
 #include "client/core/trusted_files.h"
 #include "client/core/user_record_lists.h"
 #include "client/ui/connections/client_data_module.h"
@@ -26,6 +30,7 @@
 
 #include "client/ui/desktop_manager.h"
 #include "client/ui/documents/doc_form.h"
+#include "client/ui/script_catalogue.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -112,6 +117,7 @@ void TfrmMain::FormCreate() {
                             name, {}, this))
             SaveDesktopAs(name);
     });
+    CreateDatabaseActions(miView);
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
@@ -125,6 +131,11 @@ void TfrmMain::FormCreate() {
 
     ApplyInterfaceStyle(InterfaceStyle);
     dm_ = std::make_unique<TfrmDM>();
+    acThemes->setVisible(true);
+    acThemes->setEnabled(true);
+    acThemes->setShortcut({});
+    miThemes->setVisible(true);
+    scrFuncDm_ = new Tscr_func_dm(this);
     CopyStartFiles();
 
     desktopManager_ = std::make_unique<TDesktopManager>(this);
@@ -151,11 +162,7 @@ void TfrmMain::FormCreate() {
     for (const char* event : {"AfterSolutionChange", "AfterChange", "BeforeDelete"})
         openDatabases_->Notifier.AddListener(this, "TfrmMain", solutionChanged, event);
     openDatabases_->Notifier.AddListener(
-        this, "TfrmMain",
-        [this](void* s) {
-            auto* session = static_cast<TKartexOpenDatabase*>(s);
-            if (Hooks.ExtendedInfoLoaded && openDatabases_->FindSession(session)) Hooks.ExtendedInfoLoaded(session);
-        },
+        this, "TfrmMain", [this](void* s) { AfterLoadExInfo(static_cast<TKartexOpenDatabase*>(s)); },
         "AfterLoadExInfo");
     LoadLastConnection();
 
@@ -163,6 +170,7 @@ void TfrmMain::FormCreate() {
     LoadUserObjectTemplates(UserObjectTemplates(), UserFile("_ObjTmpl_.ini"));
     LoadRecordHistory();
     LoadFavourites();
+    ReadScriptSearchSettings(TIniDocument::Load(GetProductIniFileName()), KartexConf());
     created_ = true;
 }
 
@@ -205,6 +213,7 @@ void TfrmMain::FormShow() {
     frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
     LoadLastConnection();
     LoadCommonCode();
+    if (TPlugInCache* cache = PlugInCache()) cache->InitForm(this, {});
     TimerWaitTag = -1;
     TimerWait.start(10);
 }
@@ -248,9 +257,14 @@ void TfrmMain::AfterStart() {
             UpdateStatusBar(2, LangConst("PG_CHECKOUTLOOK", "Kontrola Outlooku..."));
             OutlookAvailable = Hooks.CheckOutlook ? Hooks.CheckOutlook() : false;
         }
+        acOutlookSync->setVisible(OutlookAvailable);
         TimerWait.setInterval(50);
         UpdateStatusBar(0, {});
         UpdateStatusBar(2, {});
+        StartActiveContent();
+        UpdateStatusBar(2, {});
+        if (Hooks.ImportShortCutUpdates)
+            Hooks.ImportShortCutUpdates(GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/");
         const bool started = Hooks.RunStartCommand && Hooks.RunStartCommand(args_);
         if (!started) {
             TimerWaitTag = 2;
@@ -339,24 +353,62 @@ bool TfrmMain::DoClosing() {
         SaveFavourites();
         step = "SaveDsk ..";
         SaveLastConnection();
+        SaveScriptSearchSettings();
         desktopManager_->SaveDesktopAs(kLastDesktop, true);
-        for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
-                              static_cast<QTimer*>(&TimerThemesFilter)})
-            timer->stop();
+        StopTimers();
+        step = "HideReminders ..";
+        if (Hooks.CloseReminderWindows) Hooks.CloseReminderWindows(nullptr);
         step = "AssignNilConnectionToWindows ..";
         AssignNilConnectionToWindows(nullptr);
         step = "KOD.Clear ..";
         openDatabases_->DeactivateAll();
+        StopTimers();
         step = "CloseAllWindows ..";
         for (TQVC_Form* form : ChildForms())
             if (form != frmConns_) form->close();
         if (frmConns_) frmConns_->CloseForGood();
+        step = "PlugInCache ..";
+        if (TPlugInCache* cache = PlugInCache()) cache->DeInitForm(this);
+        step = "Free ..";
+        if (ProgressManager) ProgressManager->EndAll();
+        anProgress->setVisible(false);
+        step = "TmpRequestsList.Free ..";
+        ReleaseTmpRequestsForGood();
+        step = "ScriptCache ..";
+        ScriptCache().Clear();
         step = "WriteSetup ..";
         WriteSetup();
     } catch (const std::exception& e) {
         ExceptionBox("Closing " + step, e.what());
     }
     return true;
+}
+
+void TfrmMain::StopTimers() {
+    for (QTimer* timer : {&TimerWait, &TimerMsg, &TimerStartDsk, &TimerDskAfterLoad, &TimerDBOpened, &TimerPM,
+                          static_cast<QTimer*>(&TimerThemesFilter), &AutoRefreshTimer, &TimerActiveContent})
+        timer->stop();
+}
+
+// The script editors' search settings live in Product.ini beside the options;
+// only that section is written here, the rest of the file stays.
+void TfrmMain::SaveScriptSearchSettings() {
+    const std::string file = GetProductIniFileName();
+    TIniDocument ini = TIniDocument::Load(file);
+    WriteScriptSearchSettings(ini, KartexConf());
+    ForceFolder(std::filesystem::path(file).parent_path().string());
+    ini.Save(file);
+}
+
+// The first start of a user shows the active content after a while, and the
+// crossroad reads its settings; a broken Product.ini only skips them.
+void TfrmMain::StartActiveContent() {
+    try {
+        const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
+        if (ini.ReadBool("Kartex", "VeryFirstStart", true)) TimerActiveContent.start();
+        if (Hooks.LoadCrossRoad) Hooks.LoadCrossRoad(ini);
+    } catch (...) {
+    }
 }
 
 void TfrmMain::FormDestroy() {
@@ -374,6 +426,10 @@ void TfrmMain::FormDestroy() {
         openDatabases_.reset();
     });
     guard([this] { desktopManager_.reset(); });
+    guard([this] {
+        delete scrFuncDm_;
+        scrFuncDm_ = nullptr;
+    });
     guard([this] { dm_.reset(); });
     if (g_main == this) g_main = nullptr;
 }

@@ -39,6 +39,7 @@ class TfrmDM;
 class TfrmErrorsList;
 class TIniDocument;
 class TKartexOpenDatabaseList;
+class Tscr_func_dm;
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
 extern uint8_t InterfaceStyle;
@@ -93,6 +94,14 @@ public:
     void DskBeforeLoadDesktop(bool& allow);
     void DskAfterLoadDesktop();
     void ConnectDesktopDatabases();
+    // Without a desktop the main window takes the whole work area.
+    void LoadDefaultDesktop();
+    // The search window opened at the right edge: the windows beside it end
+    // left of it.
+    void DockSearchWindow(QWidget* search);
+    // The search window closed: the windows that ended at its left edge take
+    // the room back.
+    void AfterFormClose(QWidget* closed);
     bool CheckSecHide(TConnectionRec* connection, int index, bool showMessage);
     // The one-line dialog's name for the current desktop saved as a new desktop.
     void SaveDesktopAs(const std::string& typedName);
@@ -119,6 +128,30 @@ public:
     void AfterThemeFilterChange(TKartexOpenDatabase* sender);
     TTimerTheme TimerThemesFilter;
     TConnectionRec* GetActiveConnection() const;
+
+    // --- Database actions and panels ---
+    // A database opened: the library, import, export, Outlook and template
+    // actions and the database home-page button follow it.
+    void EnableDatabaseActions(TConnectionRec& connection);
+    // A connection closed: the same actions follow whether any database is
+    // still logged in; the session's value flags are saved.
+    void UpdateDatabaseActions(TConnectionRec& connection);
+    void CurrentDatabaseChanged(TConnectionRec& connection);
+    void ClearDatabasePanels();
+    void SessionLoadStateChange(TKartexOpenDatabase& session, uint16_t added, uint16_t removed);
+    void AfterLoadExInfo(TKartexOpenDatabase* session);
+    // Saves the placement of the active child window alone.
+    void WindowSaveDesktop();
+    // The enabling of the actions that follow the active window.
+    void UpdateActions();
+    QAction *acThemes = nullptr, *miThemes = nullptr, *acLibrary = nullptr, *acImport = nullptr,
+            *acExport = nullptr, *acOutlookSync = nullptr, *acLoadTemplates = nullptr, *acCRDBHome = nullptr,
+            *tbCRDBHome = nullptr, *miCRDBHome = nullptr, *bSolutions = nullptr, *tbAboutInfo_1 = nullptr,
+            *tbAboutInfo_2 = nullptr, *bnActionSetting = nullptr, *anProgress = nullptr, *acWindowSaveDsk = nullptr;
+    // The image an action shows (the "imageIndex" property).
+    static int ImageIndex(const QAction* action);
+    QTimer AutoRefreshTimer, TimerActiveContent;
+    Tscr_func_dm* ScrFuncDM() const { return scrFuncDm_; }
 
     // --- Login ---
     int LoginDatabase(const std::string& server, const std::string& port, const std::string& alias, bool openAs);
@@ -188,6 +221,13 @@ private:
     TKartexOpenDatabase* SessionOf(TConnectionRec* connection, bool onlyActive = true) const;
     void StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec& connection);
     std::vector<TConnectionRec*> OtherConnections(const TConnectionRec* target) const;
+    void CreateDatabaseActions(QMenu* menu);
+    void SetDatabaseActions(bool enabled);
+    void ReleaseTmpRequestsForGood();
+    void StopTimers();
+    std::vector<QWidget*> NeighbourWindows(const QWidget* except) const;
+    void SaveScriptSearchSettings();
+    void StartActiveContent();
     void FillDatabaseMenu(QMenu* menu, bool onlyLoggedIn, const std::function<void(TConnectionRec*)>& click);
 
     std::vector<std::string> args_;
@@ -214,6 +254,7 @@ private:
     std::vector<QLabel*> statusPanels_;
     QElapsedTimer clock_;
     TConnectionRec* pendingThemeConnection_ = nullptr;
+    Tscr_func_dm* scrFuncDm_ = nullptr;
 };
 
 // Connected socket of a record (none: false).

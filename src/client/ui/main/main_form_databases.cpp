@@ -7,6 +7,7 @@
 #include "client/core/kartex_conf.h"
 #include "client/core/open_databases.h"
 #include "client/core/solution_versions.h"
+#include "client/core/tmp_connection_request.h"
 #include "client/core/user_record_lists.h"
 #include "common/files/version_info.h"
 #include "client/ui/connections/conns_window.h"
@@ -47,6 +48,9 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnThemesChange = [this](TKartexOpenDatabase& s, bool begin, bool noNew) {
                 SessionThemesLoad(s, begin, noNew);
             };
+            session->OnLoadStateChange = [this](TKartexOpenDatabase& s, uint16_t added, uint16_t removed) {
+                SessionLoadStateChange(s, added, removed);
+            };
             FillSecHideTable(*session);
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
@@ -57,10 +61,21 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
         openDatabases_->LastAlias = connection.Alias.str();
         openDatabases_->LastUser = connection.LoginUser.empty() ? connection.UserName.str() : connection.LoginUser.str();
         if (KartexConf().DBOpenMin && frmConns_) frmConns_->hide();
+        EnableDatabaseActions(connection);
         TimerDBOpenedConnection = &connection;
         TimerDBOpened.start();
     }
+    tbAboutInfo_1->setVisible(false);
+    tbAboutInfo_2->setVisible(false);
+    // 4.x databases keep their themes inside solutions.
+    const bool solutionThemes = SessionOf(&connection, false) && connection.DbVersion.a == 4;
+    acThemes->setVisible(!solutionThemes);
+    acThemes->setEnabled(!solutionThemes);
+    miThemes->setVisible(!solutionThemes);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(SessionOf(&connection));
+    UpdateActions();
+    AutoRefreshTimer.setInterval(KartexConf().AutoRefreshInterval);
+    if (KartexConf().AutoRefresh) AutoRefreshTimer.start();
 }
 
 // The first requests of a new login: a common database only reads its
@@ -73,11 +88,13 @@ void TfrmMain::StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec
         session.TimerViews.start();
     };
     if (connection.IsCommon) {
+        bSolutions->setEnabled(true);
         startViews();
         if (reminders) session.TimerReminders.start(); else session.TimerReminders.stop();
         return;
     }
     session.LoadDBInfo();
+    bSolutions->setEnabled(session.Generation() != 4);
     if (session.Generation() == 4) {
         session.LoadSolutionList();
         session.LoadIcons();
@@ -171,6 +188,7 @@ bool TfrmMain::AssignConnectionToWindows(TConnectionRec* c, bool onlyUnconnected
 
 void TfrmMain::DoBeforeCloseConnection(TConnectionRec& connection, bool& allow) {
     if (TKartexOpenDatabase* session = SessionOf(&connection)) session->SetActive(false);
+    AutoRefreshTimer.stop();
     AssignNilConnectionToWindows(&connection);
     allow = true;
 }
@@ -188,16 +206,31 @@ void TfrmMain::AssignNilConnectionToWindows(TConnectionRec* connection) {
     }
 }
 
+// A connection closed: its waiting one-shot requests return, the actions
+// and panels follow what is still logged in, its windows lose it.
 void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
-    if (TKartexOpenDatabase* session = SessionOf(&connection, false); session && session->ValueFlags.size())
-        SaveObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
-    if (Stopping()) return;
+    if (Stopping()) {
+        if (TKartexOpenDatabase* session = SessionOf(&connection, false); session && session->ValueFlags.size())
+            SaveObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
+        return;
+    }
+    UpdateActions();
+    bSolutions->setEnabled(true);
+    ReleaseTmpRequests(&connection);
+    if (!connection.Alias.empty() || !connection.DatabaseName.empty()) UpdateDatabaseActions(connection);
     try {
-        AssignNilConnectionToWindows(&connection);
-    } catch (...) {
+        if (Hooks.CloseReminderWindows) Hooks.CloseReminderWindows(&connection);
+        try {
+            AssignNilConnectionToWindows(&connection);
+        } catch (...) {
+        }
+    } catch (const std::exception& e) {
+        ReportException("CloseReminderWindows", e);
     }
     openDatabases_->DeactivateConnection(&connection);
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
+    ClearDatabasePanels();
+    if (ProgressManager) ProgressManager->EndAll();
 }
 
 void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
@@ -207,6 +240,7 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
         AddServerError("iAfterSolutionChange: unknown session");
         return;
     }
+    bSolutions->setEnabled(true);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
     if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
         for (const std::string& warning :

@@ -133,6 +133,7 @@ void TfrmMain::DskAfterLoadForm(QWidget* form) {
         frame.RefreshConnections();
         return;
     }
+    if (ClassNameOf(form) == "TfrmSearch4") DockSearchWindow(form);
     auto* base = qobject_cast<TQVC_Form*>(form);
     if (!base || base == this || SecurityBypass || !Connections()) return;
     TConnectionRec* current = Connections()->CurrentConnection;
@@ -150,6 +151,7 @@ void TfrmMain::BindConnections() {
     manager.OnBeforeDisconnect = [this](TConnectionRec& rec, bool& allow) { DoBeforeCloseConnection(rec, allow); };
     manager.OnConnectionChange = [this](TConnectionRec& rec) { DoCloseConnection(rec); };
     frame.OnAssignNilConnection = [this](TfrmConnections&) { AssignNilConnectionToWindows(nullptr); };
+    frame.OnCurrentDatabaseChange = [this](TConnectionRec& rec) { CurrentDatabaseChanged(rec); };
     frame.OnLoadError = [this](const std::string& source, const std::string& detail) {
         AddStartMessage(mtError, source, detail);
     };

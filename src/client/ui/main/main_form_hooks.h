@@ -11,6 +11,7 @@ class QWidget;
 namespace kx {
 
 struct TConnectionRec;
+class TIniDocument;
 class TKartexOpenDatabase;
 
 struct TMainFormHooks {
@@ -30,6 +31,22 @@ struct TMainFormHooks {
     std::function<void(TKartexOpenDatabase* session)> SolutionChanged;
     // The session's extended information has been read (the action panels fill from it).
     std::function<void(TKartexOpenDatabase* session)> ExtendedInfoLoaded;
+    // The current database changed to a logged-in, active session: the Show
+    // menu's views and the user's rights on the actions follow it.
+    std::function<void(TKartexOpenDatabase* session)> CurrentDatabaseChanged;
+    // A connection closed: the action panels and the Show menu's views are
+    // emptied; noSession: no database is left, no rights apply.
+    std::function<void(bool noSession)> ClearDatabasePanels;
+    // Closes the reminder windows of a connection (all with null).
+    std::function<void(TConnectionRec* connection)> CloseReminderWindows;
+    // A tick of the auto-refresh timer (home pages refresh).
+    std::function<void()> AutoRefresh;
+    // The first start's active content (the timer fires once).
+    std::function<void()> ActiveContent;
+    // The crossroad panel reads its settings from Product.ini at start.
+    std::function<void(const TIniDocument& productIni)> LoadCrossRoad;
+    // Merges the shortcut files waiting in the updates folder at start.
+    std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
 };

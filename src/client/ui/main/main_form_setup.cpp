@@ -77,6 +77,7 @@ void TfrmMain::TimerStartDskTimer() {
     if (Stopping()) return;
     const std::string name = RemoveInvalidFileNameChars(StartDesktopName);
     if (!name.empty() && desktopManager_->DesktopExists(name)) desktopManager_->SetDesktopName(name);
+    else if (desktopManager_->FileName().empty()) LoadDefaultDesktop();
 }
 
 void TfrmMain::WriteSetup() {

@@ -3,6 +3,8 @@
 // as the user would and leaves the user's files behind.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,7 +25,7 @@ extern char** environ;
 namespace kx {
 namespace {
 
-// The sessions the server lists (rows of getClients), as seen by a session of our own.
+// The logged-in sessions the server lists (rows of getClients), as seen by a session of our own.
 int ServerSessions(uint16_t port) {
     test::TLineClient client;
     if (!client.Connect(port) || !client.ReadLine()) return -1;
@@ -34,12 +36,15 @@ int ServerSessions(uint16_t port) {
     std::smatch m;
     if (!std::regex_search(head, m, std::regex("stream (\\d+)"))) return -1;
     const std::string list = client.ReadBytes(std::stoul(m[1])).value_or("");
-    // One line per session after the header.
+    // One line per session after the header; a session that is only
+    // connected has no database yet and ends with its port number.
     int lines = 0;
     for (size_t at = 0, end; at < list.size(); at = end + 1) {
         end = list.find('\n', at);
         if (end == std::string::npos) end = list.size();
-        if (end > at + 1) ++lines;
+        std::string line = list.substr(at, end - at);
+        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+        if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line.back()))) ++lines;
     }
     return lines - 1;
 }

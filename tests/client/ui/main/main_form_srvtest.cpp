@@ -3,6 +3,7 @@
 // to waiting windows one per tick, and a desktop that logs its database in.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,8 +14,10 @@
 #include <filesystem>
 
 #include "client/core/connection_data.h"
+#include "client/core/ex_info_list.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/open_databases.h"
+#include "client/core/tmp_connection_request.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
@@ -207,18 +210,34 @@ TEST_F(MainFormServer, ADesktopLogsItsDatabaseIn) {
     EXPECT_FALSE(main->Connections()->Manager().LoginBusy);
 }
 
-TEST_F(MainFormServer, WithoutAStoredPasswordTheLoginDialogAsks) {
-    auto main = MakeMain(DatabaseXml("A", false));
-    bool asked = false;
-    test::OnModal([&](QWidget* dialog) {
+// The next login dialog gets the user and password typed in.
+void TypeLoginWhenAsked(bool& asked) {
+    test::OnModal([&asked](QWidget* dialog) {
         ASSERT_EQ(dialog->objectName(), "frmLogin");
         asked = true;
         dialog->findChild<QLineEdit*>("edUserName")->setText("SYSDBA");
         dialog->findChild<QLineEdit*>("edPassword")->setText("masterkey");
         dialog->findChild<QPushButton*>("btnOK")->click();
     });
+}
+
+TEST_F(MainFormServer, WithoutAStoredPasswordTheLoginDialogAsks) {
+    auto main = MakeMain(DatabaseXml("A", false));
+    bool asked = false;
+    TypeLoginWhenAsked(asked);
     EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
     EXPECT_TRUE(asked);
+}
+
+TEST_F(MainFormServer, AStartDatabaseWithoutAStoredPasswordAsksByTheLoginDialog) {
+    auto main = MakeMain("<DATABASE alias=\"A\" name=\"A\" loginonstart=\"1\"/>");
+    bool asked = false;
+    TypeLoginWhenAsked(asked);
+    main->ConnectStartDatabases();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState == lsLoggedIn; }, 15000))
+        << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 TEST_F(MainFormServer, WithOneConnectionOnlyTheFirstStartDatabaseConnects) {
@@ -316,6 +335,85 @@ TEST_F(MainFormServer, AChangedThemeFilterReloadsTheWindowsOfItsDatabase) {
     main->SessionThemesLoad(*session, false, false);
     ASSERT_TRUE(WaitUntil([&] { return onA->Refreshed == 1; }, 15000));
     EXPECT_EQ(onB->Refreshed, 0);
+}
+
+TEST_F(MainFormServer, DatabaseActionsPanelsAndTimersFollowALoginAndItsClose) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    const TKartexConf saved = KartexConf();
+    KartexConf().AutoRefresh = true;
+    KartexConf().AutoRefreshInterval = 1234;
+    std::vector<bool> cleared;
+    main->Hooks.ClearDatabasePanels = [&](bool noSession) { cleared.push_back(noSession); };
+    main->acOutlookSync->setVisible(true);  // as when the start found Outlook
+    const std::vector<QAction*> databaseActions = {main->acLibrary, main->acImport, main->acExport,
+                                                   main->acOutlookSync, main->tbCRDBHome, main->miCRDBHome,
+                                                   main->acLoadTemplates};
+    const auto enabled = [&](bool on) {
+        for (QAction* action : databaseActions) EXPECT_EQ(action->isEnabled(), on) << action->objectName().toStdString();
+        EXPECT_EQ(TfrmMain::ImageIndex(main->acCRDBHome), on ? 3 : 7);
+    };
+    enabled(false);
+
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    TConnectionRec* a = Db(*main, "A");
+    enabled(true);
+    EXPECT_TRUE(main->AutoRefreshTimer.isActive());
+    EXPECT_EQ(main->AutoRefreshTimer.interval(), 1234);
+    EXPECT_FALSE(main->tbAboutInfo_1->isVisible());
+    // A 4.x database keeps its themes in solutions; its solutions button
+    // waits for the solution list.
+    ASSERT_EQ(a->DbVersion.a, 4);
+    EXPECT_FALSE(main->acThemes->isVisible());
+    EXPECT_FALSE(main->miThemes->isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled(); }, 15000));
+
+    // The extended information shows the about buttons and hides the
+    // action-settings button when it has such items.
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(a, true);
+    ASSERT_NE(session, nullptr);
+    if (!session->ExInfo) session->ExInfo = std::make_unique<TKX_ExInfoList>();
+    for (int kind : {4, 9}) {
+        auto item = std::make_unique<TKX_ExInfo>();
+        item->Kind = kind;
+        session->ExInfo->AddItem(std::move(item));
+    }
+    main->AfterLoadExInfo(session);
+    EXPECT_FALSE(main->bnActionSetting->isVisible());
+    EXPECT_TRUE(main->tbAboutInfo_1->isVisible());
+    EXPECT_TRUE(main->tbAboutInfo_2->isVisible());
+
+    // The connections window's current database reaches the rights hook.
+    TKartexOpenDatabase* current = nullptr;
+    main->Hooks.CurrentDatabaseChanged = [&](TKartexOpenDatabase* s) { current = s; };
+    ASSERT_TRUE(main->Connections()->OnCurrentDatabaseChange);
+    main->Connections()->OnCurrentDatabaseChange(*a);
+    EXPECT_EQ(current, session);
+
+    // A one-shot request that waits on the connection returns when it closes.
+    TTmpConnectionRequest request(a, 0);
+    request.Busy = true;
+    main->Connections()->DisconnectNode(main->Connections()->NodeOf(a));
+    ASSERT_TRUE(WaitUntil([&] { return a->LoginState == lsNotLoggedIn && !cleared.empty(); }, 15000));
+    EXPECT_FALSE(request.Busy);
+    enabled(false);
+    EXPECT_FALSE(main->AutoRefreshTimer.isActive());
+    EXPECT_TRUE(main->bnActionSetting->isVisible());
+    EXPECT_FALSE(main->tbAboutInfo_1->isVisible());
+    EXPECT_FALSE(main->tbAboutInfo_2->isVisible());
+    EXPECT_TRUE(cleared.back());
+    KartexConf() = saved;
+}
+
+TEST_F(MainFormServer, ClosingLetsEveryOneShotRequestGo) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
+    TTmpConnectionRequest first(Db(*main, "A"), 0), second(Db(*main, "A"), 0);
+    second.Busy = true;
+    EXPECT_TRUE(main->DoClosing());
+    EXPECT_EQ(first.Connection(), nullptr);
+    EXPECT_EQ(second.Connection(), nullptr);
+    EXPECT_FALSE(second.Busy);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace

@@ -12,8 +12,14 @@
 #include <QMenu>
 #include <QPushButton>
 
+#include <filesystem>
+
+#include "client/core/connection_data.h"
+#include "client/core/client_records.h"
 #include "client/core/kartex_conf.h"
+#include "client/core/script_cache.h"
 #include "client/ui/desktop_manager.h"
+#include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -241,6 +247,159 @@ TEST_F(MainFormTest, WindowsWithoutAStoredPlace) {
     EXPECT_EQ(editor.geometry().size(), QSize(200, 100));
     EXPECT_TRUE(near(editor.geometry().center().x(), area.center().x()));
     EXPECT_TRUE(near(editor.geometry().center().y(), area.center().y()));
+}
+
+TEST_F(MainFormTest, ScriptSearchSettingsComeFromProductIniAndGoBackAtClosing) {
+    const TKartexConf saved = KartexConf();
+    test::WriteFile(GetProductIniFileName(),
+                    "[ScrFuncDM]\r\ngsSearchText=needle\r\ngsSearchTextHistory=needle,hay\r\ngbSearchWholeWords=1\r\n"
+                    "fSearchFromCaret=1\r\n");
+    auto main = MakeMain();
+    ASSERT_NE(main->ScrFuncDM(), nullptr);
+    EXPECT_EQ(main->ScrFuncDM()->parent(), main.get());
+    EXPECT_EQ(KartexConf().gsSearchText, "needle");
+    EXPECT_EQ(KartexConf().gsSearchTextHistory, "needle,hay");
+    EXPECT_TRUE(KartexConf().gbSearchWholeWords);
+    EXPECT_TRUE(KartexConf().fSearchFromCaret);
+    EXPECT_FALSE(KartexConf().gbSearchRegex);
+
+    KartexConf().gsReplaceText = "pin";
+    KartexConf().gbSearchBackwards = true;
+    // Closing also empties the script cache.
+    ASSERT_NE(ScriptCache().AddText("procedure Main; begin end;", "closing.pas"), nullptr);
+    EXPECT_TRUE(main->DoClosing());
+    EXPECT_EQ(ScriptCache().Count(), 0);
+    const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
+    EXPECT_EQ(ini.ReadString("ScrFuncDM", "gsReplaceText", ""), "pin");
+    EXPECT_EQ(ini.ReadString("ScrFuncDM", "gsSearchText", ""), "needle");
+    EXPECT_TRUE(ini.ReadBool("ScrFuncDM", "gbSearchBackwards", false));
+    EXPECT_FALSE(ini.ReadBool("ScrFuncDM", "gbSearchRegex", true));
+    KartexConf() = saved;
+}
+
+TEST_F(MainFormTest, OnlyAVeryFirstStartShowsTheActiveContent) {
+    struct TCase {
+        std::string Ini;
+        bool Active;
+    };
+    const TCase cases[] = {{"", true}, {"[Kartex]\r\nVeryFirstStart=1\r\n", true}, {"[Kartex]\r\nVeryFirstStart=0\r\n", false}};
+    for (const TCase& c : cases) {
+        test::WriteFile(GetProductIniFileName(), c.Ini);
+        auto main = MakeMain();
+        std::string updates;
+        bool crossRoad = false;
+        main->Hooks.ImportShortCutUpdates = [&](const std::string& folder) { updates = folder; };
+        main->Hooks.LoadCrossRoad = [&](const TIniDocument&) { crossRoad = true; };
+        main->AfterStart();
+        main->TimerWait.stop();
+        EXPECT_EQ(main->TimerActiveContent.isActive(), c.Active) << c.Ini;
+        EXPECT_TRUE(crossRoad);
+        EXPECT_EQ(updates, GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/");
+        EXPECT_EQ(main->TimerActiveContent.interval(), 5000);
+    }
+}
+
+TEST_F(MainFormTest, WithoutADesktopTheMainWindowTakesTheWorkArea) {
+    auto main = MakeMain();
+    main->setGeometry(10, 10, 200, 150);
+    main->LoadDefaultDesktop();
+    EXPECT_EQ(main->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+TEST_F(MainFormTest, ADockedSearchWindowMakesRoomAndGivesItBack) {
+    auto main = MakeMain();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const int searchLeft = area.right() + 1 - 300;
+    TStandIn search(main.get(), "TfrmSearch4", "");
+    search.setGeometry(searchLeft, area.top(), 300, area.height());
+    // A window up to the right edge, one that starts too near the search
+    // window, and one that ends elsewhere.
+    TStandIn wide(main.get(), "TfrmObjects4", "");
+    TStandIn narrow(main.get(), "TfrmClasses", "");
+    TStandIn apart(main.get(), "TfrmIcons4", "");
+    wide.setGeometry(area.left(), area.top(), area.width(), 300);
+    narrow.setGeometry(searchLeft - 20, area.top(), area.right() + 1 - (searchLeft - 20), 200);
+    apart.setGeometry(area.left(), area.top(), 200, 200);
+    for (QWidget* w : std::initializer_list<QWidget*>{&wide, &narrow, &apart}) w->show();
+    const QRect narrowBefore = narrow.geometry(), apartBefore = apart.geometry();
+    main->DockSearchWindow(&search);
+    EXPECT_EQ(wide.geometry().right(), searchLeft - 2);
+    EXPECT_EQ(narrow.geometry(), narrowBefore);
+    EXPECT_EQ(apart.geometry(), apartBefore);
+
+    search.hide();
+    main->AfterFormClose(&search);
+    EXPECT_EQ(wide.geometry().right(), area.right());
+    EXPECT_EQ(apart.geometry(), apartBefore);
+}
+
+TEST_F(MainFormTest, SavingOneWindowNeedsAnActiveChildThatIsNoUserForm) {
+    auto main = MakeMain();
+    const std::string file = ClientFolders().DesktopsFolder + "One.dsk";
+    main->DesktopManager()->SetFileName(file);
+    main->UpdateActions();
+    EXPECT_FALSE(main->acWindowSaveDsk->isEnabled());
+    struct TCase {
+        std::string Class;
+        bool Enabled;
+    };
+    for (const TCase& c : {TCase{"TfrmUFDForm", false}, TCase{"TfrmObjects4", true}}) {
+        auto* window = new TStandIn(main.get(), c.Class, "");
+        window->setObjectName(QString::fromStdString(c.Class) + "_1");
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == window; }));
+        main->UpdateActions();
+        EXPECT_EQ(main->acWindowSaveDsk->isEnabled(), c.Enabled) << c.Class;
+        main->acWindowSaveDsk->trigger();
+        EXPECT_EQ(std::filesystem::exists(file), c.Enabled) << c.Class;
+        delete window;
+    }
+    // Only that window's placement: no list of visible windows.
+    const std::string saved = test::ReadFile(file);
+    EXPECT_NE(saved.find("Left="), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("VisibleForms"), std::string::npos) << saved;
+}
+
+TEST_F(MainFormTest, ACommonDatabaseAloneEnablesNoDatabaseActions) {
+    auto main = MakeMain();
+    main->acOutlookSync->setVisible(true);  // as when the start found Outlook
+    struct TCase {
+        bool Common;
+        bool Enabled;  // the library, import, export, Outlook and home-page actions after it
+    };
+    // A common database keeps what a database opened before it enabled.
+    const TCase cases[] = {{true, false}, {false, true}, {true, true}};
+    for (const TCase& c : cases) {
+        TConnectionRec rec;
+        rec.IsCommon = c.Common;
+        main->EnableDatabaseActions(rec);
+        for (QAction* action : {main->acLibrary, main->acImport, main->acExport, main->acOutlookSync,
+                                main->tbCRDBHome, main->miCRDBHome})
+            EXPECT_EQ(action->isEnabled(), c.Enabled) << action->objectName().toStdString() << " common " << c.Common;
+        EXPECT_EQ(TfrmMain::ImageIndex(main->acCRDBHome), c.Enabled ? 3 : 7);
+        EXPECT_TRUE(main->acLoadTemplates->isEnabled());
+    }
+}
+
+TEST_F(MainFormTest, TheOutlookActionShowsOnlyWhenTheStartFoundOutlook) {
+    const TKartexConf saved = KartexConf();
+    struct TCase {
+        bool NoCheck;
+        bool Found;
+        bool Visible;
+    };
+    const TCase cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    for (const TCase& c : cases) {
+        test::WriteFile(GetProductIniFileName(), std::string("[Kartex]\r\nNoOutlookCheck=") + (c.NoCheck ? "1" : "0") + "\r\n");
+        OutlookAvailable = false;
+        auto main = MakeMain();
+        main->Hooks.CheckOutlook = [&c] { return c.Found; };
+        main->AfterStart();
+        main->TimerWait.stop();
+        EXPECT_EQ(main->acOutlookSync->isVisible(), c.Visible) << c.NoCheck << c.Found;
+    }
+    KartexConf() = saved;
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The search window docked at the right edge of the work area: the windows
+// beside it make room when it opens and take the room back when it closes.
+// Child windows are top-level here, so the area is the screen's work area.
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "client/ui/main/main_form.h"
+
+namespace kx {
+
+namespace {
+// How near an edge counts as lying on it, and how far left of the search
+// window a window must start to be shrunk.
+constexpr int kEdgeSlack = 8;
+constexpr int kMinimumRest = 48;
+
+QRect WorkArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+bool Near(int a, int b) { return std::abs(a - b) <= kEdgeSlack; }
+
+// Not maximised, and its right, top and bottom edges on the area's.
+bool DockedRight(const QRect& place, bool maximised, const QRect& area) {
+    return !maximised && Near(place.right(), area.right()) && Near(place.top(), area.top()) &&
+           Near(place.bottom(), area.bottom());
+}
+}  // namespace
+
+std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
+    std::vector<QWidget*> windows;
+    for (TQVC_Form* form : ChildForms())
+        if (form != except && form->isVisible() && !form->isMinimized()) windows.push_back(form);
+    return windows;
+}
+
+void TfrmMain::DockSearchWindow(QWidget* search) {
+    const QRect area = WorkArea();
+    const QRect place = search->geometry();
+    if (!DockedRight(place, search->isMaximized(), area)) return;
+    for (QWidget* window : NeighbourWindows(search)) {
+        QRect other = window->geometry();
+        if (!Near(other.right(), area.right()) || other.left() >= place.left() - kMinimumRest) continue;
+        other.setRight(place.left() - 2);  // ends 1 pixel left of the search window
+        window->setGeometry(other);
+    }
+}
+
+void TfrmMain::AfterFormClose(QWidget* closed) {
+    if (!closed) return;
+    const QRect area = WorkArea();
+    const QRect place = closed->geometry();
+    if (!DockedRight(place, closed->isMaximized(), area)) return;
+    for (QWidget* window : NeighbourWindows(closed)) {
+        QRect other = window->geometry();
+        if (other.right() < place.left() - kEdgeSlack || other.right() > place.left() + kEdgeSlack) continue;
+        other.setRight(area.right());
+        window->setGeometry(other);
+    }
+}
+
+void TfrmMain::LoadDefaultDesktop() { setGeometry(WorkArea()); }
+
+}  // namespace kx
