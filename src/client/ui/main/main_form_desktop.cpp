@@ -152,6 +152,15 @@ void TfrmMain::BindConnections() {
     manager.OnConnectionChange = [this](TConnectionRec& rec) { DoCloseConnection(rec); };
     frame.OnAssignNilConnection = [this](TfrmConnections&) { AssignNilConnectionToWindows(nullptr); };
     frame.OnCurrentDatabaseChange = [this](TConnectionRec& rec) { CurrentDatabaseChanged(rec); };
+    // The database kind is the active session's; a change goes to it as setDbInfo.
+    frame.GetDBTypeText = [this](TConnectionRec& rec) {
+        const TKartexOpenDatabase* session = openDatabases_->FindByConnection(&rec, true);
+        return session ? session->GetDBTypeText() : std::string();
+    };
+    frame.SendSetDbInfo = [this](TConnectionRec& rec, const std::string& params) {
+        if (TKartexOpenDatabase* session = openDatabases_->FindByConnection(&rec, true))
+            session->SendCommand("setDbInfo", params);
+    };
     frame.OnLoadError = [this](const std::string& source, const std::string& detail) {
         AddStartMessage(mtError, source, detail);
     };

@@ -371,6 +371,9 @@ TEST_F(MainFormServer, DatabaseActionsPanelsAndTimersFollowALoginAndItsClose) {
     // action-settings button when it has such items.
     TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(a, true);
     ASSERT_NE(session, nullptr);
+    // The connections window reads the database kind from the session.
+    ASSERT_TRUE(main->Connections()->GetDBTypeText && main->Connections()->SendSetDbInfo);
+    EXPECT_EQ(main->Connections()->GetDBTypeText(*a), session->GetDBTypeText());
     if (!session->ExInfo) session->ExInfo = std::make_unique<TKX_ExInfoList>();
     for (int kind : {4, 9}) {
         auto item = std::make_unique<TKX_ExInfo>();
