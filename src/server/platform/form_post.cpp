@@ -119,10 +119,15 @@ void TFormPost::CheckRights() {
     if (!ExistsBound(p_, "select 1 from OBJECTS where OBJECT_ID=:ID and STATE_FLAG=0", {{"ID", objectID_}}))
         throw EDBError("Object not found");
     CheckObjectWriteRight(p_, TRPL_KEY{solID_, objectID_});
+    // What the filled form showed read only stays so, whatever came back
+    // (also entries the post never writes, such as the parent's).
+    if (const XmlNode mapping = root_.child("MAPPING"))
+        for (const XmlNode& entry : mapping.children()) {
+            if (!entry.isElement() || entry.attr("modified") != "1") continue;
+            const std::string marked = entry.attr("right");
+            Require(marked != "n-upd" && marked != "n-sel");
+        }
     for (const TEntry& e : entries_) {
-        // What the filled form showed read only stays so, whatever came back.
-        const std::string marked = e.Node.attr("right");
-        Require(marked != "n-upd" && marked != "n-sel");
         if (e.Kind == TEntryKind::Property || e.Kind == TEntryKind::CodeList)
             Require(FormValueRight(p_, objectID_, "SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) == fvrReadWrite);
         else if (e.Kind == TEntryKind::Relation)

@@ -261,6 +261,13 @@ TEST_P(PostFormCommands, APostTheUserMayNotMakeWritesNothing) {
         EXPECT_EQ(AskWithData(*c.client, "4 postObjectForm2", c.params, c.doc), "4 " + c.reply) << c.doc;
         EXPECT_EQ(State(), Untouched());
     }
+    // A changed entry the form showed read only is refused, even one the post never writes.
+    std::string parentChanged = PostDoc(Values());
+    parentChanged.insert(parentChanged.find("</MAPPING>"),
+                         "<EDPARENT source=\"PARENT.NAME\" right=\"n-upd\" modified=\"1\"><VALUE_DATA>x</VALUE_DATA>"
+                         "</EDPARENT>");
+    EXPECT_EQ(AskWithData(admin, "7 postObjectForm", params, parentChanged), "7 objectFormPostFailed Access denied");
+    EXPECT_EQ(State(), Untouched());
     // BOB may not change the phone values, then not the object at all.
     Sql("INSERT INTO SECURITY_PROPERTIES (USER_NAME, PROPERTY_ID, R_UPDATE) VALUES ('BOB', -1, 0)");
     EXPECT_EQ(AskWithData(clerk, "5 postObjectForm2", params, PostDoc(Values())), "5 objectFormPostFailed Access denied");
