@@ -5,6 +5,7 @@
 // value's own object. Each operation is one transaction: every value is
 // read and the user's R_UPDATE on every object touched is checked before
 // anything is written, and a failing step undoes the steps before it.
+// Both generations: 3.x rows go by their two-part keys.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -58,9 +59,10 @@ void CheckValueRights(TPlatform& p, const TKindValue& v) {
 // A live value of the given special kind; raises otherwise.
 TKindValue ReadValue(TPlatform& p, const TRPL_KEY& key, int specialKind) {
     const bool v4 = p.Is4x();
-    TPlatformSQL q(p, v4 ? "select 0 as OBJECT_DB, OP.OBJECT_ID, 0 as PROPERTY_DB, OP.PROPERTY_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, "
-                           "P.SPECIAL_KIND from OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID "
-                           "where " + ValueWhere(v4, "OP.") + " and OP.STATE_FLAG=0"
+    TPlatformSQL q(p, v4 ? "select 0 as OBJECT_DB, OP.OBJECT_ID, 0 as PROPERTY_DB, OP.PROPERTY_ID, OP.DATA, "
+                           "OP.DATA_TO, OP.EXTENSION, P.SPECIAL_KIND from OBJECT_PROPS OP join PROPERTIES P on "
+                           "P.PROPERTY_ID=OP.PROPERTY_ID where " +
+                               ValueWhere(v4, "OP.") + " and OP.STATE_FLAG=0"
                          : "select OP.OBJECTS_DB, OP.OBJECTS_ID, OP.PROPERTIES_DB, OP.PROPERTIES_ID, OP.DATA, "
                            "OP.DATA_TO, OP.EXTENSION, P.SPECIAL_KIND from OBJECT_PROPS OP join PROPERTIES P on "
                            "P.RPL_GUID_DB=OP.PROPERTIES_DB and P.RPL_GUID_ID=OP.PROPERTIES_ID where " +
@@ -180,7 +182,8 @@ TObjectLike ObjectLike(TPlatform& p, const TKindValue& source) {
 TRPL_KEY MakeObject(TPlatform& p, const TRPL_KEY& parent, int64_t levelIndex, const TObjectLike& like) {
     const bool v4 = p.Is4x();
     if (v4 && parent.DbID == 0) throw EDBError("Undefined SOL_ID");
-    TPlatformSQL make(p, v4 ? "select 0 as SOL_DB, OBJECT_ID from make_new_object(:SOL, :PARENT, :CDB, :CLASS, :NAME, :LEVEL)"
+    TPlatformSQL make(p, v4 ? "select 0 as SOL_DB, OBJECT_ID from make_new_object(:SOL, :PARENT, :CDB, :CLASS, "
+                              ":NAME, :LEVEL)"
                             : "select RPL_GUID_DB, RPL_GUID_ID from make_new_object(:SOL, :PARENT, :CDB, :CLASS, "
                               ":NAME, :LEVEL)");
     if (!v4 && parent.IsEmpty()) {
