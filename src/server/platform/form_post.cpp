@@ -1,10 +1,12 @@
 #include "server/platform/form_post.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "common/text/base64.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
 #include "server/platform/bound_sql.h"
 #include "server/platform/object_rights.h"
@@ -106,6 +108,8 @@ TFormPost::TFormPost(TPlatform& p, int64_t solID, int64_t objectID, XmlNode root
         else if (source == "PROPERTY.VALUE" || source == "PROPERTY.DATA" || source == "PROPERTY.DATA_TO" ||
                  source == "PROPERTY.EXTENSION")
             entries_.push_back({entry, TEntryKind::Property, IdText(entry.attr("key_id"))});
+        else if (source == "PROPERTY.REG_LIST")
+            entries_.push_back({entry, TEntryKind::CodeList, IdText(entry.attr("key_id"))});
         else if (source == "RELATION.TARGET")
             entries_.push_back({entry, TEntryKind::Relation, IdText(entry.attr("key_id"))});
     }
@@ -115,11 +119,16 @@ void TFormPost::CheckRights() {
     if (!ExistsBound(p_, "select 1 from OBJECTS where OBJECT_ID=:ID and STATE_FLAG=0", {{"ID", objectID_}}))
         throw EDBError("Object not found");
     CheckObjectWriteRight(p_, TRPL_KEY{solID_, objectID_});
+    // What the filled form showed read only stays so, whatever came back
+    // (also entries the post never writes, such as the parent's).
+    if (const XmlNode mapping = root_.child("MAPPING"))
+        for (const XmlNode& entry : mapping.children()) {
+            if (!entry.isElement() || entry.attr("modified") != "1") continue;
+            const std::string marked = entry.attr("right");
+            Require(marked != "n-upd" && marked != "n-sel");
+        }
     for (const TEntry& e : entries_) {
-        // What the filled form showed read only stays so, whatever came back.
-        const std::string marked = e.Node.attr("right");
-        Require(marked != "n-upd" && marked != "n-sel");
-        if (e.Kind == TEntryKind::Property)
+        if (e.Kind == TEntryKind::Property || e.Kind == TEntryKind::CodeList)
             Require(FormValueRight(p_, objectID_, "SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) == fvrReadWrite);
         else if (e.Kind == TEntryKind::Relation)
             Require(FormValueRight(p_, objectID_, "SECURITY_RELATIONS", "RELATION_ID", e.Key) == fvrReadWrite);
@@ -132,6 +141,8 @@ void TFormPost::Apply() {
             ApplyName(e);
         } else if (e.Kind == TEntryKind::Relation) {
             ApplyLink(e);
+        } else if (e.Kind == TEntryKind::CodeList) {
+            ApplyCodeList(e);
         } else {
             const std::vector<XmlNode> rows = e.Node.children("R");
             if (rows.empty()) ApplyValueRow(e, e.Node);
@@ -200,6 +211,68 @@ void TFormPost::InsertValue(const TEntry& entry, XmlNode row) {
     for (const TColumnValue& c : columns)
         if (std::string_view(c.column) == "REG_LIST_ID" && c.value) change.Values.emplace_back("reg_list_id", *c.value);
     changes_.push_back(std::move(change));
+}
+
+// The code value a row of a code-list entry names: REG_LIST_ID, or the
+// code value's own LIST_ID.
+static int64_t CodeValueOf(const XmlNode& row) {
+    std::string text = ChildText(row, "REG_LIST_ID");
+    if (text.empty()) text = ChildText(row, "LIST_ID");
+    if (text.empty()) throw EDBError("Code value of a row not given");
+    return IdText(text);
+}
+
+// The R rows are the code values chosen now: the object's values of the
+// property that name other codes go to the recycle bin, codes not held yet
+// get a value row each, those held stay as they are.
+void TFormPost::ApplyCodeList(const TEntry& entry) {
+    std::vector<std::pair<int64_t, XmlNode>> chosen;
+    for (const XmlNode& row : entry.Node.children("R")) chosen.emplace_back(CodeValueOf(row), row);
+    std::vector<std::pair<int64_t, int64_t>> held;  // value row, code value
+    {
+        TBoundSQL q(p_, "select OPROP_ID, REG_LIST_ID from OBJECT_PROPS where OBJECT_ID=:OBJ and PROPERTY_ID=:PROP "
+                        "and STATE_FLAG=0 order by OPROP_ID",
+                    {{"OBJ", objectID_}, {"PROP", entry.Key}});
+        for (TIBSQL& row = q.Run(); !row.Eof(); row.Next())
+            held.emplace_back(row.Fields(0).GetAsInt64(), row.Fields(1).GetIsNull() ? 0 : row.Fields(1).GetAsInt64());
+        q.Statement().Close();
+    }
+    const auto isChosen = [&](int64_t code) {
+        for (const auto& c : chosen)
+            if (c.first == code) return true;
+        return false;
+    };
+    const auto isHeld = [&](int64_t code) {
+        for (const auto& h : held)
+            if (h.second == code) return true;
+        return false;
+    };
+    for (const auto& [id, code] : held) {
+        if (isChosen(code)) continue;
+        CheckValueUpdateRight(p_, false, id);
+        ExecBound(p_, "update OBJECT_PROPS set STATE_FLAG=1 where OPROP_ID=:ID", {{"ID", id}});
+        changes_.push_back({"PROPERTY", "deleted",
+                            {{"object_id", std::to_string(objectID_)}, {"property_id", std::to_string(entry.Key)},
+                             {"oprop_id", std::to_string(id)}, {"reg_list_id", std::to_string(code)}}});
+    }
+    std::vector<int64_t> added;
+    for (const auto& [code, row] : chosen) {
+        if (isHeld(code) || std::find(added.begin(), added.end(), code) != added.end()) continue;
+        added.push_back(code);
+        const int64_t id = NextId(p_, "RPL_OBJECT_PROPS_ID");
+        const std::optional<std::string> data =
+            row.child("VALUE_DATA") ? ElementValue(row.child("VALUE_DATA")) : std::nullopt;
+        TBoundSQL insert(p_, "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, REG_LIST_ID, DATA) values "
+                             "(:ID, :OBJ, :PROP, :CODE, :DATA)",
+                         {{"ID", id}, {"OBJ", objectID_}, {"PROP", entry.Key}, {"CODE", code}});
+        if (data) insert.Statement().ParamByName("DATA").SetAsString(*data);
+        else insert.Statement().ParamByName("DATA").SetNull();
+        insert.Run();
+        insert.Statement().Close();
+        changes_.push_back({"PROPERTY", "inserted",
+                            {{"object_id", std::to_string(objectID_)}, {"property_id", std::to_string(entry.Key)},
+                             {"oprop_id", std::to_string(id)}, {"reg_list_id", std::to_string(code)}}});
+    }
 }
 
 void TFormPost::ApplyLink(const TEntry& entry) {
@@ -275,6 +348,20 @@ void TFormPost::RunUpdateSql(XmlNode statement) {
     }
     q.ExecQuery();
     q.Close();
+}
+
+void TFormPost::CheckRecordVersion() {
+    const XmlNode version = root_.child("REC_VERSION");
+    if (!version || TrimWhiteSpace(version.attr("oid")) != std::to_string(objectID_)) return;
+    const std::string posted = TrimWhiteSpace(version.attr("lump"));
+    const double postedStamp = DotStrToFloat(posted);
+    if (postedStamp == 0) return;  // the form never learnt the version
+    // The lock keeps a second post from passing the same check before this one commits.
+    TBoundSQL q(p_, "select LAST_UPDATE from OBJECTS where OBJECT_ID=:ID with lock", {{"ID", objectID_}});
+    TIBSQL& row = q.Run();
+    const double stored = row.Eof() || row.Fields(0).GetIsNull() ? 0 : row.Fields(0).GetAsDateTime();
+    row.Close();
+    if (FloatToDotStr(stored) != FloatToDotStr(postedStamp)) throw EDBError(kStaleRecord);
 }
 
 std::pair<int64_t, double> TFormPost::RecordVersion() {

@@ -5,7 +5,8 @@
 // written: OBJECT.NAME, property values (PROPERTY.VALUE, .DATA, .DATA_TO,
 // .EXTENSION; one row or the R rows of an array, change_kind 3 or
 // state_flag 1 moving a row to the recycle bin) and relation targets
-// (RELATION.TARGET). Then every UPDATE_SQL runs with its parameters bound
+// (RELATION.TARGET), the chosen codes of a code-list value
+// (PROPERTY.REG_LIST: one value row per code). Then every UPDATE_SQL runs with its parameters bound
 // (OBJECT_ID, SOL_ID, or the value of the form element of that name).
 // Values, ids and statements all travel as bound parameters; a value row or
 // link is written only where it belongs to the posted object.
@@ -27,6 +28,8 @@ struct TFormChange {
     std::vector<std::pair<std::string, std::string>> Values;
 };
 
+inline constexpr const char* kStaleRecord = "Record was changed by another user.";
+
 class TFormPost {
 public:
     TFormPost(TPlatform& p, int64_t solID, int64_t objectID, XmlNode root);
@@ -35,6 +38,11 @@ public:
     // and every value the post changes (the form's own right="n-upd" marks
     // included); "Object not found" for an object that does not exist.
     void CheckRights();
+    // Raises EDBError kStaleRecord when the post carries the record version
+    // (REC_VERSION of the posted object with a stamp) and the object has
+    // changed since: the user's values would overwrite another user's. The
+    // object's row stays locked to the end of the transaction.
+    void CheckRecordVersion();
     // Writes the post in the caller's transaction; raises on a failure.
     void Apply();
     const std::vector<TFormChange>& Changes() const { return changes_; }
@@ -42,7 +50,7 @@ public:
     std::pair<int64_t, double> RecordVersion();
 
 private:
-    enum class TEntryKind { Name, Property, Relation };
+    enum class TEntryKind { Name, Property, CodeList, Relation };
     struct TEntry {
         XmlNode Node;
         TEntryKind Kind;
@@ -52,6 +60,7 @@ private:
     void ApplyName(const TEntry& entry);
     void ApplyValueRow(const TEntry& entry, XmlNode row);
     void InsertValue(const TEntry& entry, XmlNode row);
+    void ApplyCodeList(const TEntry& entry);
     void ApplyLink(const TEntry& entry);
     void RunUpdateSql(XmlNode statement);
     bool ControlModified(const std::string& name) const;

@@ -1,7 +1,9 @@
 // The filled object form: the stored user form template with each MAPPING
 // entry given the object's data as child elements (OBJECT.NAME, property
 // values with their definition and offered values, document keys, relation
-// targets) and the flags the form
+// targets; the same of the object's parent for PARENT and PARENT_PROPERTY
+// sources, which the post never writes and so are marked read only) and
+// the flags the form
 // runtime reads: not-exists (the class has no such property or relation),
 // def-null (no value yet), right (n-sel: not readable, n-upd: read only).
 // The form's SELECT_SQL statements run first; sql-kind entries show them.
@@ -28,25 +30,39 @@ std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::stri
 
 void AddChild(XmlNode element, const char* name, const std::string& value) { element.appendChild(name, value); }
 
+// The object whose data an entry shows: the form's object or its parent.
+struct TFormSubject {
+    int64_t objectID = 0, parentID = 0;
+    std::string name, className;
+    int64_t classSol = 0, classID = 0;
+};
+
+// Reads the object's row and its parent in the solution's tree; false
+// when it does not exist.
+bool ReadSubject(TPlatform& p, int64_t objectID, const std::string& solID, TFormSubject& subject) {
+    TPlatformSQL q(p, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME as CLASS_NAME, (select first 1 t.PARENT_ID from "
+                      "OBJECT_TREE t where t.SOL_ID = :SOL and t.OBJECT_ID = o.OBJECT_ID) as PARENT_ID from OBJECTS o "
+                      "left join CLASSES c on c.SOL_ID = o.CSOL_ID and c.CLASS_ID = o.CLASS_ID where o.OBJECT_ID = " +
+                          SqlInt(objectID));
+    q.ParamByName("SOL").SetAsInt64(TryStrToInt32(solID).value_or(0));
+    q.ExecQuery();
+    const bool found = !q.Eof();
+    if (found)
+        subject = {objectID, q.Fields(4).GetIsNull() ? 0 : q.Fields(4).GetAsInt64(), Field(q, 0), Field(q, 3),
+                   q.Fields(1).GetAsInt64(), q.Fields(2).GetAsInt64()};
+    q.Close();
+    return found;
+}
+
 class TFormFiller {
 public:
     TFormFiller(TPlatform& p, const TUserFormTemplate& form, int64_t objectID, std::string solID)
         : p_(p), form_(form), objectID_(objectID), solID_(std::move(solID)) {}
 
     bool ReadObject() {
-        TPlatformSQL q(p_, "select o.NAME, o.CSOL_ID, o.CLASS_ID, c.NAME as CLASS_NAME from OBJECTS o left join CLASSES c on "
-                           "c.SOL_ID = o.CSOL_ID and c.CLASS_ID = o.CLASS_ID where o.OBJECT_ID = " +
-                               SqlInt(objectID_));
-        q.ExecQuery();
-        const bool found = !q.Eof();
-        if (found) {
-            name_ = Field(q, 0);
-            classSol_ = q.Fields(1).GetAsInt64();
-            classID_ = q.Fields(2).GetAsInt64();
-            className_ = Field(q, 3);
-        }
-        q.Close();
-        return found;
+        if (!ReadSubject(p_, objectID_, solID_, object_)) return false;
+        hasParent_ = object_.parentID != 0 && ReadSubject(p_, object_.parentID, solID_, parent_);
+        return true;
     }
 
     void Fill(XmlNode entry) {
@@ -56,33 +72,63 @@ public:
         const std::string object = source.substr(0, dot), field = source.substr(dot + 1);
         const int64_t key = TryStrToInt32(entry.attr("key_id")).value_or(0);
         const int index = TryStrToInt32(entry.attr("index")).value_or(0);
-        if (object == "OBJECT") FillObject(entry, field);
-        else if (object == "PROPERTY" && (field == "VALUE" || field == "DATA" || field == "DATA_TO" ||
-                                          field == "EXTENSION"))
-            FillProperty(entry, key, index);
+        if (object == "OBJECT") FillObject(entry, object_, field);
+        else if (object == "PARENT") FillParent(entry, field);
+        else if (object == "PROPERTY" && IsValueField(field))
+            FillProperty(entry, object_, key, index);
+        else if (object == "PARENT_PROPERTY" && IsValueField(field))
+            FillParentProperty(entry, key, index);
         else if (object == "PROPERTY" && (field == "LIST_VALUES" || field == "REG_LIST")) {
-            if (FillProperty(entry, key, index)) FillOfferedValues(p_, form_, entry, key);
+            if (FillProperty(entry, object_, key, index)) FillOfferedValues(p_, form_, entry, key);
         } else if (object == "PROPERTY" && field == "DATA_BINARY") {
-            if (FillProperty(entry, key, index)) FillDocumentKey(entry);
+            if (FillProperty(entry, object_, key, index)) FillDocumentKey(entry);
         } else if (object == "RELATION" && field == "TARGET")
             FillRelation(entry, key, index);
     }
 
 private:
-    // The class or a class above it.
-    std::string ClassOrParent(const char* solColumn, const char* idColumn) const {
-        return std::string("((") + solColumn + " = " + SqlInt(classSol_) + " and " + idColumn + " = " +
-               SqlInt(classID_) + ") or exists (select 1 from CLASS_PARENTS(" + SqlInt(classSol_) + ", " +
-               SqlInt(classID_) + ") P where P.SOL_ID = " + solColumn + " and P.CLASS_ID = " + idColumn + "))";
+    static bool IsValueField(const std::string& field) {
+        return field == "VALUE" || field == "DATA" || field == "DATA_TO" || field == "EXTENSION";
     }
 
-    void FillObject(XmlNode entry, const std::string& field) {
-        if (field == "NAME") AddChild(entry, "VALUE_DATA", name_);
-        else if (field == "CLASS") AddChild(entry, "VALUE_DATA", className_);
+    // The subject's class or a class above it.
+    static std::string ClassOrParent(const TFormSubject& s, const char* solColumn, const char* idColumn) {
+        return std::string("((") + solColumn + " = " + SqlInt(s.classSol) + " and " + idColumn + " = " +
+               SqlInt(s.classID) + ") or exists (select 1 from CLASS_PARENTS(" + SqlInt(s.classSol) + ", " +
+               SqlInt(s.classID) + ") P where P.SOL_ID = " + solColumn + " and P.CLASS_ID = " + idColumn + "))";
     }
 
-    int Right(const char* table, const char* column, int64_t id) {
-        return FormValueRight(p_, objectID_, table, column, id);
+    static void FillObject(XmlNode entry, const TFormSubject& s, const std::string& field) {
+        if (field == "NAME") AddChild(entry, "VALUE_DATA", s.name);
+        else if (field == "CLASS") AddChild(entry, "VALUE_DATA", s.className);
+        else if (field == "GUID") AddChild(entry, "OBJECT_ID", std::to_string(s.objectID));
+    }
+
+    // The parent's own data: read only; none at the top of the tree or when
+    // the user may not read the parent.
+    void FillParent(XmlNode entry, const std::string& field) {
+        if (!hasParent_) {
+            entry.setAttr("def-null", "1");
+            return;
+        }
+        if (!MarkRight(entry, ParentRight(FormObjectRight(p_, parent_.objectID)))) return;
+        FillObject(entry, parent_, field);
+    }
+
+    void FillParentProperty(XmlNode entry, int64_t propertyID, int index) {
+        if (!hasParent_) {
+            entry.setAttr("def-null", "1");
+            return;
+        }
+        FillProperty(entry, parent_, propertyID, index);
+    }
+
+    // What the user may do with the parent's data in this form: read it at most.
+    static int ParentRight(int right) { return right == fvrNone ? fvrNone : fvrReadOnly; }
+
+    int Right(const TFormSubject& s, const char* table, const char* column, int64_t id) {
+        const int right = FormValueRight(p_, s.objectID, table, column, id);
+        return s.objectID == objectID_ ? right : ParentRight(right);
     }
 
     // Returns false (and marks the entry) when the user may not read it.
@@ -93,7 +139,7 @@ private:
     }
 
     // Returns whether the class has the property and the user may read it.
-    bool FillProperty(XmlNode entry, int64_t propertyID, int index) {
+    bool FillProperty(XmlNode entry, const TFormSubject& subject, int64_t propertyID, int index) {
         const bool v402 = p_.IsDBVersionAtLeast(4, 0, 0, 2);
         TPlatformSQL def(p_, std::string("select first 1 p.KIND, p.SPECIAL_KIND, p.FIXED_VALUES") +
                                  (v402 ? ", cp.FLAG_EMPTY, cp.FLAG_ARRAY, cp.EXPR_DATA, cp.MSG_DATA, cp.EXPR_DATA_TO, "
@@ -101,7 +147,7 @@ private:
                                        : "") +
                                  " from CLASS_PROPS cp join PROPERTIES p on p.PROPERTY_ID = cp.PROPERTY_ID where "
                                  "cp.PROPERTY_ID = " + SqlInt(propertyID) + " and " +
-                                 ClassOrParent("cp.CSOL_ID", "cp.CLASS_ID"));
+                                 ClassOrParent(subject, "cp.CSOL_ID", "cp.CLASS_ID"));
         def.ExecQuery();
         if (def.Eof()) {
             def.Close();
@@ -115,11 +161,11 @@ private:
         const int columns = v402 ? 11 : 3;
         for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], Field(def, i));
         def.Close();
-        if (!MarkRight(entry, Right("SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
+        if (!MarkRight(entry, Right(subject, "SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
         const bool v404 = p_.IsDBVersionAtLeast(4, 0, 0, 4);
         TPlatformSQL values(p_, std::string("select OPROP_ID, DATA, DATA_TO, EXTENSION") +
                                     (v404 ? ", REG_LIST_ID" : "") + " from OBJECT_PROPS where OBJECT_ID = " +
-                                    SqlInt(objectID_) + " and PROPERTY_ID = " + SqlInt(propertyID) +
+                                    SqlInt(subject.objectID) + " and PROPERTY_ID = " + SqlInt(propertyID) +
                                     " and STATE_FLAG = 0 order by OPROP_ID");
         const bool isArray = TryStrToInt32(entry.attr("is_array")).value_or(0) != 0;
         int row = 0;
@@ -161,7 +207,7 @@ private:
 
     void FillRelation(XmlNode entry, int64_t relationID, int index) {
         TPlatformSQL def(p_, "select first 1 1 from CLASS_RELS cr where cr.RELATION_ID = " + SqlInt(relationID) +
-                                 " and " + ClassOrParent("cr.CSOL_ID", "cr.CLASS_ID"));
+                                 " and " + ClassOrParent(object_, "cr.CSOL_ID", "cr.CLASS_ID"));
         def.ExecQuery();
         const bool exists = !def.Eof();
         def.Close();
@@ -169,7 +215,7 @@ private:
             entry.setAttr("not-exists", "1");
             return;
         }
-        if (!MarkRight(entry, Right("SECURITY_RELATIONS", "RELATION_ID", relationID))) return;
+        if (!MarkRight(entry, Right(object_, "SECURITY_RELATIONS", "RELATION_ID", relationID))) return;
         TPlatformSQL q(p_, "select r.OREL_ID, t.OBJECT_ID, t.NAME, t.ICON_ID from OBJECT_RELS r join OBJECTS t on "
                            "t.OBJECT_ID = r.OBJECT_ID_TO where r.OBJECT_ID_FROM = " + SqlInt(objectID_) +
                                " and r.RELATION_ID = " + SqlInt(relationID) + " and r.STATE_FLAG = 0 order by r.OREL_ID");
@@ -191,8 +237,8 @@ private:
     const TUserFormTemplate& form_;
     int64_t objectID_;
     std::string solID_;
-    std::string name_, className_;
-    int64_t classSol_ = 0, classID_ = 0;
+    TFormSubject object_, parent_;
+    bool hasParent_ = false;
 };
 
 // The names of the request's pairs (pv_..., rl_... among them).

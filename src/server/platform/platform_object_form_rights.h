@@ -13,5 +13,7 @@ class TPlatform;
 enum TFormValueRight { fvrNone = 0, fvrReadOnly = 1, fvrReadWrite = 2 };
 
 TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id);
+// The right on the object's own row (name, class, key).
+TFormValueRight FormObjectRight(TPlatform& p, int64_t objectID);
 
 }  // namespace kx

@@ -38,6 +38,7 @@ bool RunPost(TPlatform& p, const std::string& params, std::string_view input, st
     return RunInOwnTransaction(p, errorText, false, [&] {
         TFormPost post(p, solID.empty() ? 0 : StrictInt(solID), StrictInt(objectID), doc.root());
         post.CheckRights();
+        post.CheckRecordVersion();
         post.Apply();
         if (answer) answer(post);
         return true;

@@ -181,6 +181,17 @@ std::string ClassProperties(const TPlatform& p, const TRPL_KEY& c) {
                       SqlInt(c.DbID) + " and cp.CLASSES_ID=" + SqlInt(c.ID) + " and p.STATE_FLAG=0 order by p.NAME";
 }
 
+// 3.x: a record may hold values of properties its class does not list;
+// for a record key its own property list joins the class's.
+std::string RecordProperties3(const TPlatform& p, const TRPL_KEY& c, const TRPL_KEY& object) {
+    return "select " + PropertyColumns(p) + " from PROPERTIES p where p.STATE_FLAG=0 and (exists(select 1 from "
+           "CLASS_PROPS cp where cp.CLASSES_DB=" + SqlInt(c.DbID) + " and cp.CLASSES_ID=" + SqlInt(c.ID) +
+           " and cp.PROPERTIES_DB=p.RPL_GUID_DB and cp.PROPERTIES_ID=p.RPL_GUID_ID) or exists(select 1 from "
+           "OBJECT_PROPS op where op.OBJECTS_DB=" + SqlInt(object.DbID) + " and op.OBJECTS_ID=" +
+           SqlInt(object.ID) + " and op.STATE_FLAG=0 and op.PROPERTIES_DB=p.RPL_GUID_DB and "
+           "op.PROPERTIES_ID=p.RPL_GUID_ID)) order by p.NAME";
+}
+
 std::string ClassRelations(const TPlatform& p, const TRPL_KEY& c) {
     return p.Is4x() ? "select r.RELATION_ID, r.NAME from CLASS_RELS cr join RELATIONS r on "
                       "r.RELATION_ID=cr.RELATION_ID where cr.CSOL_ID=" + SqlInt(c.DbID) + " and cr.CLASS_ID=" +
@@ -309,7 +320,8 @@ bool TPlatform::GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::stri
         const TRPL_KEY c = objectKey ? ClassOfObject(*this, key) : key;
         if (!ExistsBound(*this, ClassRow(*this, c), {})) throw EDBError("Class not found");
         WriteSection(*this, w, "CLASS", ClassRow(*this, c));
-        WriteSection(*this, w, "PROPERTIES", ClassProperties(*this, c));
+        WriteSection(*this, w, "PROPERTIES",
+                     objectKey && !Is4x() ? RecordProperties3(*this, c, key) : ClassProperties(*this, c));
         w.BeginElement("RELATIONS");
         WriteRowsWithChildren(*this, w, ClassRelations(*this, c), [&](TIBSQL& relation) {
             WriteNestedRows(*this, w, "REL_PROPS", RelationProperties(*this, relation));

@@ -5,6 +5,7 @@
 // value's own object. Each operation is one transaction: every value is
 // read and the user's R_UPDATE on every object touched is checked before
 // anything is written, and a failing step undoes the steps before it.
+// Both generations: 3.x rows go by their two-part keys.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "server/platform/object_rights.h"
 #include "server/platform/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/record_rights.h"
 
 namespace kx {
 
@@ -28,38 +30,62 @@ constexpr int kStoreCard = 1;
 constexpr int kInterval = 2;
 
 struct TKindValue {
-    int64_t id = 0;
-    int64_t objectID = 0;
-    int64_t propertyID = 0;
+    TRPL_KEY id;
+    TRPL_KEY object;
+    TRPL_KEY property;
     std::string data, dataTo, extension;
 };
 
+// The row of a value: 4.x by OPROP_ID, 3.x by its two-part key.
+std::string ValueWhere(bool v4, const std::string& alias = {}) {
+    return v4 ? alias + "OPROP_ID=:ID" : alias + "RPL_GUID_DB=:DB and " + alias + "RPL_GUID_ID=:ID";
+}
+
+void BindKey(TPlatformSQL& q, bool v4, const TRPL_KEY& key, const char* db = "DB", const char* id = "ID") {
+    q.ParamByName(id).SetAsInt64(key.ID);
+    if (!v4) q.ParamByName(db).SetAsInt64(key.DbID);
+}
+
+// The user may change the value's object (and, on 4.x, the value itself).
+void CheckValueRights(TPlatform& p, const TKindValue& v) {
+    if (!p.Is4x()) {
+        CheckObjectWriteRight(p, v.object);
+        return;
+    }
+    CheckObjectUpdateRight(p, v.object.ID);
+    CheckValueUpdateRight(p, false, v.id.ID);
+}
+
 // A live value of the given special kind; raises otherwise.
 TKindValue ReadValue(TPlatform& p, const TRPL_KEY& key, int specialKind) {
-    TPlatformSQL q(p,
-                   "select OP.OBJECT_ID, OP.PROPERTY_ID, OP.DATA, OP.DATA_TO, OP.EXTENSION, P.SPECIAL_KIND from "
-                   "OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID where OP.OPROP_ID=:ID and "
-                   "OP.STATE_FLAG=0");
-    q.ParamByName("ID").SetAsInt64(key.ID);
+    const bool v4 = p.Is4x();
+    TPlatformSQL q(p, v4 ? "select 0 as OBJECT_DB, OP.OBJECT_ID, 0 as PROPERTY_DB, OP.PROPERTY_ID, OP.DATA, "
+                           "OP.DATA_TO, OP.EXTENSION, P.SPECIAL_KIND from OBJECT_PROPS OP join PROPERTIES P on "
+                           "P.PROPERTY_ID=OP.PROPERTY_ID where " +
+                               ValueWhere(v4, "OP.") + " and OP.STATE_FLAG=0"
+                         : "select OP.OBJECTS_DB, OP.OBJECTS_ID, OP.PROPERTIES_DB, OP.PROPERTIES_ID, OP.DATA, "
+                           "OP.DATA_TO, OP.EXTENSION, P.SPECIAL_KIND from OBJECT_PROPS OP join PROPERTIES P on "
+                           "P.RPL_GUID_DB=OP.PROPERTIES_DB and P.RPL_GUID_ID=OP.PROPERTIES_ID where " +
+                               ValueWhere(v4, "OP.") + " and OP.STATE_FLAG=0");
+    BindKey(q, v4, key);
     q.ExecQuery();
     if (q.Eof()) throw EDBError("Property value not found");
-    if (q.Fields(5).GetIsNull() || q.Fields(5).GetAsInteger() != specialKind)
+    if (q.Fields(7).GetIsNull() || q.Fields(7).GetAsInteger() != specialKind)
         throw EDBError(specialKind == kStoreCard ? "Not a store card value" : "Not an interval value");
-    TKindValue v{key.ID,
-                 q.Fields(0).GetAsInt64(),
-                 q.Fields(1).GetAsInt64(),
-                 q.Fields(2).GetAsTrimString(),
-                 q.Fields(3).GetAsTrimString(),
-                 q.Fields(4).GetAsTrimString()};
+    TKindValue v{v4 ? TRPL_KEY{0, key.ID} : key,
+                 {q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()},
+                 {q.Fields(2).GetAsInt64(), q.Fields(3).GetAsInt64()},
+                 q.Fields(4).GetAsTrimString(),
+                 q.Fields(5).GetAsTrimString(),
+                 q.Fields(6).GetAsTrimString()};
     q.Close();
-    CheckObjectUpdateRight(p, v.objectID);
-    CheckValueUpdateRight(p, false, v.id);
+    CheckValueRights(p, v);
     return v;
 }
 
 // Two values of one property: a transfer never mixes properties.
 void RequireSameProperty(const TKindValue& a, const TKindValue& b) {
-    if (a.propertyID != b.propertyID) throw EDBError("Values of different properties");
+    if (a.property != b.property) throw EDBError("Values of different properties");
     if (a.id == b.id) throw EDBError("Source and destination are the same value");
 }
 
@@ -119,49 +145,87 @@ TInterval Joined(const TKindValue& target, const TInterval& piece) {
     throw EDBError("The intervals do not adjoin");
 }
 
-void WriteValue(TPlatform& p, int64_t id, const std::string& data, const std::string* dataTo) {
+void WriteValue(TPlatform& p, const TRPL_KEY& id, const std::string& data, const std::string* dataTo) {
     TPlatformSQL q(p, std::string("update OBJECT_PROPS set DATA=:DATA") + (dataTo ? ", DATA_TO=:DATA_TO" : "") +
-                          " where OPROP_ID=:ID");
+                          " where " + ValueWhere(p.Is4x()));
     q.ParamByName("DATA").SetAsString(data);
     if (dataTo) q.ParamByName("DATA_TO").SetAsString(*dataTo);
-    q.ParamByName("ID").SetAsInt64(id);
+    BindKey(q, p.Is4x(), id);
     q.ExecQuery();
     if (q.RowsAffected != 1) throw EDBError("Property value not found");
+}
+
+// The class and name of the value's object, to make its like.
+struct TObjectLike {
+    TRPL_KEY classKey;
+    bool noName = false;
+    std::string name;
+};
+
+TObjectLike ObjectLike(TPlatform& p, const TKindValue& source) {
+    const bool v4 = p.Is4x();
+    TPlatformSQL q(p, v4 ? "select CSOL_ID, CLASS_ID, NAME from OBJECTS where OBJECT_ID=:ID"
+                         : "select CLASSES_DB, CLASSES_ID, NAME from OBJECTS where RPL_GUID_DB=:DB and "
+                           "RPL_GUID_ID=:ID");
+    BindKey(q, v4, source.object);
+    q.ExecQuery();
+    if (q.Eof()) throw EDBError("Object not found");
+    TObjectLike like{{q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()},
+                     q.Fields(2).GetIsNull(),
+                     q.Fields(2).GetAsTrimString()};
+    q.Close();
+    return like;
+}
+
+// A new object under parent (4.x: in the parent key's solution; 3.x: at the
+// top of the tree for an empty parent); its key.
+TRPL_KEY MakeObject(TPlatform& p, const TRPL_KEY& parent, int64_t levelIndex, const TObjectLike& like) {
+    const bool v4 = p.Is4x();
+    if (v4 && parent.DbID == 0) throw EDBError("Undefined SOL_ID");
+    TPlatformSQL make(p, v4 ? "select 0 as SOL_DB, OBJECT_ID from make_new_object(:SOL, :PARENT, :CDB, :CLASS, "
+                              ":NAME, :LEVEL)"
+                            : "select RPL_GUID_DB, RPL_GUID_ID from make_new_object(:SOL, :PARENT, :CDB, :CLASS, "
+                              ":NAME, :LEVEL)");
+    if (!v4 && parent.IsEmpty()) {
+        make.ParamByName("SOL").SetNull();
+        make.ParamByName("PARENT").SetNull();
+    } else {
+        make.ParamByName("SOL").SetAsInt64(parent.DbID);
+        make.ParamByName("PARENT").SetAsInt64(parent.ID);
+    }
+    make.ParamByName("CDB").SetAsInt64(like.classKey.DbID);
+    make.ParamByName("CLASS").SetAsInt64(like.classKey.ID);
+    if (like.noName) make.ParamByName("NAME").SetNull();
+    else make.ParamByName("NAME").SetAsString(like.name);
+    make.ParamByName("LEVEL").SetAsInt64(levelIndex);
+    make.ExecQuery();
+    if (!FirstValueFound(make)) throw EDBError("Unknown error");
+    const TRPL_KEY key{v4 ? parent.DbID : make.Fields(0).GetAsInt64(), make.Fields(1).GetAsInt64()};
+    make.Close();
+    if (key.ID == 0) throw EDBError("Unknown error");
+    return key;
 }
 
 // A new object under parent made like the source value's object, holding
 // the value given of the source's property; its key.
 TRPL_KEY NewHolder(TPlatform& p, const TRPL_KEY& parent, int64_t levelIndex, const TKindValue& source,
                    const std::string& data, const std::string& dataTo) {
-    if (parent.DbID == 0) throw EDBError("Undefined SOL_ID");
-    TPlatformSQL sourceRow(p, "select CSOL_ID, CLASS_ID, NAME from OBJECTS where OBJECT_ID=:SOURCE");
-    sourceRow.ParamByName("SOURCE").SetAsInt64(source.objectID);
-    sourceRow.ExecQuery();
-    if (sourceRow.Eof()) throw EDBError("Object not found");
-    const int64_t classSol = sourceRow.Fields(0).GetAsInt64(), classID = sourceRow.Fields(1).GetAsInt64();
-    const bool noName = sourceRow.Fields(2).GetIsNull();
-    const std::string name = sourceRow.Fields(2).GetAsTrimString();
-    sourceRow.Close();
-    TPlatformSQL make(p, "select OBJECT_ID from make_new_object(:SOL, :PARENT, :CSOL, :CLASS, :NAME, :LEVEL)");
-    make.ParamByName("SOL").SetAsInt64(parent.DbID);
-    make.ParamByName("PARENT").SetAsInt64(parent.ID);
-    make.ParamByName("CSOL").SetAsInt64(classSol);
-    make.ParamByName("CLASS").SetAsInt64(classID);
-    if (noName) make.ParamByName("NAME").SetNull();
-    else make.ParamByName("NAME").SetAsString(name);
-    make.ParamByName("LEVEL").SetAsInt64(levelIndex);
-    make.ExecQuery();
-    if (!FirstValueFound(make)) throw EDBError("Unknown error");
-    const TRPL_KEY key{parent.DbID, make.Fields(0).GetAsInt64()};
-    make.Close();
+    const bool v4 = p.Is4x();
+    const TRPL_KEY key = MakeObject(p, parent, levelIndex, ObjectLike(p, source));
     // The class may give the new object the property already: its value is set.
-    TPlatformSQL update(p, "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXT where "
-                           "OBJECT_ID=:OBJ and PROPERTY_ID=:PROP and STATE_FLAG=0");
-    TPlatformSQL insert(p, "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) values "
-                           "(:OBJ, :PROP, :DATA, :DATA_TO, :EXT)");
+    TPlatformSQL update(p, v4 ? "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXT where "
+                                "OBJECT_ID=:OBJ and PROPERTY_ID=:PROP and STATE_FLAG=0"
+                              : "update OBJECT_PROPS set DATA=:DATA, DATA_TO=:DATA_TO, EXTENSION=:EXT where "
+                                "OBJECTS_DB=:OBJ_DB and OBJECTS_ID=:OBJ and PROPERTIES_DB=:PROP_DB and "
+                                "PROPERTIES_ID=:PROP and STATE_FLAG=0");
+    TPlatformSQL insert(p, v4 ? "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) values "
+                                "(:OBJ, :PROP, :DATA, :DATA_TO, :EXT)"
+                              : "insert into OBJECT_PROPS (OBJECTS_DB, OBJECTS_ID, PROPERTIES_DB, PROPERTIES_ID, "
+                                "DATA, DATA_TO, EXTENSION) values (:OBJ_DB, :OBJ, :PROP_DB, :PROP, :DATA, :DATA_TO, "
+                                ":EXT)");
     for (TPlatformSQL* q : {&update, &insert}) {
-        q->ParamByName("OBJ").SetAsInt64(key.ID);
-        q->ParamByName("PROP").SetAsInt64(source.propertyID);
+        BindKey(*q, v4, key, "OBJ_DB", "OBJ");
+        BindKey(*q, v4, source.property, "PROP_DB", "PROP");
         q->ParamByName("DATA").SetAsString(data);
         q->ParamByName("DATA_TO").SetAsString(dataTo);
         q->ParamByName("EXT").SetAsString(source.extension);
@@ -171,18 +235,25 @@ TRPL_KEY NewHolder(TPlatform& p, const TRPL_KEY& parent, int64_t levelIndex, con
     return key;
 }
 
-// The store-card and interval operations are written for the 4.x tables.
-bool Supported(const TPlatform& p, std::string& errorText) {
-    if (p.Is4x()) return true;
-    errorText = "Unsupported database version";
-    return false;
+// A value key of a depot row: 4.x OPROP_ID, 3.x RPL_GUID_DB and RPL_GUID_ID.
+TRPL_KEY RowValueKey(bool v4, const XmlNode& row) {
+    if (v4) return {0, ElementIntStrict(row, "OPROP_ID")};
+    return {ElementIntStrict(row, "RPL_GUID_DB"), ElementIntStrict(row, "RPL_GUID_ID")};
+}
+
+void WriteRowValueKey(TDataSetWriter& writer, bool v4, const TRPL_KEY& key) {
+    if (v4) {
+        writer.WriteIntegerField("OPROP_ID", key.ID);
+        return;
+    }
+    writer.WriteIntegerField("RPL_GUID_DB", key.DbID);
+    writer.WriteIntegerField("RPL_GUID_ID", key.ID);
 }
 
 }  // namespace
 
 bool TPlatform::StoreCardTransfer(const TRPL_KEY& source, const TRPL_KEY& destination, std::string& errorText,
                                   const std::string& data) {
-    if (!Supported(*this, errorText)) return false;
     return RunInOwnTransaction(*this, errorText, false, [&] {
         const TKindValue from = ReadValue(*this, source, kStoreCard);
         const TKindValue to = ReadValue(*this, destination, kStoreCard);
@@ -204,7 +275,6 @@ bool TPlatform::StoreCardDeliver(const TRPL_KEY& source, const TRPL_KEY& parent,
                                  TRPL_KEY& firstNewKey, int64_t levelIndex, const std::string& data) {
     count = 0;
     firstNewKey = {};
-    if (!Supported(*this, errorText)) return false;
     // data: the quantities delivered, separated by ";", one new object each.
     std::vector<std::string> parts;
     for (size_t start = 0;;) {
@@ -236,7 +306,6 @@ bool TPlatform::StoreCardDeliver(const TRPL_KEY& source, const TRPL_KEY& parent,
 
 bool TPlatform::IntervalTransfer(const TRPL_KEY& source, const TRPL_KEY& destination, std::string& errorText,
                                  const std::string& dataTo, const std::string& data) {
-    if (!Supported(*this, errorText)) return false;
     return RunInOwnTransaction(*this, errorText, false, [&] {
         const TKindValue from = ReadValue(*this, source, kInterval);
         const TKindValue to = ReadValue(*this, destination, kInterval);
@@ -256,7 +325,6 @@ bool TPlatform::IntervalSplit(const TRPL_KEY& source, const TRPL_KEY& parent, st
                               TRPL_KEY& newKey, int64_t levelIndex, const std::string& dataTo,
                               const std::string& data) {
     newKey = {};
-    if (!Supported(*this, errorText)) return false;
     TRPL_KEY made;
     const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
         const TKindValue from = ReadValue(*this, source, kInterval);
@@ -274,24 +342,25 @@ bool TPlatform::IntervalSplit(const TRPL_KEY& source, const TRPL_KEY& parent, st
 bool TPlatform::StoreCardDepot(const TRPL_KEY& destinationObject, const TRPL_KEY& destination,
                                std::string& errorText, int& count, std::ostream& out, std::string_view input) {
     count = 0;
-    if (!Supported(*this, errorText)) return false;
     XmlDocument document;
     if (!LoadDataSetRows(input, document)) {
         errorText = "Invalid XML";
         return false;
     }
-    std::vector<int64_t> taken;
+    const bool v4 = Is4x();
+    std::vector<TRPL_KEY> taken;
     std::string written;
     const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
         TKindValue into = ReadValue(*this, destination, kStoreCard);
-        if (destinationObject.ID != 0 && into.objectID != destinationObject.ID)
+        if (destinationObject.ID != 0 && into.object.ID != destinationObject.ID)
             throw EDBError("The value does not belong to the object");
         for (const XmlNode& row : document.root().children()) {
-            const TKindValue from = ReadValue(*this, {0, ElementIntStrict(row, "OPROP_ID")}, kStoreCard);
+            const TKindValue from = ReadValue(*this, RowValueKey(v4, row), kStoreCard);
             RequireSameProperty(from, into);
             into.data = NumberText(Number(into.data, true) + Number(from.data, true));
-            TPlatformSQL gone(*this, "update OBJECT_PROPS set STATE_FLAG=1 where OPROP_ID=:ID and STATE_FLAG=0");
-            gone.ParamByName("ID").SetAsInt64(from.id);
+            TPlatformSQL gone(*this, "update OBJECT_PROPS set STATE_FLAG=1 where " + ValueWhere(v4) +
+                                         " and STATE_FLAG=0");
+            BindKey(gone, v4, from.id);
             gone.ExecQuery();
             if (gone.RowsAffected != 1) throw EDBError("Property value not found");
             taken.push_back(from.id);
@@ -300,9 +369,9 @@ bool TPlatform::StoreCardDepot(const TRPL_KEY& destinationObject, const TRPL_KEY
         std::ostringstream doc;
         TDataSetWriter writer(doc);
         writer.BeginDocument();
-        for (int64_t id : taken) {
+        for (const TRPL_KEY& id : taken) {
             writer.BeginRow();
-            writer.WriteIntegerField("OPROP_ID", id);
+            WriteRowValueKey(writer, v4, id);
             writer.EndRow();
         }
         writer.EndDocument();

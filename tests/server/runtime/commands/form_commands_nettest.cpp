@@ -44,6 +44,15 @@ const std::string kListForm =
     "<MAPPING><EDLIST source=\"PROPERTY.LIST_VALUES\" key_id=\"-1\"/>"
     "<EDREG source=\"PROPERTY.REG_LIST\" key_id=\"-12\"/></MAPPING></FORM>";
 
+// Entries showing the object's parent and a property value of it.
+const std::string kParentForm =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    "<FORM name=\"Osoba\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
+    "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object Form1]]></MAIN>"
+    "<MAPPING><EDPNAME source=\"PARENT.NAME\"/><EDPCLASS source=\"PARENT.CLASS\"/>"
+    "<EDPKEY source=\"PARENT.GUID\"/><EDPPHONE source=\"PARENT_PROPERTY.VALUE\" key_id=\"-1\"/>"
+    "<EDPMISSING source=\"PARENT_PROPERTY.VALUE\" key_id=\"-99\"/></MAPPING></FORM>";
+
 class FormCommands : public RecordsServer {
 protected:
     std::string Stream(TLineClient& c, const std::string& header, const std::string& id, const std::string& reply,
@@ -113,6 +122,39 @@ TEST_P(FormCommands, TheFormOfAnObjectIsFilledWithItsData) {
     // The parts stay for a client without the form in its cache.
     EXPECT_EQ(doc.root().child("MAIN").text(), "object Form1") << filled;
     EXPECT_FALSE(doc.root().attr("last_update").empty());
+}
+
+TEST_P(FormCommands, ParentEntriesShowTheParentReadOnly) {
+    if (!v4) GTEST_SKIP() << "forms are filled on 4.x databases only";
+    StoreForm(kParentForm);
+    const std::string parent = NewObject("Rodič");
+    Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + parent + ", -1, '555 000')");
+    const std::string child = NewObject("Dítě", parent);
+    const auto mapping = [&](const std::string& id) {
+        const std::string filled =
+            Stream(admin, Ask(admin, "1 getObjectForm langid=CZ,SOL_ID=1,OBJECT_ID=" + id), "1", "objectForm");
+        EXPECT_EQ(filled.rfind("<?xml", 0), 0u) << filled;
+        return XmlDocument::LoadMemory(filled.rfind("<?xml", 0) == 0 ? filled : "<FORM/>");
+    };
+    const XmlDocument doc = mapping(child);
+    const XmlNode m = doc.root().child("MAPPING");
+    EXPECT_EQ(m.child("EDPNAME").child("VALUE_DATA").text(), Isql("select NAME from OBJECTS where OBJECT_ID=" + parent));
+    EXPECT_EQ(m.child("EDPCLASS").child("VALUE_DATA").text(), "Person");
+    EXPECT_EQ(m.child("EDPKEY").child("OBJECT_ID").text(), parent);
+    EXPECT_EQ(m.child("EDPPHONE").child("VALUE_DATA").text(),
+              Isql("select DATA from OBJECT_PROPS where PROPERTY_ID=-1 and OBJECT_ID=" + parent));
+    EXPECT_EQ(m.child("EDPPHONE").child("OPROP_ID").text(),
+              Isql("select OPROP_ID from OBJECT_PROPS where PROPERTY_ID=-1 and OBJECT_ID=" + parent));
+    for (const char* name : {"EDPNAME", "EDPCLASS", "EDPKEY", "EDPPHONE"})
+        EXPECT_EQ(m.child(name).attr("right"), "n-upd") << name;
+    EXPECT_EQ(m.child("EDPMISSING").attr("not-exists"), "1");
+    // At the top of the tree there is no parent: every parent entry is empty.
+    const XmlDocument top = mapping(parent);
+    for (const char* name : {"EDPNAME", "EDPKEY", "EDPPHONE"}) {
+        const XmlNode entry = top.root().child("MAPPING").child(name);
+        EXPECT_EQ(entry.attr("def-null"), "1") << name;
+        EXPECT_FALSE(entry.child()) << name;
+    }
 }
 
 TEST_P(FormCommands, TheFormsStatementsRunForTheObjectAndFillTheirEntries) {

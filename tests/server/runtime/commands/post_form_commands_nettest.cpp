@@ -29,14 +29,22 @@ struct TPostValues {
     std::string target;         // TARGET_ID
     std::string phoneRight;     // the right the filled form marked
     std::string note = "it's noted";
+    std::string recVersion;     // "oid,lump" the form was filled with, or empty
 };
 
 std::string Child(const char* name, const std::string& value) {
     return value.empty() ? std::string() : "<" + std::string(name) + ">" + value + "</" + name + ">";
 }
 
+std::string RecVersion(const std::string& version) {
+    if (version.empty()) return {};
+    const size_t comma = version.find(',');
+    return "<REC_VERSION oid=\"" + version.substr(0, comma) + "\" lump=\"" + version.substr(comma + 1) + "\"/>";
+}
+
 std::string PostDoc(const TPostValues& v) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Osoba\" packet_ver=\"3\">"
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Osoba\" packet_ver=\"3\">" +
+           RecVersion(v.recVersion) +
            "<UPDATE_SQL><![CDATA[insert into T_POST (OBJECT_ID, TXT) values (:OBJECT_ID, :EDNOTE)]]></UPDATE_SQL>"
            "<UPDATE_SQL on=\"EDNAME\"><![CDATA[update T_POST set TXT = TXT || '!' where OBJECT_ID = :OBJECT_ID]]>"
            "</UPDATE_SQL>"
@@ -153,6 +161,82 @@ TEST_P(PostFormCommands, TheNewerPostAnswersTheChangesAndASecondPostUpdates) {
     EXPECT_EQ(State().find("||"), std::string("Jan Novak|none;222;444;").size()) << State();
 }
 
+TEST_P(PostFormCommands, ACodeListEntryHoldsExactlyTheChosenCodes) {
+    if (!v4) GTEST_SKIP();
+    Sql("INSERT INTO REG_TYPES (TYPE_ID, NAME) VALUES (31, 'Sizes')");
+    for (const char* name : {"Small", "Medium", "Large"})
+        Sql("INSERT INTO REG_LIST (LIST_ID, TYPE_ID, NAME_SHORT, NAME) VALUES (GEN_ID(RPL_REG_LIST_ID, 1), 31, 'x', '" +
+            std::string(name) + "')");
+    const std::string small = Value("select LIST_ID from REG_LIST where NAME='Small'");
+    const std::string medium = Value("select LIST_ID from REG_LIST where NAME='Medium'");
+    const std::string large = Value("select LIST_ID from REG_LIST where NAME='Large'");
+    Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, REG_TYPE_ID) VALUES (-12, 'Size', 0, 31)");
+    Sql("INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -12)");
+    const auto post = [&](const std::string& id, std::initializer_list<std::string> codes) {
+        std::string rows;
+        for (const std::string& code : codes)
+            rows += "<R><LIST_ID type=\"integer\">" + code + "</LIST_ID><NAME>n</NAME></R>";
+        const std::string doc = "<?xml version=\"1.0\"?><FORM name=\"Osoba\"><MAPPING><EDSIZE "
+                                "source=\"PROPERTY.REG_LIST\" key_id=\"-12\" modified=\"1\">" +
+                                rows + "</EDSIZE></MAPPING></FORM>";
+        const std::string header = AskWithData(admin, id + " postObjectForm2", params, doc);
+        if (!std::regex_match(header, std::regex(id + " stream \\d+ objectFormPosted2 .*"))) return header;
+        std::string records;
+        const XmlDocument answer = XmlDocument::LoadMemory(FramePayload(admin, header));
+        for (const XmlNode& r : answer.root().children("PROPERTY"))
+            records += r.attr("state") + ":" + r.attr("reg_list_id") + ";";
+        return records;
+    };
+    const auto held = [&] {
+        const FbTestDb db(FbTestDb::ExistingFile{}, database);
+        std::string text;
+        for (const auto& row : db.Query("select REG_LIST_ID from OBJECT_PROPS where OBJECT_ID = " + jan +
+                                        " and PROPERTY_ID = -12 and STATE_FLAG = 0 order by REG_LIST_ID;"))
+            text += row.at("REG_LIST_ID") + ";";
+        return text;
+    };
+    EXPECT_EQ(post("1", {small, large}), "inserted:" + small + ";inserted:" + large + ";");
+    EXPECT_EQ(held(), small + ";" + large + ";");
+    EXPECT_EQ(post("2", {large, medium}), "deleted:" + small + ";inserted:" + medium + ";");
+    EXPECT_EQ(held(), medium + ";" + large + ";");
+    EXPECT_EQ(post("3", {}), "deleted:" + large + ";deleted:" + medium + ";");  // in the order they were made
+    EXPECT_EQ(held(), "");
+    // A row without its code writes nothing.
+    EXPECT_EQ(AskWithData(admin, "4 postObjectForm", params,
+                          "<FORM><MAPPING><EDSIZE source=\"PROPERTY.REG_LIST\" key_id=\"-12\" modified=\"1\"><R>"
+                          "<LIST_ID>" + small + "</LIST_ID></R><R><NAME>n</NAME></R></EDSIZE></MAPPING></FORM>"),
+              "4 objectFormPostFailed Code value of a row not given");
+    EXPECT_EQ(held(), "");
+}
+
+TEST_P(PostFormCommands, APostOfAnOlderVersionWritesNothing) {
+    if (!v4) GTEST_SKIP();
+    const auto version = [&] {
+        const std::string reply = Ask(admin, "7 getRecVer oid=" + jan);
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(reply, m, std::regex("7 RecVer oid=(\\d+),lump=([0-9.]+)"))) << reply;
+        return m.size() > 2 ? m[1].str() + "," + m[2].str() : std::string();
+    };
+    TPostValues current = Values();
+    current.recVersion = version();
+    ASSERT_FALSE(current.recVersion.empty());
+    // Another user changes the object after the form was filled.
+    TPostValues stale = current;
+    Sql("UPDATE OBJECTS SET LAST_UPDATE = dateadd(-1 day to LAST_UPDATE) WHERE OBJECT_ID = " + jan);
+    EXPECT_EQ(AskWithData(admin, "1 postObjectForm", params, PostDoc(stale)),
+              "1 objectFormPostFailed Record was changed by another user.");
+    EXPECT_EQ(AskWithData(admin, "2 postObjectForm2", params, PostDoc(stale)),
+              "2 objectFormPostFailed Record was changed by another user.");
+    EXPECT_EQ(State(), Untouched());
+    // A form filled again posts; a version of another object is not compared.
+    current.recVersion = version();
+    EXPECT_EQ(AskWithData(admin, "3 postObjectForm", params, PostDoc(current)), "3 objectFormPosted");
+    EXPECT_EQ(State(), "Jan Novak|none;222;333;|" + firm + ";|it's noted!;");
+    TPostValues other = Values();
+    other.recVersion = firm + ",1.5";
+    EXPECT_EQ(AskWithData(admin, "4 postObjectForm", params, PostDoc(other)), "4 objectFormPosted");
+}
+
 TEST_P(PostFormCommands, APostTheUserMayNotMakeWritesNothing) {
     if (!v4) GTEST_SKIP();
     Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + firm + ", -1, 'other')");
@@ -177,6 +261,13 @@ TEST_P(PostFormCommands, APostTheUserMayNotMakeWritesNothing) {
         EXPECT_EQ(AskWithData(*c.client, "4 postObjectForm2", c.params, c.doc), "4 " + c.reply) << c.doc;
         EXPECT_EQ(State(), Untouched());
     }
+    // A changed entry the form showed read only is refused, even one the post never writes.
+    std::string parentChanged = PostDoc(Values());
+    parentChanged.insert(parentChanged.find("</MAPPING>"),
+                         "<EDPARENT source=\"PARENT.NAME\" right=\"n-upd\" modified=\"1\"><VALUE_DATA>x</VALUE_DATA>"
+                         "</EDPARENT>");
+    EXPECT_EQ(AskWithData(admin, "7 postObjectForm", params, parentChanged), "7 objectFormPostFailed Access denied");
+    EXPECT_EQ(State(), Untouched());
     // BOB may not change the phone values, then not the object at all.
     Sql("INSERT INTO SECURITY_PROPERTIES (USER_NAME, PROPERTY_ID, R_UPDATE) VALUES ('BOB', -1, 0)");
     EXPECT_EQ(AskWithData(clerk, "5 postObjectForm2", params, PostDoc(Values())), "5 objectFormPostFailed Access denied");

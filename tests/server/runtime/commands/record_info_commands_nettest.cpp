@@ -161,6 +161,14 @@ TEST_P(RecordInfoCommands, ANewFormDescribesTheClassAClassKeyWins) {
         EXPECT_EQ(doc.find(">Phone<") != std::string::npos, c.className == "Person") << doc;
         EXPECT_NE(doc.find("<RELATIONS"), std::string::npos) << doc;
     }
+    // A record's value of a property its class lacks: on 3.x its own property
+    // list joins the class's for a record key; a class key lists the class's only.
+    StoreCard(person, "Ownvalue", "3");
+    const std::string byRecord = Payload(Ask(admin, "4 getNewFormInfo \"key=1," + person + "\""));
+    EXPECT_EQ(byRecord.find(">Ownvalue<") != std::string::npos, !v4) << byRecord;
+    EXPECT_NE(byRecord.find(">Phone<"), std::string::npos) << byRecord;
+    const std::string byClass = Payload(Ask(admin, "5 getNewFormInfo \"ckey=" + classKey + "\""));
+    EXPECT_EQ(byClass.find(">Ownvalue<"), std::string::npos) << byClass;
     EXPECT_EQ(Ask(admin, "2 getNewFormInfo \"ckey=1,99999\""), "2 commandFail Class not found");
     EXPECT_EQ(Ask(admin, "3 getNewFormInfo \"key=1,99999\""), "3 commandFail Object not found");
 }
