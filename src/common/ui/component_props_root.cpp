@@ -7,6 +7,7 @@
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_model.h"
 #include "common/ui/component_pictures.h"
+#include "common/ui/component_window_frame.h"
 
 namespace kx {
 
@@ -63,9 +64,16 @@ void AddRootProperties(TPropertyMaps& m) {
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      return IntValue(Client(const_cast<QObject*>(o))->height());
                  }});
-    m.push_back(Kept("Position", IsRootComponent));
-    m.push_back(Kept("BorderIcons", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) { SetOf(v); }));
-    m.push_back(Kept("BorderStyle", IsRootComponent));
+    // Frame and placement follow once the whole form is read (component_window_frame).
+    m.push_back(Kept("Position", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        PositionOf(v);
+    }));
+    m.push_back(Kept("BorderIcons", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        CheckBorderIcons(v);
+    }));
+    m.push_back(Kept("BorderStyle", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        BorderStyleOf(v);
+    }));
     m.push_back(Kept("AutoScroll", IsRootComponent, CheckBool));
     m.push_back(Kept("AutoSize", IsRootComponent, CheckBool));
     m.push_back(Kept("KeyPreview", IsRootComponent, CheckBool));
