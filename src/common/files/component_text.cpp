@@ -130,7 +130,7 @@ public:
                 continue;
             }
             expect('=');
-            skipSpace();
+            // From just after "=": a long value may start on the next line.
             const size_t start = p_;
             TComponentValue v = value();
             v.source = RebasedSource(t_.substr(start, p_ - start), LineIndent(save));
@@ -525,11 +525,13 @@ void WriteSource(std::string& out, std::string_view source, const std::string& i
 
 void WriteProperties(std::string& out, const std::vector<TComponentProperty>& props, const std::string& indent) {
     for (const auto& p : props) {
-        out += indent + p.Name + " = ";
-        if (SourceStillHolds(p.Value))
+        out += indent + p.Name + " =";
+        if (SourceStillHolds(p.Value)) {
             WriteSource(out, p.Value.source, indent);
-        else
+        } else {
+            out += ' ';
             WriteValue(out, p.Value, indent);
+        }
         out += "\n";
     }
 }

@@ -56,8 +56,9 @@ struct TComponentValue {
     std::vector<TComponentValue> list;
     // Collection: one property list per item.
     std::vector<std::vector<TComponentProperty>> items;
-    // The value's text as stored (lines after the first without the
-    // property's own indent); empty for values not read from a text.
+    // The value's text as stored, from just after the "=" (lines after the
+    // first without the property's own indent); empty for values not read
+    // from a text.
     std::string source;
 
     static TComponentValue MakeInteger(int64_t v);

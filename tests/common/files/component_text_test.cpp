@@ -10,6 +10,9 @@ const char* kForm = R"(object frmOrder: TfrmOrder
   Caption = 'Objedn'#225'vka '#345'.'#13#10'x'' '+
     'y'
   Font.Size = 10
+  Hint = 
+    'a long hint on '#345'ádky' +
+    'two lines'
   Ratio = 1.5
   Color = $FF00000F
   Visible = True
@@ -59,7 +62,8 @@ TEST(ComponentText, ReadsEveryKindOfValue) {
 }
 
 TEST(ComponentText, UnchangedValuesWriteBackAsStored) {
-    // Codes, pieces joined across lines, lower-case hex and its line breaks stay.
+    // Codes, UTF-8 and codes mixed, pieces joined across lines (a value on
+    // the line after its name), lower-case hex and its line breaks stay.
     EXPECT_EQ(WriteComponentText(ParseComponentText(kForm)), kForm);
     // At another depth the later lines take that depth's indent.
     TComponentText outer;
