@@ -5,6 +5,7 @@
 
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
+#include "common/ui/component_layout.h"
 #include "common/ui/component_model.h"
 #include "common/ui/component_pictures.h"
 #include "common/ui/component_window_frame.h"
@@ -30,8 +31,10 @@ int Whole(const TComponentValue& v) { return static_cast<int>(std::clamp<int64_t
 void SetMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     auto* bar = qobject_cast<QMenuBar*>(FindComponent(ctx.Root, IdentOf(v)));
     if (!bar) throw EConvertError("no main menu named '" + v.text + "'");
-    // Only a main window has a place for a menu bar.
-    if (auto* main = qobject_cast<QMainWindow*>(o)) main->setMenuWidget(bar);
+    if (auto* main = qobject_cast<QMainWindow*>(o))
+        main->setMenuWidget(bar);
+    else
+        ShowMenuBar(W(o), bar);
 }
 
 
@@ -58,11 +61,12 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back({"ClientHeight", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     W(o)->resize(W(o)->width(), W(o)->height() - c->height() + Whole(v));
+                     W(o)->resize(W(o)->width(), W(o)->height() - c->height() + Whole(v) + ClientTop(c));
                      if (c != W(o)) c->resize(c->width(), Whole(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
-                     return IntValue(Client(const_cast<QObject*>(o))->height());
+                     const QWidget* c = Client(const_cast<QObject*>(o));
+                     return IntValue(c->height() - ClientTop(c));
                  }});
     // Frame and placement follow once the whole form is read (component_window_frame).
     m.push_back(Kept("Position", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 
 #include "common/ui/component_factory.h"
+#include "common/ui/component_layout.h"
 
 namespace kx {
 namespace {
@@ -110,6 +113,61 @@ TEST(ComponentWidgetsWindowFrame, PositionPlacesTheWindowWhenFirstShown) {
         window.show();
         EXPECT_EQ(window.pos(), QPoint(5, 6));
     }
+}
+
+
+TEST(ComponentWidgetsWindowMenu, AMainMenuOnAPlainWindowSitsAboveTheClientArea) {
+    const std::string text = R"(object frmMenu: TForm
+  ClientHeight = 200
+  ClientWidth = 300
+  Menu = mmMain
+  object pnlTop: TPanel
+    Left = 0
+    Top = 0
+    Width = 300
+    Height = 30
+    Align = alTop
+  end
+  object btnGo: TButton
+    Left = 10
+    Top = 50
+    Width = 75
+    Height = 25
+    Caption = 'Go'
+  end
+  object mmMain: TMainMenu
+    Left = 100
+    Top = 8
+    object miFile: TMenuItem
+      Caption = 'Soubor'
+      object miEnd: TMenuItem
+        Caption = 'Konec'
+      end
+    end
+  end
+end
+)";
+    QWidget window;
+    EXPECT_TRUE(LoadComponentText(&window, text).empty());
+    QMenuBar* bar = ShownMenuBar(&window);
+    ASSERT_TRUE(bar);
+    const int h = bar->height();
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(bar->objectName(), "mmMain");
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), "Soubor");
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 300, h));
+    // The client area keeps its stored size below the bar.
+    EXPECT_EQ(window.size(), QSize(300, 200 + h));
+    EXPECT_EQ(window.findChild<QWidget*>("pnlTop")->geometry(), QRect(0, h, 300, 30));
+    EXPECT_EQ(window.findChild<QPushButton*>("btnGo")->geometry(), QRect(10, 50 + h, 75, 25));
+    EXPECT_EQ(SaveComponentText(&window), text);
+    // The bar follows the window's width.
+    window.show();
+    window.resize(400, 300 + h);
+    EXPECT_EQ(bar->geometry(), QRect(0, 0, 400, h));
+    EXPECT_EQ(window.findChild<QWidget*>("pnlTop")->geometry(), QRect(0, h, 400, 30));
+    EXPECT_NE(SaveComponentText(&window).find("  ClientHeight = 300\n"), std::string::npos);
 }
 
 }  // namespace
