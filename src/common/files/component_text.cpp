@@ -171,14 +171,16 @@ private:
     }
 
     // A value's text with the property's indent taken off its later lines,
-    // so it can be written back at any depth; empty when a line does not
-    // start with that indent (written anew then).
+    // so it can be written back at any depth, and LF line ends; empty when a
+    // line does not start with that indent (written anew then).
     static std::string RebasedSource(std::string_view text, std::optional<std::string_view> indent) {
         if (!indent) return {};
         std::string out;
         size_t from = 0;
         for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', from)) {
-            out.append(text.substr(from, nl + 1 - from));
+            // Line ends as the writer writes them (CR LF texts read too).
+            const size_t end = nl > from && text[nl - 1] == '\r' ? nl - 1 : nl;
+            out.append(text.substr(from, end - from)) += '\n';
             from = nl + 1;
             if (text.substr(from, indent->size()) != *indent) return {};
             from += indent->size();

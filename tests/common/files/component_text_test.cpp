@@ -73,6 +73,10 @@ TEST(ComponentText, UnchangedValuesWriteBackAsStored) {
     const std::string nested = WriteComponentText(outer);
     EXPECT_NE(nested.find("    Lines.Strings = (\n      'first'\n      'second')\n"), std::string::npos) << nested;
     EXPECT_EQ(WriteComponentText(ParseComponentText(nested)), nested);
+    // A text with CR LF line ends writes back with LF ones, values included.
+    std::string crlf;
+    for (const char c : std::string(kForm)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(WriteComponentText(ParseComponentText(crlf)), kForm);
 }
 
 TEST(ComponentText, ChangedValuesAreWrittenInStoredNotation) {
