@@ -408,9 +408,10 @@ private:
 
 // ---- writer ----
 
-// The "#nnn" code the reader turns back into cp: 128..255 stand for
-// windows-1250 bytes, larger codes for themselves. 0 when cp has none (a
-// Latin-1 character windows-1250 lacks): -1, it stays inside the quotes.
+// The "#nnn" code the reader turns back into cp (128..255 stand for
+// windows-1250 bytes, larger codes for themselves); -1 for a character
+// written inside the quotes: printable ASCII, or a Latin-1 character that
+// windows-1250 lacks.
 int64_t CharacterCode(char32_t cp) {
     if (cp < 32 || cp > 255) return cp;
     if (cp < 128) return -1;

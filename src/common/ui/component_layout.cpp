@@ -15,6 +15,7 @@
 
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_factory_widgets.h"
+#include "common/ui/component_window_frame.h"
 
 namespace kx {
 
@@ -165,7 +166,7 @@ void ShowMenuBar(QWidget* root, QMenuBar* bar) {
         c->move(c->x(), c->y() + shift);
         if (TComponentState* state = TComponentState::Of(c)) state->AnchorsRecorded = false;
     }
-    root->resize(root->width(), root->height() + shift);
+    ResizeWindow(root, QSize(root->width(), root->height() + shift));
 }
 
 QRect AlignRect(const QWidget* host) {

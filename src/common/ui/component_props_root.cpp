@@ -44,15 +44,15 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back(Kept("Left", IsRootComponent, CheckInt));
     m.push_back(Kept("Top", IsRootComponent, CheckInt));
     m.push_back(Kept("Width", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        W(o)->resize(std::max(0, Whole(v) - kFrameWidth), W(o)->height());
+        ResizeWindow(W(o), QSize(std::max(0, Whole(v) - kFrameWidth), W(o)->height()));
     }));
     m.push_back(Kept("Height", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        W(o)->resize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight));
+        ResizeWindow(W(o), QSize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight)));
     }));
     m.push_back({"ClientWidth", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     W(o)->resize(W(o)->width() - c->width() + Whole(v), W(o)->height());
+                     ResizeWindow(W(o), QSize(W(o)->width() - c->width() + Whole(v), W(o)->height()));
                      if (c != W(o)) c->resize(Whole(v), c->height());
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
@@ -61,7 +61,7 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back({"ClientHeight", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     W(o)->resize(W(o)->width(), W(o)->height() - c->height() + Whole(v) + ClientTop(c));
+                     ResizeWindow(W(o), QSize(W(o)->width(), W(o)->height() - c->height() + Whole(v) + ClientTop(c)));
                      if (c != W(o)) c->resize(c->width(), Whole(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {

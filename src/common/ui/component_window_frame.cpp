@@ -154,4 +154,11 @@ void ApplyWindowFrame(QWidget* root) {
                             QPoint(KeptInt(*state, "Left"), KeptInt(*state, "Top")));
 }
 
+void ResizeWindow(QWidget* window, QSize size) {
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+}
+
 }  // namespace kx

@@ -18,4 +18,8 @@ int PositionOf(const TComponentValue& v);
 // is not a window of its own (a frame inside another) is left alone.
 void ApplyWindowFrame(QWidget* root);
 
+// Resizes window; a window of fixed size (the user may not resize it) takes
+// the new size as its fixed one, as code may still resize such a window.
+void ResizeWindow(QWidget* window, QSize size);
+
 }  // namespace kx

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "common/files/component_text.h"
 #include "common/ui/component_factory.h"
 #include "common/ui/component_layout.h"
 
@@ -55,6 +56,10 @@ TEST(ComponentWidgetsWindowFrame, BorderStyleAndIconsGiveTheWindowsFlags) {
         EXPECT_EQ(window.size(), QSize(300, 200));
         // The stored values write back as they were.
         EXPECT_EQ(SaveComponentText(&window), WindowText(c.properties));
+        // A block merged later may still size it.
+        ReadComponentInto(&window, &window, ParseComponentText("object frmWindow: TForm\n  ClientWidth = 320\nend\n"));
+        EXPECT_EQ(window.size(), QSize(320, 200));
+        EXPECT_EQ(Fixed(window), c.fixed);
     }
 }
 
