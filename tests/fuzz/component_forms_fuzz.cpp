@@ -53,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const kx::EComponentTextError&) {
         return 0;
     }
+    // The notation's own round trip settles after one writing.
+    const std::string written = kx::WriteComponentText(parsed);
+    try {
+        if (kx::WriteComponentText(kx::ParseComponentText(written)) != written) std::abort();
+    } catch (const kx::EComponentTextError&) {
+        std::abort();
+    }
     QWidget root;
     kx::LoadComponentText(&root, parsed);
     const std::string saved = kx::SaveComponentText(&root);

@@ -130,7 +130,11 @@ public:
                 continue;
             }
             expect('=');
-            c.Properties.push_back({word, value()});
+            // From just after "=": a long value may start on the next line.
+            const size_t start = p_;
+            TComponentValue v = value();
+            v.source = RebasedSource(t_.substr(start, p_ - start), LineIndent(save));
+            c.Properties.push_back({word, std::move(v)});
         }
         --depth_;
         return c;
@@ -141,11 +145,48 @@ public:
         if (!atEnd()) fail("text after the last 'end'");
     }
 
+    // One value and nothing after it.
+    TComponentValue wholeValue() {
+        TComponentValue v = value();
+        finish();
+        return v;
+    }
+
 private:
     [[noreturn]] void fail(const std::string& what) const {
         int line = 1;
         for (size_t i = 0; i < p_ && i < t_.size(); ++i) line += t_[i] == '\n';
         throw EComponentTextError("Component text, line " + std::to_string(line) + ": " + what);
+    }
+
+    // The blanks that open the line of position pos; nullopt when other
+    // text stands before it on that line.
+    std::optional<std::string_view> LineIndent(size_t pos) const {
+        size_t begin = pos;
+        while (begin > 0 && t_[begin - 1] != '\n') --begin;
+        const std::string_view indent = t_.substr(begin, pos - begin);
+        for (char c : indent)
+            if (c != ' ' && c != '\t') return std::nullopt;
+        return indent;
+    }
+
+    // A value's text with the property's indent taken off its later lines,
+    // so it can be written back at any depth, and LF line ends; empty when a
+    // line does not start with that indent (written anew then).
+    static std::string RebasedSource(std::string_view text, std::optional<std::string_view> indent) {
+        if (!indent) return {};
+        std::string out;
+        size_t from = 0;
+        for (size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', from)) {
+            // Line ends as the writer writes them (CR LF texts read too).
+            const size_t end = nl > from && text[nl - 1] == '\r' ? nl - 1 : nl;
+            out.append(text.substr(from, end - from)) += '\n';
+            from = nl + 1;
+            if (text.substr(from, indent->size()) != *indent) return {};
+            from += indent->size();
+        }
+        out.append(text.substr(from));
+        return out;
     }
 
     bool atEnd() const { return p_ >= t_.size(); }
@@ -367,20 +408,51 @@ private:
 
 // ---- writer ----
 
+// The "#nnn" code the reader turns back into cp (128..255 stand for
+// windows-1250 bytes, larger codes for themselves); -1 for a character
+// written inside the quotes: printable ASCII, or a Latin-1 character that
+// windows-1250 lacks.
+int64_t CharacterCode(char32_t cp) {
+    if (cp < 32 || cp > 255) return cp;
+    if (cp < 128) return -1;
+    char byte = 0;
+    return CodePointToCp1250(cp, byte) ? static_cast<unsigned char>(byte) : -1;
+}
+
+// The code of the character at text[pos] and where the next one starts;
+// -1 for a character written inside the quotes (a byte that is no UTF-8
+// among them, as it is).
+int64_t NextCharacter(std::string_view text, size_t& pos) {
+    const auto first = static_cast<unsigned char>(text[pos]);
+    if (first < 128) {
+        ++pos;
+        return first < 32 ? first : -1;
+    }
+    const size_t start = pos;
+    try {
+        return CharacterCode(DecodeUtf8(text, pos));
+    } catch (const EConvertError&) {
+        pos = start + 1;
+        return -1;
+    }
+}
+
 std::string Quote(std::string_view text) {
     if (text.empty()) return "''";
     std::string out;
     bool inQuotes = false;
-    for (unsigned char c : text) {
-        if (c < 32) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t start = pos;
+        const int64_t code = NextCharacter(text, pos);
+        if (code >= 0) {
             if (inQuotes) out += '\'';
             inQuotes = false;
-            out += "#" + std::to_string(c);
+            out += "#" + std::to_string(code);
             continue;
         }
         if (!inQuotes) out += '\'';
         inQuotes = true;
-        out += c == '\'' ? std::string("''") : std::string(1, static_cast<char>(c));
+        out += text[start] == '\'' ? std::string_view("''") : text.substr(start, pos - start);
     }
     if (inQuotes) out += '\'';
     return out;
@@ -432,10 +504,37 @@ void WriteValue(std::string& out, const TComponentValue& v, const std::string& i
     }
 }
 
+// The stored text of v when it still says what v holds (a copy changed
+// after reading keeps a stale one).
+bool SourceStillHolds(const TComponentValue& v) {
+    if (v.source.empty()) return false;
+    try {
+        Reader reader(v.source);
+        std::string before, now;
+        WriteValue(before, reader.wholeValue(), "");
+        WriteValue(now, v, "");
+        return before == now;
+    } catch (const EComponentTextError&) {
+        return false;
+    }
+}
+
+void WriteSource(std::string& out, std::string_view source, const std::string& indent) {
+    for (const char c : source) {
+        out += c;
+        if (c == '\n') out += indent;
+    }
+}
+
 void WriteProperties(std::string& out, const std::vector<TComponentProperty>& props, const std::string& indent) {
     for (const auto& p : props) {
-        out += indent + p.Name + " = ";
-        WriteValue(out, p.Value, indent);
+        out += indent + p.Name + " =";
+        if (SourceStillHolds(p.Value)) {
+            WriteSource(out, p.Value.source, indent);
+        } else {
+            out += ' ';
+            WriteValue(out, p.Value, indent);
+        }
         out += "\n";
     }
 }

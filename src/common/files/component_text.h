@@ -22,8 +22,10 @@
 // This unit only reads and writes the notation (no GUI); the component
 // model applies it to objects (common/ui/component_stream.h). In "#nnn"
 // character codes, 128..255 are windows-1250 bytes (the stored texts' code
-// page) and larger values Unicode code points. The writer puts non-ASCII
-// characters into the quotes as they are (UTF-8 in memory).
+// page) and larger values Unicode code points. A value read from a text
+// keeps the text it was stored as and is written back exactly so while it
+// still holds what that text says; other values are written in the same
+// notation, characters outside ASCII as "#nnn" codes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +56,10 @@ struct TComponentValue {
     std::vector<TComponentValue> list;
     // Collection: one property list per item.
     std::vector<std::vector<TComponentProperty>> items;
+    // The value's text as stored, from just after the "=" (lines after the
+    // first without the property's own indent); empty for values not read
+    // from a text.
+    std::string source;
 
     static TComponentValue MakeInteger(int64_t v);
     static TComponentValue MakeFloat(double v);

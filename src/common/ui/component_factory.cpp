@@ -15,6 +15,7 @@
 #include "common/ui/component_factory_finish.h"
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
+#include "common/ui/component_window_frame.h"
 #include "common/ui/component_factory_widgets.h"
 #include "common/ui/component_layout.h"
 #include "common/ui/component_model.h"
@@ -236,7 +237,9 @@ TComponentNotes LoadComponentText(QWidget* root, const TComponentText& text) {
         root->setProperty("kxPixelsPerInch", static_cast<int>(ppi->Value.integer));
     TComponentState* state = TComponentState::Ensure(root, text.ClassName);
     if (state->Stored.empty()) state->ClassName = text.ClassName;
-    return ReadComponentInto(root, root, text);
+    TComponentNotes notes = ReadComponentInto(root, root, text);
+    ApplyWindowFrame(root);
+    return notes;
 }
 
 TComponentNotes LoadComponentText(QWidget* root, std::string_view text) {

@@ -15,6 +15,7 @@
 
 #include "common/ui/component_factory_state.h"
 #include "common/ui/component_factory_widgets.h"
+#include "common/ui/component_window_frame.h"
 
 namespace kx {
 
@@ -140,8 +141,37 @@ void LinkSplitter(TSplitterEx* splitter, const std::vector<QWidget*>& placed) {
 
 }  // namespace
 
+QMenuBar* ShownMenuBar(const QWidget* host) {
+    if (!host || qobject_cast<const QMainWindow*>(host)) return nullptr;
+    for (QObject* child : host->children())
+        if (auto* bar = qobject_cast<QMenuBar*>(child); bar && !bar->isHidden() && TComponentState::Of(bar))
+            return bar;
+    return nullptr;
+}
+
+int ClientTop(const QWidget* host) {
+    const QMenuBar* bar = ShownMenuBar(host);
+    return bar ? bar->height() : 0;
+}
+
+void ShowMenuBar(QWidget* root, QMenuBar* bar) {
+    const int before = ClientTop(root);
+    if (QMenuBar* old = ShownMenuBar(root)) old->hide();
+    bar->setGeometry(0, 0, root->width(), bar->sizeHint().height());
+    bar->show();
+    const int shift = bar->height() - before;
+    if (shift == 0) return;
+    for (QWidget* c : StoredControls(root)) {
+        if (qobject_cast<QMenuBar*>(c)) continue;
+        c->move(c->x(), c->y() + shift);
+        if (TComponentState* state = TComponentState::Of(c)) state->AnchorsRecorded = false;
+    }
+    ResizeWindow(root, QSize(root->width(), root->height() + shift));
+}
+
 QRect AlignRect(const QWidget* host) {
     QRect rect = host->rect();
+    rect.setTop(ClientTop(host));
     if (const auto* panel = qobject_cast<const TVclPanel*>(host)) {
         const int edge = panel->EdgeWidth();
         rect.adjust(edge, edge, -edge, -edge);
@@ -156,6 +186,7 @@ QRect AlignRect(const QWidget* host) {
 void AlignControls(QWidget* host) {
     // Pages of a page control and tool bar buttons are laid out by Qt.
     if (host->layout()) return;
+    if (QMenuBar* bar = ShownMenuBar(host)) bar->setGeometry(0, 0, host->width(), bar->height());
     const std::vector<QWidget*> controls = StoredControls(host);
     std::vector<QWidget*> placed;
     for (QWidget* c : controls) {

@@ -8,6 +8,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
+#include "common/ui/component_layout.h"
 #include "common/ui/component_model.h"
 
 namespace kx {
@@ -160,7 +161,9 @@ void SetPopupMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
 
 void AddControlProperties(TPropertyMaps& m) {
     m.push_back(Geometry("Left", [](const QWidget* w) { return w->x(); }, [](QWidget* w, int v) { w->move(v, w->y()); }));
-    m.push_back(Geometry("Top", [](const QWidget* w) { return w->y(); }, [](QWidget* w, int v) { w->move(w->x(), v); }));
+    // Top counts from the client area (below a window's menu bar).
+    m.push_back(Geometry("Top", [](const QWidget* w) { return w->y() - ClientTop(w->parentWidget()); },
+                         [](QWidget* w, int v) { w->move(w->x(), v + ClientTop(w->parentWidget())); }));
     m.push_back(Geometry("Width", [](const QWidget* w) { return w->width(); },
                          [](QWidget* w, int v) { w->resize(std::max(0, v), w->height()); }));
     m.push_back(Geometry("Height", [](const QWidget* w) { return w->height(); },

@@ -5,8 +5,10 @@
 
 #include "common/ui/component_factory_props.h"
 #include "common/ui/component_factory_state.h"
+#include "common/ui/component_layout.h"
 #include "common/ui/component_model.h"
 #include "common/ui/component_pictures.h"
+#include "common/ui/component_window_frame.h"
 
 namespace kx {
 
@@ -29,8 +31,10 @@ int Whole(const TComponentValue& v) { return static_cast<int>(std::clamp<int64_t
 void SetMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     auto* bar = qobject_cast<QMenuBar*>(FindComponent(ctx.Root, IdentOf(v)));
     if (!bar) throw EConvertError("no main menu named '" + v.text + "'");
-    // Only a main window has a place for a menu bar.
-    if (auto* main = qobject_cast<QMainWindow*>(o)) main->setMenuWidget(bar);
+    if (auto* main = qobject_cast<QMainWindow*>(o))
+        main->setMenuWidget(bar);
+    else
+        ShowMenuBar(W(o), bar);
 }
 
 
@@ -40,15 +44,15 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back(Kept("Left", IsRootComponent, CheckInt));
     m.push_back(Kept("Top", IsRootComponent, CheckInt));
     m.push_back(Kept("Width", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        W(o)->resize(std::max(0, Whole(v) - kFrameWidth), W(o)->height());
+        ResizeWindow(W(o), QSize(std::max(0, Whole(v) - kFrameWidth), W(o)->height()));
     }));
     m.push_back(Kept("Height", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        W(o)->resize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight));
+        ResizeWindow(W(o), QSize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight)));
     }));
     m.push_back({"ClientWidth", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     W(o)->resize(W(o)->width() - c->width() + Whole(v), W(o)->height());
+                     ResizeWindow(W(o), QSize(W(o)->width() - c->width() + Whole(v), W(o)->height()));
                      if (c != W(o)) c->resize(Whole(v), c->height());
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
@@ -57,15 +61,23 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back({"ClientHeight", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     W(o)->resize(W(o)->width(), W(o)->height() - c->height() + Whole(v));
+                     ResizeWindow(W(o), QSize(W(o)->width(), W(o)->height() - c->height() + Whole(v) + ClientTop(c)));
                      if (c != W(o)) c->resize(c->width(), Whole(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
-                     return IntValue(Client(const_cast<QObject*>(o))->height());
+                     const QWidget* c = Client(const_cast<QObject*>(o));
+                     return IntValue(c->height() - ClientTop(c));
                  }});
-    m.push_back(Kept("Position", IsRootComponent));
-    m.push_back(Kept("BorderIcons", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) { SetOf(v); }));
-    m.push_back(Kept("BorderStyle", IsRootComponent));
+    // Frame and placement follow once the whole form is read (component_window_frame).
+    m.push_back(Kept("Position", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        PositionOf(v);
+    }));
+    m.push_back(Kept("BorderIcons", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        CheckBorderIcons(v);
+    }));
+    m.push_back(Kept("BorderStyle", IsRootComponent, [](QObject*, const TComponentValue& v, TReadContext&) {
+        BorderStyleOf(v);
+    }));
     m.push_back(Kept("AutoScroll", IsRootComponent, CheckBool));
     m.push_back(Kept("AutoSize", IsRootComponent, CheckBool));
     m.push_back(Kept("KeyPreview", IsRootComponent, CheckBool));

@@ -10,6 +10,9 @@ const char* kForm = R"(object frmOrder: TfrmOrder
   Caption = 'Objedn'#225'vka '#345'.'#13#10'x'' '+
     'y'
   Font.Size = 10
+  Hint = 
+    'a long hint on '#345'ádky' +
+    'two lines'
   Ratio = 1.5
   Color = $FF00000F
   Visible = True
@@ -58,13 +61,46 @@ TEST(ComponentText, ReadsEveryKindOfValue) {
     EXPECT_EQ(c.Children[1].Kind, "inherited");
 }
 
-TEST(ComponentText, WritesWhatItReads) {
-    const TComponentText c = ParseComponentText(kForm);
+TEST(ComponentText, UnchangedValuesWriteBackAsStored) {
+    // Codes, UTF-8 and codes mixed, pieces joined across lines (a value on
+    // the line after its name), lower-case hex and its line breaks stay.
+    EXPECT_EQ(WriteComponentText(ParseComponentText(kForm)), kForm);
+    // At another depth the later lines take that depth's indent.
+    TComponentText outer;
+    outer.Name = "frmOuter";
+    outer.ClassName = "TForm";
+    outer.Children.push_back(ParseComponentText(kForm));
+    const std::string nested = WriteComponentText(outer);
+    EXPECT_NE(nested.find("    Lines.Strings = (\n      'first'\n      'second')\n"), std::string::npos) << nested;
+    EXPECT_EQ(WriteComponentText(ParseComponentText(nested)), nested);
+    // A text with CR LF line ends writes back with LF ones, values included.
+    std::string crlf;
+    for (const char c : std::string(kForm)) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(WriteComponentText(ParseComponentText(crlf)), kForm);
+}
+
+TEST(ComponentText, ChangedValuesAreWrittenInStoredNotation) {
+    TComponentText c = ParseComponentText(kForm);
+    // A value changed after reading: its stored text no longer holds.
+    for (auto& p : c.Properties)
+        if (p.Name == "Caption") p.Value.text = "Objednávka ř. \xC3\x80 x'y\r\n\xFF";
+        else if (p.Name == "Left") p.Value.integer = 12;
     const std::string text = WriteComponentText(c);
+    // á is windows-1250 225, ř code point 345; À (no windows-1250 byte) and a
+    // byte that is no UTF-8 stay inside the quotes.
+    EXPECT_NE(text.find("  Caption = 'Objedn'#225'vka '#345'. \xC3\x80 x''y'#13#10'\xFF'\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("  Left = 12\n"), std::string::npos) << text;
     const TComponentText again = ParseComponentText(text);
+    EXPECT_EQ(again.FindProperty("Caption")->Value.text, c.FindProperty("Caption")->Value.text);
     EXPECT_EQ(WriteComponentText(again), text);
-    EXPECT_EQ(again.FindProperty("Caption")->Value.text, "Objednávka ř.\r\nx' y");
-    EXPECT_NE(text.find("Caption = 'Objednávka ř.'#13#10'x'' y'"), std::string::npos) << text;
+    // Values made in code have no stored text.
+    TComponentText made;
+    made.Name = "lbl";
+    made.ClassName = "TLabel";
+    made.Properties.push_back({"Caption", TComponentValue::MakeString("Žluťoučký kůň")});
+    EXPECT_EQ(WriteComponentText(made),
+              "object lbl: TLabel\n  Caption = #381'lu'#357'ou'#269'k'#253' k'#367#328\nend\n");
 }
 
 TEST(ComponentText, BrokenTextsNameTheirLine) {

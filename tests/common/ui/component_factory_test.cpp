@@ -265,18 +265,18 @@ std::string Canonical(const std::string& text) { return WriteComponentText(Parse
 class ComponentWidgetsRoundTrip : public testing::TestWithParam<const char*> {};
 
 TEST_P(ComponentWidgetsRoundTrip, UnchangedFormWritesBackTextIdentical) {
-    const std::string text = Canonical(ReadFixture(GetParam()));
+    // The stored notation as it is: #nnn codes, pieces joined by "+" over
+    // lines, binary blocks.
+    const std::string text = ReadFixture(GetParam());
     LoadedForm form(text);
     EXPECT_EQ(text, SaveComponentText(form.Root.get()));
     // Shown and laid out at the size it was stored at, it still is.
     form.Show();
     EXPECT_EQ(text, SaveComponentText(form.Root.get()));
-    // The original notation (#nnn codes) reads to the same text.
-    LoadedForm original(ReadFixture(GetParam()));
-    EXPECT_EQ(text, SaveComponentText(original.Root.get()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, ComponentWidgetsRoundTrip, testing::Values("order_form.txt", "frame_form.txt"));
+INSTANTIATE_TEST_SUITE_P(Fixtures, ComponentWidgetsRoundTrip,
+                         testing::Values("order_form.txt", "frame_form.txt", "wrapped_form.txt"));
 
 TEST(ComponentWidgetsRoundTripChanged, ReadWriteReadKeepsTheTreeAndEveryValue) {
     LoadedForm form(ReadFixture("order_form.txt"));
@@ -290,6 +290,10 @@ TEST(ComponentWidgetsRoundTripChanged, ReadWriteReadKeepsTheTreeAndEveryValue) {
     SetPropertyFromText(added, "Caption", "Další");
     static_cast<QWidget*>(added)->setGeometry(8, 170, 90, 25);
     const std::string first = SaveComponentText(form.Root.get());
+    // Changed texts in the stored notation; the unchanged ones as stored.
+    EXPECT_NE(first.find(" Text = 'Jin'#225\n"), std::string::npos) << first;
+    EXPECT_NE(first.find(" Caption = 'Dal'#353#237\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find_first_of("\xC3\xC4\xC5"), std::string::npos) << first;
 
     LoadedForm again(first);
     EXPECT_TRUE(again.Notes.size() == form.Notes.size()) << first;
