@@ -274,6 +274,8 @@ bool TPlatform::DuplicateSelection(std::string& params, std::string& errorText) 
             return false;
         }
         reply = ReplyKey(back.Fields(0).GetAsInt64(), back.Fields(1).GetAsInt64());
+        // The list that follows a copy is of the copy's solution on 4.x.
+        if (Is4x()) reply += ",SOL_ID=" + SqlInt(sol);
         back.Close();
         return true;
     });

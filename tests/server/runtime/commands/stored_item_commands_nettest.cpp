@@ -53,6 +53,34 @@ TEST_P(StoredItemCommands, SelectionUploadAndList) {
     EXPECT_NE(list.find("Customers"), std::string::npos) << list;
 }
 
+// The list leaves out internal ("_") names and other users' selections; a
+// copy answers the copy's parameters and the new list holding it.
+TEST_P(StoredItemCommands, SelectionListsAndTheirCopy) {
+    const std::string db = v4 ? ",db=1" : "";
+    const auto upload = [&](const std::string& params) {
+        const std::string reply = AskWithData(admin, "1 uploadSelection", params + db, "DEF");
+        std::smatch m;
+        EXPECT_TRUE(std::regex_match(reply, m, std::regex("1 selectionUploaded (db=\\d+,id=\\d+)"))) << reply;
+        return m.size() > 1 ? m[1].str() : std::string();
+    };
+    const std::string shared = upload("name=Shared");
+    upload("name=_x");
+    upload("name=Foreign,user=NOBODY");
+    const std::string sol = v4 ? " SOL_ID=1" : "";
+    const std::string list = Stream(clerk, Ask(clerk, "2 getSelectionList" + sol), "2", "SelectionList");
+    EXPECT_NE(list.find("Shared"), std::string::npos) << list;
+    EXPECT_EQ(list.find("_x"), std::string::npos) << list;
+    EXPECT_EQ(list.find("Foreign"), std::string::npos) << list;
+
+    // On 4.x the list that follows the copy is of a solution.
+    const std::string header = Ask(admin, "3 DuplicateSelection " + shared + (v4 ? ",SOL_ID=1" : ""));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(header, m, std::regex("3 stream \\d+ duplicateSelection (.*)"))) << header;
+    EXPECT_EQ(m[1].str().find(shared), std::string::npos) << "the copy's own key: " << m[1].str();
+    const std::string copies = test::FramePayload(admin, header);
+    EXPECT_NE(copies.find("Shared 2"), std::string::npos) << copies;
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, StoredItemCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), GenerationName);
 
