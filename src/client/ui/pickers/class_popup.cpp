@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <algorithm>
 #include <filesystem>
@@ -24,8 +25,11 @@ TfrmClassPopup::TfrmClassPopup()
       nbPlaces(new QStackedWidget),
       edSearch(new QLineEdit),
       sbOK(new QPushButton("OK")),
-      sbCancel(new QPushButton("Storno")) {
+      sbCancel(new QPushButton("Storno")),
+      obPlaces(new TOutlookBar),
+      sPlaces(new QSplitter(Qt::Horizontal)) {
     setObjectName("frmClassPopup");
+    sPlaces->setObjectName("sPlaces");
     vstTree->setObjectName("vstTree");
     vstSecond->setObjectName("vstSecond");
     edSearch->setObjectName("edSearch");
@@ -33,7 +37,11 @@ TfrmClassPopup::TfrmClassPopup()
     sbCancel->setObjectName("sbCancel");
     nbPlaces->addWidget(vstTree);
     nbPlaces->addWidget(vstSecond);
-    LayOutPicker(this, edSearch, nbPlaces, sbOK, sbCancel);
+    sPlaces->addWidget(obPlaces);
+    sPlaces->addWidget(nbPlaces);
+    sPlaces->setStretchFactor(1, 1);
+    obPlaces->OnItemClick = [this](int kind) { ShowPlace(kind); };
+    LayOutPicker(this, edSearch, sPlaces, sbOK, sbCancel);
     CreateActions();
     resize(464, 285);
     connect(sbOK, &QPushButton::clicked, this, [this] { AcceptOk(); });
@@ -113,7 +121,11 @@ void TfrmClassPopup::Prepare(QPoint point, const TRPL_KEY* initialKey) {
         (std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string();
     const TIniDocument ini = TIniDocument::Load(desktop);
     LoadPopupBounds(ini, point);
-    int remembered = ini.ReadInteger("Special." + ClassName(), "SelectedPlace", 0);
+    const std::string section = "Special." + ClassName();
+    sPlaces->setSizes({ini.ReadInteger(section, "PlacesWidth", obPlaces->width()), nbPlaces->width()});
+    const bool smallIcons = ini.ReadInteger(section, "PlacesIcons", obPlaces->SmallIcons() ? 1 : 0) == 1;
+    if (smallIcons != obPlaces->SmallIcons()) obPlaces->SetSmallIcons(smallIcons);
+    int remembered = ini.ReadInteger(section, "SelectedPlace", 0);
     const bool keyGiven = initialKey && !IsEmptyKey(*initialKey);
     auto focusRow = [&](int kind) {
         for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n))
@@ -125,8 +137,11 @@ void TfrmClassPopup::Prepare(QPoint point, const TRPL_KEY* initialKey) {
     };
     if (keyGiven && !(remembered != 0 && remembered != pkRecent && focusRow(remembered)))
         remembered = focusRow(pkRecent) ? pkRecent : 0;
-    const bool known = remembered == pkClasses || remembered == pkRecent || remembered == pkFavorites ||
-                       remembered == pkSearch;
+    // The places of the bar when the provider filled it, else the four of this picker.
+    const bool known = obPlaces->ItemCount() > 0
+                           ? obPlaces->SelectKind(remembered)
+                           : remembered == pkClasses || remembered == pkRecent || remembered == pkFavorites ||
+                                 remembered == pkSearch;
     // Without a remembered place: the tree for a key, else the recent picks.
     const int place = known ? remembered : (keyGiven ? pkClasses : pkRecent);
     ShowPlace(place);
@@ -233,6 +248,7 @@ void TfrmClassPopup::ReadSearchResults(const std::string& stream) {
 
 void TfrmClassPopup::ShowPlace(int placeKind) {
     place_ = placeKind;
+    obPlaces->SelectKind(placeKind);
     if (placeKind == pkClasses) {
         nbPlaces->setCurrentIndex(0);
         UpdateActions();
@@ -307,8 +323,12 @@ void TfrmClassPopup::CloseWithFullName(const std::string& fullName) {
 
 void TfrmClassPopup::SaveWindow(bool recordPick) {
     saved_ = true;
-    SavePickerSection("Special." + ClassName(), geometry(),
-                      [this](TIniDocument& ini) { ini.WriteInteger("Special." + ClassName(), "SelectedPlace", place_); });
+    SavePickerSection("Special." + ClassName(), geometry(), [this](TIniDocument& ini) {
+        const std::string section = "Special." + ClassName();
+        ini.WriteInteger(section, "PlacesWidth", obPlaces->width());
+        ini.WriteInteger(section, "PlacesIcons", obPlaces->SmallIcons() ? 1 : 0);
+        ini.WriteInteger(section, "SelectedPlace", place_);
+    });
     const TClassData* focused = FocusedClass();
     if (!recordPick || !focused || IsEmptyKey(focused->Key) || !Connection) return;
     const std::string label = place_ == pkClasses ? fullName_ : focused->Name;

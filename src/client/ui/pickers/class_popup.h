@@ -11,11 +11,13 @@
 
 #include "client/core/client_records.h"
 #include "client/ui/pickers/picker_hooks.h"
+#include "client/ui/pickers/places_bar.h"
 #include "client/ui/qvc_form.h"
 #include "common/ui/virtual_tree.h"
 
 class QAction;
 class QLineEdit;
+class QSplitter;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -24,8 +26,6 @@ class QTimer;
 class QToolBar;
 
 namespace kx {
-
-class TOutlookBar;
 
 class TfrmClassPopup : public TQVC_Form, public TPickerSecondList {
     Q_OBJECT
@@ -92,7 +92,11 @@ public:
     QLineEdit* edSearch;
     QPushButton* sbOK;
     QPushButton* sbCancel;
-    TOutlookBar* obPlaces = nullptr;  // the places filler's bar; none here yet
+    TOutlookBar* obPlaces;  // filled by the main window's places provider
+    QSplitter* sPlaces;
+    QAction* acPLargeIcons;
+    QAction* acPSmallIcons;
+    QMenu* pumPlaces;
     QToolBar* tbTools;
     QProgressBar* anProgress;
     QAction* acSearch;

@@ -69,6 +69,19 @@ void TfrmClassPopup::CreateActions() {
         });
     }
 
+    acPLargeIcons = NewAction(this, "acPLargeIcons", "Velké ikony");
+    acPSmallIcons = NewAction(this, "acPSmallIcons", "Malé ikony");
+    connect(acPLargeIcons, &QAction::triggered, this, [this] { obPlaces->SetSmallIcons(false); });
+    connect(acPSmallIcons, &QAction::triggered, this, [this] { obPlaces->SetSmallIcons(true); });
+    pumPlaces = new QMenu(this);
+    pumPlaces->setObjectName("pumPlaces");
+    pumPlaces->addActions({acPLargeIcons, acPSmallIcons});
+    obPlaces->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(obPlaces, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        UpdateActions();
+        pumPlaces->popup(obPlaces->viewport()->mapToGlobal(at));
+    });
+
     TimerRefreshing = new QTimer(this);
     TimerRefreshing->setInterval(50);
     connect(TimerRefreshing, &QTimer::timeout, this, [this] { RefreshTick(); });
@@ -87,6 +100,8 @@ void TfrmClassPopup::AfterLanguageChange() {
     };
     caption(acAddToFav, "TfrmObjectPopup.acAddToFav.Caption");
     caption(acDelFav, "TfrmObjectPopup.acDelFav.Caption");
+    caption(acPLargeIcons, "TfrmObjectPopup.acPLargeIcons.Caption");
+    caption(acPSmallIcons, "TfrmObjectPopup.acPSmallIcons.Caption");
     sbOK->setText(QString::fromStdString(LangProperty("TfrmObjectPopup.sbOK.Caption", sbOK->text().toStdString())));
     miSelect->setText(sbOK->text());
     sbCancel->setText(
@@ -111,6 +126,8 @@ void TfrmClassPopup::UpdateActions() {
     acDelFav->setEnabled(Connection && !tree && focusedPlace == pkFavorites);
     acRefresh->setEnabled(tree && Connection && !refreshing_);
     miSelect->setEnabled(focused != nullptr);
+    acPLargeIcons->setEnabled(obPlaces->SmallIcons());
+    acPSmallIcons->setEnabled(!obPlaces->SmallIcons());
 }
 
 }  // namespace kx

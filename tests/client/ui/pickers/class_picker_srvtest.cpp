@@ -244,6 +244,44 @@ TEST_P(ClassPickerServer, TheLastPlaceOpensAgain) {
     }
 }
 
+// The provider's places fill the bar; a click shows the place; the bar's
+// icon layout and the chosen place come back with the next window.
+TEST_P(ClassPickerServer, ThePlacesBarShowsItsPlacesAndKeepsItsLayout) {
+    std::filesystem::remove(std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk");
+    SetFillPlacesHook([](QWidget*, TOutlookBar* bar, TConnectionRec*, TPickerSecondList*) {
+        const int group = bar->AddGroup("Místa");
+        for (const auto& [caption, kind] : {std::pair{"Třídy", 1}, std::pair{"Naposledy", 12},
+                                            std::pair{"Oblíbené", 4}, std::pair{"Hledání", 7}})
+            bar->AddItem(group, caption, QIcon(), kind);
+    });
+    int rounds = 0;
+    for (const bool first : {true, false}) {
+        QTimer::singleShot(0, [&] {
+            auto* window = qobject_cast<TfrmClassPopup*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            ++rounds;
+            EXPECT_EQ(window->obPlaces->ItemCount(), 4);
+            if (first) {
+                EXPECT_EQ(window->obPlaces->SelectedKind(), 12) << "no place remembered, no key: the recent picks";
+                window->obPlaces->OnItemClick(4);
+                EXPECT_EQ(window->nbPlaces->currentIndex(), 1);
+                EXPECT_EQ(window->obPlaces->SelectedKind(), 4);
+                window->acPSmallIcons->trigger();
+            } else {
+                EXPECT_EQ(window->obPlaces->SelectedKind(), 4);
+                EXPECT_TRUE(window->obPlaces->SmallIcons());
+                window->UpdateActions();
+                EXPECT_TRUE(window->acPLargeIcons->isEnabled());
+                EXPECT_FALSE(window->acPSmallIcons->isEnabled());
+            }
+            window->sbCancel->click();
+        });
+        SelectClassKey(&rec, {0, 0}, nullptr, "");
+    }
+    SetFillPlacesHook(nullptr);
+    EXPECT_EQ(rounds, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Gen, ClassPickerServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
 
 }  // namespace
