@@ -40,6 +40,7 @@ public:
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
 
     // Fills the places, takes its place at the point and starts the tree at
     // the database root (or at the initial key).

@@ -55,6 +55,7 @@ TfrmClassPopup4::TfrmClassPopup4()
     LayOutPicker(this, edSearch, vstTree, sbOK, sbCancel, {btnHelp, anProgress});
     resize(472, 293);
     connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp("Classes.htm"); });
+    SetPickerHotTrack({vstTree});
     connect(sbOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(edSearch, &QLineEdit::textChanged, this, [this](const QString& t) { SearchText(t.toStdString()); });
@@ -73,6 +74,8 @@ TfrmClassPopup4::~TfrmClassPopup4() {
 }
 
 void TfrmClassPopup4::UpdateProgress() { anProgress->setVisible(!pending_.empty()); }
+
+void TfrmClassPopup4::AfterOptionsChange() { SetPickerHotTrack({vstTree}); }
 
 void TfrmClassPopup4::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();

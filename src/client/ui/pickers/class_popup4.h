@@ -35,6 +35,7 @@ public:
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
 
     // A parent object key may only come with mode 2.
     void SetMode(uint8_t mode, const TRPL_KEY* parentObject);

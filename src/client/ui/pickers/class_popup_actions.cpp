@@ -89,6 +89,7 @@ void TfrmClassPopup::CreateActions() {
     TimerRefreshingRoot->setInterval(200);
     connect(TimerRefreshingRoot, &QTimer::timeout, this, [this] { RefreshRootTick(); });
     connect(edSearch, &QLineEdit::textChanged, this, [this] { UpdateActions(); });
+    SetPickerHotTrack({vstTree, vstSecond});
     UpdateActions();
 }
 
@@ -110,6 +111,8 @@ void TfrmClassPopup::AfterLanguageChange() {
     acSearch->setToolTip(
         QString::fromStdString(LangProperty("TfrmObjectPopup.acSearch.Hint", acSearch->toolTip().toStdString())));
 }
+
+void TfrmClassPopup::AfterOptionsChange() { SetPickerHotTrack({vstTree, vstSecond}); }
 
 void TfrmClassPopup::UpdateActions() {
     const bool tree = place_ == pkClasses;

@@ -5,6 +5,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "client/core/kartex_conf.h"
+
 namespace kx {
 
 void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok, QPushButton* cancel,
@@ -31,6 +33,15 @@ QProgressBar* NewPickerProgress(QWidget* parent) {
     progress->setFixedSize(16, 16);
     progress->hide();
     return progress;
+}
+
+void SetPickerHotTrack(std::initializer_list<QWidget*> lists) {
+    const bool on = KartexConf().useHotTrack;
+    for (QWidget* list : lists)
+        if (auto* view = qobject_cast<QAbstractItemView*>(list)) {
+            view->setMouseTracking(on);
+            view->viewport()->setAttribute(Qt::WA_Hover, on);
+        }
 }
 
 void DetachPickerLists(QWidget* form, std::initializer_list<QWidget*> lists) {

@@ -15,6 +15,9 @@ void LayOutPicker(QWidget* form, QWidget* search, QWidget* body, QPushButton* ok
 // The small indicator that runs, without a figure, while a picker waits for
 // the server; hidden at first.
 QProgressBar* NewPickerProgress(QWidget* parent);
+// The client's hot-tracking option on the pickers' lists: the row under the
+// mouse is painted as hot while it is on.
+void SetPickerHotTrack(std::initializer_list<QWidget*> lists);
 // Cuts the signals of a picker's lists to the window before its children
 // die, so that none reaches the half-destroyed window.
 void DetachPickerLists(QWidget* form, std::initializer_list<QWidget*> lists);

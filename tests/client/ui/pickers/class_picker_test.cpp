@@ -2,11 +2,16 @@
 // saved search results.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "client/core/kartex_conf.h"
 #include "client/ui/pickers/class_picker_requests.h"
+#include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/class_popup4.h"
 #include "client/ui/pickers/picker_placement.h"
 #include "common/files/ini_file.h"
 #include "common/text/param_list.h"
@@ -92,6 +97,30 @@ TEST(ClassPickerRequestsTest, SavedSearchResultsKeepTheFirst1000) {
     EXPECT_FALSE(ini.SectionExists("1000"));
     ASSERT_TRUE(SaveClassSearchResults(file, {}));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// Common picker rule: the lists follow the client's hot-tracking option
+// when the options change.
+TEST(ClassPickerOptionsTest, HotTrackingFollowsTheOption) {
+    const bool saved = KartexConf().useHotTrack;
+    TfrmClassPopup picker;
+    TfrmClassPopup4 picker4;
+    for (const bool on : {true, false}) {
+        KartexConf().useHotTrack = on;
+        picker.AfterOptionsChange();
+        picker4.AfterOptionsChange();
+        for (QAbstractItemView* list : {static_cast<QAbstractItemView*>(picker.vstTree),
+                                        static_cast<QAbstractItemView*>(picker.vstSecond),
+                                        static_cast<QAbstractItemView*>(picker4.vstTree)})
+            EXPECT_EQ(list->viewport()->testAttribute(Qt::WA_Hover), on) << list->objectName().toStdString();
+    }
+    KartexConf().useHotTrack = saved;
 }
 
 }  // namespace
