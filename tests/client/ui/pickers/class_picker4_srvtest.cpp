@@ -118,12 +118,7 @@ TEST_P(ClassPicker4Server, AFailedRequestLeavesNothingLoading) {
     window.SetConnection(&rec);
     window.ResetTree();
     ASSERT_EQ(window.PendingCount(), 1u);
-    // The failure reaches the window before the server's answer.
-    TPrcResponse failure;
-    failure.Event = "classSelectFailed";
-    failure.Params = "Access denied";
-    failure.RequesterId = window.RequesterId;
-    rec.Socket->DispatchCommandResponse(failure, window.RequesterId);
+    DispatchFailure(window.RequesterId);
     EXPECT_EQ(window.PendingCount(), 0u);
     PVirtualNode root = window.vstTree->GetFirst();
     EXPECT_FALSE(window.vstTree->Expanded(root));

@@ -50,6 +50,15 @@ protected:
     }
     void TearDown() override { SetOpenDatabases(nullptr); }
 
+    // A failure of a window's request reaches the window before the server's answer.
+    void DispatchFailure(const std::string& requesterId) {
+        TPrcResponse failure;
+        failure.Event = "classSelectFailed";
+        failure.Params = "Access denied";
+        failure.RequesterId = requesterId;
+        rec.Socket->DispatchCommandResponse(failure, requesterId);
+    }
+
     RecordingUi ui;
     TConnectionsManager manager;
     TConnectionRec rec;  // outlives the sessions of the list, which detach from it
