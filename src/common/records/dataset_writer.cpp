@@ -6,6 +6,7 @@
 
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
+#include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_utils.h"
 
@@ -20,17 +21,6 @@ constexpr size_t kFlushSize = 64 * 1024;
 
 std::atomic<bool> gXmlIndent{false};
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
@@ -173,9 +163,9 @@ std::string_view DataSetBoolText(bool value) { return value ? "true" : "false"; 
 bool ParseDataSetBool(std::string_view text, bool def) {
     text = TrimBlanks(text);
     for (std::string_view yes : {"1", "true", "yes"})
-        if (EqualsAsciiNoCase(text, yes)) return true;
+        if (SameTextAscii(text, yes)) return true;
     for (std::string_view no : {"0", "false", "no"})
-        if (EqualsAsciiNoCase(text, no)) return false;
+        if (SameTextAscii(text, no)) return false;
     return def;
 }
 
@@ -193,8 +183,8 @@ TDataSetWriter::TDataSetWriter(std::string& out, TDataSetWriterOptions options)
 }
 
 void TDataSetWriter::SetEncoding(const std::string& name) {
-    utf8_ = EqualsAsciiNoCase(name, "UTF-8") || EqualsAsciiNoCase(name, "UTF8");
-    if (!utf8_ && !EqualsAsciiNoCase(name, kDataSetEncoding))
+    utf8_ = SameTextAscii(name, "UTF-8") || SameTextAscii(name, "UTF8");
+    if (!utf8_ && !SameTextAscii(name, kDataSetEncoding))
         throw EDataSetError("Unsupported DATASET encoding: " + name);
     encoding_ = utf8_ ? "UTF-8" : std::string(kDataSetEncoding);
 }

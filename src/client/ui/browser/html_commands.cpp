@@ -12,20 +12,10 @@
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/browser/page_scripts.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 namespace {
-
-bool SameCommand(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 // Clipboard and undo go through the engine's own actions: page scripts may
 // not touch the clipboard, and the engine keeps its own undo stack.
@@ -35,7 +25,7 @@ bool EngineAction(std::string_view command, QWebEnginePage::WebAction& action) {
         {"Undo", QWebEnginePage::Undo}, {"Redo", QWebEnginePage::Redo},
     };
     for (const auto& [name, value] : kActions)
-        if (SameCommand(command, name)) {
+        if (SameTextAscii(command, name)) {
             action = value;
             return true;
         }
@@ -50,13 +40,13 @@ constexpr std::pair<std::string_view, std::string_view> kBlockFormats[] = {
 
 std::string BlockTag(const std::string& name) {
     for (const auto& [display, tag] : kBlockFormats)
-        if (SameCommand(name, display)) return std::string(tag);
+        if (SameTextAscii(name, display)) return std::string(tag);
     return name;
 }
 
 std::string BlockName(const std::string& tag) {
     for (const auto& [display, known] : kBlockFormats)
-        if (SameCommand(tag, known)) return std::string(display);
+        if (SameTextAscii(tag, known)) return std::string(display);
     return tag;
 }
 
@@ -67,8 +57,8 @@ bool RunExec(TKxWebBrowser* browser, std::string_view command, const std::string
 }
 
 bool IsJustify(std::string_view command) {
-    return SameCommand(command, "JustifyLeft") || SameCommand(command, "JustifyCenter") ||
-           SameCommand(command, "JustifyRight") || SameCommand(command, "JustifyFull");
+    return SameTextAscii(command, "JustifyLeft") || SameTextAscii(command, "JustifyCenter") ||
+           SameTextAscii(command, "JustifyRight") || SameTextAscii(command, "JustifyFull");
 }
 
 // The selection's element, for scripts below.
@@ -95,7 +85,7 @@ bool GetCommandState(TKxWebBrowser* browser, std::string_view command) {
 bool IsCommandEnabled(TKxWebBrowser* browser, std::string_view command) {
     QWebEnginePage::WebAction action{};
     if (EngineAction(command, action)) return HasHtmlDocument(browser) && browser->page()->action(action)->isEnabled();
-    if (SameCommand(command, "CreateBookmark")) return CanCreateBookmark(browser);
+    if (SameTextAscii(command, "CreateBookmark")) return CanCreateBookmark(browser);
     return PageScriptBool(browser, QStringLiteral("document.queryCommandEnabled(%1)").arg(Js(command)));
 }
 
@@ -106,22 +96,22 @@ bool ExecCommand(TKxWebBrowser* browser, std::string_view command, const std::st
         browser->page()->triggerAction(action);
         return true;
     }
-    if (SameCommand(command, "CreateBookmark")) return CreateBookmark(browser, value);
-    if (SameCommand(command, "InsertImage")) return InsertImage(browser, value);
-    if (SameCommand(command, "CreateLink"))
+    if (SameTextAscii(command, "CreateBookmark")) return CreateBookmark(browser, value);
+    if (SameTextAscii(command, "InsertImage")) return InsertImage(browser, value);
+    if (SameTextAscii(command, "CreateLink"))
         return value.empty() ? CreateLink(browser) : RunExec(browser, "createLink", value);
-    if (SameCommand(command, "FormatBlock")) return RunExec(browser, command, BlockTag(value));
+    if (SameTextAscii(command, "FormatBlock")) return RunExec(browser, command, BlockTag(value));
     const bool done = RunExec(browser, command, value);
     if (done && IsJustify(command)) return SetSelectionTextJustify(browser);
     return done;
 }
 
 bool ExecCommand(TKxWebBrowser* browser, std::string_view command, int value) {
-    if (SameCommand(command, "FontSize")) {
+    if (SameTextAscii(command, "FontSize")) {
         if (value < 1 || value > 7) value = GetCommandNumber(browser, command);
         return RunExec(browser, command, std::to_string(value));
     }
-    if (SameCommand(command, "ForeColor") || SameCommand(command, "BackColor"))
+    if (SameTextAscii(command, "ForeColor") || SameTextAscii(command, "BackColor"))
         return RunExec(browser, command, NumberToCssColor(value));
     return RunExec(browser, command, std::to_string(value));
 }
@@ -130,13 +120,13 @@ std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
     const std::string value =
         PageScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)))
             .toStdString();
-    return SameCommand(command, "FormatBlock") ? BlockName(value) : value;
+    return SameTextAscii(command, "FormatBlock") ? BlockName(value) : value;
 }
 
 int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
     const QString value =
         PageScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
-    if (SameCommand(command, "FontSize")) {
+    if (SameTextAscii(command, "FontSize")) {
         // The engine answers a mixed selection with its first size; the
         // editor's answer there is "no size".
         if (PageScriptBool(browser, QLatin1String(kMixedFontSizes))) return 2;
@@ -144,7 +134,7 @@ int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
         const int size = value.toInt(&ok);
         return ok ? size : 2;
     }
-    const int fallback = SameCommand(command, "BackColor") ? 0xFFFFFF : 0;
+    const int fallback = SameTextAscii(command, "BackColor") ? 0xFFFFFF : 0;
     return CssColorToNumber(value.toStdString(), fallback);
 }
 
