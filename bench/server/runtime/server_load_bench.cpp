@@ -102,7 +102,7 @@ struct TFigures {
 };
 
 // The floors measured earlier in the same run.
-double g_engineP50 = 0;
+std::map<int, TFigures> g_engine;
 std::map<int, TFigures> g_net;
 
 TFigures Summarize(std::vector<double>& latencies, double seconds) {
@@ -129,7 +129,10 @@ void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients
     state.counters["p50_x_net"] = f.P50 / net->second.P50;
     state.counters["rps_x_net"] = f.Rps / net->second.Rps;
     state.counters["p99_x_p50"] = f.P99 / f.P50;
-    if (g_engineP50 > 0) state.counters["engine_p50_us"] = g_engineP50;
+    if (const auto engine = g_engine.find(clients); engine != g_engine.end()) {
+        state.counters["engine_p50_us"] = engine->second.P50;
+        state.counters["engine_req_per_s"] = benchmark::Counter(engine->second.Rps);
+    }
 }
 
 TFigures Load(benchmark::State& state, const std::string& command) {
@@ -172,28 +175,41 @@ TFigures Load(benchmark::State& state, const std::string& command) {
 }
 
 // The engine's floor: prepare, execute and fetch of a one-row select in a
-// transaction that stays open, on an attachment of this process.
+// transaction that stays open, on attachments of this process, one thread
+// and attachment per client.
 void BM_engineFloor(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
     const std::string database = Server().Database;
-    kx::bench::TFbDirect direct(database, "UTF8");
-    direct.Start();
+    std::vector<std::unique_ptr<kx::bench::TFbDirect>> conns;
+    for (int i = 0; i < threads; ++i) {
+        conns.push_back(std::make_unique<kx::bench::TFbDirect>(database, "UTF8"));
+        conns.back()->Start();
+    }
     std::vector<double> all;
     double seconds = 0;
     for (auto _ : state) {
+        std::vector<std::vector<double>> lat(threads);
         const auto start = steady_clock::now();
-        for (int n = 0; n < 1000; ++n) {
-            const auto t0 = steady_clock::now();
-            direct.Select("select 1 from rdb$database", [](auto&, auto&) {});
-            all.push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
+        std::vector<std::thread> running;
+        for (int i = 0; i < threads; ++i) {
+            running.emplace_back([&, i] {
+                for (int n = 0; n < 1000; ++n) {
+                    const auto t0 = steady_clock::now();
+                    conns[i]->Select("select 1 from rdb$database", [](auto&, auto&) {});
+                    lat[i].push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
+                }
+            });
         }
+        for (auto& t : running) t.join();
         const double s = duration<double>(steady_clock::now() - start).count();
         state.SetIterationTime(s);
         seconds += s;
+        for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
     }
-    direct.Commit();
+    for (auto& c : conns) c->Commit();
     const TFigures f = Summarize(all, seconds);
     Report(state, f);
-    g_engineP50 = f.P50;
+    g_engine[threads] = f;
 }
 
 void BM_getDateTime(benchmark::State& state) { g_net[static_cast<int>(state.range(0))] = Load(state, "getDateTime"); }
@@ -206,7 +222,7 @@ void BM_pooledWrite(benchmark::State& state) {
     ReportAgainstFloors(state, Load(state, PooledWrite()), static_cast<int>(state.range(0)));
 }
 
-BENCHMARK(BM_engineFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

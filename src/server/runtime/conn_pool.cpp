@@ -3,6 +3,7 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <vector>
 
@@ -35,6 +36,8 @@ bool IsLive(TDMW_State state) {
            state == TDMW_State::Result;
 }
 
+std::atomic<int> g_computing{0};
+
 TConnRequest* AsRequest(void* item) { return static_cast<TConnRequest*>(item); }
 
 std::string Duration(uint32_t from, uint32_t to) {
@@ -43,6 +46,8 @@ std::string Duration(uint32_t from, uint32_t to) {
 }
 
 }  // namespace
+
+int PoolRequestsComputing() { return g_computing.load(std::memory_order_relaxed); }
 
 std::string PoolKey(TPoolSession session, const StringList& params) {
     const std::string alias = ParamValue(params, "Alias");
@@ -101,6 +106,7 @@ TConnPool::~TConnPool() {
     alive_.reset();
     timer_.cancel();
     std::vector<TItemPtr> items;
+    g_computing.fetch_sub(computing_, std::memory_order_relaxed);
     for (auto& [key, item] : items_) {
         item->Cancelled = true;
         item->Worker->Shutdown();
@@ -116,6 +122,13 @@ TConnPool::~TConnPool() {
             return true;
         });
     }
+}
+
+void TConnPool::SetCurrent(TConnPoolItem& item, TConnRequest* request) {
+    const int delta = (request != nullptr) - (item.Current != nullptr);
+    item.Current = request;
+    computing_ += delta;
+    g_computing.fetch_add(delta, std::memory_order_relaxed);
 }
 
 int64_t TConnPool::Now() const { return clock_(); }
@@ -237,7 +250,7 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
     progress += " 6";
     for (auto it = items_.begin(); it != items_.end();) {
         if (it->second->Session == session) {
-            it->second->Current = nullptr;
+            SetCurrent(*it->second, nullptr);
             it->second->Worker->Shutdown();  // ends after its current command
             it = items_.erase(it);
         } else {
@@ -408,10 +421,10 @@ void TConnPool::ProcessRequests() {
             TConnPoolItem& item = *it->second;
             if (item.Cancelled || item.Current != nullptr || StateOf(item) != TDMW_State::Prepared) continue;
             request_.MoveTo(running_, request, request->Slot);
-            item.Current = request;
+            SetCurrent(item, request);
             request->Times.Given = Tick();
             if (!item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
-                item.Current = nullptr;
+                SetCurrent(item, nullptr);
                 running_.MoveTo(request_, request, request->Slot);
             }
             break;
@@ -478,7 +491,7 @@ void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {
 
 void TConnPool::CollectResult(TConnPoolItem& item, bool failed, const std::string& text) {
     TConnRequest* request = item.Current;
-    item.Current = nullptr;
+    SetCurrent(item, nullptr);
     TWorkerResult result = item.Worker->TakeResult();
     const bool exception = failed && !text.empty();
     request->Failed = failed;

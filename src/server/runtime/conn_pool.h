@@ -58,6 +58,10 @@ struct TConnRequest {
     TListSlot* Slot = nullptr;
 };
 
+// Requests handed to workers of every pool of the process and not yet
+// reported back: the main loop polls briefly while there are any.
+int PoolRequestsComputing();
+
 // Result kinds handed to the host.
 inline constexpr int kPoolResult = 2;
 inline constexpr int kPoolFailure = 3;
@@ -166,6 +170,7 @@ private:
     bool HasItem(const std::string& key) const;
     bool HasConnect(const std::string& key);
     void RemoveItem(const TItemPtr& item);
+    void SetCurrent(TConnPoolItem& item, TConnRequest* request);
     void StartTimer();
     int64_t Now() const;
     uint32_t Tick() const;
@@ -179,6 +184,7 @@ private:
     TLinkedList running_{"Running", 65535};
     TLinkedList request_{"Request", 262140};
     TLinkedList connect_{"Connect", 65535};
+    int computing_ = 0;  // items with a current request
     bool passPosted_ = false;
     int64_t lastActivity_ = 0;
     asio::steady_timer timer_;

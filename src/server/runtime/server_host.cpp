@@ -17,6 +17,7 @@
 #include "common/protocol/service_control.h"
 #include "common/text/text_case.h"
 #include "common/files/version_info.h"
+#include "server/runtime/main_loop.h"
 #include "server/runtime/server_settings.h"
 #include "server/runtime/server_commands.h"
 #include "server/runtime/session_commands.h"
@@ -155,7 +156,7 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
     }
     // Headless this is the main loop; after a window it ends what the stop
     // left behind (closed sessions, cancelled work).
-    io.run();
+    RunMainLoop(io);
     return 0;
 }
 

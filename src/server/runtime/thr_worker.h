@@ -74,6 +74,7 @@ protected:
 
 private:
     void Execute();
+    void SpinForWake();
 
     TPostToOwner post_;
     mutable std::shared_mutex stateLock_;
@@ -83,6 +84,8 @@ private:
     std::mutex wakeLock_;
     std::condition_variable wakeEvent_;
     bool signalled_ = false;
+    // Mirrors signalled_ for the short spin before the thread sleeps.
+    std::atomic<bool> wakePending_{false};
     bool terminated_ = false;
     bool ended_ = false;
     std::condition_variable endedEvent_;
