@@ -78,11 +78,12 @@ std::string Pooled() {
 
 std::string PooledWrite() { return std::string("sqlExec insert into ") + kWriteTable + " (N, T) values (1, 'bench')"; }
 
-// Requests each client sends per iteration (KX_BENCH_REQUESTS, default 200;
-// more for a profile).
-int RequestsPerClient() {
+// Requests each client sends per iteration: KX_BENCH_REQUESTS (more for a
+// profile), else at least 2000 in all and 200 per client, so that the
+// percentiles of few clients rest on enough requests.
+int RequestsPerClient(int clients) {
     const char* v = std::getenv("KX_BENCH_REQUESTS");
-    return v ? std::max(1, std::atoi(v)) : 200;
+    return v ? std::max(1, std::atoi(v)) : std::max(200, 2000 / clients);
 }
 
 // Reads one reply: a line, or a stream frame's header and payload.
@@ -137,7 +138,7 @@ void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients
 
 TFigures Load(benchmark::State& state, const std::string& command) {
     const int clients = static_cast<int>(state.range(0));
-    const int perClient = RequestsPerClient();
+    const int perClient = RequestsPerClient(clients);
     TServerProcess& server = *Server().Process;
     std::vector<std::unique_ptr<TLineClient>> conns;
     for (int i = 0; i < clients; ++i) {
