@@ -1,6 +1,7 @@
 #include "server/runtime/main_loop.h"
 
 #include <chrono>
+#include <thread>
 
 #include "server/runtime/conn_pool.h"
 #include "server/runtime/cpu_relax.h"
@@ -27,8 +28,10 @@ bool PollForWorkers(asio::io_context& io) {
 }  // namespace
 
 void RunMainLoop(asio::io_context& io) {
+    // Polling pays only where the workers have cores of their own.
+    const bool poll = std::thread::hardware_concurrency() >= 4;
     for (;;) {
-        if (PoolRequestsComputing() > 0 && PollForWorkers(io)) continue;
+        if (poll && PoolRequestsComputing() > 0 && PollForWorkers(io)) continue;
         if (io.stopped() || io.run_one() == 0) return;
     }
 }

@@ -1,6 +1,5 @@
 #include "server/runtime/thr_worker.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -105,8 +104,10 @@ namespace {
 // Workers spinning at this moment; a few at most, the rest sleep at once.
 std::atomic<int> g_spinning{0};
 
+// None on a machine of fewer than four cores: there a spinning thread takes
+// the core the work it waits for needs.
 int MaxSpinning() {
-    static const int max = std::max(1u, std::thread::hardware_concurrency() / 4);
+    static const int max = static_cast<int>(std::thread::hardware_concurrency() / 4);
     return max;
 }
 
