@@ -148,6 +148,12 @@ TFigures Load(benchmark::State& state, const std::string& command) {
         if (c->ReadLine().value_or("").rfind("loggedIn", 0) != 0) std::abort();
         conns.push_back(std::move(c));
     }
+    // One untimed request each first: a session's pool connection logs in
+    // on its first pooled request, which is not what is measured.
+    for (auto& c : conns) {
+        c->SendLine("0 " + command);
+        if (!ReadReply(*c)) std::abort();
+    }
     std::vector<double> all;
     double seconds = 0;
     for (auto _ : state) {
