@@ -49,13 +49,21 @@ std::string Duration(uint32_t from, uint32_t to) {
 
 int PoolRequestsComputing() { return g_computing.load(std::memory_order_relaxed); }
 
-std::string PoolKey(TPoolSession session, const StringList& params) {
-    const std::string alias = ParamValue(params, "Alias");
-    const std::string database = ParamValue(params, "Database");
-    std::string key = std::to_string(reinterpret_cast<uintptr_t>(session)) + alias;
+std::string PoolKey(TPoolSession session, std::string_view alias, std::string_view database,
+                    std::string_view userName) {
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(session));
+    key += alias;
     if (database != alias) key += database;
-    return key + ParamValue(params, "UserName");
+    key += userName;
+    return key;
 }
+
+std::string PoolKey(TPoolSession session, const StringList& params) {
+    return PoolKey(session, ParamValue(params, "Alias"), ParamValue(params, "Database"),
+                   ParamValue(params, "UserName"));
+}
+
+std::string TPoolHost::PoolKeyOf(TPoolSession session) { return PoolKey(session, ConnParams(session)); }
 
 std::string MaskPasswords(std::string_view params) {
     static constexpr std::string_view kName = "password=";
@@ -160,8 +168,12 @@ std::unique_ptr<TConnRequest> TConnPool::NewRequest(TPoolSession session, bool c
     auto request = std::make_unique<TConnRequest>();
     request->Session = session;
     request->ConnectOnly = connectOnly;
-    request->ConnParams = host_.ConnParams(session);
-    request->Key = PoolKey(session, request->ConnParams);
+    if (connectOnly) {
+        request->ConnParams = host_.ConnParams(session);
+        request->Key = PoolKey(session, request->ConnParams);
+    } else {
+        request->Key = host_.PoolKeyOf(session);
+    }
     return request;
 }
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/text/param_list.h"
 #include "server/runtime/dm_worker.h"
@@ -43,7 +44,7 @@ struct TConnRequest {
     bool ConnectOnly = false;
     TPoolSession Session = nullptr;
     std::string Key;
-    StringList ConnParams;
+    StringList ConnParams;  // of connect-only requests
     std::string Command;
     std::string Params;
     std::shared_ptr<const std::string> Data;
@@ -73,6 +74,9 @@ public:
     // The connection parameters of a session's requests (Alias, Database,
     // UserName, Password, ...).
     virtual StringList ConnParams(TPoolSession session) = 0;
+    // PoolKey of the session's connection parameters; a host may answer it
+    // without building them (it is asked for every request).
+    virtual std::string PoolKeyOf(TPoolSession session);
     virtual int64_t NextRequestNumber(TPoolSession session) = 0;
     virtual int64_t LastDeliveredNumber(TPoolSession session) = 0;
     virtual void AdvanceDelivered(TPoolSession session) = 0;
@@ -85,6 +89,8 @@ public:
 
 // "session" + Alias + Database (left out when equal to Alias) + UserName.
 std::string PoolKey(TPoolSession session, const StringList& params);
+std::string PoolKey(TPoolSession session, std::string_view alias, std::string_view database,
+                    std::string_view userName);
 // The request's line for a journal: sequence;in-out sizes;durations;command
 // and parameters, with password values masked.
 std::string GetRequestLogText(const TConnRequest& request);

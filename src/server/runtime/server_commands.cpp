@@ -156,6 +156,11 @@ StringList TServerCommands::ConnParams(TPoolSession s) {
     return params;
 }
 
+std::string TServerCommands::PoolKeyOf(TPoolSession s) {
+    const TConnLoginRec& rec = SessionOf(s).LoginRec;
+    return PoolKey(s, rec.Alias, rec.Database, rec.UserName);
+}
+
 int64_t TServerCommands::NextRequestNumber(TPoolSession s) { return SessionOf(s).NextRequestNumber(); }
 int64_t TServerCommands::LastDeliveredNumber(TPoolSession s) { return SessionOf(s).LastDeliveredNumber(); }
 void TServerCommands::AdvanceDelivered(TPoolSession s) { SessionOf(s).AdvanceDelivered(); }

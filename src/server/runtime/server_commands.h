@@ -43,6 +43,7 @@ public:
 
     // TPoolHost
     StringList ConnParams(TPoolSession session) override;
+    std::string PoolKeyOf(TPoolSession session) override;
     int64_t NextRequestNumber(TPoolSession session) override;
     int64_t LastDeliveredNumber(TPoolSession session) override;
     void AdvanceDelivered(TPoolSession session) override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "server/runtime/conn_pool.h"
+
 namespace kx {
 namespace {
 
@@ -34,6 +36,30 @@ TEST(PoolBalance, IdleKeysGiveUpConnections) {
         int count, removals;
     } cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 1}, {6, 2}, {10, 4}};
     for (const Case& c : cases) EXPECT_EQ(PoolIdleRemovals(c.count), c.removals) << c.count;
+}
+
+// Connect requests are keyed from the full connection parameters, every
+// other request from the login alone: both must give the same key.
+TEST(PoolKey, TheLoginAloneGivesTheKeyOfTheConnectionParameters) {
+    int a = 0;
+    int b = 0;
+    struct Case {
+        TPoolSession session;
+        const char *alias, *database, *user, *key;
+    } cases[] = {
+        {&a, "demo", "demo", "SYSDBA", "demoSYSDBA"},
+        {&a, "demo", "/data/demo.fdb", "BOB", "demo/data/demo.fdbBOB"},
+        {&b, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        const StringList params = {"ClientUFD=0",          std::string("Alias=") + c.alias,
+                                   std::string("Database=") + c.database, std::string("UserName=") + c.user,
+                                   "Password=secret"};
+        const std::string expected = std::to_string(reinterpret_cast<uintptr_t>(c.session)) + c.key;
+        EXPECT_EQ(PoolKey(c.session, params), expected);
+        EXPECT_EQ(PoolKey(c.session, c.alias, c.database, c.user), expected);
+    }
+    EXPECT_NE(PoolKey(&a, "demo", "demo", "SYSDBA"), PoolKey(&b, "demo", "demo", "SYSDBA"));
 }
 
 }  // namespace

@@ -388,18 +388,21 @@ const char* Connection::UserList() {
     return block;
 }
 
-void Connection::ExecuteImmediate(const std::string& sql) {
-    isc_tr_handle tr = 0;
-    StartOn(&db_, &tr, ReadWriteTpb());
-    Status st;
-    isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
-    if (st.Failed()) {
+void Connection::ExecuteImmediate(const std::string& sql) { ExecuteImmediate(sql, 0); }
+
+void Connection::ExecuteImmediate(const std::string& sql, int retriesOnUserManagerShutdown) {
+    for (;;) {
+        isc_tr_handle tr = 0;
+        StartOn(&db_, &tr, ReadWriteTpb());
+        Status st;
+        isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
+        if (!st.Failed()) isc_commit_transaction(st.get(), &tr);
+        if (!st.Failed()) return;
         Status ignore;
-        isc_rollback_transaction(ignore.get(), &tr);
+        if (tr) isc_rollback_transaction(ignore.get(), &tr);
+        if (retriesOnUserManagerShutdown-- > 0 && !st.ConnectionLost() && st.Holds(isc_att_shutdown)) continue;
         st.Check();
     }
-    isc_commit_transaction(st.get(), &tr);
-    st.Check();
 }
 
 void Connection::ManageUser(int32_t action, const std::string& params) {
@@ -423,7 +426,12 @@ void Connection::ManageUser(int32_t action, const std::string& params) {
     } else {
         throw FbError("Unknown user action " + std::to_string(action));
     }
-    ExecuteImmediate(sql);
+    // The engine's user manager works on the security database through an
+    // attachment of its own, which the engine now and then shuts down under
+    // the statement when several processes manage accounts at once
+    // ("connection shutdown" behind the statement's own error). The
+    // statement then changed nothing and runs again.
+    ExecuteImmediate(sql, 3);
 }
 
 }  // namespace kx::fb

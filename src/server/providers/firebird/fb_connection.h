@@ -91,6 +91,9 @@ public:
 
 private:
     void ExecuteImmediate(const std::string& sql);
+    // Runs again, up to the given count, when the engine's user manager had
+    // its security database attachment shut down under the statement.
+    void ExecuteImmediate(const std::string& sql, int retriesOnUserManagerShutdown);
     void CloseAllCursors();
     // The cursors of a transaction that ended: each keeps its current row.
     void EndCursors();

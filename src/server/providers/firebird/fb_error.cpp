@@ -15,6 +15,14 @@ std::string Status::Text() const {
     return text;
 }
 
+bool Status::Holds(ISC_STATUS code) const {
+    for (size_t i = 0; i + 1 < ISC_STATUS_LENGTH && v[i] != isc_arg_end;) {
+        if (v[i] == isc_arg_gds && v[i + 1] == code) return true;
+        i += v[i] == isc_arg_cstring ? 3 : 2;  // a counted string has a length and a pointer
+    }
+    return false;
+}
+
 bool Status::ConnectionLost() const {
     if (!Failed()) return false;
     switch (v[1]) {

@@ -27,6 +27,8 @@ struct Status {
     std::string Text() const;
     // The error says the connection to the database is gone.
     bool ConnectionLost() const;
+    // The vector holds this error code anywhere, not only first.
+    bool Holds(ISC_STATUS code) const;
     // Raises FbError when the vector holds an error; context goes first.
     void Check(const char* context = nullptr) const;
 };
