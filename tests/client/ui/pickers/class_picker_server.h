@@ -8,6 +8,8 @@
 #include "client/core/connections_manager.h"
 #include "client/core/open_databases.h"
 #include "common/files/password_form.h"
+#include "common/files/folders.h"
+#include "support/folder_roots.h"
 #include "support/protocol_exchange.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_defs_session.h"
@@ -19,8 +21,12 @@ inline const char* const kPickPassword = "pick-pw";
 class ClassPickerServer : public SchemaDefsSession {
 protected:
     ClassPickerServer() : manager(&ui) {}
+    TestFolderRoots roots;
     void PrepareDatabase() override { ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA"); }
     void SetUp() override {
+        // The pickers keep their last place in the user's desktops folder:
+        // each test a folder of its own, never one that other tests share.
+        InitClientFolders();
         SchemaDefsSession::SetUp();
         if (HasFatalFailure()) return;
         SetOpenDatabases(&list);
