@@ -122,10 +122,10 @@ TEST_P(CatalogCachesServer, TheFilesWrittenAtLogoutAreReadAtTheNextLogin) {
     TConnectionsManager manager(&ui);
     manager.CheckDBList = false;
     test::TempDir cache, desktops;
+    TConnectionRec rec;  // outlives the sessions of the list, which detach from it
     TKartexOpenDatabaseList list;
     list.CacheFolder = cache.str() + "/";
     list.DesktopFolder = desktops.str() + "/";
-    TConnectionRec rec;
     manager.InitRecord(rec);
     rec.Server = "127.0.0.1";
     rec.Port = std::to_string(server.Port());

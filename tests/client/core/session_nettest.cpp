@@ -142,9 +142,9 @@ TEST_F(SessionTest, NotificationsTheSessionDidNotAskForAreTakenIn) {
 
 TEST(SessionListTest, OneSessionPerConnectionAndSolutionsFile) {
     test::TempDir dir;
+    TConnectionRec a, b;  // outlive the sessions of the list, which detach from them
     TKartexOpenDatabaseList list;
     list.LoadSolutions(dir.str());
-    TConnectionRec a, b;
     a.Server = "srv";
     a.Port = "4050";
     a.Alias = "A";
