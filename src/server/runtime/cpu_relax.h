@@ -1,6 +1,6 @@
 #pragma once
-// A pause inside a spin loop: lets the sibling hardware thread run and
-// saves power while a thread polls a flag.
+// Spin loops: a pause inside one, which lets the sibling hardware thread
+// run and saves power while a thread polls a flag, and how many may spin.
 #include <thread>
 
 namespace kx {
@@ -14,5 +14,10 @@ inline void CpuRelax() {
     std::this_thread::yield();
 #endif
 }
+
+// Threads that may spin at once: a quarter of the cores, none on a machine of
+// fewer than four, where a spinning thread takes the core that the work it
+// waits for needs.
+inline int SpinningThreadsAllowed() { return static_cast<int>(std::thread::hardware_concurrency() / 4); }
 
 }  // namespace kx

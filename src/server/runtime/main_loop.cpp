@@ -1,7 +1,6 @@
 #include "server/runtime/main_loop.h"
 
 #include <chrono>
-#include <thread>
 
 #include "server/runtime/conn_pool.h"
 #include "server/runtime/cpu_relax.h"
@@ -28,8 +27,8 @@ bool PollForWorkers(asio::io_context& io) {
 }  // namespace
 
 void RunMainLoop(asio::io_context& io) {
-    // Polling pays only where the workers have cores of their own.
-    const bool poll = std::thread::hardware_concurrency() >= 4;
+    // The main thread polls only where workers may spin too.
+    const bool poll = SpinningThreadsAllowed() > 0;
     for (;;) {
         if (poll && PoolRequestsComputing() > 0 && PollForWorkers(io)) continue;
         if (io.stopped() || io.run_one() == 0) return;

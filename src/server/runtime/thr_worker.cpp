@@ -1,7 +1,6 @@
 #include "server/runtime/thr_worker.h"
 
 #include <chrono>
-#include <thread>
 
 #include "common/logging/class_name.h"
 #include "server/runtime/cpu_relax.h"
@@ -104,10 +103,8 @@ namespace {
 // Workers spinning at this moment; a few at most, the rest sleep at once.
 std::atomic<int> g_spinning{0};
 
-// None on a machine of fewer than four cores: there a spinning thread takes
-// the core the work it waits for needs.
 int MaxSpinning() {
-    static const int max = static_cast<int>(std::thread::hardware_concurrency() / 4);
+    static const int max = SpinningThreadsAllowed();
     return max;
 }
 
