@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/prop_value_cache.h"
-#include "client/core/reg_lists.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
 
 namespace {
 

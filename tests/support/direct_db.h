@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx::test {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/filtered_tree_cmm.h"
-#include "client/core/record_readers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/filtered_tree_cmm.h"
+#include "client/core/records/record_readers.h"
 #include "common/xml/xml_document.h"
 
 namespace {

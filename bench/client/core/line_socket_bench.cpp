@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "client/core/line_socket.h"
+#include "client/core/net/line_socket.h"
 
 namespace {
 

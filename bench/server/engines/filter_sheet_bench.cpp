@@ -8,8 +8,8 @@
 
 #include "server/platform/counting_stream.h"
 #include "server/engines/filter_engine4.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"

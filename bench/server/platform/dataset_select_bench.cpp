@@ -11,8 +11,8 @@
 #include "items_table.h"
 #include "server/db/ib_database.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/sql_text_table.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fbclient/fb_direct.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 
 #include "counting_stream.h"
 #include "items_table.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"

@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "client/core/open_databases.h"
-#include "client/core/plugin_cache.h"
-#include "client/core/script_cache.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/script_cache.h"
 #include "client/ui/browser/browser_component_class.h"
 #include "client/ui/client_component_classes.h"
 #include "client/ui/main/main_form.h"

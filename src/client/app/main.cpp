@@ -12,7 +12,7 @@
 
 #include "client_services.h"
 #include "command_channel.h"
-#include "client/core/plugin_cache.h"
+#include "client/core/plugins/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"

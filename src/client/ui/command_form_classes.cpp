@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "client/core/oms_request.h"
+#include "client/core/net/oms_request.h"
 
 namespace kx {
 

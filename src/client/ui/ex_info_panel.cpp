@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "client/core/ex_info_list.h"
+#include "client/core/session/ex_info_list.h"
 #include "client/ui/action_panel.h"
 
 namespace kx {

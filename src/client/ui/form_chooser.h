@@ -4,7 +4,7 @@
 // requester's chooser by InstallObjectFormChooser.
 #include <QDialog>
 
-#include "client/core/object_form_select.h"
+#include "client/core/forms/object_form_select.h"
 
 class QLabel;
 class QPushButton;

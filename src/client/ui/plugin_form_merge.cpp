@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "client/core/plugin_cache.h"
-#include "client/core/plugin_host_texts.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_host_texts.h"
 #include "client/ui/qvc_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/component_merge.h"

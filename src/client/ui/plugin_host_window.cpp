@@ -1,6 +1,6 @@
 #include "client/ui/plugin_host_window.h"
 
-#include "client/core/plugin_cache.h"
+#include "client/core/plugins/plugin_cache.h"
 
 namespace kx {
 

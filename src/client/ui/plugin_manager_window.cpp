@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "client/core/plugin_cache.h"
+#include "client/core/plugins/plugin_cache.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/core/progress_manager.h"
+#include "client/core/session/progress_manager.h"
 
 namespace kx {
 

@@ -9,13 +9,13 @@
 
 #include <algorithm>
 
-#include "client/core/app_exception.h"
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/oms_request.h"
-#include "client/core/open_databases.h"
-#include "client/core/prc_response.h"
-#include "client/core/response_handler.h"
+#include "client/core/options/app_exception.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/net/oms_request.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/net/prc_response.h"
+#include "client/core/net/response_handler.h"
 #include "client/ui/help_topics.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/popup_bounds.h"

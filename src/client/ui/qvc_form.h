@@ -14,9 +14,9 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/oms_request.h"
-#include "client/core/progress_manager.h"
-#include "client/core/refresh_manager.h"
+#include "client/core/net/oms_request.h"
+#include "client/core/session/progress_manager.h"
+#include "client/core/session/refresh_manager.h"
 #include "client/ui/desktop_form.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/progress_hooks.h"

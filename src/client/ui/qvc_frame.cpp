@@ -1,9 +1,9 @@
 #include "client/ui/qvc_frame.h"
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/response_handler.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/net/response_handler.h"
 #include "client/ui/requester_link.h"
 
 namespace kx {

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
 
 namespace kx {
 

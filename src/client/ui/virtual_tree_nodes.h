@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/core/node_tree.h"
+#include "client/core/records/node_tree.h"
 #include "common/ui/virtual_tree.h"
 
 namespace kx {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "common/records/dataset_writer.h"
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 #include "server/platform/engine_hooks.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -15,8 +15,8 @@
 #include "server/engines/filter_conditions.h"
 #include "server/platform/engine_hooks.h"
 #include "server/engines/filter_operators.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -14,7 +14,7 @@
 #include "server/engines/filter_detail_query.h"
 #include "server/engines/filter_engine4.h"
 #include "server/engines/filter_engine4_run.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/server_settings.h"
 

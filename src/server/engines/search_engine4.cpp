@@ -6,7 +6,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

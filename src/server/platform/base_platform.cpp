@@ -7,7 +7,7 @@
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_blob_stream.h"
-#include "server/platform/sql_field_types.h"
+#include "server/platform/sql/sql_field_types.h"
 
 namespace kx {
 

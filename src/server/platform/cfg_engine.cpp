@@ -9,8 +9,8 @@
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
 #include "common/xml/xml_utils.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

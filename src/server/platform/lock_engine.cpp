@@ -8,7 +8,7 @@
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

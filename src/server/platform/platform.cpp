@@ -5,8 +5,8 @@
 #include "common/files/folders.h"
 #include "server/db/db_errors.h"
 #include "server/platform/lock_engine.h"
-#include "server/platform/query_engine.h"
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/query_engine.h"
+#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 

@@ -19,7 +19,7 @@
 
 #include "common/xml/xml_document.h"
 #include "server/platform/base_platform.h"
-#include "server/platform/sql_statement_text.h"
+#include "server/platform/sql/sql_statement_text.h"
 
 namespace kx {
 

@@ -11,10 +11,10 @@
 #include "common/records/rpl_key.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/sql_statement_text.h"
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/sql_statement_text.h"
+#include "server/platform/sql/sql_text_table.h"
 
 namespace kx {
 namespace {

@@ -1,6 +1,6 @@
 // TPlatform::Login: opening the database and checking that it is ours.
 #include "server/platform/platform.h"
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/templates_engine4.h"
 
 #include <cctype>
 

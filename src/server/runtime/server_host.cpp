@@ -17,12 +17,12 @@
 #include "common/protocol/service_control.h"
 #include "common/text/text_case.h"
 #include "common/files/version_info.h"
-#include "server/runtime/main_loop.h"
+#include "server/runtime/pool/main_loop.h"
 #include "server/runtime/server_settings.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/session_commands.h"
-#include "server/runtime/tcp_daemon.h"
-#include "server/runtime/version_texts.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/session_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
+#include "server/runtime/daemon/version_texts.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 #include "common/text/format_settings.h"
 #include "common/files/ini_file.h"
 #include "common/text/str_utils.h"
-#include "server/platform/report_runner.h"
+#include "server/platform/templates/report_runner.h"
 
 namespace kx {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/text/param_list.h"
 #include "common/protocol/server_ini.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 

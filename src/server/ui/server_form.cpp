@@ -18,7 +18,7 @@
 
 #include "common/ui/component_model.h"
 #include "common/ui/translate_form.h"
-#include "server/runtime/conn_pool.h"
+#include "server/runtime/pool/conn_pool.h"
 #include "server/ui/server_icon.h"
 
 namespace kx {

@@ -8,8 +8,8 @@
 
 #include "common/files/folders.h"
 #include "common/files/version_info.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 #include "server/ui/asio_pump.h"
 #include "server/ui/server_form.h"
 #include "server/ui/server_versions.h"

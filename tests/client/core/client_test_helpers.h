@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/connections_ui.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connections_ui.h"
 
 namespace kx::test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 #include "client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "support/qt/qt_wait.h"

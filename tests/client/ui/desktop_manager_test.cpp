@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <map>
 
-#include "client/core/oms_request.h"
+#include "client/core/net/oms_request.h"
 #include "client/ui/desktop_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "client/core/client_test_helpers.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
 #include "common/files/password_form.h"
 #include "common/records/object_records.h"
 #include "support/fb_test_db.h"

@@ -14,9 +14,9 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "client/core/connection_rec.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/plugin_test_folder.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/plugins/plugin_test_folder.h"
 #include "client/ui/action_panel.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/ex_info_panel.h"

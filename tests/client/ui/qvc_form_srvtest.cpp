@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "client/core/client_test_helpers.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/qvc_frame.h"
 #include "common/files/password_form.h"

@@ -12,11 +12,11 @@
 #include <QStatusBar>
 #include <QScreen>
 
-#include "client/core/app_exception.h"
-#include "client/core/connection_rec.h"
-#include "client/core/connections_manager.h"
+#include "client/core/options/app_exception.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/connections/connections_manager.h"
 #include "client/core/client_test_helpers.h"
-#include "client/core/oms_request.h"
+#include "client/core/net/oms_request.h"
 #include "client/ui/command_form_classes.h"
 #include "client/ui/help_topics.h"
 #include "client/ui/main_form_host.h"

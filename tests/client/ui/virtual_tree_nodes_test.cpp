@@ -3,8 +3,8 @@
 // same as over the in-memory tree.
 #include <gtest/gtest.h>
 
-#include "client/core/filtered_tree_cmm.h"
-#include "client/core/sax_object_children.h"
+#include "client/core/session/filtered_tree_cmm.h"
+#include "client/core/session/sax_object_children.h"
 #include "client/ui/virtual_tree_nodes.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/xml/xml_document.h"
-#include "linked_objects_fixture.h"
+#include "server/platform/objects/linked_objects_fixture.h"
 #include "server/platform/platform.h"
 
 namespace kx::test {

@@ -14,7 +14,7 @@
 #include "common/files/registry_store.h"
 #include "common/files/version_info.h"
 #include "common/text/code_pages.h"
-#include "server/runtime/version_texts.h"
+#include "server/runtime/daemon/version_texts.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
 #include "support/server_db_entry.h"

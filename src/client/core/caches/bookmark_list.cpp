@@ -1,8 +1,8 @@
-#include "client/core/bookmark_list.h"
+#include "client/core/caches/bookmark_list.h"
 
 #include <algorithm>
 
-#include "client/core/catalog_file_names.h"
+#include "client/core/records/catalog_file_names.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_utils.h"

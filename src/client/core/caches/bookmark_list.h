@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 
 namespace kx {
 

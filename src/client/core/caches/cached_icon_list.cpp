@@ -1,7 +1,7 @@
-#include "client/core/cached_icon_list.h"
+#include "client/core/caches/cached_icon_list.h"
 
-#include "client/core/connection_rec.h"
-#include "client/core/icon_library_file.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/caches/icon_library_file.h"
 #include "common/files/atomic_file.h"
 #include "common/text/code_pages.h"
 

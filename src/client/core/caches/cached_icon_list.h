@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/cached_icons.h"
-#include "client/core/client_records.h"
-#include "client/core/picture_list.h"
+#include "client/core/caches/cached_icons.h"
+#include "client/core/records/client_records.h"
+#include "client/core/caches/picture_list.h"
 
 namespace kx {
 

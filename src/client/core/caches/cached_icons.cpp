@@ -1,4 +1,4 @@
-#include "client/core/cached_icons.h"
+#include "client/core/caches/cached_icons.h"
 
 #include <QBuffer>
 #include <QByteArray>

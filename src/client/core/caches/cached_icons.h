@@ -10,8 +10,8 @@
 
 #include <QImage>
 
-#include "client/core/cached_objects.h"
-#include "client/core/picture_list.h"
+#include "client/core/caches/cached_objects.h"
+#include "client/core/caches/picture_list.h"
 
 namespace kx {
 

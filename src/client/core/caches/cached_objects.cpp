@@ -1,4 +1,4 @@
-#include "client/core/cached_objects.h"
+#include "client/core/caches/cached_objects.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/core/icon_library_file.h"
+#include "client/core/caches/icon_library_file.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "client/core/outlook_setting.h"
+#include "client/core/caches/outlook_setting.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/core/picture_list.h"
+#include "client/core/caches/picture_list.h"
 
 #include "common/text/base64.h"
 

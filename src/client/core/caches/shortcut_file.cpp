@@ -1,6 +1,6 @@
 // The shortcut file: SHORTCUTS > GROUP > SHORTCUT > PARAM, EXTRA,
 // ICON_SMALL, ICON_LARGE. Reading merges into the tree by caption.
-#include "client/core/shortcut_list.h"
+#include "client/core/caches/shortcut_list.h"
 #include "common/files/atomic_file.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_cdata.h"

@@ -1,4 +1,4 @@
-#include "client/core/shortcut_list.h"
+#include "client/core/caches/shortcut_list.h"
 
 #include <algorithm>
 

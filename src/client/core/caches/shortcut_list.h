@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/oms_request.h"
-#include "client/core/picture_list.h"
+#include "client/core/net/oms_request.h"
+#include "client/core/caches/picture_list.h"
 #include "common/logging/errors.h"
 #include "common/logging/notifier.h"
 

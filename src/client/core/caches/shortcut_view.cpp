@@ -2,7 +2,7 @@
 // the visibility texts the main window keeps in the desktop file.
 #include <algorithm>
 
-#include "client/core/shortcut_list.h"
+#include "client/core/caches/shortcut_list.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"

@@ -1,8 +1,8 @@
-#include "client/core/solution_list.h"
+#include "client/core/caches/solution_list.h"
 
 #include <algorithm>
 
-#include "client/core/cached_icons.h"
+#include "client/core/caches/cached_icons.h"
 #include "common/text/whole_number.h"
 #include "common/xml/xml_document.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/solutions_file.h"
+#include "client/core/caches/solutions_file.h"
 #include "common/logging/notifier.h"
 #include "common/text/param_list.h"
 

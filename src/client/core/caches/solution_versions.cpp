@@ -1,10 +1,10 @@
-#include "client/core/solution_versions.h"
+#include "client/core/caches/solution_versions.h"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
 
-#include "client/core/solution_list.h"
+#include "client/core/caches/solution_list.h"
 #include "common/language/language_manager.h"
 #include "common/text/format_text.h"
 

@@ -1,4 +1,4 @@
-#include "client/core/solutions_file.h"
+#include "client/core/caches/solutions_file.h"
 
 #include "common/files/atomic_file.h"
 #include "common/records/dataset_writer.h"

@@ -1,10 +1,10 @@
-#include "client/core/user_record_lists.h"
+#include "client/core/caches/user_record_lists.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
 
-#include "client/core/record_readers.h"
+#include "client/core/records/record_readers.h"
 #include "common/files/atomic_file.h"
 #include "common/files/ini_file.h"
 #include "common/text/text_case.h"

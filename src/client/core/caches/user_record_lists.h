@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 
 namespace kx {
 

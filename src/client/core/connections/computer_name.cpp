@@ -1,4 +1,4 @@
-#include "client/core/computer_name.h"
+#include "client/core/connections/computer_name.h"
 
 #include <unistd.h>
 

@@ -1,10 +1,10 @@
-#include "client/core/connection_data.h"
+#include "client/core/connections/connection_data.h"
 
 #include <QPointer>
 #include <algorithm>
 #include <charconv>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/text_case.h"
 

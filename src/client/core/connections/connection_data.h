@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/line_socket.h"
-#include "client/core/prc_response.h"
-#include "client/core/response_handler.h"
+#include "client/core/net/line_socket.h"
+#include "client/core/net/prc_response.h"
+#include "client/core/net/response_handler.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/core/connection_defs.h"
+#include "client/core/connections/connection_defs.h"
 
 #include <array>
 #include <charconv>

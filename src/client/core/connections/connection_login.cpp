@@ -2,8 +2,8 @@
 // and the socket events around them.
 #include <QPointer>
 
-#include "client/core/connections_manager.h"
-#include "client/core/login_params.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/connections/login_params.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/text/tick_counter.h"

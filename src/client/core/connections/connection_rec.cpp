@@ -1,6 +1,6 @@
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 
-#include "client/core/connection_data.h"
+#include "client/core/connections/connection_data.h"
 #include "common/text/text_case.h"
 
 namespace kx {

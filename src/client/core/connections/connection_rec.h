@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/connection_defs.h"
-#include "client/core/short_text.h"
+#include "client/core/connections/connection_defs.h"
+#include "client/core/connections/short_text.h"
 
 namespace kx {
 

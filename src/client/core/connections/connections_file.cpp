@@ -1,9 +1,9 @@
-#include "client/core/connections_file.h"
+#include "client/core/connections/connections_file.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "client/core/connection_defs.h"
+#include "client/core/connections/connection_defs.h"
 #include "common/files/atomic_file.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/logging/errors.h"
 #include "common/xml/xml_document.h"
 

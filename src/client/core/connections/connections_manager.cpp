@@ -1,4 +1,4 @@
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 
 #include <QPointer>
 #include <QSysInfo>

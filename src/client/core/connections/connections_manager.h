@@ -21,9 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/connections_ui.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/connections/connections_ui.h"
 #include "common/logging/errors.h"
 
 namespace kx {

@@ -1,7 +1,7 @@
-#include "client/core/connections_ui.h"
+#include "client/core/connections/connections_ui.h"
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/core/short_text.h"
+#include "client/core/connections/short_text.h"
 
 namespace kx {
 

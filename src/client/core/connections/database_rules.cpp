@@ -1,4 +1,4 @@
-#include "client/core/database_rules.h"
+#include "client/core/connections/database_rules.h"
 
 #include "common/files/password_form.h"
 #include "common/text/str_utils.h"

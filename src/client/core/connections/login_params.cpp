@@ -1,9 +1,9 @@
-#include "client/core/login_params.h"
+#include "client/core/connections/login_params.h"
 
 #include <utility>
 
-#include "client/core/connection_defs.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_defs.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"

@@ -7,7 +7,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 #include "common/streams/hk_streams.h"
 #include "common/protocol/line_protocol.h"
 #include "common/language/language_manager.h"

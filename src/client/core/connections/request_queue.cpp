@@ -4,10 +4,10 @@
 // the server's next line on it has been read.
 #include <string_view>
 
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 
 #include <algorithm>
-#include "client/core/login_params.h"
+#include "client/core/connections/login_params.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/text_case.h"
 #include "common/text/tick_counter.h"

@@ -1,12 +1,12 @@
-#include "client/core/tmp_connection_request.h"
+#include "client/core/connections/tmp_connection_request.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <algorithm>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/text/text_case.h"
 
 namespace kx {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/prc_response.h"
+#include "client/core/net/prc_response.h"
 
 namespace kx {
 

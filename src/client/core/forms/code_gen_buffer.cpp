@@ -1,4 +1,4 @@
-#include "client/core/code_gen_buffer.h"
+#include "client/core/forms/code_gen_buffer.h"
 
 #include <algorithm>
 #include <functional>

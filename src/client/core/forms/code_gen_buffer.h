@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/code_gen_entries.h"
+#include "client/core/forms/code_gen_entries.h"
 #include "common/templates/form_template.h"
 
 namespace kx {

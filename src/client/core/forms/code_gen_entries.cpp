@@ -1,4 +1,4 @@
-#include "client/core/code_gen_entries.h"
+#include "client/core/forms/code_gen_entries.h"
 
 #include <algorithm>
 #include <array>

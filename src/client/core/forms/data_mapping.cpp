@@ -1,10 +1,10 @@
-#include "client/core/data_mapping.h"
+#include "client/core/forms/data_mapping.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include "client/core/data_mapping_rules.h"
-#include "client/core/typed_values.h"
+#include "client/core/forms/data_mapping_rules.h"
+#include "client/core/records/typed_values.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"

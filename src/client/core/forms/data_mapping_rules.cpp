@@ -1,5 +1,5 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include "client/core/data_mapping_rules.h"
+#include "client/core/forms/data_mapping_rules.h"
 
 #include <pcre2.h>
 

@@ -1,4 +1,4 @@
-#include "client/core/object_form_select.h"
+#include "client/core/forms/object_form_select.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "client/core/user_object_forms.h"
+#include "client/core/forms/user_object_forms.h"
 #include "common/records/rpl_key.h"
 
 namespace kx {

@@ -5,7 +5,7 @@
 //   <key>.IFL3: "IFL Nordwell systems s.r.o v3.0", int32 count, then per form:
 //     byte 1, Location, LastUpdate, LangID, User, int32 SolID,
 //     int32 size + definition bytes, int32 size + parts document.
-#include "client/core/user_form_cache.h"
+#include "client/core/forms/user_form_cache.h"
 
 #include <libxml/tree.h>
 #include <zlib.h>
@@ -16,7 +16,7 @@
 #include <istream>
 #include <ostream>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/files/folders.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/cached_objects.h"
+#include "client/core/caches/cached_objects.h"
 #include "common/templates/form_template.h"
 
 namespace kx {

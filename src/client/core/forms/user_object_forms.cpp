@@ -1,4 +1,4 @@
-#include "client/core/user_object_forms.h"
+#include "client/core/forms/user_object_forms.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -6,9 +6,9 @@
 #include <charconv>
 #include <optional>
 
-#include "client/core/client_records.h"
-#include "client/core/ini_saver.h"
-#include "client/core/listed_template.h"
+#include "client/core/records/client_records.h"
+#include "client/core/options/ini_saver.h"
+#include "client/core/records/listed_template.h"
 #include "common/logging/errors.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/short_text.h"
+#include "client/core/connections/short_text.h"
 #include "common/records/rpl_key.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "client/core/line_socket.h"
+#include "client/core/net/line_socket.h"
 
 #include <QHostAddress>
 #include <QHostInfo>

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/socks_negotiator.h"
+#include "client/core/net/socks_negotiator.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
-#include "client/core/oms_request.h"
+#include "client/core/net/oms_request.h"
 
-#include "client/core/system_commands.h"
+#include "client/core/net/system_commands.h"
 #include "common/text/text_case.h"
 
 namespace kx {

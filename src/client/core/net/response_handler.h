@@ -5,7 +5,7 @@
 // without a requester id reach only the first registered of them.
 #include <string>
 
-#include "client/core/prc_response.h"
+#include "client/core/net/prc_response.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/core/socks_negotiator.h"
+#include "client/core/net/socks_negotiator.h"
 
 #include <arpa/inet.h>
 

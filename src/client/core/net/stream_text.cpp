@@ -1,4 +1,4 @@
-#include "client/core/stream_text.h"
+#include "client/core/net/stream_text.h"
 
 #include <fstream>
 

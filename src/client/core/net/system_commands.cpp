@@ -1,4 +1,4 @@
-#include "client/core/system_commands.h"
+#include "client/core/net/system_commands.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "client/core/app_exception.h"
+#include "client/core/options/app_exception.h"
 
 #include "common/logging/logger.h"
 

@@ -1,4 +1,4 @@
-#include "client/core/internal_clipboard.h"
+#include "client/core/options/internal_clipboard.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/core/kartex_conf.h"
+#include "client/core/options/kartex_conf.h"
 
 #include <cmath>
 #include <stdexcept>

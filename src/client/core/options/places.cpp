@@ -1,4 +1,4 @@
-#include "client/core/places.h"
+#include "client/core/options/places.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "client/core/thr_simple_timer.h"
+#include "client/core/options/thr_simple_timer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "client/core/app_exception.h"
+#include "client/core/options/app_exception.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
-#include "client/core/plugin_cache.h"
+#include "client/core/plugins/plugin_cache.h"
 
 #include <filesystem>
 
-#include "client/core/plugin_download.h"
-#include "client/core/plugin_guard.h"
+#include "client/core/plugins/plugin_download.h"
+#include "client/core/plugins/plugin_guard.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
 #include "common/logging/logger.h"

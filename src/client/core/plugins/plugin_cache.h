@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/plugin_interface.h"
+#include "client/core/plugins/plugin_interface.h"
 #include "common/logging/errors.h"
 #include "common/text/param_list.h"
 

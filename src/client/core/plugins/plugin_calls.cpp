@@ -3,8 +3,8 @@
 // guarded; a failure is reported with the plug-in's name and the caller goes on.
 #include <QObject>
 
-#include "client/core/plugin_cache.h"
-#include "client/core/plugin_guard.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_guard.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"

@@ -1,4 +1,4 @@
-#include "client/core/plugin_download.h"
+#include "client/core/plugins/plugin_download.h"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
+#include "client/core/session/base_data_cmm.h"
 #include "common/text/param_list.h"
 
 namespace kx {

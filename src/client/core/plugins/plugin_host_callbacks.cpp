@@ -1,6 +1,6 @@
-#include "client/core/plugin_host_callbacks.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 #include "common/text/date_time.h"
 #include "common/text/time_utils.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/response_handler.h"
+#include "client/core/net/response_handler.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
-#include "client/core/plugin_host_texts.h"
+#include "client/core/plugins/plugin_host_texts.h"
 
 #include <cstdint>
 
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/plugin_host_callbacks.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 
 namespace kx {
 

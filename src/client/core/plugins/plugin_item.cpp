@@ -6,8 +6,8 @@
 #include <type_traits>
 #include <ctime>
 
-#include "client/core/plugin_cache.h"
-#include "client/core/plugin_guard.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_guard.h"
 #include "common/files/version_info.h"
 #include "common/text/format_text.h"
 #include "common/text/str_utils.h"

@@ -2,10 +2,10 @@
 // session's extended information, the download and the installation.
 #include <filesystem>
 
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
-#include "client/core/plugin_cache.h"
-#include "client/core/plugin_download.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_download.h"
 #include "common/files/atomic_file.h"
 #include "common/files/version_info.h"
 #include "common/text/text_case.h"

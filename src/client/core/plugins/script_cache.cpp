@@ -1,4 +1,4 @@
-#include "client/core/script_cache.h"
+#include "client/core/plugins/script_cache.h"
 
 #include <algorithm>
 #include <utility>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/script_cache_item.h"
+#include "client/core/plugins/script_cache_item.h"
 
 namespace kx {
 

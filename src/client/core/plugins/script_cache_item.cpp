@@ -1,4 +1,4 @@
-#include "client/core/script_cache_item.h"
+#include "client/core/plugins/script_cache_item.h"
 
 #include <array>
 #include <cerrno>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/script_cache_kinds.h"
+#include "client/core/plugins/script_cache_kinds.h"
 #include "common/logging/errors.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "client/core/script_cache_kinds.h"
+#include "client/core/plugins/script_cache_kinds.h"
 
 #include <array>
 

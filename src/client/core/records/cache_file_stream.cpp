@@ -1,4 +1,4 @@
-#include "client/core/cache_file_stream.h"
+#include "client/core/records/cache_file_stream.h"
 
 #include <bit>
 #include <cstring>

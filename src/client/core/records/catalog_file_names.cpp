@@ -1,6 +1,6 @@
-#include "client/core/catalog_file_names.h"
+#include "client/core/records/catalog_file_names.h"
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 
 namespace kx {
 

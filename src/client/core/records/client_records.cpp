@@ -1,4 +1,4 @@
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 
 #include <array>
 

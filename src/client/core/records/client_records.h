@@ -12,7 +12,7 @@
 
 #include "common/text/date_time.h"
 #include "common/logging/errors.h"
-#include "client/core/record_keys.h"
+#include "client/core/records/record_keys.h"
 #include "common/records/object_records.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "client/core/listed_template.h"
+#include "client/core/records/listed_template.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "client/core/node_arr_data.h"
+#include "client/core/records/node_arr_data.h"
 
 namespace kx {
 

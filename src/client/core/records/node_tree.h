@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/core/node_arr_data.h"
+#include "client/core/records/node_arr_data.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
-#include "client/core/prop_value_cache.h"
+#include "client/core/records/prop_value_cache.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "client/core/cache_file_stream.h"
-#include "client/core/reg_lists.h"
+#include "client/core/records/cache_file_stream.h"
+#include "client/core/records/reg_lists.h"
 
 namespace kx {
 

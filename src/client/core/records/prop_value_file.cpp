@@ -1,10 +1,10 @@
 // The property-value cache file on disk.
 #include <filesystem>
 
-#include "client/core/catalog_file_names.h"
-#include "client/core/connection_defs.h"
-#include "client/core/connection_rec.h"
-#include "client/core/prop_value_cache.h"
+#include "client/core/records/catalog_file_names.h"
+#include "client/core/connections/connection_defs.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/prop_value_cache.h"
 #include "common/files/atomic_file.h"
 
 namespace kx {

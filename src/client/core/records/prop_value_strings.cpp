@@ -1,7 +1,7 @@
 // The display texts of cached property values (apart from the cache itself,
 // which its file readers use without the value formatters).
-#include "client/core/prop_value_cache.h"
-#include "client/core/typed_values.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/typed_values.h"
 
 namespace kx {
 

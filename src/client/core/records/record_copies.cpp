@@ -1,4 +1,4 @@
-#include "client/core/record_copies.h"
+#include "client/core/records/record_copies.h"
 
 #include <memory>
 

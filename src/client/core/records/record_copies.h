@@ -2,7 +2,7 @@
 // Copies of client records from one list into another (a picked class into a
 // class's relations, a property into a class, an object into the bookmarks):
 // which fields each copy takes, and which it leaves as they were.
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 
 namespace kx {
 

@@ -1,8 +1,8 @@
-#include "client/core/record_keys.h"
+#include "client/core/records/record_keys.h"
 
 #include <charconv>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 
 namespace kx {
 

@@ -1,12 +1,12 @@
-#include "client/core/record_readers.h"
+#include "client/core/records/record_readers.h"
 
 #include <algorithm>
 #include <charconv>
 #include <functional>
 
-#include "client/core/prop_value_cache.h"
-#include "client/core/reg_lists.h"
-#include "client/core/typed_values.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
+#include "client/core/records/typed_values.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"

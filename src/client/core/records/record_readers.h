@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

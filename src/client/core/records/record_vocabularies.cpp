@@ -1,4 +1,4 @@
-#include "client/core/record_vocabularies.h"
+#include "client/core/records/record_vocabularies.h"
 
 #include <string>
 

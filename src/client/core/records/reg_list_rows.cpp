@@ -1,9 +1,9 @@
 // Code lists and the server's DATASET rows, and the cache file on disk.
 #include <filesystem>
 
-#include "client/core/catalog_file_names.h"
-#include "client/core/record_readers.h"
-#include "client/core/reg_lists.h"
+#include "client/core/records/catalog_file_names.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/records/reg_lists.h"
 #include "common/files/atomic_file.h"
 #include "common/records/dataset_fields.h"
 #include "common/text/base64.h"

@@ -1,10 +1,10 @@
-#include "client/core/reg_lists.h"
+#include "client/core/records/reg_lists.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
-#include "client/core/cache_file_stream.h"
+#include "client/core/records/cache_file_stream.h"
 #include "common/logging/kx_assert.h"
 
 namespace kx {

@@ -1,10 +1,10 @@
-#include "client/core/typed_values.h"
+#include "client/core/records/typed_values.h"
 
 #include <array>
 #include <cmath>
 
-#include "client/core/prop_value_cache.h"
-#include "client/core/reg_lists.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
 #include "common/text/date_format.h"
 #include "common/logging/errors.h"
 #include "common/language/language_manager.h"

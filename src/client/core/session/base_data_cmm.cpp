@@ -1,8 +1,8 @@
-#include "client/core/base_data_cmm.h"
+#include "client/core/session/base_data_cmm.h"
 
-#include "client/core/connection_data.h"
-#include "client/core/open_databases.h"
-#include "client/core/response_handler.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/net/response_handler.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
 #include "common/text/tick_counter.h"

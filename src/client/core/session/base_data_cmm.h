@@ -15,10 +15,10 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/connection_rec.h"
-#include "client/core/prc_response.h"
-#include "client/core/progress_manager.h"
-#include "client/core/refresh_manager.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/net/prc_response.h"
+#include "client/core/session/progress_manager.h"
+#include "client/core/session/refresh_manager.h"
 #include "common/logging/errors.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "client/core/error_subst.h"
+#include "client/core/session/error_subst.h"
 
 #include <fstream>
 

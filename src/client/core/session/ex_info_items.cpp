@@ -3,9 +3,9 @@
 // plug-in.
 #include <algorithm>
 
-#include "client/core/ex_info_list.h"
-#include "client/core/plugin_cache.h"
-#include "client/core/shortcut_list.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/caches/shortcut_list.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

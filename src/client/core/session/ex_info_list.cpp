@@ -1,9 +1,9 @@
-#include "client/core/ex_info_list.h"
+#include "client/core/session/ex_info_list.h"
 
 #include <algorithm>
 
-#include "client/core/plugin_cache.h"
-#include "client/core/shortcut_list.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/caches/shortcut_list.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/whole_number.h"

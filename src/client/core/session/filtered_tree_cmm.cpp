@@ -1,9 +1,9 @@
-#include "client/core/filtered_tree_cmm.h"
+#include "client/core/session/filtered_tree_cmm.h"
 
 #include <algorithm>
 
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

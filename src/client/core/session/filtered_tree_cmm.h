@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/client_records.h"
-#include "client/core/node_tree.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/records/client_records.h"
+#include "client/core/records/node_tree.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 // The statements of the filtered object tree.
 #include <string>
 
-#include "client/core/filtered_tree_cmm.h"
+#include "client/core/session/filtered_tree_cmm.h"
 
 namespace kx {
 namespace {

@@ -1,6 +1,6 @@
-#include "client/core/login_dialog_model.h"
+#include "client/core/session/login_dialog_model.h"
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/text/format_text.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"

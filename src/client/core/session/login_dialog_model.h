@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/record_vocabularies.h"
+#include "client/core/records/record_vocabularies.h"
 
 namespace kx {
 

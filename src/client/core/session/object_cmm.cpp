@@ -1,12 +1,12 @@
-#include "client/core/object_cmm.h"
+#include "client/core/session/object_cmm.h"
 
 #include <charconv>
 
-#include "client/core/client_records.h"
-#include "client/core/connection_rec.h"
-#include "client/core/object_form_select.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/records/client_records.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/forms/object_form_select.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
 #include "common/language/language_manager.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"

@@ -11,8 +11,8 @@
 #include <functional>
 #include <string>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/user_object_forms.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/forms/user_object_forms.h"
 
 namespace kx {
 

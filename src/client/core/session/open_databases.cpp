@@ -1,12 +1,12 @@
-#include "client/core/open_databases.h"
+#include "client/core/session/open_databases.h"
 
 #include <algorithm>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/object_cmm.h"
-#include "client/core/record_readers.h"
-#include "client/core/solutions_file.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/object_cmm.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/caches/solutions_file.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 

@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/bookmark_list.h"
-#include "client/core/cached_icon_list.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/outlook_setting.h"
-#include "client/core/picture_list.h"
-#include "client/core/prop_value_cache.h"
-#include "client/core/reg_lists.h"
-#include "client/core/session_info.h"
-#include "client/core/shortcut_list.h"
-#include "client/core/solution_list.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/caches/bookmark_list.h"
+#include "client/core/caches/cached_icon_list.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/caches/outlook_setting.h"
+#include "client/core/caches/picture_list.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
+#include "client/core/session/session_info.h"
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/caches/solution_list.h"
 #include "common/templates/template_header.h"
-#include "client/core/user_record_lists.h"
+#include "client/core/caches/user_record_lists.h"
 #include "common/logging/notifier.h"
 
 namespace kx {

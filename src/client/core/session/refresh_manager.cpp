@@ -1,10 +1,10 @@
-#include "client/core/refresh_manager.h"
+#include "client/core/session/refresh_manager.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <algorithm>
 
-#include "client/core/app_exception.h"
+#include "client/core/options/app_exception.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/core/refresh_event.h"
+#include "client/core/session/refresh_event.h"
 
 namespace kx {
 

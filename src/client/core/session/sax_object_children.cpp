@@ -1,11 +1,11 @@
-#include "client/core/sax_object_children.h"
+#include "client/core/session/sax_object_children.h"
 
 #include <libxml/xmlreader.h>
 
 #include <memory>
 
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
 #include "common/text/time_utils.h"
 
 namespace kx {

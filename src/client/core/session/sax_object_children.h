@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "client/core/client_records.h"
-#include "client/core/node_arr_data.h"
-#include "client/core/node_tree.h"
+#include "client/core/records/client_records.h"
+#include "client/core/records/node_arr_data.h"
+#include "client/core/records/node_tree.h"
 
 namespace kx {
 

@@ -1,11 +1,11 @@
-#include "client/core/search4_cmm.h"
+#include "client/core/session/search4_cmm.h"
 
 #include <filesystem>
 
-#include "client/core/connection_rec.h"
-#include "client/core/ini_saver.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/ini_saver.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
 #include "common/templates/template_header.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

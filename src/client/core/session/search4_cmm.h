@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/record_keys.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/records/record_keys.h"
 
 namespace kx {
 

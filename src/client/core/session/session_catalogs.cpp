@@ -3,11 +3,11 @@
 // headers and the Outlook setting — their requests and their answers.
 #include <array>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
-#include "client/core/session_rows.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/session/session_rows.h"
 #include "common/text/base64.h"
 #include "common/records/dataset_writer.h"
 #include "common/files/folders.h"

@@ -1,9 +1,9 @@
-#include "client/core/session_info.h"
+#include "client/core/session/session_info.h"
 
 #include <algorithm>
 
-#include "client/core/connection_rec.h"
-#include "client/core/record_readers.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_readers.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"

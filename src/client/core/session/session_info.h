@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/core/client_records.h"
-#include "client/core/picture_list.h"
+#include "client/core/records/client_records.h"
+#include "client/core/caches/picture_list.h"
 #include "common/logging/errors.h"
 #include "common/xml/xml_document.h"
 

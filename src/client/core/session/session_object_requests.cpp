@@ -3,8 +3,8 @@
 // session shows when one ends.
 #include <QMetaObject>
 
-#include "client/core/object_cmm.h"
-#include "client/core/open_databases.h"
+#include "client/core/session/object_cmm.h"
+#include "client/core/session/open_databases.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

@@ -1,9 +1,9 @@
 // Requests of the session that carry documents: relation links, security
 // copies, messages, SQL texts, database scripts and client log packages; and
 // the chosen themes as requests take them.
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/session_rows.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/session/session_rows.h"
 #include "common/files/version_info.h"
 #include "common/text/quoted_pair.h"
 

@@ -1,10 +1,10 @@
-#include "client/core/session_rows.h"
+#include "client/core/session/session_rows.h"
 
 #include <array>
 #include <deque>
 
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
 #include "common/text/base64.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"

@@ -1,10 +1,10 @@
-#include "client/core/uni_view_rows.h"
+#include "client/core/session/uni_view_rows.h"
 
 #include <array>
 
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
-#include "client/core/typed_values.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/records/typed_values.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 

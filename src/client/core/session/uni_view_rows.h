@@ -11,8 +11,8 @@
 #include <variant>
 #include <vector>
 
-#include "client/core/client_records.h"
-#include "client/core/node_tree.h"
+#include "client/core/records/client_records.h"
+#include "client/core/records/node_tree.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

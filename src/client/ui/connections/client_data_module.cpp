@@ -5,7 +5,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/connections/prop_kind_images.h"
 #include "common/files/folders.h"

@@ -11,9 +11,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "client/core/computer_name.h"
-#include "client/core/connection_data.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/computer_name.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/connections/login_dialog.h"
 #include "client/ui/connections/reg_db_list_dialog.h"
 #include "client/ui/connections/widget_helpers.h"

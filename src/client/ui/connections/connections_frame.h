@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "client/core/conn_log_backup.h"
-#include "client/core/connections_file.h"
-#include "client/core/connections_manager.h"
-#include "client/core/error_subst.h"
+#include "client/core/connections/conn_log_backup.h"
+#include "client/core/connections/connections_file.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/error_subst.h"
 #include "client/ui/connections/file_dialog.h"
 
 class QAction;

@@ -9,9 +9,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include "client/core/computer_name.h"
-#include "client/core/connection_data.h"
-#include "client/core/database_rules.h"
+#include "client/core/connections/computer_name.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/database_rules.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/connections/database_dialog.h"
 #include "client/ui/connections/input_line_dialog.h"

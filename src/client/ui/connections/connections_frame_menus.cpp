@@ -5,8 +5,8 @@
 #include <QMenu>
 #include <QTreeWidget>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_defs.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_defs.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/text/tick_counter.h"

@@ -22,7 +22,7 @@
 #include <cmath>
 #include <vector>
 
-#include "client/core/connection_data.h"
+#include "client/core/connections/connection_data.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/widget_helpers.h"

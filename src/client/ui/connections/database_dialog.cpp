@@ -14,11 +14,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "client/core/connection_defs.h"
-#include "client/core/connection_rec.h"
-#include "client/core/database_rules.h"
-#include "client/core/login_dialog_model.h"
-#include "client/core/record_vocabularies.h"
+#include "client/core/connections/connection_defs.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/connections/database_rules.h"
+#include "client/core/session/login_dialog_model.h"
+#include "client/core/records/record_vocabularies.h"
 #include "common/files/password_form.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "client/ui/main_form_host.h"

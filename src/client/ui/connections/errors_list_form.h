@@ -4,7 +4,7 @@
 // command and answer of the focused row below the list.
 #include <QWidget>
 
-#include "client/core/errors_list_rows.h"
+#include "client/core/session/errors_list_rows.h"
 
 class QAction;
 class QPlainTextEdit;

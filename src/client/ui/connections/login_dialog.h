@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <string>
 
-#include "client/core/connections_ui.h"
+#include "client/core/connections/connections_ui.h"
 
 class QCheckBox;
 class QComboBox;

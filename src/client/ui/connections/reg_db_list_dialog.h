@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connections_file.h"
+#include "client/core/connections/connections_file.h"
 
 class QCheckBox;
 class QLabel;

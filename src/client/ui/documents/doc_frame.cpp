@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/prc_response.h"
-#include "client/core/record_readers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/net/prc_response.h"
+#include "client/core/records/record_readers.h"
 #include "client/ui/documents/doc_cache_files.h"
 #include "client/ui/documents/doc_frame_classes.h"
 #include "client/ui/documents/doc_frame_name.h"

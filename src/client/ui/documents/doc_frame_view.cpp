@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "client/ui/documents/doc_kind_frame.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
 #include "common/language/language_manager.h"

@@ -5,12 +5,12 @@
 #include <QAction>
 #include <QMenu>
 
-#include "client/core/client_records.h"
-#include "client/core/connection_data.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
-#include "client/core/tmp_connection_request.h"
-#include "client/core/user_record_lists.h"
+#include "client/core/records/client_records.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/connections/tmp_connection_request.h"
+#include "client/core/caches/user_record_lists.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"

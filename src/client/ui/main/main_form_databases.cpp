@@ -3,12 +3,12 @@
 // the windows that lose their connection, and the server's messages.
 #include <QApplication>
 
-#include "client/core/connection_data.h"
-#include "client/core/kartex_conf.h"
-#include "client/core/open_databases.h"
-#include "client/core/solution_versions.h"
-#include "client/core/tmp_connection_request.h"
-#include "client/core/user_record_lists.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/caches/solution_versions.h"
+#include "client/core/connections/tmp_connection_request.h"
+#include "client/core/caches/user_record_lists.h"
 #include "common/files/version_info.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"

@@ -8,10 +8,10 @@
 
 #include <regex>
 
-#include "client/core/connection_data.h"
-#include "client/core/kartex_conf.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_keys.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_keys.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"

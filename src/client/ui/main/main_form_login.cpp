@@ -4,9 +4,9 @@
 #include <QApplication>
 #include <QMenu>
 
-#include "client/core/connection_data.h"
-#include "client/core/kartex_conf.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "client/core/kartex_conf.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/conns_window.h"
 #include <QComboBox>
 #include <QMenu>

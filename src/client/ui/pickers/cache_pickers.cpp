@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "client/core/open_databases.h"
-#include "client/core/record_keys.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_keys.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "common/text/text_case.h"
 #include "common/ui/shell_dialogs.h"

@@ -4,7 +4,7 @@
 // A click or Enter takes the current row and closes; Escape closes empty.
 #include <QDialog>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/pickers/picker_placement.h"
 
 class QListWidget;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
-#include "client/core/ini_saver.h"
+#include "client/core/options/ini_saver.h"
 #include "common/templates/template_header.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

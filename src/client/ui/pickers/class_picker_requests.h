@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 
 namespace kx {
 

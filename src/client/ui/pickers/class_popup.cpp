@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "client/core/connection_rec.h"
-#include "client/core/places.h"
-#include "client/core/open_databases.h"
-#include "client/core/user_record_lists.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/places.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/caches/user_record_lists.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "client/ui/pickers/picker_placement.h"
 #include "client/ui/pickers/picker_layout.h"

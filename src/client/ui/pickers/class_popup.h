@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "client/ui/pickers/places_bar.h"
 #include "client/ui/qvc_form.h"

@@ -7,16 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_keys.h"
-#include "client/core/record_readers.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/records/record_readers.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/text/param_list.h"
-#include "client/core/user_record_lists.h"
+#include "client/core/caches/user_record_lists.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "client/ui/pickers/class_picker_requests.h"

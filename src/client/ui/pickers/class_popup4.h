@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/client_records.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/qvc_form.h"
 #include "common/ui/virtual_tree.h"
 

@@ -11,7 +11,7 @@
 
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/picker_layout.h"
-#include "client/core/places.h"
+#include "client/core/options/places.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

@@ -4,12 +4,12 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "client/ui/pickers/class_popup.h"
-#include "client/core/places.h"
+#include "client/core/options/places.h"
 
 namespace kx {
 

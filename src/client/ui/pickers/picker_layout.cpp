@@ -5,7 +5,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-#include "client/core/kartex_conf.h"
+#include "client/core/options/kartex_conf.h"
 
 namespace kx {
 

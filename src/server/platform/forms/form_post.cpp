@@ -1,4 +1,4 @@
-#include "server/platform/form_post.h"
+#include "server/platform/forms/form_post.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,12 +8,12 @@
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_rights.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_object_form_rights.h"
-#include "server/platform/record_rights.h"
+#include "server/platform/forms/object_form_rights.h"
+#include "server/platform/objects/record_rights.h"
 
 namespace kx {
 

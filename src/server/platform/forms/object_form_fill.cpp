@@ -16,11 +16,11 @@
 #include "common/templates/form_template.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_object_form_lists.h"
-#include "server/platform/platform_object_form_rights.h"
-#include "server/platform/platform_object_form_sql.h"
+#include "server/platform/forms/object_form_lists.h"
+#include "server/platform/forms/object_form_rights.h"
+#include "server/platform/forms/object_form_sql.h"
 
 namespace kx {
 

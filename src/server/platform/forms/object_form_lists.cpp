@@ -1,13 +1,13 @@
 // Offered values of a filled object form's property entries.
-#include "server/platform/platform_object_form_lists.h"
+#include "server/platform/forms/object_form_lists.h"
 
 #include <algorithm>
 #include <string>
 
 #include "common/templates/form_template.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_object_form_sql.h"
+#include "server/platform/forms/object_form_sql.h"
 
 namespace kx {
 namespace {

@@ -1,8 +1,8 @@
-#include "server/platform/platform_object_form_rights.h"
+#include "server/platform/forms/object_form_rights.h"
 
 #include <string>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,5 +1,5 @@
 // Statements of a filled object form and the entries that show their values.
-#include "server/platform/platform_object_form_sql.h"
+#include "server/platform/forms/object_form_sql.h"
 
 #include <exception>
 #include <stdexcept>
@@ -9,7 +9,7 @@
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -7,8 +7,8 @@
 #include "common/text/param_list.h"
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
-#include "server/platform/form_post.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/forms/form_post.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -19,10 +19,10 @@
 #include "common/records/dataset_writer.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_rights.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -15,10 +15,10 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_rights.h"
+#include "server/platform/objects/record_rights.h"
 
 namespace kx {
 

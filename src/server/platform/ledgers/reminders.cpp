@@ -13,8 +13,8 @@
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -17,10 +17,10 @@
 #include "common/records/dataset_writer.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_rights.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_rights.h"
+#include "server/platform/objects/record_rights.h"
 
 namespace kx {
 

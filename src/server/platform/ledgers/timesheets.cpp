@@ -1,4 +1,4 @@
-#include "server/platform/platform_timesheets.h"
+#include "server/platform/ledgers/timesheets.h"
 
 #include <cctype>
 #include <optional>
@@ -10,8 +10,8 @@
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "server/platform/balanced_tree.h"
+#include "server/platform/objects/balanced_tree.h"
 
 #include <algorithm>
 #include <utility>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "common/text/param_list.h"
-#include "server/platform/batch_objects.h"
-#include "server/platform/bound_sql.h"
+#include "server/platform/objects/batch_objects.h"
+#include "server/platform/sql/bound_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

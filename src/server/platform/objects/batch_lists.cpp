@@ -10,8 +10,8 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
-#include "server/platform/batch_objects.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/objects/batch_objects.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,13 +1,13 @@
-#include "server/platform/batch_objects.h"
+#include "server/platform/objects/batch_objects.h"
 
 #include <cstdlib>
 
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_rights.h"
+#include "server/platform/objects/record_rights.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/platform/extended_info.h"
+#include "server/platform/objects/extended_info.h"
 
 #include <optional>
 #include <vector>
@@ -8,7 +8,7 @@
 #include "common/text/date_format.h"
 #include "common/xml/xml_markup.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -7,11 +7,11 @@
 
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/nested_dataset.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/nested_dataset.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/property_time_list.h"
+#include "server/platform/objects/property_time_list.h"
 
 namespace kx {
 

@@ -1,11 +1,11 @@
-#include "server/platform/object_rights.h"
+#include "server/platform/objects/object_rights.h"
 
 #include <string>
 
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -6,8 +6,8 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_rights.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "server/platform/property_time_list.h"
+#include "server/platform/objects/property_time_list.h"
 
 #include <charconv>
 #include <memory>

@@ -6,7 +6,7 @@
 
 #include "common/text/date_time.h"
 #include "common/logging/errors.h"
-#include "server/platform/balanced_tree.h"
+#include "server/platform/objects/balanced_tree.h"
 
 namespace kx {
 

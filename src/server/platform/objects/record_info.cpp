@@ -10,10 +10,10 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/nested_dataset.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/nested_dataset.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,8 +1,8 @@
-#include "server/platform/record_rights.h"
+#include "server/platform/objects/record_rights.h"
 
 #include "server/db/db_errors.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_rights.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/objects/object_rights.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "server/platform/stream_crc.h"
+#include "server/platform/objects/stream_crc.h"
 
 #include <cstdio>
 #include <vector>

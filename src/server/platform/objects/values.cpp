@@ -6,10 +6,10 @@
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_blob_stream.h"
-#include "server/platform/object_rights.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/stream_crc.h"
+#include "server/platform/objects/stream_crc.h"
 
 namespace kx {
 

@@ -9,12 +9,12 @@
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/schema_defs_sql.h"
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/schema/schema_defs_sql.h"
+#include "server/platform/sql/sql_text_table.h"
 
 namespace kx {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "common/text/param_list.h"
-#include "server/platform/bound_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/bound_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/schema_defs_sql.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/schema/schema_defs_sql.h"
 
 namespace kx {
 

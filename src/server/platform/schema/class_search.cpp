@@ -8,7 +8,7 @@
 
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/schema_defs_sql.h"
+#include "server/platform/schema/schema_defs_sql.h"
 
 namespace kx {
 

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/schema_defs_sql.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/schema/schema_defs_sql.h"
 
 namespace kx {
 

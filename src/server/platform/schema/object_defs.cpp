@@ -4,9 +4,9 @@
 
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/nested_dataset.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/nested_dataset.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "common/text/param_list.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/nested_dataset.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/nested_dataset.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/schema_defs_sql.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/schema/schema_defs_sql.h"
 
 namespace kx {
 

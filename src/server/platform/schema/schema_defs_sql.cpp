@@ -1,9 +1,9 @@
-#include "server/platform/schema_defs_sql.h"
+#include "server/platform/schema/schema_defs_sql.h"
 
 #include <libxml/tree.h>
 
 #include "common/text/param_list.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

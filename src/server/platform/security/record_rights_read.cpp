@@ -5,11 +5,11 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/schema_defs_sql.h"
-#include "server/platform/security_admin.h"
+#include "server/platform/schema/schema_defs_sql.h"
+#include "server/platform/security/security_admin.h"
 
 namespace kx {
 namespace {

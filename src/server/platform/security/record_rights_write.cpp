@@ -4,12 +4,12 @@
 
 #include "common/logging/errors.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/schema_defs_sql.h"
-#include "server/platform/security_admin.h"
-#include "server/platform/security_engine4.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/schema/schema_defs_sql.h"
+#include "server/platform/security/security_admin.h"
+#include "server/platform/security/security_engine4.h"
 
 namespace kx {
 namespace {

@@ -1,8 +1,8 @@
 // The security document of 4.x databases: read and update through the
 // security engine.
 #include "server/platform/platform.h"
-#include "server/platform/security_admin.h"
-#include "server/platform/security_engine4.h"
+#include "server/platform/security/security_admin.h"
+#include "server/platform/security/security_engine4.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/platform/security_admin.h"
+#include "server/platform/security/security_admin.h"
 
 #include <array>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_rights.h"
+#include "server/platform/objects/object_rights.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -10,10 +10,10 @@
 #include "common/xml/xml_utils.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_database.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/security_engine4.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/security/security_engine4.h"
 
 namespace kx {
 namespace {

@@ -5,10 +5,10 @@
 #include "common/logging/errors.h"
 #include "common/records/dataset_writer.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
-#include "server/platform/security_admin.h"
+#include "server/platform/sql/record_batch.h"
+#include "server/platform/security/security_admin.h"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "common/text/text_case.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

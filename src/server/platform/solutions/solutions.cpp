@@ -11,9 +11,9 @@
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 #include "server/db/value_text.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_batch.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
 // The solution library's file, its connection and the statements that write
 // its rows into a database.
-#include "server/platform/platform_type_lib.h"
+#include "server/platform/solutions/type_lib.h"
 
 #include <filesystem>
 

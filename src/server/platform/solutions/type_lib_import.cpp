@@ -12,9 +12,9 @@
 #include "common/xml/xml_document.h"
 #include "common/xml/xml_markup.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_type_lib.h"
+#include "server/platform/solutions/type_lib.h"
 
 namespace kx {
 namespace {

@@ -12,10 +12,10 @@
 #include "common/xml/xml_document.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_type_lib.h"
-#include "server/platform/template_headers_doc.h"
+#include "server/platform/solutions/type_lib.h"
+#include "server/platform/templates/template_headers_doc.h"
 
 namespace kx {
 namespace {

@@ -11,7 +11,7 @@
 #include "common/templates/template_kinds.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/platform_type_lib.h"
+#include "server/platform/solutions/type_lib.h"
 
 namespace kx {
 namespace {

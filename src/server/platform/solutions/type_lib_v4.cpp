@@ -10,7 +10,7 @@
 
 #include "common/logging/errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/platform_type_lib.h"
+#include "server/platform/solutions/type_lib.h"
 
 namespace kx {
 namespace {

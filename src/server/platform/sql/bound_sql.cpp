@@ -1,4 +1,4 @@
-#include "server/platform/bound_sql.h"
+#include "server/platform/sql/bound_sql.h"
 
 #include "server/platform/platform.h"
 

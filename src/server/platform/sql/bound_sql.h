@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/records/rpl_key.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 
 #include <charconv>
 #include <chrono>
@@ -12,8 +12,8 @@
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
 #include "server/db/value_text.h"
-#include "server/platform/sql_field_types.h"
-#include "server/platform/sql_statement_text.h"
+#include "server/platform/sql/sql_field_types.h"
+#include "server/platform/sql/sql_statement_text.h"
 
 namespace kx {
 namespace {

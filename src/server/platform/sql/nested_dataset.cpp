@@ -1,9 +1,9 @@
-#include "server/platform/nested_dataset.h"
+#include "server/platform/sql/nested_dataset.h"
 
 #include <ostream>
 
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 
 namespace kx {
 

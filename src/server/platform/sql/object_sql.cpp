@@ -1,4 +1,4 @@
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 
 #include <charconv>
 #include <exception>
@@ -6,10 +6,10 @@
 
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/sql_statement_text.h"
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/sql_statement_text.h"
+#include "server/platform/sql/sql_text_table.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
-#include "server/platform/record_batch.h"
+#include "server/platform/sql/record_batch.h"
 
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

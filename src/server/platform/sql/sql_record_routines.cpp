@@ -1,4 +1,4 @@
-#include "server/platform/sql_record_routines.h"
+#include "server/platform/sql/sql_record_routines.h"
 
 #include <vector>
 
@@ -7,9 +7,9 @@
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/sql_field_types.h"
-#include "server/platform/sql_statement_text.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/sql_field_types.h"
+#include "server/platform/sql/sql_statement_text.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/platform/sql_statement_text.h"
+#include "server/platform/sql/sql_statement_text.h"
 
 #include <charconv>
 
@@ -6,7 +6,7 @@
 #include "common/xml/xml_cdata.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/sql_text_table.h"
 
 #include <algorithm>
 #include <ostream>
@@ -6,8 +6,8 @@
 #include "common/text/code_pages.h"
 #include "server/db/ib_sql.h"
 #include "server/db/provider_abi.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/sql_field_types.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/sql_field_types.h"
 
 namespace kx {
 namespace {

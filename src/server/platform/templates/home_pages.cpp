@@ -7,8 +7,8 @@
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

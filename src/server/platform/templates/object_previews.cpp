@@ -7,10 +7,10 @@
 
 #include "common/protocol/line_protocol.h"
 #include "common/templates/template_parser.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/template_headers_doc.h"
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/template_headers_doc.h"
+#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 

@@ -8,7 +8,7 @@
 #include "common/templates/template_header.h"
 #include "common/templates/template_kinds.h"
 #include "server/platform/platform.h"
-#include "server/platform/query_engine.h"
+#include "server/platform/templates/query_engine.h"
 
 namespace kx {
 namespace {

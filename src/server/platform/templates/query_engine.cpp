@@ -1,4 +1,4 @@
-#include "server/platform/query_engine.h"
+#include "server/platform/templates/query_engine.h"
 
 #include <unistd.h>
 
@@ -14,7 +14,7 @@
 #include "server/db/db_errors.h"
 #include "server/db/ib_database.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
+#include "server/platform/sql/dataset_sql.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/platform/report_runner.h"
+#include "server/platform/templates/report_runner.h"
 
 #include <sstream>
 

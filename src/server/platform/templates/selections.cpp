@@ -12,13 +12,13 @@
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/stored_item_names.h"
-#include "server/platform/stored_item_owners.h"
-#include "server/platform/stored_templates3.h"
-#include "server/platform/template_headers_doc.h"
-#include "server/platform/template_sql_conditions.h"
+#include "server/platform/templates/stored_item_names.h"
+#include "server/platform/templates/stored_item_owners.h"
+#include "server/platform/templates/stored_templates3.h"
+#include "server/platform/templates/template_headers_doc.h"
+#include "server/platform/templates/template_sql_conditions.h"
 
 namespace kx {
 

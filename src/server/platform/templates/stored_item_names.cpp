@@ -1,4 +1,4 @@
-#include "server/platform/stored_item_names.h"
+#include "server/platform/templates/stored_item_names.h"
 
 #include <cctype>
 

@@ -1,10 +1,10 @@
-#include "server/platform/stored_item_owners.h"
+#include "server/platform/templates/stored_item_owners.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

@@ -3,7 +3,7 @@
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {

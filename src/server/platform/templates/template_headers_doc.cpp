@@ -1,4 +1,4 @@
-#include "server/platform/template_headers_doc.h"
+#include "server/platform/templates/template_headers_doc.h"
 
 #include "common/text/text_case.h"
 

@@ -1,4 +1,4 @@
-#include "server/platform/template_sql_conditions.h"
+#include "server/platform/templates/template_sql_conditions.h"
 
 #include <charconv>
 

@@ -9,12 +9,12 @@
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/stored_item_names.h"
-#include "server/platform/stored_item_owners.h"
-#include "server/platform/stored_templates3.h"
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/stored_item_names.h"
+#include "server/platform/templates/stored_item_owners.h"
+#include "server/platform/templates/stored_templates3.h"
+#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 

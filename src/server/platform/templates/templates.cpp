@@ -12,14 +12,14 @@
 #include "common/templates/template_parser.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/stored_item_owners.h"
-#include "server/platform/stored_templates3.h"
-#include "server/platform/template_headers_doc.h"
+#include "server/platform/templates/stored_item_owners.h"
+#include "server/platform/templates/stored_templates3.h"
+#include "server/platform/templates/template_headers_doc.h"
 #include "common/protocol/line_protocol.h"
-#include "server/platform/template_sql_conditions.h"
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/template_sql_conditions.h"
+#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/platform/templates_engine4.h"
+#include "server/platform/templates/templates_engine4.h"
 
 #include <charconv>
 #include <optional>
@@ -7,10 +7,10 @@
 #include "common/templates/template_parser.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/stored_item_names.h"
-#include "server/platform/stored_item_owners.h"
-#include "server/platform/template_headers_doc.h"
-#include "server/platform/template_sql_conditions.h"
+#include "server/platform/templates/stored_item_names.h"
+#include "server/platform/templates/stored_item_owners.h"
+#include "server/platform/templates/template_headers_doc.h"
+#include "server/platform/templates/template_sql_conditions.h"
 
 namespace kx {
 

@@ -5,12 +5,12 @@
 
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
-#include "server/platform/batch_objects.h"
+#include "server/platform/objects/batch_objects.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_rights.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/platform/objects/record_rights.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

@@ -8,11 +8,11 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

@@ -8,11 +8,11 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/platform/platform.h"
-#include "server/platform/report_runner.h"
+#include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

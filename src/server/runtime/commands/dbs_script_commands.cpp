@@ -4,11 +4,11 @@
 
 #include "common/text/str_utils.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/dbs_script_runs.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/services/dbs_script_runs.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 // executeDbsScriptMsg (a stored template whose variables fill a condition
 // and a message). The daemon answers both itself inside a session's open
 // transaction (TServerCommands::AddDbsScriptCommands).
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

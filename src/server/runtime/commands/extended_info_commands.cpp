@@ -4,14 +4,14 @@
 #include <ostream>
 
 #include "common/xml/xml_markup.h"
-#include "server/platform/extended_info.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/objects/extended_info.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/update_checker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/services/update_checker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

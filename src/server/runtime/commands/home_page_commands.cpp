@@ -5,12 +5,12 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
-#include "server/platform/report_runner.h"
+#include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/commands/report_mht.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/tsp_engine.h"
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/services/tsp_engine.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

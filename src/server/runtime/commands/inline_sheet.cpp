@@ -4,7 +4,7 @@
 
 #include "common/xml/xml_document.h"
 #include "common/xml/xml_utils.h"
-#include "server/runtime/mht_builder.h"
+#include "server/runtime/services/mht_builder.h"
 
 namespace kx {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "server/platform/platform.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

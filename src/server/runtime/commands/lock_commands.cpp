@@ -4,11 +4,11 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/lock_engine.h"
-#include "server/platform/object_rights.h"
+#include "server/platform/objects/object_rights.h"
 #include "server/platform/platform.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

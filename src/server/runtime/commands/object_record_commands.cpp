@@ -6,12 +6,12 @@
 #include "common/text/param_list.h"
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/record_rights.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
+#include "server/platform/objects/record_rights.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
 
 namespace kx {
 

@@ -4,7 +4,7 @@
 
 #include "server/db/ib_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 namespace kx {
 namespace {

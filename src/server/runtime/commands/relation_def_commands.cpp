@@ -7,8 +7,8 @@
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

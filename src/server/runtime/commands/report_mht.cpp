@@ -2,8 +2,8 @@
 
 #include "common/streams/hk_streams.h"
 #include "common/xml/xml_utils.h"
-#include "server/platform/report_runner.h"
-#include "server/runtime/mht_builder.h"
+#include "server/platform/templates/report_runner.h"
+#include "server/runtime/services/mht_builder.h"
 
 namespace kx {
 

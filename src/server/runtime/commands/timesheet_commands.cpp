@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "server/platform/platform.h"
-#include "server/platform/platform_timesheets.h"
-#include "server/runtime/dm_command_worker.h"
+#include "server/platform/ledgers/timesheets.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 namespace kx {
 namespace {

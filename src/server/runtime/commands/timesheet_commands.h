@@ -1,7 +1,7 @@
 #pragma once
 // The time sheet window's commands: tsGroupsRequest, tsItemsRequest and
 // tsItemUpdate on the worker's own connection.
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

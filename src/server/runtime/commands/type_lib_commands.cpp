@@ -5,10 +5,10 @@
 
 #include "common/language/language_manager.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/server_commands.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/server_commands.h"
 #include "server/runtime/server_log.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

@@ -5,16 +5,16 @@
 #include "common/files/folders.h"
 #include "common/text/param_list.h"
 #include "common/text/quoted_pair.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_logs.h"
+#include "server/runtime/daemon/client_logs.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/server_log.h"
-#include "server/runtime/update_checker.h"
-#include "server/runtime/worker_commands.h"
-#include "server/runtime/worker_params.h"
-#include "server/runtime/www_engine.h"
+#include "server/runtime/services/update_checker.h"
+#include "server/runtime/pool/worker_commands.h"
+#include "server/runtime/pool/worker_params.h"
+#include "server/runtime/services/www_engine.h"
 
 namespace kx {
 

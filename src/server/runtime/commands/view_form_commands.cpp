@@ -5,7 +5,7 @@
 
 #include "server/platform/platform.h"
 #include "server/runtime/commands/command_shapes.h"
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 // template run with the client's parameter values, answered with its result
 // document) and postObjectForm2 (a posted user form stored, answered with
 // the record version and the change records).
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "server/platform/platform.h"
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 namespace kx {
 namespace {

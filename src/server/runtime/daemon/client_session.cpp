@@ -1,13 +1,13 @@
-#include "server/runtime/client_session.h"
+#include "server/runtime/daemon/client_session.h"
 
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
 #include "common/language/language_manager.h"
 #include "common/text/tick_counter.h"
-#include "server/runtime/command_hash.h"
-#include "server/runtime/server_texts.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/command_hash.h"
+#include "server/runtime/daemon/server_texts.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
-#include "server/runtime/command_routes.h"
+#include "server/runtime/daemon/command_routes.h"
 
-#include "server/runtime/command_hash.h"
+#include "server/runtime/daemon/command_hash.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/server_texts.h"
+#include "server/runtime/daemon/server_texts.h"
 
 #include "common/language/language_manager.h"
 

@@ -1,4 +1,4 @@
-#include "server/runtime/server_xml.h"
+#include "server/runtime/daemon/server_xml.h"
 
 #include "common/records/dataset_writer.h"
 

@@ -1,10 +1,10 @@
-#include "server/runtime/session_commands.h"
+#include "server/runtime/daemon/session_commands.h"
 
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/server_texts.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/daemon/server_texts.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

@@ -2,7 +2,7 @@
 // The daemon's own commands about the session itself, accepted before
 // login: getSessionID, getGui, setGui, getCompressedStreams,
 // setCompressedStreams, disconnect.
-#include "server/runtime/command_routes.h"
+#include "server/runtime/daemon/command_routes.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 #include <cxxabi.h>
 
@@ -17,9 +17,9 @@
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
 #include "server/platform/engine_hooks.h"
-#include "server/runtime/command_hash.h"
-#include "server/runtime/server_texts.h"
-#include "server/runtime/update_check_service.h"
+#include "server/runtime/daemon/command_hash.h"
+#include "server/runtime/daemon/server_texts.h"
+#include "server/runtime/services/update_check_service.h"
 
 namespace kx {
 namespace {

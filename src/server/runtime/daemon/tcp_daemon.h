@@ -21,8 +21,8 @@
 
 #include "common/text/date_time.h"
 #include "common/text/param_list.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/command_routes.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/daemon/command_routes.h"
 #include "server/runtime/server_log.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "server/runtime/version_texts.h"
+#include "server/runtime/daemon/version_texts.h"
 
 #include "common/text/date_format.h"
 #include "common/text/format_settings.h"

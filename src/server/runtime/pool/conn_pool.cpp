@@ -1,4 +1,4 @@
-#include "server/runtime/conn_pool.h"
+#include "server/runtime/pool/conn_pool.h"
 
 #include <asio/post.hpp>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/text/text_case.h"
-#include "server/runtime/pool_balance.h"
+#include "server/runtime/pool/pool_balance.h"
 
 namespace kx {
 

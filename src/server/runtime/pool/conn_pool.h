@@ -21,9 +21,9 @@
 #include <string_view>
 
 #include "common/text/param_list.h"
-#include "server/runtime/dm_worker.h"
-#include "server/runtime/pool_balance.h"
-#include "server/runtime/thr_linked_list.h"
+#include "server/runtime/pool/dm_worker.h"
+#include "server/runtime/pool/pool_balance.h"
+#include "server/runtime/pool/thr_linked_list.h"
 
 namespace kx {
 

@@ -1,8 +1,8 @@
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 #include "server/db/ib_database.h"
 #include "server/platform/platform.h"
-#include "server/runtime/read_only_commands.h"
+#include "server/runtime/pool/read_only_commands.h"
 
 namespace kx {
 

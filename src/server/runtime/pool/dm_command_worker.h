@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "server/runtime/dm_worker.h"
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/dm_worker.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 

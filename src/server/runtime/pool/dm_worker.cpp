@@ -1,4 +1,4 @@
-#include "server/runtime/dm_worker.h"
+#include "server/runtime/pool/dm_worker.h"
 
 #include "common/protocol/line_protocol.h"
 #include "server/platform/platform.h"

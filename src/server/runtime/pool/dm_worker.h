@@ -14,7 +14,7 @@
 
 #include "common/logging/errors.h"
 #include "common/text/param_list.h"
-#include "server/runtime/thr_worker.h"
+#include "server/runtime/pool/thr_worker.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
-#include "server/runtime/main_loop.h"
+#include "server/runtime/pool/main_loop.h"
 
 #include <chrono>
 
-#include "server/runtime/conn_pool.h"
-#include "server/runtime/cpu_relax.h"
+#include "server/runtime/pool/conn_pool.h"
+#include "server/runtime/pool/cpu_relax.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/pool_balance.h"
+#include "server/runtime/pool/pool_balance.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "server/runtime/read_only_commands.h"
+#include "server/runtime/pool/read_only_commands.h"
 
 #include <string_view>
 #include <unordered_set>

@@ -1,4 +1,4 @@
-#include "server/runtime/thr_linked_list.h"
+#include "server/runtime/pool/thr_linked_list.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
-#include "server/runtime/thr_worker.h"
+#include "server/runtime/pool/thr_worker.h"
 
 #include <chrono>
 
 #include "common/logging/class_name.h"
-#include "server/runtime/cpu_relax.h"
+#include "server/runtime/pool/cpu_relax.h"
 
 namespace kx {
 

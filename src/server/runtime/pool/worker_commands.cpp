@@ -1,4 +1,4 @@
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/worker_commands.h"
 
 #include "server/runtime/commands/batch_edit_commands.h"
 #include "server/runtime/commands/catalog_commands.h"

@@ -1,9 +1,9 @@
-#include "server/runtime/worker_params.h"
+#include "server/runtime/pool/worker_params.h"
 
 #include <charconv>
 #include <string>
 
-#include "server/runtime/dm_command_worker.h"
+#include "server/runtime/pool/dm_command_worker.h"
 
 namespace kx {
 

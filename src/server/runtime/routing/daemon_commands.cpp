@@ -6,10 +6,10 @@
 #include "common/text/param_list.h"
 #include "common/text/time_utils.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/tcp_daemon.h"
-#include "server/runtime/update_documents.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
+#include "server/runtime/services/update_documents.h"
 
 namespace kx {
 namespace {

@@ -1,9 +1,9 @@
-#include "server/runtime/queued_routes.h"
+#include "server/runtime/routing/queued_routes.h"
 
 #include <string_view>
 
 #include "common/text/param_list.h"
-#include "server/runtime/client_session.h"
+#include "server/runtime/daemon/client_session.h"
 
 namespace kx {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/runtime/command_routes.h"
+#include "server/runtime/daemon/command_routes.h"
 
 namespace kx {
 

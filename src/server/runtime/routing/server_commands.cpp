@@ -1,5 +1,5 @@
 #include "common/logging/class_name.h"
-#include "server/runtime/server_commands.h"
+#include "server/runtime/routing/server_commands.h"
 
 #include <asio/post.hpp>
 
@@ -8,10 +8,10 @@
 #include "common/files/folders.h"
 #include "server/db/db_library.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/queued_routes.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/routing/queued_routes.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

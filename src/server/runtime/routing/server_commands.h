@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "server/runtime/conn_pool.h"
-#include "server/runtime/command_routes.h"
-#include "server/runtime/server_texts.h"
+#include "server/runtime/pool/conn_pool.h"
+#include "server/runtime/daemon/command_routes.h"
+#include "server/runtime/daemon/server_texts.h"
 
 namespace kx {
 

@@ -15,11 +15,11 @@
 #include "common/files/version_info.h"
 #include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
-#include "server/runtime/session_queries.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/server_xml.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/routing/session_queries.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/server_xml.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

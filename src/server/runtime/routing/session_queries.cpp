@@ -1,9 +1,9 @@
-#include "server/runtime/session_queries.h"
+#include "server/runtime/routing/session_queries.h"
 
 #include "common/protocol/line_protocol.h"
 #include "common/streams/hk_streams.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
+#include "server/runtime/daemon/client_session.h"
 
 namespace kx {
 

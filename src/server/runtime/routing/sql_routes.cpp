@@ -7,9 +7,9 @@
 #include "common/text/param_list.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/client_session.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/runtime/dbs_script_runs.h"
+#include "server/runtime/services/dbs_script_runs.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "common/files/password_form.h"
 #include "common/text/text_case.h"
 #include "server/runtime/server_settings.h"
-#include "server/runtime/smtp_mail.h"
+#include "server/runtime/services/smtp_mail.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/mht_builder.h"
+#include "server/runtime/services/mht_builder.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "server/runtime/smtp_mail.h"
+#include "server/runtime/services/smtp_mail.h"
 
 #include <curl/curl.h>
 

@@ -1,4 +1,4 @@
-#include "server/runtime/tsp_engine.h"
+#include "server/runtime/services/tsp_engine.h"
 
 #include <utility>
 

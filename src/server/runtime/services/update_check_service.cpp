@@ -1,12 +1,12 @@
-#include "server/runtime/update_check_service.h"
+#include "server/runtime/services/update_check_service.h"
 
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 #include <cmath>
 
 #include "common/text/date_format.h"
-#include "server/runtime/server_texts.h"
-#include "server/runtime/update_check_worker.h"
+#include "server/runtime/daemon/server_texts.h"
+#include "server/runtime/services/update_check_worker.h"
 
 namespace kx {
 

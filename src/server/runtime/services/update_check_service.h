@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "common/text/date_time.h"
-#include "server/runtime/thr_worker.h"
-#include "server/runtime/update_checker.h"
-#include "server/runtime/update_log.h"
+#include "server/runtime/pool/thr_worker.h"
+#include "server/runtime/services/update_checker.h"
+#include "server/runtime/services/update_log.h"
 
 namespace asio {
 class io_context;

@@ -1,4 +1,4 @@
-#include "server/runtime/update_check_worker.h"
+#include "server/runtime/services/update_check_worker.h"
 
 #include <algorithm>
 

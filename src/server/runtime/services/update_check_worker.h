@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "server/runtime/thr_worker.h"
-#include "server/runtime/update_checker.h"
-#include "server/runtime/update_log.h"
+#include "server/runtime/pool/thr_worker.h"
+#include "server/runtime/services/update_checker.h"
+#include "server/runtime/services/update_log.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/update_checker.h"
+#include "server/runtime/services/update_checker.h"
 
 #include <chrono>
 #include <filesystem>
@@ -8,8 +8,8 @@
 #include "common/files/folders.h"
 #include "common/streams/crc32.h"
 #include "common/text/date_format.h"
-#include "server/runtime/update_log.h"
-#include "server/runtime/www_http.h"
+#include "server/runtime/services/update_log.h"
+#include "server/runtime/services/www_http.h"
 
 namespace kx {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "server/runtime/www_engine.h"
-#include "server/runtime/www_versions.h"
+#include "server/runtime/services/www_engine.h"
+#include "server/runtime/services/www_versions.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/update_documents.h"
+#include "server/runtime/services/update_documents.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -9,7 +9,7 @@
 #include "common/text/time_utils.h"
 #include "common/files/version_info.h"
 #include "common/xml/xml_document.h"
-#include "server/runtime/server_xml.h"
+#include "server/runtime/daemon/server_xml.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "server/runtime/update_log.h"
+#include "server/runtime/services/update_log.h"
 
 #include <filesystem>
 

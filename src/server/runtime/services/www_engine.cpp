@@ -1,4 +1,4 @@
-#include "server/runtime/www_engine.h"
+#include "server/runtime/services/www_engine.h"
 
 #include <charconv>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 #include "common/xml/xml_markup.h"
-#include "server/runtime/www_http.h"
+#include "server/runtime/services/www_http.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "server/runtime/www_http.h"
+#include "server/runtime/services/www_http.h"
 
 #include <curl/curl.h>
 

@@ -1,12 +1,12 @@
-#include "server/runtime/www_notify.h"
+#include "server/runtime/services/www_notify.h"
 
 #include "common/text/text_case.h"
 #include "common/xml/xml_cdata.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/www_versions.h"
+#include "server/runtime/services/www_versions.h"
 
 namespace kx {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "catalog_test_files.h"
-#include "client/core/bookmark_list.h"
+#include "client/core/caches/bookmark_list.h"
 #include "support/fb_test_db.h"
 
 namespace kx {

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "client/core/cached_objects.h"
+#include "client/core/caches/cached_objects.h"
 #include "common/logging/kx_assert.h"
 
 namespace kx {

@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
-#include "client/core/record_readers.h"
-#include "client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_defs_session.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {

@@ -1,7 +1,7 @@
 // Icons shared by picture text: keys, decoding once, image heaps.
 #include <gtest/gtest.h>
 
-#include "client/core/cached_icons.h"
+#include "client/core/caches/cached_icons.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
 #include "support/fb_test_db.h"
@@ -19,7 +19,7 @@ TEST(IconHeapTest, KeyIsTheCrc32OfThePictureText) {
     ASSERT_NE(text.find("\r\n"), std::string::npos);
     test::WriteFile(dir / "picture.txt", text);
     const test::ProcessResult py = test::RunProcess(
-        {"python3", std::string(KX_SOURCE_DIR) + "/tests/client/core/ilb_reference.py", "crc",
+        {"python3", std::string(KX_SOURCE_DIR) + "/tests/client/core/caches/ilb_reference.py", "crc",
          (dir / "picture.txt").string()});
     ASSERT_EQ(py.exitCode, 0) << py.output;
     TICOHeap heap;

@@ -8,9 +8,9 @@
 
 #include <cstdio>
 
-#include "client/core/cached_icon_list.h"
-#include "client/core/connection_rec.h"
-#include "client/core/icon_library_file.h"
+#include "client/core/caches/cached_icon_list.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/caches/icon_library_file.h"
 #include "common/text/base64.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
@@ -47,7 +47,7 @@ std::string JsonText(const std::string& text) {
 
 std::string JsonPicture(const std::string& text) { return text.empty() ? "null" : JsonText(text); }
 
-std::string ReferenceScript() { return std::string(KX_SOURCE_DIR) + "/tests/client/core/ilb_reference.py"; }
+std::string ReferenceScript() { return std::string(KX_SOURCE_DIR) + "/tests/client/core/caches/ilb_reference.py"; }
 
 TEST(IconLibraryTest, FileEqualsAnIndependentWriter) {
     test::TempDir dir;

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "client/core/shortcut_list.h"
+#include "client/core/caches/shortcut_list.h"
 #include "common/text/base64.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

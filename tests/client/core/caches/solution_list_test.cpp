@@ -1,8 +1,8 @@
 // The solution list and its part of solutions.xml.
 #include <gtest/gtest.h>
 
-#include "client/core/cached_icons.h"
-#include "client/core/solution_list.h"
+#include "client/core/caches/cached_icons.h"
+#include "client/core/caches/solution_list.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 

@@ -1,7 +1,7 @@
 // The higher of two program versions, compared as numbers.
 #include <gtest/gtest.h>
 
-#include "client/core/solution_versions.h"
+#include "client/core/caches/solution_versions.h"
 
 namespace kx {
 namespace {

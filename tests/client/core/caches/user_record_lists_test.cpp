@@ -1,8 +1,8 @@
-#include "client/core/user_record_lists.h"
+#include "client/core/caches/user_record_lists.h"
 
 #include <gtest/gtest.h>
 
-#include "client/core/record_copies.h"
+#include "client/core/records/record_copies.h"
 #include "common/files/atomic_file.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "client/core/conn_log_backup.h"
+#include "client/core/connections/conn_log_backup.h"
 
 #include <gtest/gtest.h>
 

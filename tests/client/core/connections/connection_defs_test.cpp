@@ -1,9 +1,9 @@
 // Names, versions and server texts of connection records.
 #include <gtest/gtest.h>
 
-#include "client/core/connection_defs.h"
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_defs.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

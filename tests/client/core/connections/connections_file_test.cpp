@@ -1,4 +1,4 @@
-#include "client/core/connections_file.h"
+#include "client/core/connections/connections_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

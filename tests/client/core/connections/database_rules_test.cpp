@@ -1,8 +1,8 @@
-#include "client/core/database_rules.h"
+#include "client/core/connections/database_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "client/core/computer_name.h"
+#include "client/core/connections/computer_name.h"
 
 namespace kx {
 namespace {

@@ -6,10 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "client/core/connections_manager.h"
+#include "client/core/connections/connections_manager.h"
 #include "common/files/password_form.h"
-#include "client_test_helpers.h"
-#include "logged_in_peer.h"
+#include "client/core/client_test_helpers.h"
+#include "client/core/logged_in_peer.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 

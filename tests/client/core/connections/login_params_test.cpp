@@ -2,9 +2,9 @@
 // queue, and the password mask of logged command lines.
 #include <gtest/gtest.h>
 
-#include "client/core/connection_rec.h"
-#include "client/core/connections_manager.h"
-#include "client/core/login_params.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/connections/login_params.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"
 

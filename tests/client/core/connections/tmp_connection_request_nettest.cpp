@@ -3,13 +3,13 @@
 // time limit, and a closed connection lets it go.
 #include <gtest/gtest.h>
 
-#include "client/core/connections_manager.h"
-#include "client/core/tmp_connection_request.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/connections/tmp_connection_request.h"
 #include "common/files/password_form.h"
-#include "client_test_helpers.h"
+#include "client/core/client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
-#include "logged_in_peer.h"
+#include "client/core/logged_in_peer.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/code_gen_buffer.h"
+#include "client/core/forms/code_gen_buffer.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "client/core/data_mapping.h"
-#include "client/core/data_mapping_rules.h"
+#include "client/core/forms/data_mapping.h"
+#include "client/core/forms/data_mapping_rules.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/core/connection_rec.h"
-#include "client/core/user_form_cache.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/forms/user_form_cache.h"
 #include "common/logging/kx_assert.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

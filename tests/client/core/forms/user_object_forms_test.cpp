@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "client/core/listed_template.h"
-#include "client/core/user_object_forms.h"
+#include "client/core/records/listed_template.h"
+#include "client/core/forms/user_object_forms.h"
 #include "common/xml/xml_document.h"
 #include "support/temp_dir.h"
 

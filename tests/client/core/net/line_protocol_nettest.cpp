@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/connections_manager.h"
-#include "client/core/login_params.h"
-#include "client/core/plugin_host_callbacks.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/connections/login_params.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 #include "common/streams/hk_streams.h"
 #include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"
-#include "client_test_helpers.h"
+#include "client/core/client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
 #include "support/sample_bytes.h"

@@ -1,4 +1,4 @@
-#include "client/core/oms_request.h"
+#include "client/core/net/oms_request.h"
 
 #include <gtest/gtest.h>
 

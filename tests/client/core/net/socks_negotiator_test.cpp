@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/socks_negotiator.h"
+#include "client/core/net/socks_negotiator.h"
 
 namespace kx {
 namespace {

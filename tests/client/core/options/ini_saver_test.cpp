@@ -1,4 +1,4 @@
-#include "client/core/ini_saver.h"
+#include "client/core/options/ini_saver.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the main window reads and writes them.
 #include <gtest/gtest.h>
 
-#include "client/core/kartex_conf.h"
+#include "client/core/options/kartex_conf.h"
 #include "common/files/ini_file.h"
 #include "support/temp_dir.h"
 

@@ -1,7 +1,7 @@
 // Place kinds and their text names.
 #include <gtest/gtest.h>
 
-#include "client/core/places.h"
+#include "client/core/options/places.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/core/thr_simple_timer.h"
+#include "client/core/options/thr_simple_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "client/core/app_exception.h"
+#include "client/core/options/app_exception.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

@@ -5,8 +5,8 @@
 
 #include <QObject>
 
-#include "client/core/connection_rec.h"
-#include "client/core/plugin_host_texts.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/plugins/plugin_host_texts.h"
 #include "common/files/ini_file.h"
 #include "plugin_test_folder.h"
 #include "support/qt/qt_wait.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/plugin_cache.h"
+#include "client/core/plugins/plugin_cache.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
 #include "plugin_test_folder.h"
 #include "support/qt/qt_wait.h"
 

@@ -7,14 +7,14 @@
 
 #include <filesystem>
 
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
-#include "client/core/plugin_cache.h"
-#include "client/core/plugin_download.h"
-#include "client/core/shortcut_list.h"
-#include "client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_download.h"
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "common/protocol/embedded_firebird.h"
 #include "plugin_test_folder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/script_cache.h"
+#include "client/core/plugins/script_cache.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "client/core/plugin_interface.h"
+#include "client/core/plugins/plugin_interface.h"
 
 namespace {
 

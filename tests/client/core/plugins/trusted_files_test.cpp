@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "client/core/trusted_files.h"
+#include "client/core/plugins/trusted_files.h"
 #include "support/temp_dir.h"
 
 namespace kx {

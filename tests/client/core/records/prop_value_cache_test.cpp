@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "catalog_test_files.h"
-#include "client/core/prop_value_cache.h"
-#include "client/core/record_readers.h"
+#include "client/core/caches/catalog_test_files.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/record_readers.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

@@ -4,10 +4,10 @@
 
 #include <sstream>
 
-#include "client/core/internal_clipboard.h"
-#include "client/core/record_keys.h"
-#include "client/core/record_vocabularies.h"
-#include "client/core/stream_text.h"
+#include "client/core/options/internal_clipboard.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/records/record_vocabularies.h"
+#include "client/core/net/stream_text.h"
 #include "support/temp_dir.h"
 
 namespace kx {

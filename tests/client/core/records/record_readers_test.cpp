@@ -1,9 +1,9 @@
-#include "client/core/record_readers.h"
+#include "client/core/records/record_readers.h"
 
 #include <gtest/gtest.h>
 
-#include "client/core/prop_value_cache.h"
-#include "client/core/reg_lists.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
 #include "common/records/dataset_writer.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/time_utils.h"

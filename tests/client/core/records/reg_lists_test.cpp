@@ -2,8 +2,8 @@
 // and the cache file, checked against the file an independent script builds.
 #include <gtest/gtest.h>
 
-#include "catalog_test_files.h"
-#include "client/core/reg_lists.h"
+#include "client/core/caches/catalog_test_files.h"
+#include "client/core/records/reg_lists.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"

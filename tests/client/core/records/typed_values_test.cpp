@@ -1,4 +1,4 @@
-#include "client/core/typed_values.h"
+#include "client/core/records/typed_values.h"
 
 #include <gtest/gtest.h>
 

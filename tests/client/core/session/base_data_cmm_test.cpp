@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/connection_data.h"
-#include "client/core/open_databases.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/session/open_databases.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

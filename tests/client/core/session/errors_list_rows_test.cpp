@@ -1,4 +1,4 @@
-#include "client/core/errors_list_rows.h"
+#include "client/core/session/errors_list_rows.h"
 
 #include <gtest/gtest.h>
 

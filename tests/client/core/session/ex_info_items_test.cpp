@@ -3,9 +3,9 @@
 // in step with the shortcut list.
 #include <gtest/gtest.h>
 
-#include "client/core/ex_info_list.h"
-#include "client/core/shortcut_list.h"
-#include "plugin_test_folder.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/plugins/plugin_test_folder.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

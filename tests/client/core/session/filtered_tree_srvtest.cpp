@@ -5,10 +5,10 @@
 
 #include <map>
 
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/filtered_tree_cmm.h"
-#include "client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/filtered_tree_cmm.h"
+#include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "support/protocol_exchange.h"
 #include "support/qt/qt_wait.h"

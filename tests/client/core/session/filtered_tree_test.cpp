@@ -5,7 +5,7 @@
 #include <map>
 #include <sstream>
 
-#include "client/core/filtered_tree_cmm.h"
+#include "client/core/session/filtered_tree_cmm.h"
 #include "requester_harness.h"
 
 namespace kx {

@@ -1,8 +1,8 @@
 // The decisions of the login and server dialogs apart from their widgets.
 #include <gtest/gtest.h>
 
-#include "client/core/connection_rec.h"
-#include "client/core/login_dialog_model.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/login_dialog_model.h"
 
 namespace kx {
 namespace {

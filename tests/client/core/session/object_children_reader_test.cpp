@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "client/core/sax_object_children.h"
+#include "client/core/session/sax_object_children.h"
 
 namespace kx {
 namespace {

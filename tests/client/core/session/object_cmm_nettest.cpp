@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "client/core/object_cmm.h"
-#include "client/core/object_form_select.h"
-#include "client/core/open_databases.h"
+#include "client/core/session/object_cmm.h"
+#include "client/core/forms/object_form_select.h"
+#include "client/core/session/open_databases.h"
 #include "common/language/language_manager.h"
 #include "common/text/code_pages.h"
-#include "logged_in_peer.h"
+#include "client/core/logged_in_peer.h"
 
 namespace kx {
 namespace {

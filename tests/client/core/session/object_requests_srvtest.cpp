@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connections_manager.h"
-#include "client/core/object_cmm.h"
-#include "client/core/object_form_select.h"
-#include "client/core/open_databases.h"
-#include "client_test_helpers.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/object_cmm.h"
+#include "client/core/forms/object_form_select.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/client_test_helpers.h"
 #include "common/language/language_manager.h"
 #include "common/files/password_form.h"
 #include "support/fb_test_db.h"

@@ -1,15 +1,15 @@
 // The open database list and solutions.xml: a list whose cache folder was
 // set without loading the file reads it before its sessions start and
 // before it saves, so the cached solutions of the file survive.
-#include "client/core/open_databases.h"
+#include "client/core/session/open_databases.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "client/core/connection_rec.h"
-#include "client/core/solutions_file.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/caches/solutions_file.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 

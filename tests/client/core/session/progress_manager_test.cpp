@@ -1,4 +1,4 @@
-#include "client/core/progress_manager.h"
+#include "client/core/session/progress_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connections_manager.h"
-#include "client_test_helpers.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"

@@ -1,4 +1,4 @@
-#include "client/core/refresh_manager.h"
+#include "client/core/session/refresh_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/core/app_exception.h"
+#include "client/core/options/app_exception.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connection_data.h"
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx::test {

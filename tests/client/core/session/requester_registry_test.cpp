@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "client/core/connection_data.h"
-#include "client/core/response_handler.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/net/response_handler.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

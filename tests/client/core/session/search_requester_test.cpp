@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "client/core/search4_cmm.h"
+#include "client/core/session/search4_cmm.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/param_list.h"

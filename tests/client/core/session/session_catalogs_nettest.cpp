@@ -5,12 +5,12 @@
 // button order, the template headers and the Outlook setting.
 #include <gtest/gtest.h>
 
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
-#include "client/core/solutions_file.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/caches/solutions_file.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
-#include "logged_in_peer.h"
+#include "client/core/logged_in_peer.h"
 #include "session_requests.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"

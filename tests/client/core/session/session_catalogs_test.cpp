@@ -3,12 +3,12 @@
 // session's requests carry.
 #include <gtest/gtest.h>
 
-#include "client/core/cached_icon_list.h"
-#include "client/core/connection_rec.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/open_databases.h"
-#include "client/core/session_rows.h"
-#include "client/core/solution_list.h"
+#include "client/core/caches/cached_icon_list.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/session/session_rows.h"
+#include "client/core/caches/solution_list.h"
 #include "common/templates/template_header.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"

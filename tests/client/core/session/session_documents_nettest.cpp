@@ -5,9 +5,9 @@
 
 #include <functional>
 
-#include "client/core/open_databases.h"
+#include "client/core/session/open_databases.h"
 #include "common/xml/xml_document.h"
-#include "logged_in_peer.h"
+#include "client/core/logged_in_peer.h"
 #include "session_requests.h"
 
 namespace kx {

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "catalog_test_files.h"
-#include "client/core/open_databases.h"
+#include "client/core/caches/catalog_test_files.h"
+#include "client/core/session/open_databases.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

@@ -1,8 +1,8 @@
-#include "client/core/session_info.h"
+#include "client/core/session/session_info.h"
 
 #include <gtest/gtest.h>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "common/files/password_form.h"
 
 namespace kx {

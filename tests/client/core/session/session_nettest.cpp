@@ -4,14 +4,14 @@
 // bits on failures; several sessions live in one list, one per connection.
 #include <gtest/gtest.h>
 
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
-#include "client/core/solutions_file.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/caches/solutions_file.h"
 #include "common/files/password_form.h"
-#include "client_test_helpers.h"
+#include "client/core/client_test_helpers.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
-#include "logged_in_peer.h"
+#include "client/core/logged_in_peer.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "client/core/base_data_cmm.h"
-#include "client/core/connection_data.h"
-#include "client/core/connections_manager.h"
-#include "client/core/open_databases.h"
-#include "client/core/solutions_file.h"
-#include "client_test_helpers.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/caches/solutions_file.h"
+#include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "common/protocol/server_db_list.h"
 #include "common/protocol/embedded_firebird.h"

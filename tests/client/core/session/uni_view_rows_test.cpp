@@ -2,7 +2,7 @@
 // columns, texts and commands by kind, filtering and finding rows.
 #include <gtest/gtest.h>
 
-#include "client/core/uni_view_rows.h"
+#include "client/core/session/uni_view_rows.h"
 
 namespace kx {
 namespace {

@@ -8,10 +8,10 @@
 #include <QScreen>
 #include <QTest>
 
-#include "client/core/connection_rec.h"
+#include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
-#include "client/core/errors_list_rows.h"
+#include "client/core/session/errors_list_rows.h"
 #include "common/files/ini_file.h"
 #include "support/temp_dir.h"
 

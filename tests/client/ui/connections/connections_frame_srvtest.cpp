@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "client/core/connection_data.h"
+#include "client/core/connections/connection_data.h"
 #include "client/ui/connections/connections_frame.h"
 #include "common/files/password_form.h"
 #include "common/text/code_pages.h"

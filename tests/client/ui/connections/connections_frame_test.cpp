@@ -22,7 +22,7 @@
 
 #include <cstdio>
 
-#include "client/core/open_databases.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/connections/conns_window.h"
 #include "common/files/password_form.h"
 #include "common/ui/message_dialog.h"

@@ -13,11 +13,11 @@
 
 #include <filesystem>
 
-#include "client/core/connection_data.h"
-#include "client/core/ex_info_list.h"
-#include "client/core/kartex_conf.h"
-#include "client/core/open_databases.h"
-#include "client/core/tmp_connection_request.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/core/connections/tmp_connection_request.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"

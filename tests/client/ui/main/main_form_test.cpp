@@ -14,10 +14,10 @@
 
 #include <filesystem>
 
-#include "client/core/connection_data.h"
-#include "client/core/client_records.h"
-#include "client/core/kartex_conf.h"
-#include "client/core/script_cache.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/records/client_records.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/plugins/script_cache.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "client/core/connection_rec.h"
-#include "client/core/open_databases.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/pickers/cache_pickers.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "common/xml/xml_document.h"

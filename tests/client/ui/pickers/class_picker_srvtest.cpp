@@ -10,7 +10,7 @@
 #include <QAction>
 #include <QStackedWidget>
 
-#include "client/core/user_record_lists.h"
+#include "client/core/caches/user_record_lists.h"
 #include "common/files/folders.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/class_picker_server.h"

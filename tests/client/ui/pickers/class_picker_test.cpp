@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/core/kartex_conf.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/pickers/class_picker_requests.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/class_popup4.h"

@@ -7,7 +7,7 @@
 
 #include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
-#include "linked_objects_fixture.h"
+#include "server/platform/objects/linked_objects_fixture.h"
 
 namespace kx::test {
 namespace {

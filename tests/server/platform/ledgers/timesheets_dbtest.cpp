@@ -7,7 +7,7 @@
 
 #include "common/xml/xml_document.h"
 #include "server/platform/platform.h"
-#include "server/platform/platform_timesheets.h"
+#include "server/platform/ledgers/timesheets.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "support/platform_sql.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

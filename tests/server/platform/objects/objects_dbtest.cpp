@@ -15,9 +15,9 @@
 
 #include "support/platform_sql.h"
 #include "common/protocol/embedded_firebird.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/platform/stream_crc.h"
+#include "server/platform/objects/stream_crc.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "common/text/time_utils.h"
-#include "server/platform/balanced_tree.h"
-#include "server/platform/property_time_list.h"
-#include "server/platform/stream_crc.h"
+#include "server/platform/objects/balanced_tree.h"
+#include "server/platform/objects/property_time_list.h"
+#include "server/platform/objects/stream_crc.h"
 
 namespace kx {
 namespace {

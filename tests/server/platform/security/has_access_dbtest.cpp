@@ -3,7 +3,7 @@
 // never part of the statement.
 #include <gtest/gtest.h>
 
-#include "linked_objects_fixture.h"
+#include "server/platform/objects/linked_objects_fixture.h"
 
 namespace kx::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "linked_objects_fixture.h"
+#include "server/platform/objects/linked_objects_fixture.h"
 #include "server/platform/platform.h"
 
 namespace kx::test {

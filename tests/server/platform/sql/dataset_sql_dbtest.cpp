@@ -8,9 +8,9 @@
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/sql_record_routines.h"
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/sql_record_routines.h"
+#include "server/platform/sql/sql_text_table.h"
 #include "server/db/db_fixture.h"
 #include "support/fb_test_db.h"
 

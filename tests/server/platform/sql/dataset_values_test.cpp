@@ -6,9 +6,9 @@
 #include "common/xml/xml_document.h"
 #include "server/db/ib_xsqlvar.h"
 #include "server/db/provider_abi.h"
-#include "server/platform/dataset_sql.h"
-#include "server/platform/sql_field_types.h"
-#include "server/platform/sql_record_routines.h"
+#include "server/platform/sql/dataset_sql.h"
+#include "server/platform/sql/sql_field_types.h"
+#include "server/platform/sql/sql_record_routines.h"
 
 namespace kx {
 namespace {

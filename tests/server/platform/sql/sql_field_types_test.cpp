@@ -1,4 +1,4 @@
-#include "server/platform/sql_field_types.h"
+#include "server/platform/sql/sql_field_types.h"
 
 #include <gtest/gtest.h>
 

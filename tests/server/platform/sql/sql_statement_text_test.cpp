@@ -1,4 +1,4 @@
-#include "server/platform/sql_statement_text.h"
+#include "server/platform/sql/sql_statement_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/platform/sql_text_table.h"
+#include "server/platform/sql/sql_text_table.h"
 
 #include <gtest/gtest.h>
 

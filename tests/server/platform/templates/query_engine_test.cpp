@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/xml/xml_document.h"
-#include "server/platform/query_engine.h"
+#include "server/platform/templates/query_engine.h"
 
 namespace kx {
 namespace {

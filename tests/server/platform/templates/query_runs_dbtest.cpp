@@ -7,7 +7,7 @@
 
 #include "common/streams/hk_streams.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/query_engine.h"
+#include "server/platform/templates/query_engine.h"
 #include "stored_item_test_support.h"
 
 namespace kx::test {

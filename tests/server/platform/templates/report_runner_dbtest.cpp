@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/templates/report_engine.h"
-#include "server/platform/report_runner.h"
+#include "server/platform/templates/report_runner.h"
 #include "stored_item_test_support.h"
 
 namespace kx::test {

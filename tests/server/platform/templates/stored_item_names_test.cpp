@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "server/platform/stored_item_names.h"
+#include "server/platform/templates/stored_item_names.h"
 
 namespace kx::test {
 namespace {

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"

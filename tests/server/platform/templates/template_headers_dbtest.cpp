@@ -10,7 +10,7 @@
 
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 
 #include "common/files/password_form.h"
 #include "common/xml/xml_document.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"

@@ -10,7 +10,7 @@
 #include <regex>
 #include <string>
 
-#include "../fixtures/smtp_sink.h"
+#include "server/runtime/fixtures/smtp_sink.h"
 #include "common/files/file_utils.h"
 #include "common/text/code_pages.h"
 #include "records_server_fixture.h"

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "common/protocol/server_db_list.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"

@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/direct_db.h"
 #include "support/line_client.h"

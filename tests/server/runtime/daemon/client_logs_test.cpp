@@ -1,4 +1,4 @@
-#include "server/runtime/client_logs.h"
+#include "server/runtime/daemon/client_logs.h"
 
 #include <gtest/gtest.h>
 

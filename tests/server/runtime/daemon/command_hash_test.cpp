@@ -1,4 +1,4 @@
-#include "server/runtime/command_hash.h"
+#include "server/runtime/daemon/command_hash.h"
 
 #include <gtest/gtest.h>
 

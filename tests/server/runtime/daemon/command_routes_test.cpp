@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/text/text_case.h"
-#include "server/runtime/command_hash.h"
-#include "server/runtime/queued_routes.h"
-#include "server/runtime/server_commands.h"
-#include "server/runtime/session_commands.h"
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/command_hash.h"
+#include "server/runtime/routing/queued_routes.h"
+#include "server/runtime/routing/server_commands.h"
+#include "server/runtime/daemon/session_commands.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 namespace {

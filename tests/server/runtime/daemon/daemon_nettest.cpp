@@ -1,7 +1,7 @@
 // The daemon in this process on a loopback port, talked to over real
 // sockets: greeting, line framing, data streams, stream frames, limits,
 // session commands, inactivity, journals and the shutdown.
-#include "server/runtime/tcp_daemon.h"
+#include "server/runtime/daemon/tcp_daemon.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 
 #include "common/streams/hk_streams.h"
 #include "common/text/code_pages.h"
-#include "server/runtime/command_hash.h"
-#include "server/runtime/session_commands.h"
+#include "server/runtime/daemon/command_hash.h"
+#include "server/runtime/daemon/session_commands.h"
 #include "support/line_client.h"
 #include "support/temp_dir.h"
 

@@ -8,9 +8,9 @@
 
 #include "common/files/password_form.h"
 #include "common/text/code_pages.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/server_commands.h"
+#include "server/runtime/routing/server_commands.h"
 #include "support/direct_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"

@@ -3,7 +3,7 @@
 // failures, cancelling a session, the queue limit and idle trimming under
 // an injected clock. The commands are a small table of the test's own so
 // that each request's cost is under the test's control.
-#include "server/runtime/conn_pool.h"
+#include "server/runtime/pool/conn_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "support/schema_db.h"
-#include "server/runtime/dm_command_worker.h"
-#include "server/runtime/pool_balance.h"
+#include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/pool_balance.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "server/runtime/dm_worker.h"
+#include "server/runtime/pool/dm_worker.h"
 
 #include <gtest/gtest.h>
 

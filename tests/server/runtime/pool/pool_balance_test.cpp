@@ -1,8 +1,8 @@
-#include "server/runtime/pool_balance.h"
+#include "server/runtime/pool/pool_balance.h"
 
 #include <gtest/gtest.h>
 
-#include "server/runtime/conn_pool.h"
+#include "server/runtime/pool/conn_pool.h"
 
 namespace kx {
 namespace {

@@ -1,11 +1,11 @@
-#include "server/runtime/read_only_commands.h"
+#include "server/runtime/pool/read_only_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "server/runtime/worker_commands.h"
+#include "server/runtime/pool/worker_commands.h"
 
 namespace kx {
 namespace {

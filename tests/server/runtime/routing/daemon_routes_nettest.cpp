@@ -17,7 +17,7 @@
 #include "common/files/file_utils.h"
 #include "common/text/time_utils.h"
 #include "common/files/version_info.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"

@@ -14,7 +14,7 @@
 #include "common/files/file_utils.h"
 #include "common/text/base64.h"
 #include "server/db/ib_database.h"
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"

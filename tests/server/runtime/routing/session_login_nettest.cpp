@@ -8,7 +8,7 @@
 
 #include "common/files/password_form.h"
 #include "common/protocol/server_db_list.h"
-#include "server/runtime/server_commands.h"
+#include "server/runtime/routing/server_commands.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"

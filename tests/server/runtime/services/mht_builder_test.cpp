@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "server/runtime/mht_builder.h"
+#include "server/runtime/services/mht_builder.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/smtp_sink.h"
-#include "server/runtime/smtp_mail.h"
+#include "server/runtime/fixtures/smtp_sink.h"
+#include "server/runtime/services/smtp_mail.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {

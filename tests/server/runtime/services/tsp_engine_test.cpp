@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "server/runtime/tsp_engine.h"
+#include "server/runtime/services/tsp_engine.h"
 
 namespace kx::test {
 namespace {

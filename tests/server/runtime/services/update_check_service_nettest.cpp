@@ -1,4 +1,4 @@
-#include "server/runtime/update_check_service.h"
+#include "server/runtime/services/update_check_service.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "common/streams/crc32.h"
-#include "server/runtime/update_check_worker.h"
+#include "server/runtime/services/update_check_worker.h"
 #include "support/temp_dir.h"
 #include "server/runtime/fixtures/loopback_http.h"
 

@@ -1,11 +1,11 @@
-#include "server/runtime/update_checker.h"
+#include "server/runtime/services/update_checker.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "common/streams/crc32.h"
-#include "server/runtime/update_log.h"
+#include "server/runtime/services/update_log.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 #include "server/runtime/fixtures/loopback_http.h"

@@ -1,4 +1,4 @@
-#include "server/runtime/www_engine.h"
+#include "server/runtime/services/www_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The new-version notice written as messages on an installer-made 4.x
 // database: who gets it by user, group or everyone, and the row each gets.
-#include "server/runtime/www_notify.h"
+#include "server/runtime/services/www_notify.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "server/platform/object_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

@@ -1,6 +1,6 @@
 // The text of the new-version notice: a fetch error, an error the version
 // document carries, and the products whose latest version is new.
-#include "server/runtime/www_notify.h"
+#include "server/runtime/services/www_notify.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "server/runtime/www_versions.h"
+#include "server/runtime/services/www_versions.h"
 
 #include <gtest/gtest.h>
 
