@@ -1,10 +1,8 @@
-// The extended information's items that mirror the client's own things: one
-// per shortcut of the shared shortcut list, one per event of each loaded
-// plug-in.
+// The extended information's items that mirror the client's own shortcuts:
+// one per shortcut of the shared shortcut list.
 #include <algorithm>
 
 #include "client/core/session/ex_info_list.h"
-#include "client/core/plugins/plugin_cache.h"
 #include "client/core/caches/shortcut_list.h"
 #include "common/language/language_manager.h"
 
@@ -47,31 +45,6 @@ void TKX_ExInfoList::AddShortCutItems() {
     if (!ShortCuts) return;
     for (const auto& group : ShortCuts->Groups)
         for (const auto& shortCut : group->ShortCuts) AddShortCutItem(group.get(), shortCut.get());
-}
-
-void TKX_ExInfoList::AddPlugInItems() {
-    const TPlugInCache* cache = PlugIns ? PlugIns : PlugInCache();
-    if (!cache) return;
-    for (const auto& plugIn : cache->Items) {
-        if (!plugIn->Loaded()) continue;
-        for (const auto& event : plugIn->Events) {
-            auto item = std::make_unique<TKX_ExInfo>();
-            item->Kind = eikPLG;
-            item->Visible = false;
-            item->Event = event.get();
-            item->Location = event->Name;
-            item->Name = event->Caption;
-            item->Description = event->Hint;
-            item->ImageIndex = 0;
-            AddItem(std::move(item));
-        }
-    }
-}
-
-int TKX_ExInfoList::RunPlugInEvent(const TKX_ExInfo& item, std::string& errorText) const {
-    TPlugInCache* cache = PlugIns ? PlugIns : PlugInCache();
-    if (item.Kind != eikPLG || !item.Event || !item.Event->Owner || !cache) return 255;
-    return cache->ExecutePlugInEvent(item.Event->Owner->Name, item.Event->Name, errorText);
 }
 
 void TKX_ExInfoList::SyncShortcuts(TKX_ShortCutBase* node) {

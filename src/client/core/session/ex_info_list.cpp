@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "client/core/plugins/plugin_cache.h"
 #include "client/core/caches/shortcut_list.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
@@ -53,7 +52,8 @@ std::string_view ExInfoKindName(int kind) {
 std::string TKX_ExInfo::GetDisplayName() const {
     if (Kind == eikIFM) return std::to_string(ClassId) + "_" + Location;
     if (Kind == eikSML && ShortCut && Group) return Group->Caption + "." + ShortCut->Caption;
-    if (Kind == eikPLG && Event && Event->Owner) return Event->Owner->DisplayName + "." + Event->Name;
+    if (Kind == eikPLG && Event)
+        if (std::string name = PlugInEventDisplayName(*Event); !name.empty()) return name;
     return Location;
 }
 

@@ -25,6 +25,11 @@ class TKX_ShortCutList;
 class TPlugInCache;
 struct TPlugInEvent;
 
+// "plug-in.event" of a plug-in event, the location users see (empty when the
+// event has no plug-in); the plug-in items define it, since only they know
+// the plug-in cache.
+std::string PlugInEventDisplayName(const TPlugInEvent& event);
+
 enum TExInfoKind : int {
     eikRPT = 0,
     eikFLT = 1,
