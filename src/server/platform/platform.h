@@ -19,7 +19,6 @@
 
 #include "common/xml/xml_document.h"
 #include "server/platform/base_platform.h"
-#include "server/platform/sql/sql_statement_text.h"
 
 namespace kx {
 
@@ -29,6 +28,7 @@ class TQueryEngine;
 class THKStreams;
 struct TTemplateStorage;
 struct TQueryRun;
+struct TRowRange;
 
 class TPlatform : public TBasePlatform {
 public:
