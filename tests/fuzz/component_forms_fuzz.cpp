@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/files/component_text.h"
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "common/ui/component_pictures.h"
+#include "common/ui/model/component_pictures.h"
 
 namespace {
 

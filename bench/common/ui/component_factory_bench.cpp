@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/files/component_text.h"
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 namespace {
 

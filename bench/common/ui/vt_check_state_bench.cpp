@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "common/ui/vt_utils.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "common/logging/kx_assert.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

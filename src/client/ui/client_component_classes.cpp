@@ -2,7 +2,7 @@
 
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
-#include "common/ui/component_registry.h"
+#include "common/ui/components/component_registry.h"
 
 namespace kx {
 

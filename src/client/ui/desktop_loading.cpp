@@ -12,7 +12,7 @@
 #include "common/logging/class_name.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
-#include "common/ui/property_paths.h"
+#include "common/ui/model/property_paths.h"
 
 namespace kx {
 

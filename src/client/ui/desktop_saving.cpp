@@ -6,7 +6,7 @@
 #include "client/ui/desktop_manager.h"
 #include "common/logging/class_name.h"
 #include "common/logging/logger.h"
-#include "common/ui/property_paths.h"
+#include "common/ui/model/property_paths.h"
 
 namespace kx {
 

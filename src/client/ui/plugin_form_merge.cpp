@@ -6,8 +6,8 @@
 #include "client/core/plugins/plugin_host_texts.h"
 #include "client/ui/qvc_form.h"
 #include "common/language/language_manager.h"
-#include "common/ui/component_merge.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/components/component_merge.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 

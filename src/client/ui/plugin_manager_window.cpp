@@ -16,8 +16,8 @@
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/ui/gui_hooks.h"
-#include "common/ui/message_dialog.h"
-#include "common/ui/translate_form.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/translate_form.h"
 
 namespace kx {
 

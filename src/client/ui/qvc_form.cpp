@@ -22,8 +22,8 @@
 #include "client/ui/qvc_frame.h"
 #include "client/ui/requester_link.h"
 #include "common/files/ini_file.h"
-#include "common/ui/shell_dialogs.h"
-#include "common/ui/translate_form.h"
+#include "common/ui/dialogs/shell_dialogs.h"
+#include "common/ui/model/translate_form.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/core/records/node_tree.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

@@ -9,7 +9,7 @@
 
 #include "common/text/colour_utils.h"
 #include "common/files/process_utils.h"
-#include "common/ui/colour_drawing.h"
+#include "common/ui/controls/colour_drawing.h"
 
 namespace kx {
 

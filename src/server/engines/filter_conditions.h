@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "common/records/rpl_key.h"
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 #include "common/text/param_list.h"
 
 namespace kx {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 #include "common/text/param_list.h"
 
 namespace kx {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 #include "common/text/param_list.h"
 #include "server/engines/filter_dates.h"
 #include "server/engines/filter_macros.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/records/dataset_writer.h"
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 #include "server/db/ib_sql.h"
 #include "server/engines/filter_engine4.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 
 namespace kx {
 

@@ -1,6 +1,6 @@
 #include "server/platform/engine_hooks.h"
 
-#include "common/templates/filter_extensions.h"
+#include "common/templates/filters/filter_extensions.h"
 
 namespace kx {
 

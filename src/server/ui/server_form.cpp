@@ -16,8 +16,8 @@
 
 #include <algorithm>
 
-#include "common/ui/component_model.h"
-#include "common/ui/translate_form.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/translate_form.h"
 #include "server/runtime/pool/conn_pool.h"
 #include "server/ui/server_icon.h"
 

@@ -8,9 +8,9 @@
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
 #include "common/files/component_text.h"
-#include "common/ui/component_factory.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_placeholders.h"
+#include "common/ui/components/component_factory.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/components/component_placeholders.h"
 
 namespace kx {
 namespace {

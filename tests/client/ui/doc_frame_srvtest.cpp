@@ -16,7 +16,7 @@
 #include "client/ui/doc_value_server.h"
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "support/folder_roots.h"
 
 namespace kx {

@@ -24,7 +24,7 @@
 #include "client/ui/plugin_host_window.h"
 #include "client/ui/plugin_manager_window.h"
 #include "common/files/ini_file.h"
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

@@ -23,7 +23,7 @@
 #include "client/ui/popup_bounds.h"
 #include "client/ui/qvc_frame.h"
 #include "common/files/ini_file.h"
-#include "common/ui/shell_dialogs.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 
 namespace kx {
 

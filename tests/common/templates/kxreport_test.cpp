@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/templates/graph_colours.h"
+#include "common/templates/graphs/graph_colours.h"
 #include "common/xml/xml_document.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "common/logging/errors.h"
-#include "common/templates/plan_calendar.h"
-#include "common/templates/plan_code.h"
+#include "common/templates/schedules/plan_calendar.h"
+#include "common/templates/schedules/plan_code.h"
 #include "common/text/time_utils.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "common/files/folders.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 #include "server/ui/server_form.h"

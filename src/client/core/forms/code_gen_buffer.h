@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/core/forms/code_gen_entries.h"
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 
 namespace kx {
 

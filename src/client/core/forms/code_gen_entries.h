@@ -11,7 +11,7 @@
 
 #include "common/files/component_text.h"
 #include "common/records/rpl_key.h"
-#include "common/templates/form_records.h"
+#include "common/templates/forms/form_records.h"
 #include "common/templates/template_header.h"
 
 namespace kx {

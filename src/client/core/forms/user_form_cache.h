@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "client/core/caches/cached_objects.h"
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 
 namespace kx {
 

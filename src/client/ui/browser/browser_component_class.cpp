@@ -1,7 +1,7 @@
 #include "client/ui/browser/browser_component_class.h"
 
 #include "client/ui/browser/kx_web_browser.h"
-#include "common/ui/component_registry.h"
+#include "common/ui/components/component_registry.h"
 
 namespace kx {
 

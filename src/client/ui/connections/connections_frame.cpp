@@ -22,7 +22,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/text/str_utils.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {

@@ -21,7 +21,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "common/language/language_manager.h"
-#include "common/ui/colour_drawing.h"
+#include "common/ui/controls/colour_drawing.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 // list is told apart from one still loading or failed to draw.
 #include <QTreeWidget>
 
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

@@ -13,7 +13,7 @@
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
-#include "common/ui/vt_utils.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 namespace kx {
 

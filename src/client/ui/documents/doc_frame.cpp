@@ -26,7 +26,7 @@
 #include "common/logging/errors.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

@@ -22,7 +22,7 @@
 #include "common/files/file_utils.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 

@@ -22,7 +22,7 @@
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/qvc_form.h"
-#include "common/ui/timer_theme.h"
+#include "common/ui/controls/timer_theme.h"
 
 class QAction;
 class QLabel;

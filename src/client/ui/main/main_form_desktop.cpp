@@ -15,7 +15,7 @@
 #include "client/ui/connections/about_box.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include <QComboBox>
 #include <QMenu>
 

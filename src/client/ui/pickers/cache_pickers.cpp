@@ -12,7 +12,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "common/text/text_case.h"
-#include "common/ui/shell_dialogs.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 
 namespace kx {
 namespace {

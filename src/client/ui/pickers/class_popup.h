@@ -13,7 +13,7 @@
 #include "client/ui/pickers/picker_hooks.h"
 #include "client/ui/pickers/places_bar.h"
 #include "client/ui/qvc_form.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;
 class QLineEdit;

@@ -12,7 +12,7 @@
 
 #include "client/core/records/client_records.h"
 #include "client/ui/qvc_form.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 class QLineEdit;
 class QProgressBar;

@@ -1,4 +1,4 @@
-#include "common/templates/barcode_format.h"
+#include "common/templates/barcodes/barcode_format.h"
 
 #include <array>
 #include <charconv>

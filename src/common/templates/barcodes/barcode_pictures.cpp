@@ -1,6 +1,6 @@
-#include "common/templates/barcode_pictures.h"
+#include "common/templates/barcodes/barcode_pictures.h"
 
-#include "common/templates/barcode_svg.h"
+#include "common/templates/barcodes/barcode_svg.h"
 
 namespace kx {
 

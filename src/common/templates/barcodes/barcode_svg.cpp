@@ -1,11 +1,11 @@
-#include "common/templates/barcode_svg.h"
+#include "common/templates/barcodes/barcode_svg.h"
 
 #include <zint.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "common/templates/graph_svg_writer.h"
+#include "common/templates/graphs/graph_svg_writer.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/templates/barcode_format.h"
+#include "common/templates/barcodes/barcode_format.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/templates/filter_dataset.h"
+#include "common/templates/filters/filter_dataset.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "common/files/file_utils.h"
-#include "common/templates/filter_extensions.h"
+#include "common/templates/filters/filter_extensions.h"
 #include "common/logging/errors.h"
 #include "common/text/code_pages.h"
 #include "common/text/text_case.h"

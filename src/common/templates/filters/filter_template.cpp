@@ -1,4 +1,4 @@
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 
 #include <libxml/tree.h>
 

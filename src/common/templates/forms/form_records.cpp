@@ -1,4 +1,4 @@
-#include "common/templates/form_records.h"
+#include "common/templates/forms/form_records.h"
 
 #include <libxml/tree.h>
 

@@ -1,4 +1,4 @@
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 
 #include <libxml/tree.h>
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/templates/form_records.h"
+#include "common/templates/forms/form_records.h"
 #include "common/templates/template.h"
 
 namespace kx {

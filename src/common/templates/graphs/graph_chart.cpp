@@ -1,4 +1,4 @@
-#include "common/templates/graph_chart.h"
+#include "common/templates/graphs/graph_chart.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "common/templates/graph_colours.h"
+#include "common/templates/graphs/graph_colours.h"
 
 #include <charconv>
 

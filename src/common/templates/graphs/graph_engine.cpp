@@ -1,13 +1,13 @@
-#include "common/templates/graph_engine.h"
+#include "common/templates/graphs/graph_engine.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "common/files/atomic_file.h"
-#include "common/templates/graph_colours.h"
-#include "common/templates/graph_svg_chart.h"
-#include "common/templates/graph_values.h"
+#include "common/templates/graphs/graph_colours.h"
+#include "common/templates/graphs/graph_svg_chart.h"
+#include "common/templates/graphs/graph_values.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

@@ -11,8 +11,8 @@
 //   engine.Render();  // report/<header name>.svg; ResultName() = header name
 #include <string>
 
-#include "common/templates/graph_chart.h"
-#include "common/templates/graph_template_data.h"
+#include "common/templates/graphs/graph_chart.h"
+#include "common/templates/graphs/graph_template_data.h"
 
 namespace kx {
 

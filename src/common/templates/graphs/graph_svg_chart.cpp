@@ -1,11 +1,11 @@
-#include "common/templates/graph_svg_chart.h"
+#include "common/templates/graphs/graph_svg_chart.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
-#include "common/templates/graph_svg_writer.h"
+#include "common/templates/graphs/graph_svg_writer.h"
 #include "common/text/time_utils.h"
 
 namespace kx {

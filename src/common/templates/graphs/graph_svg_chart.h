@@ -4,7 +4,7 @@
 // size gives the chart size (automatic sizing of graph templates).
 #include <string>
 
-#include "common/templates/graph_chart.h"
+#include "common/templates/graphs/graph_chart.h"
 
 namespace kx {
 

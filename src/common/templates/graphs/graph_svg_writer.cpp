@@ -1,4 +1,4 @@
-#include "common/templates/graph_svg_writer.h"
+#include "common/templates/graphs/graph_svg_writer.h"
 #include "common/xml/xml_markup.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "common/templates/graph_template.h"
+#include "common/templates/graphs/graph_template.h"
 
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"

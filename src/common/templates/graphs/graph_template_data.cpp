@@ -1,4 +1,4 @@
-#include "common/templates/graph_template_data.h"
+#include "common/templates/graphs/graph_template_data.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "common/templates/graph_values.h"
+#include "common/templates/graphs/graph_values.h"
 
 #include "common/text/time_utils.h"
 

@@ -1,4 +1,4 @@
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 
 #include <libxml/tree.h>
 

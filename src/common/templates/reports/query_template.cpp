@@ -1,4 +1,4 @@
-#include "common/templates/query_template.h"
+#include "common/templates/reports/query_template.h"
 
 namespace kx {
 

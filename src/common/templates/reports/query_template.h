@@ -3,7 +3,7 @@
 // server asks for before it runs the query.
 #include <string_view>
 
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 #include "common/templates/template.h"
 
 namespace kx {

@@ -1,13 +1,13 @@
-#include "common/templates/report_engine.h"
+#include "common/templates/reports/report_engine.h"
 
 #include <array>
 #include <filesystem>
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
-#include "common/templates/barcode_pictures.h"
-#include "common/templates/graph_engine.h"
-#include "common/templates/report_files.h"
+#include "common/templates/barcodes/barcode_pictures.h"
+#include "common/templates/graphs/graph_engine.h"
+#include "common/templates/reports/report_files.h"
 #include "common/text/quoted_pair.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"

@@ -21,8 +21,8 @@
 #include <string>
 
 #include "common/streams/hk_streams.h"
-#include "common/templates/query_template.h"
-#include "common/templates/report_template.h"
+#include "common/templates/reports/query_template.h"
+#include "common/templates/reports/report_template.h"
 #include "common/text/param_list.h"
 
 namespace kx {

@@ -1,11 +1,11 @@
-#include "common/templates/report_files.h"
+#include "common/templates/reports/report_files.h"
 
 #include <algorithm>
 #include <filesystem>
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
-#include "common/templates/report_template.h"
+#include "common/templates/reports/report_template.h"
 
 namespace kx {
 

@@ -5,8 +5,8 @@
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
-#include "common/templates/report_engine.h"
-#include "common/templates/report_files.h"
+#include "common/templates/reports/report_engine.h"
+#include "common/templates/reports/report_files.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 

@@ -1,4 +1,4 @@
-#include "common/templates/report_template.h"
+#include "common/templates/reports/report_template.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <mutex>
 
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_template.h"
 #include "common/text/base64.h"
 #include "common/text/format_settings.h"
 #include "common/text/text_case.h"

@@ -1,4 +1,4 @@
-#include "common/templates/plan_calendar.h"
+#include "common/templates/schedules/plan_calendar.h"
 
 #include <array>
 #include <utility>

@@ -1,11 +1,11 @@
 // Evaluation of plan codes: the next date-time at which a plan fires.
-#include "common/templates/plan_code.h"
+#include "common/templates/schedules/plan_code.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <functional>
 
-#include "common/templates/plan_code_time.h"
+#include "common/templates/schedules/plan_code_time.h"
 #include "common/text/text_case.h"
 
 namespace kx {

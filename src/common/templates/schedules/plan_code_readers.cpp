@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "common/logging/errors.h"
-#include "common/templates/plan_code.h"
-#include "common/templates/plan_code_time.h"
+#include "common/templates/schedules/plan_code.h"
+#include "common/templates/schedules/plan_code_time.h"
 #include "common/text/text_case.h"
 
 namespace kx {

@@ -1,11 +1,11 @@
-#include "common/templates/plan_description.h"
+#include "common/templates/schedules/plan_description.h"
 
 #include <array>
 #include <cstdlib>
 
 #include "common/language/language_manager.h"
-#include "common/templates/plan_code.h"
-#include "common/templates/plan_code_time.h"
+#include "common/templates/schedules/plan_code.h"
+#include "common/templates/schedules/plan_code_time.h"
 #include "common/text/date_format.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"

@@ -1,4 +1,4 @@
-#include "common/templates/sched_mail_list.h"
+#include "common/templates/schedules/sched_mail_list.h"
 
 #include <array>
 #include <cctype>

@@ -1,4 +1,4 @@
-#include "common/templates/sched_task_template.h"
+#include "common/templates/schedules/sched_task_template.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/templates/sched_mail_list.h"
+#include "common/templates/schedules/sched_mail_list.h"
 #include "common/templates/template.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "common/templates/timesheet_template.h"
+#include "common/templates/schedules/timesheet_template.h"
 
 #include <array>
 #include <cctype>

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/records/rpl_key.h"
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 #include "common/templates/template.h"
 #include "common/text/date_time.h"
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -11,15 +11,15 @@
 
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_events.h"
-#include "common/ui/component_factory_finish.h"
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_window_frame.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_layout.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_registry.h"
+#include "common/ui/components/component_factory_events.h"
+#include "common/ui/components/component_factory_finish.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_window_frame.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/components/component_layout.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/components/component_registry.h"
 
 namespace kx {
 

@@ -3,7 +3,7 @@
 // to the root's methods of those names.
 #include <QObject>
 
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 namespace kx {
 

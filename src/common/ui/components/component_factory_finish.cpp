@@ -1,4 +1,4 @@
-#include "common/ui/component_factory_finish.h"
+#include "common/ui/components/component_factory_finish.h"
 
 #include <QWidget>
 
@@ -6,8 +6,8 @@
 #include <map>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_model.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

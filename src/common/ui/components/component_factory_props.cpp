@@ -1,4 +1,4 @@
-#include "common/ui/component_factory_props.h"
+#include "common/ui/components/component_factory_props.h"
 
 #include <QColor>
 #include <QLayout>
@@ -8,8 +8,8 @@
 
 #include "common/text/colour_utils.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_model.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

@@ -15,7 +15,7 @@
 
 #include "common/files/component_text.h"
 #include "common/logging/errors.h"
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 namespace kx {
 

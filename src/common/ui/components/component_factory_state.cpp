@@ -1,4 +1,4 @@
-#include "common/ui/component_factory_state.h"
+#include "common/ui/components/component_factory_state.h"
 
 #include "common/text/text_case.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/files/component_text.h"
-#include "common/ui/splitter_ex.h"
+#include "common/ui/controls/splitter_ex.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_factory_widgets.h"
+#include "common/ui/components/component_factory_widgets.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include "common/ui/component_factory_state.h"
+#include "common/ui/components/component_factory_state.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_layout.h"
+#include "common/ui/components/component_layout.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -13,9 +13,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_window_frame.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/components/component_window_frame.h"
 
 namespace kx {
 

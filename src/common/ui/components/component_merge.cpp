@@ -1,10 +1,10 @@
-#include "common/ui/component_merge.h"
+#include "common/ui/components/component_merge.h"
 
 #include <typeinfo>
 
 #include "common/logging/class_name.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {

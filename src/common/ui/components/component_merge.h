@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_placeholders.h"
+#include "common/ui/components/component_placeholders.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -4,10 +4,10 @@
 #include <QTabWidget>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_model.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

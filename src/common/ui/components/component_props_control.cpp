@@ -6,10 +6,10 @@
 #include <QWidget>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_layout.h"
-#include "common/ui/component_model.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_layout.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

@@ -12,11 +12,11 @@
 
 #include <cmath>
 
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_pictures.h"
-#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/component_pictures.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 
 namespace kx {
 

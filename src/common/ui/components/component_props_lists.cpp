@@ -2,9 +2,9 @@
 #include <QComboBox>
 #include <QListWidget>
 
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_factory_widgets.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_factory_widgets.h"
 
 namespace kx {
 

@@ -8,10 +8,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/splitter_ex.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/controls/splitter_ex.h"
 
 namespace kx {
 

@@ -3,12 +3,12 @@
 #include <QMenuBar>
 #include <QWidget>
 
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_layout.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_pictures.h"
-#include "common/ui/component_window_frame.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_layout.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/component_pictures.h"
+#include "common/ui/components/component_window_frame.h"
 
 namespace kx {
 

@@ -5,11 +5,11 @@
 #include <QTreeWidget>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_props.h"
-#include "common/ui/component_factory_state.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_pictures.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/model/component_pictures.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_registry.h"
+#include "common/ui/components/component_registry.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -24,11 +24,11 @@
 #include <map>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_placeholders.h"
-#include "common/ui/date_time_picker_ex.h"
-#include "common/ui/splitter_ex.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/components/component_placeholders.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/splitter_ex.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

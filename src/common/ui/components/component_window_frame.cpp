@@ -1,4 +1,4 @@
-#include "common/ui/component_window_frame.h"
+#include "common/ui/components/component_window_frame.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include "common/ui/component_factory_props.h"
+#include "common/ui/components/component_factory_props.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_factory_state.h"
+#include "common/ui/components/component_factory_state.h"
 
 namespace kx {
 

@@ -1,11 +1,11 @@
-#include "common/ui/colour_drawing.h"
+#include "common/ui/controls/colour_drawing.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/control_scaling.h"
+#include "common/ui/controls/control_scaling.h"
 
 #include <QFont>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 
 #include <QCalendarWidget>
 #include <QKeyEvent>

@@ -1,11 +1,11 @@
-#include "common/ui/dd_edit.h"
+#include "common/ui/controls/dd_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 
-#include "common/ui/component_model.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 namespace {

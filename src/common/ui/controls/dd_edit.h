@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "common/ui/dd_edit_buttons.h"
-#include "common/ui/dd_form.h"
+#include "common/ui/controls/dd_edit_buttons.h"
+#include "common/ui/controls/dd_form.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
-#include "common/ui/dd_edit_buttons.h"
+#include "common/ui/controls/dd_edit_buttons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/ui/dd_form.h"
+#include "common/ui/controls/dd_form.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "common/ui/system_colours.h"
-#include "common/ui/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/ui/outlook_bar.h"
+#include "common/ui/controls/outlook_bar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -11,10 +11,10 @@
 #include <cmath>
 
 #include "common/text/text_case.h"
-#include "common/ui/colour_drawing.h"
-#include "common/ui/control_scaling.h"
-#include "common/ui/outlook_item_action_link.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/control_scaling.h"
+#include "common/ui/controls/outlook_item_action_link.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

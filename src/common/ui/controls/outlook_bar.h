@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "common/text/colour_utils.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_stream.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/component_stream.h"
 
 class QAction;
 class QImageList;

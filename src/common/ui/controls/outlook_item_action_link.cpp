@@ -1,8 +1,8 @@
-#include "common/ui/outlook_item_action_link.h"
+#include "common/ui/controls/outlook_item_action_link.h"
 
 #include <QAction>
 
-#include "common/ui/outlook_bar.h"
+#include "common/ui/controls/outlook_bar.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
-#include "common/ui/splitter_ex.h"
+#include "common/ui/controls/splitter_ex.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

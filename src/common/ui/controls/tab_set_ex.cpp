@@ -1,11 +1,11 @@
-#include "common/ui/tab_set_ex.h"
+#include "common/ui/controls/tab_set_ex.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "common/logging/errors.h"
 #include "common/text/colour_utils.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
-#include "common/ui/thin_speed_button.h"
+#include "common/ui/controls/thin_speed_button.h"
 
 #include <QPainter>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 #include <cxxabi.h>
 
@@ -21,9 +21,9 @@
 
 #include "common/language/language_manager.h"
 #include "common/logging/message_report.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "common/ui/gui_hooks.h"
-#include "common/ui/report_actions.h"
+#include "common/ui/dialogs/report_actions.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/shell_dialogs.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -13,9 +13,9 @@
 
 #include "common/language/language_manager.h"
 #include "common/files/process_utils.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "common/ui/gui_hooks.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_adapters.h"
+#include "common/ui/model/component_adapters.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 class QAbstractItemView;
 

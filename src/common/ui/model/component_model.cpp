@@ -1,4 +1,4 @@
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,7 +24,7 @@
 
 #include "common/text/colour_utils.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_adapters.h"
+#include "common/ui/model/component_adapters.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_stream.h"
+#include "common/ui/model/component_stream.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,8 +20,8 @@
 #include <ostream>
 
 #include "common/text/text_case.h"
-#include "common/ui/component_model.h"
-#include "common/ui/property_paths.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/property_paths.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/form_templates.h"
+#include "common/ui/model/form_templates.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
-#include "common/ui/property_paths.h"
+#include "common/ui/model/property_paths.h"
 
 #include <charconv>
 
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

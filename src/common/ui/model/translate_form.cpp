@@ -1,11 +1,11 @@
-#include "common/ui/translate_form.h"
+#include "common/ui/model/translate_form.h"
 
 #include <charconv>
 #include <chrono>
 
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>

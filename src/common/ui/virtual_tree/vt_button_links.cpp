@@ -1,11 +1,11 @@
-#include "common/ui/vt_button_links.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 
-#include "common/ui/thin_speed_button.h"
-#include "common/ui/vt_linked_editor.h"
+#include "common/ui/controls/thin_speed_button.h"
+#include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 

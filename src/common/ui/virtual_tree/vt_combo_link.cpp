@@ -1,11 +1,11 @@
-#include "common/ui/vt_combo_link.h"
+#include "common/ui/virtual_tree/vt_combo_link.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "common/ui/vt_linked_editor.h"
+#include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
 

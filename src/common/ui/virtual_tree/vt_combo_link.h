@@ -3,7 +3,7 @@
 // suggestions; a drop-down list ends the edit as soon as an item is chosen.
 #include <QStringList>
 
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 

@@ -1,10 +1,10 @@
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/vt_linked_editor.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/text/colour_utils.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 class QKeyEvent;
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 

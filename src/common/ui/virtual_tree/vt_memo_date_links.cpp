@@ -1,12 +1,12 @@
-#include "common/ui/vt_memo_date_links.h"
+#include "common/ui/virtual_tree/vt_memo_date_links.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QLocale>
 #include <QTextBlock>
 
-#include "common/ui/date_time_picker_ex.h"
-#include "common/ui/vt_linked_editor.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Cell editors of several lines of text and of a date and time.
 #include "common/text/date_time.h"
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 

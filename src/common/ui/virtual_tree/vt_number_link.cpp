@@ -1,11 +1,11 @@
-#include "common/ui/vt_number_link.h"
+#include "common/ui/virtual_tree/vt_number_link.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 
-#include "common/ui/thin_speed_button.h"
-#include "common/ui/vt_linked_editor.h"
+#include "common/ui/controls/thin_speed_button.h"
+#include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
 

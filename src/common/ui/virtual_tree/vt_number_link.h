@@ -4,7 +4,7 @@
 // that repeat while held.
 #include <optional>
 
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 

@@ -1,9 +1,9 @@
-#include "common/ui/vt_utils.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 #include <QPainter>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

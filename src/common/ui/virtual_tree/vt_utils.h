@@ -4,7 +4,7 @@
 // list windows delegate their two header-draw events to.
 #include <cstdint>
 
-#include "common/ui/virtual_tree.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "server/platform/sql/object_sql.h"

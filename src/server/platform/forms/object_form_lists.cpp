@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/forms/object_form_sql.h"

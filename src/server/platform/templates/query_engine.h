@@ -25,7 +25,7 @@
 
 #include "common/streams/hk_streams.h"
 #include "common/text/param_list.h"
-#include "common/templates/query_template.h"
+#include "common/templates/reports/query_template.h"
 
 namespace kx {
 

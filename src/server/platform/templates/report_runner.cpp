@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "common/templates/report_engine.h"
+#include "common/templates/reports/report_engine.h"
 #include "common/text/quoted_pair.h"
 #include "server/platform/platform.h"
 

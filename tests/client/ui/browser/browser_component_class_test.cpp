@@ -5,8 +5,8 @@
 #include <QWidget>
 
 #include "client/ui/browser/kx_web_browser.h"
-#include "common/ui/component_factory.h"
-#include "common/ui/component_model.h"
+#include "common/ui/components/component_factory.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {

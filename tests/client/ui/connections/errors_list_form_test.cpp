@@ -10,8 +10,8 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/input_line_dialog.h"
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

@@ -1,11 +1,11 @@
-#include "common/templates/barcode_svg.h"
+#include "common/templates/barcodes/barcode_svg.h"
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
 #include <cmath>
 
-#include "common/templates/barcode_pictures.h"
+#include "common/templates/barcodes/barcode_pictures.h"
 #include "common/xml/xml_document.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The filter result sheet read by the event-driven pass.
 #include <gtest/gtest.h>
 
-#include "common/templates/filter_dataset.h"
+#include "common/templates/filters/filter_dataset.h"
 #include "common/text/base64.h"
 
 namespace kx {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/logging/kx_assert.h"
-#include "common/templates/filter_extensions.h"
-#include "common/templates/filter_template.h"
+#include "common/templates/filters/filter_extensions.h"
+#include "common/templates/filters/filter_template.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

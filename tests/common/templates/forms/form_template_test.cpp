@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/templates/form_template.h"
+#include "common/templates/forms/form_template.h"
 #include "common/text/base64.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

@@ -1,11 +1,11 @@
-#include "common/templates/graph_engine.h"
+#include "common/templates/graphs/graph_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "common/templates/graph_colours.h"
-#include "common/templates/graph_svg_chart.h"
+#include "common/templates/graphs/graph_colours.h"
+#include "common/templates/graphs/graph_svg_chart.h"
 #include "common/xml/xml_document.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "common/files/file_utils.h"
-#include "common/templates/report_engine.h"
+#include "common/templates/reports/report_engine.h"
 
 namespace {
 

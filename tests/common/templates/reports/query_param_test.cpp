@@ -1,7 +1,7 @@
 // Query parameters: the PARAMETER writer and reader, conversions and macros.
 #include <gtest/gtest.h>
 
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 #include "common/text/date_format.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_document.h"

@@ -1,6 +1,6 @@
 // The report engine's three modes: the requests of server mode, the local
 // mode's earlier results, container runs, and the failure and cancel paths.
-#include "common/templates/report_engine.h"
+#include "common/templates/reports/report_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Report, query and graph templates as the report and graph engines read them.
 #include <gtest/gtest.h>
 
-#include "common/templates/filter_template.h"
-#include "common/templates/graph_template.h"
-#include "common/templates/query_template.h"
-#include "common/templates/report_template.h"
+#include "common/templates/filters/filter_template.h"
+#include "common/templates/graphs/graph_template.h"
+#include "common/templates/reports/query_template.h"
+#include "common/templates/reports/report_template.h"
 #include "common/text/base64.h"
 #include "support/temp_dir.h"
 

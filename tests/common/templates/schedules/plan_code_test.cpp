@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/logging/errors.h"
-#include "common/templates/plan_calendar.h"
-#include "common/templates/plan_code.h"
+#include "common/templates/schedules/plan_calendar.h"
+#include "common/templates/schedules/plan_code.h"
 #include "common/text/time_utils.h"
 #include "support/fb_test_db.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/language/language_manager.h"
-#include "common/templates/plan_description.h"
+#include "common/templates/schedules/plan_description.h"
 #include "support/temp_dir.h"
 
 namespace kx {

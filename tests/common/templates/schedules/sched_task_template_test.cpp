@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/templates/sched_task_template.h"
+#include "common/templates/schedules/sched_task_template.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "common/templates/timesheet_template.h"
+#include "common/templates/schedules/timesheet_template.h"
 #include "common/text/time_utils.h"
 
 namespace kx {

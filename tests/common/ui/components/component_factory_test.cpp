@@ -1,4 +1,4 @@
-#include "common/ui/component_factory.h"
+#include "common/ui/components/component_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -20,12 +20,12 @@
 #include <sstream>
 
 #include "common/files/component_text.h"
-#include "common/ui/component_model.h"
-#include "common/ui/component_factory_widgets.h"
-#include "common/ui/component_placeholders.h"
-#include "common/ui/component_registry.h"
-#include "common/ui/date_time_picker_ex.h"
-#include "common/ui/virtual_tree.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/components/component_factory_widgets.h"
+#include "common/ui/components/component_placeholders.h"
+#include "common/ui/components/component_registry.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "common/ui/component_merge.h"
+#include "common/ui/components/component_merge.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 

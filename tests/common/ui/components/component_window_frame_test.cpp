@@ -1,4 +1,4 @@
-#include "common/ui/component_window_frame.h"
+#include "common/ui/components/component_window_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <QScreen>
 
 #include "common/files/component_text.h"
-#include "common/ui/component_factory.h"
-#include "common/ui/component_layout.h"
+#include "common/ui/components/component_factory.h"
+#include "common/ui/components/component_layout.h"
 
 namespace kx {
 namespace {

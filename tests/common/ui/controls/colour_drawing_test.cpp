@@ -1,4 +1,4 @@
-#include "common/ui/colour_drawing.h"
+#include "common/ui/controls/colour_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/ui/date_time_picker_ex.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "common/ui/dd_test_forms.h"
+#include "common/ui/controls/dd_test_forms.h"
 
 namespace kx {
 namespace {

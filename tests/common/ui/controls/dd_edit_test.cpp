@@ -1,4 +1,4 @@
-#include "common/ui/dd_edit.h"
+#include "common/ui/controls/dd_edit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QTest>
 
-#include "common/ui/component_model.h"
-#include "common/ui/dd_test_forms.h"
-#include "common/ui/message_dialog.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/controls/dd_test_forms.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

@@ -1,4 +1,4 @@
-#include "common/ui/dd_form.h"
+#include "common/ui/controls/dd_form.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "common/ui/dd_test_forms.h"
+#include "common/ui/controls/dd_test_forms.h"
 
 namespace kx {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ui/dd_edit.h"
+#include "common/ui/controls/dd_edit.h"
 
 namespace kx::test {
 

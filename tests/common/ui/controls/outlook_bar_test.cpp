@@ -1,4 +1,4 @@
-#include "common/ui/outlook_bar.h"
+#include "common/ui/controls/outlook_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <functional>
 
 #include "common/files/component_text.h"
-#include "common/ui/colour_drawing.h"
-#include "common/ui/dd_test_forms.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/dd_test_forms.h"
 
 namespace kx {
 namespace {

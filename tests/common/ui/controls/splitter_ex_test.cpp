@@ -1,13 +1,13 @@
-#include "common/ui/splitter_ex.h"
+#include "common/ui/controls/splitter_ex.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTest>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
-#include "common/ui/timer_theme.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
+#include "common/ui/controls/timer_theme.h"
 
 namespace kx {
 namespace {

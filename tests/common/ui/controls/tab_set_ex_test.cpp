@@ -1,4 +1,4 @@
-#include "common/ui/tab_set_ex.h"
+#include "common/ui/controls/tab_set_ex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/ui/info_dialog.h"
+#include "common/ui/dialogs/info_dialog.h"
 
 #include <gtest/gtest.h>
 

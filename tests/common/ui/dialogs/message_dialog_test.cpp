@@ -1,4 +1,4 @@
-#include "common/ui/message_dialog.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/ui/report_actions.h"
+#include "common/ui/dialogs/report_actions.h"
 #include "support/argv_record.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"

@@ -1,4 +1,4 @@
-#include "common/ui/shell_dialogs.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 
 #include <gtest/gtest.h>
 

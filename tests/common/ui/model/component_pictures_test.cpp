@@ -1,4 +1,4 @@
-#include "common/ui/component_pictures.h"
+#include "common/ui/model/component_pictures.h"
 
 #include <gtest/gtest.h>
 

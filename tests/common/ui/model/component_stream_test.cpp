@@ -1,4 +1,4 @@
-#include "common/ui/component_stream.h"
+#include "common/ui/model/component_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <memory>
 #include <sstream>
 
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "support/temp_dir.h"
 
 namespace kx {

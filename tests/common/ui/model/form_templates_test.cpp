@@ -1,4 +1,4 @@
-#include "common/ui/form_templates.h"
+#include "common/ui/model/form_templates.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/text_case.h"
-#include "common/ui/component_factory.h"
-#include "common/ui/component_model.h"
-#include "common/ui/translate_form.h"
+#include "common/ui/components/component_factory.h"
+#include "common/ui/model/component_model.h"
+#include "common/ui/model/translate_form.h"
 
 namespace kx {
 namespace {

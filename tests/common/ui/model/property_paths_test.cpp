@@ -1,4 +1,4 @@
-#include "common/ui/property_paths.h"
+#include "common/ui/model/property_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {

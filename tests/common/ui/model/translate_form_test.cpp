@@ -1,4 +1,4 @@
-#include "common/ui/translate_form.h"
+#include "common/ui/model/translate_form.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QTreeWidget>
 
 #include "common/language/language_manager.h"
-#include "common/ui/component_model.h"
+#include "common/ui/model/component_model.h"
 #include "support/temp_dir.h"
 
 namespace kx {

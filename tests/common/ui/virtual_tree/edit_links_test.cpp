@@ -1,4 +1,4 @@
-#include "common/ui/vt_edit_links.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "common/ui/dd_test_forms.h"
-#include "common/ui/date_time_picker_ex.h"
-#include "common/ui/thin_speed_button.h"
-#include "common/ui/vt_button_links.h"
-#include "common/ui/vt_combo_link.h"
-#include "common/ui/vt_memo_date_links.h"
-#include "common/ui/vt_number_link.h"
+#include "common/ui/controls/dd_test_forms.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/thin_speed_button.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
+#include "common/ui/virtual_tree/vt_combo_link.h"
+#include "common/ui/virtual_tree/vt_memo_date_links.h"
+#include "common/ui/virtual_tree/vt_number_link.h"
 
 namespace kx {
 namespace {

@@ -1,12 +1,12 @@
-#include "common/ui/vt_utils.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
-#include "common/ui/colour_drawing.h"
-#include "common/ui/system_colours.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/system_colours.h"
 
 namespace kx {
 namespace {

@@ -3,7 +3,7 @@
 // templates, missing query runs and nested items.
 #include <gtest/gtest.h>
 
-#include "common/templates/report_engine.h"
+#include "common/templates/reports/report_engine.h"
 #include "server/platform/templates/report_runner.h"
 #include "stored_item_test_support.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/files/file_utils.h"
 #include "common/streams/hk_streams.h"
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "common/templates/query_param.h"
+#include "common/templates/reports/query_param.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
 #include "support/fb_test_db.h"
