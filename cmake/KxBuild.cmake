@@ -45,8 +45,9 @@ function(kx_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KX_DEPS})
   kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_pch.h)
-  # A library whose files clash when compiled together (file-local names
-  # defined twice) sets UNITY_BUILD OFF after this call.
+  # Files compiled together share their file-local names: two helpers of one
+  # name in one library are one helper too many (fold them, or name them for
+  # what they do).
   if(KX_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
@@ -158,6 +159,9 @@ function(kx_test target)
   # Tests need line tables for their failures, not full debug information.
   target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
   kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_test_pch.h)
+  if(KX_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
   if(NOT KX_NO_DISCOVERY)
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
