@@ -3,28 +3,21 @@
 #include <charconv>
 
 #include "common/expr/expr_error.h"
+#include "common/text/str_utils.h"
 #include "common/text/utf8_iter.h"
 
 namespace kx {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c); }
+bool IsNameChar(char c) { return IsNameStart(c) || IsAsciiDigit(c); }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-int HexDigit(char c) {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 constexpr std::string_view kEnDash = "\xE2\x80\x93";  // the calculator's minus
 constexpr size_t kMaxHexDigits = 13;                  // exact in a double
 
 size_t SkipDigits(std::string_view text, size_t i) {
-    while (i < text.size() && IsDigit(text[i])) ++i;
+    while (i < text.size() && IsAsciiDigit(text[i])) ++i;
     return i;
 }
 
@@ -35,7 +28,7 @@ size_t ScanNumber(std::string_view text, std::string_view separator, std::string
     size_t digits = i;
     cForm.assign(text.substr(0, i));
     if (text.substr(i, separator.size()) == separator && i + separator.size() < text.size() &&
-        IsDigit(text[i + separator.size()])) {
+        IsAsciiDigit(text[i + separator.size()])) {
         size_t end = SkipDigits(text, i + separator.size());
         cForm += '.';
         cForm.append(text.substr(i + separator.size(), end - i - separator.size()));
@@ -46,7 +39,7 @@ size_t ScanNumber(std::string_view text, std::string_view separator, std::string
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         size_t j = i + 1;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-        if (j < text.size() && IsDigit(text[j])) {
+        if (j < text.size() && IsAsciiDigit(text[j])) {
             size_t end = SkipDigits(text, j);
             cForm += 'e';
             cForm.append(text.substr(i + 1, end - i - 1));
@@ -87,8 +80,8 @@ void TExprLexer::Read() {
     }
     const char c = text_[pos_];
     const std::string_view sep = dialect_.decimalSeparator;
-    if (IsDigit(c) || (text_.substr(pos_, sep.size()) == sep && pos_ + sep.size() < text_.size() &&
-                       IsDigit(text_[pos_ + sep.size()])))
+    if (IsAsciiDigit(c) || (text_.substr(pos_, sep.size()) == sep && pos_ + sep.size() < text_.size() &&
+                       IsAsciiDigit(text_[pos_ + sep.size()])))
         return ReadNumber();
     if (dialect_.hexPrefix != 0 && c == dialect_.hexPrefix) return ReadHex();
     if (c == '\'') return ReadText();
@@ -140,9 +133,9 @@ void TExprLexer::ReadNumber() {
 void TExprLexer::ReadHex() {
     size_t i = pos_ + 1;
     uint64_t value = 0;
-    for (; i < text_.size() && HexDigit(text_[i]) >= 0; ++i) {
+    for (; i < text_.size() && HexDigitValue(text_[i]) >= 0; ++i) {
         if (i - pos_ > kMaxHexDigits) Fail("Hexadecimal number too long");
-        value = value * 16 + static_cast<uint64_t>(HexDigit(text_[i]));
+        value = value * 16 + static_cast<uint64_t>(HexDigitValue(text_[i]));
     }
     if (i == pos_ + 1) Fail("Hexadecimal digits expected");
     if (i < text_.size() && IsNameChar(text_[i])) {

@@ -5,18 +5,13 @@
 
 #include "common/expr/expr_error.h"
 #include "common/expr/expr_lexer.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
 namespace kx {
 namespace {
 
 constexpr int kMaxFactorial = 170;  // 171! is past the largest double
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return s;
-}
 
 bool CompareNumbers(TExprCompare op, double a, double b) {
     switch (op) {
@@ -83,7 +78,7 @@ bool ValueAsNumber(const TExprValue& value, const TExprDialect& dialect, double&
 bool ExprValueToBoolean(const TExprValue& value, const TExprDialect& dialect, size_t pos) {
     if (value.IsNull()) return false;
     if (value.IsText()) {
-        const std::string_view text = TrimBlanks(value.text);
+        const std::string_view text = TrimCharsView(value.text, " ");
         if (SameTextAscii(text, "true")) return true;
         if (SameTextAscii(text, "false")) return false;
     }
@@ -189,11 +184,11 @@ TExprValue TExprOps::Compare(TExprCompare op, const TExprValue& a, const TExprVa
 TExprValue TExprOps::In(const TExprValue& a, const TExprValue& b) const {
     const std::string item = ToText(a);
     const std::string list = ToText(b);
-    const std::string_view wanted = TrimBlanks(item);
+    const std::string_view wanted = TrimCharsView(item, " ");
     std::string_view rest = list;
     for (;;) {
         const size_t comma = rest.find(',');
-        if (TrimBlanks(rest.substr(0, comma)) == wanted) return TExprValue::Boolean(true);
+        if (TrimCharsView(rest.substr(0, comma), " ") == wanted) return TExprValue::Boolean(true);
         if (comma == std::string_view::npos) return TExprValue::Boolean(false);
         rest.remove_prefix(comma + 1);
     }

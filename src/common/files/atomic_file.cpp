@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& file, int err) {
+[[noreturn]] void ThrowFileError(const std::string& what, const fs::path& file, int err) {
     throw EFileError(what + " " + file.string() + ": " + std::strerror(err));
 }
 
@@ -68,7 +68,7 @@ void WriteFileAtomic(const fs::path& fileName, std::string_view bytes, TFileAcce
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     std::string tmp = (FolderOf(file) / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) Fail("cannot create a temporary file for", fileName, errno);
+    if (fd < 0) ThrowFileError("cannot create a temporary file for", fileName, errno);
     // mkstemp creates 0600: keep the replaced file's mode and owner, else the
     // mode the caller asks for.
     struct stat old {};
@@ -84,12 +84,12 @@ void WriteFileAtomic(const fs::path& fileName, std::string_view bytes, TFileAcce
     const int err = errno;
     if (::close(fd) != 0 || !ok) {
         ::unlink(tmp.c_str());
-        Fail("cannot write", fileName, ok ? errno : err);
+        ThrowFileError("cannot write", fileName, ok ? errno : err);
     }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         const int renameErr = errno;
         ::unlink(tmp.c_str());
-        Fail("cannot replace", fileName, renameErr);
+        ThrowFileError("cannot replace", fileName, renameErr);
     }
     const int dirfd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd >= 0) {
@@ -100,7 +100,7 @@ void WriteFileAtomic(const fs::path& fileName, std::string_view bytes, TFileAcce
 
 std::string ReadFileBytes(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("cannot open", file, errno);
+    if (fd < 0) ThrowFileError("cannot open", file, errno);
     std::string bytes;
     char buf[65536];
     for (;;) {
@@ -110,7 +110,7 @@ std::string ReadFileBytes(const fs::path& file) {
             if (errno == EINTR) continue;
             const int err = errno;
             ::close(fd);
-            Fail("cannot read", file, err);
+            ThrowFileError("cannot read", file, err);
         }
         bytes.append(buf, static_cast<size_t>(n));
     }

@@ -437,7 +437,7 @@ int64_t NextCharacter(std::string_view text, size_t& pos) {
     }
 }
 
-std::string Quote(std::string_view text) {
+std::string StringLiteral(std::string_view text) {
     if (text.empty()) return "''";
     std::string out;
     bool inQuotes = false;
@@ -464,7 +464,7 @@ void WriteValue(std::string& out, const TComponentValue& v, const std::string& i
     switch (v.kind) {
         case TComponentValue::Integer: out += std::to_string(v.integer); break;
         case TComponentValue::Float: out += v.text.empty() ? TComponentValue::MakeFloat(v.number).text : v.text; break;
-        case TComponentValue::String: out += Quote(v.text); break;
+        case TComponentValue::String: out += StringLiteral(v.text); break;
         case TComponentValue::Ident: out += v.text; break;
         case TComponentValue::Set:
             out += "[";

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "common/text/date_time.h"
 #include "common/text/str_utils.h"
 #include "common/text/whole_number.h"
 #include "common/files/folders.h"
@@ -24,31 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int64_t kMsPerDay = 86400000;
-constexpr int64_t kUnixEpochDays = 25569;  // 1970-01-01 as a date-time value
-
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
-void CivilFromDays(int64_t z, int& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
-}
-
 enum class TRound { None, ToSecond, ToTwoSeconds };
 
 TDateTime LocalValue(int64_t seconds, int64_t nanoseconds, TRound round) {
@@ -57,18 +33,18 @@ TDateTime LocalValue(int64_t seconds, int64_t nanoseconds, TRound round) {
     if (!localtime_r(&t, &local)) return 0;
     int64_t days = DaysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                                  static_cast<unsigned>(local.tm_mday)) +
-                   kUnixEpochDays;
+                   kUnixDateDelta;
     int64_t ms = ((local.tm_hour * 60LL + local.tm_min) * 60 + local.tm_sec) * 1000 + nanoseconds / 1000000;
     if (round == TRound::ToSecond) {
         ms = (ms + 500) / 1000 * 1000;
-        if (ms >= kMsPerDay) {
-            ms -= kMsPerDay;
+        if (ms >= kMSecsPerDay) {
+            ms -= kMSecsPerDay;
             ++days;
         }
     } else if (round == TRound::ToTwoSeconds) {
         ms = ms / 2000 * 2000;
     }
-    return static_cast<TDateTime>(days) + static_cast<double>(ms) / kMsPerDay;
+    return static_cast<TDateTime>(days) + static_cast<double>(ms) / kMSecsPerDay;
 }
 
 std::string Str(std::string_view text) { return std::string(text); }
@@ -158,16 +134,15 @@ TDateTime UnixTimeToLocalDateTime(int64_t seconds, int32_t nanoseconds) {
 }
 
 int64_t LocalDateTimeToUnixTime(TDateTime value, int32_t* milliseconds) {
-    int64_t totalMs = static_cast<int64_t>(std::llround(value * kMsPerDay));
-    int64_t days = totalMs >= 0 ? totalMs / kMsPerDay : -((-totalMs + kMsPerDay - 1) / kMsPerDay);
-    int64_t ms = totalMs - days * kMsPerDay;
-    int y = 0;
-    unsigned m = 0, d = 0;
-    CivilFromDays(days - kUnixEpochDays, y, m, d);
+    int64_t totalMs = static_cast<int64_t>(std::llround(value * kMSecsPerDay));
+    int64_t days = totalMs >= 0 ? totalMs / kMSecsPerDay : -((-totalMs + kMSecsPerDay - 1) / kMSecsPerDay);
+    int64_t ms = totalMs - days * kMSecsPerDay;
+    int y = 0, m = 0, d = 0;
+    CivilFromDays(days - kUnixDateDelta, y, m, d);
     tm local{};
     local.tm_year = y - 1900;
-    local.tm_mon = static_cast<int>(m) - 1;
-    local.tm_mday = static_cast<int>(d);
+    local.tm_mon = m - 1;
+    local.tm_mday = d;
     local.tm_hour = static_cast<int>(ms / 3600000);
     local.tm_min = static_cast<int>(ms / 60000 % 60);
     local.tm_sec = static_cast<int>(ms / 1000 % 60);

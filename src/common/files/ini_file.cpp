@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/code_pages.h"
 
@@ -15,44 +16,40 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::string_view Trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
+// Blanks and tabs around names and values do not count.
+std::string_view TrimIniBlanks(std::string_view s) { return TrimCharsView(s, " \t"); }
 
 // The name of a "[Section]" line, or nothing for other lines.
 std::optional<std::string_view> SectionOf(std::string_view line) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimIniBlanks(line);
     if (t.empty() || t[0] != '[') return std::nullopt;
     t.remove_prefix(1);
     size_t close = t.find(']');
-    return Trim(close == std::string_view::npos ? t : t.substr(0, close));
+    return TrimIniBlanks(close == std::string_view::npos ? t : t.substr(0, close));
 }
 
 // The key and value of a "key=value" line, or nothing for other lines.
 std::optional<std::pair<std::string_view, std::string_view>> EntryOf(std::string_view line) {
-    std::string_view t = Trim(line);
+    std::string_view t = TrimIniBlanks(line);
     if (t.empty() || t[0] == ';' || t[0] == '[') return std::nullopt;
     size_t eq = t.find('=');
     if (eq == std::string_view::npos) return std::nullopt;
-    std::string_view key = Trim(t.substr(0, eq));
+    std::string_view key = TrimIniBlanks(t.substr(0, eq));
     if (key.empty()) return std::nullopt;
-    return std::make_pair(key, Trim(t.substr(eq + 1)));
+    return std::make_pair(key, TrimIniBlanks(t.substr(eq + 1)));
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 void CheckSection(std::string_view section) {
-    if (Trim(section).empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos ||
+    if (TrimIniBlanks(section).empty() || HasLineBreak(section) || section.find(']') != std::string_view::npos ||
         !IsValidUtf8(section)) {
         throw EIniError("Invalid INI section name \"" + std::string(section) + "\"");
     }
 }
 
 void CheckIdent(std::string_view ident) {
-    std::string_view t = Trim(ident);
+    std::string_view t = TrimIniBlanks(ident);
     if (t.empty() || HasLineBreak(ident) || ident.find('=') != std::string_view::npos || t[0] == ';' ||
         t[0] == '[' || !IsValidUtf8(ident)) {
         throw EIniError("Invalid INI key name \"" + std::string(ident) + "\"");
@@ -66,7 +63,7 @@ void CheckValue(std::string_view ident, std::string_view value) {
 }
 
 bool ParseIniInteger(std::string_view text, int32_t& value) {
-    std::string_view t = Trim(text);
+    std::string_view t = TrimIniBlanks(text);
     bool negative = false;
     if (!t.empty() && (t[0] == '-' || t[0] == '+')) {
         negative = t[0] == '-';
@@ -179,7 +176,7 @@ void TIniDocument::Save(const std::string& fileName, TFileAccess access) const {
 }
 
 std::optional<TIniDocument::TLocation> TIniDocument::Locate(std::string_view section) const {
-    const std::string_view name = Trim(section);
+    const std::string_view name = TrimIniBlanks(section);
     for (size_t i = 0; i < lines_.size(); ++i) {
         auto s = SectionOf(lines_[i]);
         if (!s || !SameTextAscii(*s, name)) continue;
@@ -194,7 +191,7 @@ std::optional<TIniDocument::TLocation> TIniDocument::Locate(std::string_view sec
 }
 
 std::optional<size_t> TIniDocument::KeyLine(const TLocation& where, std::string_view ident) const {
-    const std::string_view name = Trim(ident);
+    const std::string_view name = TrimIniBlanks(ident);
     for (size_t i = where.header + 1; i < where.end; ++i) {
         auto entry = EntryOf(lines_[i]);
         if (entry && SameTextAscii(entry->first, name)) return i;
@@ -266,8 +263,8 @@ void TIniDocument::WriteString(std::string_view section, std::string_view ident,
     CheckValue(ident, value);
     auto where = Locate(section);
     if (!where) {
-        lines_.push_back("[" + std::string(Trim(section)) + "]");
-        lines_.push_back(std::string(Trim(ident)) + "=" + std::string(value));
+        lines_.push_back("[" + std::string(TrimIniBlanks(section)) + "]");
+        lines_.push_back(std::string(TrimIniBlanks(ident)) + "=" + std::string(value));
         return;
     }
     if (auto line = KeyLine(*where, ident)) {
@@ -276,7 +273,7 @@ void TIniDocument::WriteString(std::string_view section, std::string_view ident,
         return;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(where->lastKey),
-                  std::string(Trim(ident)) + "=" + std::string(value));
+                  std::string(TrimIniBlanks(ident)) + "=" + std::string(value));
 }
 
 void TIniDocument::WriteInteger(std::string_view section, std::string_view ident, int32_t value) {

@@ -5,6 +5,7 @@
 
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"
 
@@ -36,18 +37,12 @@ std::string Escape(std::string_view text, std::string_view reserved, std::string
     return out;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::string Unescape(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-            out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+        if (text[i] == '%' && i + 2 < text.size() && HexDigitValue(text[i + 1]) >= 0 &&
+            HexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexDigitValue(text[i + 1]) * 16 + HexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += text[i];
@@ -71,7 +66,7 @@ std::optional<std::string> NormalKey(std::string_view key) {
     return path;
 }
 
-std::string SectionOf(const std::string& path) { return Escape(path, "[]"); }
+std::string EscapedSection(const std::string& path) { return Escape(path, "[]"); }
 
 TIniDocument LoadRoot(TRegRoot root) { return TIniDocument::Load(RegistryFileName(root)); }
 
@@ -92,7 +87,7 @@ std::optional<std::string> ReadTagged(TRegRoot root, std::string_view key, std::
     try {
         auto path = NormalKey(key);
         if (!path || path->empty()) return std::nullopt;
-        auto stored = LoadRoot(root).Find(SectionOf(*path), EscapeName(name));
+        auto stored = LoadRoot(root).Find(EscapedSection(*path), EscapeName(name));
         if (!stored || stored->compare(0, tag.size(), tag) != 0) return std::nullopt;
         return Unescape(std::string_view(*stored).substr(tag.size()));
     } catch (const std::exception&) {
@@ -110,7 +105,7 @@ bool WriteTagged(TRegRoot root, std::string_view key, std::string_view name, std
         IniUpdate(
             file,
             [&](TIniDocument& doc) {
-                doc.WriteString(SectionOf(*path), EscapeName(name), std::string(tag) + Escape(value, ""));
+                doc.WriteString(EscapedSection(*path), EscapeName(name), std::string(tag) + Escape(value, ""));
             },
             root == TRegRoot::CurrentUser ? TFileAccess::Private : TFileAccess::Shared);
         return true;
@@ -154,7 +149,7 @@ bool RegDeleteValueEx(TRegRoot root, std::string_view key, std::string_view name
         if (!path || path->empty() || file.empty()) return false;
         bool deleted = false;
         IniUpdate(
-            file, [&](TIniDocument& doc) { deleted = doc.DeleteKey(SectionOf(*path), EscapeName(name)); },
+            file, [&](TIniDocument& doc) { deleted = doc.DeleteKey(EscapedSection(*path), EscapeName(name)); },
             root == TRegRoot::CurrentUser ? TFileAccess::Private : TFileAccess::Shared);
         return deleted;
     } catch (const std::exception&) {
@@ -199,7 +194,7 @@ void RegGetValueNames(TRegRoot root, std::string_view key, std::vector<std::stri
     try {
         auto path = NormalKey(key);
         if (!path || path->empty() || !RegKeyExistsEx(root, *path)) return;
-        for (const auto& [name, value] : LoadRoot(root).ReadSectionValues(SectionOf(*path))) {
+        for (const auto& [name, value] : LoadRoot(root).ReadSectionValues(EscapedSection(*path))) {
             list.push_back(UnescapeName(name));
         }
     } catch (const std::exception&) {

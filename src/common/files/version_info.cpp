@@ -7,6 +7,7 @@
 
 #include "common/files/elf_section.h"
 #include "common/files/file_utils.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"
 
@@ -54,12 +55,6 @@ std::vector<std::string_view> SplitDots(std::string_view text) {
         pos = dot + 1;
     }
     return parts;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
 }
 
 }  // namespace
@@ -181,7 +176,7 @@ int VersionToNumber(std::string_view text) {
 bool SameMajorMinorVersion(std::string_view a, std::string_view b) { return VersionToNumber(a) == VersionToNumber(b); }
 
 bool IsProgramVersion(std::string_view text) {
-    return SameMajorMinorVersion(TrimBlanks(ProgramVersionInfo().GetFileVersion()), text);
+    return SameMajorMinorVersion(TrimCharsView(ProgramVersionInfo().GetFileVersion(), " \t"), text);
 }
 
 int32_t VersionStrToInt(std::string_view text) {

@@ -2,6 +2,7 @@
 
 #include "common/text/date_format.h"
 #include "common/text/date_time.h"
+#include "common/text/str_utils.h"
 #include "common/text/utf8_iter.h"
 #include "common/files/version_info.h"
 
@@ -9,22 +10,15 @@ namespace kx {
 
 namespace {
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-    for (size_t pos = 0; (pos = text.find(from, pos)) != std::string::npos; pos += to.size())
-        text.replace(pos, from.size(), to);
-}
-
 const std::string kRule(60, '-');
 
 }  // namespace
 
 std::string PrepareMessageText(std::string_view text) {
-    std::string out(text);
-    ReplaceAll(out, "&#13;&#10;", "\n");
-    ReplaceAll(out, "&#9;", "\t");
-    ReplaceAll(out, "\\n", "\n");
-    ReplaceAll(out, "\r\n", "\n");
-    return out;
+    std::string out = ReplaceAll(text, "&#13;&#10;", "\n");
+    out = ReplaceAll(out, "&#9;", "\t");
+    out = ReplaceAll(out, "\\n", "\n");
+    return ReplaceAll(out, "\r\n", "\n");
 }
 
 std::string MessageReportHeader() {

@@ -6,6 +6,7 @@
 #include "common/files/atomic_file.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_cdata.h"
@@ -18,15 +19,9 @@ using T = TDataSetFieldType;
 
 bool IsDateType(T type) { return type == T::Date || type == T::Time || type == T::DateTime; }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 // A whole integer text, else 0.
 int64_t IntOf(std::string_view text) {
-    text = Trim(text);
+    text = TrimControlsView(text);
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
@@ -320,13 +315,14 @@ bool StrXmlDatasetValues(std::string_view dataXml, std::string_view fieldNames, 
     XmlDocument doc;
     const XmlNode row = FirstRow(dataXml, doc);
     if (!row) return false;
-    if (Trim(fieldNames).empty()) {
+    if (TrimControlsView(fieldNames).empty()) {
         for (const XmlNode& field : row.children()) values.push_back(field.name() + "=" + field.text());
     } else {
         for (const std::string& name : SplitCommaQuoted(fieldNames)) {
-            const std::string upper = AsciiUpperCase(Trim(name));
+            const std::string upper = AsciiUpperCase(TrimControlsView(name));
             if (upper.empty()) continue;
-            if (const XmlNode field = row.child(upper)) values.push_back(std::string(Trim(name)) + "=" + field.text());
+            if (const XmlNode field = row.child(upper))
+                values.push_back(std::string(TrimControlsView(name)) + "=" + field.text());
         }
     }
     return !values.empty();

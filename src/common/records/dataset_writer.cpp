@@ -6,6 +6,7 @@
 
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_utils.h"
@@ -20,25 +21,6 @@ constexpr std::array<std::string_view, 9> kTypeNames = {
 constexpr size_t kFlushSize = 64 * 1024;
 
 std::atomic<bool> gXmlIndent{false};
-constexpr char32_t kReplacement = 0xFFFD;
-
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
-// One code point; a malformed sequence gives U+FFFD and skips one byte, so
-// that bad bytes in stored data never stop a reply.
-char32_t DecodeLenient(std::string_view s, size_t& pos) {
-    const size_t start = pos;
-    try {
-        return DecodeUtf8(s, pos);
-    } catch (const EConvertError&) {
-        pos = start + 1;
-        return kReplacement;
-    }
-}
 
 // Characters XML 1.0 cannot carry at all.
 bool IsXmlChar(char32_t cp) {
@@ -113,7 +95,7 @@ void AppendXmlName(std::string& out, std::string_view name, bool utf8) {
             out += ok ? static_cast<char>(b) : '_';
             continue;
         }
-        const char32_t cp = DecodeLenient(name, pos);
+        const char32_t cp = DecodeUtf8Lenient(name, pos);
         char byte;
         const bool valid = first ? IsWideNameStart(cp) : IsWideNameChar(cp);
         if (!valid) {
@@ -161,7 +143,7 @@ bool XmlIndent() { return gXmlIndent; }
 std::string_view DataSetBoolText(bool value) { return value ? "true" : "false"; }
 
 bool ParseDataSetBool(std::string_view text, bool def) {
-    text = TrimBlanks(text);
+    text = TrimControlsView(text);
     for (std::string_view yes : {"1", "true", "yes"})
         if (SameTextAscii(text, yes)) return true;
     for (std::string_view no : {"0", "false", "no"})
@@ -388,7 +370,7 @@ void TDataSetWriter::AppendText(std::string_view s, bool attribute) {
             }
             continue;
         }
-        const char32_t cp = DecodeLenient(s, i);
+        const char32_t cp = DecodeUtf8Lenient(s, i);
         if (!IsXmlChar(cp)) continue;
         char byte;
         if (utf8_) {
@@ -427,7 +409,7 @@ void TDataSetWriter::AppendCData(std::string_view s) {
             ++i;
             continue;
         }
-        const char32_t cp = DecodeLenient(s, i);
+        const char32_t cp = DecodeUtf8Lenient(s, i);
         if (!IsXmlChar(cp)) continue;
         char byte;
         if (utf8_) {

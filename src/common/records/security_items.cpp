@@ -4,6 +4,7 @@
 
 #include "common/logging/errors.h"
 #include "common/text/base64.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
 
@@ -36,8 +37,6 @@ std::string TextChild(const XmlNode& e, std::string_view name) {
     const XmlNode c = e.child(name);
     return c ? c.text() : std::string();
 }
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -109,7 +108,7 @@ bool TSecRightsItem::LoadFromNode(const XmlNode& element) {
     if (static_cast<int>(digits.size()) == count) {
         // One letter grants access; in the longer forms it denies.
         const int notDigit = count == 1 ? 1 : 0;
-        for (int i = 0; i < count; ++i) Rights[i] = IsDigit(digits[i]) ? digits[i] - '0' : notDigit;
+        for (int i = 0; i < count; ++i) Rights[i] = IsAsciiDigit(digits[i]) ? digits[i] - '0' : notDigit;
     }
     return Type == TSecurityTableType::Solution ? SolId != 0 : Id != 0;
 }

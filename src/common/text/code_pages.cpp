@@ -89,7 +89,7 @@ std::string FromUnicode(UConverter* cnv, const icu::UnicodeString& text) {
 
 // windows-1250 by its own table: composed, then one byte per character,
 // "?" for what the code page lacks.
-std::string ComposedToCp1250(const icu::UnicodeString& wide) {
+std::string UnicodeToCp1250(const icu::UnicodeString& wide) {
     const icu::UnicodeString composed = ComposeForCodePage(wide);
     std::string out;
     out.reserve(static_cast<size_t>(composed.length()));
@@ -138,7 +138,7 @@ std::u16string StringToWideString(std::string_view text, unsigned codePage) {
 
 std::string WideStringToString(std::u16string_view text, unsigned codePage) {
     codePage = Resolve(codePage);
-    if (codePage == kCodePageCp1250) return ComposedToCp1250(ToUnicode(text));
+    if (codePage == kCodePageCp1250) return UnicodeToCp1250(ToUnicode(text));
     Converter cnv = OpenCodePage(codePage);
     if (!cnv || text.empty()) return std::string();
     const icu::UnicodeString wide = ToUnicode(text);

@@ -40,6 +40,8 @@ bool IsValidUtf8(std::string_view text);
 // Decodes one code point starting at text[pos]; advances pos. Raises
 // EConvertError on a malformed or truncated sequence.
 char32_t DecodeUtf8(std::string_view text, size_t& pos);
+// As DecodeUtf8, but a malformed sequence gives U+FFFD and skips one byte.
+char32_t DecodeUtf8Lenient(std::string_view text, size_t& pos);
 void AppendUtf8(std::string& out, char32_t cp);
 
 // ---- any code page, by Windows code-page number (1250, 852, 65001 ...) ----------

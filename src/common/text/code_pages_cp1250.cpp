@@ -126,6 +126,8 @@ char32_t DecodeUtf8(std::string_view text, size_t& pos) {
     return cp;
 }
 
+char32_t DecodeUtf8Lenient(std::string_view text, size_t& pos) { return NextCodePoint(text, pos, false); }
+
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

@@ -7,11 +7,6 @@
 namespace kx {
 namespace {
 
-std::string Pad(int value, size_t width) {
-    std::string digits = std::to_string(value);
-    return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
-}
-
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool StartsWithNoCase(std::string_view text, size_t pos, std::string_view what) {
@@ -56,7 +51,7 @@ public:
             const size_t n = RunLength(pattern, i);
             i += n;
             if (lc == 'm' && afterHour) {
-                out += n >= 2 ? Pad(p_.minute, 2) : std::to_string(p_.minute);
+                out += n >= 2 ? ZeroPadded(p_.minute, 2) : std::to_string(p_.minute);
                 afterHour = false;
                 continue;
             }
@@ -97,24 +92,24 @@ private:
         switch (lc) {
             case 'd':
                 if (n == 1) return std::to_string(p_.day);
-                if (n == 2) return Pad(p_.day, 2);
+                if (n == 2) return ZeroPadded(p_.day, 2);
                 if (n == 3) return s_.shortDayNames[DayOfWeek(value_) - 1];
                 if (n == 4) return s_.longDayNames[DayOfWeek(value_) - 1];
                 return Nested(s_.shortDateFormat, depth);
             case 'm':
                 if (n == 1) return std::to_string(p_.month);
-                if (n == 2) return Pad(p_.month, 2);
+                if (n == 2) return ZeroPadded(p_.month, 2);
                 if (n == 3) return s_.shortMonthNames[p_.month - 1];
                 return s_.longMonthNames[p_.month - 1];
-            case 'y': return n <= 2 ? Pad(p_.year % 100, 2) : Pad(p_.year, 4);
+            case 'y': return n <= 2 ? ZeroPadded(p_.year % 100, 2) : ZeroPadded(p_.year, 4);
             case 'h': {
                 int hour = p_.hour;
                 if (twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
-                return n >= 2 ? Pad(hour, 2) : std::to_string(hour);
+                return n >= 2 ? ZeroPadded(hour, 2) : std::to_string(hour);
             }
-            case 'n': return n >= 2 ? Pad(p_.minute, 2) : std::to_string(p_.minute);
-            case 's': return n >= 2 ? Pad(p_.second, 2) : std::to_string(p_.second);
-            case 'z': return n >= 3 ? Pad(p_.msec, 3) : std::to_string(p_.msec);
+            case 'n': return n >= 2 ? ZeroPadded(p_.minute, 2) : std::to_string(p_.minute);
+            case 's': return n >= 2 ? ZeroPadded(p_.second, 2) : std::to_string(p_.second);
+            case 'z': return n >= 3 ? ZeroPadded(p_.msec, 3) : std::to_string(p_.msec);
             case 't': return Nested(n == 1 ? s_.shortTimeFormat : s_.longTimeFormat, depth);
             case 'c': {
                 std::string out = Nested(s_.shortDateFormat, depth);
@@ -250,6 +245,11 @@ bool ScanTime(Scanner& in, TDateTime& time, const FormatSettings& s) {
 }
 
 }  // namespace
+
+std::string ZeroPadded(int64_t value, size_t width) {
+    std::string digits = std::to_string(value);
+    return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
+}
 
 std::string FormatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& settings) {
     if (pattern.empty()) pattern = "c";

@@ -12,6 +12,9 @@
 
 namespace kx {
 
+// The digits of value with zeros in front up to width (date and time parts).
+std::string ZeroPadded(int64_t value, size_t width);
+
 std::string FormatDateTime(std::string_view pattern, TDateTime value, const FormatSettings& settings);
 
 // Reads a date (in the settings' order with the settings' date separator,

@@ -9,7 +9,18 @@
 namespace kx {
 namespace {
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+// The value of 0001-01-01 and of the day after 9999-12-31.
+constexpr double kMinDate = -693593.0;
+constexpr double kMaxDate = 2958466.0;
+
+int64_t TotalMs(TDateTime value) {
+    if (!std::isfinite(value) || value <= kMinDate - 1 || value >= kMaxDate)
+        throw EConvertError("Invalid date-time value " + std::to_string(value));
+    return std::llround(value * static_cast<double>(kMSecsPerDay));
+}
+
+}  // namespace
+
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -30,18 +41,6 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(static_cast<int64_t>(yoe) + era * 400 + (month <= 2));
 }
-
-// The value of 0001-01-01 and of the day after 9999-12-31.
-constexpr double kMinDate = -693593.0;
-constexpr double kMaxDate = 2958466.0;
-
-int64_t TotalMs(TDateTime value) {
-    if (!std::isfinite(value) || value <= kMinDate - 1 || value >= kMaxDate)
-        throw EConvertError("Invalid date-time value " + std::to_string(value));
-    return std::llround(value * static_cast<double>(kMSecsPerDay));
-}
-
-}  // namespace
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 

@@ -38,6 +38,10 @@ int64_t TimeOfDayMs(TDateTime value);
 int DayOfWeek(TDateTime value);
 bool IsLeapYear(int year);
 int DaysInMonth(int year, int month);
+// Days since 1970-01-01 of a proleptic Gregorian date, and the date of such a
+// day count (H. Hinnant's algorithms; no range checks).
+int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day);
+void CivilFromDays(int64_t days, int& year, int& month, int& day);
 
 // The date-time value of now, local time.
 TDateTime Now();

@@ -81,13 +81,6 @@ StringList CmdLineTokens(std::string_view text) {
     return tokens;
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 // Characters of text with their folded form and byte offsets (one extra
 // offset at the end), for case-insensitive search that keeps positions.
 struct FoldedText {
@@ -320,13 +313,33 @@ std::string UrlDecode(std::string_view text) {
         } else {
             if (i + 2 >= text.size())
                 throw EConvertError("Incomplete escape at the end of URL text");
-            const int hi = HexDigit(text[i + 1]);
-            const int lo = HexDigit(text[i + 2]);
+            const int hi = HexDigitValue(text[i + 1]);
+            const int lo = HexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0)
                 throw EConvertError("'" + std::string(text.substr(i + 1, 2)) + "' is not a valid hexadecimal value");
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
         }
+    }
+    return out;
+}
+
+int HexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
+    std::string out;
+    if (what.empty()) return std::string(text);
+    for (size_t pos = 0;;) {
+        const size_t at = text.find(what, pos);
+        out += text.substr(pos, at - pos);
+        if (at == std::string_view::npos) break;
+        out += with;
+        pos = at + what.size();
     }
     return out;
 }
@@ -368,6 +381,18 @@ std::string TrimWhiteSpace(std::string_view text) {
 std::string TrimRightWhiteSpace(std::string_view text) {
     const size_t end = text.find_last_not_of(kBlanks);
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
+}
+
+std::string_view TrimCharsView(std::string_view text, std::string_view chars) {
+    const size_t start = text.find_first_not_of(chars);
+    if (start == std::string_view::npos) return {};
+    return text.substr(start, text.find_last_not_of(chars) - start + 1);
+}
+
+std::string_view TrimControlsView(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
 }
 
 }  // namespace kx

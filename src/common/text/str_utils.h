@@ -42,6 +42,11 @@ std::string MakeValidIdent(std::string_view text);
 // RemoveDiacritics, then MakeValidIdent: "Číslo účtu" -> "Cislo_uctu".
 std::string MakeIdentifier(std::string_view text);
 
+// ASCII digits only, whatever the locale.
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+// The value of a hexadecimal digit (either case); -1 for any other character.
+int HexDigitValue(char c);
+
 // Occurrences of one byte.
 int StrCharCount(std::string_view text, char c);
 inline int CountOfChar(std::string_view text, char c) { return StrCharCount(text, c); }
@@ -54,6 +59,9 @@ std::string PadLeftStr(std::string_view text, size_t len, char padChar);
 inline std::string IfThenStr(bool condition, std::string_view trueText, std::string_view falseText) {
     return std::string(condition ? trueText : falseText);
 }
+// Every occurrence of what replaced by with, left to right; the inserted text
+// is not searched again. An empty what leaves text as it is.
+std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with);
 // CR LF and TAB become blanks; a text longer than maxLen is cut to
 // maxLen - 5 characters, back to its last blank, comma, period or semicolon,
 // and gets " ..." appended.
@@ -80,5 +88,10 @@ namespace kx {
 // Blanks, tabs and line breaks removed from both ends, or from the end only.
 std::string TrimWhiteSpace(std::string_view text);
 std::string TrimRightWhiteSpace(std::string_view text);
+// The part of text without the characters of chars at either end.
+std::string_view TrimCharsView(std::string_view text, std::string_view chars);
+// The part of text without blanks and control characters (bytes up to 32) at
+// either end.
+std::string_view TrimControlsView(std::string_view text);
 
 }  // namespace kx

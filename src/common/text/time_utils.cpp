@@ -6,6 +6,7 @@
 #include "common/text/date_format.h"
 #include "common/logging/errors.h"
 #include "common/text/float_format.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 namespace {
@@ -64,30 +65,12 @@ bool ReadWireDateTime(std::string_view text, bool withMilliseconds, TDateTime& v
     return true;
 }
 
-std::string Pad(int64_t value, size_t width) {
-    std::string digits = std::to_string(value);
-    return digits.size() >= width ? digits : std::string(width - digits.size(), '0') + digits;
+std::string WireDate(const DateTimeParts& p) {
+    return ZeroPadded(p.year, 4) + "-" + ZeroPadded(p.month, 2) + "-" + ZeroPadded(p.day, 2);
 }
-
-std::string WireDate(const DateTimeParts& p) { return Pad(p.year, 4) + "-" + Pad(p.month, 2) + "-" + Pad(p.day, 2); }
 
 std::string WireTime(const DateTimeParts& p) {
-    return Pad(p.hour, 2) + ":" + Pad(p.minute, 2) + ":" + Pad(p.second, 2);
-}
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
-
-std::string ReplaceAll(std::string_view text, std::string_view what, std::string_view with) {
-    std::string out;
-    if (what.empty()) return std::string(text);
-    for (size_t pos = 0;;) {
-        const size_t at = text.find(what, pos);
-        out += text.substr(pos, at - pos);
-        if (at == std::string_view::npos) break;
-        out += with;
-        pos = at + what.size();
-    }
-    return out;
+    return ZeroPadded(p.hour, 2) + ":" + ZeroPadded(p.minute, 2) + ":" + ZeroPadded(p.second, 2);
 }
 
 bool StartsWith(std::string_view text, size_t pos, std::string_view what) {
@@ -175,7 +158,7 @@ std::string DateTimeToIsoStr(std::string_view format, TDateTime value) {
 }
 
 std::string IsoStrToDisplayStr(std::string_view text, std::string_view format, const FormatSettings& fs) {
-    if (IsBlank(text)) return std::string();
+    if (TrimWhiteSpace(text).empty()) return std::string();
     const TDateTime value = DEF_DateTimeFormatToDateTime(text);
     if (!format.empty()) return FormatDateTime(format, value, fs);
     if (DatePart(value) == 0) return FormatDateTime(fs.longTimeFormat, value, fs);
@@ -310,7 +293,7 @@ std::string DurationToStr(bool showMilliseconds, bool showSeconds, TDateTime dur
         m = p.month - 1;
         d = p.day - 1;
     }
-    const std::string clock = std::to_string(hours) + ":" + Pad(minutes, 2);
+    const std::string clock = std::to_string(hours) + ":" + ZeroPadded(minutes, 2);
     std::string out = sign;
     if (y != 0)
         out += std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d) + " " + clock;

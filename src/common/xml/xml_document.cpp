@@ -24,7 +24,7 @@ std::string Own(xmlChar* s) {
     return out;
 }
 
-std::string Str(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
+std::string FromXmlChars(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : std::string(); }
 
 std::string Utf8Checked(std::string_view text, const char* what) {
     if (!IsValidUtf8(text)) throw EXmlError(std::string("invalid UTF-8 in ") + what);
@@ -119,7 +119,7 @@ bool XmlNode::isText() const {
     return t == XML_TEXT_NODE || t == XML_CDATA_SECTION_NODE;
 }
 
-std::string XmlNode::name() const { return Str(checked()->name); }
+std::string XmlNode::name() const { return FromXmlChars(checked()->name); }
 
 std::string XmlNode::text() const { return Own(xmlNodeGetContent(checked())); }
 
@@ -171,7 +171,7 @@ void XmlNode::removeAttr(std::string_view name) {
 std::vector<std::pair<std::string, std::string>> XmlNode::attributes() const {
     std::vector<std::pair<std::string, std::string>> out;
     for (xmlAttrPtr a = checkedElement()->properties; a != nullptr; a = a->next)
-        out.emplace_back(Str(a->name), Own(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a))));
+        out.emplace_back(FromXmlChars(a->name), Own(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a))));
     return out;
 }
 
@@ -331,7 +331,7 @@ void XmlDocument::saveFile(const std::filesystem::path& file,
     }
 }
 
-std::string XmlDocument::encoding() const { return Str(doc_->encoding); }
+std::string XmlDocument::encoding() const { return FromXmlChars(doc_->encoding); }
 
 XmlNode XmlDocument::root() const { return XmlNode(xmlDocGetRootElement(doc_.get())); }
 

@@ -15,6 +15,7 @@
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 namespace {
@@ -61,12 +62,6 @@ struct StyleSheetFree {
 struct DocFree {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -310,7 +305,7 @@ std::string GetAttributeBase64(const XmlNode& element, std::string_view name) {
 std::string EncodeBase64Text(std::string_view text) { return EncodeBase64(text); }
 
 int GetAttributeInt(const XmlNode& element, std::string_view name, int def) {
-    const std::string text(Trim(GetAttribute(element, name)));
+    const std::string text(TrimControlsView(GetAttribute(element, name)));
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && ec == std::errc() && end == text.data() + text.size() ? value : def;
