@@ -2,18 +2,12 @@
 
 #include "common/files/version_info.h"
 #include "common/templates/template_parser.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
 namespace kx {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return {};
-    const size_t to = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(from, to - from + 1));
-}
 
 }  // namespace
 
@@ -21,7 +15,7 @@ void ReadPassPlugInHeader(const std::string& fileName, TTemplateHeader& header) 
     header.Kind = tkNone;
     try {
         const TVersionInfo info(fileName);
-        if (!info.IsValid() || AsciiUpperCase(Trimmed(info.GetStringValue("PASS_PLUGIN"))) != "YES") return;
+        if (!info.IsValid() || AsciiUpperCase(TrimWhiteSpace(info.GetStringValue("PASS_PLUGIN"))) != "YES") return;
         ClearTemplateHeader(header);
         header.Kind = tkPlugin;
         header.Name = info.GetProductName();
@@ -31,7 +25,7 @@ void ReadPassPlugInHeader(const std::string& fileName, TTemplateHeader& header) 
         }
         header.For = "KARTEX";
         header.Description = info.GetFileDescription();
-        header.LangID = AsciiUpperCase(Trimmed(info.GetStringValue("LANGID")));
+        header.LangID = AsciiUpperCase(TrimWhiteSpace(info.GetStringValue("LANGID")));
         if (header.LangID.empty()) header.LangID = "CZ";
         header.Version = info.GetFileVersion();
     } catch (const std::exception&) {

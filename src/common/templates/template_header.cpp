@@ -12,7 +12,7 @@ namespace kx {
 
 namespace {
 
-int Int(std::string_view text) {
+int IntAfterBlanks(std::string_view text) {
     const size_t from = text.find_first_not_of(' ');
     return from == std::string_view::npos ? 0 : WholeNumberOr(text.substr(from), 0);
 }
@@ -36,7 +36,7 @@ std::string ListDescription(std::string text) {
     return text;
 }
 
-void SetOrRemove(XmlNode element, std::string_view name, bool set, const std::string& value) {
+void SetAttrWhen(XmlNode element, std::string_view name, bool set, const std::string& value) {
     if (set) element.setAttr(name, value);
     else element.removeAttr(name);
 }
@@ -71,13 +71,13 @@ void SetTemplateAttribute(TTemplateHeader& h, TTemplateStorage& s, std::string_v
     else if (name == "version") h.Version = value;
     else if (name == "icon") {
         const size_t comma = value.find(',');
-        h.IconDb = comma == std::string_view::npos ? 0 : Int(value.substr(0, comma));
-        h.IconId = comma == std::string_view::npos ? 0 : Int(value.substr(comma + 1));
+        h.IconDb = comma == std::string_view::npos ? 0 : IntAfterBlanks(value.substr(0, comma));
+        h.IconId = comma == std::string_view::npos ? 0 : IntAfterBlanks(value.substr(comma + 1));
     } else if (name == "location") s.Location = value;
-    else if (name == "attr") s.Attr = Int(value);
+    else if (name == "attr") s.Attr = IntAfterBlanks(value);
     else if (name == "user") s.User = value;
-    else if (name == "sol") s.Key.DbID = Int(value);
-    else if (name == "id") s.Key.ID = Int(value);
+    else if (name == "sol") s.Key.DbID = IntAfterBlanks(value);
+    else if (name == "id") s.Key.ID = IntAfterBlanks(value);
     else if (name == "last_update") s.LastUpdate = value;
 }
 
@@ -123,7 +123,7 @@ void WriteTemplateHeader(const XmlNode& element, const TTemplateHeader& h) {
     e.setAttr("description", h.Description);
     e.setAttr("langid", h.LangID);
     e.setAttr("version", h.Version);
-    SetOrRemove(e, "icon", h.IconDb != 0 && h.IconId != 0,
+    SetAttrWhen(e, "icon", h.IconDb != 0 && h.IconId != 0,
                 std::to_string(h.IconDb) + "," + std::to_string(h.IconId));
 }
 
@@ -133,8 +133,8 @@ void WriteTemplateStorage(const XmlNode& element, const TTemplateStorage& s) {
     e.setAttr("attr", std::to_string(s.Attr));
     e.setAttr("user", s.User);
     const bool key = !s.Key.IsEmpty();
-    SetOrRemove(e, "sol", key, std::to_string(s.Key.DbID));
-    SetOrRemove(e, "id", key, std::to_string(s.Key.ID));
+    SetAttrWhen(e, "sol", key, std::to_string(s.Key.DbID));
+    SetAttrWhen(e, "id", key, std::to_string(s.Key.ID));
 }
 
 std::string BuildTemplateParamsEx(std::string_view location, std::string_view user, int kind, int solutionId) {
@@ -161,9 +161,9 @@ void ParamsToStorage(std::string_view text, TTemplateStorage& s) {
     s.AsNew = ParamValue(list, "asNew") == "1";
     s.Location = ParamValue(list, "location");
     s.User = ParamValue(list, "user");
-    s.Attr = Int(ParamValue(list, "attr"));
-    s.Key.DbID = Int(ParamValue(list, "sol"));
-    s.Key.ID = Int(ParamValue(list, "id"));
+    s.Attr = IntAfterBlanks(ParamValue(list, "attr"));
+    s.Key.DbID = IntAfterBlanks(ParamValue(list, "sol"));
+    s.Key.ID = IntAfterBlanks(ParamValue(list, "id"));
 }
 
 }  // namespace kx

@@ -24,7 +24,7 @@ struct RootRead {
     std::string error;
 };
 
-std::string_view Text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
+std::string_view XmlCharsView(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
 // The SAX2 reader hands attribute values over with "&" written "&#38;".
 std::string SaxAttributeValue(const char* begin, size_t size) {
@@ -38,11 +38,11 @@ void OnRoot(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*
             int attributeCount, int, const xmlChar** attributes) {
     auto* read = static_cast<RootRead*>(data);
     if (read->done) return;
-    read->header->Kind = TemplateKindFromRoot(Text(localName));
+    read->header->Kind = TemplateKindFromRoot(XmlCharsView(localName));
     if (read->header->Kind != tkNone)
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** a = attributes + 5 * i;  // local name, prefix, URI, value begin, value end
-            SetTemplateAttribute(*read->header, *read->storage, AsciiLowerCase(Text(a[0])),
+            SetTemplateAttribute(*read->header, *read->storage, AsciiLowerCase(XmlCharsView(a[0])),
                                  SaxAttributeValue(reinterpret_cast<const char*>(a[3]), a[4] - a[3]));
         }
     read->done = true;
@@ -56,10 +56,6 @@ void OnReport(void* data, xmlErrorPtr error) {
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
     read->error = "Error code " + std::to_string(error->code) + ": " + message;
 }
-
-struct FreeContext {
-    void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
-};
 
 // Feeds chunks from next() until the root was seen, the input ends or the
 // parser failed.
@@ -79,8 +75,8 @@ std::string ReadRoot(TTemplateHeader& header, TTemplateStorage& storage, NextChu
     // that holds the root.
     std::string_view chunk = next();
     const size_t head = std::min<size_t>(chunk.size(), 4);
-    std::unique_ptr<xmlParserCtxt, FreeContext> ctxt(
-        xmlCreatePushParserCtxt(&sax, &read, chunk.data(), static_cast<int>(head), nullptr));
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
+        xmlCreatePushParserCtxt(&sax, &read, chunk.data(), static_cast<int>(head), nullptr), &xmlFreeParserCtxt);
     if (!ctxt) return "Error code 2: out of memory";
     read.ctxt = ctxt.get();
     xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);

@@ -1,5 +1,6 @@
 #include "common/text/str_utils.h"
 
+#include <cctype>
 #include <vector>
 
 #include "common/text/code_pages.h"
@@ -392,6 +393,12 @@ std::string_view TrimCharsView(std::string_view text, std::string_view chars) {
 std::string_view TrimControlsView(std::string_view text) {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
     while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string_view TrimIsSpaceView(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     return text;
 }
 

@@ -93,5 +93,7 @@ std::string_view TrimCharsView(std::string_view text, std::string_view chars);
 // The part of text without blanks and control characters (bytes up to 32) at
 // either end.
 std::string_view TrimControlsView(std::string_view text);
+// The part of text without what std::isspace counts as white space at either end.
+std::string_view TrimIsSpaceView(std::string_view text);
 
 }  // namespace kx

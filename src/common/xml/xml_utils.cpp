@@ -321,6 +321,12 @@ void RemoveAttribute(const XmlNode& element, std::string_view name) {
     if (HasAttribute(node, name)) node.removeAttr(name);
 }
 
+void SetOrRemoveAttribute(const XmlNode& element, std::string_view name, std::string_view value) {
+    XmlNode node = element;
+    if (value.empty()) node.removeAttr(name);
+    else node.setAttr(name, value);
+}
+
 void RemoveAllAttributes(const XmlNode& element) {
     if (!element) return;
     auto attributes = element.attributes();

@@ -103,6 +103,8 @@ int GetAttributeInt(const XmlNode& element, std::string_view name, int def);
 // "1", "true", "yes" and "0", "false", "no"; def for anything else.
 bool GetAttributeBool(const XmlNode& element, std::string_view name, bool def);
 void RemoveAttribute(const XmlNode& element, std::string_view name);
+// Sets the attribute, or removes it when value is empty.
+void SetOrRemoveAttribute(const XmlNode& element, std::string_view name, std::string_view value);
 void RemoveAllAttributes(const XmlNode& element);
 
 }  // namespace kx

@@ -9,6 +9,7 @@
 #include "common/logging/errors.h"
 
 #include "common/text/base64.h"
+#include "common/text/str_utils.h"
 #include "common/text/time_utils.h"
 #include "common/text/whole_number.h"
 
@@ -31,13 +32,7 @@ namespace {
 
 using TState = TFilterDataSet::TReadState;
 
-int Int(const std::string& text) { return WholeNumberOr(text, 0); }
-
-std::string Trimmed(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return {};
-    return std::string(text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1));
-}
+int IntOr0(const std::string& text) { return WholeNumberOr(text, 0); }
 
 std::string ShortString(const std::string& text) { return text.substr(0, kUserNameCapacity); }
 
@@ -85,7 +80,7 @@ void OnCharacters(void* data, const xmlChar* chars, int length) {
     static_cast<TState*>(data)->text.append(reinterpret_cast<const char*>(chars), length);
 }
 
-void OnReport(void* data, xmlErrorPtr error) {
+void CollectParseMessage(void* data, xmlErrorPtr error) {
     auto* s = static_cast<TState*>(data);
     if (!error) return;
     std::string message = error->message ? error->message : "";
@@ -93,10 +88,6 @@ void OnReport(void* data, xmlErrorPtr error) {
     s->set->Messages.push_back(s->name + " " + std::to_string(error->code) + ": " + message);
     if (s->firstError.empty() && error->level >= XML_ERR_ERROR) s->firstError = message;
 }
-
-struct FreeContext {
-    void operator()(xmlParserCtxtPtr c) const { xmlFreeParserCtxt(c); }
-};
 
 }  // namespace
 
@@ -129,7 +120,7 @@ void TFilterDataSet::OnStart(TReadState& s, std::string_view name,
     if (s.depth++ > 0) {
         // A child inside a column element: the caption is the text so far.
         if (Depth(s.path) == 2 && s.path.rfind("/COLUMNS/", 0) == 0 && !Columns.empty()) {
-            Columns.back().Caption = Trimmed(s.text);
+            Columns.back().Caption = TrimWhiteSpace(s.text);
             s.columnChild = true;
         }
         s.path += "/" + std::string(name);
@@ -145,18 +136,18 @@ void TFilterDataSet::OnStart(TReadState& s, std::string_view name,
         c.Key = attr("key");
         c.SecondKey = attr("pkey");
         c.Expr = attr("expr");
-        c.Width = Int(attr("width"));
+        c.Width = IntOr0(attr("width"));
         c.HasAccess = attr("has_access") == "1";
-        c.PropertyKind = Int(attr("property_kind"));
-        c.PropertySpecialKind = Int(attr("property_special_kind"));
+        c.PropertyKind = IntOr0(attr("property_kind"));
+        c.PropertySpecialKind = IntOr0(attr("property_special_kind"));
         Columns.push_back(std::move(c));
         s.columnChild = false;
     } else if (s.path == "/SORT") {
         BuildColumnIndex();
-        SortColumn = Int(attr("column"));
+        SortColumn = IntOr0(attr("column"));
         SortDescending = attr("descending") == "1";
     } else if (s.path == "/GROUPBY") {
-        GroupByColumn = Int(attr("column"));
+        GroupByColumn = IntOr0(attr("column"));
         GroupByDescending = attr("descending") == "1";
     } else if (s.path == "/SQL_PARAMS") {
         SQL.Params.clear();
@@ -201,38 +192,38 @@ void TFilterDataSet::OnEnd(TReadState& s, std::string_view name) {
 }
 
 void TFilterDataSet::SetRowField(TObjectData& o, std::string_view name, const std::string& text) {
-    if (name == "SOL_ID") o.Key.DbID = o.ParentKey.DbID = Int(text);
-    else if (name == "OBJECT_ID") o.Key.ID = Int(text);
-    else if (name == "PARENT_ID") o.ParentKey.ID = Int(text);
-    else if (name == "CSOL_ID") o.ClassKey.DbID = Int(text);
-    else if (name == "CLASS_ID") o.ClassKey.ID = Int(text);
+    if (name == "SOL_ID") o.Key.DbID = o.ParentKey.DbID = IntOr0(text);
+    else if (name == "OBJECT_ID") o.Key.ID = IntOr0(text);
+    else if (name == "PARENT_ID") o.ParentKey.ID = IntOr0(text);
+    else if (name == "CSOL_ID") o.ClassKey.DbID = IntOr0(text);
+    else if (name == "CLASS_ID") o.ClassKey.ID = IntOr0(text);
     else if (name == "NAME") o.Name = text;
     else if (name == "O_NAME") o.OName = text;
-    else if (name == "ICON_ID") o.IconKey.ID = Int(text);
-    else if (name == "STATE_FLAG") o.StateFlag = static_cast<int16_t>(Int(text));
-    else if (name == "SYSTEM_FLAG") o.SystemFlag = static_cast<int16_t>(Int(text));
+    else if (name == "ICON_ID") o.IconKey.ID = IntOr0(text);
+    else if (name == "STATE_FLAG") o.StateFlag = static_cast<int16_t>(IntOr0(text));
+    else if (name == "SYSTEM_FLAG") o.SystemFlag = static_cast<int16_t>(IntOr0(text));
     else if (name == "NOTE") {
         std::string note;
         if (!TryDecodeBase64(text, note)) note.clear();
         for (size_t at = note.find("\r\n"); at != std::string::npos; at = note.find("\r\n", at + 1))
             note.replace(at, 2, " ");
         o.Note = note;
-    } else if (name == "ORDER_ID") o.LevelIndex = Int(text);
+    } else if (name == "ORDER_ID") o.LevelIndex = IntOr0(text);
     else if (name == "LOCKED_UN") o.LockedBy = ShortString(text);
     else if (name == "LOCATED_UN") o.LocatedBy = ShortString(text);
     else if (name == "LAST_UPDATE_UN") o.UpdatedBy = ShortString(text);
     else if (name == "CLASS_NAME") {
         o.ClassName = text;
         o.Caption.clear();
-    } else if (name == "HAS_CHILDREN") o.HasChildren = static_cast<uint8_t>(Int(text));
-    else if (name == "SECURITY_ROOT") o.SecurityRoot = static_cast<uint8_t>(Int(text));
-    else if (name == "IS_JOINED") o.IsJoined = static_cast<uint8_t>(Int(text));
+    } else if (name == "HAS_CHILDREN") o.HasChildren = static_cast<uint8_t>(IntOr0(text));
+    else if (name == "SECURITY_ROOT") o.SecurityRoot = static_cast<uint8_t>(IntOr0(text));
+    else if (name == "IS_JOINED") o.IsJoined = static_cast<uint8_t>(IntOr0(text));
     else if (name == "LAST_UPDATE") o.LastUpdate = o.Updated = IsoStrToDateTime(text);
     else if (name == "LOCATED") o.Located = IsoStrToDateTime(text);
-    else if (name == "R_SECURED") o.RightSecured = Int(text) > 0;
-    else if (name == "R_SELECT") o.RightSelect = Int(text) > 0;
-    else if (name == "R_UPDATE") o.RightUpdate = Int(text) > 0;
-    else if (name == "R_MOVE") o.RightMove = Int(text) > 0;
+    else if (name == "R_SECURED") o.RightSecured = IntOr0(text) > 0;
+    else if (name == "R_SELECT") o.RightSelect = IntOr0(text) > 0;
+    else if (name == "R_UPDATE") o.RightUpdate = IntOr0(text) > 0;
+    else if (name == "R_MOVE") o.RightMove = IntOr0(text) > 0;
     else if (const auto it = ColumnIndex.find(std::string(name)); it != ColumnIndex.end()) {
         auto& cells = Rows.back().Cells;
         if (static_cast<size_t>(it->second) < cells.size()) cells[it->second].Text = text;
@@ -241,25 +232,25 @@ void TFilterDataSet::SetRowField(TObjectData& o, std::string_view name, const st
 
 void TFilterDataSet::SetCellValue(TSheetCell& cell, std::string_view name, const std::string& text) {
     if (TObjPropData* p = cell.PropValue.get()) {
-        if (name == "OPROP_ID") p->Key.ID = Int(text);
-        else if (name == "OBJECT_ID") p->OwnerKey.ID = Int(text);
-        else if (name == "PROPERTY_ID") p->PropertyKey.ID = Int(text);
+        if (name == "OPROP_ID") p->Key.ID = IntOr0(text);
+        else if (name == "OBJECT_ID") p->OwnerKey.ID = IntOr0(text);
+        else if (name == "PROPERTY_ID") p->PropertyKey.ID = IntOr0(text);
         else if (name == "DATA") p->Data = text;
         else if (name == "DATA_TO") p->DataTo = text;
         else if (name == "EXTENSION") p->Extension = text;
-        else if (name == "SYSTEM_FLAG") p->SystemFlag = static_cast<int16_t>(Int(text));
+        else if (name == "SYSTEM_FLAG") p->SystemFlag = static_cast<int16_t>(IntOr0(text));
     } else if (TObjRelData* r = cell.RelValue.get()) {
-        if (name == "OREL_ID") r->Key.ID = Int(text);
-        else if (name == "OBJECT_ID_FROM") r->FromKey.ID = Int(text);
-        else if (name == "OBJECT_ID_TO") r->ToKey.ID = Int(text);
-        else if (name == "RELATION_ID") r->RelationKey.ID = Int(text);
-        else if (name == "BIDIRECTIONAL") r->Bidirectional = Int(text) == 1;
-        else if (name == "STATE_FLAG") r->StateFlag = static_cast<int16_t>(Int(text));
-        else if (name == "SYSTEM_FLAG") r->SystemFlag = static_cast<int16_t>(Int(text));
+        if (name == "OREL_ID") r->Key.ID = IntOr0(text);
+        else if (name == "OBJECT_ID_FROM") r->FromKey.ID = IntOr0(text);
+        else if (name == "OBJECT_ID_TO") r->ToKey.ID = IntOr0(text);
+        else if (name == "RELATION_ID") r->RelationKey.ID = IntOr0(text);
+        else if (name == "BIDIRECTIONAL") r->Bidirectional = IntOr0(text) == 1;
+        else if (name == "STATE_FLAG") r->StateFlag = static_cast<int16_t>(IntOr0(text));
+        else if (name == "SYSTEM_FLAG") r->SystemFlag = static_cast<int16_t>(IntOr0(text));
         else if (name == "TARGET") r->TargetName = text;
-        else if (name == "T_ICON_ID" || name == "T_ICONS_ID") r->TargetIconKey = {-1, Int(text)};
+        else if (name == "T_ICON_ID" || name == "T_ICONS_ID") r->TargetIconKey = {-1, IntOr0(text)};
         else if (name == "TARGET_ID") {
-            const int id = Int(text);
+            const int id = IntOr0(text);
             if (id == r->ToKey.ID) r->TargetDir = 1;
             else if (id == r->FromKey.ID) r->TargetDir = 2;
         }
@@ -276,10 +267,11 @@ bool TFilterDataSet::LoadFromStream(std::string_view stream) {
         sax.endElementNs = OnEndElement;
         sax.characters = OnCharacters;
         sax.cdataBlock = OnCharacters;
-        sax.serror = OnReport;
+        sax.serror = CollectParseMessage;
         TReadState state;
         state.set = this;
-        std::unique_ptr<xmlParserCtxt, FreeContext> ctxt(xmlCreatePushParserCtxt(&sax, &state, nullptr, 0, nullptr));
+        std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
+            xmlCreatePushParserCtxt(&sax, &state, nullptr, 0, nullptr), &xmlFreeParserCtxt);
         if (!ctxt) throw std::bad_alloc();
         xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
         constexpr size_t kChunk = 64 * 1024;

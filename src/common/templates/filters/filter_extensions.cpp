@@ -7,6 +7,7 @@
 #include "common/templates/filters/filter_extensions.h"
 #include "common/logging/errors.h"
 #include "common/text/code_pages.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
 namespace kx {
@@ -18,11 +19,8 @@ public:
     using EKxError::EKxError;
 };
 
-std::string Trimmed(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r");
-    if (from == std::string_view::npos) return {};
-    return std::string(text.substr(from, text.find_last_not_of(" \t\r") - from + 1));
-}
+// Blanks, tabs and the CR of CR LF lines around a line or a name do not count.
+std::string TrimLine(std::string_view text) { return std::string(TrimCharsView(text, " \t\r")); }
 
 // Sections by upper-cased name with every key=value line (keys may repeat).
 struct TExtensionFile {
@@ -60,19 +58,19 @@ TExtensionFile ReadExtensionFile(const std::string& fileName) {
     for (size_t at = 0; at < bytes.size();) {
         size_t end = bytes.find('\n', at);
         if (end == std::string::npos) end = bytes.size();
-        const std::string line = Trimmed(std::string_view(bytes).substr(at, end - at));
+        const std::string line = TrimLine(std::string_view(bytes).substr(at, end - at));
         at = end + 1;
         ++lineNo;
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             if (line.back() != ']')
                 throw EFilterExtensionError("Broken section header in " + fileName + ", line " + std::to_string(lineNo));
-            file.sections.push_back({Trimmed(std::string_view(line).substr(1, line.size() - 2)), {}});
+            file.sections.push_back({TrimLine(std::string_view(line).substr(1, line.size() - 2)), {}});
             continue;
         }
         const size_t eq = line.find('=');
         if (eq == std::string::npos || file.sections.empty()) continue;
-        file.sections.back().lines.emplace_back(Trimmed(line.substr(0, eq)), Trimmed(line.substr(eq + 1)));
+        file.sections.back().lines.emplace_back(TrimLine(line.substr(0, eq)), TrimLine(line.substr(eq + 1)));
     }
     return file;
 }

@@ -8,6 +8,7 @@
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/whole_number.h"
+#include "common/xml/xml_utils.h"
 
 namespace kx {
 
@@ -38,12 +39,6 @@ int KeyPart(std::string_view part, std::string_view macro, int64_t macroValue, i
         return 1;
     }
     return 0;
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return {};
-    return std::string(text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1));
 }
 
 uint8_t SubKindFromText(std::string_view text) {
@@ -87,11 +82,6 @@ void MoveBefore(XmlNode parent, XmlNode node, XmlNode before) {
     xmlUnlinkNode(node.raw());
     if (before) xmlAddPrevSibling(before.raw(), node.raw());
     else xmlAddChild(parent.raw(), node.raw());
-}
-
-void SetOrRemove(XmlNode e, std::string_view name, const std::string& value) {
-    if (value.empty()) e.removeAttr(name);
-    else e.setAttr(name, value);
 }
 
 }  // namespace
@@ -251,7 +241,7 @@ bool TFilterTemplate::FindConditionKey(std::string_view path, std::string& keyTe
 void TFilterTemplate::SetColumn(int index, const TFilterColumn& c) {
     XmlNode columns = WritablePart("COLUMNS");
     if (index == 0) {
-        SetOrRemove(columns, "width", c.Width ? std::to_string(c.Width) : "");
+        SetOrRemoveAttribute(columns, "width", c.Width ? std::to_string(c.Width) : "");
         if (columns_.size() > 0 && columns_[0]) columns_[0]->Width = c.Width;
         return;
     }
@@ -259,11 +249,11 @@ void TFilterTemplate::SetColumn(int index, const TFilterColumn& c) {
     if (!e) ListIndexError(index);
     e = Retagged(e, c.Tag);
     e.setText(c.Caption);
-    SetOrRemove(e, "width", c.Width ? std::to_string(c.Width) : "");
+    SetOrRemoveAttribute(e, "width", c.Width ? std::to_string(c.Width) : "");
     switch (c.Kind) {
         case fckKeyed:
             e.setAttr("key", c.Key);
-            SetOrRemove(e, "pkey", c.SecondKey);
+            SetOrRemoveAttribute(e, "pkey", c.SecondKey);
             e.removeAttr("op");
             e.removeAttr("expr");
             break;
@@ -280,7 +270,7 @@ void TFilterTemplate::SetColumn(int index, const TFilterColumn& c) {
         default:
             break;
     }
-    SetOrRemove(e, "sub_kind", c.SubKind == fskParent ? "parent" : c.SubKind == fskCustom ? "custom" : "");
+    SetOrRemoveAttribute(e, "sub_kind", c.SubKind == fskParent ? "parent" : c.SubKind == fskCustom ? "custom" : "");
     if (static_cast<size_t>(index) < columns_.size() && columns_[index]) *columns_[index] = c;
 }
 
@@ -383,7 +373,7 @@ bool TFilterTemplate::HasParameters() {
         const TConditionItem item = ReadConditionItem(e);
         for (size_t i = 0; i < item.Fields.size(); ++i) {
             const TConditionItemField& f = item.Fields[i];
-            if (f.Kind == cfkInput && Trimmed(f.Text).empty()) {
+            if (f.Kind == cfkInput && TrimWhiteSpace(f.Text).empty()) {
                 const bool mayBeEmpty = i > 0 && item.Fields[i - 1].Kind == cfkOperator &&
                                         (item.Fields[i - 1].Key == "EMPTY" || item.Fields[i - 1].Key == "NOT_EMPTY");
                 if (!mayBeEmpty) return true;

@@ -29,13 +29,6 @@ int64_t Int64Attr(const XmlNode& element, std::string_view name) {
     return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-int IntAttr(const XmlNode& element, std::string_view name) { return GetAttributeInt(element, name, 0); }
-
-void SetOrRemove(XmlNode& element, std::string_view name, const std::string& value) {
-    if (value.empty()) element.removeAttr(name);
-    else element.setAttr(name, value);
-}
-
 }  // namespace
 
 void RemoveAllChildNodes(const XmlNode& element) {
@@ -92,14 +85,14 @@ bool ReadUserFormMapping(const XmlNode& element, TUserFormMapping& m) {
     const std::string right = element.attr("right");
     if (right == "n-sel") m.Flag = ufmNoSelect;
     else if (right == "n-upd") m.Flag = ufmNoUpdate;
-    m.Index = IntAttr(element, "index");
+    m.Index = GetAttributeInt(element, "index", 0);
     m.Key = {Int64Attr(element, "key_db"), Int64Attr(element, "key_id")};
-    m.RegTypeId = IntAttr(element, "reg_type_id");
+    m.RegTypeId = GetAttributeInt(element, "reg_type_id", 0);
     m.Title = element.attr("title");
     m.BarcodeType = element.attr("barcode_type");
     m.Formatted = element.attr("formatted");
     m.DataPart = AsciiLowerCase(element.attr("data_part"));
-    m.Destination = IntAttr(element, "destination");
+    m.Destination = GetAttributeInt(element, "destination", 0);
     const std::string srcKind = AsciiLowerCase(element.attr("src-kind"));
     for (size_t i = 0; i < kSelectionKinds.size(); ++i)
         if (srcKind == kSelectionKinds[i]) m.Selection.Kind = static_cast<uint8_t>(i);
@@ -107,7 +100,7 @@ bool ReadUserFormMapping(const XmlNode& element, TUserFormMapping& m) {
     m.Selection.Sec = element.attr("src-sec");
     m.SelCondData = GetAttributeBase64(element, "sel_c-data");
     m.SelPlace = GetAttributeBase64(element, "sel_place");
-    m.IsArray = IntAttr(element, "is_array") != 0;
+    m.IsArray = GetAttributeInt(element, "is_array", 0) != 0;
     m.SelectedColumnName = element.attr("selected_column_name");
     return IsValidUserFormMapping(m);
 }
@@ -122,20 +115,21 @@ bool WriteUserFormMapping(const TUserFormMapping& m, XmlNode element) {
         element.setAttr("key_db", std::to_string(m.Key.DbID));
         element.setAttr("key_id", std::to_string(m.Key.ID));
     }
-    SetOrRemove(element, "title", m.Title);
-    SetOrRemove(element, "barcode_type", m.BarcodeType);
-    SetOrRemove(element, "formatted", m.Formatted);
-    SetOrRemove(element, "data_part", m.DataPart);
+    SetOrRemoveAttribute(element, "title", m.Title);
+    SetOrRemoveAttribute(element, "barcode_type", m.BarcodeType);
+    SetOrRemoveAttribute(element, "formatted", m.Formatted);
+    SetOrRemoveAttribute(element, "data_part", m.DataPart);
     if (m.Destination != 0) element.setAttr("destination", std::to_string(m.Destination));
     if (m.Selection.Kind != 0 && m.Selection.Kind < kSelectionKinds.size() && !m.Selection.Name.empty()) {
         element.setAttr("src-kind", kSelectionKinds[m.Selection.Kind]);
         element.setAttr("src-name", m.Selection.Name);
-        SetOrRemove(element, "src-sec", m.Selection.Sec);
+        SetOrRemoveAttribute(element, "src-sec", m.Selection.Sec);
     }
-    SetOrRemove(element, "sel_c-data", m.SelCondData.empty() ? std::string() : EncodeBase64Text(m.SelCondData));
-    SetOrRemove(element, "sel_place", m.SelPlace.empty() ? std::string() : EncodeBase64Text(m.SelPlace));
-    SetOrRemove(element, "is_array", m.IsArray ? "1" : "");
-    SetOrRemove(element, "selected_column_name", m.SelectedColumnName);
+    SetOrRemoveAttribute(element, "sel_c-data",
+                         m.SelCondData.empty() ? std::string() : EncodeBase64Text(m.SelCondData));
+    SetOrRemoveAttribute(element, "sel_place", m.SelPlace.empty() ? std::string() : EncodeBase64Text(m.SelPlace));
+    SetOrRemoveAttribute(element, "is_array", m.IsArray ? "1" : "");
+    SetOrRemoveAttribute(element, "selected_column_name", m.SelectedColumnName);
     return true;
 }
 
@@ -146,7 +140,7 @@ bool ReadScriptData(const XmlNode& element, TScriptData& s) {
     const std::string tag = element.name();
     if (tag == "PASS") {
         s.Kind = 1;
-        s.Order = IntAttr(element, "order");
+        s.Order = GetAttributeInt(element, "order", 0);
     } else if (tag == "SIMPLE") {
         const std::string kind = element.attr("kind");
         s.Kind = kind == "num" ? 2 : kind == "expr" ? 3 : 4;

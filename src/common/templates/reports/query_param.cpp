@@ -30,8 +30,6 @@ uint8_t IndexOfName(const std::array<std::string_view, N>& names, std::string_vi
     return 0;
 }
 
-int Int(const XmlNode& e, std::string_view name) { return WholeNumberOr(e.attr(name), 0); }
-
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -41,7 +39,7 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
 // Line breaks as the literal texts the stored documents carry.
 std::string LiteralBreaks(std::string text) { return Replaced(Replaced(std::move(text), "\r", "&#13;"), "\n", "&#10;"); }
 
-void SetOrRemove(XmlNode& e, std::string_view name, const std::string& value) {
+void SetNonZeroOrRemove(XmlNode& e, std::string_view name, const std::string& value) {
     if (value.empty() || value == "0") e.removeAttr(name);
     else e.setAttr(name, value);
 }
@@ -112,14 +110,14 @@ TQueryParam ReadQueryParam(const XmlNode& e) {
     p.ValueAlias = e.attr("value_alias");
     p.Formatted = e.attr("formatted");
     p.DtFormat = e.attr("dtformat");
-    p.DtHelper = Int(e, "dthelper");
+    p.DtHelper = WholeNumberOr(e.attr("dthelper"), 0);
     p.Hidden = e.attr("hidden") == "1";
     p.AllowEmpty = e.attr("allow_empty");
     p.Separator = e.attr("separator");
     p.Operator = e.attr("operator");
     if (XmlNode sql = e.child("SQL_EXPR")) p.SqlExpr = sql.text();
     p.EnumStyle = QueryParamEnumStyleFromName(e.attr("enum_style"));
-    p.EnumSetHeight = Int(e, "enum_set_height");
+    p.EnumSetHeight = WholeNumberOr(e.attr("enum_set_height"), 0);
     for (const XmlNode& item : e.children("ENUM")) p.EnumItems.push_back(ReadEnum(item));
     for (const XmlNode& group : e.children())
         if (IsOptionGroup(group.name()))
@@ -155,13 +153,13 @@ void WriteQueryParam(XmlNode e, TQueryParam& p) {
         e.setAttr("value", p.Value);
     }
     const bool special = !p.Special.empty();
-    SetOrRemove(e, "special", special ? p.Special : "");
-    SetOrRemove(e, "value_alias", special ? p.ValueAlias : "");
-    SetOrRemove(e, "formatted", p.Formatted);
-    SetOrRemove(e, "dtformat", p.DtFormat);
-    SetOrRemove(e, "dthelper", std::to_string(p.DtHelper));
-    SetOrRemove(e, "hidden", p.Hidden ? "1" : "");
-    SetOrRemove(e, "allow_empty", p.AllowEmpty);
+    SetNonZeroOrRemove(e, "special", special ? p.Special : "");
+    SetNonZeroOrRemove(e, "value_alias", special ? p.ValueAlias : "");
+    SetNonZeroOrRemove(e, "formatted", p.Formatted);
+    SetNonZeroOrRemove(e, "dtformat", p.DtFormat);
+    SetNonZeroOrRemove(e, "dthelper", std::to_string(p.DtHelper));
+    SetNonZeroOrRemove(e, "hidden", p.Hidden ? "1" : "");
+    SetNonZeroOrRemove(e, "allow_empty", p.AllowEmpty);
     RemoveChildren(e, "SQL_EXPR");
     if (p.Type == qptStringSet) {
         e.setAttr("separator", p.Separator);
@@ -169,7 +167,8 @@ void WriteQueryParam(XmlNode e, TQueryParam& p) {
         SetCDATAText(e.appendChild("SQL_EXPR"), p.SqlExpr);
     }
     if (!p.EnumItems.empty() || p.EnumStyle != qesSimple) e.setAttr("enum_style", QueryParamEnumStyleName(p.EnumStyle));
-    if (p.EnumStyle == qesSet || p.EnumStyle == qesSetOne) SetOrRemove(e, "enum_set_height", std::to_string(p.EnumSetHeight));
+    if (p.EnumStyle == qesSet || p.EnumStyle == qesSetOne)
+        SetNonZeroOrRemove(e, "enum_set_height", std::to_string(p.EnumSetHeight));
     RemoveChildren(e, "ENUM");
     for (const TQueryParamEnum& item : p.EnumItems) WriteEnum(e, item);
     for (const auto& [group, options] : p.Options) {

@@ -1,7 +1,8 @@
 #include "common/templates/schedules/sched_mail_list.h"
 
 #include <array>
-#include <cctype>
+
+#include "common/text/str_utils.h"
 
 namespace kx {
 
@@ -10,19 +11,13 @@ namespace {
 constexpr std::array<const char*, 3> kMailTypes{"notReaded", "notSent", "ALL"};
 constexpr std::array<const char*, 3> kListTypes{"", "fixed", "SQL"};
 
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 std::vector<TEmailItem> SplitEmails(std::string_view text) {
     std::vector<TEmailItem> emails;
     size_t start = 0;
     while (start <= text.size()) {
         size_t end = text.find(',', start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view part = Trim(text.substr(start, end - start));
+        const std::string_view part = TrimIsSpaceView(text.substr(start, end - start));
         if (!part.empty()) emails.emplace_back(std::string(part));
         start = end + 1;
     }

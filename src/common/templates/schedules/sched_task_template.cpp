@@ -1,19 +1,13 @@
 #include "common/templates/schedules/sched_task_template.h"
 
-#include <cctype>
 #include <cstdlib>
 
+#include "common/text/str_utils.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {
 
 namespace {
-
-std::string Trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
-}
 
 const char* TaskElementName(int kind) { return kind == tkFilter ? "FILTER" : kind == tkDBSetup ? "DBSETUP" : ""; }
 
@@ -134,11 +128,11 @@ void TScheduledTaskTemplate::SetMessageKind(int kind) {
 std::string TScheduledTaskTemplate::messageChildText(std::string_view name) const {
     const XmlNode msg = message();
     const XmlNode child = msg ? msg.child(name) : XmlNode();
-    return child ? Trimmed(child.text()) : std::string();
+    return child ? std::string(TrimIsSpaceView(child.text())) : std::string();
 }
 
 void TScheduledTaskTemplate::setMessageChildText(std::string_view name, const std::string& text) {
-    const std::string value = Trimmed(text);
+    const std::string value(TrimIsSpaceView(text));
     if (value.empty()) {
         if (XmlNode msg = message())
             if (XmlNode child = msg.child(name)) child.remove();
@@ -154,7 +148,7 @@ std::string TScheduledTaskTemplate::GetCondition() {
 
 void TScheduledTaskTemplate::SetCondition(const std::string& text) {
     setMessageChildText("MSG_CONDITION", text);
-    condition_ = Trimmed(text);
+    condition_ = std::string(TrimIsSpaceView(text));
 }
 
 std::string TScheduledTaskTemplate::GetRecipients() const { return messageChildText("MSG_RECEPIENTS"); }
@@ -164,7 +158,7 @@ void TScheduledTaskTemplate::SetRecipients(const std::string& text) { setMessage
 std::string TScheduledTaskTemplate::GetMessageText() const {
     const XmlNode msg = message();
     const XmlNode text = msg ? msg.child("MSG_TEXT") : XmlNode();
-    return text ? Trimmed(ReadCDATAText(text)) : std::string();
+    return text ? std::string(TrimIsSpaceView(ReadCDATAText(text))) : std::string();
 }
 
 void TScheduledTaskTemplate::SetMessageText(const std::string& text) {

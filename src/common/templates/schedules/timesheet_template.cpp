@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/text/date_time_utils.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_utils.h"
@@ -22,15 +23,9 @@ constexpr std::array<std::string_view, 10> kDateMacros{"$TODAY",     "$THISWEEK"
                                                        "$PASTMONTH", "$PASTYEAR"};
 constexpr const char* kNoKind = "No template kind specified.";
 
-std::string_view TrimLeft(std::string_view text) {
+std::string_view TrimLeftIsSpace(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
     return text;
-}
-
-std::string Trim(std::string_view text) {
-    text = TrimLeft(text);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return std::string(text);
 }
 
 std::string CData(const XmlNode& element) { return FindCDATASection(element).value_or(std::string()); }
@@ -70,7 +65,7 @@ std::string TTimeSheetTemplate::statement(std::string_view path, int index, XmlN
         if (static_cast<size_t>(index) < nodes.size()) found = nodes[static_cast<size_t>(index)];
     }
     if (element) *element = found;
-    return found ? std::string(TrimLeft(CData(found))) : std::string();
+    return found ? std::string(TrimLeftIsSpace(CData(found))) : std::string();
 }
 
 std::string TTimeSheetTemplate::GetGroupSelect(int index, XmlNode* element) const {
@@ -110,7 +105,7 @@ std::string TTimeSheetTemplate::GetDefinitionPart(const XmlNode& parent, int kin
     const std::string_view name = TimeSheetDefinitionName(kind);
     if (!parent || name.empty()) return {};
     const XmlNode child = parent.child(name);
-    return child ? Trim(CData(child)) : std::string();
+    return child ? std::string(TrimIsSpaceView(CData(child))) : std::string();
 }
 
 XmlNode TTimeSheetTemplate::style() const { return HasRoot() ? Root().child("STYLE") : XmlNode(); }
@@ -142,7 +137,9 @@ std::string TTimeSheetTemplate::GetInitDate() const { return GetStyleAttribute("
 
 void TTimeSheetTemplate::SetInitDate(std::string_view text) { SetStyleAttribute("initdate", text, text.empty()); }
 
-int TTimeSheetTemplate::GetRangeMode() const { return static_cast<int>(ToInt(Trim(GetStyleAttribute("rangemode")))); }
+int TTimeSheetTemplate::GetRangeMode() const {
+    return static_cast<int>(ToInt(TrimIsSpaceView(GetStyleAttribute("rangemode"))));
+}
 
 void TTimeSheetTemplate::SetRangeMode(bool on) { SetStyleAttribute("rangemode", "1", !on); }
 
@@ -150,8 +147,8 @@ std::string TTimeSheetTemplate::GetHint() const {
     const XmlNode s = style();
     const XmlNode hint = s ? s.child("HINT") : XmlNode();
     if (!hint) return {};
-    const std::string text = Trim(CData(hint));
-    return text.empty() ? Trim(hint.text()) : text;
+    const std::string text(TrimIsSpaceView(CData(hint)));
+    return text.empty() ? std::string(TrimIsSpaceView(hint.text())) : text;
 }
 
 void TTimeSheetTemplate::SetHint(std::string_view text) {
@@ -276,7 +273,7 @@ TTimeSheetInsert SplitTimeSheetInsert(std::string_view text) {
         return insert;
     }
     insert.Header = std::string(text.substr(0, marker));
-    insert.Statement = Trim(text.substr(marker + 3));
+    insert.Statement = TrimIsSpaceView(text.substr(marker + 3));
     insert.HasStatement = true;
     return insert;
 }
@@ -288,7 +285,7 @@ bool KeysEqual(const TRPL_KEY& a, const TRPL_KEY& b) { return a == b; }
 TRPL_KEY ParseKeyPair(std::string_view text) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) return {};
-    return {ToInt(Trim(text.substr(0, comma))), ToInt(Trim(text.substr(comma + 1)))};
+    return {ToInt(TrimIsSpaceView(text.substr(0, comma))), ToInt(TrimIsSpaceView(text.substr(comma + 1)))};
 }
 
 }  // namespace kx
