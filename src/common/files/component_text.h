@@ -70,6 +70,8 @@ struct TComponentValue {
     // The value as the text the component model converts from: numbers in
     // decimal, sets as "[a,b]", lists as their lines joined by LF.
     std::string AsText() const;
+    // Same kind and same text: values the component model cannot tell apart.
+    bool SameAs(const TComponentValue& other) const { return kind == other.kind && AsText() == other.AsText(); }
 };
 
 struct TComponentProperty {

@@ -199,10 +199,6 @@ std::map<std::string, TComponentValue> Snapshot(const QObject* component) {
     return values;
 }
 
-bool SameValue(const TComponentValue& a, const TComponentValue& b) {
-    return a.kind == b.kind && a.AsText() == b.AsText();
-}
-
 TComponentNotes FinishReading(TReadContext& ctx) {
     FixReferences(ctx);
     LayoutTree(ctx.Root);
@@ -302,7 +298,7 @@ TComponentText ComponentTextOf(QObject* component) {
         const TPropertyMap* map = IsEventName(p.Name) ? nullptr : FindPropertyMap(component, p.Name);
         std::optional<TComponentValue> now = map && map->Get ? map->Get(component) : std::nullopt;
         const auto loaded = state->Loaded.find(AsciiUpperCase(map ? map->Name : p.Name));
-        const bool unchanged = !now || (loaded != state->Loaded.end() && SameValue(*now, loaded->second));
+        const bool unchanged = !now || (loaded != state->Loaded.end() && now->SameAs(loaded->second));
         text.Properties.push_back(unchanged ? p : TComponentProperty{p.Name, *now});
     }
     // Mapped values that were not stored and changed since.
@@ -310,7 +306,7 @@ TComponentText ComponentTextOf(QObject* component) {
         if (!map->Get || state->StoredProperty(map->Name)) continue;
         const auto now = map->Get(component);
         const auto loaded = state->Loaded.find(AsciiUpperCase(map->Name));
-        if (now && loaded != state->Loaded.end() && !SameValue(*now, loaded->second))
+        if (now && loaded != state->Loaded.end() && !now->SameAs(loaded->second))
             text.Properties.push_back({map->Name, *now});
     }
     for (QObject* child : StoredChildren(component)) text.Children.push_back(ComponentTextOf(child));

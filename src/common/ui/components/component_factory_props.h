@@ -16,6 +16,7 @@
 #include "common/files/component_text.h"
 #include "common/logging/errors.h"
 #include "common/ui/components/component_factory.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -59,10 +60,6 @@ void AddMenuAndMiscProperties(TPropertyMaps& maps);
 
 // ---- helpers of the tables ----
 
-template <class T>
-bool Is(const QObject* o) {
-    return qobject_cast<const T*>(o) != nullptr;
-}
 // The stored class is one of names (any case).
 bool IsStoredClass(const QObject* o, std::initializer_list<std::string_view> names);
 // The window a stored text was read into: the topmost component with state.

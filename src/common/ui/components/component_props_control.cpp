@@ -23,9 +23,6 @@ bool IsChildControl(const QObject* o) {
 }
 
 
-QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
-const QWidget* W(const QObject* o) { return static_cast<const QWidget*>(o); }
-
 // Moving or sizing a control starts its anchoring afresh.
 void Moved(QObject* o) {
     if (TComponentState* state = TComponentState::Of(o)) state->AnchorsRecorded = false;
@@ -34,10 +31,10 @@ void Moved(QObject* o) {
 TPropertyMap Geometry(const char* name, int (*get)(const QWidget*), void (*set)(QWidget*, int)) {
     return {name, [](const QObject* o) { return IsChildControl(o) && !IsPlacedByQt(o); },
             [set](QObject* o, const TComponentValue& v, TReadContext&) {
-                set(W(o), static_cast<int>(std::clamp<int64_t>(IntOf(v), -32768, 32767)));
+                set(AsWidget(o), static_cast<int>(std::clamp<int64_t>(IntOf(v), -32768, 32767)));
                 Moved(o);
             },
-            [get](const QObject* o) -> std::optional<TComponentValue> { return IntValue(get(W(o))); }};
+            [get](const QObject* o) -> std::optional<TComponentValue> { return IntValue(get(AsWidget(o))); }};
 }
 
 // Caption, Text and Hint through the component model's stored names.
@@ -83,19 +80,19 @@ void SetAnchors(QObject* o, const TComponentValue& v, TReadContext&) {
 
 void SetColour(QObject* o, const TComponentValue& v, TReadContext&) {
     const QColor colour = ColorOf(v);
-    QPalette palette = W(o)->palette();
+    QPalette palette = AsWidget(o)->palette();
     palette.setColor(QPalette::Window, colour);
     palette.setColor(QPalette::Base, colour);
     palette.setColor(QPalette::Button, colour);
-    W(o)->setPalette(palette);
-    W(o)->setAutoFillBackground(true);
+    AsWidget(o)->setPalette(palette);
+    AsWidget(o)->setAutoFillBackground(true);
 }
 
 // ---- font ----
 
-QFont FontOf(const QObject* o) { return W(o)->font(); }
+QFont FontOf(const QObject* o) { return AsWidget(o)->font(); }
 
-void SetFont(QObject* o, const QFont& font) { W(o)->setFont(font); }
+void SetFont(QObject* o, const QFont& font) { AsWidget(o)->setFont(font); }
 
 void SetFontHeight(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     const int64_t height = IntOf(v);
@@ -141,9 +138,9 @@ std::optional<TComponentValue> FontStyle(const QObject* o) {
 
 void SetFontColour(QObject* o, const TComponentValue& v, TReadContext&) {
     const QColor colour = ColorOf(v);
-    QPalette palette = W(o)->palette();
+    QPalette palette = AsWidget(o)->palette();
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) palette.setColor(role, colour);
-    W(o)->setPalette(palette);
+    AsWidget(o)->setPalette(palette);
 }
 
 // ---- popup menu ----
@@ -151,7 +148,7 @@ void SetFontColour(QObject* o, const TComponentValue& v, TReadContext&) {
 void SetPopupMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     auto* menu = qobject_cast<QMenu*>(FindComponent(ctx.Root, IdentOf(v)));
     if (!menu) throw EConvertError("no popup menu named '" + v.text + "'");
-    QWidget* w = W(o);
+    QWidget* w = AsWidget(o);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(w, &QWidget::customContextMenuRequested, menu,
                      [w, menu](const QPoint& at) { menu->popup(w->mapToGlobal(at)); });
@@ -181,25 +178,25 @@ void AddControlProperties(TPropertyMaps& m) {
     m.push_back({"Visible", [](const QObject* o) { return (IsChildControl(o) && !IsPage(o)) || Is<QAction>(o); },
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(BoolOf(v));
-                     W(o)->setVisible(BoolOf(v));
+                     AsWidget(o)->setVisible(BoolOf(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isVisible());
-                     return BoolValue(!W(o)->isHidden());
+                     return BoolValue(!AsWidget(o)->isHidden());
                  }});
     m.push_back(Kept("Visible", IsRootComponent, CheckBool));
     m.push_back({"Enabled", [](const QObject* o) { return IsControl(o) || Is<QAction>(o); },
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      if (auto* a = qobject_cast<QAction*>(o)) return a->setEnabled(BoolOf(v));
-                     W(o)->setEnabled(BoolOf(v));
+                     AsWidget(o)->setEnabled(BoolOf(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      if (auto* a = qobject_cast<const QAction*>(o)) return BoolValue(a->isEnabled());
-                     return BoolValue(!W(o)->testAttribute(Qt::WA_Disabled));
+                     return BoolValue(!AsWidget(o)->testAttribute(Qt::WA_Disabled));
                  }});
     m.push_back(Kept("TabOrder", IsControl, CheckInt));
     m.push_back(Kept("TabStop", IsControl, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        if (!BoolOf(v)) W(o)->setFocusPolicy(Qt::NoFocus);
+        if (!BoolOf(v)) AsWidget(o)->setFocusPolicy(Qt::NoFocus);
     }));
     m.push_back(Kept("Tag", [](const QObject*) { return true; },
                      CheckInt));

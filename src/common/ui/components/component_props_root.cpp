@@ -14,12 +14,10 @@ namespace kx {
 
 namespace {
 
-QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
-
 // The client area: the central widget of a main window.
 QWidget* Client(QObject* o) {
     if (auto* main = qobject_cast<QMainWindow*>(o); main && main->centralWidget()) return main->centralWidget();
-    return W(o);
+    return AsWidget(o);
 }
 
 // The frame of a sizeable window at 96 pixels per inch, which the stored
@@ -34,7 +32,7 @@ void SetMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     if (auto* main = qobject_cast<QMainWindow*>(o))
         main->setMenuWidget(bar);
     else
-        ShowMenuBar(W(o), bar);
+        ShowMenuBar(AsWidget(o), bar);
 }
 
 
@@ -44,16 +42,17 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back(Kept("Left", IsRootComponent, CheckInt));
     m.push_back(Kept("Top", IsRootComponent, CheckInt));
     m.push_back(Kept("Width", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        ResizeWindow(W(o), QSize(std::max(0, Whole(v) - kFrameWidth), W(o)->height()));
+        ResizeWindow(AsWidget(o), QSize(std::max(0, Whole(v) - kFrameWidth), AsWidget(o)->height()));
     }));
     m.push_back(Kept("Height", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext&) {
-        ResizeWindow(W(o), QSize(W(o)->width(), std::max(0, Whole(v) - kFrameHeight)));
+        ResizeWindow(AsWidget(o), QSize(AsWidget(o)->width(), std::max(0, Whole(v) - kFrameHeight)));
     }));
     m.push_back({"ClientWidth", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     ResizeWindow(W(o), QSize(W(o)->width() - c->width() + Whole(v), W(o)->height()));
-                     if (c != W(o)) c->resize(Whole(v), c->height());
+                     QWidget* w = AsWidget(o);
+                     ResizeWindow(w, QSize(w->width() - c->width() + Whole(v), w->height()));
+                     if (c != w) c->resize(Whole(v), c->height());
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      return IntValue(Client(const_cast<QObject*>(o))->width());
@@ -61,8 +60,9 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back({"ClientHeight", IsRootComponent,
                  [](QObject* o, const TComponentValue& v, TReadContext&) {
                      QWidget* c = Client(o);
-                     ResizeWindow(W(o), QSize(W(o)->width(), W(o)->height() - c->height() + Whole(v) + ClientTop(c)));
-                     if (c != W(o)) c->resize(c->width(), Whole(v));
+                     QWidget* w = AsWidget(o);
+                     ResizeWindow(w, QSize(w->width(), w->height() - c->height() + Whole(v) + ClientTop(c)));
+                     if (c != w) c->resize(c->width(), Whole(v));
                  },
                  [](const QObject* o) -> std::optional<TComponentValue> {
                      const QWidget* c = Client(const_cast<QObject*>(o));
@@ -84,7 +84,7 @@ void AddRootProperties(TPropertyMaps& m) {
     m.push_back(Kept("Icon.Data", IsRootComponent, [](QObject* o, const TComponentValue& v, TReadContext& ctx) {
         const std::string data = BinaryOf(v);
         if (const std::string why = ReadIconData(data).Note; !why.empty()) ctx.Note(o, "window icon not shown: " + why);
-        W(o)->setWindowIcon(IconOfData(data));
+        AsWidget(o)->setWindowIcon(IconOfData(data));
     }));
     TPropertyMap menu = Kept("Menu", IsRootComponent, SetMenu);
     menu.Reference = true;

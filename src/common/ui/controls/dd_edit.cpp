@@ -14,8 +14,6 @@ namespace {
 const QEvent::Type kEditFocusList = static_cast<QEvent::Type>(QEvent::registerEventType());
 const QEvent::Type kEditFocusParent = static_cast<QEvent::Type>(QEvent::registerEventType());
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // Runs an action of an event handler: an abort ends it silently, any other
 // error is shown; nothing is thrown through the event dispatch.
 template <class Action>
@@ -102,13 +100,13 @@ void TKxCustomDropDownEdit::SetParent(QWidget* parent) {
 
 void TKxCustomDropDownEdit::SetInitText(const std::string& text) {
     initText_ = text;
-    setText(Q(text));
+    setText(QString::fromStdString(text));
 }
 
 void TKxCustomDropDownEdit::ApplyHint(TKxEditButton* button, std::string& field, const std::string& value) {
     if (field == value) return;
     field = value;
-    if (button) button->SetHint(Q(value));  // an empty hint shows none
+    if (button) button->SetHint(QString::fromStdString(value));  // an empty hint shows none
 }
 
 void TKxCustomDropDownEdit::SetDropDownButtonHint(const std::string& hint) {

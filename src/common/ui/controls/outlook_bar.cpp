@@ -22,20 +22,18 @@ namespace {
 // A rectangle from edges, right and bottom exclusive as the layout counts.
 QRect Edges(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)); }
 
-QColor Q(TColor c) { return ToQColor(c); }
-
 // Raised (light top-left) or sunken frame one pixel wide.
 void Frame3D(QPainter& p, const QRect& r, TColor topLeft, TColor bottomRight) {
-    p.setPen(Q(topLeft));
+    p.setPen(ToQColor(topLeft));
     p.drawLine(r.topLeft(), r.topRight());
     p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(Q(bottomRight));
+    p.setPen(ToQColor(bottomRight));
     p.drawLine(r.bottomLeft(), r.bottomRight());
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
 void FrameRect(QPainter& p, const QRect& r, TColor colour) {
-    p.setPen(Q(colour));
+    p.setPen(ToQColor(colour));
     p.setBrush(Qt::NoBrush);
     p.drawRect(r.adjusted(0, 0, -1, -1));
 }
@@ -328,7 +326,7 @@ void TGXCustomOutlookBar::RenderBuffer() {
     buttonHeight_ = QFontMetrics(ButtonFont).height() + 2 * ButtonMargin;
     if (buffer_.size() != size()) buffer_ = QImage(size(), QImage::Format_RGB32);
     QPainter p(&buffer_);
-    p.fillRect(rect(), Q(Color));
+    p.fillRect(rect(), ToQColor(Color));
     Frame3D(p, rect(), clBtnShadow, clBtnHighlight);
     const QRect c = ClientRect();
     int visibleCount = 0;
@@ -366,7 +364,7 @@ void TGXCustomOutlookBar::RenderBuffer() {
 
 void TGXCustomOutlookBar::DrawBar(QPainter& p, TGXOutlookItems* button, int index, const QRect& r) {
     const bool pressed = pressedKind_ == 1 && pressedIndex_ == index;
-    p.fillRect(r, Q(button->Color() != clNone ? button->Color() : ButtonColor));
+    p.fillRect(r, ToQColor(button->Color() != clNone ? button->Color() : ButtonColor));
     p.setFont(ButtonFont);
     if (pressed) {
         Frame3D(p, r, clBtnShadow, clBtnHighlight);
@@ -380,7 +378,7 @@ void TGXCustomOutlookBar::DrawBar(QPainter& p, TGXOutlookItems* button, int inde
 
 void TGXCustomOutlookBar::DrawScrollButton(QPainter& p, const QRect& r, bool up, bool pressed, TColor face) {
     const bool frameStyles = frameStyle_ == fsFrameButton || frameStyle_ == fsFrame;
-    p.fillRect(r, Q(pressed && frameStyles ? ItemDownColor : face));
+    p.fillRect(r, ToQColor(pressed && frameStyles ? ItemDownColor : face));
     if (pressed) {
         if (frameStyles) {
             FrameRect(p, r, itemHighlightColor_);
@@ -398,8 +396,8 @@ void TGXCustomOutlookBar::DrawScrollButton(QPainter& p, const QRect& r, bool up,
     } else {
         arrow << QPoint(c.x() - 3, c.y() - 1) << QPoint(c.x() + 3, c.y() - 1) << QPoint(c.x(), c.y() + 2);
     }
-    p.setPen(Q(cl3DDkShadow));
-    p.setBrush(Q(cl3DDkShadow));
+    p.setPen(ToQColor(cl3DDkShadow));
+    p.setBrush(ToQColor(cl3DDkShadow));
     p.drawPolygon(arrow);
     p.setBrush(Qt::NoBrush);
 }
@@ -409,7 +407,7 @@ void TGXCustomOutlookBar::DrawItems(QPainter& p, TGXOutlookItems* button, const 
     ScrollUpRect = ScrollDownRect = QRect();
     const TColor face = button->Color() != clNone ? button->Color() : Color;
     if (background_.isNull()) {
-        p.fillRect(area, Q(face));
+        p.fillRect(area, ToQColor(face));
     } else {
         TileOver(p, background_, area);
     }
@@ -461,7 +459,7 @@ void TGXCustomOutlookBar::DrawItems(QPainter& p, TGXOutlookItems* button, const 
         const bool anyPressed = pressedKind_ == 2;
         if (hot || pressed) {
             if (itemHighlightColor_ != clNone) {
-                p.fillRect(f, Q(frameStyle_ >= fsFrameButton ? HighlightTint : itemHighlightColor_));
+                p.fillRect(f, ToQColor(frameStyle_ >= fsFrameButton ? HighlightTint : itemHighlightColor_));
                 p.setFont(ItemHightlightFont);
             }
             if (frameStyle_ == fsFrameButton || frameStyle_ == fsFrame) {
@@ -479,11 +477,11 @@ void TGXCustomOutlookBar::DrawItems(QPainter& p, TGXOutlookItems* button, const 
                 Frame3D(p, f, clBtnShadow, clBtnHighlight);
                 p.setFont(SelectedFont);
             } else if (frameStyle_ == fsFrameButton) {
-                p.fillRect(f.adjusted(1, 1, -1, -1), Q(hot || anyPressed ? ItemDownColor : ItemHotColor));
+                p.fillRect(f.adjusted(1, 1, -1, -1), ToQColor(hot || anyPressed ? ItemDownColor : ItemHotColor));
                 FrameRect(p, f, itemHighlightColor_);
                 if (hot || anyPressed) p.setFont(SelectedFont);
             } else if (frameStyle_ == fsFrame && anyPressed) {
-                p.fillRect(f.adjusted(1, 1, -1, -1), Q(ItemDownColor));
+                p.fillRect(f.adjusted(1, 1, -1, -1), ToQColor(ItemDownColor));
                 FrameRect(p, f, itemHighlightColor_);
                 p.setFont(SelectedFont);
             }

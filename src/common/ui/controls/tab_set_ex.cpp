@@ -12,8 +12,6 @@ namespace {
 
 constexpr int kEdgeWidth = 9;
 
-QColor Q(TColor c) { return ToQColor(c); }
-
 void Line(QPainter& p, QPoint a, QPoint b) {
     // The class library's lines leave out their end point.
     if (a == b) return;
@@ -68,14 +66,14 @@ void TScroller::DrawArrow(QPainter& p, bool left) {
     const bool enabled = Enabled(left);
     const bool sunk = pressed_ && down_ && currentLeft_ == left;
     const QRect box(x0, 0, 12, 13);
-    p.fillRect(box, Q(clBtnFace));
-    p.setPen(Q(sunk ? clBtnShadow : clBtnHighlight));
+    p.fillRect(box, ToQColor(clBtnFace));
+    p.setPen(ToQColor(sunk ? clBtnShadow : clBtnHighlight));
     p.drawLine(box.topLeft(), box.topRight());
     p.drawLine(box.topLeft(), box.bottomLeft());
-    p.setPen(Q(sunk ? clBtnHighlight : clBtnShadow));
+    p.setPen(ToQColor(sunk ? clBtnHighlight : clBtnShadow));
     p.drawLine(box.bottomLeft(), box.bottomRight());
     p.drawLine(box.topRight(), box.bottomRight());
-    const QColor ink = enabled ? palette().color(QPalette::ButtonText) : Q(clBtnShadow);
+    const QColor ink = enabled ? palette().color(QPalette::ButtonText) : ToQColor(clBtnShadow);
     const QPoint c = box.center() + (sunk ? QPoint(1, 1) : QPoint());
     QPolygon arrow;
     if (left) {
@@ -291,12 +289,12 @@ void TTabSetEx::FixTabPos() {
 
 void TTabSetEx::DrawEdgePart(QPainter& p, int part, int x) {
     const int h = actualTabHeight_ - 1;
-    const QColor shadow = Q(clBtnShadow), highlight = Q(clBtnHighlight);
+    const QColor shadow = ToQColor(clBtnShadow), highlight = ToQColor(clBtnHighlight);
     p.save();
     p.translate(x, 0);
     switch (part) {
     case 0:
-        Polygon(p, {{3, 0}, {8, h}, {9, h}, {9, 0}, {3, 0}}, Q(SelectedColor));
+        Polygon(p, {{3, 0}, {8, h}, {9, h}, {9, 0}, {3, 0}}, ToQColor(SelectedColor));
         p.setPen(shadow);
         Line(p, {0, 0}, {4, 0});
         p.setPen(highlight);
@@ -307,19 +305,19 @@ void TTabSetEx::DrawEdgePart(QPainter& p, int part, int x) {
     case 1:
         p.setPen(shadow);
         Line(p, {0, 0}, {10, 0});
-        Polygon(p, {{3, 1}, {8, h}, {9, h}, {9, 1}, {3, 1}}, Q(UnselectedColor));
+        Polygon(p, {{3, 1}, {8, h}, {9, h}, {9, 1}, {3, 1}}, ToQColor(UnselectedColor));
         p.setPen(shadow);
         Polyline(p, {{0, 0}, {10, 0}, {3, 0}, {8, h}, {9, h}});
         break;
     case 2:
-        Polygon(p, {{6, 1}, {2, h}, {0, h}, {0, 0}, {10, 0}}, Q(SelectedColor));
+        Polygon(p, {{6, 1}, {2, h}, {0, h}, {0, 0}, {10, 0}}, ToQColor(SelectedColor));
         p.setPen(shadow);
         Polyline(p, {{9, 1}, {7, 1}, {2, h}, {-1, h}});
         break;
     case 3:
         p.setPen(shadow);
         Line(p, {-1, 0}, {10, 0});
-        Polygon(p, {{6, 1}, {1, h}, {0, h}, {0, 1}, {6, 1}}, Q(UnselectedColor));
+        Polygon(p, {{6, 1}, {1, h}, {0, h}, {0, 1}, {6, 1}}, ToQColor(UnselectedColor));
         p.setPen(shadow);
         Line(p, {-1, 0}, {10, 0});
         Polyline(p, {{0, 0}, {10, 0}, {7, 0}, {2, h}, {-1, h}});
@@ -371,13 +369,13 @@ QImage TTabSetEx::Render() {
     }
     // The background: a brush of 8 x 8 pixels, dithered with white.
     QImage brush(8, 8, QImage::Format_RGB32);
-    brush.fill(Q(BackgroundColor));
+    brush.fill(ToQColor(BackgroundColor));
     if (DitherBackground)
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 if ((x % 2) == (y % 2)) brush.setPixelColor(x, y, Qt::white);
     p.fillRect(image.rect(), QBrush(brush));
-    p.setPen(Q(clBtnShadow));
+    p.setPen(ToQColor(clBtnShadow));
     Line(p, {0, 0}, {width() + 1, 0});
     for (int i = 0; i < visibleTabs_; ++i) {
         const auto [start, w] = positions_[static_cast<size_t>(i)];
@@ -393,7 +391,7 @@ QImage TTabSetEx::Render() {
         }
         DrawEdge(p, edge, start - kEdgeWidth);
         const QRect r(start, 0, w, actualTabHeight_);
-        p.fillRect(r, Q(selected ? SelectedColor : UnselectedColor));
+        p.fillRect(r, ToQColor(selected ? SelectedColor : UnselectedColor));
         if (Style == tsOwnerDraw) {
             DrawTab(p, r, index, selected);
         } else {
@@ -402,7 +400,7 @@ QImage TTabSetEx::Render() {
                        tabs_->At(index));
         }
         if (i == visibleTabs_ - 1) DrawEdge(p, selected ? 3 : 4, start + w);
-        p.setPen(Q(clBtnShadow));
+        p.setPen(ToQColor(clBtnShadow));
         Line(p, {start, actualTabHeight_ - 1}, {start + w, actualTabHeight_ - 1});
         if (!selected) Line(p, {start, 0}, {start + w + 1, 0});
     }

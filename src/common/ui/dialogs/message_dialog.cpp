@@ -49,8 +49,6 @@ constexpr int kBtnPanelHeight = 37;
 constexpr int kBevelHeight = 1;
 constexpr int kAllowance = 16;  // not scaled
 
-QString Q(std::string_view s) { return ToQString(s); }
-
 QScrollArea* MakeScrollBox(QWidget* parent, const char* name, QLabel* label) {
     auto* box = new QScrollArea(parent);
     box->setObjectName(name);
@@ -62,7 +60,7 @@ QScrollArea* MakeScrollBox(QWidget* parent, const char* name, QLabel* label) {
     return box;
 }
 
-QLabel* MakeLabel(const char* name) {
+QLabel* NamedPlainLabel(const char* name) {
     auto* label = new QLabel;
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
@@ -194,7 +192,7 @@ TfrmMessageDlg2::TfrmMessageDlg2(QWidget* parent) : QDialog(parent) {
     imIcon = new QLabel(TopPanel);
     imIcon->setObjectName("imIcon");
     imIcon->setFixedSize(32, 32);
-    lbText = MakeLabel("lbText");
+    lbText = NamedPlainLabel("lbText");
     ScrollBoxText = MakeScrollBox(TopPanel, "ScrollBoxText", lbText);
     ScrollBoxText->setBackgroundRole(QPalette::Base);
     sbDetail = new QToolButton(TopPanel);
@@ -204,7 +202,8 @@ TfrmMessageDlg2::TfrmMessageDlg2(QWidget* parent) : QDialog(parent) {
     sbDetail->setFixedSize(14, 14);
     sbDetail->setArrowType(Qt::DownArrow);
     sbDetail->setCursor(Qt::PointingHandCursor);
-    sbDetail->setToolTip(Q(LangComponentProperty("TfrmMessageDlg2", "sbDetail", "Hint", "Zobraz/skryj detail")));
+    sbDetail->setToolTip(
+        ToQString(LangComponentProperty("TfrmMessageDlg2", "sbDetail", "Hint", "Zobraz/skryj detail")));
     auto* top = new QGridLayout(TopPanel);
     top->setContentsMargins(8, 7, 3, 4);
     top->setHorizontalSpacing(8);
@@ -217,7 +216,7 @@ TfrmMessageDlg2::TfrmMessageDlg2(QWidget* parent) : QDialog(parent) {
 
     DetailPanel = new QFrame(this);
     DetailPanel->setObjectName("DetailPanel");
-    lbDetail = MakeLabel("lbDetail");
+    lbDetail = NamedPlainLabel("lbDetail");
     lbDetail->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ScrollBoxDetail = MakeScrollBox(DetailPanel, "ScrollBoxDetail", lbDetail);
     ScrollBoxDetail->setBackgroundRole(QPalette::Button);
@@ -269,7 +268,7 @@ void TfrmMessageDlg2::setButtons(int flags) {
     };
     auto caption = [](const char* id) {
         for (const auto& [name, def] : kCaptions)
-            if (std::string_view(name) == id) return Q(LangConst(name, def));
+            if (std::string_view(name) == id) return ToQString(LangConst(name, def));
         return QString();
     };
     Set s;
@@ -320,11 +319,11 @@ void TfrmMessageDlg2::SetDefaultButton(QPushButton* button) {
 }
 
 void TfrmMessageDlg2::Prepare(std::string_view caption, std::string_view text, int flags, std::string_view detail) {
-    setWindowTitle(Q(caption));
+    setWindowTitle(ToQString(caption));
     text_ = PrepareMessageText(text);
     detail_ = PrepareMessageText(detail);
-    lbText->setText(Q(text_));
-    lbDetail->setText(Q(detail_));
+    lbText->setText(ToQString(text_));
+    lbDetail->setText(ToQString(detail_));
     sbDetail->setVisible(!detail_.empty());
     {
         const QSignalBlocker block(sbDetail);

@@ -32,6 +32,9 @@ QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(),
 
 std::string FromQString(const QString& text) { return text.toStdString(); }
 
+QWidget* AsWidget(QObject* o) { return static_cast<QWidget*>(o); }
+const QWidget* AsWidget(const QObject* o) { return static_cast<const QWidget*>(o); }
+
 std::string ComponentClassName(const QObject* object) {
     const QVariant stored = object->property("kxClassName");
     if (stored.isValid() && !stored.toString().isEmpty()) return FromQString(stored.toString());
@@ -114,13 +117,6 @@ struct TPropertyRef::Virtual {
 
 namespace {
 
-template <class T>
-bool Is(const QObject* o) {
-    return qobject_cast<const T*>(o) != nullptr;
-}
-
-QWidget* W(QObject* o) { return static_cast<QWidget*>(o); }
-
 // A page of a tab widget: its caption is the tab's text.
 QTabWidget* OwningTabWidget(QWidget* page, int& index) {
     for (QObject* p = page->parent(); p; p = p->parent()) {
@@ -194,32 +190,32 @@ const std::vector<TPropertyRef::Virtual>& VirtualProperties() {
         {"Hint", QMetaType::QString, [](const QObject* o) { return o->isWidgetType() || Is<QAction>(o); },
          [](QObject* o) -> QVariant {
              if (auto* a = qobject_cast<QAction*>(o)) return a->toolTip();
-             return W(o)->toolTip();
+             return AsWidget(o)->toolTip();
          },
          [](QObject* o, const QVariant& v) {
              if (auto* a = qobject_cast<QAction*>(o)) return a->setToolTip(v.toString());
-             W(o)->setToolTip(v.toString());
+             AsWidget(o)->setToolTip(v.toString());
          }},
         {"Left", QMetaType::Int, [](const QObject* o) { return o->isWidgetType(); },
-         [](QObject* o) -> QVariant { return W(o)->x(); },
-         [](QObject* o, const QVariant& v) { W(o)->move(v.toInt(), W(o)->y()); }},
+         [](QObject* o) -> QVariant { return AsWidget(o)->x(); },
+         [](QObject* o, const QVariant& v) { AsWidget(o)->move(v.toInt(), AsWidget(o)->y()); }},
         {"Top", QMetaType::Int, [](const QObject* o) { return o->isWidgetType(); },
-         [](QObject* o) -> QVariant { return W(o)->y(); },
-         [](QObject* o, const QVariant& v) { W(o)->move(W(o)->x(), v.toInt()); }},
+         [](QObject* o) -> QVariant { return AsWidget(o)->y(); },
+         [](QObject* o, const QVariant& v) { AsWidget(o)->move(AsWidget(o)->x(), v.toInt()); }},
         {"Width", QMetaType::Int, [](const QObject* o) { return o->isWidgetType(); },
-         [](QObject* o) -> QVariant { return W(o)->width(); },
-         [](QObject* o, const QVariant& v) { W(o)->resize(v.toInt(), W(o)->height()); }},
+         [](QObject* o) -> QVariant { return AsWidget(o)->width(); },
+         [](QObject* o, const QVariant& v) { AsWidget(o)->resize(v.toInt(), AsWidget(o)->height()); }},
         {"Height", QMetaType::Int, [](const QObject* o) { return o->isWidgetType(); },
-         [](QObject* o) -> QVariant { return W(o)->height(); },
-         [](QObject* o, const QVariant& v) { W(o)->resize(W(o)->width(), v.toInt()); }},
+         [](QObject* o) -> QVariant { return AsWidget(o)->height(); },
+         [](QObject* o, const QVariant& v) { AsWidget(o)->resize(AsWidget(o)->width(), v.toInt()); }},
         {"Visible", QMetaType::Bool, [](const QObject* o) { return o->isWidgetType() || Is<QAction>(o); },
          [](QObject* o) -> QVariant {
              if (auto* a = qobject_cast<QAction*>(o)) return a->isVisible();
-             return !W(o)->isHidden();
+             return !AsWidget(o)->isHidden();
          },
          [](QObject* o, const QVariant& v) {
              if (auto* a = qobject_cast<QAction*>(o)) return a->setVisible(v.toBool());
-             W(o)->setVisible(v.toBool());
+             AsWidget(o)->setVisible(v.toBool());
          }},
         {"Name", QMetaType::QString, [](const QObject*) { return true; },
          [](QObject* o) -> QVariant { return o->objectName(); },

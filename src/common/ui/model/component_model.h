@@ -24,6 +24,8 @@
 
 #include "common/logging/errors.h"
 
+class QWidget;
+
 namespace kx {
 
 // A property path or name that leads nowhere, a property that cannot be set.
@@ -42,6 +44,15 @@ QObject* FindComponent(const QObject* owner, std::string_view name);
 
 QString ToQString(std::string_view text);
 std::string FromQString(const QString& text);
+
+// The object is a T (or of a class derived from it).
+template <class T>
+bool Is(const QObject* o) {
+    return qobject_cast<const T*>(o) != nullptr;
+}
+// A component the caller knows to be a widget, as one.
+QWidget* AsWidget(QObject* o);
+const QWidget* AsWidget(const QObject* o);
 
 class TCollectionItem : public QObject {
     Q_OBJECT

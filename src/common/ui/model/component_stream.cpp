@@ -34,7 +34,7 @@ ComponentFactory WidgetOf() {
     };
 }
 
-std::map<std::string, ComponentFactory>& Registry() {
+std::map<std::string, ComponentFactory>& StreamClasses() {
     static std::map<std::string, ComponentFactory> registry = {
         {"TFORM", WidgetOf<QDialog>()},         {"TFRAME", WidgetOf<QFrame>()},
         {"TPANEL", WidgetOf<QFrame>()},         {"TLABEL", WidgetOf<QLabel>()},
@@ -78,10 +78,6 @@ TComponentValue ValueOf(const TPropertyRef& p) {
     }
 }
 
-bool SameValue(const TComponentValue& a, const TComponentValue& b) {
-    return a.kind == b.kind && a.AsText() == b.AsText();
-}
-
 // Properties of object that differ from those of fresh (null: all).
 void AddProperties(QObject* object, QObject* fresh, const std::string& prefix,
                    std::vector<TComponentProperty>& out) {
@@ -91,7 +87,7 @@ void AddProperties(QObject* object, QObject* fresh, const std::string& prefix,
         const TComponentValue value = ValueOf(*p);
         if (fresh) {
             const auto d = FindProperty(fresh, name);
-            if (d && SameValue(ValueOf(*d), value)) continue;
+            if (d && ValueOf(*d).SameAs(value)) continue;
         }
         out.push_back({prefix + name, value});
     }
@@ -114,7 +110,8 @@ void AddObjectProperties(QObject* object, QObject* fresh, std::vector<TComponent
 
 bool IsStoredChild(QObject* child) {
     return !child->objectName().isEmpty() &&
-           (child->property("kxClassName").isValid() || Registry().count(AsciiUpperCase(ComponentClassName(child))));
+           (child->property("kxClassName").isValid() ||
+            StreamClasses().count(AsciiUpperCase(ComponentClassName(child))));
 }
 
 // ---- reading ----
@@ -173,12 +170,12 @@ void ReadInto(QObject* component, const TComponentText& text) {
 }  // namespace
 
 void RegisterComponentClass(std::string_view className, ComponentFactory factory) {
-    Registry()[AsciiUpperCase(className)] = std::move(factory);
+    StreamClasses()[AsciiUpperCase(className)] = std::move(factory);
 }
 
 QObject* CreateComponent(std::string_view className, QObject* parent) {
-    const auto it = Registry().find(AsciiUpperCase(className));
-    if (it == Registry().end()) return nullptr;
+    const auto it = StreamClasses().find(AsciiUpperCase(className));
+    if (it == StreamClasses().end()) return nullptr;
     QObject* object = it->second(parent);
     object->setProperty("kxClassName", ToQString(className));
     return object;

@@ -26,8 +26,6 @@ QPixmap KindGlyph(uint8_t kind) {
     return pixmap;
 }
 
-QLineEdit* Edit(QWidget* editor) { return static_cast<QLineEdit*>(editor); }
-
 }  // namespace
 
 void ApplyLinkGlyph(TThinSpeedButton* button, const QPixmap& glyph, uint8_t kind) {
@@ -70,17 +68,17 @@ std::shared_ptr<TButtonEditLinkExProp> TButtonEditLinkExProp::Create(TColor colo
 
 bool TButtonEditLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, int column) {
     if (!TStringEditLinkEx::PrepareEdit(tree, node, column)) return false;
-    Edit(editor_)->setReadOnly(readOnly_);
+    EditorAs<QLineEdit>(editor_)->setReadOnly(readOnly_);
     return true;
 }
 
 void TButtonEditLinkEx::ButtonClick() {
     if (!onClick_ || !editor_) return;
-    std::string text = Edit(editor_)->text().toStdString();
+    std::string text = EditorAs<QLineEdit>(editor_)->text().toStdString();
     onClick_(tree_, node_, column_, text);
-    if (editor_ && text != Edit(editor_)->text().toStdString()) {
-        Edit(editor_)->setText(QString::fromStdString(text));
-        Edit(editor_)->setModified(true);
+    if (editor_ && text != EditorAs<QLineEdit>(editor_)->text().toStdString()) {
+        EditorAs<QLineEdit>(editor_)->setText(QString::fromStdString(text));
+        EditorAs<QLineEdit>(editor_)->setModified(true);
     }
 }
 
@@ -89,8 +87,8 @@ void TButtonEditLinkEx::PlaceButton(bool prop) {
     const int h = editor_->height();
     const int side = h - (prop ? 0 : 2);
     button_->setGeometry(editor_->width() - side - (prop ? 2 : 0), prop ? 0 : 1, side, side);
-    const QMargins m = Edit(editor_)->textMargins();
-    Edit(editor_)->setTextMargins(m.left(), m.top(), side + 2, m.bottom());
+    const QMargins m = EditorAs<QLineEdit>(editor_)->textMargins();
+    EditorAs<QLineEdit>(editor_)->setTextMargins(m.left(), m.top(), side + 2, m.bottom());
 }
 
 void TButtonEditLinkEx::SetBounds(QRect r) {
@@ -109,7 +107,7 @@ void TButtonEditLinkExProp::SetBounds(QRect r) {
 }
 
 bool TButtonEditLinkEx::EditorKey(QKeyEvent* e) {
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     if (e->key() == Qt::Key_Down && (e->modifiers() & Qt::AltModifier)) {
         ButtonClick();
         return true;

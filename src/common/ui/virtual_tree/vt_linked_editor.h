@@ -18,6 +18,12 @@ public:
     virtual void ForgetLink() = 0;
 };
 
+// A link's editor control as the class the link made it of.
+template <class T>
+T* EditorAs(QWidget* editor) {
+    return static_cast<T*>(editor);
+}
+
 template <class Base>
 class TLinkedEditor : public Base, public ILinkedEditor {
 public:

@@ -16,7 +16,6 @@ using TVTMemoEx = TLinkedEditor<QPlainTextEdit>;
 
 namespace {
 QPlainTextEdit* Memo(QWidget* editor) { return static_cast<QPlainTextEdit*>(editor); }
-TDateTimePickerEx* Picker(QWidget* editor) { return static_cast<TDateTimePickerEx*>(editor); }
 }  // namespace
 
 TMemoEditLinkEx::TMemoEditLinkEx(TColor color, bool border, bool wordWrap, TScrollStyle scrollBars,
@@ -121,7 +120,7 @@ std::shared_ptr<TDateTimeLinkEx> TDateTimeLinkEx::Create(TColor color, TDateTime
 
 bool TDateTimeLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, int column) {
     if (!TVTEditLinkBase::PrepareEdit(tree, node, column)) return false;
-    TDateTimePickerEx* picker = Picker(editor_);
+    TDateTimePickerEx* picker = EditorAs<TDateTimePickerEx>(editor_);
     picker->TimeKind = timeOnly_;
     if (!format_.empty()) picker->SetFormatString(format_);
     if (value_ == 0) value_ = Now();  // the cell text is not read
@@ -137,8 +136,10 @@ std::string TDateTimeLinkEx::StandardText(TDateTime value) {
     return text.toStdString();
 }
 
-std::string TDateTimeLinkEx::EditorText() const { return StandardText(Picker(editor_)->DateTime()); }
-bool TDateTimeLinkEx::Modified() const { return editor_ && Picker(editor_)->DateTime() != value_; }
+std::string TDateTimeLinkEx::EditorText() const {
+    return StandardText(EditorAs<TDateTimePickerEx>(editor_)->DateTime());
+}
+bool TDateTimeLinkEx::Modified() const { return editor_ && EditorAs<TDateTimePickerEx>(editor_)->DateTime() != value_; }
 
 void TDateTimeLinkEx::SetBounds(QRect r) {
     if (stopping_ || !editor_) return;
@@ -148,7 +149,7 @@ void TDateTimeLinkEx::SetBounds(QRect r) {
 }
 
 bool TDateTimeLinkEx::EditorKey(QKeyEvent* e) {
-    if (Picker(editor_)->CalendarDropped()) return false;
+    if (EditorAs<TDateTimePickerEx>(editor_)->CalendarDropped()) return false;
     TVirtualStringTree* tree = tree_;
     switch (e->key()) {
     case Qt::Key_Return:
@@ -172,7 +173,7 @@ bool TDateTimeLinkEx::EditorKey(QKeyEvent* e) {
 bool TDateTimeLinkEx::AcceptOnLeave() const { return AutoAccept(); }
 
 void TDateTimeLinkEx::EditorDestroyed() {
-    if (AcceptOnLeave()) tree_->SetText(node_, column_, Picker(editor_)->text().toStdString());
+    if (AcceptOnLeave()) tree_->SetText(node_, column_, EditorAs<TDateTimePickerEx>(editor_)->text().toStdString());
     editor_ = nullptr;
 }
 

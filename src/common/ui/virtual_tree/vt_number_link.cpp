@@ -13,8 +13,6 @@ using TVTExtendedEditEx = TLinkedEditor<QLineEdit>;
 
 namespace {
 
-QLineEdit* Edit(QWidget* editor) { return static_cast<QLineEdit*>(editor); }
-
 QString NumberText(double value) { return QLocale().toString(value, 'g', 15); }
 
 std::optional<double> ToNumber(const QString& text) {
@@ -58,7 +56,7 @@ TExtendedEditLinkEx::TExtendedEditLinkEx(TColor color, bool border, double value
         button->setAutoRepeatInterval(100);
         QObject::connect(button, &QToolButton::clicked, button, [this, d = direction] { Step(d); });
     }
-    QObject::connect(Edit(editor_), &QLineEdit::textEdited, editor_, [this] { TextEdited(); });
+    QObject::connect(EditorAs<QLineEdit>(editor_), &QLineEdit::textEdited, editor_, [this] { TextEdited(); });
 }
 
 std::shared_ptr<TExtendedEditLinkEx> TExtendedEditLinkEx::Create(TColor color, bool border, double value,
@@ -70,7 +68,7 @@ std::shared_ptr<TExtendedEditLinkEx> TExtendedEditLinkEx::Create(TColor color, b
 
 bool TExtendedEditLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, int column) {
     if (!TVTEditLinkBase::PrepareEdit(tree, node, column)) return false;
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     edit->setFrame(border_);
     edit->setText(lastValid_);  // the cell text is not read
     edit->setModified(false);
@@ -78,14 +76,16 @@ bool TExtendedEditLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode nod
     return true;
 }
 
-std::string TExtendedEditLinkEx::EditorText() const { return Edit(editor_)->text().toStdString(); }
-void TExtendedEditLinkEx::SetEditorText(const std::string& text) { Edit(editor_)->setText(QString::fromStdString(text)); }
-bool TExtendedEditLinkEx::Modified() const { return editor_ && Edit(editor_)->isModified(); }
-void TExtendedEditLinkEx::SelectAll() { Edit(editor_)->selectAll(); }
+std::string TExtendedEditLinkEx::EditorText() const { return EditorAs<QLineEdit>(editor_)->text().toStdString(); }
+void TExtendedEditLinkEx::SetEditorText(const std::string& text) {
+    EditorAs<QLineEdit>(editor_)->setText(QString::fromStdString(text));
+}
+bool TExtendedEditLinkEx::Modified() const { return editor_ && EditorAs<QLineEdit>(editor_)->isModified(); }
+void TExtendedEditLinkEx::SelectAll() { EditorAs<QLineEdit>(editor_)->selectAll(); }
 
 void TExtendedEditLinkEx::TextEdited() {
     if (reverting_) return;
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     std::optional<double> value;
     if (AcceptNumberText(edit->text(), min_, max_, value)) {
         lastValid_ = value ? NumberText(*value) : edit->text().trimmed();
@@ -103,7 +103,7 @@ void TExtendedEditLinkEx::TextEdited() {
 
 void TExtendedEditLinkEx::Step(int direction) {
     if (stopping_ || !editor_) return;
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     std::optional<double> v = ToNumber(edit->text().trimmed());
     if (!v) v = ToNumber(lastValid_);
     const double next = v.value_or(0) + direction;
@@ -116,7 +116,7 @@ bool TExtendedEditLinkEx::FilterChar(QKeyEvent* e) {
     const QString typed = e->text();
     if (typed.size() != 1 || !typed[0].isPrint()) return false;
     const QChar c = typed[0];
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     if (c.isDigit()) return false;
     if (c == '-') return edit->text().contains('-');
     const QString separator = QLocale().decimalPoint();
@@ -145,7 +145,8 @@ bool TExtendedEditLinkEx::EditorKey(QKeyEvent* e) {
         Step(-1);
         return true;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && Edit(editor_)->text().isEmpty()) return true;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && EditorAs<QLineEdit>(editor_)->text().isEmpty())
+        return true;
     if (TVTEditLinkBase::EditorKey(e)) return true;
     return FilterChar(e);
 }
@@ -154,7 +155,7 @@ void TExtendedEditLinkEx::SetBounds(QRect r) {
     if (stopping_ || !editor_) return;
     r = ClampOrSpan(r);
     r.setBottom(r.bottom() - 1);
-    QLineEdit* edit = Edit(editor_);
+    QLineEdit* edit = EditorAs<QLineEdit>(editor_);
     edit->setGeometry(r);
     const int h = r.height();
     const int d = h - 2;
