@@ -9,12 +9,12 @@
 
 #include "server/providers/firebird/fb_error.h"
 #include "server/providers/firebird/fb_sql_text.h"
+#include "server/providers/firebird/fb_values.h"
 
 namespace kx::fb {
 
 namespace {
 
-constexpr unsigned short kDialect = 3;
 // Seconds a statement waits for a locked record before it fails.
 constexpr int32_t kLockTimeout = 30;
 
@@ -152,7 +152,7 @@ void Connection::Create(const std::map<std::string, std::string>& params) {
     if (charset.empty()) charset = "UTF8";
     if (!IsPlainIdentifier(charset)) throw FbError("Invalid character set name: " + charset);
     std::string dpb = ConnectDpb(params);
-    AddDpbNumber(dpb, isc_dpb_sql_dialect, kDialect);
+    AddDpbNumber(dpb, isc_dpb_sql_dialect, kSqlDialect);
     AddDpb(dpb, isc_dpb_set_db_charset, charset);
     const std::string pageSize = Param(params, "page_size");
     if (!pageSize.empty()) {
@@ -395,7 +395,7 @@ void Connection::ExecuteImmediate(const std::string& sql, int retriesOnUserManag
         isc_tr_handle tr = 0;
         StartOn(&db_, &tr, ReadWriteTpb());
         Status st;
-        isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kDialect, nullptr);
+        isc_dsql_execute_immediate(st.get(), &db_, &tr, 0, sql.c_str(), kSqlDialect, nullptr);
         if (!st.Failed()) isc_commit_transaction(st.get(), &tr);
         if (!st.Failed()) return;
         Status ignore;

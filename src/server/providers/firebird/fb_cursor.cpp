@@ -50,10 +50,6 @@ size_t Utf8CharValueLength(const char* text, size_t bytes, size_t chars) {
     return pos;
 }
 
-int32_t InfoInt(const char* p, short len) {
-    return static_cast<int32_t>(isc_vax_integer(p, len));
-}
-
 template <class T>
 T Read(const char* p) {
     T v;

@@ -12,12 +12,7 @@ namespace kx::fb {
 
 namespace {
 
-constexpr unsigned short kDialect = 3;
 constexpr size_t kSegment = 32768;
-
-int32_t InfoInt(const char* p, short len) {
-    return static_cast<int32_t>(isc_vax_integer(p, len));
-}
 
 void FillNames(kx_param_descriptor& d, const std::string& name) {
     std::string n = name.substr(0, 31);
@@ -47,7 +42,7 @@ Statement::Statement(Connection& connection, const std::string& sql)
     isc_dsql_allocate_statement(st.get(), connection.Db(), &handle_);
     st.Check();
     isc_tr_handle* tr = connection.PrepareTransaction();
-    isc_dsql_prepare(st.get(), tr, &handle_, 0, text.c_str(), kDialect, out_.get());
+    isc_dsql_prepare(st.get(), tr, &handle_, 0, text.c_str(), kSqlDialect, out_.get());
     st.Check();
 
     char item = isc_info_sql_stmt_type;
@@ -241,9 +236,9 @@ void Statement::Execute() {
     if (!*connection_.Tr()) throw FbError("No transaction is active");
     if (out_.count() > 0 && type_ != isc_info_sql_stmt_select &&
         type_ != isc_info_sql_stmt_select_for_upd) {
-        isc_dsql_execute2(st.get(), connection_.Tr(), &handle_, kDialect, in, out_.get());
+        isc_dsql_execute2(st.get(), connection_.Tr(), &handle_, kSqlDialect, in, out_.get());
     } else {
-        isc_dsql_execute(st.get(), connection_.Tr(), &handle_, kDialect, in);
+        isc_dsql_execute(st.get(), connection_.Tr(), &handle_, kSqlDialect, in);
     }
     st.Check();
     cursorOpen_ = type_ == isc_info_sql_stmt_select || type_ == isc_info_sql_stmt_select_for_upd;
@@ -251,7 +246,7 @@ void Statement::Execute() {
 
 bool Statement::Fetch() {
     Status st;
-    ISC_STATUS r = isc_dsql_fetch(st.get(), &handle_, kDialect, out_.get());
+    ISC_STATUS r = isc_dsql_fetch(st.get(), &handle_, kSqlDialect, out_.get());
     if (r == 100) return false;
     st.Check();
     return true;

@@ -20,6 +20,12 @@ int ProviderType(const XSQLVAR& var);
 // The InterBase SQL type code the server expects for a provider data type.
 int32_t SqlTypeOf(int providerType);
 
+// The SQL dialect of the connection and of every statement.
+constexpr unsigned short kSqlDialect = 3;
+
+// An integer of len bytes (low byte first) from an info reply.
+inline int32_t InfoInt(const char* p, short len) { return static_cast<int32_t>(isc_vax_integer(p, len)); }
+
 // Character set id of UTF8, the connection character set of the provider.
 constexpr short kUtf8CharsetId = 4;
 constexpr short kOctetsCharsetId = 1;
