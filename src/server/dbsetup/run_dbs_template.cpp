@@ -58,12 +58,6 @@ std::string FieldText(TIBXSQLVAR& field) {
     }
 }
 
-// Case-sensitive, as the done text's own placeholders are.
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + to.size()))
-        text.replace(pos, from.size(), to);
-}
-
 std::string UpperName(const std::string& name) {
     std::string n = name;
     for (char& c : n)
@@ -290,7 +284,8 @@ bool TRunDBSTemplate::TRun::Run(const std::string& dbVersion, std::string_view b
     }
     if (done.find('$') != std::string::npos) {
         const auto& vars = tpl_.Variables();
-        for (auto it = vars.rbegin(); it != vars.rend(); ++it) ReplaceAll(done, "$" + it->first, it->second);
+        // Case-sensitive, as the done text's own placeholders are.
+        for (auto it = vars.rbegin(); it != vars.rend(); ++it) done = ReplaceAll(done, "$" + it->first, it->second);
     }
     return result;
 }
