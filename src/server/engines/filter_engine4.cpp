@@ -1,5 +1,6 @@
 #include "server/engines/filter_engine4.h"
 
+#include "common/text/str_utils.h"
 #include "server/engines/filter_engine4_run.h"
 
 #include <algorithm>
@@ -18,12 +19,11 @@
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/sql_field_types.h"
 
 namespace kx {
 
 namespace {
-
-constexpr int kSqlTimestamp = 510, kSqlTime = 560, kSqlDate = 570;
 
 bool IsPropertyTag(const std::string& tag) {
     return tag == "PROPERTY" || tag == "PROPERTY_DATA" || tag == "PROPERTY_DATATO";
@@ -32,12 +32,6 @@ bool IsRelationPropertyTag(const std::string& tag) { return tag.rfind("RELATION_
 
 std::string SubKindText(uint8_t subKind) {
     return subKind == fskParent ? "parent" : subKind == fskCustom ? "custom" : "";
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    for (size_t p = text.find(from); p != std::string::npos; p = text.find(from, p + to.size()))
-        text.replace(p, from.size(), to);
-    return text;
 }
 
 std::string Trimmed(const std::string& text) {
@@ -533,7 +527,7 @@ void TFilterEngine4::BindValue(TRun& run, const std::string& name, TDateTime val
     TIBXSQLVAR* var = run.main->FindParam(name);
     if (!var) return;
     const int type = var->GetSQLType();
-    if (type == kSqlDate || type == kSqlTime || type == kSqlTimestamp) {
+    if (type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TIMESTAMP) {
         var->SetAsDateTime(value);
         run.bound.emplace_back(name, KeywordValueText(value));
     } else {
@@ -598,9 +592,9 @@ void TFilterEngine4::BindInput(TRun& run, const TConditionItem& item, int c, int
     if (!var) return;
     const int type = var->GetSQLType();
     const TDateTime value = DEF_DateTimeFormatToDateTime(f.Text);
-    if (type == kSqlDate || type == kSqlTime || type == kSqlTimestamp) {
-        const TDateTime bound = type == kSqlDate ? static_cast<double>(DatePart(value))
-                                : type == kSqlTime ? value - static_cast<double>(DatePart(value))
+    if (type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TIMESTAMP) {
+        const TDateTime bound = type == SQL_TYPE_DATE ? static_cast<double>(DatePart(value))
+                                : type == SQL_TYPE_TIME ? value - static_cast<double>(DatePart(value))
                                                    : value;
         var->SetAsDateTime(bound);
         run.bound.emplace_back(pn, KeywordValueText(bound));
@@ -609,7 +603,7 @@ void TFilterEngine4::BindInput(TRun& run, const TConditionItem& item, int c, int
         run.bound.emplace_back(pn, f.Text);
     }
     if (!hasEnd) return;
-    const TDateTime next = type == kSqlDate ? static_cast<double>(DatePart(value)) + 1 : value + 1;
+    const TDateTime next = type == SQL_TYPE_DATE ? static_cast<double>(DatePart(value)) + 1 : value + 1;
     BindValue(run, dn, next, KeywordValueText(next));
 }
 

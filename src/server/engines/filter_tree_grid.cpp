@@ -16,14 +16,12 @@
 #include "server/engines/filter_engine4_run.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/sql_field_types.h"
 #include "server/runtime/server_settings.h"
 
 namespace kx {
 
 namespace {
-
-constexpr int kSqlBlob = 520, kSqlDouble = 480, kSqlFloat = 482, kSqlTimestamp = 510, kSqlTime = 560,
-              kSqlDate = 570;
 
 std::string FloatFormatText(double value) {
     return FormatFloat(ServerSettings().FloatFormat, value, *RegionalSettings());
@@ -208,17 +206,17 @@ bool TFilterEngine4::WriteTreeRow(TRun& run) {
             TIBXSQLVAR& field = q.Fields(f);
             const int type = field.GetSQLType() & ~1;
             std::string shown;
-            if (type == kSqlBlob) {
+            if (type == SQL_BLOB) {
                 shown = "(BLOB)";
-            } else if (type == kSqlFloat || type == kSqlDouble) {
+            } else if (type == SQL_FLOAT || type == SQL_DOUBLE) {
                 shown = FloatFormatText(field.GetAsDouble());
                 run.colValues[i] = DotNumber(field.GetAsDouble());
                 run.colKinds[i].first = 2;
-            } else if (type == kSqlDate || type == kSqlTime || type == kSqlTimestamp) {
+            } else if (type == SQL_TYPE_DATE || type == SQL_TYPE_TIME || type == SQL_TIMESTAMP) {
                 const TDateTime v = field.GetAsDateTime();
-                shown = type == kSqlDate ? DateText(v) : type == kSqlTime ? TimeText(v) : DateText(v) + " " + TimeText(v);
+                shown = type == SQL_TYPE_DATE ? DateText(v) : type == SQL_TYPE_TIME ? TimeText(v) : DateText(v) + " " + TimeText(v);
                 run.colValues[i] = DotNumber(v);
-                run.colKinds[i].first = type == kSqlDate ? 3 : type == kSqlTime ? 4 : 5;
+                run.colKinds[i].first = type == SQL_TYPE_DATE ? 3 : type == SQL_TYPE_TIME ? 4 : 5;
             } else {
                 shown = run.colValues[i] = field.GetAsTrimString();
             }
