@@ -9,6 +9,8 @@
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
 #include "common/xml/xml_utils.h"
+#include "server/platform/objects/object_rights.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -17,7 +19,6 @@ namespace kx {
 namespace {
 
 constexpr size_t kTextValueLength = 255;  // characters of a text setting read back
-constexpr const char* kAccessDenied = "Access denied";
 
 const char* TableName(TCFGEngine::TTable table) {
     switch (table) {
@@ -29,11 +30,6 @@ const char* TableName(TCFGEngine::TTable table) {
 
 bool HasPattern(const std::string& text) { return text.find('%') != std::string::npos; }
 
-
-std::string ChildText(const XmlNode& row, std::string_view name) {
-    const XmlNode c = row.child(name);
-    return c ? c.text() : std::string();
-}
 
 std::string QueryException(const std::exception& e) { return "CFG: query exception " + OneLineError(e.what()); }
 

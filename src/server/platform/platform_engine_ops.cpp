@@ -4,12 +4,9 @@
 
 #include "server/platform/engine_hooks.h"
 #include "server/platform/platform.h"
+#include "server/platform/security/security_admin.h"
 
 namespace kx {
-
-namespace {
-constexpr const char* kNotSupported = "NOT_SUPPORTED";
-}
 
 bool TPlatform::GetObjectsSheet(const std::string& templateStream, const std::string& params, std::string& name,
                                 std::string& fields, std::ostream& out, std::string& errorText,

@@ -31,7 +31,7 @@ std::optional<std::string> ElementValue(const XmlNode& element) {
 }
 
 // The trimmed text of a child element; empty without one.
-std::string ChildText(const XmlNode& element, const char* name) {
+std::string TrimmedChildText(const XmlNode& element, const char* name) {
     const XmlNode child = element.child(name);
     return child ? TrimWhiteSpace(child.text()) : std::string();
 }
@@ -39,7 +39,7 @@ std::string ChildText(const XmlNode& element, const char* name) {
 // A row's mark, as an attribute or a child element.
 std::string RowMark(const XmlNode& row, const char* name) {
     if (auto value = row.findAttr(name)) return TrimWhiteSpace(*value);
-    return ChildText(row, name);
+    return TrimmedChildText(row, name);
 }
 
 // An id the form carries; "'x' is not a valid integer value" otherwise.
@@ -90,10 +90,6 @@ int64_t NextId(TPlatform& p, const char* generator) {
     return id;
 }
 
-void Require(bool allowed) {
-    if (!allowed) throw EDBError(kAccessDenied);
-}
-
 }  // namespace
 
 TFormPost::TFormPost(TPlatform& p, int64_t solID, int64_t objectID, XmlNode root)
@@ -125,13 +121,13 @@ void TFormPost::CheckRights() {
         for (const XmlNode& entry : mapping.children()) {
             if (!entry.isElement() || entry.attr("modified") != "1") continue;
             const std::string marked = entry.attr("right");
-            Require(marked != "n-upd" && marked != "n-sel");
+            RequireAccess(marked != "n-upd" && marked != "n-sel");
         }
     for (const TEntry& e : entries_) {
         if (e.Kind == TEntryKind::Property || e.Kind == TEntryKind::CodeList)
-            Require(FormValueRight(p_, objectID_, "SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) == fvrReadWrite);
+            RequireAccess(FormValueRight(p_, objectID_, "SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) == fvrReadWrite);
         else if (e.Kind == TEntryKind::Relation)
-            Require(FormValueRight(p_, objectID_, "SECURITY_RELATIONS", "RELATION_ID", e.Key) == fvrReadWrite);
+            RequireAccess(FormValueRight(p_, objectID_, "SECURITY_RELATIONS", "RELATION_ID", e.Key) == fvrReadWrite);
     }
 }
 
@@ -165,7 +161,7 @@ void TFormPost::ApplyName(const TEntry& entry) {
 }
 
 void TFormPost::ApplyValueRow(const TEntry& entry, XmlNode row) {
-    const std::string oprop = ChildText(row, "OPROP_ID");
+    const std::string oprop = TrimmedChildText(row, "OPROP_ID");
     const bool deleted = RowMark(row, "change_kind") == "3" || RowMark(row, "state_flag") == "1";
     if (oprop.empty()) {
         if (!deleted) InsertValue(entry, row);
@@ -216,8 +212,8 @@ void TFormPost::InsertValue(const TEntry& entry, XmlNode row) {
 // The code value a row of a code-list entry names: REG_LIST_ID, or the
 // code value's own LIST_ID.
 static int64_t CodeValueOf(const XmlNode& row) {
-    std::string text = ChildText(row, "REG_LIST_ID");
-    if (text.empty()) text = ChildText(row, "LIST_ID");
+    std::string text = TrimmedChildText(row, "REG_LIST_ID");
+    if (text.empty()) text = TrimmedChildText(row, "LIST_ID");
     if (text.empty()) throw EDBError("Code value of a row not given");
     return IdText(text);
 }
@@ -276,8 +272,8 @@ void TFormPost::ApplyCodeList(const TEntry& entry) {
 }
 
 void TFormPost::ApplyLink(const TEntry& entry) {
-    const std::string orel = ChildText(entry.Node, "OREL_ID");
-    const std::string targetText = ChildText(entry.Node, "TARGET_ID");
+    const std::string orel = TrimmedChildText(entry.Node, "OREL_ID");
+    const std::string targetText = TrimmedChildText(entry.Node, "TARGET_ID");
     const int64_t target = targetText.empty() ? 0 : IdText(targetText);
     if (target != 0 &&
         !ExistsBound(p_, "select 1 from OBJECTS where OBJECT_ID=:ID and STATE_FLAG=0", {{"ID", target}}))

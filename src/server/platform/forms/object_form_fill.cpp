@@ -26,8 +26,6 @@ namespace kx {
 
 namespace {
 
-std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
-
 void AddChild(XmlNode element, const char* name, const std::string& value) { element.appendChild(name, value); }
 
 // The object whose data an entry shows: the form's object or its parent.
@@ -48,7 +46,7 @@ bool ReadSubject(TPlatform& p, int64_t objectID, const std::string& solID, TForm
     q.ExecQuery();
     const bool found = !q.Eof();
     if (found)
-        subject = {objectID, q.Fields(4).GetIsNull() ? 0 : q.Fields(4).GetAsInt64(), Field(q, 0), Field(q, 3),
+        subject = {objectID, q.Fields(4).GetIsNull() ? 0 : q.Fields(4).GetAsInt64(), FieldText(q, 0), FieldText(q, 3),
                    q.Fields(1).GetAsInt64(), q.Fields(2).GetAsInt64()};
     q.Close();
     return found;
@@ -159,7 +157,7 @@ private:
                                                   "MSG_DATA",     "EXPR_DATA_TO",       "MSG_DATA_TO",
                                                   "EXPR_EXTENSION", "MSG_EXTENSION"};
         const int columns = v402 ? 11 : 3;
-        for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], Field(def, i));
+        for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], FieldText(def, i));
         def.Close();
         if (!MarkRight(entry, Right(subject, "SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
         const bool v404 = p_.IsDBVersionAtLeast(4, 0, 0, 4);
@@ -198,11 +196,11 @@ private:
     }
 
     static void WriteValue(XmlNode element, TIBSQL& q) {
-        AddChild(element, "OPROP_ID", Field(q, 0));
-        AddChild(element, "VALUE_DATA", Field(q, 1));
-        AddChild(element, "VALUE_DATA_TO", Field(q, 2));
-        AddChild(element, "VALUE_EXTENSION", Field(q, 3));
-        if (q.FieldCount() > 4) AddChild(element, "REG_LIST_ID", Field(q, 4));
+        AddChild(element, "OPROP_ID", FieldText(q, 0));
+        AddChild(element, "VALUE_DATA", FieldText(q, 1));
+        AddChild(element, "VALUE_DATA_TO", FieldText(q, 2));
+        AddChild(element, "VALUE_EXTENSION", FieldText(q, 3));
+        if (q.FieldCount() > 4) AddChild(element, "REG_LIST_ID", FieldText(q, 4));
     }
 
     void FillRelation(XmlNode entry, int64_t relationID, int index) {
@@ -223,10 +221,10 @@ private:
         bool written = false;
         for (q.ExecQuery(); !q.Eof() && !written; q.Next()) {
             if (++row != (index < 1 ? 1 : index)) continue;
-            AddChild(entry, "OREL_ID", Field(q, 0));
-            AddChild(entry, "TARGET_ID", Field(q, 1));
-            AddChild(entry, "TARGET_NAME", Field(q, 2));
-            AddChild(entry, "TARGET_ICON_ID", Field(q, 3));
+            AddChild(entry, "OREL_ID", FieldText(q, 0));
+            AddChild(entry, "TARGET_ID", FieldText(q, 1));
+            AddChild(entry, "TARGET_NAME", FieldText(q, 2));
+            AddChild(entry, "TARGET_ICON_ID", FieldText(q, 3));
             written = true;
         }
         q.Close();

@@ -24,12 +24,11 @@
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kNoRecord = "No matching record found.";
 
 // A section: the statements of its stored rows and of its present rows,
 // by generation. Statements take :SOL and :OID (4.x) or :DB and :ID (3.x).
@@ -181,13 +180,13 @@ void CheckObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object) {
     int64_t allowed = 0;
     if (p.Is4x()) {
         if (!ExistsBound(p, "select 1 from OBJECTS where OBJECT_ID=:OID", {{"OID", object.ID}}))
-            throw EDBError(kNoRecord);
+            throw EDBError(kNoMatchingRecord);
         SelectIntBound(p, "select R_SELECT from OBJECT_RIGHTS(:SOL, :OID)", {{"SOL", solID}, {"OID", object.ID}},
                        allowed);
     } else {
         if (!ExistsBound(p, "select 1 from OBJECTS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
                          {{"DB", object.DbID}, {"ID", object.ID}}))
-            throw EDBError(kNoRecord);
+            throw EDBError(kNoMatchingRecord);
         allowed = p.HasAccess("objects", &object, 0) ? 1 : 0;
     }
     if (allowed != 1) throw EDBError(kAccessDenied);

@@ -12,19 +12,17 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/record_rights.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kInvalidParams = "Invalid parameter list";
-constexpr const char* kInvalidList = "Invalid or empty record list";
-constexpr const char* kNoRecord = "No matching record found.";
 
 enum class TRecordKind { Object, ObjProp, ObjRel, RelProp, Class, Property, Relation, Unknown };
 
@@ -134,7 +132,7 @@ bool HandleRecords(TPlatform& p, int64_t solID, std::string_view input, std::ost
     errorText.clear();
     XmlDocument document;
     if (!LoadDataSetRows(input, document)) {
-        errorText = kInvalidList;
+        errorText = kInvalidRecordList;
         return false;
     }
     std::string failures;
@@ -147,14 +145,14 @@ bool HandleRecords(TPlatform& p, int64_t solID, std::string_view input, std::ost
             const std::string kindName = row.child("KIND").text();
             const TKindInfo* info = FindKind(kindName);
             if (!info) {
-                fail(kInvalidParams);
+                fail(kInvalidParameterList);
                 continue;
             }
             const TRPL_KEY key = RowKey3(row);
             try {
                 CheckRecordRight(p, solID, *info, key);
                 if (write(p, *info, key) == 0) {
-                    fail(kNoRecord);
+                    fail(kNoMatchingRecord);
                     continue;
                 }
             } catch (const std::exception& e) {
@@ -196,7 +194,7 @@ bool TPlatform::DeleteObjectHistory(int64_t /*solID*/, std::string_view input, i
     }
     XmlDocument document;
     if (!LoadDataSetRows(input, document)) {
-        errorText = kInvalidList;
+        errorText = kInvalidRecordList;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {

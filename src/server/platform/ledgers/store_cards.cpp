@@ -137,7 +137,7 @@ TInterval Remainder(const TKindValue& source, const TInterval& piece) {
 }
 
 // An interval that takes a piece adjoining it; an empty one takes the piece.
-TInterval Joined(const TKindValue& target, const TInterval& piece) {
+TInterval JoinedInterval(const TKindValue& target, const TInterval& piece) {
     if (target.data.empty() && target.dataTo.empty()) return piece;
     const TInterval i = IntervalOf(target.data, target.dataTo);
     if (i.to == piece.from) return {i.from, piece.to};
@@ -312,7 +312,7 @@ bool TPlatform::IntervalTransfer(const TRPL_KEY& source, const TRPL_KEY& destina
         RequireSameProperty(from, to);
         const TInterval piece = IntervalOf(data, dataTo);
         const TInterval rest = Remainder(from, piece);
-        const TInterval joined = Joined(to, piece);
+        const TInterval joined = JoinedInterval(to, piece);
         for (const auto& [id, i] : {std::pair{from.id, rest}, std::pair{to.id, joined}}) {
             const std::string upper = NumberText(i.to);
             WriteValue(*this, id, NumberText(i.from), &upper);

@@ -7,9 +7,11 @@
 
 #include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -17,7 +19,6 @@
 namespace kx {
 namespace {
 
-constexpr std::string_view kInvalidParams = "Invalid parameter list";
 constexpr std::string_view kStepSeparator = "///";
 constexpr std::string_view kShowFormStep = "$SHOWFORM";
 // Group values are named in statements as ":GROUPS$COLUMN".
@@ -32,12 +33,6 @@ std::optional<XmlDocument> LoadRequest(std::string_view bytes) {
     } catch (const std::exception&) {
         return std::nullopt;
     }
-}
-
-std::string Trimmed(std::string_view text) {
-    const size_t first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first));
 }
 
 // Where a statement parameter takes its value from.
@@ -136,7 +131,7 @@ void WriteStatementsRows(TPlatform& platform, const XmlNode& container, std::str
     if (!container) return;
     int sid = 0;
     for (const XmlNode& statement : container.children(name)) {
-        const std::string text = Trimmed(statement.text());
+        const std::string text = TrimWhiteSpace(statement.text());
         if (GetSQLStatementKind(text) == sqkSelect) {
             TXmlAttributes attributes = leading;
             attributes.emplace_back("sid", std::to_string(sid));
@@ -151,7 +146,8 @@ std::vector<std::string> SplitSteps(const std::string& text) {
     size_t start = 0;
     for (;;) {
         const size_t at = text.find(kStepSeparator, start);
-        std::string step = Trimmed(std::string_view(text).substr(start, at == std::string::npos ? at : at - start));
+        std::string step =
+            TrimWhiteSpace(std::string_view(text).substr(start, at == std::string::npos ? at : at - start));
         if (!step.empty()) steps.push_back(std::move(step));
         if (at == std::string::npos) return steps;
         start = at + kStepSeparator.size();
@@ -192,7 +188,7 @@ void AddShowFormKeys(const TPlatform& platform, StringList& results) {
 bool TimeSheetGroups(TPlatform& platform, std::string_view request, std::ostream& out, std::string& errorText) {
     const std::optional<XmlDocument> doc = LoadRequest(request);
     if (!doc) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunRequest(platform, errorText, false, [&] {
@@ -209,7 +205,7 @@ bool TimeSheetGroups(TPlatform& platform, std::string_view request, std::ostream
 bool TimeSheetItems(TPlatform& platform, std::string_view request, std::ostream& out, std::string& errorText) {
     const std::optional<XmlDocument> doc = LoadRequest(request);
     if (!doc) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunRequest(platform, errorText, false, [&] {
@@ -234,9 +230,9 @@ bool TimeSheetItemUpdate(TPlatform& platform, std::string_view mode, std::string
     results.clear();
     const std::optional<XmlDocument> doc = LoadRequest(request);
     const XmlNode update = doc ? doc->root().child("UPDATE") : XmlNode();
-    std::string text = update ? Trimmed(update.text()) : std::string();
+    std::string text = update ? TrimWhiteSpace(update.text()) : std::string();
     if (text.empty()) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     if (mode.find("showform") != std::string_view::npos) text += "\r\n///\r\n" + std::string(kShowFormStep);

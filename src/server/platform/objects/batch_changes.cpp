@@ -8,14 +8,13 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/objects/batch_objects.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/platform.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kInvalidParams = "Invalid parameter list";
 
 // A target pair of a link edit: missing, the empty link (id 0: the
 // no-target choice) or an object.
@@ -82,7 +81,7 @@ bool ChangeMatching(TPlatform& p, std::string_view input, const TBoundParts& set
     if (!set.Empty()) return ChangeEachObject(p, input, change, message, errorText, warning);
     message.clear();
     warning.clear();
-    errorText = kInvalidParams;
+    errorText = kInvalidParameterList;
     return false;
 }
 

@@ -13,12 +13,11 @@
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/record_rights.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kNoRecord = "No matching record found.";
 
 // The name of the object at index: the first run of "#" becomes the
 // counter, counting up from start, zero-padded to the run's length; without
@@ -45,7 +44,7 @@ void SetName(TPlatform& p, const TRPL_KEY& key, const std::string& name) {
     if (!p.Is4x()) q.ParamByName("DB").SetAsInt64(key.DbID);
     const int64_t rows = update.Run().RowsAffected;
     q.Close();
-    if (rows == 0) throw EDBError(kNoRecord);
+    if (rows == 0) throw EDBError(kNoMatchingRecord);
 }
 
 // The value one batch adds to each object, and when.

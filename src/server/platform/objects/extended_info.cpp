@@ -92,8 +92,6 @@ struct TRowExtras {
     bool lastUpdate = false;
 };
 
-std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
-
 std::optional<std::string> Named(TIBSQL& q, const char* name) {
     const int i = q.GetFieldIndex(name);
     if (i < 0 || q.Fields(i).GetIsNull()) return std::nullopt;
@@ -107,31 +105,31 @@ public:
     void Raw(std::string_view text) { out_ += text; }
 
     void Template(TIBSQL& q, const TRowExtras& extras) {
-        const std::string_view root = TemplateKindDescs(TemplateKindFromExt(Field(q, Extension))).rootElement;
+        const std::string_view root = TemplateKindDescs(TemplateKindFromExt(FieldText(q, Extension))).rootElement;
         if (root.empty()) return;
         out_ += "<";
         out_ += root;
         out_ += " ";
         if (extras.forClass) Attr("for_class", *extras.forClass);
-        Attr("sol_id", Field(q, SolId));
+        Attr("sol_id", FieldText(q, SolId));
         if (extras.hasClass) {
             Attr("class_id", extras.classID);
             Attr("class_name", extras.className);
             Attr("class_icon", extras.classIcon);
         }
-        Attr("template_id", Field(q, TemplateId));
-        if (!q.Fields(IconId).GetIsNull()) Attr("icon_id", Field(q, IconId));
-        Attr("name", Field(q, Caption));
-        Attr("special", Field(q, Special));
-        Attr("langid", Field(q, LangId));
-        Attr("location", Field(q, Name));
+        Attr("template_id", FieldText(q, TemplateId));
+        if (!q.Fields(IconId).GetIsNull()) Attr("icon_id", FieldText(q, IconId));
+        Attr("name", FieldText(q, Caption));
+        Attr("special", FieldText(q, Special));
+        Attr("langid", FieldText(q, LangId));
+        Attr("location", FieldText(q, Name));
         Attr("order", extras.order);
-        if (!q.Fields(Description).GetIsNull()) Attr("description", Field(q, Description));
-        if (!q.Fields(Cathegory).GetIsNull()) Attr("cathegory", Field(q, Cathegory));
-        Attr("for", Field(q, ProductId));
-        if (!q.Fields(Attributes).GetIsNull()) Attr("attr", Field(q, Attributes));
+        if (!q.Fields(Description).GetIsNull()) Attr("description", FieldText(q, Description));
+        if (!q.Fields(Cathegory).GetIsNull()) Attr("cathegory", FieldText(q, Cathegory));
+        Attr("for", FieldText(q, ProductId));
+        if (!q.Fields(Attributes).GetIsNull()) Attr("attr", FieldText(q, Attributes));
         if (extras.cnCount) Attr("cn_cnt", *extras.cnCount);
-        if (const std::string v = Field(q, TVersion); !v.empty()) Attr("tversion", v);
+        if (const std::string v = FieldText(q, TVersion); !v.empty()) Attr("tversion", v);
         if (extras.lastUpdate && !q.Fields(LastUpdate).GetIsNull())
             Attr("last_update",
                  FormatDateTime("yyyy-mm-dd hh:nn:ss", q.Fields(LastUpdate).GetAsDateTime(), FormatSettings{}));

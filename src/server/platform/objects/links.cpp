@@ -7,18 +7,16 @@
 
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kNoRecord = "No matching record found.";
-constexpr const char* kInvalidParams = "Invalid parameter list";
-constexpr const char* kInvalidList = "Invalid or empty record list";
 
 // ---- rights on 4.x databases: the user's merged object rights, and the
 // relation's own row (a missing row allows).
@@ -81,7 +79,7 @@ bool RunLinkBatch(TPlatform& p, std::string_view input, std::string& errorText, 
     replyText.clear();
     XmlDocument document;
     if (!LoadDataSetRows(input, document)) {
-        errorText = kInvalidList;
+        errorText = kInvalidRecordList;
         return false;
     }
     try {
@@ -119,14 +117,14 @@ bool TPlatform::LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, st
     newKey = {};
     errorText.clear();
     if (from.IsEmpty() || to.IsEmpty() || relation.IsEmpty()) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {
         if (!ObjectExists3(*this, from) || !ObjectExists3(*this, to) ||
             !ExistsBound(*this, "select 1 from RELATIONS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
                          {{"DB", relation.DbID}, {"ID", relation.ID}})) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return false;
         }
         // An empty link of the relation on either side; one on the to side
@@ -165,7 +163,7 @@ bool TPlatform::LinkObjectsRelation(const TRPL_KEY& from, const TRPL_KEY& to, st
                                        "where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
                                        {{"TDB", target->DbID}, {"TID", target->ID}, {"DB", link.DbID}, {"ID", link.ID}});
         if (rows == 0) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return true;
         }
         // The filled link gets the value rows of the relation that it lacks.
@@ -190,14 +188,14 @@ bool TPlatform::LinkObjectsRelation4(const TRPL_KEY& from, const TRPL_KEY& to, s
     errorText.clear();
     // Only the ids count: (SOL_ID, 0) names no record.
     if (from.ID == 0 || to.ID == 0 || relation.ID == 0) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {
         int64_t bidirectional = 0;
         const bool relationFound = ExistsBound(*this, "select 1 from RELATIONS where RELATION_ID=:ID", {{"ID", relation.ID}});
         if (!relationFound || !ObjectExists4(*this, from.ID) || !ObjectExists4(*this, to.ID)) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return false;
         }
         SelectIntBound(*this, "select BIDIRECTIONAL from RELATIONS where RELATION_ID=:ID", {{"ID", relation.ID}},
@@ -227,7 +225,7 @@ bool TPlatform::LinkObjectsRelation4(const TRPL_KEY& from, const TRPL_KEY& to, s
         }
         const int64_t rows = ExecBound(*this, "update OBJECT_RELS set OBJECT_ID_TO=:TID where OREL_ID=:ID",
                                        {{"TID", target}, {"ID", link}});
-        if (rows == 0) errorText = kNoRecord;
+        if (rows == 0) errorText = kNoMatchingRecord;
         return true;
     });
 }
@@ -258,7 +256,7 @@ bool TPlatform::LinkObjectsRelations(std::string_view input, std::string& errorT
 bool TPlatform::UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorText) {
     errorText.clear();
     if (key.IsEmpty()) {
-        errorText = kNoRecord;
+        errorText = kNoMatchingRecord;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {
@@ -266,12 +264,12 @@ bool TPlatform::UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorTex
             TRPL_KEY link;  // (owner object, relation)
             if (!SelectKeyBound(*this, "select OBJECT_ID_FROM, RELATION_ID from OBJECT_RELS where OREL_ID=:ID",
                                 {{"ID", key.ID}}, link)) {
-                errorText = kNoRecord;
+                errorText = kNoMatchingRecord;
                 return false;
             }
             CheckLinkRights4(*this, key.DbID, link.DbID, 0, link.ID);
             if (ExecBound(*this, "UPDATE OBJECT_RELS SET OBJECT_ID_TO=NULL WHERE OREL_ID=:ID", {{"ID", key.ID}}) == 0) {
-                errorText = kNoRecord;
+                errorText = kNoMatchingRecord;
                 return false;
             }
             return true;
@@ -281,7 +279,7 @@ bool TPlatform::UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorTex
                             "select OBJECTS_DB_FROM, OBJECTS_ID_FROM from OBJECT_RELS where RPL_GUID_DB=:DB and "
                             "RPL_GUID_ID=:ID",
                             {{"DB", key.DbID}, {"ID", key.ID}}, owner)) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return false;
         }
         CheckAccess3(*this, owner, kRightRelations3);
@@ -289,7 +287,7 @@ bool TPlatform::UnlinkObjectsRelation(const TRPL_KEY& key, std::string& errorTex
                       "UPDATE OBJECT_RELS SET OBJECTS_DB_TO=NULL, OBJECTS_ID_TO=NULL WHERE RPL_GUID_DB=:DB AND "
                       "RPL_GUID_ID=:ID",
                       {{"DB", key.DbID}, {"ID", key.ID}}) == 0) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return false;
         }
         return true;

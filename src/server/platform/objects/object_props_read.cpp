@@ -25,7 +25,7 @@ std::function<void(TIBSQL&)> LastUpdateParam(const TDateTime* lastUpdate) {
     return [lastUpdate](TIBSQL& q) { q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate); };
 }
 
-std::string FieldText(TIBSQL& q, const char* name) {
+std::string FieldTextByName(TIBSQL& q, const char* name) {
     const int i = q.GetFieldIndex(name);
     if (i < 0 || q.Fields(i).GetIsNull()) return {};
     return q.Fields(i).GetAsTrimString();
@@ -34,8 +34,8 @@ std::string FieldText(TIBSQL& q, const char* name) {
 // The offered values of one 4.x property row, by mode.
 void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode, const TPropertyList& cache) {
     const bool v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
-    const std::string propertyID = FieldText(row, "PROPERTY_ID");
-    const std::string regType = v404 ? FieldText(row, "REG_TYPE_ID") : "";
+    const std::string propertyID = FieldTextByName(row, "PROPERTY_ID");
+    const std::string regType = v404 ? FieldTextByName(row, "REG_TYPE_ID") : "";
     TXmlAttributes attributes;
     if (!regType.empty()) attributes.emplace_back("reg_type_id", regType);
     if (mode == kModeAll || mode == kModeStandard) {
@@ -128,8 +128,8 @@ bool CheckThemeList(const TPlatform& p, const std::string* themes, std::string& 
 void WriteOfferedValues3(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode) {
     if (mode != kModeAll && mode != kModeStandard) return;
     const std::string sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION") +
-                            " from property_values_for_property(" + FieldText(row, "PROPERTIES_DB") + "," +
-                            FieldText(row, "PROPERTIES_ID") + ")";
+                            " from property_values_for_property(" + FieldTextByName(row, "PROPERTIES_DB") + "," +
+                            FieldTextByName(row, "PROPERTIES_ID") + ")";
     WriteNestedRows(p, w, "VALUES", sql);
 }
 
@@ -221,7 +221,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                 if (mode != kModeCache) {
                     const std::string props = "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" +
                                               SqlInt(solID) + "," + SqlInt(key.ID) + "," +
-                                              FieldText(link, "OREL_ID") + ",0) where R_SELECT=1";
+                                              FieldTextByName(link, "OREL_ID") + ",0) where R_SELECT=1";
                     WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
                         if (mode != kModeAll && mode != kModeStandard) return;
                         const std::string values =
@@ -229,7 +229,7 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
                             (mode == kModeAll ? "*"
                                               : std::string("DATA, DATA_TO, EXTENSION, ORDER_ID") +
                                                     (v404 ? ", DATA_BINARY, SPECIAL" : "")) +
-                            " from property_values where PROPERTY_ID=" + FieldText(prop, "PROPERTY_ID") +
+                            " from property_values where PROPERTY_ID=" + FieldTextByName(prop, "PROPERTY_ID") +
                             " order by ORDER_ID";
                         WriteNestedRows(*this, w, "VALUES", values);
                     });
@@ -257,7 +257,8 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
             ", p.name, p.kind, p.special_kind, p.fixed_values";
         WriteRowsWithChildren(*this, w, sql, [&](TIBSQL& link) {
             if (mode != kModeCache) {
-                const std::string linkKey = FieldText(link, "RPL_GUID_DB") + "," + FieldText(link, "RPL_GUID_ID");
+                const std::string linkKey =
+                    FieldTextByName(link, "RPL_GUID_DB") + "," + FieldTextByName(link, "RPL_GUID_ID");
                 const std::string pjoin =
                     " OP left join properties_by_key(op.properties_db,op.properties_id) p on 1=1"
                     " where p.rpl_guid_db is not null";

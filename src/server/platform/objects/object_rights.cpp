@@ -24,24 +24,11 @@ void CheckRow(TPlatform& p, const std::string& table, const std::string& idColum
     if (denied) throw EDBError(kAccessDenied);
 }
 
-void Require(bool allowed) {
-    if (!allowed) throw EDBError(kAccessDenied);
-}
-
 // 4.x: OBJECT_RIGHTS answers every right of the user on one object.
 bool Right4(TPlatform& p, int64_t solID, int64_t objectID, const char* column) {
     int64_t allowed = 0;
     SelectIntBound(p, std::string("select ") + column + " from OBJECT_RIGHTS(:SOL, :ID)",
                    {{"SOL", solID}, {"ID", objectID}}, allowed);
-    return allowed == 1;
-}
-
-// 3.x: user_has_access answers one right (0 read, 3 delete, 4 move);
-// administrators have every right.
-bool Access3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
-    int64_t allowed = 0;
-    SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
-                   {{"DB", object.DbID}, {"ID", object.ID}, {"RIGHT", right}}, allowed);
     return allowed == 1;
 }
 
@@ -53,6 +40,17 @@ bool ObjectExists(TPlatform& p, const TRPL_KEY& object, bool liveOnly) {
 }
 
 }  // namespace
+
+void RequireAccess(bool allowed) {
+    if (!allowed) throw EDBError(kAccessDenied);
+}
+
+bool UserHasAccess3(TPlatform& p, const TRPL_KEY& object, int64_t right) {
+    int64_t allowed = 0;
+    SelectIntBound(p, "select HAS_ACCESS from USER_HAS_ACCESS('objects', :DB, :ID, :RIGHT)",
+                   {{"DB", object.DbID}, {"ID", object.ID}, {"RIGHT", right}}, allowed);
+    return allowed == 1;
+}
 
 void CheckValueUpdateRight(TPlatform& p, bool relation, int64_t id) {
     if (relation)
@@ -68,22 +66,22 @@ void CheckObjectUpdateRight(TPlatform& p, int64_t objectID) {
 void CheckObjectTreeRight(TPlatform& p, int64_t solID, const TRPL_KEY& object, TTreeRight right) {
     if (!ObjectExists(p, object, false)) return;
     if (!p.Is4x()) {
-        Require(Access3(p, object, 0) && Access3(p, object, right == TTreeRight::Delete ? 3 : 4));
+        RequireAccess(UserHasAccess3(p, object, 0) && UserHasAccess3(p, object, right == TTreeRight::Delete ? 3 : 4));
         return;
     }
     if (p.IsUserAdmin()) return;
-    Require(Right4(p, solID, object.ID, "R_SELECT") &&
-            Right4(p, solID, object.ID, right == TTreeRight::Delete ? "R_INSDEL" : "R_MOVE"));
+    RequireAccess(Right4(p, solID, object.ID, "R_SELECT") &&
+                  Right4(p, solID, object.ID, right == TTreeRight::Delete ? "R_INSDEL" : "R_MOVE"));
 }
 
 void CheckMoveTarget(TPlatform& p, int64_t solID, const TRPL_KEY& parent) {
     if (!p.Is4x() && parent.IsEmpty()) return;  // the top of a 3.x tree
-    Require(ObjectExists(p, parent, true));
+    RequireAccess(ObjectExists(p, parent, true));
     if (!p.Is4x()) {
-        Require(Access3(p, parent, 0));
+        RequireAccess(UserHasAccess3(p, parent, 0));
         return;
     }
-    Require(p.IsUserAdmin() || Right4(p, solID, parent.ID, "R_SELECT"));
+    RequireAccess(p.IsUserAdmin() || Right4(p, solID, parent.ID, "R_SELECT"));
 }
 
 }  // namespace kx

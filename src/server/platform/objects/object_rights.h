@@ -29,4 +29,10 @@ void CheckObjectTreeRight(TPlatform& p, int64_t solID, const TRPL_KEY& object, T
 // and be visible to the user (administrators see every object).
 void CheckMoveTarget(TPlatform& p, int64_t solID, const TRPL_KEY& parent);
 
+// Raises EDBError "Access denied" unless allowed.
+void RequireAccess(bool allowed);
+// 3.x: user_has_access answers one right on an object (0 read, 2 update,
+// 3 delete, 4 move); administrators have every right.
+bool UserHasAccess3(TPlatform& p, const TRPL_KEY& object, int64_t right);
+
 }  // namespace kx

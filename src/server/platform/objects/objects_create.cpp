@@ -2,6 +2,7 @@
 #include <string>
 
 #include "server/db/db_errors.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -9,7 +10,6 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kInvalidParams = "Invalid parameter list";
 constexpr const char* kDefaultName = "Nový objekt";
 
 // The 3.x copy of one object, statement by statement (recursive for children).
@@ -184,7 +184,7 @@ bool TPlatform::NewObject(int64_t solID, const TRPL_KEY& parent, const std::stri
     errorText.clear();
     newKey = {};
     if (classKey.IsEmpty()) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {
@@ -234,7 +234,7 @@ bool TPlatform::DuplicateObject(int64_t /*solID*/, const TRPL_KEY& source, const
     hasChildren = false;
     newKey = {};
     if (source.IsEmpty()) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     try {
@@ -321,7 +321,7 @@ bool TPlatform::ChangeObjectClass(int64_t solID, const TRPL_KEY& object, std::st
                                   const TRPL_KEY& classKey) {
     errorText.clear();
     if (object.IsEmpty() || classKey.IsEmpty()) {
-        errorText = kInvalidParams;
+        errorText = kInvalidParameterList;
         return false;
     }
     return RunInOwnTransaction(*this, errorText, false, [&] {

@@ -9,14 +9,13 @@
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
 
-constexpr const char* kNoRecord = "No matching record found.";
-constexpr const char* kInvalidList = "Invalid or empty record list";
-constexpr const char* kSections =
+constexpr const char* kChangeSections =
     "PROPS_INSERTED,PROPS_UPDATED,PROPS_DELETED,RELS_INSERTED,RELS_UPDATED,RELS_DELETED";
 constexpr const char* kKeys3 = "RPL_GUID_DB,RPL_GUID_ID";
 // Lock owner and security columns are written by the lock and security
@@ -61,11 +60,11 @@ public:
                                                  kObjectColumns4)
                            : ExecRecordStatement(p_, "UPDATE OBJECTS SET %s WHERE RPL_GUID_DB=:RPL_GUID_DB AND "
                                                      "RPL_GUID_ID=:RPL_GUID_ID",
-                                                 row, {}, std::string(kProtected3) + "," + kSections);
+                                                 row, {}, std::string(kProtected3) + "," + kChangeSections);
             });
             if (!ok) return false;
             if (rows == 0) {
-                Retain(kNoRecord);
+                Retain(kNoMatchingRecord);
                 return false;
             }
             written = true;
@@ -165,7 +164,7 @@ private:
                     else
                         ExecRecordStatement(p_, "UPDATE OBJECT_RELS SET %s WHERE RPL_GUID_DB=:RPL_GUID_DB AND "
                                                 "RPL_GUID_ID=:RPL_GUID_ID",
-                                            link, {}, std::string(kKeys3) + "," + kSections);
+                                            link, {}, std::string(kKeys3) + "," + kChangeSections);
                 });
                 if (!ok) continue;
             }
@@ -213,7 +212,7 @@ private:
                     ownerValues = SqlKey(key);
                     ExecRecordStatement(p_, "INSERT INTO OBJECT_RELS(RPL_GUID_DB,RPL_GUID_ID,%s) VALUES(" +
                                                 ownerValues + ",%s)",
-                                        link, {}, std::string(kKeys3) + "," + kSections);
+                                        link, {}, std::string(kKeys3) + "," + kChangeSections);
                 }
                 if (id == 0) throw EDBError("Unknown error");
             });
@@ -237,7 +236,7 @@ bool TPlatform::UpdateObjects(std::string_view input, TRPL_KEYS& keys, std::stri
     keys.clear();
     XmlDocument document;
     if (!LoadRequestDocument(input, document)) {
-        errorText = kInvalidList;
+        errorText = kInvalidRecordList;
         return false;
     }
     try {
@@ -279,7 +278,7 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
             writer->BeginDocument();
         }
         if (!loaded) {
-            errorText = kInvalidList;
+            errorText = kInvalidRecordList;
             if (writer) writer->EndDocument();
             return tr.Finish(false, errorText);
         }
@@ -297,7 +296,7 @@ bool TPlatform::DeleteObjects(std::string_view input, std::ostream* out, TRPL_KE
                 affected = ExecRecordStatement(
                     *this, std::string(purge ? "DELETE FROM OBJECTS" : "UPDATE OBJECTS SET STATE_FLAG=1") + where, row,
                     v4 ? "OBJECT_ID" : kKeys3);
-                if (affected == 0 && retained.empty()) retained = kNoRecord;
+                if (affected == 0 && retained.empty()) retained = kNoMatchingRecord;
             } catch (const std::exception& e) {
                 if (retained.empty()) retained = OneLineError(e.what());
                 affected = 0;
@@ -334,7 +333,7 @@ bool TPlatform::DeleteObject(int64_t solID, const TRPL_KEY& key, bool purge, std
         CheckObjectTreeRight(*this, solID, key, TTreeRight::Delete);
         const int64_t rows =
             ExecCount(*this, std::string(purge ? "DELETE FROM OBJECTS" : "UPDATE OBJECTS SET STATE_FLAG=1") + where);
-        if (rows == 0) errorText = kNoRecord;
+        if (rows == 0) errorText = kNoMatchingRecord;
         return true;
     });
 }
@@ -409,7 +408,7 @@ bool TPlatform::MoveObject(int64_t /*solID*/, const TRPL_KEY& object, const TRPL
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET PARENT_ID=" + SqlInt(parent.ID) + ", ORDER_ID=" +
                                      SqlInt(levelIndex) + place) == 0)
-                errorText = kNoRecord;
+                errorText = kNoMatchingRecord;
             return true;
         }
         TSiblingOrder order(*this, parent.DbID, parent.ID);
@@ -419,7 +418,7 @@ bool TPlatform::MoveObject(int64_t /*solID*/, const TRPL_KEY& object, const TRPL
         const int64_t occupant = order.At(levelIndex, object.ID);
         if (ExecCount(*this, "UPDATE OBJECT_TREE SET PARENT_ID=" + SqlInt(parent.ID) + ", ORDER_ID=" +
                                  SqlInt(levelIndex) + place) == 0) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return true;
         }
         order.Shift(levelIndex, occupant, object.ID);
@@ -436,12 +435,12 @@ bool TPlatform::ChangeObjectIndex(int64_t /*solID*/, const TRPL_KEY& object, int
         const std::string place = " WHERE SOL_ID=" + SqlInt(object.DbID) + " AND OBJECT_ID=" + SqlInt(object.ID);
         if (!IsDBVersionAtLeast(4, 0, 0, 6)) {
             if (ExecCount(*this, "UPDATE OBJECT_TREE SET ORDER_ID=" + SqlInt(levelIndex) + place) == 0)
-                errorText = kNoRecord;
+                errorText = kNoMatchingRecord;
             return true;
         }
         int64_t parentID = 0;
         if (!SelectInt(*this, "select PARENT_ID from OBJECT_TREE" + place, parentID)) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return true;
         }
         TSiblingOrder order(*this, object.DbID, parentID);
@@ -449,7 +448,7 @@ bool TPlatform::ChangeObjectIndex(int64_t /*solID*/, const TRPL_KEY& object, int
         levelIndex = TSiblingOrder::NormalizePlace(*this, levelIndex);
         const int64_t occupant = order.At(levelIndex, object.ID);
         if (ExecCount(*this, "UPDATE OBJECT_TREE SET ORDER_ID=" + SqlInt(levelIndex) + place) == 0) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return true;
         }
         order.Shift(levelIndex, occupant, object.ID);
@@ -482,7 +481,7 @@ bool PlaceRows(TPlatform& p, std::string_view input, std::ostream* out, int& cou
     if (!p.Is4x()) return false;
     XmlDocument document;
     if (!LoadRequestDocument(input, document)) {
-        errorText = kInvalidList;
+        errorText = kInvalidRecordList;
         return false;
     }
     std::vector<TPlaceRow> rows;

@@ -162,7 +162,7 @@ TRPL_KEY ClassOfObject(TPlatform& p, const TRPL_KEY& object) {
     return key;
 }
 
-std::string ClassRow(const TPlatform& p, const TRPL_KEY& c) {
+std::string ClassRowSql(const TPlatform& p, const TRPL_KEY& c) {
     const std::string path = "(select first 1 CP.PATH from class_path(" + SqlKey(c) + ", ' ') CP) as NAME";
     return p.Is4x() ? "select c.SOL_ID, c.CLASS_ID, " + path + ", i.ICON_SMALL, i.ICON_LARGE from CLASSES c left join "
                       "ICONS i on i.ICON_ID=c.ICON_ID where c.SOL_ID=" + SqlInt(c.DbID) + " and c.CLASS_ID=" +
@@ -211,7 +211,7 @@ std::string RelationProperties(const TPlatform& p, TIBSQL& relation) {
 }
 
 // The rows of a select as the rows of one element of the document.
-void WriteSection(TPlatform& p, TDataSetWriter& w, const char* element, const std::string& sql) {
+void WriteRowsSection(TPlatform& p, TDataSetWriter& w, const char* element, const std::string& sql) {
     w.BeginElement(element);
     WriteRowsWithChildren(p, w, sql, {});
     w.EndElement();
@@ -299,29 +299,29 @@ bool TPlatform::GetDeletedObjectsBinary(const std::string& params, std::ostream&
 bool TPlatform::GetBOInfo(std::ostream& out, const TRPL_KEY& source, std::string& errorText,
                           const TRPL_KEY& destination) {
     return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
-        WriteSection(*this, w, "SOURCE_PROPERTIES", OwnValues(*this, source));
-        WriteSection(*this, w, "DEST_PROPERTIES", OwnValues(*this, destination));
-        WriteSection(*this, w, "DEST_CHILDREN_PROPS", ChildValues(*this, destination));
+        WriteRowsSection(*this, w, "SOURCE_PROPERTIES", OwnValues(*this, source));
+        WriteRowsSection(*this, w, "DEST_PROPERTIES", OwnValues(*this, destination));
+        WriteRowsSection(*this, w, "DEST_CHILDREN_PROPS", ChildValues(*this, destination));
     });
 }
 
 bool TPlatform::GetDatabaseInfo(std::ostream& out, const std::string& /*params*/, bool /*withoutGui*/,
                                 std::string& errorText) {
     return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
-        WriteSection(*this, w, "USERS",
-                     "select trim(MON$USER) as USER_NAME, count(*) as CONNECTIONS from MON$ATTACHMENTS where "
-                     "MON$SYSTEM_FLAG=0 group by 1 order by 1");
-        WriteSection(*this, w, "DBVERSION", "select * from DBVERSION");
+        WriteRowsSection(*this, w, "USERS",
+                         "select trim(MON$USER) as USER_NAME, count(*) as CONNECTIONS from MON$ATTACHMENTS where "
+                         "MON$SYSTEM_FLAG=0 group by 1 order by 1");
+        WriteRowsSection(*this, w, "DBVERSION", "select * from DBVERSION");
     });
 }
 
 bool TPlatform::GetNewFormInfo(std::ostream& out, const TRPL_KEY& key, std::string& errorText, bool objectKey) {
     return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
         const TRPL_KEY c = objectKey ? ClassOfObject(*this, key) : key;
-        if (!ExistsBound(*this, ClassRow(*this, c), {})) throw EDBError("Class not found");
-        WriteSection(*this, w, "CLASS", ClassRow(*this, c));
-        WriteSection(*this, w, "PROPERTIES",
-                     objectKey && !Is4x() ? RecordProperties3(*this, c, key) : ClassProperties(*this, c));
+        if (!ExistsBound(*this, ClassRowSql(*this, c), {})) throw EDBError("Class not found");
+        WriteRowsSection(*this, w, "CLASS", ClassRowSql(*this, c));
+        WriteRowsSection(*this, w, "PROPERTIES",
+                         objectKey && !Is4x() ? RecordProperties3(*this, c, key) : ClassProperties(*this, c));
         w.BeginElement("RELATIONS");
         WriteRowsWithChildren(*this, w, ClassRelations(*this, c), [&](TIBSQL& relation) {
             WriteNestedRows(*this, w, "REL_PROPS", RelationProperties(*this, relation));
@@ -355,8 +355,8 @@ bool TPlatform::GetComplexDataFile(const std::string& table, const TRPL_KEY& key
         [&](TDataSetWriter& w) {
             if (!ExistsBound(*this, "select 1 from OBJECTS where STATE_FLAG=0 and " + where, {}))
                 throw EDBError("Object not found");
-            WriteSection(*this, w, "OBJECTS", std::string(Is4x() ? "select OBJECT_ID, CSOL_ID, CLASS_ID" : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID") + ", NAME, NOTE from OBJECTS where " + where);
-            WriteSection(*this, w, "PROPERTIES", values);
+            WriteRowsSection(*this, w, "OBJECTS", std::string(Is4x() ? "select OBJECT_ID, CSOL_ID, CLASS_ID" : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID") + ", NAME, NOTE from OBJECTS where " + where);
+            WriteRowsSection(*this, w, "PROPERTIES", values);
         },
         "COMPLEX_DATA_FILE");
 }

@@ -10,12 +10,11 @@
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/stream_crc.h"
+#include "server/platform/sql/record_batch.h"
 
 namespace kx {
 
 namespace {
-
-constexpr const char* kNoRecord = "No matching record found.";
 
 struct TValueRead {
     const char* proc4;        // reader of the 4.x row
@@ -129,7 +128,7 @@ bool TPlatform::GetPropBinary(const TRPL_KEY& key, std::ostream& out, std::strin
                               std::string& extension, bool history, bool relation) {
     return RunInOwnTransaction(*this, errorText, true, [&] {
         if (ReadBinaryValue(*this, key, history, relation, out, &extension)) return true;
-        errorText = kNoRecord;
+        errorText = kNoMatchingRecord;
         return false;
     });
 }
@@ -140,7 +139,7 @@ bool TPlatform::GetDataBinaryCrc(const TRPL_KEY& key, bool relation, std::string
     return RunInOwnTransaction(*this, errorText, true, [&] {
         std::ostringstream bytes;
         if (!ReadBinaryValue(*this, key, history, relation, bytes, nullptr)) {
-            errorText = kNoRecord;
+            errorText = kNoMatchingRecord;
             return false;
         }
         if (!bytes.str().empty()) crc = DataCRC32Hex(bytes.str());
@@ -172,7 +171,7 @@ bool UpdateValueRow(TPlatform& p, std::string_view input, std::string& errorText
                                     " SET %s WHERE RPL_GUID_DB=:RPL_GUID_DB AND RPL_GUID_ID=:RPL_GUID_ID";
             rows = ExecRecordStatement(p, sql, row, {}, "RPL_GUID_DB,RPL_GUID_ID");
         }
-        errorText = rows == 0 ? kNoRecord : "";
+        errorText = rows == 0 ? kNoMatchingRecord : "";
         return true;
     });
 }
@@ -205,7 +204,7 @@ bool TPlatform::UpdateDataBinary(const TRPL_KEY& key, std::string_view bytes, st
         else
             q.ParamByName("DBIN").SetAsBinary(bytes);
         q.ExecQuery();
-        errorText = q.RowsAffected == 0 ? kNoRecord : "";
+        errorText = q.RowsAffected == 0 ? kNoMatchingRecord : "";
         q.Close();
         return true;
     });

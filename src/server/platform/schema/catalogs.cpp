@@ -9,6 +9,7 @@
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/security/security_admin.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -20,7 +21,6 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kNotSupported = "NOT_SUPPORTED";
 // Firebird refuses an IN list of more than 1500 values.
 constexpr size_t kInListChunk = 1000;
 

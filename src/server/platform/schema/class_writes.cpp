@@ -36,7 +36,7 @@ std::string ClassRelColumns4(TPlatform& p, const char* base) {
 }
 
 // One list row; a failure is kept as the row's failure text when none is.
-bool ListRow(bool ok, const std::string& result, std::string& failure) {
+bool NoteRowResult(bool ok, const std::string& result, std::string& failure) {
     if (!ok && failure.empty()) failure = result;
     return ok;
 }
@@ -57,7 +57,7 @@ int ApplyLists(TPlatform& p, bool v4, const TRowLists& lists, const std::vector<
             std::string result;
             const bool ok = v4 ? p.SqlExecRecord4(s.sql, s.columns, row, s.keyColumns, nullptr, result)
                                : p.SqlExecRecord(s.sql, row, false, "", "", nullptr, result);
-            if (ListRow(ok, result, failure)) ++done;
+            if (NoteRowResult(ok, result, failure)) ++done;
         }
     return done;
 }

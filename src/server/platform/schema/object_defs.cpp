@@ -34,7 +34,7 @@ bool WriteDefinition(TPlatform& p, std::ostream* out, std::string& errorText, co
     });
 }
 
-std::string Field(TIBSQL& q, int i) {
+std::string FieldTextOr0(TIBSQL& q, int i) {
     return q.Fields(i).GetIsNull() ? "0" : q.Fields(i).GetAsTrimString();
 }
 
@@ -67,7 +67,7 @@ bool TPlatform::GetPropertyDef(std::ostream* out, const TRPL_KEY& owner, bool fo
         values = [v404](TIBSQL& q) {
             return std::string("select DATA, DATA_TO, EXTENSION") +
                    (v404 ? ", PVALUE_ID, LAST_UPDATE, ORDER_ID, DATA_BINARY, SPECIAL" : "") +
-                   " from property_values where PROPERTY_ID=" + Field(q, 0) + " order by order_id";
+                   " from property_values where PROPERTY_ID=" + FieldTextOr0(q, 0) + " order by order_id";
         };
     } else {
         const std::string columns = "select P.RPL_GUID_DB as PROPERTIES_DB, P.RPL_GUID_ID as PROPERTIES_ID, ";
@@ -86,8 +86,8 @@ bool TPlatform::GetPropertyDef(std::ostream* out, const TRPL_KEY& owner, bool fo
         fallback = columns + "cast(null as varchar(255)) as DATA, cast(null as varchar(255)) as DATA_TO, P.EXTENSION," +
                    tail + " from properties p where p.rpl_guid_db=" + pdb + " and p.rpl_guid_id=" + pid;
         values = [](TIBSQL& q) {
-            return "select DATA, DATA_TO, EXTENSION from property_values_for_property(" + Field(q, 0) + "," +
-                   Field(q, 1) + ")";
+            return "select DATA, DATA_TO, EXTENSION from property_values_for_property(" + FieldTextOr0(q, 0) + "," +
+                   FieldTextOr0(q, 1) + ")";
         };
     }
     return WriteDefinition(*this, out, errorText, sql, fallback, values);

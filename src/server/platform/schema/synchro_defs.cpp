@@ -31,8 +31,8 @@ std::vector<TValueRow> ReadRows(TPlatform& p, const std::string& sql) {
     return rows;
 }
 
-int64_t Int(const TValueRow& row, size_t i) { return row[i] ? std::stoll(*row[i]) : 0; }
-std::string Text(const TValueRow& row, size_t i) { return row[i].value_or(std::string()); }
+int64_t IntAt(const TValueRow& row, size_t i) { return row[i] ? std::stoll(*row[i]) : 0; }
+std::string TextAt(const TValueRow& row, size_t i) { return row[i].value_or(std::string()); }
 std::string N(int64_t value) { return std::to_string(value); }
 std::string Quoted(const std::string& name) { return "'" + name + "'"; }
 
@@ -61,8 +61,8 @@ public:
     TSynchroRun(TPlatform& p, const TSynchroOptions& o, std::string& report) : p_(p), o_(o), report_(report) {}
 
     void Class(const TValueRow& c) {
-        const int64_t sol = Int(c, 0), id = Int(c, 1);
-        const std::string name = Text(c, 4);
+        const int64_t sol = IntAt(c, 0), id = IntAt(c, 1);
+        const std::string name = TextAt(c, 4);
         const std::string of = " and (" + std::string("x.CSOL_ID=") + N(sol) + " and x.CLASS_ID=" + N(id) + ")";
         const std::string objects = "from OBJECTS o where o.CSOL_ID=" + N(sol) + " and o.CLASS_ID=" + N(id);
         const bool flags = p_.IsDBVersionAtLeast(4, 0, 0, 2);
@@ -120,10 +120,10 @@ private:
             TWriter w(p_, "INSERT INTO CLASS_PROPS\r\n  (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA, DATA_TO, SC_FLAG)\r\n"
                           " VALUES (:CSOL_ID, :CLASS_ID, :PROPERTY_ID, :DATA, :DATA_TO, :SC_FLAG)");
             for (const TValueRow& r : q1) {
-                Line("Vlastnost " + N(Int(r, 0)) + " " + Quoted(Text(r, 1)) + " do typu objektu [" + N(Int(r, 2)) + "/" +
-                     N(Int(r, 3)) + "]");
-                w.Int("CSOL_ID", Int(r, 2)).Int("CLASS_ID", Int(r, 3)).Int("PROPERTY_ID", Int(r, 0));
-                w.Int("SC_FLAG", Int(r, 6)).Text("DATA", r[4]).Text("DATA_TO", r[5]).Run();
+                Line("Vlastnost " + N(IntAt(r, 0)) + " " + Quoted(TextAt(r, 1)) + " do typu objektu [" +
+                     N(IntAt(r, 2)) + "/" + N(IntAt(r, 3)) + "]");
+                w.Int("CSOL_ID", IntAt(r, 2)).Int("CLASS_ID", IntAt(r, 3)).Int("PROPERTY_ID", IntAt(r, 0));
+                w.Int("SC_FLAG", IntAt(r, 6)).Text("DATA", r[4]).Text("DATA_TO", r[5]).Run();
             }
         }
         if (!q2.empty()) {
@@ -132,10 +132,10 @@ private:
                               (flags ? ",FLAG_EMPTY,FLAG_ARRAY" : "") + ")\r\n VALUES (:CSOL_ID, :CLASS_ID, :RELATION_ID" +
                               (flags ? ",:FLAG_EMPTY,:FLAG_ARRAY" : "") + ")");
             for (const TValueRow& r : q2) {
-                Line("Vazba " + N(Int(r, 0)) + " " + Quoted(Text(r, 1)) + " do typu objektu [" + N(Int(r, 2)) + "/" +
-                     N(Int(r, 3)) + "]");
-                w.Int("CSOL_ID", Int(r, 2)).Int("CLASS_ID", Int(r, 3)).Int("RELATION_ID", Int(r, 0));
-                if (flags) w.Int("FLAG_EMPTY", Int(r, 4)).Int("FLAG_ARRAY", Int(r, 5));
+                Line("Vazba " + N(IntAt(r, 0)) + " " + Quoted(TextAt(r, 1)) + " do typu objektu [" + N(IntAt(r, 2)) +
+                     "/" + N(IntAt(r, 3)) + "]");
+                w.Int("CSOL_ID", IntAt(r, 2)).Int("CLASS_ID", IntAt(r, 3)).Int("RELATION_ID", IntAt(r, 0));
+                if (flags) w.Int("FLAG_EMPTY", IntAt(r, 4)).Int("FLAG_ARRAY", IntAt(r, 5));
                 w.Run();
             }
         }
@@ -147,9 +147,9 @@ private:
             Line("Doplnění ikon dat dle typu dat");
             TWriter w(p_, "update OBJECTS\r\n  set icon_id = :ICON_ID\r\n where object_id = :OBJECT_ID");
             for (const TValueRow& r : q3) {
-                Line("Objektu " + N(Int(r, 0)) + " " + Quoted(Text(r, 1)) + " byla změněna ikona z " + N(Int(r, 2)) +
-                     " na " + N(Int(r, 3)) + ".");
-                w.Int("ICON_ID", Int(r, 3)).Int("OBJECT_ID", Int(r, 0)).Run();
+                Line("Objektu " + N(IntAt(r, 0)) + " " + Quoted(TextAt(r, 1)) + " byla změněna ikona z " +
+                     N(IntAt(r, 2)) + " na " + N(IntAt(r, 3)) + ".");
+                w.Int("ICON_ID", IntAt(r, 3)).Int("OBJECT_ID", IntAt(r, 0)).Run();
             }
         }
         if (!q4.empty()) {
@@ -157,9 +157,9 @@ private:
             TWriter w(p_, "INSERT INTO OBJECT_PROPS\r\n  (OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION)\r\n"
                           " VALUES (:OBJECT_ID, :PROPERTY_ID, :DATA, :DATA_TO, :EXTENSION)");
             for (const TValueRow& r : q4) {
-                Line("Vlastnost " + N(Int(r, 2)) + " " + Quoted(Text(r, 3)) + " do objektu " + N(Int(r, 0)) + " " +
-                     Quoted(Text(r, 1)));
-                w.Int("OBJECT_ID", Int(r, 0)).Int("PROPERTY_ID", Int(r, 2));
+                Line("Vlastnost " + N(IntAt(r, 2)) + " " + Quoted(TextAt(r, 3)) + " do objektu " + N(IntAt(r, 0)) +
+                     " " + Quoted(TextAt(r, 1)));
+                w.Int("OBJECT_ID", IntAt(r, 0)).Int("PROPERTY_ID", IntAt(r, 2));
                 w.Text("DATA", r[4]).Text("DATA_TO", r[5]).Text("EXTENSION", r[6]).Run();
             }
         }
@@ -168,9 +168,10 @@ private:
             TWriter w(p_, "INSERT INTO OBJECT_RELS\r\n  (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID, BIDIRECTIONAL)\r\n"
                           " VALUES (:OBJECT_ID_FROM, null, :RELATION_ID, :BIDIRECTIONAL)");
             for (const TValueRow& r : q5) {
-                Line("Vazba " + N(Int(r, 2)) + " " + Quoted(Text(r, 3)) + " do objektu " + N(Int(r, 0)) + " " +
-                     Quoted(Text(r, 1)));
-                w.Int("OBJECT_ID_FROM", Int(r, 0)).Int("RELATION_ID", Int(r, 2)).Int("BIDIRECTIONAL", Int(r, 4)).Run();
+                Line("Vazba " + N(IntAt(r, 2)) + " " + Quoted(TextAt(r, 3)) + " do objektu " + N(IntAt(r, 0)) + " " +
+                     Quoted(TextAt(r, 1)));
+                w.Int("OBJECT_ID_FROM", IntAt(r, 0)).Int("RELATION_ID", IntAt(r, 2));
+                w.Int("BIDIRECTIONAL", IntAt(r, 4)).Run();
             }
         }
     }
@@ -197,9 +198,9 @@ private:
             TWriter w(p_, o_.recycle ? "UPDATE OBJECT_PROPS\r\n   set state_flag=1 \r\n WHERE oprop_id=:OPROP_ID"
                                      : "DELETE FROM OBJECT_PROPS\r\n WHERE oprop_id=:OPROP_ID");
             for (const TValueRow& r : props) {
-                Line("Vlastnost " + N(Int(r, 4)) + " " + Quoted(Text(r, 3)) + " z objektu " + N(Int(r, 1)) + " " +
-                     Quoted(Text(r, 2)));
-                w.Int("OPROP_ID", Int(r, 0)).Run();
+                Line("Vlastnost " + N(IntAt(r, 4)) + " " + Quoted(TextAt(r, 3)) + " z objektu " + N(IntAt(r, 1)) +
+                     " " + Quoted(TextAt(r, 2)));
+                w.Int("OPROP_ID", IntAt(r, 0)).Run();
             }
         }
         if (!rels.empty()) {
@@ -207,9 +208,9 @@ private:
             TWriter w(p_, o_.recycle ? "UPDATE OBJECT_RELS\r\n   set state_flag=1 \r\n WHERE orel_id=:OREL_ID"
                                      : "DELETE FROM OBJECT_RELS\r\n WHERE orel_id=:OREL_ID");
             for (const TValueRow& r : rels) {
-                Line("Vazba " + N(Int(r, 4)) + " " + Quoted(Text(r, 3)) + " od objektu " + N(Int(r, 1)) + " " +
-                     Quoted(Text(r, 2)));
-                w.Int("OREL_ID", Int(r, 0)).Run();
+                Line("Vazba " + N(IntAt(r, 4)) + " " + Quoted(TextAt(r, 3)) + " od objektu " + N(IntAt(r, 1)) + " " +
+                     Quoted(TextAt(r, 2)));
+                w.Int("OREL_ID", IntAt(r, 0)).Run();
             }
         }
     }

@@ -27,7 +27,7 @@ struct TRightsSection {
     std::vector<std::string_view> Rights;
 };
 
-const TRightsSection kSections[] = {
+const TRightsSection kRightsSections[] = {
     {"SECURITY_CLASSES", "CLASS", "SECURITY_CLASSES", {"SOL_ID", "CLASS_ID"},
      {"R_SELECT", "R_UPDATE", "R_INSDEL", "R_MOVE"}},
     {"SECURITY_PROPERTIES", "PROPERTY", "SECURITY_PROPERTIES", {"PROPERTY_ID"}, {"R_SELECT", "R_UPDATE"}},
@@ -190,7 +190,7 @@ bool TSecurityEngine4::ExistsRow(const std::string& user) {
 }
 
 bool TSecurityEngine4::UpdateRights(const XmlNode& section, TKind kind, std::string& errorText) {
-    const TRightsSection& s = kSections[kind];
+    const TRightsSection& s = kRightsSections[kind];
     bool ok = true;
     try {
         for (const XmlNode& user : section.children("USER")) {
@@ -261,7 +261,8 @@ bool TSecurityEngine4::UpdateSecurity(std::string_view document, std::string& er
             if (name == "USERS") ok = UpdateUsers(section, errorText, accounts);
             else
                 for (int k = 0; k < KindCount; ++k)
-                    if (name == kSections[k].Section) ok = UpdateRights(section, static_cast<TKind>(k), errorText);
+                    if (name == kRightsSections[k].Section)
+                        ok = UpdateRights(section, static_cast<TKind>(k), errorText);
             if (!ok) break;
         }
         // The accounts last: a refused one undoes the whole document.

@@ -18,10 +18,6 @@ constexpr const char* kGroupsOfUser =
     "G.RPL_GUID_DB=M.SECURITY_GROUPS_DB and G.RPL_GUID_ID=M.SECURITY_GROUPS_ID where "
     "upper(M.USER_NAME)=upper(:USER_NAME) order by G.NAME";
 
-std::string FieldText(TIBSQL& q, int i) {
-    return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString();
-}
-
 // Calls group(q) for each group of the user (3.x), inside the caller's transaction.
 void ForEachGroupOf(TPlatform& p, const std::string& user, const std::function<void(TIBSQL&)>& group) {
     ForEachRow(p, kGroupsOfUser, group, [&](TIBSQL& q) { BindTexts(q, {{"USER_NAME", user}}); });

@@ -17,8 +17,6 @@ struct TLevelProbe {
 };
 constexpr TLevelProbe kLevelProbes[] = {{"SRV_POWER", 2}, {"SRV_DESIGN", 3}, {"SRV_DBADMIN", 1}};
 
-std::string FieldText(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
-
 }  // namespace
 
 bool TPlatform::IsUserAdmin() {

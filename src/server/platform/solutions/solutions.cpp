@@ -27,8 +27,6 @@ constexpr const char* kSolutionsSql =
     "CURRENT_USER where S.SOL_ID > 0 and S.INSTALL_HASH is not null and coalesce(SS.R_ACCESS, 1) = 1 "
     "order by S.NAME, S.SOL_ID";
 
-std::string FieldText(TIBXSQLVAR& field) { return field.GetIsNull() ? std::string() : field.GetAsTrimString(); }
-
 void WriteTextElement(TDataSetWriter& writer, std::string_view name, std::string_view text) {
     writer.WriteField({name, TDataSetFieldType::String, text, false}, false);
 }

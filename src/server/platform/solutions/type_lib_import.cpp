@@ -25,7 +25,7 @@ const TTypeLibValue* FindValue(const TTypeLibRow& row, std::string_view column) 
     return nullptr;
 }
 
-void RunStep(TPlatform& p, const TTypeLibStep& step) {
+void RunTypeLibStep(TPlatform& p, const TTypeLibStep& step) {
     TPlatformSQL q(p, TypeLibStepSQL(step));
     // A column named twice in the statement is two parameters of one name.
     for (int i = 0; i < q.Params().GetCount(); ++i) {
@@ -146,7 +146,7 @@ bool TPlatform::ImportFromTypeLib(std::string_view selection, const std::string&
     const bool ok = RunInOwnTransaction(*this, text, false, [&] {
         TTypeLibConnection library(*this, langID);
         for (const TTypeLibStep& step : ImportSteps(*this, library.Query(), selection, params, leftOut))
-            RunStep(*this, step);
+            RunTypeLibStep(*this, step);
         return true;
     });
     if (ok) text = JoinTexts(leftOut, AddOnWarning(selection));

@@ -86,7 +86,7 @@ void WriteRow(TDataSetWriter& w, TIBSQL& q) {
     w.EndRow();
 }
 
-void WriteSection(TDataSetWriter& w, TIBSQL& q, const TSection& section, bool v4) {
+void WriteTypeLibSection(TDataSetWriter& w, TIBSQL& q, const TSection& section, bool v4) {
     // A version 4 database has no place for some components: their
     // sections stay, empty, so that the client's wizard reads the same document.
     if (v4 && TypeLibNot4x().contains(section.name)) {
@@ -163,7 +163,7 @@ bool TPlatform::GetTypeLibCompInfo(std::ostream& out, const std::string& params,
         std::string document;
         TDataSetWriter w(document, {XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact});
         w.BeginDocument();
-        for (const TSection& section : Sections(withData)) WriteSection(w, library.Query(), section, Is4x());
+        for (const TSection& section : Sections(withData)) WriteTypeLibSection(w, library.Query(), section, Is4x());
         WriteTemplateHeaders(w, library.Query(), Is4x());
         WriteSchemes(w, *this, langID);
         w.EndDocument();

@@ -20,7 +20,7 @@ namespace {
 
 using T = TDataSetFieldType;
 
-std::string_view TrimRightBlanks(std::string_view s) {
+std::string_view TrimRightBlanksAndNuls(std::string_view s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
     return s;
 }
@@ -46,7 +46,7 @@ void WriteRowColumns(TDataSetWriter& writer, TIBSQL& sql, bool withTypes, bool c
 
 // Writes the rows of the range, each by writeRow, moving on after each.
 template <class WriteRow>
-void WriteRows(TIBSQL& sql, int firstRow, int lastRow, WriteRow&& writeRow) {
+void WriteRowRange(TIBSQL& sql, int firstRow, int lastRow, WriteRow&& writeRow) {
     int64_t allowed = ApplyRowRange(sql, firstRow, lastRow);
     while (allowed != 0 && !sql.Eof()) {
         writeRow();
@@ -136,7 +136,7 @@ std::string_view FieldDataSetValue(TIBXSQLVAR& field, TDataSetFieldType type, st
     default:
         buffer = field.GetAsString();
         // Only the blanks that pad CHAR columns go; line feeds are data.
-        buffer.resize(TrimRightBlanks(buffer).size());
+        buffer.resize(TrimRightBlanksAndNuls(buffer).size());
         return buffer;
     }
 }
@@ -180,7 +180,7 @@ void WriteDataSetXML(TIBSQL& sql, std::ostream& out, int firstRow, int lastRow, 
     options.layout = XmlIndent() ? TDataSetLayout::Indented : TDataSetLayout::Compact;
     TDataSetWriter writer(out, options);
     writer.BeginDocument(kDataSetRoot, rootAttributes);
-    WriteRows(sql, firstRow, lastRow, [&] { WriteDataSetRowXML(writer, sql, withTypes, true); });
+    WriteRowRange(sql, firstRow, lastRow, [&] { WriteDataSetRowXML(writer, sql, withTypes, true); });
     writer.EndDocument();
 }
 
@@ -203,7 +203,7 @@ void WriteDataSetStream(TIBSQL& sql, std::ostream& out, int firstRow, int lastRo
     TDataSetWriter writer(out, {TDataSetLayout::Plain});
     writer.BeginDocument();
     try {
-        WriteRows(sql, firstRow, lastRow, [&] { WriteDataSetRowStream(sql, writer); });
+        WriteRowRange(sql, firstRow, lastRow, [&] { WriteDataSetRowStream(sql, writer); });
     } catch (...) {
         writer.EndDocument();
         throw;

@@ -53,6 +53,15 @@ bool FirstValueFound(TIBSQL& sql) {
     return sql.GetOpen() && !sql.Eof() && !sql.Fields(0).GetIsNull();
 }
 
+std::string FieldText(TIBXSQLVAR& field) { return field.GetIsNull() ? std::string() : field.GetAsTrimString(); }
+
+std::string FieldText(TIBSQL& sql, int index) { return FieldText(sql.Fields(index)); }
+
+std::optional<std::string> FieldTextOrNull(TIBXSQLVAR& field) {
+    if (field.GetIsNull()) return std::nullopt;
+    return field.GetAsTrimString();
+}
+
 void ForEachRow(TPlatform& platform, const std::string& sql, const std::function<void(TIBSQL&)>& row,
                 const std::function<void(TIBSQL&)>& bind) {
     TPlatformSQL q(platform, sql);
@@ -122,10 +131,15 @@ bool SelectToStream(TPlatform& platform, const std::string& sql, std::ostream& o
     });
 }
 
-int64_t ExecCount(TPlatform& platform, const std::string& sql) { return ExecBound(platform, sql, {}); }
+int64_t ExecCount(TPlatform& platform, const std::string& sql) { return ExecBound(platform, sql, TBoundTexts{}); }
 
 void BindTexts(TIBSQL& sql, TBoundTexts values) {
     for (const auto& [name, value] : values) sql.ParamByName(name).SetAsString(value);
+}
+
+void SetParamTextOrNull(TIBSQL& sql, std::string_view param, const std::string& value) {
+    if (value.empty()) sql.ParamByName(param).SetNull();
+    else sql.ParamByName(param).SetAsString(value);
 }
 
 int64_t ExecBound(TPlatform& platform, const std::string& sql, TBoundTexts values) {

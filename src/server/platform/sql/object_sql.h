@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iosfwd>
+#include <optional>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -72,6 +73,11 @@ public:
 
 // Whether a statement that ran stands on a row whose first column is not NULL.
 bool FirstValueFound(TIBSQL& sql);
+// The trimmed text of a field (GetAsTrimString); empty, or nothing, when it
+// is NULL.
+std::string FieldText(TIBXSQLVAR& field);
+std::string FieldText(TIBSQL& sql, int index);
+std::optional<std::string> FieldTextOrNull(TIBXSQLVAR& field);
 
 // Runs a select (bind, when given, sets its parameters first) and calls row
 // for each of its rows. Inside the caller's transaction; raises on failure.
@@ -111,6 +117,8 @@ int64_t ExecCount(TPlatform& platform, const std::string& sql);
 // Text values bound by parameter name (a blob parameter takes the bytes).
 using TBoundTexts = std::initializer_list<std::pair<std::string_view, std::string_view>>;
 void BindTexts(TIBSQL& sql, TBoundTexts values);
+// Binds value by parameter name, an empty value as NULL.
+void SetParamTextOrNull(TIBSQL& sql, std::string_view param, const std::string& value);
 // ExecCount with bound values.
 int64_t ExecBound(TPlatform& platform, const std::string& sql, TBoundTexts values);
 // The trimmed text of the first column of the first row; empty without a

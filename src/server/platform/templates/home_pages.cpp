@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kHomeNone = 0, kHomeReport = 1, kHomeTSP = 10;
 
-std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
-
 // The solutions a 4.x template may belong to: the given one and the common one.
 std::string SolutionFilter(int64_t solID) { return "T.SOL_ID in (0, " + SqlInt(solID < 0 ? 0 : solID) + ")"; }
 
@@ -39,8 +37,8 @@ int StoredKind(TPlatform& p, int64_t solID, const std::string& location, std::st
     q.ExecQuery();
     int kind = kHomeNone;
     if (!q.Eof()) {
-        kind = KindOfExtension(Field(q, 0));
-        user = Field(q, 1);
+        kind = KindOfExtension(FieldText(q, 0));
+        user = FieldText(q, 1);
     }
     q.Close();
     return kind;
@@ -53,7 +51,7 @@ std::string UserChoice(TPlatform& p, int64_t solID, const std::string& user) {
                           " and SECTION = 'HOMEPAGE' and NAME = 'LOCATION'");
     q.ParamByName("USER_NAME").SetAsString(user);
     q.ExecQuery();
-    const std::string location = q.Eof() ? std::string() : Field(q, 0);
+    const std::string location = q.Eof() ? std::string() : FieldText(q, 0);
     q.Close();
     return location;
 }
@@ -72,8 +70,8 @@ std::string SolutionHomePage(TPlatform& p, int64_t solID, const std::string& lan
     q.ExecQuery();
     std::string location;
     if (!q.Eof()) {
-        location = Field(q, 0);
-        user = Field(q, 1);
+        location = FieldText(q, 0);
+        user = FieldText(q, 1);
     }
     q.Close();
     return location;
@@ -147,7 +145,7 @@ bool TPlatform::GetTemplatesInfo(std::string_view input, std::ostream& out, std:
             q.ParamByName("EXT").SetAsString(extension);
             q.ExecQuery();
             item.setAttr("exists", q.Eof() ? "0" : "1");
-            if (!q.Eof()) item.setAttr("last_update", Field(q, 0));
+            if (!q.Eof()) item.setAttr("last_update", FieldText(q, 0));
             q.Close();
         }
         return true;

@@ -23,7 +23,7 @@ std::string TemplateParams(const std::string& params) {
                           : params + ",extension=" + std::string(kQueryExtension);
 }
 
-int64_t SolutionOf(const StringList& params) {
+int64_t SolIdParam(const StringList& params) {
     try {
         const std::string value = ParamValue(params, "SOL_ID");
         return value.empty() ? 0 : std::stoll(value);
@@ -35,7 +35,7 @@ int64_t SolutionOf(const StringList& params) {
 void Configure(TQueryRun& run, TPlatform& platform, const std::string& params, bool compressed) {
     run.Engine.SetDatabase(platform.GetDatabase());
     run.Engine.Params = params;
-    run.Engine.SolID = SolutionOf(ParseParamsText(params));
+    run.Engine.SolID = SolIdParam(ParseParamsText(params));
     ParamsToStorage(params, run.Engine.Storage);
     run.Engine.DescribeColumns = false;
     run.Engine.ServerRun = true;
@@ -97,7 +97,7 @@ bool TPlatform::RunQueryTemplateText(const std::string& templateText, const std:
     TQueryRun run;
     Configure(run, *this, {}, false);
     run.Engine.AdditionalParams = values;
-    run.Engine.SolID = SolutionOf(values);
+    run.Engine.SolID = SolIdParam(values);
     run.Engine.AskNoParams = true;
     run.TemplateStream = templateText;
     if (!run.Engine.Execute()) {
@@ -132,7 +132,7 @@ void TPlatform::ExecuteQueryTemplate(const TTemplateStorage& storage, std::strin
         run.Engine.AdditionalParams = paramList;
         run.Engine.FormData = formData;
         run.Engine.AskNoParams = true;
-        run.Engine.SolID = SolutionOf(paramList);
+        run.Engine.SolID = SolIdParam(paramList);
         const std::string params = BuildTemplateParams(storage, tkQuery, -1) + "," +
                                    QuotedPair("SOL_ID=" + std::to_string(run.Engine.SolID));
         std::string ignored;

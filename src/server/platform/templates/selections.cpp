@@ -12,6 +12,7 @@
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/templates/stored_item_names.h"
@@ -24,7 +25,6 @@ namespace kx {
 
 namespace {
 
-constexpr std::string_view kInvalidParams = "Invalid parameter list";
 constexpr std::string_view kNoSelectionChoice = "Invalid parameter list: db and id, name or user are required";
 constexpr std::string_view kNoSolution = "Required SOL_ID is not set.";
 
@@ -43,7 +43,7 @@ std::optional<std::pair<int64_t, int64_t>> KeyParams(const StringList& list) {
     const std::string db = TrimmedParam(list, "db"), id = TrimmedParam(list, "id");
     if (db.empty() || id.empty()) return std::nullopt;
     const auto dbValue = TryStrToInt32(db), idValue = TryStrToInt32(id);
-    if (!dbValue || !idValue) throw EDBError(std::string(kInvalidParams));
+    if (!dbValue || !idValue) throw EDBError(std::string(kInvalidParameterList));
     return std::make_pair(int64_t{*dbValue}, int64_t{*idValue});
 }
 
@@ -161,7 +161,7 @@ bool TPlatform::SaveSelection(std::string_view definition, std::string& params, 
         bool exists = false;
         if (!TrimmedParam(list, "id").empty()) {
             key = KeyParams(list);
-            if (!key) throw EDBError(std::string(kInvalidParams));
+            if (!key) throw EDBError(std::string(kInvalidParameterList));
             if (const auto owner = StoredOwner(*this, *key)) {
                 RequireOwnerReachable(*this, *owner);
                 exists = true;

@@ -3,23 +3,19 @@
 #include "common/protocol/line_protocol.h"
 #include "common/text/param_list.h"
 #include "server/db/db_errors.h"
+#include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/templates/stored_templates3.h"
 
 namespace kx {
 namespace {
 
-constexpr std::string_view kInvalidParams = "Invalid parameter list";
-
-std::string Trimmed(const StringList& params, std::string_view name) {
-    return std::string(TrimRequestLine(ParamValue(params, name)));
-}
-
 }  // namespace
 
 bool TPlatform::UploadTypeLibScheme(std::string_view scheme, const std::string& params, std::string& errorText) {
-    if (Trimmed(ParseParamsText(params), "name").empty() || scheme.empty()) {
-        errorText = kInvalidParams;
+    if (TrimmedParam(ParseParamsText(params), "name").empty() || scheme.empty()) {
+        errorText = kInvalidParameterList;
         return false;
     }
     // One scheme per user: the row of the connection's user is replaced.

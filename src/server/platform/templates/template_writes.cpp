@@ -14,36 +14,24 @@
 #include "server/platform/templates/stored_item_names.h"
 #include "server/platform/templates/stored_item_owners.h"
 #include "server/platform/templates/stored_templates3.h"
+#include "server/platform/templates/template_attributes.h"
 #include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 
 namespace {
 
-constexpr int32_t kSystemTemplateBit = 4;
-
 constexpr const char* kInsert3 =
     "INSERT INTO TEMPLATES (NAME, EXTENSION, TEMPLATE, ATTRIBUTES, SPECIAL, USER_NAME) VALUES (:NAME, :EXTENSION, "
     ":TEMPLATE, :ATTRIBUTES, :SPECIAL, :USER_NAME)";
-
-int32_t AttrNumber(const std::string& attr) {
-    int32_t value = 0;
-    const auto r = std::from_chars(attr.data(), attr.data() + attr.size(), value);
-    return r.ec == std::errc() && r.ptr == attr.data() + attr.size() ? value : 0;
-}
-
-void SetTextOrNull(TIBSQL& q, std::string_view param, const std::string& value) {
-    if (value.empty()) q.ParamByName(param).SetNull();
-    else q.ParamByName(param).SetAsString(value);
-}
 
 void Insert3(TPlatform& p, const std::string& location, const std::string& extension, const std::string& document,
              int32_t attributes, const std::string& special, const std::string& user) {
     TPlatformSQL q(p, kInsert3);
     BindTexts(q, {{"NAME", location}, {"EXTENSION", extension}, {"TEMPLATE", document}});
     q.ParamByName("ATTRIBUTES").SetAsInteger(attributes);
-    SetTextOrNull(q, "SPECIAL", special);
-    SetTextOrNull(q, "USER_NAME", user);
+    SetParamTextOrNull(q, "SPECIAL", special);
+    SetParamTextOrNull(q, "USER_NAME", user);
     q.ExecQuery();
     q.Close();
 }
@@ -72,7 +60,7 @@ bool SaveTemplate3(TPlatform& p, std::string_view source, const StringList& list
     const std::string where = "WHERE NAME COLLATE PXW_CSY=:NAME AND EXTENSION=:EXTENSION" +
                               std::string(user.empty() ? " AND USER_NAME IS NULL"
                                                        : " AND USER_NAME COLLATE PXW_CSY=:USER_NAME");
-    const int32_t attributes = AttrNumber(TrimmedParam(list, "attr"));
+    const int32_t attributes = TemplateAttributes(TrimmedParam(list, "attr"));
     if (!FindWritableRow3(p, where, location, extension, user)) {
         Insert3(p, location, extension, std::string(source), attributes, header.Special, user);
         return true;
@@ -81,7 +69,7 @@ bool SaveTemplate3(TPlatform& p, std::string_view source, const StringList& list
     BindTexts(q, {{"NAME", location}, {"EXTENSION", extension}, {"TEMPLATE", source}});
     if (!user.empty()) BindTexts(q, {{"USER_NAME", user}});
     q.ParamByName("ATTRIBUTES").SetAsInteger(attributes);
-    SetTextOrNull(q, "SPECIAL", header.Special);
+    SetParamTextOrNull(q, "SPECIAL", header.Special);
     q.ExecQuery();
     q.Close();
     return true;

@@ -25,8 +25,6 @@ namespace kx {
 
 namespace {
 
-std::string Text(TIBXSQLVAR& f) { return f.GetIsNull() ? std::string() : f.GetAsTrimString(); }
-
 bool NonZeroNumber(std::string_view text) {
     int64_t value = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -73,9 +71,9 @@ void GetTemplateHeaders3(TPlatform& p, const std::string& params, std::ostream& 
         const TTemplateHeader header = ReadTemplateHeader(q.Fields(0).GetAsString());
         if (header.Kind == 0 || !filter.Keeps(header)) continue;
         TTemplateStorageAttrs storage;
-        storage.Location = Text(q.Fields(1));
-        if (const std::string user = Text(q.Fields(2)); !user.empty()) storage.User = user;
-        if (!q.Fields(3).GetIsNull()) storage.Attr = Text(q.Fields(3));
+        storage.Location = FieldText(q.Fields(1));
+        if (const std::string user = FieldText(q.Fields(2)); !user.empty()) storage.User = user;
+        if (!q.Fields(3).GetIsNull()) storage.Attr = FieldText(q.Fields(3));
         writer.Write(header, storage);
     }
     q.Close();

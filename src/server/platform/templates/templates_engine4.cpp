@@ -7,8 +7,10 @@
 #include "common/templates/template_parser.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/templates/stored_item_names.h"
 #include "server/platform/templates/stored_item_owners.h"
+#include "server/platform/templates/template_attributes.h"
 #include "server/platform/templates/template_headers_doc.h"
 #include "server/platform/templates/template_sql_conditions.h"
 
@@ -44,43 +46,19 @@ constexpr const char* kInsertSql =
     "LANGID, TVERSION, ICON_ID, DESCRIPTION) values (:SOL, :NAME, :EXT, :TPL, :ATTR, :SPECIAL, :CAPTION, "
     ":CATHEGORY, :PRODUCTID, :LANGID, :TVERSION, :ICON, :DESCRIPTION)";
 
-constexpr int32_t kSystemTemplateBit = 4;
-
-std::string Text(TIBSQL& q, const char* name) {
-    TIBXSQLVAR& f = q.FieldByName(name);
-    return f.GetIsNull() ? std::string() : f.GetAsTrimString();
-}
-
-std::optional<std::string> Optional(TIBSQL& q, const char* name) {
-    TIBXSQLVAR& f = q.FieldByName(name);
-    if (f.GetIsNull()) return std::nullopt;
-    return f.GetAsTrimString();
-}
-
-void SetTextOrNull(TIBSQL& q, std::string_view param, const std::string& value) {
-    if (value.empty()) q.ParamByName(param).SetNull();
-    else q.ParamByName(param).SetAsString(value);
-}
-
-int32_t AttrNumber(const std::string& attr) {
-    int32_t value = 0;
-    const auto r = std::from_chars(attr.data(), attr.data() + attr.size(), value);
-    return r.ec == std::errc() && r.ptr == attr.data() + attr.size() ? value : 0;
-}
-
 // The stored document and its header as the row's columns.
 void BindDocument(TIBSQL& q, const std::string& document, const TTemplateHeader& h, int32_t attributes) {
     q.ParamByName("TPL").SetAsString(document);
     q.ParamByName("ATTR").SetAsInteger(attributes);
-    SetTextOrNull(q, "SPECIAL", h.Special);
-    SetTextOrNull(q, "CAPTION", h.Name);
-    SetTextOrNull(q, "CATHEGORY", h.Cathegory);
-    SetTextOrNull(q, "PRODUCTID", h.For);
-    SetTextOrNull(q, "LANGID", h.LangID);
-    SetTextOrNull(q, "TVERSION", h.Version);
+    SetParamTextOrNull(q, "SPECIAL", h.Special);
+    SetParamTextOrNull(q, "CAPTION", h.Name);
+    SetParamTextOrNull(q, "CATHEGORY", h.Cathegory);
+    SetParamTextOrNull(q, "PRODUCTID", h.For);
+    SetParamTextOrNull(q, "LANGID", h.LangID);
+    SetParamTextOrNull(q, "TVERSION", h.Version);
     if (h.IconId != 0) q.ParamByName("ICON").SetAsInteger(h.IconId);
     else q.ParamByName("ICON").SetNull();
-    SetTextOrNull(q, "DESCRIPTION", h.Description);
+    SetParamTextOrNull(q, "DESCRIPTION", h.Description);
 }
 
 // A template's row names it by solution, location and extension.
@@ -175,18 +153,19 @@ void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostre
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
         TTemplateHeader h;
-        h.Kind = TemplateKindFromExt(Text(q, "EXTENSION"));
-        const std::string location = Text(q, "NAME");
+        h.Kind = TemplateKindFromExt(FieldText(q.FieldByName("EXTENSION")));
+        const std::string location = FieldText(q.FieldByName("NAME"));
         if (h.Kind == 0 || location.empty()) continue;
-        h.Name = Text(q, "CAPTION");
-        h.Cathegory = Text(q, "CATHEGORY");
-        h.For = Text(q, "PRODUCTID");
-        h.Special = Text(q, "SPECIAL");
-        h.LangID = Text(q, "LANGID");
-        h.Description = Text(q, "DESCRIPTION");
+        h.Name = FieldText(q.FieldByName("CAPTION"));
+        h.Cathegory = FieldText(q.FieldByName("CATHEGORY"));
+        h.For = FieldText(q.FieldByName("PRODUCTID"));
+        h.Special = FieldText(q.FieldByName("SPECIAL"));
+        h.LangID = FieldText(q.FieldByName("LANGID"));
+        h.Description = FieldText(q.FieldByName("DESCRIPTION"));
         if (!filter.Keeps(h)) continue;
-        writer.Write(h, {location, Optional(q, "USER_NAME"), Optional(q, "ATTRIBUTES"), Optional(q, "ICON_ID"),
-                         Text(q, "SOL_ID"), Text(q, "TEMPLATE_ID")});
+        writer.Write(h, {location, FieldTextOrNull(q.FieldByName("USER_NAME")),
+                         FieldTextOrNull(q.FieldByName("ATTRIBUTES")), FieldTextOrNull(q.FieldByName("ICON_ID")),
+                         FieldText(q.FieldByName("SOL_ID")), FieldText(q.FieldByName("TEMPLATE_ID"))});
     }
     q.Close();
     writer.Finish();
@@ -213,7 +192,7 @@ bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& err
                  ", LAST_UPDATE = CURRENT_TIMESTAMP, LAST_UPDATE_UN = CURRENT_USER where SOL_ID = :SOL and "
                  "TEMPLATE_ID = :ID");
         q.Prepare();
-        BindDocument(q, source, header, AttrNumber(attr));
+        BindDocument(q, source, header, TemplateAttributes(attr));
         q.ParamByName("SOL").SetAsInt64(solID);
         q.ParamByName("ID").SetAsInt64(row.id);
         q.ExecQuery();
@@ -223,7 +202,7 @@ bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& err
     TIBSQL q(database_, transaction_);
     q.SetSQL(kInsertSql);
     q.Prepare();
-    BindDocument(q, source, header, AttrNumber(attr));
+    BindDocument(q, source, header, TemplateAttributes(attr));
     BindTemplateName(q, solID, location, extension);
     q.ExecQuery();
     q.Close();

@@ -15,7 +15,7 @@ namespace kx {
 
 namespace {
 
-constexpr const char* kColumns =
+constexpr const char* kPreviewColumns =
     "T.SOL_ID, T.TEMPLATE_ID, T.NAME, T.EXTENSION, ST.USER_NAME, T.SPECIAL, T.ATTRIBUTES, T.CAPTION, T.CATHEGORY, "
     "T.PRODUCTID, T.LANGID, T.ICON_ID, T.DESCRIPTION";
 
@@ -28,15 +28,17 @@ std::string Joined(const std::string& special) {
 // The ranked union; the language enters only as a quoted literal.
 std::string PreviewSql(const std::string& langID, int64_t classSol, int64_t classID, bool generic) {
     const std::string prefix = SqlQuoted("OBJPREVIEW_" + langID);
-    std::string sql = std::string("select ") + kColumns + ", 1 FOR_CLASS" +
+    std::string sql = std::string("select ") + kPreviewColumns + ", 1 FOR_CLASS" +
                       Joined(SqlQuoted("OBJPREVIEW_" + langID + "_" + std::to_string(classSol) + "_" +
                                        std::to_string(classID))) +
-                      " union all select " + kColumns + ", 2 FOR_CLASS from CLASS_PARENTS(" + SqlInt(classSol) + ", " +
-                      SqlInt(classID) + ") P join TEMPLATES T on T.EXTENSION = 'rpt' and T.SPECIAL = " + prefix +
+                      " union all select " + kPreviewColumns + ", 2 FOR_CLASS from CLASS_PARENTS(" +
+                      SqlInt(classSol) + ", " + SqlInt(classID) +
+                      ") P join TEMPLATES T on T.EXTENSION = 'rpt' and T.SPECIAL = " + prefix +
                       " || '_' || P.SOL_ID || '_' || P.CLASS_ID left join SECURITY_TEMPLATES ST on ST.SOL_ID = "
                       "T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER where "
                       "coalesce(ST.R_ACCESS, 1) = 1";
-    if (generic) sql += std::string(" union all select ") + kColumns + ", 3 FOR_CLASS" + Joined(prefix);
+    if (generic)
+        sql += std::string(" union all select ") + kPreviewColumns + ", 3 FOR_CLASS" + Joined(prefix);
     return sql + " order by 14, 5 nulls last, 3";
 }
 
@@ -53,13 +55,6 @@ bool ObjectClass(TIBDatabase* db, TIBTransaction* tr, int64_t solID, int64_t obj
     }
     q.Close();
     return found;
-}
-
-std::string Text(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
-
-std::optional<std::string> Optional(TIBSQL& q, int i) {
-    if (q.Fields(i).GetIsNull()) return std::nullopt;
-    return q.Fields(i).GetAsTrimString();
 }
 
 }  // namespace
@@ -93,16 +88,17 @@ bool TTemplatesEngine4::GetObjectPreviewHeaders(int64_t solID, const std::string
     TTemplateHeadersWriter writer(out);
     for (; !q.Eof(); q.Next()) {
         TTemplateHeader h;
-        h.Kind = TemplateKindFromExt(Text(q, 3));
-        const std::string location = Text(q, 2);
+        h.Kind = TemplateKindFromExt(FieldText(q, 3));
+        const std::string location = FieldText(q, 2);
         if (h.Kind == 0 || location.empty()) continue;
-        h.Special = Text(q, 5);
-        h.Name = Text(q, 7);
-        h.Cathegory = Text(q, 8);
-        h.For = Text(q, 9);
-        h.LangID = Text(q, 10);
-        h.Description = Text(q, 12);
-        writer.Write(h, {location, Optional(q, 4), Optional(q, 6), Optional(q, 11), Text(q, 0), Text(q, 1)});
+        h.Special = FieldText(q, 5);
+        h.Name = FieldText(q, 7);
+        h.Cathegory = FieldText(q, 8);
+        h.For = FieldText(q, 9);
+        h.LangID = FieldText(q, 10);
+        h.Description = FieldText(q, 12);
+        writer.Write(h, {location, FieldTextOrNull(q.Fields(4)), FieldTextOrNull(q.Fields(6)),
+                         FieldTextOrNull(q.Fields(11)), FieldText(q, 0), FieldText(q, 1)});
     }
     q.Close();
     writer.Finish();
