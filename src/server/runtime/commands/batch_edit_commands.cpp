@@ -8,6 +8,7 @@
 #include "server/platform/objects/batch_objects.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/record_rights.h"
+#include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_commands.h"
 #include "server/runtime/pool/worker_params.h"
@@ -18,14 +19,10 @@ namespace {
 
 using TResult = TWorkerResult;
 
-std::string Input(TThrDMWorker& worker) {
-    return worker.Data() ? *worker.Data() : std::string();
-}
-
 // The objects of the input with their class keys, as the reply's stream.
 bool WriteDetails(TThrDMWorker& worker, TResult& result, std::string& error) {
     std::ostringstream out;
-    if (!worker.Platform()->GetObjectsDetails(Input(worker), out, error) || !error.empty()) return false;
+    if (!worker.Platform()->GetObjectsDetails(RequestInput(worker), out, error) || !error.empty()) return false;
     result.Stream = out.str();
     return true;
 }
@@ -37,7 +34,7 @@ bool ChangeObjectsClass(TThrDMWorker& worker, TResult& result, std::string& erro
     const StringList params = WorkerParams(worker);
     const TRPL_KEY classKey{IntParam(params, "ClassDB", 0), IntParam(params, "ClassID", 0)};
     XmlDocument document;
-    if (!LoadBatchObjects(Input(worker), document)) {
+    if (!LoadBatchObjects(RequestInput(worker), document)) {
         error = "Invalid XML";
         return false;
     }
@@ -64,15 +61,15 @@ bool RenameObjects(TThrDMWorker& worker, TResult& result, std::string& error) {
     const StringList params = WorkerParams(worker);
     const auto counter = FindParamValue(params, "Counter");
     std::string warning;
-    if (!worker.Platform()->RenameObjects(ParamValue(params, "Name"), counter ? &*counter : nullptr, Input(worker),
-                                          error, warning))
+    if (!worker.Platform()->RenameObjects(ParamValue(params, "Name"), counter ? &*counter : nullptr,
+                                          RequestInput(worker), error, warning))
         return false;
     result.Warning = warning;
     return WriteDetails(worker, result, error);
 }
 
 bool AddObjectsProperty(TThrDMWorker& worker, TResult& result, std::string& error) {
-    return worker.Platform()->AddObjectsProperty(worker.ParamText(), Input(worker), error, result.Warning);
+    return worker.Platform()->AddObjectsProperty(worker.ParamText(), RequestInput(worker), error, result.Warning);
 }
 
 using TMarkOperation = bool (TPlatform::*)(const std::string&, std::string_view, std::string&, std::string&,
@@ -87,7 +84,7 @@ void AddMarkCommand(TWorkerCommandTable& t, const char* command, TMarkOperation 
             [&](TThrDMWorker& worker, TResult& result, std::string& error) {
                 std::string message;
                 try {
-                    if (!(worker.Platform()->*operation)(worker.ParamText(), Input(worker), message, error,
+                    if (!(worker.Platform()->*operation)(worker.ParamText(), RequestInput(worker), message, error,
                                                          result.Warning))
                         return false;
                 } catch (const std::exception& e) {
@@ -135,12 +132,12 @@ void AddBatchEditCommands(TWorkerCommandTable& t) {
     AddListCommand(t, "GetObjectsPropList", "ObjectsPropList",
                    [](TThrDMWorker& worker, std::ostream& out, std::string& error) {
                        // Only the exact text asks for history.
-                       return worker.Platform()->GetObjectsPropList(Input(worker), out,
+                       return worker.Platform()->GetObjectsPropList(RequestInput(worker), out,
                                                                     worker.ParamText() == "History", error);
                    });
     AddListCommand(t, "GetObjectsRelationList", "ObjectsRelationList",
                    [](TThrDMWorker& worker, std::ostream& out, std::string& error) {
-                       return worker.Platform()->GetObjectsRelationList(Input(worker), out, error);
+                       return worker.Platform()->GetObjectsRelationList(RequestInput(worker), out, error);
                    });
     t.Add("RenameObjects",
           [](TThrDMWorker& w) { return RunWorkerCommand(w, "RenameObjects", RenameObjects, "RenameObjects"); });

@@ -42,7 +42,7 @@ std::optional<TRPL_KEYS> OptionalKey(const std::string& paramText) {
     return TRPL_KEYS{StrToKey(ParamValue(ParseParamsText(paramText), "key"))};
 }
 
-int IntOrZero(const std::string& text) {
+int StrictIntOrZero(const std::string& text) {
     int value = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), value);
     return r.ec == std::errc() && r.ptr == text.data() + text.size() ? value : 0;
@@ -79,7 +79,7 @@ void AddThemeAndIconCommands(TWorkerCommandTable& t) {
         std::optional<TRPL_KEYS> keys;
         if (const auto key = FindParamValue(params, "key")) keys = TRPL_KEYS{StrToKey(*key)};
         return w.Platform()->GetIcons(out, keys ? &*keys : nullptr, w.PlainClient(), error,
-                                      stamp ? &*stamp : nullptr, IntOrZero(ParamValue(params, "mode")));
+                                      stamp ? &*stamp : nullptr, StrictIntOrZero(ParamValue(params, "mode")));
     });
     AddStreamCommand(t, "getIconsLargeKeys", "icons",
               [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& error) {

@@ -39,7 +39,7 @@ void AddTextCommand(TWorkerCommandTable& t, const char* command, const char* rep
     });
 }
 
-void AddReads(TWorkerCommandTable& t) {
+void AddClassReads(TWorkerCommandTable& t) {
     AddStreamCommand(t, "getClass", "class", [](TThrDMWorker& w, std::ostream& out, std::string& text, std::string& e) {
         const TRPL_KEY key = RequestKey(w);
         text = KeyParamItem("key", key.DbID, key.ID);
@@ -225,7 +225,7 @@ void AddPreview(TWorkerCommandTable& t) {
 }  // namespace
 
 void AddClassCommands(TWorkerCommandTable& table) {
-    AddReads(table);
+    AddClassReads(table);
     AddPreview(table);
     AddClassWrites(table);
     AddSynchroAndCopy(table);

@@ -28,6 +28,8 @@ std::string RequestInput(const TThrDMWorker& worker) { return worker.Data() ? *w
 
 TRPL_KEY RequestKey(TThrDMWorker& worker) { return KeyParam(WorkerParams(worker), "key"); }
 
+std::string KeyItem(const char* name, const TRPL_KEY& key) { return KeyParamItem(name, key.DbID, key.ID); }
+
 bool MayDesign(TThrDMWorker& worker, std::string& error) {
     if (worker.Platform()->IsUserDesigner()) return true;
     error = kAccessDeniedText;

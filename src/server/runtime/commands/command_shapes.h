@@ -23,6 +23,8 @@ void AddStreamCommand(TWorkerCommandTable& table, const char* command, const cha
 std::string RequestInput(const TThrDMWorker& worker);
 // The request's "key" pair (0,0 when missing).
 TRPL_KEY RequestKey(TThrDMWorker& worker);
+// A key as a reply item: name="db,id".
+std::string KeyItem(const char* name, const TRPL_KEY& key);
 
 inline constexpr const char* kAccessDeniedText = "Access denied";
 // Who may change the schema: on 4.x the designer level or above, on 3.x an

@@ -14,7 +14,6 @@ namespace kx {
 
 namespace {
 
-constexpr std::string_view kSqlTxtFailed = "sqlTxtFailed";
 constexpr std::string_view kMsgFailed = "executeDbsScriptMsgFailed";
 
 bool ExecuteDbsScript(TThrDMWorker& w) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "server/platform/platform.h"
+#include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_commands.h"
 #include "server/runtime/pool/worker_params.h"
@@ -12,10 +13,6 @@ namespace kx {
 namespace {
 
 using TResult = TWorkerResult;
-
-std::string KeyItem(const TRPL_KEY& key) {
-    return KeyParamItem("key", key.DbID, key.ID);
-}
 
 // A success that came with a warning (a partial batch, a fill that found
 // its row gone) names it in an err pair instead of passing over it.
@@ -49,7 +46,7 @@ void AddLinkCommands(TWorkerCommandTable& t) {
             if (!worker.Platform()->LinkObjectsRelation(KeyParam(params, "ObjectKeyFrom"), KeyParam(params, "ObjectKeyTo"),
                                                         error, key, KeyParam(params, "RelationKey")))
                 return false;
-            result.ReplyText = worker.ParamText() + "," + KeyItem(key);
+            result.ReplyText = worker.ParamText() + "," + KeyItem("key", key);
             AppendWarning(result.ReplyText, error);
             return true;
         });
@@ -58,7 +55,7 @@ void AddLinkCommands(TWorkerCommandTable& t) {
         return RunWorkerCommand(w, "objectsRelationUnlinked", [](TThrDMWorker& worker, TResult& result, std::string& error) {
             const TRPL_KEY key = KeyParam(WorkerParams(worker), "key");
             if (!worker.Platform()->UnlinkObjectsRelation(key, error)) return false;
-            result.ReplyText = worker.ParamText() + "," + KeyItem(key);
+            result.ReplyText = worker.ParamText() + "," + KeyItem("key", key);
             return true;
         });
     });

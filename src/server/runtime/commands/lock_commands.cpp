@@ -14,7 +14,7 @@ namespace kx {
 
 namespace {
 
-int32_t SessionOf(TThrDMWorker& worker) {
+int32_t SessionIdParam(TThrDMWorker& worker) {
     return static_cast<int32_t>(std::stoll(worker.Param("SessionID")));
 }
 
@@ -28,8 +28,8 @@ void AddLockCommand(TWorkerCommandTable& t, const char* command, const char* rep
             w, reply,
             [&](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
                 std::string text;
-                const int code = (worker.Platform()->LockEngine().*operation)(worker.ParamText(), SessionOf(worker),
-                                                                              text);
+                const int code =
+                    (worker.Platform()->LockEngine().*operation)(worker.ParamText(), SessionIdParam(worker), text);
                 result.ReplyText = text;
                 error = text;
                 return code == TLockEngine::kDone;

@@ -9,6 +9,7 @@
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
 #include "server/platform/platform.h"
+#include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/commands/reply_items.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_commands.h"
@@ -26,23 +27,6 @@ StringList Params(TThrDMWorker& w) {
 
 bool Contains(std::string_view lowerText, std::string_view word) {
     return lowerText.find(word) != std::string_view::npos;
-}
-
-std::string KeyItem(const char* name, const TRPL_KEY& key) {
-    return KeyParamItem(name, key.DbID, key.ID);
-}
-
-// Replies whose stream is a document that the platform writes.
-void AddStreamCommand(TWorkerCommandTable& table, const char* command, const char* reply,
-                      bool (*read)(TThrDMWorker&, TPlatform&, std::ostream&, std::string&)) {
-    table.Add(command, [command, reply, read](TThrDMWorker& w) {
-        return RunWorkerCommand(w, reply, [&](TThrDMWorker& worker, TResult& result, std::string& error) {
-            std::ostringstream out;
-            const bool ok = read(worker, *worker.Platform(), out, error);
-            result.Stream = out.str();
-            return ok;
-        });
-    });
 }
 
 void AddValueCommands(TWorkerCommandTable& t) {

@@ -9,6 +9,7 @@
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/record_rights.h"
+#include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_commands.h"
 #include "server/runtime/pool/worker_params.h"
@@ -18,14 +19,6 @@ namespace kx {
 namespace {
 
 using TResult = TWorkerResult;
-
-std::string Input(TThrDMWorker& worker) {
-    return worker.Data() ? *worker.Data() : std::string();
-}
-
-std::string KeyItem(const char* name, const TRPL_KEY& key) {
-    return KeyParamItem(name, key.DbID, key.ID);
-}
 
 bool GetObjectPath(TThrDMWorker& worker, TResult& result, std::string& error) {
     const StringList params = WorkerParams(worker);
@@ -39,7 +32,7 @@ bool GetObjectPath(TThrDMWorker& worker, TResult& result, std::string& error) {
 // A document whose rows all failed still answers how many were written.
 bool UpdateObjects(TThrDMWorker& worker, TResult& result, std::string& error) {
     TRPL_KEYS keys;
-    if (!worker.Platform()->UpdateObjects(Input(worker), keys, error)) return false;
+    if (!worker.Platform()->UpdateObjects(RequestInput(worker), keys, error)) return false;
     result.ReplyText = std::to_string(keys.size());
     return true;
 }
@@ -114,8 +107,8 @@ bool GetRecVer(TThrDMWorker& worker, TResult& result, std::string& error) {
 
 bool DeleteObjectHistory(TThrDMWorker& worker, TResult&, std::string& error) {
     int count = 0;
-    return worker.Platform()->DeleteObjectHistory(IntParam(WorkerParams(worker), "SOL_ID", 0), Input(worker), count,
-                                                  error);
+    return worker.Platform()->DeleteObjectHistory(IntParam(WorkerParams(worker), "SOL_ID", 0), RequestInput(worker),
+                                                  count, error);
 }
 
 bool GetRecycleBin(TThrDMWorker& worker, TResult& result, std::string& error) {
@@ -164,8 +157,8 @@ void AddRecordsCommand(TWorkerCommandTable& t, const char* command, const char* 
     t.Add(command, [=](TThrDMWorker& w) {
         return RunWorkerCommand(w, reply, [&](TThrDMWorker& worker, TResult& result, std::string& error) {
             std::ostringstream out;
-            if (!(worker.Platform()->*operation)(IntParam(WorkerParams(worker), "SOL_ID", 0), Input(worker), out,
-                                                 error))
+            if (!(worker.Platform()->*operation)(IntParam(WorkerParams(worker), "SOL_ID", 0), RequestInput(worker),
+                                                 out, error))
                 return false;
             result.Stream = out.str();
             result.Warning = error;

@@ -24,7 +24,7 @@ bool ReadProperties(TThrDMWorker& w, std::ostream& out, const TRPL_KEYS& keys, s
     return w.Platform()->GetProperties(out, &keys, w.PlainClient(), warning) || (error = warning, false);
 }
 
-void AddReads(TWorkerCommandTable& t) {
+void AddPropertyDefReads(TWorkerCommandTable& t) {
     AddStreamCommand(t, "getProperties", "properties", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
         std::optional<TRPL_KEYS> keys;
         if (!w.ParamText().empty()) keys = TRPL_KEYS{RequestKey(w)};
@@ -52,7 +52,7 @@ void AddReads(TWorkerCommandTable& t) {
     });
 }
 
-void AddWrites(TWorkerCommandTable& t) {
+void AddPropertyDefWrites(TWorkerCommandTable& t) {
     AddStreamCommand(t, "insertProperties", "properties",
                      [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
                          TRPL_KEYS keys;
@@ -91,8 +91,8 @@ void AddWrites(TWorkerCommandTable& t) {
 }  // namespace
 
 void AddPropertyDefCommands(TWorkerCommandTable& table) {
-    AddReads(table);
-    AddWrites(table);
+    AddPropertyDefReads(table);
+    AddPropertyDefWrites(table);
 }
 
 }  // namespace kx

@@ -9,8 +9,6 @@
 namespace kx {
 namespace {
 
-constexpr std::string_view kSqlTxtFailed = "sqlTxtFailed";
-
 // The text as the client sent it, trimmed of blanks and line breaks.
 std::string TrimmedText(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");

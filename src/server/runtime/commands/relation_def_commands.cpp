@@ -16,7 +16,7 @@ namespace {
 
 using TResult = TWorkerResult;
 
-void AddReads(TWorkerCommandTable& t) {
+void AddRelationDefReads(TWorkerCommandTable& t) {
     AddStreamCommand(t, "getRelations", "relations", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
         std::string warning;
         return w.Platform()->GetRelations(out, w.ParamText(), w.PlainClient(), warning) || (e = warning, false);
@@ -44,7 +44,7 @@ bool ReadRelations(TThrDMWorker& w, std::ostream& out, const TRPL_KEYS& keys, st
     return w.Platform()->GetRelations(out, params.Text(), w.PlainClient(), warning) || (error = warning, false);
 }
 
-void AddWrites(TWorkerCommandTable& t) {
+void AddRelationDefWrites(TWorkerCommandTable& t) {
     AddStreamCommand(t, "insertRelations", "relations", [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
         TRPL_KEYS keys;
         return MayDesign(w, e) && w.Platform()->InsertRelations(RequestInput(w), &keys, e) && ReadRelations(w, out, keys, e);
@@ -79,8 +79,8 @@ void AddWrites(TWorkerCommandTable& t) {
 }  // namespace
 
 void AddRelationDefCommands(TWorkerCommandTable& table) {
-    AddReads(table);
-    AddWrites(table);
+    AddRelationDefReads(table);
+    AddRelationDefWrites(table);
 }
 
 }  // namespace kx

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/files/folders.h"
+#include "common/text/quoted_pair.h"
 #include "server/platform/platform.h"
 #include "server/runtime/commands/inline_sheet.h"
 #include "server/runtime/commands/command_shapes.h"
@@ -16,13 +17,6 @@ namespace kx {
 
 namespace {
 
-// The pair always travels quoted; a quote inside the name is doubled.
-std::string QuotedPair(const std::string& name, const std::string& value) {
-    std::string text = "\"" + name + "=";
-    for (char c : value) text += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return text + "\"";
-}
-
 bool GetObjectsSheet(TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
     std::ostringstream out;
     std::string name, fields, warning;
@@ -30,7 +24,7 @@ bool GetObjectsSheet(TThrDMWorker& worker, TWorkerResult& result, std::string& e
                                             warning))
         return false;
     result.Stream = out.str();
-    result.ReplyText = QuotedPair("template_name", name);
+    result.ReplyText = QuotedPair("template_name=" + name);
     // The rows written before a failing row are answered; the failure follows.
     result.Warning = warning;
     return true;

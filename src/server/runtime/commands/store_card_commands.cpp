@@ -32,7 +32,7 @@ struct TCardRequest {
     }
 };
 
-std::string KeyItem(const char* name, const TRPL_KEY& key) {
+std::string QuotedKeyItem(const char* name, const TRPL_KEY& key) {
     return ",\"" + std::string(name) + "=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
 }
 
@@ -73,7 +73,7 @@ void TServerCommands::AddStoreCardCommands(TCommandRoutes& routes) {
         const bool ok = RequirePlatform(s).StoreCardSplit(r.Key("srcKey"), r.Key("parentKey"), text, key,
                                                           r.LevelIndex(), r.Value("data"));
         finish(s, l, ok, text, {{journal_kind::Updated, paramForm(l)}, {journal_kind::Inserted, paramForm(l)}},
-               "storeCardSplitted", l.Params + KeyItem("newKey", key));
+               "storeCardSplitted", l.Params + QuotedKeyItem("newKey", key));
     }));
     routes.Add(LineRoute("intervalSplit", [this, finish, paramForm](TWSClientInstance& s, const TRequestLine& l) {
         const TCardRequest r{ParseParamsText(l.Params)};
@@ -82,7 +82,7 @@ void TServerCommands::AddStoreCardCommands(TCommandRoutes& routes) {
         const bool ok = RequirePlatform(s).IntervalSplit(r.Key("srcKey"), r.Key("parentKey"), text, key,
                                                          r.LevelIndex(), r.Value("datato"), r.Value("data"));
         finish(s, l, ok, text, {{journal_kind::Updated, paramForm(l)}, {journal_kind::Inserted, paramForm(l)}},
-               "intervalSplitted", l.Params + KeyItem("newKey", key));
+               "intervalSplitted", l.Params + QuotedKeyItem("newKey", key));
     }));
     routes.Add(LineRoute("storeCardDeliver", [this, finish, paramForm](TWSClientInstance& s, const TRequestLine& l) {
         const TCardRequest r{ParseParamsText(l.Params)};
@@ -94,7 +94,7 @@ void TServerCommands::AddStoreCardCommands(TCommandRoutes& routes) {
         finish(s, l, ok, text,
                {{journal_kind::Updated, paramForm(l)},
                 {journal_kind::Inserted, l.Command + "; rowsAffected " + std::to_string(count)}},
-               "storeCardDelivered", l.Params + KeyItem("firstNewKey", first));
+               "storeCardDelivered", l.Params + QuotedKeyItem("firstNewKey", first));
     }));
     routes.Add(StreamRoute("storeCardDepot", [this](TWSClientInstance& s, std::string& data) {
         const auto& d = s.Data();

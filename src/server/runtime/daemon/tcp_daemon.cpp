@@ -19,12 +19,11 @@
 #include "server/platform/engine_hooks.h"
 #include "server/runtime/daemon/command_hash.h"
 #include "server/runtime/daemon/server_texts.h"
+#include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/services/update_check_service.h"
 
 namespace kx {
 namespace {
-
-constexpr std::string_view kCommandFail = "commandFail";
 
 // Accepting again after the process ran out of descriptors (or memory):
 // the first delay doubles up to the last; the condition is reported once

@@ -14,6 +14,8 @@
 namespace kx {
 
 inline constexpr std::string_view kCommandFail = "commandFail";
+// The reply of a failed SQL text (a query or a set-up script).
+inline constexpr std::string_view kSqlTxtFailed = "sqlTxtFailed";
 
 class TThrDMWorker : public TThrBaseDMWorker {
 public:

@@ -60,7 +60,7 @@ std::string ContentType(const std::string& name) {
     return "application/octet-stream";
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
+bool TryReadFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     std::ostringstream data;
@@ -82,7 +82,7 @@ bool BuildMHT(const TMHTInput& input, std::string& messageText) {
         }
         const std::string file = input.nameResolver ? input.nameResolver(static_cast<int>(i)) : a.name;
         std::string bytes;
-        if (!ReadFileBytes(file, bytes)) {
+        if (!TryReadFile(file, bytes)) {
             messageText = "Cannot open file \"" + file + "\".";
             return false;
         }

@@ -104,9 +104,6 @@ size_t ReadBody(char* buffer, size_t size, size_t count, void* user) {
 
 std::string CodeText(const TSmtpTrace& t) { return std::to_string(t.code) + " " + t.reply; }
 
-struct TCurlFree {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
 struct TListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
 };
@@ -162,7 +159,7 @@ bool SendSmtpMail(const std::string& sender, const std::string& recipients, cons
         addresses.push_back(address);
         rcpt.reset(curl_slist_append(rcpt.release(), ("<" + address + ">").c_str()));
     }
-    std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         errorText = "Login fail, smtp code: 0 no SMTP client";
         return false;

@@ -40,15 +40,11 @@ size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     return size * count;
 }
 
-struct TCurlFree {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 }  // namespace
 
 THttpResult HttpGet(const std::string& url, int64_t maxBytes) {
     THttpResult r;
-    std::unique_ptr<CURL, TCurlFree> curl(curl_easy_init());
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         r.error = "HTTP client cannot start";
         return r;
