@@ -11,7 +11,7 @@ namespace kx::schemer {
 
 namespace {
 
-using TRow = std::vector<std::pair<std::string, std::string>>;
+using TColumnValues = std::vector<std::pair<std::string, std::string>>;
 
 const char* const kDbVersionTemplate[] = {
     "ALTER PROCEDURE DBVERSION",
@@ -31,7 +31,7 @@ const char* const kDbVersionTemplate[] = {
 const char* const kIsDbVersionTableSql =
     "SELECT cast(1 as smallint) as Exists1 FROM RDB$RELATIONS where RDB$RELATION_NAME='DBVERSION'";
 
-void Override(TRow& row, const std::string& name, const std::string& value) {
+void Override(TColumnValues& row, const std::string& name, const std::string& value) {
     for (auto& [n, v] : row) {
         if (n == name) {
             v = value;
@@ -42,12 +42,12 @@ void Override(TRow& row, const std::string& name, const std::string& value) {
 }
 
 // Rewrites DBVERSION with one value changed. failText names the step in the log.
-bool RewriteDbVersion(TDbSession& db, const TRow& values, TQV_Logger& log, const std::string& failText) {
+bool RewriteDbVersion(TDbSession& db, const TColumnValues& values, TQV_Logger& log, const std::string& failText) {
     bool executing = false;
     try {
         bool done = false;
         db.InOwnTransaction([&] {
-            TRow row = db.FirstRow("SELECT * FROM DBVERSION");
+            TColumnValues row = db.FirstRow("SELECT * FROM DBVERSION");
             if (row.empty()) return;
             executing = true;
             if (db.HasRow(kIsDbVersionTableSql)) {
@@ -156,7 +156,7 @@ bool SetDatabaseUse(TDbSession& db, TSchemer_Conf& conf, TQV_Logger& log, const 
 }
 
 bool KeepDbVersion(TDbSession& db, const std::string& version, const std::string& use, TQV_Logger& log) {
-    TRow row;
+    TColumnValues row;
     try {
         db.InOwnTransaction([&] { row = db.FirstRow("SELECT * FROM DBVERSION"); });
     } catch (const std::exception& e) {

@@ -11,7 +11,7 @@ namespace kx::schemer {
 
 namespace {
 
-void Exec(TIBSQL& sql, const std::string& text) {
+void RunStatement(TIBSQL& sql, const std::string& text) {
     sql.Close();
     sql.SetSQL(text);
     sql.Prepare();
@@ -57,18 +57,18 @@ void RemoveSampleObjects(TIBSQL& sql, const std::string& solId) {
     const bool wasActive = tr.GetInTransaction();
     if (wasActive) tr.Commit();
     tr.StartTransaction();
-    for (const char* s : kTriggersOff) Exec(sql, s);
+    for (const char* s : kTriggersOff) RunStatement(sql, s);
     tr.Commit();
     tr.StartTransaction();
     auto reactivate = [&] {
         tr.Commit();
         tr.StartTransaction();
-        for (const char* s : kTriggersOn) Exec(sql, s);
+        for (const char* s : kTriggersOn) RunStatement(sql, s);
         tr.Commit();
         if (wasActive) tr.StartTransaction();
     };
     try {
-        for (const auto& s : SampleDeletes(solId)) Exec(sql, s);
+        for (const auto& s : SampleDeletes(solId)) RunStatement(sql, s);
     } catch (...) {
         reactivate();
         throw;

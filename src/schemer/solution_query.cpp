@@ -24,7 +24,7 @@ bool IsIntegerField(const TIBXSQLVAR& field) {
     }
 }
 
-TFieldSubType SubTypeOf(const TIBXSQLVAR& field, bool& textBlobTaken) {
+TFieldSubType SubTypeOfField(const TIBXSQLVAR& field, bool& textBlobTaken) {
     if (IsIntegerField(field)) return fstN;
     if (!field.IsBlob()) return fstQT;
     const std::string name = field.GetName();
@@ -94,7 +94,8 @@ void InitFromQuery(TDataNodes& table, TIBSQL& query) {
         if (f.type == fstCB) textBlobTaken = true;
     for (int i = 0; i < query.FieldCount(); ++i) {
         TIBXSQLVAR& field = query.Fields(i);
-        if (!table.FieldType(field.GetName())) table.DeclareField(field.GetName(), SubTypeOf(field, textBlobTaken));
+        if (!table.FieldType(field.GetName()))
+            table.DeclareField(field.GetName(), SubTypeOfField(field, textBlobTaken));
     }
     for (; !query.Eof(); query.Next()) {
         std::unique_ptr<TDataNode> record = CreateFromQuery(table, query);
