@@ -384,6 +384,8 @@ std::string TrimRightWhiteSpace(std::string_view text) {
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
+std::string_view TrimWhiteSpaceView(std::string_view text) { return TrimCharsView(text, kBlanks); }
+
 std::string_view TrimCharsView(std::string_view text, std::string_view chars) {
     const size_t start = text.find_first_not_of(chars);
     if (start == std::string_view::npos) return {};

@@ -85,9 +85,11 @@ std::string IncludeTrailingSlash(std::string_view text);
 
 namespace kx {
 
-// Blanks, tabs and line breaks removed from both ends, or from the end only.
+// Blanks, tabs and line breaks removed from both ends, or from the end only;
+// TrimWhiteSpaceView gives the part of text that TrimWhiteSpace copies.
 std::string TrimWhiteSpace(std::string_view text);
 std::string TrimRightWhiteSpace(std::string_view text);
+std::string_view TrimWhiteSpaceView(std::string_view text);
 // The part of text without the characters of chars at either end.
 std::string_view TrimCharsView(std::string_view text, std::string_view chars);
 // The part of text without blanks and control characters (bytes up to 32) at

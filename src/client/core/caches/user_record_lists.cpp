@@ -35,8 +35,8 @@ void WriteKey(TIniDocument& ini, const std::string& section, const char* db, con
     ini.WriteString(section, id, std::to_string(key.ID));
 }
 
-constexpr std::array<std::string_view, 7> kKindNames = {"object", "objprop", "objrel",  "relprop",
-                                                        "class",  "property", "relation"};
+constexpr std::array<std::string_view, 7> kRecentKindNames = {"object", "objprop", "objrel",  "relprop",
+                                                              "class",  "property", "relation"};
 
 TRecentRecord MakeRecord(std::string_view database, uint8_t kind, const TRPL_KEY& key, std::string_view caption,
                          const TRPL_KEY& classKey, const TRPL_KEY& iconKey) {
@@ -198,12 +198,14 @@ int AppendRecordHistory(TRecentRecords& history, std::string_view database, uint
 }
 
 uint8_t RecentRecordKindFromName(std::string_view name) {
-    for (size_t i = 0; i < kKindNames.size(); ++i)
-        if (kKindNames[i] == name) return static_cast<uint8_t>(i);
+    for (size_t i = 0; i < kRecentKindNames.size(); ++i)
+        if (kRecentKindNames[i] == name) return static_cast<uint8_t>(i);
     return 0;
 }
 
-std::string_view RecentRecordKindName(uint8_t kind) { return kind < kKindNames.size() ? kKindNames[kind] : ""; }
+std::string_view RecentRecordKindName(uint8_t kind) {
+    return kind < kRecentKindNames.size() ? kRecentKindNames[kind] : "";
+}
 
 void LoadRecentRecords(TRecentRecords& list, const std::filesystem::path& file) {
     const TIniDocument ini = LoadIni(file);

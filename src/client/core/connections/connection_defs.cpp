@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
 namespace kx {
@@ -12,16 +13,10 @@ constexpr std::array<std::string_view, kPlatformCount> kPlatformNames = {"", "In
                                                                          "mySQL"};
 constexpr std::array<std::string_view, 5> kFileExtensions = {"", ".gdb", ".fdb", ".fdb", ".???"};
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 // The number a version part holds, 0 when it is none; parts are bytes.
 uint8_t VersionPart(std::string_view text) {
     int value = 0;
-    text = Trim(text);
+    text = TrimControlsView(text);
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return 0;
     return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
@@ -34,7 +29,7 @@ std::string_view PlatformName(int code) {
 }
 
 int DbFileTypeFromExtension(std::string_view text) {
-    std::string ext = AsciiLowerCase(Trim(text));
+    std::string ext = AsciiLowerCase(TrimControlsView(text));
     if (ext.empty() || ext.front() != '.') ext.insert(ext.begin(), '.');
     for (size_t i = 0; i < kFileExtensions.size(); ++i)
         if (kFileExtensions[i] == ext) return static_cast<int>(i);

@@ -5,6 +5,7 @@
 #include "client/core/connections/connection_defs.h"
 #include "client/core/connections/connection_rec.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
 
@@ -29,12 +30,6 @@ std::string ItemValue(std::string_view text) {
     return out;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 std::string BuildLoginParams(const TConnectionRec& rec, std::string_view user, std::string_view scrambledPassword,
@@ -57,8 +52,8 @@ std::string BuildLoginParams(const TConnectionRec& rec, std::string_view user, s
 
 std::string BuildCheckVersionsParams(std::string_view lastCheck, std::string_view fileVersion,
                                      std::string_view fileDate) {
-    return "\"sml_lu=" + ItemValue(lastCheck) + "\",cli_ver=\"" + ItemValue(Trim(fileVersion)) + "\",cli_dt=\"" +
-           ItemValue(fileDate) + "\"";
+    return "\"sml_lu=" + ItemValue(lastCheck) + "\",cli_ver=\"" + ItemValue(TrimControlsView(fileVersion)) +
+           "\",cli_dt=\"" + ItemValue(fileDate) + "\"";
 }
 
 std::string MaskLoginParams(std::string_view params) {
@@ -66,7 +61,8 @@ std::string MaskLoginParams(std::string_view params) {
     bool masked = false;
     for (std::string& item : items) {
         const size_t eq = item.find('=');
-        if (eq != std::string::npos && SameTextAscii(Trim(std::string_view(item).substr(0, eq)), "password")) {
+        if (eq != std::string::npos &&
+            SameTextAscii(TrimControlsView(std::string_view(item).substr(0, eq)), "password")) {
             item = item.substr(0, eq + 1) + std::string(kPasswordMask);
             masked = true;
         }

@@ -14,7 +14,7 @@ namespace {
 constexpr uint32_t kMatchLimit = 200'000;
 constexpr uint32_t kDepthLimit = 5'000;
 
-std::string ErrorText(int code) {
+std::string PcreErrorText(int code) {
     PCRE2_UCHAR buffer[256];
     const int length = pcre2_get_error_message(code, buffer, sizeof buffer);
     return length < 0 ? "regular expression error " + std::to_string(code)
@@ -45,7 +45,7 @@ TRuleMatch MatchValueRule(std::string_view pattern, std::string_view value) {
         pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF | PCRE2_MATCH_INVALID_UTF,
                       &errorCode, &errorOffset, nullptr));
     if (!code) {
-        result.error = ErrorText(errorCode) + " at " + std::to_string(errorOffset);
+        result.error = PcreErrorText(errorCode) + " at " + std::to_string(errorOffset);
         return result;
     }
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(pcre2_match_data_create_from_pattern(code.get(), nullptr));
@@ -59,7 +59,7 @@ TRuleMatch MatchValueRule(std::string_view pattern, std::string_view value) {
     const int rc = pcre2_match(code.get(), reinterpret_cast<PCRE2_SPTR>(value.data()), value.size(), 0, 0,
                                data.get(), context.get());
     if (rc >= 0) result.matched = true;
-    else if (rc != PCRE2_ERROR_NOMATCH) result.error = ErrorText(rc);
+    else if (rc != PCRE2_ERROR_NOMATCH) result.error = PcreErrorText(rc);
     return result;
 }
 

@@ -46,13 +46,13 @@ int64_t ReadInt64(const TIniDocument& ini, const std::string& section, std::stri
 }
 
 // INI values are one line each: a line break would start a line of its own.
-std::string OneLine(std::string_view text) {
+std::string BlanksForBreaks(std::string_view text) {
     std::string line(text);
     std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return line;
 }
 
-TUserObjectForm ReadEntry(const TIniDocument& ini, const std::string& section) {
+TUserObjectForm ReadFormEntry(const TIniDocument& ini, const std::string& section) {
     TUserObjectForm form;
     form.LangId = ini.ReadString(section, "langid", "");
     form.ClassKey = {ReadInt64(ini, section, "CKeyDB"), ReadInt64(ini, section, "CKeyID")};
@@ -67,16 +67,16 @@ TUserObjectForm ReadEntry(const TIniDocument& ini, const std::string& section) {
 }
 
 void WriteEntry(TIniDocument& ini, const std::string& section, const TUserObjectForm& form) {
-    ini.WriteString(section, "langid", OneLine(form.LangId.str()));
+    ini.WriteString(section, "langid", BlanksForBreaks(form.LangId.str()));
     ini.WriteString(section, "CKeyDB", std::to_string(form.ClassKey.DbID));
     ini.WriteString(section, "CKeyID", std::to_string(form.ClassKey.ID));
-    ini.WriteString(section, "location", OneLine(form.Location.str()));
-    ini.WriteString(section, "username", OneLine(form.UserName.str()));
-    ini.WriteString(section, "name", OneLine(form.Name.str()));
-    ini.WriteString(section, "descr", OneLine(form.Descr.str()));
+    ini.WriteString(section, "location", BlanksForBreaks(form.Location.str()));
+    ini.WriteString(section, "username", BlanksForBreaks(form.UserName.str()));
+    ini.WriteString(section, "name", BlanksForBreaks(form.Name.str()));
+    ini.WriteString(section, "descr", BlanksForBreaks(form.Descr.str()));
     ini.WriteBool(section, "default", form.Default);
-    ini.WriteString(section, "ForUser", OneLine(form.ForUser.str()));
-    ini.WriteString(section, "database", OneLine(form.Database.str()));
+    ini.WriteString(section, "ForUser", BlanksForBreaks(form.ForUser.str()));
+    ini.WriteString(section, "database", BlanksForBreaks(form.Database.str()));
 }
 
 }  // namespace
@@ -97,7 +97,7 @@ bool LoadUserObjectForms(const std::string& fileName) {
     } catch (const EKxError&) {
         return false;  // unreadable: the forms are asked for again
     }
-    for (const std::string& section : ini.ReadSections()) cache.push_back(ReadEntry(ini, section));
+    for (const std::string& section : ini.ReadSections()) cache.push_back(ReadFormEntry(ini, section));
     SortUserObjectForms(cache);
     return true;
 }

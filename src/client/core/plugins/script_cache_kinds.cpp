@@ -15,14 +15,14 @@ struct TKindInfo {
     const char* commentMark;
 };
 
-constexpr std::array<TKindInfo, 4> kKinds{{
+constexpr std::array<TKindInfo, 4> kScriptKinds{{
     {"", "SimpleScript", "// "},
     {".pas", "PascalScript", "// "},
     {".js", "JavaScript", "// "},
     {".vbs", "VBScript", "' "},
 }};
 
-const TKindInfo& Info(TScriptKind kind) { return kKinds[kind < kKinds.size() ? kind : 0]; }
+const TKindInfo& Info(TScriptKind kind) { return kScriptKinds[kind < kScriptKinds.size() ? kind : 0]; }
 
 // The extension of the last name part, with its point; empty without one.
 std::string_view ExtensionOf(std::string_view fileName) {
@@ -42,15 +42,15 @@ void AppendLines(std::string& out, std::initializer_list<std::string_view> lines
 
 TScriptKind ScriptKindFromExtension(std::string_view fileName) {
     const std::string ext = AsciiLowerCase(ExtensionOf(fileName));
-    for (size_t k = 1; k < kKinds.size(); ++k) {
-        if (ext == kKinds[k].extension) return static_cast<TScriptKind>(k);
+    for (size_t k = 1; k < kScriptKinds.size(); ++k) {
+        if (ext == kScriptKinds[k].extension) return static_cast<TScriptKind>(k);
     }
     return 0;
 }
 
 TScriptKind ScriptKindFromLanguage(std::string_view language) {
-    for (size_t k = 1; k < kKinds.size(); ++k) {
-        if (SameTextAscii(language, kKinds[k].language)) return static_cast<TScriptKind>(k);
+    for (size_t k = 1; k < kScriptKinds.size(); ++k) {
+        if (SameTextAscii(language, kScriptKinds[k].language)) return static_cast<TScriptKind>(k);
     }
     return 0;
 }

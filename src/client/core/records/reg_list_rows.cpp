@@ -18,7 +18,7 @@ namespace {
 int32_t Int32Of(const XmlNode& c) { return static_cast<int32_t>(ColumnNumber(c.text())); }
 
 template <class F>
-void ForEachColumn(const XmlNode& row, F take) {
+void ForEachRowChild(const XmlNode& row, F take) {
     for (XmlNode c = row.child(); c; c = c.nextSibling()) take(c.name(), c);
 }
 
@@ -35,7 +35,7 @@ void AppendDateTime(XmlNode& row, std::string_view name, TDateTime value) {
 }  // namespace
 
 void TSubTypeValue::LoadFromXMLRow(const XmlNode& row) {
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
+    ForEachRowChild(row, [&](const std::string& n, const XmlNode& c) {
         if (n == "TYPE_ID") TYPE_ID = Int32Of(c);
         else if (n == "SUBTYPE_ID") SUBTYPE_ID = Int32Of(c);
         else if (n == "SELECTABLE") SELECTABLE = ColumnNumber(c.text()) > 0;
@@ -48,7 +48,7 @@ void TSubTypeValue::LoadFromXMLRow(const XmlNode& row) {
 }
 
 void TRegListValue::LoadFromXMLRow(const XmlNode& row) {
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
+    ForEachRowChild(row, [&](const std::string& n, const XmlNode& c) {
         if (n == "LIST_ID") LIST_ID = c.text();
         else if (n == "LIST_PARENT_ID") LIST_PARENT_ID = c.text();
         else if (n == "LIST_LEVEL") LIST_LEVEL = Int32Of(c);
@@ -107,7 +107,7 @@ void TRegLists::LoadRowFromXML(const XmlNode& row) {
     if (row.name() != "R") return;
     int32_t typeId = 0;
     std::string name;
-    ForEachColumn(row, [&](const std::string& n, const XmlNode& c) {
+    ForEachRowChild(row, [&](const std::string& n, const XmlNode& c) {
         if (n == "TYPE_ID") typeId = Int32Of(c);
         else if (n == "NAME") name = c.text();
     });

@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kRegListHeader = "PAVORA REG_LIST CACHE";
 // The smallest records the file can hold, for checking counts.
 constexpr size_t kMinSubTypeBytes = 4 + 4 + 1 + 4 + 8 + 8 + 4 + 4;
-constexpr size_t kMinValueBytes = 4 + 4 + 4 + 4 * 4 + 4 + 8 + 8 + 4 + 4;
+constexpr size_t kMinRegValueBytes = 4 + 4 + 4 + 4 * 4 + 4 + 8 + 8 + 4 + 4;
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -137,7 +137,7 @@ std::unique_ptr<TRegList> TRegList::CreateFromStream(TRegLists* owner, TCacheFil
         subtype->Load(in);
         list->AddSubType(std::move(subtype));
     }
-    for (int32_t n = in.Count(kMinValueBytes); n > 0; --n) {
+    for (int32_t n = in.Count(kMinRegValueBytes); n > 0; --n) {
         auto value = std::make_unique<TRegListValue>();
         value->Load(in);
         list->Add(std::move(value));

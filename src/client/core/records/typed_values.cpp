@@ -8,6 +8,7 @@
 #include "common/text/date_format.h"
 #include "common/logging/errors.h"
 #include "common/language/language_manager.h"
+#include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/text/utf8_iter.h"
@@ -17,19 +18,13 @@ namespace kx {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kKindNames = {
+constexpr std::array<std::string_view, 17> kValueKindNames = {
     "string", "integer", "real",       "date",      "time",     "date-time", "logic", "image",      "audio",
     "multimedia", "document", "link-label", "file-link", "bar-code", "email", "3DDoc", "long-string"};
 
 int NormKind(int kind) { return kind >= 0 && kind <= 16 ? kind : vkString; }
 bool IsDateKind(int kind) { return kind >= vkDate && kind <= vkDateTime; }
 bool IsScalarKind(int kind) { return kind >= vkInteger && kind <= vkDateTime; }
-
-std::string_view Trim(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return {};
-    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
-}
 
 const FormatSettings& Locale() {
     static thread_local std::shared_ptr<const FormatSettings> held;
@@ -48,8 +43,10 @@ std::string NoText() {
 }
 
 // Decimal integer with an optional sign, blanks around allowed.
-bool ParseInt(std::string_view text, int32_t& value) { return ParseWholeNumber(Trim(text), value); }
-int64_t IntOr0(std::string_view text) { return WholeNumberOr(Trim(text), 0); }
+bool ParseTrimmedInt(std::string_view text, int32_t& value) {
+    return ParseWholeNumber(TrimWhiteSpaceView(text), value);
+}
+int64_t TrimmedIntOr0(std::string_view text) { return WholeNumberOr(TrimWhiteSpaceView(text), 0); }
 
 bool IsDigits(std::string_view text, size_t from, size_t count) {
     for (size_t i = from; i < from + count; ++i)
@@ -86,7 +83,7 @@ bool TryLocaleDateTime(std::string_view text, TDateTime& value) {
     }
 }
 
-double NumberOr0(std::string_view text) { return DotStrToFloat(Trim(text)); }
+double NumberOr0(std::string_view text) { return DotStrToFloat(TrimWhiteSpaceView(text)); }
 int Sign(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 int SignOf(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
@@ -94,7 +91,7 @@ int SignOf(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 int CompareTyped(std::string_view a, std::string_view b, int kind) {
     switch (NormKind(kind)) {
         case vkInteger:
-        case vkLogic: return SignOf(IntOr0(a) - IntOr0(b));
+        case vkLogic: return SignOf(TrimmedIntOr0(a) - TrimmedIntOr0(b));
         case vkReal: return Sign(NumberOr0(a) - NumberOr0(b));
         case vkDate:
         case vkTime:
@@ -114,7 +111,7 @@ TValueFormatOptions& ValueFormatOptions() {
     return options;
 }
 
-std::string_view ValueKindName(int kind) { return kKindNames[NormKind(kind)]; }
+std::string_view ValueKindName(int kind) { return kValueKindNames[NormKind(kind)]; }
 
 bool IsEmptyValue(std::string_view data, std::string_view dataTo, std::string_view dataBinary, int kind,
                   int specialKind) {
@@ -150,7 +147,7 @@ bool IsValidValueText(std::string_view text, int kind, int specialKind, bool req
     switch (kind) {
         case vkInteger: {
             int32_t value = 0;
-            return ParseInt(text, value);
+            return ParseTrimmedInt(text, value);
         }
         case vkReal:
             try {
@@ -291,14 +288,15 @@ std::string ValueTextToStorage(std::string_view text, int kind, int specialKind,
     switch (NormKind(kind)) {
         case vkInteger: {
             int32_t value = 0;
-            return ParseInt(text, value) ? std::to_string(value) : "0";
+            return ParseTrimmedInt(text, value) ? std::to_string(value) : "0";
         }
-        case vkReal: return FloatToDotStr(StrToFloatGeneral(Trim(text), 0, Locale()));
+        case vkReal: return FloatToDotStr(StrToFloatGeneral(TrimWhiteSpaceView(text), 0, Locale()));
         case vkDate:
         case vkTime:
         case vkDateTime: {
             TDateTime value = 0;
-            if (!TryStorageDateTime(Trim(text), value)) value = StrToDateTimeGeneral(Trim(text), 0, Locale());
+            if (!TryStorageDateTime(TrimWhiteSpaceView(text), value))
+                value = StrToDateTimeGeneral(TrimWhiteSpaceView(text), 0, Locale());
             if (value == 0) return {};
             if (kind == vkDate) return DateTimeToIsoStr("yyyy-mm-dd", value);
             if (kind == vkTime) return DateTimeToIsoStr("hh:nn:ss", value);

@@ -12,8 +12,8 @@ namespace kx {
 
 namespace {
 
-constexpr std::array<std::string_view, kExInfoKindCount> kKindNames = {"RPT", "FLT", "IFM", "VTQ", "ACT",
-                                                                      "SML", "PLG", "QRY", "MZP", "UPD"};
+constexpr std::array<std::string_view, kExInfoKindCount> kExInfoKindNames = {"RPT", "FLT", "IFM", "VTQ", "ACT",
+                                                                            "SML", "PLG", "QRY", "MZP", "UPD"};
 // Sections are found by a part test against this text, as the server's
 // documents have always been read.
 constexpr std::string_view kSections = "REPORTS;FILTERS;OBJECT_CLASSES;ACTIONS;VIEW_TREE;PLUGINS;UPDATES";
@@ -21,14 +21,8 @@ constexpr std::string_view kSections = "REPORTS;FILTERS;OBJECT_CLASSES;ACTIONS;V
 // Built-in icons the template kinds fall back to.
 constexpr int64_t kReportIcon = -500, kUserFormIcon = -501, kFilterIcon = -502;
 
-std::string Trimmed(std::string text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string::npos) return {};
-    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
-}
-
 int Int(const XmlNode& e, std::string_view name, int fallback = 0) {
-    return WholeNumberOr(Trimmed(e.attr(name)), fallback);
+    return WholeNumberOr(TrimWhiteSpace(e.attr(name)), fallback);
 }
 
 // The kind an element makes in a section; -1 for none.
@@ -46,7 +40,7 @@ int KindOf(const std::string& tag, const std::string& section) {
 }  // namespace
 
 std::string_view ExInfoKindName(int kind) {
-    return kind >= 0 && kind < kExInfoKindCount ? kKindNames[kind] : std::string_view();
+    return kind >= 0 && kind < kExInfoKindCount ? kExInfoKindNames[kind] : std::string_view();
 }
 
 std::string TKX_ExInfo::GetDisplayName() const {
@@ -164,16 +158,16 @@ bool TKX_ExInfoList::ReadDocument(std::string_view stream) {
 
 bool TKX_ExInfoList::ReadItem(const XmlNode& e, TKX_ExInfo& item) const {
     if (e.hasAttr("location")) {
-        item.Location = Trimmed(e.attr("location"));
-        item.Name = Trimmed(e.attr("name"));
+        item.Location = TrimWhiteSpace(e.attr("location"));
+        item.Name = TrimWhiteSpace(e.attr("name"));
     } else {
-        item.Location = Trimmed(e.attr("name"));
-        item.Name = Trimmed(e.attr("caption"));
+        item.Location = TrimWhiteSpace(e.attr("name"));
+        item.Name = TrimWhiteSpace(e.attr("caption"));
         if (item.Location.empty()) item.Location = item.Name;
     }
-    item.Description = Trimmed(e.attr("description"));
-    item.TVersion = Trimmed(e.attr("tversion"));
-    item.LastUpdate = Trimmed(e.attr("last_update"));
+    item.Description = TrimWhiteSpace(e.attr("description"));
+    item.TVersion = TrimWhiteSpace(e.attr("tversion"));
+    item.LastUpdate = TrimWhiteSpace(e.attr("last_update"));
     item.ImageIndex = -1;
     if (item.Kind == eikUPD) {
         item.Description.clear();
@@ -232,7 +226,7 @@ void TKX_ExInfoList::ApplyButtonOrder() {
         if (item->Kind != eikACT && item->Kind != eikSML && item->Kind != eikPLG) continue;
         const std::string key = std::string(ExInfoKindName(item->Kind)) + "." + item->GetDisplayName();
         if (const auto value = FindParamValue(ButtonOrder, key))
-            item->SetOrder(WholeNumberOr(Trimmed(*value), 0));
+            item->SetOrder(WholeNumberOr(TrimWhiteSpace(*value), 0));
         else
             item->SetVisible(item->Kind == eikACT);
     }

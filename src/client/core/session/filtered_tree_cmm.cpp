@@ -7,11 +7,6 @@
 #include "common/xml/xml_document.h"
 
 namespace kx {
-namespace {
-
-bool EqualKeys(const TRPL_KEY& a, const TRPL_KEY& b) { return a.DbID == b.DbID && a.ID == b.ID; }
-
-}  // namespace
 
 TFilteredTreeCMM::TFilteredTreeCMM(int pageSize) : PageSize(pageSize) {}
 
@@ -175,7 +170,7 @@ void TFilteredTreeCMM::RequestAncestors(uint8_t step) {
         const TRPL_KEY parent = Tree->Data(*it).ParentKey;
         if (IsEmptyKey(parent)) continue;
         WaitingNodes.push_back(*it);
-        if (any && EqualKeys(parent, last)) continue;
+        if (any && parent == last) continue;
         list += g3 ? "(obj.RPL_GUID_DB=" + std::to_string(parent.DbID) +
                          " and obj.RPL_GUID_ID=" + std::to_string(parent.ID) + ")or"
                    : "(ot.OBJECT_ID=" + std::to_string(parent.ID) + ")or";

@@ -20,8 +20,6 @@ bool Is(const std::string& name, std::string_view expected) { return SameTextAsc
 
 int GenerationOf(const TConnectionRec* rec) { return rec && rec->DbVersion.a == 4 ? 4 : 3; }
 
-XmlDocument LoadAnswer(const std::string& stream) { return XmlDocument::LoadMemory(stream, "answer"); }
-
 std::string PortText(const TConnectionRec* c) { return c->Port.empty() ? std::string(kDefaultPortText) : c->Port.str(); }
 
 }  // namespace
@@ -203,7 +201,7 @@ void TKartexOpenDatabase::ReadThemes(const std::string& stream) {
     SetLoadFlags(slThemes, 0);
     bool noNewThemes = Themes.ThemeCount() > 0;
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         noNewThemes = Themes.ReadThemesAnswer(doc.root(), Generation());
     } catch (const EKxError&) {
         // A broken answer ends the reading; the end event still fires.
@@ -216,7 +214,7 @@ void TKartexOpenDatabase::ReadDeletedThemes(const std::string& stream) {
     SetLoadFlags(slThemeDeletions, 0);
     if (OnThemesChange) OnThemesChange(*this, true, false);
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         Themes.ReadDeletedThemes(doc.root());
     } catch (const EKxError&) {
     }
@@ -226,7 +224,7 @@ void TKartexOpenDatabase::ReadDeletedThemes(const std::string& stream) {
 
 void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         const XmlNode root = doc.root();
         if (Generation() == 4) {
             bool changed = false;
@@ -287,7 +285,7 @@ void TKartexOpenDatabase::ReadReminders(const std::string& stream) {
 void TKartexOpenDatabase::ReadTemplateHeaders(const std::string& stream) {
     ClearTemplateItems(false);
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         if (doc.root() && doc.root().name() == "TEMPLATE_HEADERS")
             for (XmlNode row : doc.root().children()) {
                 TTemplateItem item;

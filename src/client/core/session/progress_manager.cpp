@@ -26,7 +26,7 @@ constexpr std::array<StateInfo, 6> kStates{{{"NoChange", "", 0},
                                             {"Cancel", "Storno", 3},
                                             {"Closing", "Zavírání", 4}}};
 
-const StateInfo& Info(TProgressState state) {
+const StateInfo& StateInfoOf(TProgressState state) {
     const auto index = static_cast<size_t>(state);
     KxAssert(index < kStates.size(), "progress state out of range");
     return kStates[index];
@@ -44,8 +44,8 @@ std::string MultipleText(int count) {
 
 bool IsValidTransition(TProgressState from, TProgressState to) {
     using S = TProgressState;
-    Info(from);
-    Info(to);
+    StateInfoOf(from);
+    StateInfoOf(to);
     if (from == to) return from != S::None;
     switch (from) {
         case S::NoChange: return to == S::None || to == S::Process || to == S::OpenProcess || to == S::Cancel;
@@ -59,14 +59,14 @@ bool IsValidTransition(TProgressState from, TProgressState to) {
 }
 
 std::string ProgressStateText(TProgressState state) {
-    const StateInfo& info = Info(state);
+    const StateInfo& info = StateInfoOf(state);
     return LangConst(std::string("STR_PROGRESS_") + info.Name, info.Default);
 }
 
 TProgressState MergeState(TProgressState a, TProgressState b) {
     if (a == TProgressState::NoChange) a = TProgressState::None;
     if (b == TProgressState::NoChange || b == TProgressState::None) return a;
-    return Info(b).Rank > Info(a).Rank ? b : a;
+    return StateInfoOf(b).Rank > StateInfoOf(a).Rank ? b : a;
 }
 
 TProgressRec* TBaseProgressManager::GetItem(int index) const {

@@ -20,8 +20,6 @@ std::string Limited(const std::string& text) { return text.substr(0, kUserNameCa
 
 std::string Str(const xmlChar* text) { return text ? reinterpret_cast<const char*>(text) : std::string(); }
 
-bool EqualKeys(const TRPL_KEY& a, const TRPL_KEY& b) { return a.DbID == b.DbID && a.ID == b.ID; }
-
 }  // namespace
 
 TNodeRead TObjectTreeKeys::ReadNodeKey(TTreeNode node, TRPL_KEY& key) const {
@@ -201,7 +199,7 @@ void TSAX_objectChildren::Begin(TParse& p) {
 
 void TSAX_objectChildren::EndRow(TParse& p) {
     if (!p.parent) throw EChildrenReply("objectChildren: the expanded node is not in the tree");
-    const bool root = !tree_->Parent(p.parent) && EqualKeys(p.row.ParentKey, TRPL_KEY{p.solId, 0});
+    const bool root = !tree_->Parent(p.parent) && p.row.ParentKey == TRPL_KEY{p.solId, 0};
     PTreeNode node = tree_->AddChild(root ? nullptr : p.parent);
     p.rootRows = p.rootRows || root;
     tree_->Data(node) = p.row;
@@ -211,7 +209,7 @@ void TSAX_objectChildren::EndRow(TParse& p) {
         if (refreshNodes_) refreshNodes_->AddNode(node);
     }
     if (p.row.SecurityRoot) p.securityRootSeen = true;
-    const bool moved = p.movedRoot && !p.movedRootSeen && EqualKeys(p.row.Key, *p.movedRoot);
+    const bool moved = p.movedRoot && !p.movedRootSeen && p.row.Key == *p.movedRoot;
     if (moved || p.row.StateFlag == 1) {
         p.movedRootSeen = p.movedRootSeen || moved;
         DeleteNode(node);

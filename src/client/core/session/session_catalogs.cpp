@@ -19,8 +19,6 @@ namespace kx {
 
 namespace {
 
-XmlDocument LoadAnswer(const std::string& stream) { return XmlDocument::LoadMemory(stream, "answer"); }
-
 // The icons every library has, whatever the server sends: extended
 // information falls back to them (report, filter, user form and action).
 struct TBuiltInIcon {
@@ -152,7 +150,7 @@ void TKartexOpenDatabase::ReadIcons(const std::string& stream) {
     bool quiet = IconCount() == 0;
     IconsChange(true, false, false);
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         const XmlNode root = doc.root();
         if (root && root.hasAttr("LUMP")) {
             const std::string lump = root.attr("LUMP");
@@ -203,7 +201,7 @@ void TKartexOpenDatabase::ReadDeletedIcons(const std::string& stream) {
     SetLoadFlags(slIconDeletions, 0);
     IconsChange(true, false, false);
     try {
-        const XmlDocument doc = LoadAnswer(stream);
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "answer");
         for (XmlNode row : doc.root() ? doc.root().children() : std::vector<XmlNode>()) {
             TRPL_KEY key;
             if (Generation() == 3)

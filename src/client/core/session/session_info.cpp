@@ -7,21 +7,16 @@
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"
+#include "common/text/str_utils.h"
 #include "common/text/whole_number.h"
 
 namespace kx {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-    const size_t from = text.find_first_not_of(" \t\r\n");
-    if (from == std::string_view::npos) return {};
-    return text.substr(from, text.find_last_not_of(" \t\r\n") - from + 1);
-}
+int IntOr(std::string_view text, int fallback) { return WholeNumberOr(TrimWhiteSpaceView(text), fallback); }
 
-int IntOr(std::string_view text, int fallback) { return WholeNumberOr(Trim(text), fallback); }
-
-std::vector<std::string> SplitLines(std::string_view text) {
+std::vector<std::string> NonEmptyLines(std::string_view text) {
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -35,7 +30,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
     return lines;
 }
 
-std::optional<std::string> LineValue(const std::vector<std::string>& lines, std::string_view name) {
+std::optional<std::string> NamedLineValue(const std::vector<std::string>& lines, std::string_view name) {
     for (const std::string& line : lines) {
         const size_t eq = line.find('=');
         if (eq != std::string::npos && std::string_view(line).substr(0, eq) == name) return line.substr(eq + 1);
@@ -65,15 +60,16 @@ bool ParseServerBanner(std::string_view text, TConnectionRec& rec) {
             break;
         }
     if (digit == std::string_view::npos) {
-        product = std::string(Trim(text.substr(0, text.empty() ? 0 : text.size() - 1)));
+        product = std::string(TrimWhiteSpaceView(text.substr(0, text.empty() ? 0 : text.size() - 1)));
         text = {};
     } else {
-        product = std::string(Trim(text.substr(0, digit)));
+        product = std::string(TrimWhiteSpaceView(text.substr(0, digit)));
         text = text.substr(digit);
     }
     const size_t blank = text.find(' ');
-    const std::string version(Trim(text.substr(0, blank)));
-    std::string details = blank == std::string_view::npos ? std::string() : std::string(Trim(text.substr(blank + 1)));
+    const std::string version(TrimWhiteSpaceView(text.substr(0, blank)));
+    std::string details =
+        blank == std::string_view::npos ? std::string() : std::string(TrimWhiteSpaceView(text.substr(blank + 1)));
     // The greeting's separator before "(multi-platform)" is not part of the details.
     while (!details.empty() && (details.back() == ',' || details.back() == ' ')) details.pop_back();
     rec.ServerProduct = product;
@@ -117,7 +113,7 @@ bool ParseDBInfo(std::string_view text, const std::optional<std::string>& stream
     info.SecHideList.clear();
     if (stream) {
         try {
-            info.SecHideList = SplitLines(UnscrambleText(Trim(*stream)));
+            info.SecHideList = NonEmptyLines(UnscrambleText(TrimWhiteSpaceView(*stream)));
         } catch (const EKxError&) {
             info.SecHideList.clear();  // an unreadable list hides nothing
         }
@@ -130,7 +126,7 @@ void FillSecHide(TSecHideItems& items, const TSessionDbInfo& info) {
     for (TSecHideItem& item : items) {
         item.Hidden = false;
         if (admin || item.Name.empty()) continue;
-        const auto value = LineValue(info.SecHideList, item.Name);
+        const auto value = NamedLineValue(info.SecHideList, item.Name);
         item.Hidden = value && *value == "1";
     }
 }
@@ -251,8 +247,8 @@ void ReadReminderRow(const XmlNode& row, TReminderData& r) {
             const size_t comma = t.find(',');
             if (comma != std::string::npos) {
                 int32_t db = 0, id = 0;
-                if (ParseWholeNumber(Trim(std::string_view(t).substr(0, comma)), db) &&
-                    ParseWholeNumber(Trim(std::string_view(t).substr(comma + 1)), id))
+                if (ParseWholeNumber(TrimWhiteSpaceView(std::string_view(t).substr(0, comma)), db) &&
+                    ParseWholeNumber(TrimWhiteSpaceView(std::string_view(t).substr(comma + 1)), id))
                     r.SenderKey = {db, id};
             }
         } else if (n == "USER_NAME_TO") r.RecipientName = t;
@@ -263,7 +259,7 @@ void ReadReminderRow(const XmlNode& row, TReminderData& r) {
         else if (n == "SUBJECT") r.Subject = t;
         else if (n == "BODY") {
             std::string body;
-            r.Body = TryDecodeBase64(Trim(t), body) ? body : t;
+            r.Body = TryDecodeBase64(TrimWhiteSpaceView(t), body) ? body : t;
         } else if (n == "PRIORITY") r.Priority = IntOr(t, 3);
         else if (n == "READ_OVER") r.ReadOver = IntOr(t, 0);
         else if (n == "RECEIVED") r.Received = ColumnDateTime(t);

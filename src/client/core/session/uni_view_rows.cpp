@@ -11,7 +11,7 @@
 namespace kx {
 namespace {
 
-constexpr std::array<std::string_view, kUniViewKindCount> kKindNames = {
+constexpr std::array<std::string_view, kUniViewKindCount> kUniViewKindNames = {
     "",               "OBJECTS",        "OPROPS",       "ORELS",           "ORPROPS",         "ObjectLocationHist",
     "ObjRelHist",     "ObjRelPropHist", "CLASSES",      "ClassProperty",   "ClassRelation",   "ClassTheme",
     "Relation",       "RelationProperty", "RelationTheme", "Property",     "PropertyValue",   "PropertyTheme",
@@ -39,7 +39,7 @@ const TKindCommands* CommandsOf(const TCommonData& row) {
     return nullptr;
 }
 
-std::string Trimmed(std::string text) {
+std::string TrimSpaces(std::string text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -81,13 +81,13 @@ TUniViewContext UniViewContextOf(TKartexOpenDatabase& session) {
 }
 
 std::string_view UniViewKindName(int kind) {
-    return kind >= 0 && kind < kUniViewKindCount ? kKindNames[kind] : std::string_view();
+    return kind >= 0 && kind < kUniViewKindCount ? kUniViewKindNames[kind] : std::string_view();
 }
 
 int UniViewKindOfName(std::string_view name) {
     if (name.empty()) return -1;
     for (int kind = 1; kind < kUniViewKindCount; ++kind)
-        if (kKindNames[kind] == name) return kind;
+        if (kUniViewKindNames[kind] == name) return kind;
     return -1;
 }
 
@@ -124,7 +124,7 @@ std::string UniViewRowText(const TCommonData& row) {
     const int kind = row.Kind;
     return std::visit(Overload{[](const std::monostate&) { return std::string(); },
                                [](const TAnyData& d) { return d.Name; },
-                               [](const TObjectData& d) { return Trimmed(d.ClassName + " " + d.Name); },
+                               [](const TObjectData& d) { return TrimSpaces(d.ClassName + " " + d.Name); },
                                [](const TObjPropData& d) { return FormatObjPropValue(d); },
                                [](const TObjRelData& d) { return d.TargetName; },
                                [kind](const TObjectHistoryData& d) {
