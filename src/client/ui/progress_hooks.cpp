@@ -3,14 +3,12 @@
 #include <QLabel>
 
 #include "common/logging/kx_assert.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
 namespace {
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 std::string DetailText(const TProgressManager& manager) {
     if (manager.GetState() == TProgressState::None) return {};
@@ -42,8 +40,8 @@ bool THook_StatusBar::CanHook(QWidget* control) const {
 void THook_StatusBar::Update(const TProgressManager& manager) {
     const auto panels = StatusPanels(Control);
     if (panels.size() < 2) return;
-    panels[0]->setText(Q(ProgressStateText(manager.GetState())));
-    panels[1]->setText(Q(DetailText(manager)));
+    panels[0]->setText(ToQString(ProgressStateText(manager.GetState())));
+    panels[1]->setText(ToQString(DetailText(manager)));
 }
 
 void THook_StatusBarPro::Update(const TProgressManager& manager) {
@@ -58,7 +56,7 @@ void THook_MainStatusBarPro::Update(const TProgressManager& manager) {
     QLabel* panel = panels[0];
     const TProgressState state = manager.GetState();
     panel->setProperty("imageIndex", MainImage(state));
-    panel->setText(Q(ProgressStateText(state)));
+    panel->setText(ToQString(ProgressStateText(state)));
     if (state == TProgressState::None) {
         panel->setToolTip({});
         return;
@@ -70,7 +68,7 @@ void THook_MainStatusBarPro::Update(const TProgressManager& manager) {
         for (int i = 0; i < manager.GetCount(); ++i)
             hint += manager.GetItem(i)->OwnerName + ": " + manager.GetItem(i)->Text + "\r\n";
     }
-    panel->setToolTip(Q(hint));
+    panel->setToolTip(ToQString(hint));
 }
 
 TClientProgressManager::TClientProgressManager(TProgressManager* parent) : TProgressManager(parent) {

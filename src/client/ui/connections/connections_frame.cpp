@@ -23,11 +23,10 @@
 #include "common/text/text_case.h"
 #include "common/text/str_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -236,7 +235,7 @@ TKartexOpenDatabase* TfrmConnections::SessionOf(TConnectionRec& rec) {
 void TfrmConnections::RefreshConnections() {
     Loading = true;
     TWaitCursor wait;
-    if (statusBar_) statusBar_->showMessage(Q(LangConst("PG_LOADINGDATA", "Načítání dat...")));
+    if (statusBar_) statusBar_->showMessage(ToQString(LangConst("PG_LOADINGDATA", "Načítání dat...")));
     vtConnections_->setUpdatesEnabled(false);
     ClearTree();
     ServerCount = 0;
@@ -311,7 +310,7 @@ void TfrmConnections::ExportNode(QTreeWidgetItem* node, const std::string& fileN
 }
 
 void TfrmConnections::ImportConnectionsFile(const std::string& fileName) {
-    RegisterDatabasesFromList(nullptr, ReadFileBytes(fileName), false, S(acImportCon->toolTip()));
+    RegisterDatabasesFromList(nullptr, ReadFileBytes(fileName), false, FromQString(acImportCon->toolTip()));
     vtConnections_->sortItems(0, Qt::AscendingOrder);
 }
 

@@ -22,10 +22,9 @@
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -39,7 +38,8 @@ std::string DbTypeParams(const std::string& kind) { return "DBTYPE=" + kind; }
 }  // namespace
 
 QAction* TfrmConnections::MakeAction(const char* name, const char* caption, const std::function<void()>& run) {
-    auto* action = new QAction(Q(LangProperty(std::string("TfrmConnections.") + name + ".Caption", caption)), this);
+    auto* action =
+        new QAction(ToQString(LangProperty(std::string("TfrmConnections.") + name + ".Caption", caption)), this);
     action->setObjectName(name);
     connect(action, &QAction::triggered, this, [this, run] {
         UpdateActions();
@@ -71,7 +71,7 @@ void TfrmConnections::BuildActions() {
         if (TConnectionRec* rec = FocusedRecord()) ResetConnection(*rec);
     });
     acImportCon = MakeAction("acImportCon", "Importovat spojení", [this] { ImportAction(); });
-    acImportCon->setToolTip(Q(LangProperty("TfrmConnections.acImportCon.Hint", "Import seznamu spojení")));
+    acImportCon->setToolTip(ToQString(LangProperty("TfrmConnections.acImportCon.Hint", "Import seznamu spojení")));
     acExportCon = MakeAction("acExportCon", "Exportovat spojení", [this] { ExportAction(); });
     acMonitorActivity = MakeAction("acMonitorActivity", "Sledovat aktivitu", [this] { UpdateConsole(); });
     acLogActivity = MakeAction("acLogActivity", "Zapisovat aktivitu", [this] { UpdateConsole(); });
@@ -84,7 +84,7 @@ void TfrmConnections::BuildActions() {
     acClearConsole = MakeAction("acClearConsole", "Vymazat konzoli", [this] { seConsole_->clear(); });
     acSaveConsole = MakeAction("acSaveConsole", "Uložit konzoli", [this] { SaveConsoleAction(); });
     acOpenLogFolder = MakeAction("acOpenLogFolder", "Otevřít adresář logů", [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(log_->LogFolder())));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(ToQString(log_->LogFolder())));
     });
     acLookUp = MakeAction("acLookUp", "Vyhledat", [this] { RunLookup(); });
     acLookUp->setShortcut(Qt::Key_F3);
@@ -385,7 +385,7 @@ void TfrmConnections::SaveConsoleAction() {
     sdConsole_.InitialDir = DialogFolder;
     sdConsole_.FileName.clear();
     if (!sdConsole_.Execute(this)) return;
-    WriteFileAtomic(sdConsole_.FileName, S(seConsole_->toPlainText()));
+    WriteFileAtomic(sdConsole_.FileName, FromQString(seConsole_->toPlainText()));
 }
 
 void TfrmConnections::DoubleClicked(QTreeWidgetItem* node) {
@@ -444,7 +444,7 @@ void TfrmConnections::DropFiles(const std::vector<std::string>& files) {
     }
     QTreeWidgetItem* last = nullptr;
     for (const std::string& file : files) {
-        const std::string alias = S(QFileInfo(Q(file)).completeBaseName()).substr(0, 50);
+        const std::string alias = FromQString(QFileInfo(ToQString(file)).completeBaseName()).substr(0, 50);
         if (file.size() >= 261 || FindDatabaseNode(server, alias)) continue;
         QTreeWidgetItem* node = AddNode(server);
         TConnectionRec& rec = *RecordOf(node);

@@ -11,17 +11,16 @@
 #include "client/ui/connections/widget_helpers.h"
 #include "common/text/tick_counter.h"
 #include "common/text/time_utils.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
 std::string Stamp() { return "[" + DateTimeToDEF_DateTimeFormat(Now()) + "] "; }
 
 QAction* AddRecordItem(QMenu* menu, const std::string& caption, TConnectionRec* rec) {
-    QAction* item = menu->addAction(Q(caption));
+    QAction* item = menu->addAction(ToQString(caption));
     item->setData(QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(rec)));
     return item;
 }

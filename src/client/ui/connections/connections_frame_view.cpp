@@ -29,10 +29,9 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/text/str_utils.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -153,8 +152,8 @@ void TfrmConnections::UpdateNode(QTreeWidgetItem* node) {
         const std::string status = ConnectionStatusText(*rec->Socket);
         if (!status.empty()) text += "  " + status;
     }
-    node->setText(0, Q(text));
-    node->setToolTip(0, Q(NodeHint(*rec)));
+    node->setText(0, ToQString(text));
+    node->setToolTip(0, ToQString(NodeHint(*rec)));
     const QStyle::StandardPixmap icon =
         rec->IsServerEntry
             ? (IsConnected(rec->Socket.get()) || HasLoggedInDatabase(node) ? QStyle::SP_DriveNetIcon : QStyle::SP_ComputerIcon)
@@ -231,17 +230,17 @@ std::string TfrmConnections::ConnectionStatusText(const TConnectionData& socket)
 void TfrmConnections::LanguageChanged() {
     searchPrefix_ = LangConst("STR_SEARCHING", "Hledání:") + " ";
     LocalHostAlias = LangConst("STR_LOCALHOSTALIAS", "localhost");
-    acLookUp->setText(Q(LangProperty("TfrmObjects.sbLookup.Caption", "Vyhledat")));
-    acLookUp->setToolTip(Q(LangProperty("TfrmObjects.sbLookup.Hint", "Vyhledat (F3)")));
+    acLookUp->setText(ToQString(LangProperty("TfrmObjects.sbLookup.Caption", "Vyhledat")));
+    acLookUp->setToolTip(ToQString(LangProperty("TfrmObjects.sbLookup.Hint", "Vyhledat (F3)")));
     edLookup_->clear();
-    edLookup_->setPlaceholderText(Q(LangConst("ED_FIND_IN_TREE", "Hledat ve stromu")));
+    edLookup_->setPlaceholderText(ToQString(LangConst("ED_FIND_IN_TREE", "Hledat ve stromu")));
     edLookup_->setToolTip(edLookup_->placeholderText());
     odImport_.Filter = LangProperty("TfrmConnections.odImport.Filter", "Seznam spojení (*.xml)|*.xml|Všechny soubory (*.*)|*.*");
     sdExport_.Filter = odImport_.Filter;
     sdExport_.DefaultExt = odImport_.DefaultExt;
-    odImport_.Title = S(acImportCon->text());
-    sdExport_.Title = S(acExportCon->text());
-    sdConsole_.Title = S(acSaveConsole->text());
+    odImport_.Title = FromQString(acImportCon->text());
+    sdExport_.Title = FromQString(acExportCon->text());
+    sdConsole_.Title = FromQString(acSaveConsole->text());
     sdConsole_.Filter = LangProperty("TfrmConnections.sdConsole.Filter", "Log (*.log)|*.log|Všechny soubory (*.*)|*.*");
     errorSubst_.Clear();
     LoadErrorSubst();
@@ -262,9 +261,9 @@ void TfrmConnections::AddConsoleLine(const std::string& text, bool show) {
         QTextCursor first(doc->firstBlock());
         first.movePosition(QTextCursor::StartOfBlock);
         if (doc->isEmpty())
-            first.insertText(Q(text));
+            first.insertText(ToQString(text));
         else
-            first.insertText(Q(text) + "\n");
+            first.insertText(ToQString(text) + "\n");
         UpdateActions();
     }
     log_->AddLine(text);
@@ -301,7 +300,7 @@ void TfrmConnections::resizeEvent(QResizeEvent* event) {
 
 void TfrmConnections::RunLookup() {
     timerLookUp_.stop();
-    const std::string filter = TrimmedLower(S(edLookup_->text()));
+    const std::string filter = TrimmedLower(FromQString(edLookup_->text()));
     if (filter.empty() && lookupTag_ == 0 && !edLookup_->hasFocus() && !FilterRestored) {
         // The edit shows its hint: nothing to look for, every database shows.
         for (QTreeWidgetItem* node : AllNodes()) node->setHidden(false);
@@ -407,7 +406,7 @@ void TfrmConnections::SetHotNode(QTreeWidgetItem* node) {
 bool TfrmConnections::IncrementalSearch(const QString& typed) {
     searchText_ += typed;
     timerSearch_.start();
-    if (statusBar_) statusBar_->showMessage(Q(searchPrefix_) + searchText_);
+    if (statusBar_) statusBar_->showMessage(ToQString(searchPrefix_) + searchText_);
     std::vector<QTreeWidgetItem*> nodes;
     for (QTreeWidgetItemIterator it(vtConnections_); *it; ++it)
         if (!(*it)->isHidden()) nodes.push_back(*it);
@@ -417,7 +416,7 @@ bool TfrmConnections::IncrementalSearch(const QString& typed) {
         QTreeWidgetItem* node = nodes[(start + step) % nodes.size()];
         const TConnectionRec* rec = RecordOf(node);
         if (!rec) continue;
-        const QString name = Q(rec->IsServerEntry ? rec->Server.str() : rec->Alias.str());
+        const QString name = ToQString(rec->IsServerEntry ? rec->Server.str() : rec->Alias.str());
         if (name.startsWith(searchText_, Qt::CaseInsensitive)) {
             if (node != FocusedNode()) {
                 vtConnections_->clearSelection();
@@ -474,7 +473,7 @@ bool TfrmConnections::eventFilter(QObject* watched, QEvent* event) {
         } else if (drop->mimeData()->hasUrls()) {
             std::vector<std::string> files;
             for (const QUrl& url : drop->mimeData()->urls())
-                if (url.isLocalFile()) files.push_back(S(url.toLocalFile()));
+                if (url.isLocalFile()) files.push_back(FromQString(url.toLocalFile()));
             DropFiles(files);
         }
         drop->setDropAction(drop->proposedAction() == Qt::CopyAction ? Qt::CopyAction : Qt::MoveAction);

@@ -11,10 +11,9 @@
 
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 TfrmConns::TfrmConns(QWidget* parent, TConnectionsFrameOptions options) : TQVC_Form(parent) {
     setObjectName("frmConns");
@@ -40,7 +39,7 @@ TfrmConns::TfrmConns(QWidget* parent, TConnectionsFrameOptions options) : TQVC_F
 TfrmConns::~TfrmConns() = default;
 
 void TfrmConns::BuildMenu() {
-    miMain_ = menuBar_->addMenu(Q(LangConst("TfrmConns.miMain.Caption", "Spojení")));
+    miMain_ = menuBar_->addMenu(ToQString(LangConst("TfrmConns.miMain.Caption", "Spojení")));
     miMain_->setObjectName("miMain");
     for (QAction* action : {frame_->acConnect, frame_->acDisconnect, frame_->acDBOpen, frame_->acDBOpenAs,
                             frame_->acDBClose, frame_->acCloseAllConnections})
@@ -54,13 +53,13 @@ void TfrmConns::BuildMenu() {
                             frame_->acOMSActivity, frame_->acIFMActivity, frame_->acClearConsole, frame_->acSaveConsole,
                             frame_->acOpenLogFolder, frame_->acLookUp})
         miMain_->addAction(action);
-    miTreeStyle_ = miMain_->addMenu(Q(LangConst("TfrmConns.miTreeStyle.Caption", "Styl stromu")));
+    miTreeStyle_ = miMain_->addMenu(ToQString(LangConst("TfrmConns.miTreeStyle.Caption", "Styl stromu")));
     auto* group = new QActionGroup(this);
     const std::pair<const char*, const char*> styles[] = {
         {"miTSNormal", "Normální"}, {"miTSFull", "Plný"}, {"miTSLarge", "Velké ikony"}};
     for (int style = 0; style < 3; ++style) {
-        QAction* item = miTreeStyle_->addAction(Q(LangProperty(std::string("TfrmConns.") + styles[style].first + ".Caption",
-                                                               styles[style].second)));
+        const std::string caption = std::string("TfrmConns.") + styles[style].first + ".Caption";
+        QAction* item = miTreeStyle_->addAction(ToQString(LangProperty(caption, styles[style].second)));
         item->setObjectName(styles[style].first);
         item->setCheckable(true);
         item->setData(style);
@@ -92,7 +91,7 @@ void TfrmConns::DesktopPropertyLoaded(const std::string& path) {
 void TfrmConns::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     frame_->LanguageChanged();
-    setWindowTitle(Q(LangConst("TfrmConns.Caption", "Spojení")));
+    setWindowTitle(ToQString(LangConst("TfrmConns.Caption", "Spojení")));
     miMain_->setTitle(windowTitle());
 }
 

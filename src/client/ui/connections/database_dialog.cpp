@@ -23,10 +23,9 @@
 #include "client/ui/connections/widget_helpers.h"
 #include "client/ui/main_form_host.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -83,7 +82,7 @@ void DrawEditsFlat(QWidget* form) {
 
 TfrmDatabase::TfrmDatabase(QWidget* parent) : QDialog(parent) {
     setObjectName("frmDatabase");
-    setWindowTitle(Q(LangConst("TfrmDatabase.Caption", "Databáze")));
+    setWindowTitle(ToQString(LangConst("TfrmDatabase.Caption", "Databáze")));
     Build();
     DrawEditsFlat(this);
 }
@@ -93,7 +92,7 @@ void TfrmDatabase::Build() {
     auto* top = new QGridLayout;
     edAlias_ = Named(new QLineEdit, "edAlias");
     edAlias_->setMaxLength(50);
-    lbAlias_ = AddRow(top, 0, "lbAlias", Q(LangConst("TfrmDatabase.lbAlias.Caption", "Alias:")), edAlias_);
+    lbAlias_ = AddRow(top, 0, "lbAlias", ToQString(LangConst("TfrmDatabase.lbAlias.Caption", "Alias:")), edAlias_);
     lbAliasHint_ = Named(new QLabel, "lbAliasHint");
     lbAliasHint_->setStyleSheet("color: red");
     top->addWidget(lbAliasHint_, 1, 1);
@@ -101,12 +100,12 @@ void TfrmDatabase::Build() {
 
     auto* direct = Named(new QGroupBox, "grpDirectDatabase");
     auto* directGrid = new QGridLayout(direct);
-    chDirectDatabase_ = Named(new QCheckBox(Q("Přihlásit lokální databázi přímo ")), "chDirectDatabase");
+    chDirectDatabase_ = Named(new QCheckBox(ToQString("Přihlásit lokální databázi přímo ")), "chDirectDatabase");
     directGrid->addWidget(chDirectDatabase_, 0, 0, 1, 2);
     cbPlatform_ = Named(new QComboBox, "cbPlatform");
-    for (int code = 0; code <= 3; ++code) cbPlatform_->addItem(Q(std::string(PlatformName(code))));
-    lbPlatform_ = AddRow(directGrid, 1, "lbPlatform", Q(LangConst("TfrmDatabase.lbPlatform.Caption", "Platforma:")),
-                         cbPlatform_);
+    for (int code = 0; code <= 3; ++code) cbPlatform_->addItem(ToQString(std::string(PlatformName(code))));
+    lbPlatform_ = AddRow(directGrid, 1, "lbPlatform",
+                         ToQString(LangConst("TfrmDatabase.lbPlatform.Caption", "Platforma:")), cbPlatform_);
     auto* databaseRow = new QWidget;
     auto* databaseLayout = new QHBoxLayout(databaseRow);
     databaseLayout->setContentsMargins(0, 0, 0, 0);
@@ -115,34 +114,36 @@ void TfrmDatabase::Build() {
     sbBrowse_->setText("...");
     databaseLayout->addWidget(edDatabase_);
     databaseLayout->addWidget(sbBrowse_);
-    lbDatabase_ = AddRow(directGrid, 2, "lbDatabase", Q(LangConst("TfrmDatabase.lbDatabase.Caption", "Databáze:")),
-                         databaseRow);
+    lbDatabase_ = AddRow(directGrid, 2, "lbDatabase",
+                         ToQString(LangConst("TfrmDatabase.lbDatabase.Caption", "Databáze:")), databaseRow);
     main->addWidget(direct);
 
     auto* login = Named(new QGroupBox, "gbUserLogin");
     auto* loginGrid = new QGridLayout(login);
     edUserName_ = Named(new QLineEdit, "edUserName");
-    AddRow(loginGrid, 0, "lbUserName", Q(LangConst("TfrmDatabase.lbUserName.Caption", "Uživatel:")), edUserName_);
+    AddRow(loginGrid, 0, "lbUserName", ToQString(LangConst("TfrmDatabase.lbUserName.Caption", "Uživatel:")),
+           edUserName_);
     edPassword_ = Named(new QLineEdit, "edPassword");
     edPassword_->setEchoMode(QLineEdit::Password);
-    lbPassword_ = AddRow(loginGrid, 1, "lbPassword", Q(LangConst("TfrmDatabase.lbPassword.Caption", "Heslo:")),
+    lbPassword_ = AddRow(loginGrid, 1, "lbPassword", ToQString(LangConst("TfrmDatabase.lbPassword.Caption", "Heslo:")),
                          edPassword_);
     edCharset_ = Named(new QLineEdit("WIN1250"), "edCharset");
-    lbCharSet_ = AddRow(loginGrid, 2, "lbCharSet", Q(LangConst("TfrmDatabase.lbCharSet.Caption", "Znaková sada:")),
-                        edCharset_);
+    lbCharSet_ = AddRow(loginGrid, 2, "lbCharSet",
+                        ToQString(LangConst("TfrmDatabase.lbCharSet.Caption", "Znaková sada:")), edCharset_);
     edRole_ = Named(new QComboBox, "edRole");
-    AddRow(loginGrid, 3, "lbRole", Q(LangConst("TfrmDatabase.lbRole.Caption", "Role:")), edRole_);
+    AddRow(loginGrid, 3, "lbRole", ToQString(LangConst("TfrmDatabase.lbRole.Caption", "Role:")), edRole_);
     main->addWidget(login);
 
     auto* ext = Named(new QGroupBox, "gbExtOptionDatabase");
     auto* extGrid = new QGridLayout(ext);
-    cbCommon_ = Named(new QCheckBox(Q(LangConst("STR_COMMONDB", "Společná databáze"))), "cbCommon");
+    cbCommon_ = Named(new QCheckBox(ToQString(LangConst("STR_COMMONDB", "Společná databáze"))), "cbCommon");
     extGrid->addWidget(cbCommon_, 0, 0, 1, 2);
-    lbDbTypeTXT_ = Named(new QLabel(Q(LangConst("TfrmDatabase.lbDbTypeTXT.Caption", "Typ databáze:"))), "lbDbTypeTXT");
+    lbDbTypeTXT_ =
+        Named(new QLabel(ToQString(LangConst("TfrmDatabase.lbDbTypeTXT.Caption", "Typ databáze:"))), "lbDbTypeTXT");
     cbDBType_ = Named(new QComboBox, "cbDBType");
     for (const auto& [id, text] : {std::pair{"STR_DBTYPE_DATA", "DATA"}, std::pair{"STR_DBTYPE_SMP", "SMP"},
                                    std::pair{"STR_DBTYPE_TEST", "TEST"}, std::pair{"STR_DBTYPE_", "?"}})
-        cbDBType_->addItem(Q(LangConst(id, text)));
+        cbDBType_->addItem(ToQString(LangConst(id, text)));
     lbDbType_ = Named(new QLabel, "lbDbType");
     lbDbType_->setFrameShape(QFrame::Box);
     extGrid->addWidget(lbDbTypeTXT_, 1, 0);
@@ -152,10 +153,10 @@ void TfrmDatabase::Build() {
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    sbOK_ = Named(new QPushButton(Q(LangConst("MB_BOK", "&OK"))), "sbOK");
+    sbOK_ = Named(new QPushButton(ToQString(LangConst("MB_BOK", "&OK"))), "sbOK");
     sbOK_->setDefault(true);
-    sbCancel_ = Named(new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel"))), "sbCancel");
-    auto* btnHelp = Named(new QPushButton(Q(LangConst("MB_BHELP", "&Help"))), "btnHelp");
+    sbCancel_ = Named(new QPushButton(ToQString(LangConst("MB_BCANCEL", "&Cancel"))), "sbCancel");
+    auto* btnHelp = Named(new QPushButton(ToQString(LangConst("MB_BHELP", "&Help"))), "btnHelp");
     buttons->addWidget(sbOK_);
     buttons->addWidget(sbCancel_);
     buttons->addWidget(btnHelp);
@@ -173,7 +174,8 @@ void TfrmDatabase::Build() {
         connect(edit, &QLineEdit::textChanged, this, &TfrmDatabase::Validate);
     connect(chDirectDatabase_, &QCheckBox::toggled, this, &TfrmDatabase::DirectChanged);
     connect(cbPlatform_, &QComboBox::currentIndexChanged, this, &TfrmDatabase::PlatformChanged);
-    connect(cbCommon_, &QCheckBox::toggled, this, [this](bool common) { SetRoleMode(common, S(edRole_->currentText())); });
+    connect(cbCommon_, &QCheckBox::toggled, this,
+            [this](bool common) { SetRoleMode(common, FromQString(edRole_->currentText())); });
     connect(sbBrowse_, &QToolButton::clicked, this, &TfrmDatabase::Browse);
     connect(cbDBType_, &QComboBox::currentIndexChanged, this,
             [this](int i) { lbDbType_->setText(cbDBType_->itemText(i)); });
@@ -187,10 +189,10 @@ void TfrmDatabase::SetRoleMode(bool common, const std::string& role) {
     edRole_->clear();
     edRole_->setEditable(common);
     if (common) {
-        edRole_->setEditText(Q(role));
+        edRole_->setEditText(ToQString(role));
         return;
     }
-    for (const TSecurityGroup& group : kSecurityGroups) edRole_->addItem(Q(std::string(group.DisplayName)));
+    for (const TSecurityGroup& group : kSecurityGroups) edRole_->addItem(ToQString(std::string(group.DisplayName)));
     int index = 0;
     for (int i = 0; i < static_cast<int>(kSecurityGroups.size()); ++i)
         if (kSecurityGroups[i].Name == role || kSecurityGroups[i].DisplayName == role) index = i;
@@ -204,7 +206,7 @@ void TfrmDatabase::Load(const TDatabasePart& part, std::optional<std::string> ki
     isLocal_ = isLocal;
     readOnly_ = readOnly;
     isDuplicate_ = std::move(isDuplicate);
-    edAlias_->setText(Q(part.Alias));
+    edAlias_->setText(ToQString(part.Alias));
     savedDatabaseName_ = part.DatabaseName;
     savedPlatform_ = part.Platform <= 3 ? part.Platform : 0;
     chDirectDatabase_->setEnabled(isLocal);
@@ -215,9 +217,9 @@ void TfrmDatabase::Load(const TDatabasePart& part, std::optional<std::string> ki
     }
     DirectChanged();
     loading_ = false;
-    edCharset_->setText(Q(part.Charset));
-    edUserName_->setText(Q(part.UserName));
-    edPassword_->setText(Q(UnscrambleText(part.Password)));
+    edCharset_->setText(ToQString(part.Charset));
+    edUserName_->setText(ToQString(part.UserName));
+    edPassword_->setText(ToQString(UnscrambleText(part.Password)));
     cbCommon_->setChecked(part.IsCommon);
     SetRoleMode(part.IsCommon, part.Role);
 
@@ -242,19 +244,19 @@ void TfrmDatabase::Load(const TDatabasePart& part, std::optional<std::string> ki
 }
 
 void TfrmDatabase::Store(TDatabasePart& part) const {
-    part.Alias = S(edAlias_->text());
+    part.Alias = FromQString(edAlias_->text());
     if (chDirectDatabase_->isChecked()) {
-        part.DatabaseName = S(edDatabase_->text());
+        part.DatabaseName = FromQString(edDatabase_->text());
         part.Platform = static_cast<uint8_t>(std::max(0, cbPlatform_->currentIndex()));
     } else {
         part.DatabaseName.clear();
         part.Platform = 0;
     }
-    part.Charset = S(edCharset_->text());
-    part.UserName = S(edUserName_->text());
-    part.Password = ScrambleText(S(edPassword_->text()));
+    part.Charset = FromQString(edCharset_->text());
+    part.UserName = FromQString(edUserName_->text());
+    part.Password = ScrambleText(FromQString(edPassword_->text()));
     part.IsCommon = cbCommon_->isChecked();
-    part.Role = part.IsCommon ? S(edRole_->currentText())
+    part.Role = part.IsCommon ? FromQString(edRole_->currentText())
                               : std::string(kSecurityGroups.at(std::max(0, edRole_->currentIndex())).Name);
     part.LoginOnStart = false;
 }
@@ -266,9 +268,9 @@ bool TfrmDatabase::InputValid() const { return sbOK_->isEnabled(); }
 void TfrmDatabase::Mark(QLabel* label, bool bad) { label->setStyleSheet(bad ? "color: red" : ""); }
 
 void TfrmDatabase::Validate() {
-    const TAliasCheck alias = CheckDatabaseAlias(S(edAlias_->text()), aliasAtStart_, isDuplicate_);
+    const TAliasCheck alias = CheckDatabaseAlias(FromQString(edAlias_->text()), aliasAtStart_, isDuplicate_);
     Mark(lbAlias_, alias != TAliasCheck::Valid);
-    lbAliasHint_->setText(Q(AliasCheckHint(alias)));
+    lbAliasHint_->setText(ToQString(AliasCheckHint(alias)));
     bool valid = alias == TAliasCheck::Valid;
     if (chDirectDatabase_->isChecked()) {
         const bool noPlatform = cbPlatform_->currentIndex() <= 0;
@@ -283,10 +285,10 @@ void TfrmDatabase::Validate() {
     const bool noCharset = edCharset_->text().isEmpty();
     Mark(lbCharSet_, noCharset);
     // The stored form holds 25 characters: a longer password is refused, not cut.
-    const bool longPassword = !PasswordFitsField(S(edPassword_->text()));
+    const bool longPassword = !PasswordFitsField(FromQString(edPassword_->text()));
     Mark(lbPassword_, longPassword);
-    edPassword_->setToolTip(longPassword ? Q(LangConst("STR_PASSWORD_TOO_LONG", "Heslo je delší než 25 znaků"))
-                                         : QString());
+    edPassword_->setToolTip(
+        longPassword ? ToQString(LangConst("STR_PASSWORD_TOO_LONG", "Heslo je delší než 25 znaků")) : QString());
     valid = valid && !noCharset && !longPassword;
     sbOK_->setEnabled(valid || (readOnly_ && KindEditable()));
 }
@@ -296,11 +298,11 @@ void TfrmDatabase::DirectChanged() {
     QSignalBlocker block(cbPlatform_);
     if (direct) {
         cbPlatform_->setCurrentIndex(savedPlatform_);
-        edDatabase_->setText(Q(savedDatabaseName_));
+        edDatabase_->setText(ToQString(savedDatabaseName_));
     } else {
         if (!loading_) {
             savedPlatform_ = std::max(0, cbPlatform_->currentIndex());
-            savedDatabaseName_ = S(edDatabase_->text());
+            savedDatabaseName_ = FromQString(edDatabase_->text());
         }
         cbPlatform_->setCurrentIndex(0);
         edDatabase_->clear();
@@ -316,9 +318,9 @@ void TfrmDatabase::PlatformChanged() {
     // MS SQL cannot be browsed here; its connection string gives the login.
     sbBrowse_->setEnabled(!readOnly_ && chDirectDatabase_->isChecked() && (platform == 1 || platform == 2));
     if (platform == 3) {
-        const std::string text = S(edDatabase_->text());
-        edUserName_->setText(Q(ConnectionStringValue(text, "User ID")));
-        edPassword_->setText(Q(ConnectionStringValue(text, "Password")));
+        const std::string text = FromQString(edDatabase_->text());
+        edUserName_->setText(ToQString(ConnectionStringValue(text, "User ID")));
+        edPassword_->setText(ToQString(ConnectionStringValue(text, "Password")));
     }
     Validate();
 }
@@ -341,7 +343,7 @@ void TfrmDatabase::Browse() {
     if (chosen.isEmpty()) return;
     if (edAlias_->text() == QFileInfo(text).completeBaseName()) edAlias_->setText(QFileInfo(chosen).completeBaseName());
     edDatabase_->setText(prefix + chosen);
-    const int type = DbFileTypeFromExtension(S(QFileInfo(chosen).suffix()));
+    const int type = DbFileTypeFromExtension(FromQString(QFileInfo(chosen).suffix()));
     if (type == 1 || type == 2) cbPlatform_->setCurrentIndex(type);
 }
 

@@ -13,11 +13,10 @@
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 #include "common/ui/virtual_tree/vt_utils.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -56,7 +55,7 @@ private:
 
 TfrmErrorsList::TfrmErrorsList(QWidget* parent) : QWidget(parent) {
     setObjectName("frmErrorsList");
-    setWindowTitle(Q(LangConst("TfrmErrorsList.Caption", "Chyby")));
+    setWindowTitle(ToQString(LangConst("TfrmErrorsList.Caption", "Chyby")));
     auto* layout = new QVBoxLayout(this);
     auto* split = new QSplitter(Qt::Vertical);
     split->setObjectName("sContents");
@@ -82,7 +81,7 @@ TfrmErrorsList::TfrmErrorsList(QWidget* parent) : QWidget(parent) {
     split->addWidget(vstList_);
     split->addWidget(mDetail_);
     layout->addWidget(split);
-    acClear_ = new QAction(Q(LangConst("TfrmErrorsList.acClear.Caption", "Vymazat")), this);
+    acClear_ = new QAction(ToQString(LangConst("TfrmErrorsList.acClear.Caption", "Vymazat")), this);
     acClear_->setObjectName("acClear");
     acClear_->setEnabled(false);
     vstList_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -138,14 +137,15 @@ QString TfrmErrorsList::RowHint(int row) const {
     QString hint;
     for (int column = 0; column < kColumns; ++column) {
         const QString caption = vstList_->model()->headerData(column, Qt::Horizontal).toString();
-        hint += caption + ": " + Q(vstList_->Text(node, column)) + "\r\n";
+        hint += caption + ": " + ToQString(vstList_->Text(node, column)) + "\r\n";
     }
     return hint.trimmed();
 }
 
 void TfrmErrorsList::ShowDetail() {
     PVirtualNode node = vstList_->FocusedNode();
-    mDetail_->setPlainText(node && node->Index < rows_.Count() ? Q(ErrorDetailText(rows_.Row(node->Index))) : QString());
+    mDetail_->setPlainText(node && node->Index < rows_.Count() ? ToQString(ErrorDetailText(rows_.Row(node->Index)))
+                                                               : QString());
 }
 
 void TfrmErrorsList::Clear() {

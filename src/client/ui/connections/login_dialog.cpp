@@ -18,10 +18,9 @@
 #include "common/files/password_form.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 namespace {
 
@@ -29,9 +28,9 @@ namespace {
 QHBoxLayout* OkCancel(QDialog* dialog, QPushButton*& ok) {
     auto* row = new QHBoxLayout;
     row->addStretch();
-    ok = Named(new QPushButton(Q(LangConst("MB_BOK", "&OK"))), "btnOK");
+    ok = Named(new QPushButton(ToQString(LangConst("MB_BOK", "&OK"))), "btnOK");
     ok->setDefault(true);
-    auto* cancel = Named(new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel"))), "btnCancel");
+    auto* cancel = Named(new QPushButton(ToQString(LangConst("MB_BCANCEL", "&Cancel"))), "btnCancel");
     row->addWidget(ok);
     row->addWidget(cancel);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -43,7 +42,7 @@ QHBoxLayout* OkCancel(QDialog* dialog, QPushButton*& ok) {
 
 TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     setObjectName("frmLogin");
-    setWindowTitle(Q(LangConst("TfrmLogin.Caption", "Přihlášení")));
+    setWindowTitle(ToQString(LangConst("TfrmLogin.Caption", "Přihlášení")));
     auto* main = new QVBoxLayout(this);
     lbPage_ = Named(new QLabel, "lbPage");
     lbPageHint_ = Named(new QLabel, "lbPageHint");
@@ -57,12 +56,12 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     edPassword_->setEchoMode(QLineEdit::Password);
     checkBox1_ = Named(new QCheckBox("odkryj"), "CheckBox1");
     edRole_ = Named(new QComboBox, "edRole");
-    form->addRow(Q(LangConst("TfrmLogin.lbUserName.Caption", "Uživatel:")), edUserName_);
+    form->addRow(ToQString(LangConst("TfrmLogin.lbUserName.Caption", "Uživatel:")), edUserName_);
     auto* passwordRow = new QHBoxLayout;
     passwordRow->addWidget(edPassword_);
     passwordRow->addWidget(checkBox1_);
-    form->addRow(Q(LangConst("TfrmLogin.lbPassword.Caption", "Heslo:")), passwordRow);
-    form->addRow(Q(LangConst("TfrmLogin.lbRole.Caption", "Role:")), edRole_);
+    form->addRow(ToQString(LangConst("TfrmLogin.lbPassword.Caption", "Heslo:")), passwordRow);
+    form->addRow(ToQString(LangConst("TfrmLogin.lbRole.Caption", "Role:")), edRole_);
     main->addLayout(form);
     main->addLayout(OkCancel(this, btnOK_));
     connect(checkBox1_, &QCheckBox::toggled, this,
@@ -72,18 +71,18 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
 
 void TfrmLogin::Load(const TConnectionRec& rec, const TLoginPart& login, const std::string& caption,
                      const std::string& message, const std::string& localName) {
-    lbPage_->setText(Q(LoginCaptionLine(caption, message, LoginConnectionName(rec, localName))));
+    lbPage_->setText(ToQString(LoginCaptionLine(caption, message, LoginConnectionName(rec, localName))));
     const std::string hint = LoginMessageText(message);
-    lbPageHint_->setText(Q(hint));
-    lbPageHint_->setToolTip(Q(hint));
+    lbPageHint_->setText(ToQString(hint));
+    lbPageHint_->setToolTip(ToQString(hint));
     lbPageHint_->setVisible(!hint.empty());
-    edUserName_->setText(Q(login.UserName.str()));
-    edPassword_->setText(Q(UnscrambleText(login.Password.str())));
+    edUserName_->setText(ToQString(login.UserName.str()));
+    edPassword_->setText(ToQString(UnscrambleText(login.Password.str())));
     common_ = login.IsCommon;
     edRole_->setEditable(common_);
-    for (const TSecurityGroup& group : kSecurityGroups) edRole_->addItem(Q(std::string(group.DisplayName)));
+    for (const TSecurityGroup& group : kSecurityGroups) edRole_->addItem(ToQString(std::string(group.DisplayName)));
     if (common_)
-        edRole_->setEditText(Q(login.Role.str()));
+        edRole_->setEditText(ToQString(login.Role.str()));
     else
         edRole_->setCurrentIndex(SecureGroupOfRole(login.Role.str()));
     (login.UserName.empty() ? edUserName_ : edPassword_)->setFocus();
@@ -92,15 +91,15 @@ void TfrmLogin::Load(const TConnectionRec& rec, const TLoginPart& login, const s
 
 void TfrmLogin::Validate() {
     // A password the stored field cannot hold whole is refused.
-    const bool fits = PasswordFitsField(S(edPassword_->text()));
+    const bool fits = PasswordFitsField(FromQString(edPassword_->text()));
     btnOK_->setEnabled(fits);
     edPassword_->setStyleSheet(fits ? "" : "color: red");
 }
 
 void TfrmLogin::Store(TLoginPart& login) const {
-    login.UserName = S(edUserName_->text());
-    login.Password = ScrambleText(S(edPassword_->text()));
-    login.Role = common_ ? S(edRole_->currentText())
+    login.UserName = FromQString(edUserName_->text());
+    login.Password = ScrambleText(FromQString(edPassword_->text()));
+    login.Role = common_ ? FromQString(edRole_->currentText())
                          : std::string(kSecurityGroups.at(std::max(0, edRole_->currentIndex())).Name);
 }
 
@@ -115,7 +114,7 @@ bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string
 
 TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
     setObjectName("frmServer");
-    setWindowTitle(Q(LangConst("TfrmServer.Caption", "Server")));
+    setWindowTitle(ToQString(LangConst("TfrmServer.Caption", "Server")));
     auto* main = new QVBoxLayout(this);
     auto* pages = new QTabWidget;
     auto* general = new QWidget;
@@ -126,23 +125,25 @@ TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(edServer_);
     serverRow->addWidget(btnBrowse_);
-    form->addRow(Q(LangConst("TfrmServer.lbServer.Caption", "Server:")), serverRow);
+    form->addRow(ToQString(LangConst("TfrmServer.lbServer.Caption", "Server:")), serverRow);
     edPort_ = Named(new QLineEdit, "edPort");
     edPort_->setMaxLength(10);
-    form->addRow(Q(LangConst("TfrmServer.lbPort.Caption", "Port:")), edPort_);
+    form->addRow(ToQString(LangConst("TfrmServer.lbPort.Caption", "Port:")), edPort_);
     mNote_ = Named(new QLineEdit, "mNote");
-    form->addRow(Q(LangConst("TfrmServer.lbNote.Caption", "Poznámka:")), mNote_);
+    form->addRow(ToQString(LangConst("TfrmServer.lbNote.Caption", "Poznámka:")), mNote_);
     edEncoding_ = Named(new QComboBox, "edEncoding");
     edEncoding_->setEditable(true);
     edEncoding_->addItems({"iso-8859-2", "utf-8", "windows-1250"});
-    form->addRow(Q(LangConst("TfrmServer.lbEncoding.Caption", "Kódování:")), edEncoding_);
-    cbCompressed_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbCompressed.Caption", "Komprese"))), "cbCompressed");
+    form->addRow(ToQString(LangConst("TfrmServer.lbEncoding.Caption", "Kódování:")), edEncoding_);
+    cbCompressed_ =
+        Named(new QCheckBox(ToQString(LangConst("TfrmServer.cbCompressed.Caption", "Komprese"))), "cbCompressed");
     form->addRow(cbCompressed_);
-    pages->addTab(general, Q(LangConst("TfrmServer.tsGeneral.Caption", "Server")));
+    pages->addTab(general, ToQString(LangConst("TfrmServer.tsGeneral.Caption", "Server")));
 
     auto* socks = new QWidget;
     auto* socksForm = new QFormLayout(socks);
-    cbUseSocks_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbUseSocks.Caption", "Použít Socks proxy"))), "cbUseSocks");
+    cbUseSocks_ =
+        Named(new QCheckBox(ToQString(LangConst("TfrmServer.cbUseSocks.Caption", "Použít Socks proxy"))), "cbUseSocks");
     socksForm->addRow(cbUseSocks_);
     edSocksServer_ = Named(new QLineEdit, "edSocksServer");
     edSocksServer_->setMaxLength(50);
@@ -153,14 +154,15 @@ TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
     cbSocksLevel_ = Named(new QComboBox, "cbSocksLevel");
     cbSocksLevel_->addItems({"Socks 5", "Socks 4"});
     socksForm->addRow(cbSocksLevel_);
-    cbAuthenticate_ = Named(new QCheckBox(Q(LangConst("TfrmServer.cbAuthenticate.Caption", "Ověření"))), "cbAuthenticate");
+    cbAuthenticate_ =
+        Named(new QCheckBox(ToQString(LangConst("TfrmServer.cbAuthenticate.Caption", "Ověření"))), "cbAuthenticate");
     socksForm->addRow(cbAuthenticate_);
     edSocksUser_ = Named(new QLineEdit, "edSocksUser");
     edSocksUser_->setMaxLength(50);
-    socksForm->addRow(Q(LangConst("TfrmServer.lbSocksUser.Caption", "Uživatel:")), edSocksUser_);
+    socksForm->addRow(ToQString(LangConst("TfrmServer.lbSocksUser.Caption", "Uživatel:")), edSocksUser_);
     edSocksPassword_ = Named(new QLineEdit, "edSocksPassword");
     edSocksPassword_->setEchoMode(QLineEdit::Password);
-    socksForm->addRow(Q(LangConst("TfrmServer.lbSocksPassword.Caption", "Heslo:")), edSocksPassword_);
+    socksForm->addRow(ToQString(LangConst("TfrmServer.lbSocksPassword.Caption", "Heslo:")), edSocksPassword_);
     pages->addTab(socks, "Socks");
     main->addWidget(pages);
     main->addLayout(OkCancel(this, btnOK_));
@@ -173,18 +175,18 @@ TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
 
 void TfrmServer::Load(const TConnectionRec& rec, bool readOnly) {
     readOnly_ = readOnly;
-    edServer_->setText(Q(rec.Server.str()));
-    edPort_->setText(Q(rec.Port.str()));
-    mNote_->setText(Q(rec.Description.str()));
-    edEncoding_->setEditText(Q(rec.Encoding.str()));
+    edServer_->setText(ToQString(rec.Server.str()));
+    edPort_->setText(ToQString(rec.Port.str()));
+    mNote_->setText(ToQString(rec.Description.str()));
+    edEncoding_->setEditText(ToQString(rec.Encoding.str()));
     cbCompressed_->setChecked(rec.Options & kOptionCompressedStreams);
     cbUseSocks_->setChecked(rec.UseProxy);
-    edSocksServer_->setText(Q(rec.ProxyServer.str()));
-    edSocksPort_->setText(Q(rec.ProxyPort.str()));
+    edSocksServer_->setText(ToQString(rec.ProxyServer.str()));
+    edSocksPort_->setText(ToQString(rec.ProxyPort.str()));
     cbSocksLevel_->setCurrentIndex(rec.SocksLevel == "5" ? 0 : 1);
     cbAuthenticate_->setChecked(rec.ProxyAuthentication);
-    edSocksUser_->setText(Q(rec.ProxyUserCode.str()));
-    edSocksPassword_->setText(Q(UnscrambleText(rec.ProxyPassword.str())));
+    edSocksUser_->setText(ToQString(rec.ProxyUserCode.str()));
+    edSocksPassword_->setText(ToQString(UnscrambleText(rec.ProxyPassword.str())));
     for (QWidget* w : std::initializer_list<QWidget*>{edServer_, edPort_, mNote_, edEncoding_, cbCompressed_, btnBrowse_,
                                                       cbUseSocks_})
         w->setEnabled(!readOnly);
@@ -198,38 +200,38 @@ void TfrmServer::UpdateControls() {
     const bool authenticate = socks && cbAuthenticate_->isChecked();
     edSocksUser_->setEnabled(authenticate);
     edSocksPassword_->setEnabled(authenticate);
-    const bool passwordFits = PasswordFitsField(S(edSocksPassword_->text()));
+    const bool passwordFits = PasswordFitsField(FromQString(edSocksPassword_->text()));
     edSocksPassword_->setStyleSheet(passwordFits ? "" : "color: red");
     btnOK_->setEnabled(!readOnly_ && !edServer_->text().trimmed().isEmpty() && !edPort_->text().trimmed().isEmpty() &&
                        passwordFits);
 }
 
 void TfrmServer::BrowseComputer() {
-    std::string name = S(edServer_->text());
+    std::string name = FromQString(edServer_->text());
     if (!InputLineDialog(LangConst("TfrmServer.Browse.Title", "Počítač v síti"),
                          LangConst("TfrmServer.Browse.Hint", "Název nebo adresa počítače"), name, "", this))
         return;
-    if (mNote_->text() == edServer_->text()) mNote_->setText(Q(name));
-    edServer_->setText(Q(name));
+    if (mNote_->text() == edServer_->text()) mNote_->setText(ToQString(name));
+    edServer_->setText(ToQString(name));
 }
 
 void TfrmServer::Store(TConnectionRec& rec) const {
-    const std::string server = S(edServer_->text().trimmed());
+    const std::string server = FromQString(edServer_->text().trimmed());
     rec.Server = server.empty() ? "localhost" : server;
-    rec.Port = S(edPort_->text().trimmed());
-    rec.Description = S(mNote_->text());
-    rec.Encoding = S(edEncoding_->currentText());
+    rec.Port = FromQString(edPort_->text().trimmed());
+    rec.Description = FromQString(mNote_->text());
+    rec.Encoding = FromQString(edEncoding_->currentText());
     if (cbCompressed_->isChecked())
         rec.Options |= kOptionCompressedStreams;
     else
         rec.Options &= static_cast<uint8_t>(~kOptionCompressedStreams);
     rec.UseProxy = cbUseSocks_->isChecked();
-    rec.ProxyServer = S(edSocksServer_->text());
-    rec.ProxyPort = S(edSocksPort_->text());
+    rec.ProxyServer = FromQString(edSocksServer_->text());
+    rec.ProxyPort = FromQString(edSocksPort_->text());
     rec.SocksLevel = SocksLevelFromDialog(cbSocksLevel_->currentIndex() == 0, cbAuthenticate_->isChecked());
     rec.ProxyAuthentication = cbAuthenticate_->isChecked();
-    rec.ProxyUserCode = S(edSocksUser_->text());
-    rec.ProxyPassword = ScrambleText(S(edSocksPassword_->text()));
+    rec.ProxyUserCode = FromQString(edSocksUser_->text());
+    rec.ProxyPassword = ScrambleText(FromQString(edSocksPassword_->text()));
 }
 
 bool ServerDialog(TConnectionRec& rec, bool readOnly, QWidget* parent) {

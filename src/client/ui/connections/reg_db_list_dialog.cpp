@@ -10,15 +10,14 @@
 
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
-
-using namespace conn_ui;
 
 
 TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     setObjectName("frmRegDBList");
-    setWindowTitle(Q(LangConst("TfrmRegDBList.Caption", "Registrace databází")));
+    setWindowTitle(ToQString(LangConst("TfrmRegDBList.Caption", "Registrace databází")));
     auto* main = new QVBoxLayout(this);
     lbPage_ = new QLabel;
     lbPage_->setObjectName("lbPage");
@@ -34,8 +33,9 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     lvDBs_ = new QTreeWidget;
     lvDBs_->setObjectName("lvDBs");
     lvDBs_->setRootIsDecorated(false);
-    lvDBs_->setHeaderLabels({Q(LangConst("TfrmRegDBList.colName", "Název")),
-                             Q(LangConst("TfrmRegDBList.colDescription", "Popis")), "charset", "iscommon", "name"});
+    lvDBs_->setHeaderLabels({ToQString(LangConst("TfrmRegDBList.colName", "Název")),
+                             ToQString(LangConst("TfrmRegDBList.colDescription", "Popis")), "charset", "iscommon",
+                             "name"});
     for (int column = 2; column <= 4; ++column) lvDBs_->setColumnHidden(column, true);
     lvDBs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvDBs_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -43,20 +43,21 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     lvDBs_->setSortingEnabled(true);
     lvDBs_->sortByColumn(0, Qt::AscendingOrder);
     main->addWidget(lvDBs_, 1);
-    cbCreateShortcuts_ = new QCheckBox(Q(LangConst("TfrmRegDBList.cbCreateShortcuts.Caption", "Vytvořit zástupce")));
+    cbCreateShortcuts_ =
+        new QCheckBox(ToQString(LangConst("TfrmRegDBList.cbCreateShortcuts.Caption", "Vytvořit zástupce")));
     cbCreateShortcuts_->setObjectName("cbCreateShortcuts");
     cbCreateShortcuts_->setChecked(true);
-    cbNoMore_ = new QCheckBox(Q(LangConst("TfrmRegDBList.cbNoMore.Caption", "Příště se už neptat")));
+    cbNoMore_ = new QCheckBox(ToQString(LangConst("TfrmRegDBList.cbNoMore.Caption", "Příště se už neptat")));
     cbNoMore_->setObjectName("cbNoMore");
     // Without cbNoMore the list grows and cbCreateShortcuts moves down into its place.
     main->addWidget(cbCreateShortcuts_);
     main->addWidget(cbNoMore_);
     auto* row = new QHBoxLayout;
     row->addStretch();
-    auto* ok = new QPushButton(Q(LangConst("MB_BOK", "&OK")));
+    auto* ok = new QPushButton(ToQString(LangConst("MB_BOK", "&OK")));
     ok->setObjectName("btnOK");
     ok->setDefault(true);
-    auto* cancel = new QPushButton(Q(LangConst("MB_BCANCEL", "&Cancel")));
+    auto* cancel = new QPushButton(ToQString(LangConst("MB_BCANCEL", "&Cancel")));
     cancel->setObjectName("btnCancel");
     row->addWidget(ok);
     row->addWidget(cancel);
@@ -68,18 +69,18 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
 void TfrmRegDBList::Load(const std::string& server, const std::vector<TListedDatabase>& databases, bool withNames,
                          const std::string& pageCaption, bool showNoMore) {
     listed_ = databases;
-    lbServer_->setText(Q(server));
-    if (!pageCaption.empty()) lbPage_->setText(Q(pageCaption + " (" + server + ")"));
+    lbServer_->setText(ToQString(server));
+    if (!pageCaption.empty()) lbPage_->setText(ToQString(pageCaption + " (" + server + ")"));
     lbPage_->setVisible(!pageCaption.empty());
     cbNoMore_->setVisible(showNoMore);
     for (size_t i = 0; i < databases.size(); ++i) {
         const TListedDatabase& db = databases[i];
         auto* item = new QTreeWidgetItem(lvDBs_);
-        item->setText(0, Q(db.Alias.empty() ? "Databáze č. " + std::to_string(i) : db.Alias));
-        item->setText(1, Q(db.Description));
-        item->setText(2, Q(db.Charset));
-        item->setText(3, Q(db.IsCommon));
-        item->setText(4, Q(withNames ? db.Name : std::string()));
+        item->setText(0, ToQString(db.Alias.empty() ? "Databáze č. " + std::to_string(i) : db.Alias));
+        item->setText(1, ToQString(db.Description));
+        item->setText(2, ToQString(db.Charset));
+        item->setText(3, ToQString(db.IsCommon));
+        item->setText(4, ToQString(withNames ? db.Name : std::string()));
         item->setCheckState(0, Qt::Checked);
         for (int column = 0; column < 2; ++column) item->setToolTip(column, item->text(column));
     }

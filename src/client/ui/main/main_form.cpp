@@ -36,6 +36,7 @@
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -43,7 +44,6 @@ uint8_t InterfaceStyle = 0;
 
 namespace {
 TfrmMain* g_main = nullptr;
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 }  // namespace
 
 TfrmMain* frmMain() { return g_main; }
@@ -101,15 +101,15 @@ void TfrmMain::FormCreate() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new QMenuBar(this);
-    QMenu* miDatabases = menuBar_->addMenu(Q(LangConst("MI_DATABASES", "Databáze")));
-    pumOpenDB_ = miDatabases->addMenu(Q(LangConst("MI_OPENDB", "Otevřít databázi")));
+    QMenu* miDatabases = menuBar_->addMenu(ToQString(LangConst("MI_DATABASES", "Databáze")));
+    pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
-    QMenu* miView = menuBar_->addMenu(Q(LangConst("MI_VIEW", "Zobrazit")));
+    QMenu* miView = menuBar_->addMenu(ToQString(LangConst("MI_VIEW", "Zobrazit")));
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
-    acSaveDesktop = miView->addAction(Q(LangConst("AC_SAVEDESKTOP", "Uložit plochu jako...")));
+    acSaveDesktop = miView->addAction(ToQString(LangConst("AC_SAVEDESKTOP", "Uložit plochu jako...")));
     acSaveDesktop->setObjectName("acSaveDesktop");
     connect(acSaveDesktop, &QAction::triggered, this, [this] {
         std::string name = desktopManager_->DesktopName();
@@ -326,7 +326,7 @@ void TfrmMain::TimerMsgTimer() {
 
 void TfrmMain::UpdateStatusBar(int kind, const std::string& text) {
     if (kind == 0) statusPanels_[3]->clear();
-    if (kind == 2 || kind == 0) statusPanels_[3]->setText(Q(text));
+    if (kind == 2 || kind == 0) statusPanels_[3]->setText(ToQString(text));
 }
 
 std::string TfrmMain::StatusText(int panel) const {
