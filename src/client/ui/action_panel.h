@@ -5,6 +5,7 @@
 // button whose drop-down menu lists them.
 #include <QFrame>
 #include <QIcon>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QAction;
-class QMenu;
 class QToolButton;
 
 namespace kx {

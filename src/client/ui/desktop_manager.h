@@ -4,6 +4,8 @@
 // folder. The manager writes and reads these files, opens the windows a
 // desktop lists, closes those it does not, restores single windows and keeps
 // an associated combo box and menu in step with the desktops of the folder.
+#include <QComboBox>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -16,8 +18,6 @@
 #include "common/files/ini_file.h"
 #include "common/text/param_list.h"
 
-class QComboBox;
-class QMenu;
 class QWidget;
 
 namespace kx {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/records/record_readers.h"
 #include "client/ui/documents/doc_cache_files.h"
+#include "client/ui/documents/doc_form.h"
 #include "client/ui/documents/doc_frame_classes.h"
 #include "client/ui/documents/doc_frame_name.h"
 #include "client/ui/documents/doc_image.h"
