@@ -20,7 +20,7 @@ QRect NormalRect(const QWidget* form) {
     return normal.isValid() ? normal : form->geometry();
 }
 
-QRect WorkArea(const QWidget* form) {
+QRect WorkAreaOf(const QWidget* form) {
     QScreen* screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }
@@ -81,7 +81,7 @@ void ApplyWindowPlacement(QWidget* form, int left, int top, int right, int botto
 
 QRect CenteredWorkAreaRect(QWidget* form) {
     QRect rect = NormalRect(form);
-    rect.moveCenter(WorkArea(form).center());
+    rect.moveCenter(WorkAreaOf(form).center());
     return rect;
 }
 
@@ -91,7 +91,7 @@ void CenterFormOnWorkArea(QWidget* form) {
 }
 
 void TDesktopManager::PlaceMainWindow(QWidget* mainForm) {
-    SetNormalRect(mainForm, WorkArea(mainForm));
+    SetNormalRect(mainForm, WorkAreaOf(mainForm));
     mainForm->showNormal();
 }
 

@@ -42,7 +42,7 @@ QRect ScreenRect() {
     return screen ? screen->geometry() : QRect();
 }
 
-QRect WorkArea() {
+QRect DesktopWorkArea() {
     QRect r;
     GetDesktopWorkArea(r);
     return r;
@@ -191,7 +191,7 @@ std::string TQVC_Form::LoadPopupBounds(const TIniDocument& ini, QPoint point) {
     const int right = ini.ReadInteger(section, "Right", left + width());
     const int bottom = ini.ReadInteger(section, "Bottom", top + height());
     const QSize size(right - left, bottom - top);
-    setGeometry(point.isNull() ? CentrePopup(size, WorkArea()) : PlacePopup(size, point, WorkArea()));
+    setGeometry(point.isNull() ? CentrePopup(size, DesktopWorkArea()) : PlacePopup(size, point, DesktopWorkArea()));
     return section;
 }
 
@@ -206,7 +206,7 @@ std::string TQVC_Form::LoadDropDownBounds(const TIniDocument& ini, int& left, in
     const int t = ini.ReadInteger(section, "Top", top);
     const int r = ini.ReadInteger(section, "Right", l + width);
     const int b = ini.ReadInteger(section, "Bottom", t + height);
-    const QRect placed = PlacePopup(QSize(r - l, b - t), QPoint(left, top), WorkArea());
+    const QRect placed = PlacePopup(QSize(r - l, b - t), QPoint(left, top), DesktopWorkArea());
     left = placed.left();
     top = placed.top();
     width = placed.width();

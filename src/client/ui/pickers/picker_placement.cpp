@@ -13,7 +13,7 @@ namespace {
 int WorkRight(const QRect& r) { return r.x() + r.width(); }
 int WorkBottom(const QRect& r) { return r.y() + r.height(); }
 
-void KeepInside(TPickerRect& r, const QRect& workArea, bool clampLeft) {
+void KeepPickerInside(TPickerRect& r, const QRect& workArea, bool clampLeft) {
     if (r.Bottom > WorkBottom(workArea)) {
         const int d = r.Bottom - WorkBottom(workArea);
         r.Top -= d;
@@ -54,7 +54,7 @@ TPickerRect PlacePickerAtPoint(const TPickerRect& remembered, QPoint point, cons
     }
     r.Top = point.y();
     r.Bottom = r.Top + height;
-    KeepInside(r, workArea, true);
+    KeepPickerInside(r, workArea, true);
     return r;
 }
 
@@ -67,7 +67,7 @@ TPickerRect PlacePickerInRect(const TPickerRect& given, QSize window, QSize scre
     } else if (r.Right <= r.Left || r.Bottom <= r.Top) {
         r = CenteredPickerRect(screen, window);
     }
-    KeepInside(r, workArea, clampLeft);
+    KeepPickerInside(r, workArea, clampLeft);
     return r;
 }
 
