@@ -13,9 +13,8 @@
 #include "common/streams/stream_errors.h"
 
 namespace kx {
+namespace lh5 {
 namespace {
-
-using namespace lh5;
 
 [[noreturn]] void Corrupt() { throw ECorruptFile("Compressed file is corrupt"); }
 
@@ -268,14 +267,15 @@ std::int32_t GetSize(std::string_view s) {
 }
 
 }  // namespace
+}  // namespace lh5
 
 void DecompressStream(std::string_view source, std::string& dest, size_t maxSize) {
-    if (source.size() < 4) Corrupt();
-    const std::int32_t size = GetSize(source);
-    if (size < 0 || size_t(size) > maxSize) Corrupt();
+    if (source.size() < 4) lh5::Corrupt();
+    const std::int32_t size = lh5::GetSize(source);
+    if (size < 0 || size_t(size) > maxSize) lh5::Corrupt();
     const size_t start = dest.size();
     try {
-        Decoder decoder(source.substr(4));
+        lh5::Decoder decoder(source.substr(4));
         decoder.Run(dest, static_cast<size_t>(size));
     } catch (...) {
         dest.resize(start);

@@ -14,9 +14,8 @@
 #include "common/streams/stream_errors.h"
 
 namespace kx {
+namespace lh5 {
 namespace {
-
-using namespace lh5;
 
 // How hard the search tries: 48 candidates a position, stopping at a
 // 128-byte match, reach within a fraction of a percent of the longest-match
@@ -316,14 +315,15 @@ void PutSize(std::string& out, std::uint32_t size) {
 }
 
 }  // namespace
+}  // namespace lh5
 
 void CompressStream(std::string_view source, std::string& dest) {
     if (source.size() > size_t(INT32_MAX))
         throw EStreamError("Stream is too large to compress.");
     const size_t start = dest.size();
     try {
-        PutSize(dest, static_cast<std::uint32_t>(source.size()));
-        Encoder(source, dest).Run();
+        lh5::PutSize(dest, static_cast<std::uint32_t>(source.size()));
+        lh5::Encoder(source, dest).Run();
     } catch (...) {
         dest.resize(start);
         throw;
