@@ -15,8 +15,6 @@
 
 namespace kx {
 
-using namespace lang_detail;
-
 const TLangHeader TLanguageManager::DefaultHeader{};
 
 // ---- LangTextTable ----------------------------------------------------------
@@ -56,8 +54,8 @@ void TLanguageManager::addError(const std::string& text) {
 void TLanguageManager::Initialize(std::string_view projectName, std::string_view sourceFolder,
                                   std::string_view sourceMask, std::string_view installFolder,
                                   std::string_view compiledFolder) {
-    installFolder_ = WithSlash(installFolder);
-    compiledFolder_ = WithSlash(compiledFolder);
+    installFolder_ = lang_detail::WithSlash(installFolder);
+    compiledFolder_ = lang_detail::WithSlash(compiledFolder);
     if (!compiledFolder_.empty()) {
         std::error_code ec;
         std::filesystem::create_directories(compiledFolder_, ec);
@@ -76,10 +74,10 @@ void TLanguageManager::loadLanguages(std::string_view projectName, std::string_v
     lastError_.clear();
     languages_.clear();
     projectName_ = AsciiUpperCase(projectName);
-    sourceFolder_ = WithSlash(sourceFolder);
+    sourceFolder_ = lang_detail::WithSlash(sourceFolder);
     sourceMask_ = std::string(sourceMask);
     if (installFolder_.empty())
-        installFolder_ = WithSlash(
+        installFolder_ = lang_detail::WithSlash(
             std::filesystem::path(GetModuleFolder() + "../Langs").lexically_normal().string());
 
     useCompiled_ = compiledOn() && !compiledFolder_.empty() && registerCompiledLanguages(checkStale);
@@ -102,7 +100,7 @@ void TLanguageManager::loadLanguages(std::string_view projectName, std::string_v
 // current. An unreadable one makes the set stale too: passing it over would
 // drop its language until some source changed.
 bool TLanguageManager::registerCompiledLanguages(bool checkStale) {
-    const auto files = ListFiles(compiledFolder_, projectName_ + "_*.LNB");
+    const auto files = lang_detail::ListFiles(compiledFolder_, projectName_ + "_*.LNB");
     bool readable = true;
     for (const std::string& file : files) {
         std::string id, name;
@@ -112,7 +110,7 @@ bool TLanguageManager::registerCompiledLanguages(bool checkStale) {
         }
         if (IndexOfLanguage(id) >= 0) continue;
         const bool known = id == "CZ" || id == "EN";
-        registerLanguage(id, name, FileNameOf(file),
+        registerLanguage(id, name, lang_detail::FileNameOf(file),
                          known ? "KARTEX" + std::string(LangDefExt(id).CompiledSuffix) : "czech.xml");
     }
     if (files.empty() || !readable) return false;
@@ -123,15 +121,15 @@ bool TLanguageManager::registerCompiledLanguages(bool checkStale) {
 }
 
 void TLanguageManager::RegisterSourceLanguages() {
-    auto files = ListFiles(sourceFolder_, sourceMask_);
-    if (files.empty()) files = ListFiles(sourceFolder_, projectName_ + ".*");
+    auto files = lang_detail::ListFiles(sourceFolder_, sourceMask_);
+    if (files.empty()) files = lang_detail::ListFiles(sourceFolder_, projectName_ + ".*");
     languages_.clear();
     for (const std::string& file : files) {
         const std::string ext = AsciiUpperCase(std::filesystem::path(file).extension().string());
         if (ext != ".XML" && ext != ".CZ" && ext != ".EN") continue;
         std::string id, name;
         if (!ReadBinaryHeader(file, id, name) || IndexOfLanguage(id) >= 0) continue;
-        registerLanguage(id, name, FileNameOf(file), std::string(LangDefExt(id).MainSource));
+        registerLanguage(id, name, lang_detail::FileNameOf(file), std::string(LangDefExt(id).MainSource));
     }
 }
 
@@ -174,9 +172,9 @@ bool TLanguageManager::compileAll() {
 }
 
 void TLanguageManager::deleteCompiledFiles(const std::vector<std::string>& keep) {
-    for (const std::string& file : ListFiles(compiledFolder_, projectName_ + "_*.LNB")) {
+    for (const std::string& file : lang_detail::ListFiles(compiledFolder_, projectName_ + "_*.LNB")) {
         bool kept = false;
-        for (const std::string& k : keep) kept = kept || SameTextAscii(FileNameOf(file), k);
+        for (const std::string& k : keep) kept = kept || SameTextAscii(lang_detail::FileNameOf(file), k);
         std::error_code ec;
         if (!kept) std::filesystem::remove(file, ec);
     }
@@ -220,7 +218,7 @@ bool TLanguageManager::SetLanguage(std::string_view fileNameIn) {
     std::string path;
     if (lang) {
         path = useCompiled_ ? compiledFolder_ + (matched ? GetBinaryFileName(fileName) : fileName)
-                            : ResolveIgnoringCase(sourceFolder_, lang->FileName);
+                            : lang_detail::ResolveIgnoringCase(sourceFolder_, lang->FileName);
         result = loadSelected(*lang, path, matched);
     }
     loadingMain_ = false;
@@ -237,14 +235,14 @@ bool TLanguageManager::loadSelected(TLangHeader& lang, const std::string& path, 
     try {
         if (useCompiled_) return LoadFile(path, lang);
         if (!LoadFile(path, lang)) return matched;
-        lang.SourceFiles = ListFiles(sourceFolder_, "*." + langID_);
+        lang.SourceFiles = lang_detail::ListFiles(sourceFolder_, "*." + langID_);
         loadingMain_ = false;
         if (!lang.BaseFile.empty()) loadBaseFile(lang);
         for (const std::string& extra : lang.SourceFiles)
             if (extra != path) LoadFile(extra, lang);
         return true;
     } catch (const EKxError& e) {
-        addError("Unexpected error: " + ExceptionText(e));
+        addError("Unexpected error: " + lang_detail::ExceptionText(e));
         return matched;
     }
 }
@@ -256,19 +254,22 @@ void TLanguageManager::loadBaseFile(TLangHeader& lang) {
         std::string saved;
         ~Restore() { target = std::move(saved); }
     } restore{projectName_, std::exchange(projectName_, "KARTEX")};
-    const std::string inSource = ResolveIgnoringCase(sourceFolder_, lang.BaseFile);
-    LoadFile(FileExists(inSource) ? inSource : ResolveIgnoringCase(installFolder_, lang.BaseFile), lang);
+    const std::string inSource = lang_detail::ResolveIgnoringCase(sourceFolder_, lang.BaseFile);
+    LoadFile(lang_detail::FileExists(inSource) ? inSource
+                                               : lang_detail::ResolveIgnoringCase(installFolder_, lang.BaseFile),
+             lang);
 }
 
 // ---- loading -------------------------------------------------------------------
 
 bool TLanguageManager::LoadFile(const std::string& fileName, TLangHeader& header) {
-    if (compiledOn() && MatchesFileMask(FileNameOf(fileName), "*_*.LNB")) return loadCompiled(fileName, header);
+    if (compiledOn() && MatchesFileMask(lang_detail::FileNameOf(fileName), "*_*.LNB"))
+        return loadCompiled(fileName, header);
     return loadSource(fileName);
 }
 
 bool TLanguageManager::loadSource(const std::string& fileName) {
-    if (fileName.find_first_not_of(' ') == std::string::npos || !FileExists(fileName)) return false;
+    if (fileName.find_first_not_of(' ') == std::string::npos || !lang_detail::FileExists(fileName)) return false;
     currentFile_ = fileName;
     bool any = false;
     LangSourceHandler handler;
@@ -293,10 +294,10 @@ bool TLanguageManager::loadSource(const std::string& fileName) {
     } catch (const EXmlError& e) {
         // The entries before the fault stay; the rest of the language loads.
         note(e.what());
-        addError("Unexpected error: " + ExceptionText(e));
+        addError("Unexpected error: " + lang_detail::ExceptionText(e));
         ok = any;
     } catch (const EKxError& e) {
-        addError("Unexpected error: " + ExceptionText(e));
+        addError("Unexpected error: " + lang_detail::ExceptionText(e));
         ok = false;
     }
     currentFile_.clear();

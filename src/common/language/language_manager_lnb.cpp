@@ -12,8 +12,6 @@
 
 namespace kx {
 
-using namespace lang_detail;
-
 namespace {
 
 // Enough for the header, a LANGUAGE token with the longest source list and
@@ -65,10 +63,11 @@ TLT_PROJECT StampedProject(const std::string& project, uint64_t stamp) {
 bool TLanguageManager::GetSourceFiles(std::string_view langID, std::vector<std::string>& list) const {
     const TLangDefExt& rec = LangDefExt(langID);
     std::vector<std::string> found =
-        installFolder_ != sourceFolder_ ? ListFiles(sourceFolder_, projectName_ + std::string(rec.ExtraExtension))
-                                        : ListFiles(installFolder_, "*" + std::string(rec.ExtraExtension));
-    for (std::string& f : ListFiles(installFolder_, rec.MainSource)) found.push_back(std::move(f));
-    SortIgnoringCase(found);
+        installFolder_ != sourceFolder_
+            ? lang_detail::ListFiles(sourceFolder_, projectName_ + std::string(rec.ExtraExtension))
+            : lang_detail::ListFiles(installFolder_, "*" + std::string(rec.ExtraExtension));
+    for (std::string& f : lang_detail::ListFiles(installFolder_, rec.MainSource)) found.push_back(std::move(f));
+    lang_detail::SortIgnoringCase(found);
     list.insert(list.end(), found.begin(), found.end());
     return true;
 }
@@ -79,7 +78,7 @@ std::vector<std::string> TLanguageManager::sourceLines(std::string_view langID) 
     GetSourceFiles(langID, files);
     for (const std::string& f : files)
         if (const int64_t size = GetFileSize(f); size >= 0) lines.push_back(f + "\t" + std::to_string(size));
-    SortIgnoringCase(lines);
+    lang_detail::SortIgnoringCase(lines);
     return lines;
 }
 
@@ -91,13 +90,14 @@ std::vector<std::string> TLanguageManager::sourceLines(std::string_view langID) 
 uint64_t TLanguageManager::sourcesStamp(std::string_view langID) const {
     std::vector<std::string> files;
     GetSourceFiles(langID, files);
-    auto mains = ListFiles(sourceFolder_, sourceMask_);
-    if (mains.empty()) mains = ListFiles(sourceFolder_, projectName_ + ".*");
+    auto mains = lang_detail::ListFiles(sourceFolder_, sourceMask_);
+    if (mains.empty()) mains = lang_detail::ListFiles(sourceFolder_, projectName_ + ".*");
     files.insert(files.end(), mains.begin(), mains.end());
-    for (std::string& f : ListFiles(sourceFolder_, "*." + std::string(langID))) files.push_back(std::move(f));
-    const std::string base = ResolveIgnoringCase(sourceFolder_, LangDefExt(langID).MainSource);
-    if (FileExists(base)) files.push_back(base);
-    SortIgnoringCase(files);
+    for (std::string& f : lang_detail::ListFiles(sourceFolder_, "*." + std::string(langID)))
+        files.push_back(std::move(f));
+    const std::string base = lang_detail::ResolveIgnoringCase(sourceFolder_, LangDefExt(langID).MainSource);
+    if (lang_detail::FileExists(base)) files.push_back(base);
+    lang_detail::SortIgnoringCase(files);
     files.erase(std::unique(files.begin(), files.end()), files.end());
 
     Fnv64 hash;
@@ -111,7 +111,7 @@ uint64_t TLanguageManager::sourcesStamp(std::string_view langID) const {
 
 bool TLanguageManager::CheckBinaryFile(std::string_view fileName) {
     try {
-        const std::string bytes = ReadFilePrefix(compiledFolder_ + std::string(fileName), kHeadBytes);
+        const std::string bytes = lang_detail::ReadFilePrefix(compiledFolder_ + std::string(fileName), kHeadBytes);
         LnbReader r(bytes);
         r.readHeader();
         if (r.readType() != TLT_LANGUAGE::kType) return false;
@@ -132,9 +132,9 @@ bool TLanguageManager::CheckBinaryFile(std::string_view fileName) {
 bool TLanguageManager::ReadBinaryHeader(const std::string& fileName, std::string& langID, std::string& name) {
     langID.clear();
     name.clear();
-    if (MatchesFileMask(FileNameOf(fileName), "*_*.LNB")) {
+    if (MatchesFileMask(lang_detail::FileNameOf(fileName), "*_*.LNB")) {
         try {
-            const std::string bytes = ReadFilePrefix(fileName, kHeadBytes);
+            const std::string bytes = lang_detail::ReadFilePrefix(fileName, kHeadBytes);
             LnbReader r(bytes);
             r.readHeader();
             if (r.readType() == TLT_LANGUAGE::kType) {
@@ -148,7 +148,7 @@ bool TLanguageManager::ReadBinaryHeader(const std::string& fileName, std::string
         }
         return !langID.empty();
     }
-    if (!FileExists(fileName)) return false;
+    if (!lang_detail::FileExists(fileName)) return false;
     try {
         const LangSourceHeader header = ReadLangSourceHeader(ReadFileBytes(fileName), fileName);
         langID = header.langID;
@@ -156,7 +156,7 @@ bool TLanguageManager::ReadBinaryHeader(const std::string& fileName, std::string
     } catch (const EKxError& e) {
         // One broken source costs its own language, not all of them.
         note(e.what());
-        addError("Unexpected error: " + ExceptionText(e));
+        addError("Unexpected error: " + lang_detail::ExceptionText(e));
     }
     return !langID.empty();
 }
@@ -166,7 +166,7 @@ bool TLanguageManager::loadCompiled(const std::string& fileName, TLangHeader& he
     try {
         bytes = ReadFileBytes(fileName);
     } catch (const EKxError& e) {
-        addError("Unexpected error, read BIN lang file: " + ExceptionText(e));
+        addError("Unexpected error, read BIN lang file: " + lang_detail::ExceptionText(e));
         return false;
     }
     LnbReader r(bytes);
@@ -261,7 +261,7 @@ bool TLanguageManager::SaveBinary() {
         }
         std::vector<std::string> keys;
         for (size_t i = 0; i < properties_.size(); ++i) keys.push_back(properties_.at(i).first);
-        SortIgnoringCase(keys);
+        lang_detail::SortIgnoringCase(keys);
         std::string form, comp, prop, lastForm, lastComp;
         bool first = true;
         for (const std::string& key : keys) {
