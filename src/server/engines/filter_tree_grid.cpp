@@ -85,11 +85,6 @@ std::string PropertyDisplay(const std::string& data, const std::string& dataTo, 
     return text;
 }
 
-std::string FieldText(TIBSQL& q, const char* name) {
-    TIBXSQLVAR& f = q.FieldByName(name);
-    return f.GetIsNull() ? std::string() : f.GetAsTrimString();
-}
-
 }  // namespace
 
 void TFilterEngine4::WriteHeader(TRun& run) {
@@ -239,12 +234,13 @@ bool TFilterEngine4::WriteTreeRow(TRun& run) {
         std::string shown;
         if (!d->Eof()) {
             if (c.Tag == "RELATION") {
-                shown = run.colValues[i] = FieldText(*d, "TARGET");
-                run.current[i] = FieldText(*d, "TARGET_ID");
+                shown = run.colValues[i] = FieldText(d->FieldByName("TARGET"));
+                run.current[i] = FieldText(d->FieldByName("TARGET_ID"));
             } else {
-                const std::string data = FieldText(*d, "DATA");
+                const std::string data = FieldText(d->FieldByName("DATA"));
                 const auto [kind, special] = run.colKinds[i];
-                shown = PropertyDisplay(data, FieldText(*d, "DATA_TO"), FieldText(*d, "EXTENSION"), special, kind);
+                shown = PropertyDisplay(data, FieldText(d->FieldByName("DATA_TO")),
+                                        FieldText(d->FieldByName("EXTENSION")), special, kind);
                 if (kind == 1 || kind == 2) run.colValues[i] = data;
                 else if (kind >= 3 && kind <= 5) run.colValues[i] = DotNumber(DEF_DateTimeFormatToDateTime(data));
                 else if (kind == 6) run.colValues[i] = std::to_string(std::atoi(data.c_str()));
