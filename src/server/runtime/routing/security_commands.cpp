@@ -27,7 +27,7 @@ TStreamRequest StreamRequest(const TWSClientInstance& s) {
     return {d.StreamRequestId, d.Line, d.StreamParams};
 }
 
-TRPL_KEY KeyParam(const std::string& params, std::string_view name) {
+TRPL_KEY KeyParamOfText(const std::string& params, std::string_view name) {
     TRPL_KEY key;
     ParseKeyValue(ParamValue(ParseParamsText(params), name), key.DbID, key.ID);
     return key;
@@ -88,7 +88,7 @@ void TServerCommands::AddSecurityCommands(TCommandRoutes& routes) {
     routes.Add(LineRoute("getSecurityForRecord", [this](TWSClientInstance& s, const TRequestLine& l) {
         std::ostringstream out;
         std::string error;
-        const TRPL_KEY key = KeyParam(l.Params, "Key");
+        const TRPL_KEY key = KeyParamOfText(l.Params, "Key");
         const std::string table = ParamValue(ParseParamsText(l.Params), "table");
         if (!RequirePlatform(s).GetSecurityForRecord(out, key, error, table)) {
             s.SendReply("commandFail", error, l.RequestId);
@@ -159,7 +159,7 @@ void TServerCommands::AddSecurityCommands(TCommandRoutes& routes) {
         routes.Add(StreamRoute(name, [this, add, finish](TWSClientInstance& s, std::string& data) {
             const TStreamRequest r = StreamRequest(s);
             TPlatform& p = RequirePlatform(s);
-            const TRPL_KEY key = KeyParam(r.Params, "key");
+            const TRPL_KEY key = KeyParamOfText(r.Params, "key");
             std::string error;
             const bool ok = add ? p.AddUsersToGroup(key, data, error) : p.RemoveUsersFromGroup(key, data, error);
             finish(s, ok, error, r.RequestId, r.Command + " " + r.Params,
@@ -181,7 +181,7 @@ void TServerCommands::AddSecurityCommands(TCommandRoutes& routes) {
     routes.Add(StreamRoute("setExtraOptions", [this, finish](TWSClientInstance& s, std::string& data) {
         const TStreamRequest r = StreamRequest(s);
         std::string error;
-        const bool ok = RequirePlatform(s).SetExtraOptions(KeyParam(r.Params, "key"), data, error);
+        const bool ok = RequirePlatform(s).SetExtraOptions(KeyParamOfText(r.Params, "key"), data, error);
         finish(s, ok, error, r.RequestId, r.Command + " " + r.Params, journal_kind::Updated, [&] {
             if (!error.empty()) s.SendReply("commandWarning", error, r.RequestId);
             else s.SendReply("extraOptionsDone", "", r.RequestId);
