@@ -17,7 +17,7 @@ namespace {
 
 // Error texts stay on one line: each CR LF as the two characters "\n"
 // (lone CR or LF stay as they are).
-std::string EscapeLineBreaks(std::string_view text) {
+std::string EscapeCrLf(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -128,7 +128,7 @@ void TRunDBSTemplate::TRun::ForSelect() {
             RunStatement(*cursor, step.Text);
         } catch (const std::exception& e) {
             // A failing loop query only skips the loop.
-            tpl_.SetVariable("RESULT", EscapeLineBreaks(e.what()));
+            tpl_.SetVariable("RESULT", EscapeCrLf(e.what()));
             tpl_.SetStepMarks(true, true);
             return;
         }
@@ -203,13 +203,13 @@ bool TRunDBSTemplate::TRun::Walk(std::string& error) {
         }
         return true;
     } catch (const std::exception& e) {
-        error = "Error! " + EscapeLineBreaks(e.what());
+        error = "Error! " + EscapeCrLf(e.what());
     }
     if (const std::string finally = tpl_.GetFinallyScript(); !finally.empty()) {
         try {
             RunScript(finally);
         } catch (const std::exception& e) {
-            error += "; " + EscapeLineBreaks(e.what());
+            error += "; " + EscapeCrLf(e.what());
         }
     }
     return false;
@@ -232,7 +232,7 @@ void TRunDBSTemplate::TRun::AddSource(std::string& error) const {
     if (step.Node) {
         error += " [SOURCE: <" + step.Node.name() + " ";
         for (const auto& [name, value] : step.Node.attributes()) error += name + "=\"" + value + "\" ";
-        error += ">" + EscapeLineBreaks(TrimWhiteSpace(step.Text)) + "]";
+        error += ">" + EscapeCrLf(TrimWhiteSpace(step.Text)) + "]";
     }
     if (tpl_.HasVariable("RESULT")) error += " [RESULT: <" + tpl_.GetVariable("RESULT") + ">]";
 }
@@ -316,7 +316,7 @@ bool TRunDBSTemplate::RunTemplate(TIBSQL& statement, const std::string& dbVersio
         if (variables) *variables = run.Template().Variables();
         return ok;
     } catch (const std::exception& e) {
-        errorText = "Error! " + EscapeLineBreaks(e.what());
+        errorText = "Error! " + EscapeCrLf(e.what());
         return false;
     }
 }
