@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 std::string KeyText(const TRPL_KEY& key) {
     return std::to_string(key.DbID) + "," + std::to_string(key.ID);
@@ -37,11 +36,11 @@ protected:
         database = test::CreateSchemaDatabase(server.Root(), options);
         v4 = GetParam() == SchemaGeneration::V4;
         Seed();
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kPassword + ",GUI=1").substr(0, 6), "logged")
+        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kListedPassword + ",GUI=1").substr(0, 6), "logged")
             << "login";
     }
 

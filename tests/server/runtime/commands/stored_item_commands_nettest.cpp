@@ -8,8 +8,6 @@
 namespace kx::test {
 namespace {
 
-const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
-
 class StoredItemCommands : public RecordsServer {
 protected:
     std::string SolParam() const { return v4 ? ",SOL_ID=1" : ""; }
@@ -22,10 +20,10 @@ protected:
 
 TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
     const std::string params = "location=Sales,user=" + std::string(v4 ? "" : "Clerks") + SolParam();
-    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", params, kDoc), "1 templateUploaded " + params);
-    EXPECT_EQ(Stream(clerk, Ask(clerk, "2 getTemplate " + params + ",extension=rpt"), "2", "template"), kDoc);
+    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", params, kReportTemplateDoc), "1 templateUploaded " + params);
+    EXPECT_EQ(Stream(clerk, Ask(clerk, "2 getTemplate " + params + ",extension=rpt"), "2", "template"), kReportTemplateDoc);
     // A common template's copy is listed for every session.
-    EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kDoc),
+    EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kReportTemplateDoc),
               "3 templateUploaded location=Sales" + SolParam());
     const std::string copy = Stream(
         admin, Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam()), "3",
@@ -36,7 +34,7 @@ TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
     if (!v4) {
         // BOB's session may not write a template of another owner.
         const std::string foreign = "location=Mine,user=SYSDBA";
-        EXPECT_EQ(AskWithData(clerk, "5 uploadTemplate", foreign, kDoc),
+        EXPECT_EQ(AskWithData(clerk, "5 uploadTemplate", foreign, kReportTemplateDoc),
                   "5 templateUploadFail " + foreign + ",\"err=exception 3 EXCEPTION: Access denied\"");
         EXPECT_EQ(Value("select count(*) from templates where name = 'Mine'"), "0");
     }

@@ -21,7 +21,7 @@ using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
 
-const std::string kPassword = "durable";
+const std::string kPoolPassword = "durable";
 
 const char* kRowsTable = R"(
 create table DURABLE_ROWS (N integer);
@@ -41,14 +41,14 @@ protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root());
         test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(kRowsTable);
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kPoolPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
     void Login(TLineClient& client) {
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask(client, "login password=" + kPassword + ",database=main,username=SYSDBA").substr(0, 8),
+        ASSERT_EQ(Ask(client, "login password=" + kPoolPassword + ",database=main,username=SYSDBA").substr(0, 8),
                   "loggedIn");
     }
 
