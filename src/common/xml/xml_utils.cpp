@@ -296,6 +296,18 @@ std::string ReadCDATAText(const XmlNode& element) { return LFToCRLF(FindCDATASec
 
 // ---------------------------------------------------------------------------
 
+std::string SaxAttributeValue(const unsigned char* begin, const unsigned char* end) {
+    const std::string_view raw(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+    std::string value;
+    value.reserve(raw.size());
+    size_t from = 0;
+    for (size_t at = raw.find("&#38;"); at != std::string_view::npos; at = raw.find("&#38;", from)) {
+        value.append(raw, from, at - from).push_back('&');
+        from = at + 5;
+    }
+    return value.append(raw, from);
+}
+
 bool HasAttribute(const XmlNode& element, std::string_view name) { return element && element.hasAttr(name); }
 
 std::string GetAttribute(const XmlNode& element, std::string_view name) {

@@ -104,5 +104,8 @@ int GetAttributeInt(const XmlNode& element, std::string_view name, int def);
 bool GetAttributeBool(const XmlNode& element, std::string_view name, bool def);
 void RemoveAttribute(const XmlNode& element, std::string_view name);
 void RemoveAllAttributes(const XmlNode& element);
+// An attribute value as the event-driven (SAX2) reader hands it over (from
+// begin to end, its "&" written "&#38;"), with those made "&" again.
+std::string SaxAttributeValue(const unsigned char* begin, const unsigned char* end);
 
 }  // namespace kx
