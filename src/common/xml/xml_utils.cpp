@@ -84,10 +84,11 @@ void SetXmlEncoding(std::string encoding) {
 
 XmlDocument CreateXMLDocument() { return XmlDocument(); }
 
-XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error) {
+XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error,
+                                        const XmlLoadOptions& options) {
     error.clear();
     try {
-        return XmlDocument::LoadMemory(bytes, "stream");
+        return XmlDocument::LoadMemory(bytes, "stream", options);
     } catch (const EXmlError& e) {
         error = e.what();
         return XmlDocument();
@@ -101,10 +102,11 @@ XmlDocument LoadXMLDocumentFromStream(std::string_view bytes) {
 
 XmlDocument LoadXMLDocumentFromText(std::string_view text) { return LoadXMLDocumentFromStream(text); }
 
-XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error) {
+XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error,
+                                      const XmlLoadOptions& options) {
     std::string bytes;
     if (!ReadWholeFile(file, bytes, error)) return XmlDocument();
-    return LoadXMLDocumentFromStreamEx(bytes, error);
+    return LoadXMLDocumentFromStreamEx(bytes, error, options);
 }
 
 XmlDocument LoadXMLDocumentFromFile(const std::filesystem::path& file) {

@@ -40,8 +40,10 @@ XmlDocument LoadXMLDocumentFromText(std::string_view text);
 XmlDocument LoadXMLDocumentFromStream(std::string_view bytes);
 XmlDocument LoadXMLDocumentFromFile(const std::filesystem::path& file);
 // The same with the failure's text (empty on success).
-XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error);
-XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error);
+XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error,
+                                      const XmlLoadOptions& options = {});
+XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error,
+                                        const XmlLoadOptions& options = {});
 // The details of the last failure of a load of bytes: Reason and Line.
 TXMLParseErrorRec ReadXMLParseError(std::string_view bytes);
 bool HasDocumentElement(const XmlDocument& doc);
