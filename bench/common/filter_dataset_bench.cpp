@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "common/templates/filter_dataset.h"
+#include "common/templates/filters/filter_dataset.h"
 
 namespace {
 
