@@ -25,9 +25,11 @@ TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
     // A common template's copy is listed for every session.
     EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kReportTemplateDoc),
               "3 templateUploaded location=Sales" + SolParam());
-    const std::string copy = Stream(
-        admin, Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam()), "3",
-        "duplicateTemplate");
+    // The copy answers the headers under the name of a header list, with no text.
+    const std::string copyHeader =
+        Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam());
+    EXPECT_TRUE(std::regex_match(copyHeader, std::regex("3 stream \\d+ templateHeaders"))) << copyHeader;
+    const std::string copy = Stream(admin, copyHeader, "3", "templateHeaders");
     EXPECT_NE(copy.find("location=\"Sales 2\""), std::string::npos) << copy;
     EXPECT_EQ(Ask(admin, "4 getTemplate location=Missing,extension=rpt" + SolParam()),
               "4 commandFail Template not found.");
@@ -52,7 +54,7 @@ TEST_P(StoredItemCommands, SelectionUploadAndList) {
 }
 
 // The list leaves out internal ("_") names and other users' selections; a
-// copy answers the copy's parameters and the new list holding it.
+// copy answers the request's parameters and the new list holding it.
 TEST_P(StoredItemCommands, SelectionListsAndTheirCopy) {
     const std::string db = v4 ? ",db=1" : "";
     const auto upload = [&](const std::string& params) {
@@ -70,11 +72,13 @@ TEST_P(StoredItemCommands, SelectionListsAndTheirCopy) {
     EXPECT_EQ(list.find("_x"), std::string::npos) << list;
     EXPECT_EQ(list.find("Foreign"), std::string::npos) << list;
 
-    // On 4.x the list that follows the copy is of a solution.
-    const std::string header = Ask(admin, "3 DuplicateSelection " + shared + (v4 ? ",SOL_ID=1" : ""));
+    // On 4.x the list that follows the copy is of a solution; the reply
+    // text is the request's own parameter text.
+    const std::string request = shared + (v4 ? ",SOL_ID=1" : "");
+    const std::string header = Ask(admin, "3 DuplicateSelection " + request);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(header, m, std::regex("3 stream \\d+ duplicateSelection (.*)"))) << header;
-    EXPECT_EQ(m[1].str().find(shared), std::string::npos) << "the copy's own key: " << m[1].str();
+    EXPECT_EQ(m[1].str(), request);
     const std::string copies = test::FramePayload(admin, header);
     EXPECT_NE(copies.find("Shared 2"), std::string::npos) << copies;
 }
