@@ -42,6 +42,36 @@ TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
     }
 }
 
+// A report the user may not read runs for nobody but its readers, and its
+// refusal reads as a missing report's.
+TEST_P(StoredItemCommands, AReportTheUserMayNotReadIsNotFound) {
+    const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"Tajn\xC3\xA9\"><MAIN kind=\"html\"><![CDATA[x]]>"
+                               "</MAIN></REPORT>";
+    const std::string owner = v4 ? "" : ",user=SYSDBA";
+    ASSERT_EQ(AskWithData(admin, "1 uploadTemplate", "location=Secret" + owner + SolParam(), report),
+              "1 templateUploaded location=Secret" + owner + SolParam());
+    if (v4)
+        Sql("INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) SELECT 'BOB', SOL_ID, "
+            "TEMPLATE_ID, 0 FROM TEMPLATES WHERE NAME = 'Secret'");
+    const std::string run = Ask(admin, "2 inlineReport location=Secret" + owner + SolParam());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run, m, std::regex("2 mfStream (\\d+)"))) << run;
+    ASSERT_TRUE(admin.ReadBytes(std::stoul(m[1])));
+    const struct {
+        std::string request, reply;
+    } cases[] = {
+        {"inlineReport location=Secret", "commandFail Template not found."},
+        {"inlineReport location=Missing", "commandFail Template not found."},
+        {"getObjectPreview langid=CZ,location=Secret", "objectPreviewFailed Template not found."},
+        {"getObjectPreview langid=CZ,location=Missing", "objectPreviewFailed Template not found."},
+        {"getClassPreview langid=CZ,location=Secret", "classPreviewFailed Template not found."},
+    };
+    for (const auto& c : cases) {
+        const std::string user = c.request.ends_with("Secret") ? owner : "";
+        EXPECT_EQ(Ask(clerk, "3 " + c.request + user + SolParam()), "3 " + c.reply);
+    }
+}
+
 TEST_P(StoredItemCommands, SelectionUploadAndList) {
     const std::string reply = AskWithData(admin, "1 uploadSelection", "name=Customers" + std::string(v4 ? ",db=1" : ""),
                                           "DEF");
