@@ -18,7 +18,7 @@ bool TThrDMWorker::ExecuteCommand() {
     bool result = false;
     if (ExecutePluginCommand(result)) return result;
     if (const TWorkerHandler* handler = commands_.Find(Command())) {
-        if (IsReadOnlyCommand(Command())) return ExecuteReading(*handler);
+        if (IsReadOnlyCommand(Command()) && !ReadsMonitoringTables(ParamText())) return ExecuteReading(*handler);
         return (*handler)(*this);
     }
     TResultGuard guard(*this);

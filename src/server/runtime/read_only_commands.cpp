@@ -3,6 +3,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "common/text/text_case.h"
+
 namespace kx {
 namespace {
 
@@ -61,6 +63,10 @@ bool IsReadOnlyCommand(std::string_view command) {
 
 bool IsReadOnlyRefusal(std::string_view errorText) {
     return errorText.find("read-only transaction") != std::string_view::npos;
+}
+
+bool ReadsMonitoringTables(std::string_view sql) {
+    return AsciiLowerCase(sql).find("mon$") != std::string::npos;
 }
 
 }  // namespace kx

@@ -4,6 +4,7 @@
 // writes after all (a selectable procedure that inserts) still works.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -115,6 +116,22 @@ TEST_F(PooledWrites, ASelectThatWritesStillRunsAndItsWriteIsKept) {
     // A failing select is answered with its own error, not retried into another.
     EXPECT_EQ(Ask(client, "4 sqlSelect select * from NO_SUCH_TABLE").substr(0, 14), "4 commandFail ");
     EXPECT_EQ(SelectText(client, "5", "select count(*) from DURABLE_ROWS"), "2");
+}
+
+// The monitoring tables keep one snapshot per transaction: a pooled read of
+// them must not answer the figures of the worker's first look.
+TEST_F(PooledWrites, APooledReadOfTheMonitoringTablesSeesThePresent) {
+    TLineClient client;
+    Login(client);
+    const std::string count = "select count(*) from mon$attachments where mon$system_flag = 0";
+    const int before = std::atoi(SelectText(client, "1", count).c_str());
+    ASSERT_GT(before, 0);
+    // Another session: its own attachment and, once it has asked the pool
+    // for something, its pool connection's.
+    TLineClient other;
+    Login(other);
+    ASSERT_EQ(SelectText(other, "1", "select 1 from rdb$database"), "1");
+    EXPECT_GE(std::atoi(SelectText(client, "2", count).c_str()), before + 2);
 }
 
 }  // namespace
