@@ -66,7 +66,10 @@ bool IsReadOnlyRefusal(std::string_view errorText) {
 }
 
 bool ReadsMonitoringTables(std::string_view sql) {
-    return AsciiLowerCase(sql).find("mon$") != std::string::npos;
+    // Every "$" with "mon" before it; no copy, as it also reads request data.
+    for (size_t at = sql.find('$', 3); at != std::string_view::npos; at = sql.find('$', at + 1))
+        if (SameTextAscii(sql.substr(at - 3, 3), "mon")) return true;
+    return false;
 }
 
 }  // namespace kx

@@ -50,8 +50,9 @@ TEST(ReadOnlyCommands, StatementsOfTheMonitoringTablesAreRecognisedInAnyCase) {
                           Case{"SELECT MON$USER FROM MON$ATTACHMENTS", true},
                           Case{"select * from \"MON$STATEMENTS\" s", true},
                           Case{"select a.x from T a join Mon$Transactions t on t.id = a.id", true},
+                          Case{"<P><![CDATA[select * from MON$IO_STATS]]></P>", true},
                           Case{"select 1 from rdb$database", false}, Case{"select MONTH from T", false},
-                          Case{"", false}})
+                          Case{"$1 mo$", false}, Case{"", false}})
         EXPECT_EQ(ReadsMonitoringTables(c.sql), c.monitoring) << c.sql;
 }
 
