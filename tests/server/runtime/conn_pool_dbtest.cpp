@@ -2,8 +2,9 @@
 // database: request order per session, failures that answer, login
 // failures, cancelling a session, the queue limit, idle trimming under an
 // injected clock, a session logging in under load, and many sessions asking
-// one request at a time through the server's main loop. The commands are a small table of the test's own so
-// that each request's cost is under the test's control.
+// one request at a time through the server's main loop. The commands are a
+// small table of the test's own so that each request's cost is under the
+// test's control.
 #include "server/runtime/conn_pool.h"
 
 #include <gtest/gtest.h>
