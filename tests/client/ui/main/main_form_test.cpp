@@ -18,6 +18,7 @@
 #include "client/core/client_records.h"
 #include "client/core/kartex_conf.h"
 #include "client/core/script_cache.h"
+#include "client/core/user_record_lists.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
@@ -400,6 +401,31 @@ TEST_F(MainFormTest, TheOutlookActionShowsOnlyWhenTheStartFoundOutlook) {
         EXPECT_EQ(main->acOutlookSync->isVisible(), c.Visible) << c.NoCheck << c.Found;
     }
     KartexConf() = saved;
+}
+
+// Closing keeps the picked and favourite records per database, in files of
+// those databases that have entries only.
+TEST_F(MainFormTest, ClosingWritesRecordListsOnlyForDatabasesWithEntries) {
+    test::WriteFile(roots.user() / "Bin/Connections.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"srv\" "
+                    "port=\"4050\"><DATABASE alias=\"A\"/><DATABASE alias=\"B\"/></CONNECTION></CONNECTIONS>");
+    const TRecentRecords history = RecordHistory(), favourites = FavouriteRecords();
+    auto main = MakeMain();
+    main->FormShow();
+    main->TimerWait.stop();
+    RecordHistory().clear();
+    FavouriteRecords().clear();
+    AppendRecordHistory(RecordHistory(), "srv_a", rrkObject, {1, 7}, "seen");
+    AddRecentRecord(FavouriteRecords(), "srv_b", rrkClass, {1, 5}, "liked");
+    EXPECT_TRUE(main->DoClosing());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ClientFolders().DesktopsFolder))
+        if (entry.path().extension() == ".rcn" || entry.path().extension() == ".fvt")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"srv_a.rcn", "srv_b.fvt"}));
+    RecordHistory() = history;
+    FavouriteRecords() = favourites;
 }
 
 }  // namespace
