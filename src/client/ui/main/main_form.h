@@ -177,7 +177,8 @@ public:
 
     TMainFormHooks Hooks;
     // Message boxes and exception boxes of the main window (replaceable).
-    std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
+    std::function<int(const std::string& text, const std::string& caption, int flags, const std::string& detail)>
+        MessageBox;
     std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
 
     // --- IMainFormHost ---

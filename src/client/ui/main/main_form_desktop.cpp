@@ -162,7 +162,7 @@ void TfrmMain::BindConnections() {
             session->SendCommand("setDbInfo", params);
     };
     frame.OnLoadError = [this](const std::string& source, const std::string& detail) {
-        AddStartMessage(mtError, source, detail);
+        AddStartMessage(mtWarning, source, detail);
     };
 }
 

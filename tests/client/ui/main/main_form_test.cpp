@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -24,6 +25,9 @@
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/ui/message_dialog.h"
+#include "common/xml/xml_utils.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
@@ -52,8 +56,8 @@ protected:
 
     std::unique_ptr<TfrmMain> MakeMain(std::vector<std::string> args = {}) {
         auto main = std::make_unique<TfrmMain>(std::move(args));
-        main->MessageBox = [this](const std::string& text, const std::string&, int) {
-            boxes.push_back(text);
+        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
+            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
             return 1;
         };
         main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
@@ -426,6 +430,39 @@ TEST_F(MainFormTest, ClosingWritesRecordListsOnlyForDatabasesWithEntries) {
     EXPECT_EQ(files, (std::vector<std::string>{"srv_a.rcn", "srv_b.fvt"}));
     RecordHistory() = history;
     FavouriteRecords() = favourites;
+}
+
+// A Connections.xml that does not parse is reported after the start in a
+// warning box that names the place and shows the exception with the
+// parser's whole message as its detail.
+TEST_F(MainFormTest, ADamagedConnectionsFileIsReportedInAWarningBox) {
+    const std::string file = (roots.user() / "Bin/Connections.xml").string();
+    test::WriteFile(file, "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION server=\"a\"></CONNECTIONS>");
+    std::string parserText;
+    LoadXMLDocumentFromFileEx(file, parserText);
+    ASSERT_FALSE(parserText.empty());
+    auto main = MakeMain();
+    main->MessageBox = [](const std::string& text, const std::string& caption, int flags, const std::string& detail) {
+        return MsgBox(text, caption, flags, detail);
+    };
+    std::string caption, text, detail;
+    bool detailShown = false;
+    test::OnModal([&](QWidget* box) {
+        caption = box->windowTitle().toStdString();
+        text = box->findChild<QLabel*>("lbText")->text().toStdString();
+        detail = box->findChild<QLabel*>("lbDetail")->text().toStdString();
+        detailShown = box->findChild<QWidget*>("DetailPanel")->isVisible();
+        box->close();
+    });
+    main->FormShow();
+    main->TimerWait.stop();
+    main->TimerMsg.setInterval(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !caption.empty(); }, 5000));
+    EXPECT_EQ(caption, LangConst("MT_WARNING", "Varování"));
+    EXPECT_EQ(text, "Connections.Refresh_Connections");
+    EXPECT_TRUE(detailShown);
+    EXPECT_EQ(detail.rfind("EConnectionsFileError>Chyba v \"" + file + "\"", 0), 0u) << detail;
+    EXPECT_NE(detail.find(parserText), std::string::npos) << detail;
 }
 
 }  // namespace
