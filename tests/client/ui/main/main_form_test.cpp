@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <filesystem>
@@ -235,7 +236,8 @@ TEST_F(MainFormTest, AStartLeavesTheUsersProductIniAlone) {
 
 TEST_F(MainFormTest, WindowsWithoutAStoredPlace) {
     auto main = MakeMain();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect area = main->RealClientArea();
     // The platform may move a shown window by its frame: positions within a few pixels.
     const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
     TStandIn search(main.get(), "TfrmSearch4", "");
@@ -313,7 +315,8 @@ TEST_F(MainFormTest, WithoutADesktopTheMainWindowTakesTheWorkArea) {
 
 TEST_F(MainFormTest, ADockedSearchWindowMakesRoomAndGivesItBack) {
     auto main = MakeMain();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect area = main->RealClientArea();
     const int searchLeft = area.right() + 1 - 300;
     TStandIn search(main.get(), "TfrmSearch4", "");
     search.setGeometry(searchLeft, area.top(), 300, area.height());
@@ -405,6 +408,27 @@ TEST_F(MainFormTest, TheOutlookActionShowsOnlyWhenTheStartFoundOutlook) {
         EXPECT_EQ(main->acOutlookSync->isVisible(), c.Visible) << c.NoCheck << c.Found;
     }
     KartexConf() = saved;
+}
+
+// On the first start (no desktop yet) the connections window takes the top
+// left of the main window's client area: the main menu stays reachable.
+TEST_F(MainFormTest, TheConnectionsWindowLeavesTheMainMenuReachable) {
+    auto main = MakeMain();
+    // Inside the screen with its frame, so that showing does not move it.
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20));
+    main->show();
+    main->TimerWait.stop();
+    ASSERT_NE(main->Connections(), nullptr);
+    QWidget* conns = main->Connections()->window();
+    ASSERT_TRUE(conns->isVisible());
+    const auto* menu = main->findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    const QRect menuArea(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_FALSE(conns->frameGeometry().intersects(menuArea)) << "menu " << menuArea.top() << ".." << menuArea.bottom()
+                                                             << ", window from " << conns->frameGeometry().top();
+    const QRect area = main->RealClientArea();
+    EXPECT_EQ(conns->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(conns->height(), std::max(400, area.height()));
 }
 
 // Closing keeps the picked and favourite records per database, in files of
