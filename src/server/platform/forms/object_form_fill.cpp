@@ -26,6 +26,8 @@ namespace kx {
 
 namespace {
 
+constexpr const char* kObjectNotFound = "Object not found.";
+
 std::string Field(TIBSQL& q, int i) { return q.Fields(i).GetIsNull() ? std::string() : q.Fields(i).GetAsTrimString(); }
 
 void AddChild(XmlNode element, const char* name, const std::string& value) { element.appendChild(name, value); }
@@ -255,6 +257,11 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
         errorText = "Unsuported database version";
         return false;
     }
+    // Whoever names the form's location, the object is one the user may read.
+    if (!MayReadFormObject(*this, params)) {
+        errorText = kObjectNotFound;
+        return false;
+    }
     const StringList list = ParseParamsText(params);
     std::ostringstream stored;
     std::string lastUpdate;
@@ -291,7 +298,7 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
     const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
         TFormFiller filler(*this, form, *objectID, ParamValue(list, "SOL_ID"));
         if (!filler.ReadObject()) {
-            errorText = "Object not found.";
+            errorText = kObjectNotFound;
             return false;
         }
         RunFormSelects(*this, form.Root(), *objectID);
