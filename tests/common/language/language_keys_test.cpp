@@ -50,21 +50,21 @@ const std::vector<TVariableLookup> kVariableLookups = {
      {"FK_PDF", "FK_WORD", "FK_EXCEL", "FK_RTF", "FK_HTML", "FK_TEXT", "FK_PICTURE"}},
     {"client/ui/main/main_form.cpp", "", {"PG_LOADINGSCRIPTS", "PG_LOADINGPLUGINS", "MT_ERROR", "MT_WARNING"}},
     {"client/ui/main/main_form_desktop.cpp", "", {"FD_HIDSEC_SAVING"}},
-    {"common/ui/message_dialog.cpp", "",
+    {"common/ui/dialogs/message_dialog.cpp", "",
      {"MB_BYES", "MB_BNO", "MB_BCANCEL", "MB_BABORT", "MB_BRETRY", "MB_BIGNORE", "MB_BOK", "MT_ERROR", "MT_WARNING",
       "MT_QUESTION", "MT_INFORMATION"}},
-    {"common/ui/report_actions.cpp", "", {"MT_SAVEAS", "MT_EMAILTO", "MT_COPYTOCLIPBOARD"}},
-    {"common/ui/shell_dialogs.cpp", "",
+    {"common/ui/dialogs/report_actions.cpp", "", {"MT_SAVEAS", "MT_EMAILTO", "MT_COPYTOCLIPBOARD"}},
+    {"common/ui/dialogs/shell_dialogs.cpp", "",
      {"OUT_OF_MEMORY", "ERROR_FILE_NOT_FOUND", "ERROR_PATH_NOT_FOUND", "SE_ERR_ACCESSDENIED", "SE_ERR_OOM",
       "ERROR_BAD_FORMAT", "SE_ERR_SHARE", "SE_ERR_ASSOCINCOMPLETE", "SE_ERR_DDETIMEOUT", "SE_ERR_DDEFAIL",
       "SE_ERR_DDEBUSY", "SE_ERR_NOASSOC", "SE_ERR_DLLNOTFOUND"}},
     // The server's texts (TServerText), collected from their definitions.
-    {"server/runtime/server_texts.cpp", "", {}},
-    {"server/runtime/tcp_daemon.cpp", "", {}},
-    {"server/runtime/client_session.cpp", "", {}},
+    {"server/runtime/daemon/server_texts.cpp", "", {}},
+    {"server/runtime/daemon/tcp_daemon.cpp", "", {}},
+    {"server/runtime/daemon/client_session.cpp", "", {}},
     // The plan descriptions build their identifiers in many ways; the plan
     // description tests read their sentences in both languages.
-    {"common/templates/plan_description.cpp", "", {}},
+    {"common/templates/schedules/plan_description.cpp", "", {}},
 };
 
 std::string ReadText(const fs::path& file) {
