@@ -15,9 +15,11 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${launcher[@]}" >/dev/null
 cmake --build "$build" -j"${KX_JOBS:-$(nproc)}"
-for fuzzer in "$build"/*_fuzz; do
+# run_one <fuzzer>: one target for its time, from its seed corpus.
+run_one() {
+  local fuzzer="$1" name corpus log run seed
   name="$(basename "$fuzzer" _fuzz)"
   corpus="$build/corpus/$name"   # grows run after run; the seeds stay untouched
   mkdir -p "$corpus"
@@ -28,14 +30,29 @@ for fuzzer in "$build"/*_fuzz; do
   # tests/fuzz/<name>.seconds sets a target's own time unless KX_FUZZ_SECONDS is given.
   run="$seconds"
   [ -z "${KX_FUZZ_SECONDS:-}" ] && [ -f "$root/tests/fuzz/$name.seconds" ] && run="$(cat "$root/tests/fuzz/$name.seconds")"
-  echo "fuzz: $name for ${run}s"
   # A small quarantine: every run allocates afresh, and fresh pages are slow.
   if ! ASAN_OPTIONS="${ASAN_OPTIONS:-quarantine_size_mb=16}" \
       "$fuzzer" -max_total_time="$run" -timeout=10 -rss_limit_mb=2560 \
       -artifact_prefix="$build/" -print_final_stats=1 "$corpus" >"$log" 2>&1; then
     tail -n 80 "$log"
     echo "fuzz: $name failed; the input is in $build/ (crash-*, leak-*, timeout-*)"
-    exit 1
+    return 1
   fi
+  echo "fuzz: $name ran ${run}s"
   grep -E "^(Done|stat::average_exec_per_sec)" "$log" || true
+}
+
+# Each target is one process on one core: as many run at once as there are
+# cores, so the step takes the time of the longest targets, not of all. Each
+# leaves its result in <name>.failed when it fails.
+jobs="${KX_JOBS:-$(nproc)}"
+rm -f "$build"/*.failed
+for fuzzer in "$build"/*_fuzz; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  ( run_one "$fuzzer" || touch "$build/$(basename "$fuzzer" _fuzz).failed" ) &
 done
+wait
+if compgen -G "$build/*.failed" >/dev/null; then
+  echo "fuzz: failed: $(basename -s .failed "$build"/*.failed | tr '\n' ' ')"
+  exit 1
+fi

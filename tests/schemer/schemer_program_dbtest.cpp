@@ -19,6 +19,7 @@ namespace {
 
 using kx::test::RunProcess;
 using kx::test::RunSchemer;
+using test::QueryRows;
 using test::QueryValue;
 
 // The tables of the 4.x generation that the rest of the system relies on.
@@ -142,6 +143,38 @@ TEST_F(SchemerProgram, AnOlderDatabaseGoesThroughSeveralUpdateStepsInOneRun) {
         ++steps;
     EXPECT_GE(steps, 2) << log;
     EXPECT_NE(log.find("Aktualizace z 4.0.0.3 na 4.0.0.4"), std::string::npos) << log;
+}
+
+// Who may write the rights and settings tables: the privileges on them and
+// on the procedures their triggers call, and those triggers.
+std::vector<std::vector<std::string>> RightsAndSettingsGuards(const std::string& db) {
+    auto rows = QueryRows(db, "select rdb$user, rdb$relation_name, rdb$privilege from rdb$user_privileges "
+                              "where rdb$relation_name starting with 'SECURITY_' or rdb$relation_name starting with "
+                              "'CONF_' or rdb$user = 'MAKE_COPY_OBJECT' order by 1, 2, 3");
+    for (auto& trigger : QueryRows(db, "select rdb$trigger_name, rdb$relation_name, rdb$trigger_inactive "
+                                       "from rdb$triggers where rdb$relation_name starting with 'CONF_' order by 1"))
+        rows.push_back(trigger);
+    return rows;
+}
+
+TEST_F(SchemerProgram, AnOlderDatabaseGetsTheGuardsOfRightsAndSettingsOfANewOne) {
+    const std::string fresh = kx::test::CreateSchemaDatabase(dir.path(), {}, "fresh.fdb");
+    db = kx::test::CreateSchemaDatabase(dir.path(), {}, "older.fdb");
+    // As the description before them left a database: every user wrote
+    // object rights, POWER and DESIGN template rights, the copy of an object
+    // wrote rights as its caller, and no trigger kept settings to their owners.
+    for (const char* sql : {"GRANT INSERT, UPDATE, DELETE ON SECURITY_OBJECTS TO PUBLIC",
+                            "GRANT INSERT, UPDATE, DELETE ON SECURITY_TEMPLATES TO POWER",
+                            "GRANT INSERT, UPDATE, DELETE ON SECURITY_TEMPLATES TO DESIGN",
+                            "REVOKE INSERT ON SECURITY_OBJECTS FROM PROCEDURE MAKE_COPY_OBJECT",
+                            "DROP TRIGGER CONF_SOLUTION_BIUD_SECURE", "DROP TRIGGER CONF_USER_BIUD_SECURE",
+                            "DROP TRIGGER CONF_USERSOL_BIUD_SECURE", "DROP PROCEDURE CONF_WRITE_CHECK"})
+        test::ExecSql(db, sql);
+    ASSERT_NE(RightsAndSettingsGuards(db), RightsAndSettingsGuards(fresh));
+    std::string output;
+    ASSERT_EQ(Schemer(output), 0) << output;
+    EXPECT_EQ(RightsAndSettingsGuards(db), RightsAndSettingsGuards(fresh));
+    EXPECT_EQ(QueryValue(db, "select count(*) from rdb$procedures where rdb$procedure_name = 'CONF_WRITE_CHECK'"), "1");
 }
 
 TEST_F(SchemerProgram, BecomingASampleDatabasePurgesWithTheDeleteTriggersOnAgain) {

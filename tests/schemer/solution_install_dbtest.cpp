@@ -231,5 +231,17 @@ TEST_F(SolutionInstall, SetupScriptsRunWithoutTheSchemaStep) {
     EXPECT_TRUE(Logged(" [SOURCE: <UPDATE >update NOTABLE set A=1]")) << log;
 }
 
+// A script's plain-text expression and its Base64 windows-1250 text reach
+// the database as the text they stand for.
+TEST_F(SolutionInstall, SetupScriptsTakePlainExpressionsAndEncodedText) {
+    db = kx::test::CreateSchemaDatabase(dir.path(), {}, "texts.fdb");
+    WriteText(dir.path() / "texts.dbs",
+              "<DBSETUP><EXPRESSION name=\"S\">plain</EXPRESSION>"
+              "<INSERT><![CDATA[insert into MESSAGES (SUBJECT, USER_NAME_FROM) values ('$S', :N)]]>"
+              "<DATA name=\"N\" encoded=\"1\"><![CDATA[jmx1nQ==]]></DATA></INSERT></DBSETUP>");
+    EXPECT_EQ(Schemer({"--dbs", (dir.path() / "texts.dbs").string()}), 0) << log;
+    EXPECT_EQ(Q("select USER_NAME_FROM from MESSAGES where SUBJECT='plain'"), "Žluť");
+}
+
 }  // namespace
 }  // namespace kx::schemer

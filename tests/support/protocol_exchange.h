@@ -11,6 +11,10 @@ namespace kx::test {
 class TLineClient;
 class TServerProcess;
 
+// The password with which the tests list their databases in the server's
+// conn_srv.xml, and so the one their logins give.
+inline const std::string kListedPassword = "s3cret!";
+
 // Lists the database under alias in the server's conn_srv.xml (Firebird,
 // WIN1250, public); the server lets only that user in with that password
 // (an empty user: nobody).

@@ -1,14 +1,10 @@
 // Kartex4: the client program. It sets up the folders and the language,
 // shows the about box as splash, hands its command line to a running
 // instance of the same user or becomes the one, and runs the main window.
-// SIGTERM and SIGINT close the main window as the user would.
+// SIGTERM and SIGINT close the main window as the user would, also while a
+// modal box is open.
 #include <QApplication>
-#include <QSocketNotifier>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "client_services.h"
 #include "command_channel.h"
@@ -18,32 +14,9 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/close_signals.h"
 
 namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(g_signalPipe[1], &byte, 1);
-}
-
-// Signals arrive as a byte on a socket pair, read on the GUI thread.
-void InstallSignals(QObject* owner, std::function<void()> onSignal) {
-    if (socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, owner);
-    QObject::connect(notifier, &QSocketNotifier::activated, owner, [onSignal] {
-        char byte;
-        [[maybe_unused]] const ssize_t got = read(g_signalPipe[0], &byte, 1);
-        onSignal();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-}
 
 void InitLanguage() {
     using namespace kx;
@@ -80,7 +53,7 @@ int main(int argc, char** argv) {
         if (main->Hooks.RunStartCommand) main->Hooks.RunStartCommand(command);
         main->BringFormToTop(main.get());
     });
-    InstallSignals(&app, [&] { main->close(); });
+    TCloseOnSignals closeOnSignals([&] { main->close(); });
     main->OnClose = [&](QObject*, TCloseAction&) { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
     main->show();
     QTimer::singleShot(0, [&] { splash.reset(); });

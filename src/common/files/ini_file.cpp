@@ -39,6 +39,12 @@ std::optional<std::pair<std::string_view, std::string_view>> EntryOf(std::string
     return std::make_pair(key, TrimIniBlanks(t.substr(eq + 1)));
 }
 
+// A value holding a NUL byte could never be written back: it reads as empty,
+// so the next save of the key writes a clean file.
+std::string_view StoredValue(std::string_view value) {
+    return value.find('\0') == std::string_view::npos ? value : std::string_view();
+}
+
 bool HasLineBreak(std::string_view s) { return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos; }
 
 void CheckSection(std::string_view section) {
@@ -210,7 +216,7 @@ std::optional<std::string> TIniDocument::Find(std::string_view section, std::str
     if (!where) return std::nullopt;
     auto line = KeyLine(*where, ident);
     if (!line) return std::nullopt;
-    return std::string(EntryOf(lines_[*line])->second);
+    return std::string(StoredValue(EntryOf(lines_[*line])->second));
 }
 
 std::string TIniDocument::ReadString(std::string_view section, std::string_view ident, std::string_view def) const {
@@ -252,7 +258,7 @@ std::vector<std::pair<std::string, std::string>> TIniDocument::ReadSectionValues
         if (!entry) continue;
         bool seen = false;
         for (const auto& v : values) seen = seen || SameTextAscii(v.first, entry->first);
-        if (!seen) values.emplace_back(entry->first, entry->second);
+        if (!seen) values.emplace_back(entry->first, StoredValue(entry->second));
     }
     return values;
 }

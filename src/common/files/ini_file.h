@@ -5,7 +5,8 @@
 // the first of two equal sections or keys wins, blanks around a value are
 // dropped on reading, lines starting with ';' are comments, and a write keeps
 // every other line of the file as it was. Values are taken as stored: no
-// quotes are removed and nothing is unescaped.
+// quotes are removed and nothing is unescaped. A value holding a NUL byte,
+// which no write accepts, reads as empty.
 //
 // Files are UTF-8; a file that is not (one copied from Windows) is read as
 // windows-1250 and written back in it as long as its texts fit. A UTF-8 byte

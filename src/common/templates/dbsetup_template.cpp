@@ -3,6 +3,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "common/expr/expression_evaluation.h"
 #include "common/text/base64.h"
@@ -25,6 +26,12 @@ constexpr std::pair<std::string_view, TDBSetupStepKind> kStepNames[] = {
 bool IsTrueText(const std::string& text) {
     const std::string t = AsciiUpperCase(TrimWhiteSpace(text));
     return t == "1" || t == "TRUE" || t == "YES";
+}
+
+// The first CDATA section's text, else the element's plain text.
+std::string CDataOrText(const XmlNode& element) {
+    if (std::optional<std::string> cdata = FindCDATASection(element)) return *cdata;
+    return element.text();
 }
 
 // Position of the first "$<name>" at or after from, case ignored.
@@ -116,9 +123,13 @@ void TDBSetupTemplate::ReadStep() {
     std::string text;
     if (step_.Kind == dskIf) {
         text = LFToCRLF(node.attr("expr"));
+    } else if (step_.Kind == dskExpression) {
+        // An expression's value is written as plain text as often as in CDATA.
+        text = LFToCRLF(CDataOrText(node));
+        step_.Name = node.attr("name");
     } else {
         text = ReadCDATAText(node);
-        if (step_.Kind == dskSelect || step_.Kind == dskExpression) step_.Name = node.attr("name");
+        if (step_.Kind == dskSelect) step_.Name = node.attr("name");
     }
     step_.Text = step_.Kind == dskShellExecute ? text : SubstituteVariables(text);
 }
@@ -190,21 +201,17 @@ std::string TDBSetupTemplate::SubstituteVariables(std::string_view text) const {
     return out;
 }
 
-std::string TDBSetupTemplate::GetDataParam(std::string_view name) const {
+TDBSetupData TDBSetupTemplate::GetDataParam(std::string_view name) const {
     if (!step_.Node) return {};
     for (XmlNode data = FirstElementChild(step_.Node); data; data = NextElementSibling(data)) {
         if (data.name() != "DATA" || data.attr("name") != name) continue;
-        std::string text;
-        if (auto cdata = FindCDATASection(data))
-            text = *cdata;
-        else
-            text = data.text();
-        if (data.attr("encoded") == "1") {
+        TDBSetupData value{CDataOrText(data), data.attr("encoded") == "1"};
+        if (value.Encoded) {
             std::string bytes;
-            text = TryDecodeBase64(TrimWhiteSpace(text), bytes) ? bytes : std::string();
+            value.Value = TryDecodeBase64(TrimWhiteSpace(value.Value), bytes) ? bytes : std::string();
         }
-        if (IsTrueText(data.attr("expression"))) text = TrimWhiteSpace(SubstituteVariables(text));
-        return text;
+        if (IsTrueText(data.attr("expression"))) value.Value = TrimWhiteSpace(SubstituteVariables(value.Value));
+        return value;
     }
     return {};
 }

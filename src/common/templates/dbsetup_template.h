@@ -39,9 +39,18 @@ struct TDBSetupStep {
     TDBSetupStepKind Kind = dskNone;
     std::string Caption;
     std::string Name;    // SELECT and EXPRESSION: the variable the step sets
-    std::string Text;    // substituted (except SHELLEXECUTE), CR LF line ends
+    // The first CDATA section (EXPRESSION: else the plain text); substituted
+    // (except SHELLEXECUTE), CR LF line ends.
+    std::string Text;
     std::string Result;  // SELECT and FOR_SELECT: the first column's value
     bool Condition = false;  // IF: the outcome the runner stored
+};
+
+// The value of a DATA element: its text, or with encoded="1" the bytes its
+// Base64 text stands for.
+struct TDBSetupData {
+    std::string Value;
+    bool Encoded = false;
 };
 
 // Platform texts of the header, by index (0: no platform named).
@@ -74,10 +83,10 @@ public:
     // Every "$<name>" (case ignored) replaced by its value, names from the
     // last in sorted order to the first, until no "$" is left.
     std::string SubstituteVariables(std::string_view text) const;
-    // The text of the current step's child DATA[@name=name]: its first CDATA
+    // The value of the current step's child DATA[@name=name]: its first CDATA
     // section (Base64-decoded with encoded="1") or its text; substituted and
     // trimmed when its attribute expression is true. Empty without one.
-    std::string GetDataParam(std::string_view name) const;
+    TDBSetupData GetDataParam(std::string_view name) const;
 
     std::string GetFinallyScript() const;
     // Index of the header's platform in kDBSetupPlatforms; 0 when unknown.

@@ -4,6 +4,16 @@
 
 namespace kx {
 
+namespace {
+
+// Templates are always written indented, so the blanks between elements are
+// the writer's layout, not content: dropped on loading, they leave the
+// indented save to lay out rewritten parts like the rest, and an unchanged
+// template saves byte for byte the same.
+const XmlLoadOptions kTemplateLoad{.dropBlanks = true};
+
+}  // namespace
+
 void TTemplate::SetLastUpdate(const std::string& text) {
     if (text == lastUpdate_) return;
     lastUpdate_ = text;
@@ -17,7 +27,7 @@ void TTemplate::Clear() {
 
 void TTemplate::LoadDocument(std::string_view bytes) {
     std::string error;
-    doc_ = LoadXMLDocumentFromStreamEx(bytes, error);
+    doc_ = LoadXMLDocumentFromStreamEx(bytes, error, kTemplateLoad);
     parseError_ = error.empty() ? TXMLParseErrorRec() : ReadXMLParseError(bytes);
     if (!error.empty() && parseError_.ErrorCode == 0) {
         parseError_.ErrorCode = -1;
@@ -33,7 +43,7 @@ void TTemplate::LoadFromStream(std::string_view stream, bool clearLocation) {
 void TTemplate::LoadFromFile(const std::string& fileName) {
     ClearTemplateStorage(storage_, true);
     std::string error;
-    doc_ = LoadXMLDocumentFromFileEx(fileName, error);
+    doc_ = LoadXMLDocumentFromFileEx(fileName, error, kTemplateLoad);
     parseError_ = TXMLParseErrorRec();
     if (!error.empty()) {
         parseError_.ErrorCode = -1;

@@ -11,6 +11,7 @@
 
 #include "common/files/file_utils.h"
 #include "common/text/text_case.h"
+#include "common/xml/xml_utils.h"
 
 namespace kx {
 
@@ -26,14 +27,6 @@ struct RootRead {
 
 std::string_view XmlCharsView(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
-// The SAX2 reader hands attribute values over with "&" written "&#38;".
-std::string SaxAttributeValue(const char* begin, size_t size) {
-    std::string value(begin, size);
-    for (size_t at = value.find("&#38;"); at != std::string::npos; at = value.find("&#38;", at + 1))
-        value.replace(at, 5, "&");
-    return value;
-}
-
 void OnRoot(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**,
             int attributeCount, int, const xmlChar** attributes) {
     auto* read = static_cast<RootRead*>(data);
@@ -43,7 +36,7 @@ void OnRoot(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*
         for (int i = 0; i < attributeCount; ++i) {
             const xmlChar** a = attributes + 5 * i;  // local name, prefix, URI, value begin, value end
             SetTemplateAttribute(*read->header, *read->storage, AsciiLowerCase(XmlCharsView(a[0])),
-                                 SaxAttributeValue(reinterpret_cast<const char*>(a[3]), a[4] - a[3]));
+                                 SaxAttributeValue(a[3], a[4]));
         }
     read->done = true;
     xmlStopParser(read->ctxt);

@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include <memory>
+#include <optional>
 
 #include "common/logging/errors.h"
 
@@ -56,14 +57,19 @@ icu::UnicodeString ToUnicode(const std::u16string_view text) {
     return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
 }
 
-// Composes what can be composed and drops the combining marks left over, as
-// an 8-bit code page cannot hold them apart from their letters.
-icu::UnicodeString ComposeForCodePage(const icu::UnicodeString& text) {
+// A letter and its combining marks as one character wherever there is one.
+icu::UnicodeString Composed(const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
     const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
     if (U_FAILURE(status)) return text;
-    const icu::UnicodeString composed = nfc->normalize(text, status);
-    if (U_FAILURE(status)) return text;
+    icu::UnicodeString composed = nfc->normalize(text, status);
+    return U_FAILURE(status) ? text : composed;
+}
+
+// Composes what can be composed and drops the combining marks left over, as
+// an 8-bit code page cannot hold them apart from their letters.
+icu::UnicodeString ComposeForCodePage(const icu::UnicodeString& text) {
+    const icu::UnicodeString composed = Composed(text);
     icu::UnicodeString out;
     for (int32_t i = 0; i < composed.length();) {
         const UChar32 cp = composed.char32At(i);
@@ -73,11 +79,9 @@ icu::UnicodeString ComposeForCodePage(const icu::UnicodeString& text) {
     return out;
 }
 
-// Writes with "?" for characters the code page lacks.
-std::string FromUnicode(UConverter* cnv, const icu::UnicodeString& text) {
+// Writes with what the converter's callback makes of characters it lacks.
+std::string Extract(UConverter* cnv, const icu::UnicodeString& text) {
     UErrorCode status = U_ZERO_ERROR;
-    ucnv_setSubstChars(cnv, "?", 1, &status);
-    status = U_ZERO_ERROR;
     const int32_t need = ucnv_fromUChars(cnv, nullptr, 0, text.getBuffer(), text.length(), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) return std::string();
     std::string out(static_cast<size_t>(need), '\0');
@@ -86,6 +90,15 @@ std::string FromUnicode(UConverter* cnv, const icu::UnicodeString& text) {
     if (U_FAILURE(status)) return std::string();
     return out;
 }
+
+// Writes with "?" for characters the code page lacks.
+std::string FromUnicode(UConverter* cnv, const icu::UnicodeString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setSubstChars(cnv, "?", 1, &status);
+    return Extract(cnv, text);
+}
+
+std::string CharRef(UChar32 cp) { return "&#" + std::to_string(cp) + ";"; }
 
 // windows-1250 by its own table: composed, then one byte per character,
 // "?" for what the code page lacks.
@@ -143,6 +156,33 @@ std::string WideStringToString(std::u16string_view text, unsigned codePage) {
     if (!cnv || text.empty()) return std::string();
     const icu::UnicodeString wide = ToUnicode(text);
     return FromUnicode(cnv.get(), IsUnicodePage(codePage) ? wide : ComposeForCodePage(wide));
+}
+
+std::optional<std::string> Utf8ToCharsetWithCharRefs(std::string_view utf8, std::string_view charset) {
+    if (!IsValidUtf8(utf8)) throw EConvertError("Invalid UTF-8 text");
+    const icu::UnicodeString composed =
+        Composed(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size()))));
+    const std::string name(charset);
+    if (ucnv_compareNames(name.c_str(), "windows-1250") == 0 || ucnv_compareNames(name.c_str(), "cp1250") == 0) {
+        std::string out;
+        out.reserve(utf8.size());
+        for (int32_t i = 0; i < composed.length();) {
+            const UChar32 cp = composed.char32At(i);
+            char byte;
+            if (CodePointToCp1250(static_cast<char32_t>(cp), byte))
+                out += byte;
+            else
+                out += CharRef(cp);
+            i += U16_LENGTH(cp);
+        }
+        return out;
+    }
+    Converter cnv = TryOpen(name);
+    if (!cnv) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(cnv.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    return Extract(cnv.get(), composed);
 }
 
 std::string WideToCodePageLen(std::u16string_view text, unsigned codePage, size_t& length) {

@@ -5,6 +5,7 @@
 // its own table (code_pages_cp1250.cpp), whichever function is asked.
 // Other code pages (852, ISO-8859-x, ...) go through ICU.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,13 @@ std::string WideToCodePageLen(std::u16string_view text, unsigned codePage, size_
 // Between two code pages through UTF-16. From UTF-8 to windows-1250 it is
 // Utf8ToCp1250Lenient, from windows-1250 to UTF-8 Cp1250ToUtf8.
 std::string ConvertCodePage(std::string_view text, unsigned fromCodePage, unsigned toCodePage);
+
+// UTF-8 text, composed, in the character set of that name ("windows-1250"
+// by its own table, else any name ICU knows: "iso-8859-2", "utf-8", ...),
+// every character the set lacks as a decimal character reference "&#NNN;",
+// for HTML and XML text. Nothing for an unknown name; malformed UTF-8
+// raises EConvertError.
+std::optional<std::string> Utf8ToCharsetWithCharRefs(std::string_view utf8, std::string_view charset);
 
 // UTF-8 to UTF-16 as the reference table conversion does: a stray
 // continuation byte is taken as the character of that value, 5- and 6-byte

@@ -143,6 +143,18 @@ StringList SplitStr(std::string_view text, std::string_view delimiter, bool keep
     return list;
 }
 
+StringList TextLines(std::string_view text) {
+    StringList lines;
+    size_t start = 0;
+    for (size_t end = text.find_first_of("\r\n"); end != std::string_view::npos;
+         end = text.find_first_of("\r\n", start)) {
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    if (start < text.size()) lines.emplace_back(text.substr(start));
+    return lines;
+}
+
 bool ParamStrToList(std::string_view text, StringList& list) {
     SplitStr(text, ";", list, false);
     for (std::string& item : list) {

@@ -15,6 +15,9 @@ namespace kx {
 // last delimiter is added when it is not empty. list is cleared first.
 void SplitStr(std::string_view text, std::string_view delimiter, StringList& list, bool keepEmpty);
 StringList SplitStr(std::string_view text, std::string_view delimiter, bool keepEmpty);
+// The lines of a text: CR, LF and CR LF each end a line; a line end at the
+// very end adds no empty line ("a\rb\r\nc\n" gives "a", "b", "c").
+StringList TextLines(std::string_view text);
 // "a:1;b:2" gives the lines "a=1" and "b=2" (only the first ":" of an item).
 bool ParamStrToList(std::string_view text, StringList& list);
 // Items separated by ";" or by blanks and control characters; an item that

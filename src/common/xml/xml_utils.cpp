@@ -79,10 +79,11 @@ void SetXmlEncoding(std::string encoding) {
 
 XmlDocument CreateXMLDocument() { return XmlDocument(); }
 
-XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error) {
+XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error,
+                                        const XmlLoadOptions& options) {
     error.clear();
     try {
-        return XmlDocument::LoadMemory(bytes, "stream");
+        return XmlDocument::LoadMemory(bytes, "stream", options);
     } catch (const EXmlError& e) {
         error = e.what();
         return XmlDocument();
@@ -96,10 +97,11 @@ XmlDocument LoadXMLDocumentFromStream(std::string_view bytes) {
 
 XmlDocument LoadXMLDocumentFromText(std::string_view text) { return LoadXMLDocumentFromStream(text); }
 
-XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error) {
+XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error,
+                                      const XmlLoadOptions& options) {
     std::string bytes;
     if (!ReadWholeFile(file, bytes, error)) return XmlDocument();
-    return LoadXMLDocumentFromStreamEx(bytes, error);
+    return LoadXMLDocumentFromStreamEx(bytes, error, options);
 }
 
 XmlDocument LoadXMLDocumentFromFile(const std::filesystem::path& file) {
@@ -290,6 +292,18 @@ std::string LFToCRLF(std::string_view text) {
 std::string ReadCDATAText(const XmlNode& element) { return LFToCRLF(FindCDATASection(element).value_or("")); }
 
 // ---------------------------------------------------------------------------
+
+std::string SaxAttributeValue(const unsigned char* begin, const unsigned char* end) {
+    const std::string_view raw(reinterpret_cast<const char*>(begin), static_cast<size_t>(end - begin));
+    std::string value;
+    value.reserve(raw.size());
+    size_t from = 0;
+    for (size_t at = raw.find("&#38;"); at != std::string_view::npos; at = raw.find("&#38;", from)) {
+        value.append(raw, from, at - from).push_back('&');
+        from = at + 5;
+    }
+    return value.append(raw, from);
+}
 
 bool HasAttribute(const XmlNode& element, std::string_view name) { return element && element.hasAttr(name); }
 

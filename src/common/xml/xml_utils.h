@@ -40,8 +40,10 @@ XmlDocument LoadXMLDocumentFromText(std::string_view text);
 XmlDocument LoadXMLDocumentFromStream(std::string_view bytes);
 XmlDocument LoadXMLDocumentFromFile(const std::filesystem::path& file);
 // The same with the failure's text (empty on success).
-XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error);
-XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error);
+XmlDocument LoadXMLDocumentFromFileEx(const std::filesystem::path& file, std::string& error,
+                                      const XmlLoadOptions& options = {});
+XmlDocument LoadXMLDocumentFromStreamEx(std::string_view bytes, std::string& error,
+                                        const XmlLoadOptions& options = {});
 // The details of the last failure of a load of bytes: Reason and Line.
 TXMLParseErrorRec ReadXMLParseError(std::string_view bytes);
 bool HasDocumentElement(const XmlDocument& doc);
@@ -106,5 +108,8 @@ void RemoveAttribute(const XmlNode& element, std::string_view name);
 // Sets the attribute, or removes it when value is empty.
 void SetOrRemoveAttribute(const XmlNode& element, std::string_view name, std::string_view value);
 void RemoveAllAttributes(const XmlNode& element);
+// An attribute value as the event-driven (SAX2) reader hands it over (from
+// begin to end, its "&" written "&#38;"), with those made "&" again.
+std::string SaxAttributeValue(const unsigned char* begin, const unsigned char* end);
 
 }  // namespace kx

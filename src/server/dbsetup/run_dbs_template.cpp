@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "common/expr/expression_evaluation.h"
+#include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"
 #include "server/db/db_errors.h"
@@ -29,6 +30,14 @@ std::string EscapeCrLf(std::string_view text) {
         }
     }
     return out;
+}
+
+// Decoded DATA bytes are text of the database's windows-1250, except for a
+// binary blob, which takes them as they are.
+void BindData(TIBXSQLVAR& param, const TDBSetupData& data) {
+    const int type = param.GetDataType();
+    const bool binary = type == KX_DT_BLOB || type == KX_DT_GRAPHIC || type == KX_DT_BLOB27;
+    param.SetAsString(data.Encoded && !binary ? Cp1250ToUtf8(data.Value) : data.Value);
 }
 
 bool IsTakenField(TIBXSQLVAR& field) {
@@ -100,7 +109,7 @@ void TRunDBSTemplate::TRun::RunStatement(TIBSQL& q, const std::string& text) {
     q.Prepare();
     for (int i = 0; i < q.Params().GetCount(); ++i) {
         TIBXSQLVAR& p = q.Params()[i];
-        p.SetAsString(tpl_.GetDataParam(p.GetName()));
+        BindData(p, tpl_.GetDataParam(p.GetName()));
     }
     q.ExecQuery();
 }

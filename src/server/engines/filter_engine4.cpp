@@ -25,6 +25,9 @@ namespace kx {
 
 namespace {
 
+constexpr const char* kReadOnlyRunRefused =
+    "FILTER: a transaction is open; a template runs only in a read-only transaction of its own";
+
 bool IsPropertyTag(const std::string& tag) {
     return tag == "PROPERTY" || tag == "PROPERTY_DATA" || tag == "PROPERTY_DATATO";
 }
@@ -163,7 +166,13 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
     run.tree = tree;
     run.anchor = anchor;
     bool completed = false;
-    TOwnTransaction transaction(p_);
+    // A template's SQL is the client's text: it runs where no write can
+    // happen, never in a transaction that someone commits.
+    TOwnTransaction transaction(p_, TOwnTransaction::TMode::ReadOnly);
+    if (!transaction.Owned()) {
+        error = kReadOnlyRunRefused;
+        return false;
+    }
     try {
         run.tpl.LoadFromStream(templateStream);
         run.tpl.SolutionID = solId_;

@@ -1,7 +1,8 @@
 #pragma once
 // TFilterEngine4: runs one filter template against a 4.x database and
 // writes the objects sheet (a DATASET of the objects with the template's
-// columns). One engine per request, on the calling worker's connection.
+// columns). One engine per request, on the calling worker's connection; a
+// run reads in a read-only transaction of its own.
 #include <cstdint>
 #include <iosfwd>
 #include <string>

@@ -130,8 +130,12 @@ bool TCFGEngine::ReadConf(std::string& errorText) {
 }
 
 bool TCFGEngine::MayWriteFor(const std::string& user) {
-    if (user.empty() || Table == TTable::Solution) return true;
-    if (SameTextAscii(user, SelectText(platform_, "select current_user from RDB$DATABASE"))) return true;
+    // A solution's settings hold for every user: an administrator's, as
+    // those of another user are.
+    if (Table != TTable::Solution) {
+        if (user.empty()) return true;
+        if (SameTextAscii(user, SelectText(platform_, "select current_user from RDB$DATABASE"))) return true;
+    }
     return platform_.IsUserAdmin();
 }
 

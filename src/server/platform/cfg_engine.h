@@ -27,7 +27,8 @@ public:
     bool ReadConf(std::string& errorText);
     // One value (from value, or the data for bin=1), or (dataset=1) the
     // section's rows replaced by the rows of the DATASET in data. data may
-    // be null. Another user's settings need an administrator.
+    // be null. Another user's settings and a solution's need an
+    // administrator.
     bool WriteConf(const std::string* data, std::string& errorText);
 
 private:

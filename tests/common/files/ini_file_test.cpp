@@ -158,6 +158,18 @@ TEST(IniFile, UnwritableNamesAndValuesAreRefused) {
     EXPECT_EQ(ReadFile(file), before);
 }
 
+// A NUL byte in a stored value (a damaged file) reads as empty, so what was
+// read can always be written back, and the write cleans the file.
+TEST(IniFile, AValueWithANulByteReadsAsEmpty) {
+    TIniDocument doc = TIniDocument::FromText(std::string("[Misc]\nPPTemplate=a\0b\nOther=x\n", 30));
+    EXPECT_TRUE(doc.ValueExists("Misc", "PPTemplate"));
+    EXPECT_EQ(doc.ReadString("Misc", "PPTemplate", "dflt"), "");
+    EXPECT_EQ(doc.ReadSectionValues("Misc"),
+              (std::vector<std::pair<std::string, std::string>>{{"PPTemplate", ""}, {"Other", "x"}}));
+    EXPECT_NO_THROW(doc.WriteString("Misc", "PPTemplate", doc.ReadString("Misc", "PPTemplate", "")));
+    EXPECT_EQ(doc.ToText(), "[Misc]\nPPTemplate=\nOther=x\n");
+}
+
 TEST(IniFile, FilesAreReplacedAtomicallyWithTheRightMode) {
     TempDir t;
     ::umask(022);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "server_files.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -12,11 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/common/protocol/server_files";
-
 class ServerDbListTest : public testing::Test {
 protected:
-    void SetUp() override { test::WriteFile(file_, test::ReadFile(kFixtures / "conn_srv.xml")); }
+    void SetUp() override { test::WriteFile(file_, test::ReadFile(test::kServerFiles / "conn_srv.xml")); }
     std::string file() const { return file_.string(); }
     std::string text() const { return test::ReadFile(file_); }
     std::vector<TSrvDatabaseEntry> read() const { return ReadServerDbListFile(file()); }
@@ -58,7 +57,7 @@ TEST_F(ServerDbListTest, RenamingAnAliasRewritesItsElementInPlace) {
     TSrvDatabaseEntry entry = read()[0];
     entry.Alias = "Účetnictví 2024";
     SaveServerDatabaseToFile(file(), entry, "Účetnictví", "4050");
-    EXPECT_EQ(text(), test::ReadFile(kFixtures / "conn_srv_renamed.xml"));
+    EXPECT_EQ(text(), test::ReadFile(test::kServerFiles / "conn_srv_renamed.xml"));
 }
 
 TEST_F(ServerDbListTest, AnEntryWithoutFlagsIsWrittenWithThemOnItsNextSave) {

@@ -5,14 +5,13 @@
 
 #include <filesystem>
 
+#include "server_files.h"
 #include "support/temp_dir.h"
 
 namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kFixtures = fs::path(KX_SOURCE_DIR) / "tests/common/protocol/server_files";
 
 int ModeOf(const fs::path& file) {
     struct stat st {};
@@ -49,7 +48,7 @@ TEST(ServerIni, MissingFileGivesEveryDefault) {
 }
 
 TEST(ServerIni, ReadsEveryKeyOfTheGoldenFile) {
-    const TServerIniSettings s = ReadServerIniFile((kFixtures / "ProductSrv.ini").string());
+    const TServerIniSettings s = ReadServerIniFile((test::kServerFiles / "ProductSrv.ini").string());
     EXPECT_EQ(s.Port, "4051");
     EXPECT_EQ(s.Addr, "127.0.0.1");
     EXPECT_TRUE(s.Service);
@@ -79,7 +78,7 @@ TEST(ServerIni, ReadsEveryKeyOfTheGoldenFile) {
 TEST(ServerIni, WritingWhatWasReadLeavesTheGoldenFileUnchanged) {
     test::TempDir temp;
     const fs::path file = temp / "ProductSrv.ini";
-    const std::string golden = test::ReadFile(kFixtures / "ProductSrv.ini");
+    const std::string golden = test::ReadFile(test::kServerFiles / "ProductSrv.ini");
     test::WriteFile(file, golden);
     WriteServerIniFile(file.string(), ReadServerIniFile(file.string()));
     EXPECT_EQ(test::ReadFile(file), golden);

@@ -15,16 +15,16 @@
 namespace kx {
 namespace {
 
-using T = TSecurityTableType;
+using Table = TSecurityTableType;
 
 XmlDocument Load(const std::string& xml) { return LoadXMLDocumentFromText(xml); }
 
 TEST(SecurityItems, TableNamesAreExactAndOnlyFourKindsHavePlurals) {
-    const std::pair<std::string, T> known[] = {{"class", T::Class},       {"prop", T::Prop},
-                                               {"rel", T::Rel},           {"template", T::Template},
-                                               {"solution", T::Solution}, {"object", T::Object},
-                                               {"classes", T::Class},     {"properties", T::Prop},
-                                               {"relations", T::Rel},     {"objects", T::Object}};
+    const std::pair<std::string, Table> known[] = {
+        {"class", Table::Class},       {"prop", Table::Prop},           {"rel", Table::Rel},
+        {"template", Table::Template}, {"solution", Table::Solution},   {"object", Table::Object},
+        {"classes", Table::Class},     {"properties", Table::Prop},     {"relations", Table::Rel},
+        {"objects", Table::Object}};
     for (const auto& [name, type] : known) EXPECT_EQ(SecurityTableTypeFromStr(name), type) << name;
     for (const std::string name : {"Classes", "templates", "solutions", "", "CLASS"}) {
         try {
@@ -81,21 +81,21 @@ TEST(SecurityItems, AUserReadsItsGivenFieldsAndMarksTheOthersMissing) {
 
 TEST(SecurityItems, RightsDigitsNeedTheKindsLengthAndLettersReadByKind) {
     struct Case {
-        T type;
+        Table type;
         std::string xml;
         bool valid;
         std::array<int, 4> rights;
     };
     const Case cases[] = {
-        {T::Class, "<CLASS sol='1' id='2'>10</CLASS>", true, {0, 0, 0, 0}},
-        {T::Class, "<CLASS sol='1' id='2'>1a11</CLASS>", true, {1, 0, 1, 1}},
-        {T::Class, "<CLASS sol='1' id='0'>1111</CLASS>", false, {1, 1, 1, 1}},
-        {T::Prop, "<PROPERTY id='4'>01</PROPERTY>", true, {0, 1, 0, 0}},
-        {T::Template, "<TEMPLATE sol='0' id='3'>x</TEMPLATE>", true, {1, 0, 0, 0}},
-        {T::Template, "<TEMPLATE sol='0' id='3'></TEMPLATE>", true, {0, 0, 0, 0}},
-        {T::Solution, "<SOLUTION sol='7'>0</SOLUTION>", true, {0, 0, 0, 0}},
-        {T::Solution, "<SOLUTION id='7'>1</SOLUTION>", false, {1, 0, 0, 0}},
-        {T::Object, "<OBJECT id='8' state='3'/>", true, {0, 0, 0, 0}},
+        {Table::Class, "<CLASS sol='1' id='2'>10</CLASS>", true, {0, 0, 0, 0}},
+        {Table::Class, "<CLASS sol='1' id='2'>1a11</CLASS>", true, {1, 0, 1, 1}},
+        {Table::Class, "<CLASS sol='1' id='0'>1111</CLASS>", false, {1, 1, 1, 1}},
+        {Table::Prop, "<PROPERTY id='4'>01</PROPERTY>", true, {0, 1, 0, 0}},
+        {Table::Template, "<TEMPLATE sol='0' id='3'>x</TEMPLATE>", true, {1, 0, 0, 0}},
+        {Table::Template, "<TEMPLATE sol='0' id='3'></TEMPLATE>", true, {0, 0, 0, 0}},
+        {Table::Solution, "<SOLUTION sol='7'>0</SOLUTION>", true, {0, 0, 0, 0}},
+        {Table::Solution, "<SOLUTION id='7'>1</SOLUTION>", false, {1, 0, 0, 0}},
+        {Table::Object, "<OBJECT id='8' state='3'/>", true, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const XmlDocument doc = Load(c.xml);

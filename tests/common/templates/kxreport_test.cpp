@@ -6,6 +6,7 @@
 
 #include "common/templates/graphs/graph_colours.h"
 #include "common/xml/xml_document.h"
+#include "graphs/svg_nodes.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 
@@ -35,23 +36,16 @@ std::string SalesTemplate() {
            "<EXTERNAL name=\"..\\..\\evil.txt\"><![CDATA[evil]]></EXTERNAL></REPORT>";
 }
 
-std::string SalesData() {
+std::string TwelveValueRows() {
     std::string xml = "<ROWS>";
     for (int i = 1; i <= 12; ++i) xml += "<ROW><VAL>" + std::to_string(i) + "</VAL></ROW>";
     return xml + "</ROWS>";
 }
 
-std::string GraphTemplate() {
+std::string PastelBarGraphTemplate() {
     return "<?xml version=\"1.0\"?><GRAPH name=\"Chart\"><MAIN><![CDATA[object Chart1: TChart\n  Width = 400\n"
            "  Height = 250\n  object Series1: TBarSeries\n  end\nend\n]]></MAIN>"
            "<SERIES1><VALUES y=\"$//VAL\" colors=\"Pastels\"/></SERIES1></GRAPH>";
-}
-
-void CollectByClass(const XmlNode& node, const std::string& className, std::vector<XmlNode>& found) {
-    for (const XmlNode& child : node.children()) {
-        if (child.attr("class") == className) found.push_back(child);
-        CollectByClass(child, className, found);
-    }
 }
 
 TEST(KxReport, XslReportWithQueryBarcodesAndGraph) {
@@ -59,8 +53,8 @@ TEST(KxReport, XslReportWithQueryBarcodesAndGraph) {
     const fs::path work = temp / "work";
     fs::create_directories(work);
     test::WriteFile(temp / "in" / "Sales.rpt", SalesTemplate());
-    test::WriteFile(temp / "in" / "rows.xml", SalesData());
-    test::WriteFile(temp / "in" / "g1.gph", GraphTemplate());
+    test::WriteFile(temp / "in" / "rows.xml", TwelveValueRows());
+    test::WriteFile(temp / "in" / "g1.gph", PastelBarGraphTemplate());
     const fs::path out = temp / "deep" / "er" / "out";
     const test::ProcessResult r =
         KxReport(work, {(temp / "in" / "Sales.rpt").string(), out.string(), "--query", (temp / "in" / "rows.xml").string(),
@@ -83,7 +77,7 @@ TEST(KxReport, XslReportWithQueryBarcodesAndGraph) {
     EXPECT_EQ(test::RunProcess({"xmllint", "--noout", graph.string()}).exitCode, 0);
     const XmlDocument doc = XmlDocument::LoadMemory(test::ReadFile(graph));
     std::vector<XmlNode> bars;
-    CollectByClass(doc.root(), "bar", bars);
+    test::CollectByClass(doc.root(), "bar", bars);
     ASSERT_EQ(bars.size(), 12u);
     for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i].attr("fill"), PastelColours()[i]) << i;
 

@@ -10,6 +10,7 @@
 #include "common/logging/errors.h"
 #include "common/templates/schedules/plan_calendar.h"
 #include "common/templates/schedules/plan_code.h"
+#include "common/text/date_time.h"
 #include "common/text/time_utils.h"
 
 namespace {
@@ -21,6 +22,11 @@ kx::TDateTime ReadDate(std::string_view text, bool withTime) {
     for (size_t i = 0; ok && i < pattern.size(); ++i)
         ok = pattern[i] == 'd' ? std::isdigit(static_cast<unsigned char>(text[i])) != 0 : pattern[i] == text[i];
     if (!ok) throw kx::EConvertError("'" + std::string(text) + "' is not a date in the form " + std::string(pattern));
+    // The wire reader takes a zero date part as a time alone; a start must be a day.
+    const auto number = [&](size_t at, size_t size) { return std::stoi(std::string(text.substr(at, size))); };
+    kx::TDateTime day = 0;
+    if (!kx::TryEncodeDate(number(0, 4), number(5, 2), number(8, 2), day))
+        throw kx::EConvertError("'" + std::string(text) + "' is not a valid date");
     return kx::DefStrToDateTime(text);
 }
 

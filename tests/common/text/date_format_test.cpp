@@ -5,7 +5,7 @@
 namespace kx {
 namespace {
 
-FormatSettings Czech() {
+FormatSettings CzechDateSettings() {
     FormatSettings s;
     s.decimalSeparator = ",";
     s.dateSeparator = ".";
@@ -16,7 +16,7 @@ FormatSettings Czech() {
     return s;
 }
 
-const TDateTime kLeapDay = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 7, 50);
+const TDateTime kLeapDayAfternoon = EncodeDate(2024, 2, 29) + EncodeTime(13, 5, 7, 50);
 
 TEST(DateFormat, Patterns) {
     struct Case {
@@ -33,7 +33,8 @@ TEST(DateFormat, Patterns) {
         {"c", "29.2.2024 13:05:07"},
         {"ddddd", "29.2.2024"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatDateTime(c.pattern, kLeapDay, Czech()), c.text) << c.pattern;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatDateTime(c.pattern, kLeapDayAfternoon, CzechDateSettings()), c.text) << c.pattern;
 }
 
 TEST(DateFormat, RegionalReading) {
@@ -51,12 +52,12 @@ TEST(DateFormat, RegionalReading) {
     };
     for (const auto& c : cases) {
         TDateTime v = -1;
-        EXPECT_TRUE(TryStrToDateTime(c.text, v, Czech())) << c.text;
+        EXPECT_TRUE(TryStrToDateTime(c.text, v, CzechDateSettings())) << c.text;
         EXPECT_NEAR(v, c.value, 1e-9) << c.text;
     }
     for (const char* bad : {"", "30.2.2024", "29-2-2024", "29.2.2024x", "25:00", "1.2.3.4", "123456.1.2024", "13:00 PM"}) {
         TDateTime v = 0;
-        EXPECT_FALSE(TryStrToDateTime(bad, v, Czech())) << bad;
+        EXPECT_FALSE(TryStrToDateTime(bad, v, CzechDateSettings())) << bad;
     }
 }
 

@@ -7,7 +7,7 @@
 namespace kx {
 namespace {
 
-FormatSettings Czech() {
+FormatSettings CzechNumberSettings() {
     FormatSettings s;
     s.decimalSeparator = ",";
     s.thousandSeparator = "\u202F";  // narrow no-break space, several bytes
@@ -31,14 +31,14 @@ TEST(FloatFormat, GeneralText) {
 
 TEST(FloatFormat, StrictReading) {
     double v = 0;
-    EXPECT_TRUE(TryStrToFloat(" -1,5e3 ", v, Czech()));
+    EXPECT_TRUE(TryStrToFloat(" -1,5e3 ", v, CzechNumberSettings()));
     EXPECT_EQ(v, -1500);
-    EXPECT_TRUE(TryStrToFloat("+2", v, Czech()));
+    EXPECT_TRUE(TryStrToFloat("+2", v, CzechNumberSettings()));
     EXPECT_EQ(v, 2);
-    EXPECT_TRUE(TryStrToFloat(",5", v, Czech()));
+    EXPECT_TRUE(TryStrToFloat(",5", v, CzechNumberSettings()));
     EXPECT_EQ(v, 0.5);
     for (const char* bad : {"", " ", "1.5", "1 000", "1,5x", "e5", "1e", "--1", "1e400", "nan", "inf", ","})
-        EXPECT_FALSE(TryStrToFloat(bad, v, Czech())) << bad;
+        EXPECT_FALSE(TryStrToFloat(bad, v, CzechNumberSettings())) << bad;
     int i = 0;
     EXPECT_TRUE(TryStrToInt(" -42 ", i));
     EXPECT_EQ(i, -42);
@@ -70,7 +70,7 @@ TEST(FloatFormat, Patterns) {
         {"0.0;(0.0);nula", 0.01, "nula"},
         {"", 2.5, "2,5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value, Czech()), c.text) << c.pattern;
+    for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value, CzechNumberSettings()), c.text) << c.pattern;
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "common/logging/errors.h"
 
 namespace kx {
@@ -16,6 +19,23 @@ TEST(SplitStr, KeepsEmptyPiecesOnlyWhenAsked) {
     StringList list{"stale"};
     SplitStr("", ";", list, true);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(TextLines, EveryLineEnd) {
+    struct TCase {
+        const char* text;
+        StringList lines;
+    };
+    for (const TCase& c : std::vector<TCase>{{"", {}},
+                                             {"a", {"a"}},
+                                             {"a\r\nb\r\n", {"a", "b"}},
+                                             {"a\nb\n", {"a", "b"}},
+                                             {"a\rb\r", {"a", "b"}},
+                                             {"a\rb\r\nc\nd", {"a", "b", "c", "d"}},
+                                             {"\r\n\n\r", {"", "", ""}},
+                                             {"a\n\rb", {"a", "", "b"}}}) {
+        EXPECT_EQ(TextLines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
+    }
 }
 
 TEST(SplitStr, ParamStrToListReplacesFirstColonOnly) {

@@ -11,7 +11,7 @@
 namespace kx {
 namespace {
 
-FormatSettings Czech() {
+FormatSettings CzechDateTimeSettings() {
     FormatSettings s;
     s.decimalSeparator = ",";
     s.thousandSeparator = "\u202F";
@@ -60,25 +60,25 @@ TEST(WireDateTime, Writing) {
 }
 
 TEST(WireDateTime, DisplayForm) {
-    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 13:45:10", "", Czech()), "29.2.2024 13:45:10");
-    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 00:00:00", "", Czech()), "29.2.2024");
-    EXPECT_EQ(IsoStrToDisplayStr("13:45:10", "", Czech()), "13:45:10");
-    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 13:45:10", "dd/mm", Czech()), "29.02");
-    EXPECT_EQ(IsoStrToDisplayStr("  ", "", Czech()), "");
+    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 13:45:10", "", CzechDateTimeSettings()), "29.2.2024 13:45:10");
+    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 00:00:00", "", CzechDateTimeSettings()), "29.2.2024");
+    EXPECT_EQ(IsoStrToDisplayStr("13:45:10", "", CzechDateTimeSettings()), "13:45:10");
+    EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 13:45:10", "dd/mm", CzechDateTimeSettings()), "29.02");
+    EXPECT_EQ(IsoStrToDisplayStr("  ", "", CzechDateTimeSettings()), "");
 }
 
 TEST(WireNumbers, DotForm) {
-    EXPECT_EQ(DotStrToFloat("1.5", Czech()), 1.5);
-    EXPECT_EQ(DotStrToFloat("-2.25e2", Czech()), -225);
-    EXPECT_EQ(DotStrToFloat("abc", Czech()), 0);
+    EXPECT_EQ(DotStrToFloat("1.5", CzechDateTimeSettings()), 1.5);
+    EXPECT_EQ(DotStrToFloat("-2.25e2", CzechDateTimeSettings()), -225);
+    EXPECT_EQ(DotStrToFloat("abc", CzechDateTimeSettings()), 0);
     EXPECT_EQ(DotStrToFloat("1.5", InvariantSettings()), 1.5);
-    EXPECT_EQ(FormatDotFloatStr("1234.5", "", Czech()), "1234,5");
-    EXPECT_EQ(FormatDotFloatStr("1234.5", "#,##0.00", Czech()), "1\u202F234,50");
+    EXPECT_EQ(FormatDotFloatStr("1234.5", "", CzechDateTimeSettings()), "1234,5");
+    EXPECT_EQ(FormatDotFloatStr("1234.5", "#,##0.00", CzechDateTimeSettings()), "1\u202F234,50");
     EXPECT_EQ(FloatToDEF_FloatStr(0.5), "0.5");
 }
 
 TEST(RegionalNumbers, TolerantReading) {
-    const FormatSettings cz = Czech();
+    const FormatSettings cz = CzechDateTimeSettings();
     struct Case {
         const char* text;
         double value;
@@ -104,7 +104,7 @@ TEST(RegionalNumbers, TolerantReading) {
 }
 
 TEST(RegionalDates, TolerantReading) {
-    const FormatSettings cz = Czech();
+    const FormatSettings cz = CzechDateTimeSettings();
     EXPECT_EQ(StrToDateTimeDef("29.2.2024", 1, cz), kLeapDay);
     EXPECT_EQ(StrToDateTimeDef("2024-02-29", 1, cz), 1);
     EXPECT_EQ(StrToDateTimeGeneral("29-2-2024", 1, cz), kLeapDay);

@@ -89,6 +89,42 @@ TEST_F(RunDbsTemplate, DataElementsBindParametersAndExpressionsSetVariables) {
     EXPECT_EQ(Value("select cast(list(A, ' ') as varchar(200)) from (select A from LOG order by A)"), "v5 xy");
 }
 
+// An expression's value is its element's text, plain or in a CDATA section.
+TEST_F(RunDbsTemplate, ExpressionTakesPlainTextOrCData) {
+    struct Case {
+        std::string element, value;
+    } cases[] = {
+        {"<EXPRESSION name=\"X\">5</EXPRESSION>", "5"},
+        {"<EXPRESSION name=\"X\"><![CDATA[5]]></EXPRESSION>", "5"},
+        {"<EXPRESSION name=\"X\" calc=\"number\">2+3</EXPRESSION>", "5"},
+        {"<EXPRESSION name=\"X\">a $Y b</EXPRESSION>", "a 7 b"},
+        {"<EXPRESSION name=\"X\">it&apos;s</EXPRESSION>", "it's"},
+        {"<EXPRESSION name=\"X\"/>", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run("<EXPRESSION name=\"Y\">7</EXPRESSION>" + c.element)) << c.element << ": " << error;
+        EXPECT_EQ(Var("X"), c.value) << c.element;
+    }
+}
+
+// Base64 DATA bound to a text column is text of the database's windows-1250;
+// to a binary blob, the bytes as they are.
+TEST_F(RunDbsTemplate, EncodedDataIsWindows1250TextOrBytes) {
+    db.Run("create table ENC (ID integer, S varchar(20), M blob sub_type text, B blob sub_type 0);\n");
+    const std::string zlut = "jmx1nQ==";  // windows-1250 "Žluť"
+    ASSERT_TRUE(Run("<INSERT><![CDATA[insert into ENC values (1, :S, :M, :B)]]>"
+                    "<DATA name=\"S\" encoded=\"1\"><![CDATA[" + zlut + "]]></DATA>"
+                    "<DATA name=\"M\" encoded=\"1\"><![CDATA[" + zlut + "]]></DATA>"
+                    "<DATA name=\"B\" encoded=\"1\"><![CDATA[" + zlut + "]]></DATA></INSERT>"))
+        << error;
+    const auto rows = db.Query("select S, cast(M as varchar(20)) as M, "
+                               "cast(B as varchar(20) character set octets) as B from ENC;");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("S"), "Žluť");
+    EXPECT_EQ(rows[0].at("M"), "Žluť");
+    EXPECT_EQ(rows[0].at("B"), "8E6C759D");
+}
+
 TEST_F(RunDbsTemplate, FailingThirdStepRollsBackAndNamesItsSource) {
     EXPECT_FALSE(Run("<INSERT><![CDATA[insert into LOG values ('1')]]></INSERT>"
                      "<INSERT><![CDATA[insert into LOG values ('2')]]></INSERT>"

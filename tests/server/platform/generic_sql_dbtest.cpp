@@ -17,7 +17,7 @@
 namespace kx::test {
 namespace {
 
-const std::string kBinary = std::string("\x00\x01\xFF bytes\x20\x0D\x0A\x09\x00", 13);
+const std::string kBinaryValue = std::string("\x00\x01\xFF bytes\x20\x0D\x0A\x09\x00", 13);
 
 std::string Generation4() {
     return DbVersionProcedure() +
@@ -159,7 +159,7 @@ TEST_F(GenericSql, ParameterisedInsertStoresNullWhereTheDocumentSaysSo) {
         "<NOTE type=\"string\">" + Utf8ToCp1250("Žluťoučký kůň") + "</NOTE>"
         "<PRICE type=\"float\">12.5</PRICE>"
         "<CREATED type=\"datetime\">2024-02-29 12:30:00</CREATED>"
-        "<DATA type=\"binary\"><![CDATA[" + EncodeBase64(kBinary) + "]]></DATA>"
+        "<DATA type=\"binary\"><![CDATA[" + EncodeBase64(kBinaryValue) + "]]></DATA>"
         "</R></DATASET>";
     std::string result;
     ASSERT_TRUE(p.SqlExecParams("insert into T (ID, NAME, NOTE, PRICE, CREATED, DATA) "
@@ -180,7 +180,7 @@ TEST_F(GenericSql, ParameterisedInsertStoresNullWhereTheDocumentSaysSo) {
     // The binary value reads back byte for byte through a DATASET.
     std::ostringstream out;
     ASSERT_TRUE(p.SqlSelect("select DATA from T where ID = 20", out, error, false)) << error;
-    EXPECT_EQ(DecodeBase64(Checked(out.str()).selectOne("/DATASET/R/DATA").text()), kBinary);
+    EXPECT_EQ(DecodeBase64(Checked(out.str()).selectOne("/DATASET/R/DATA").text()), kBinaryValue);
 
     // A document without a value for a parameter changes nothing.
     EXPECT_FALSE(p.SqlExecParams("insert into T (ID, NAME) values (:ID, :NAME)",

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <regex>
 #include <vector>
@@ -55,6 +57,22 @@ private:
     int fd_ = -1;
     uint16_t port_ = 0;
 };
+
+// Why the server could not listen on the port on all addresses (tried as the
+// server binds, an address in TIME_WAIT reused): something on the machine
+// holds it. Empty when the port is free.
+std::string PortTakenReason(uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int on = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_ANY);
+    addr.sin_port = htons(port);
+    const std::string reason = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 ? "" : std::strerror(errno);
+    ::close(fd);
+    return reason;
+}
 
 TEST(KxSrv4, GreetsWithItsBannerAndLogsItsStart) {
     TServerProcess server;
@@ -185,6 +203,10 @@ TEST(KxSrv4, OutOfDescriptorsItWaitsToAcceptAndServesTheOpenSessions) {
 }
 
 TEST(KxSrv4, WithoutASettingsFileItListensOnTheDefaultPort) {
+    // Another server on the machine (the one scripts/run.sh starts, say) would
+    // answer in place of ours.
+    if (const std::string reason = PortTakenReason(4050); !reason.empty())
+        GTEST_SKIP() << "port 4050 is taken on this machine (" << reason << "): the default port cannot be tested";
     TServerProcess server;
     TServerStart start;
     start.WriteSettings = false;

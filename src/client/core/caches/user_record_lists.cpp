@@ -235,6 +235,8 @@ void SaveRecentRecords(const TRecentRecords& list, std::string_view database, co
         if (history && perKind[it->Kind]++ >= recentCount) continue;
         chosen.push_back(&*it);
     }
+    // A database without entries gets no file.
+    if (chosen.empty()) return;
     std::reverse(chosen.begin(), chosen.end());
     TIniDocument ini = TIniDocument::FromText("");
     for (size_t i = 0; i < chosen.size(); ++i) {

@@ -79,6 +79,7 @@ std::string_view RecentRecordKindName(uint8_t kind);
 void LoadRecentRecords(TRecentRecords& list, const std::filesystem::path& file);
 // Writes the entries of database whose key is not empty; with history, only
 // the newest recentCount of each kind, in sections numbered with 10 digits.
+// Without such entries no file is written.
 void SaveRecentRecords(const TRecentRecords& list, std::string_view database, const std::filesystem::path& file,
                        bool history, int recentCount = 16);
 

@@ -124,7 +124,6 @@ void TConnectionsManager::Login(TConnectionRec& rec, bool useTypedCredentials) {
         return;
     }
     StatusText(*socket);
-    if (MonitorActivity) ui_->RepaintNode(rec);
 }
 
 void TConnectionsManager::RefuseLogin(TConnectionData& socket, TConnectionRec& rec, const std::string& reason) {
@@ -152,7 +151,6 @@ void TConnectionsManager::DisconnectServer(TConnectionRec* rec) {
         VoidAnswers(socket);
         SendCommand(&socket, "logout", {}, {});
         StatusText(socket);
-        if (MonitorActivity) ui_->RepaintNode(*rec);
         return;
     }
     socket.CloseDelayed();

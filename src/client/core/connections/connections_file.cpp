@@ -194,10 +194,25 @@ std::vector<TLoadedServer> TConnectionsFile::Load(const TRecordInit& init) const
     return servers;
 }
 
+namespace {
+
+// The file as a writer changes it, or the empty content when it cannot be
+// read. The whitespace between elements is dropped, so that the indented save
+// lays out an added element as the rest of the file.
+XmlDocument LoadForEdit(const std::string& fileName) {
+    try {
+        XmlDocument doc = XmlDocument::LoadFile(fileName, XmlLoadOptions{.dropBlanks = true});
+        if (HasDocumentElement(doc)) return doc;
+    } catch (const EXmlError&) {
+    }
+    return LoadXMLDocumentFromText(kEmptyContent);
+}
+
+}  // namespace
+
 void TConnectionsFile::Edit(const std::function<void(XmlNode root)>& change) const {
     TFolderLock lock(fileName_);
-    XmlDocument doc = LoadXMLDocumentFromFile(fileName_);
-    if (!HasDocumentElement(doc)) doc = LoadXMLDocumentFromText(kEmptyContent);
+    XmlDocument doc = LoadForEdit(fileName_);
     change(doc.root());
     std::string bytes;
     SaveXMLDocumentToStream(doc, bytes, true);

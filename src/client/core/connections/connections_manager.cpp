@@ -136,8 +136,10 @@ void TConnectionsManager::Console(const TConnectionRec& rec, const std::string& 
 }
 
 void TConnectionsManager::StatusText(TConnectionData& socket) {
-    if (OnStatusText && socket.ConnectionRec)
-        OnStatusText(*socket.ConnectionRec, ui_->ConnectionStatusText(socket));
+    if (!socket.ConnectionRec) return;
+    if (OnStatusText) OnStatusText(*socket.ConnectionRec, ui_->ConnectionStatusText(socket));
+    // A monitored node shows the transfer state: it follows every change.
+    if (MonitorActivity) ui_->RepaintNode(*socket.ConnectionRec);
 }
 
 void TConnectionsManager::RaiseActivity(const std::string& requesterId, bool sending) {

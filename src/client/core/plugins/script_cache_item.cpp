@@ -17,20 +17,6 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kDeclarationWords{"function ", "procedure ", "sub "};
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        start = end + 1;
-    }
-    return lines;
-}
-
 // The text after a comment mark ("//" or "'") at the start of the line,
 // trimmed; false when the line does not start with one.
 bool CommentText(std::string_view line, std::string& text) {
@@ -145,6 +131,8 @@ void TScriptItem::LoadFromFile(const std::string& path) {
     };
     if (ec) fail(ec.message());
     if (std::filesystem::is_directory(status)) fail("It is a folder.");
+    // A FIFO or a device named like a script would hold the reader up for good.
+    if (!std::filesystem::is_regular_file(status)) fail("It is not a regular file.");
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(std::strerror(errno));
     std::ostringstream bytes;
@@ -167,7 +155,7 @@ void TScriptItem::LoadSource(std::string source, std::string_view fileName) {
 }
 
 void TScriptItem::Parse() {
-    const std::vector<std::string> lines = SplitLines(Source);
+    const StringList lines = TextLines(Source);
     ReadMethods(lines);
     ReadHeader(lines);
     if (FileName.empty()) FileName = Name.empty() ? "_" : SafeScriptFileName(Name);

@@ -2,10 +2,12 @@
 // One local script file: its comment header, its procedures and functions,
 // and the compiled form the script runner keeps once it has compiled it.
 //
-// Script files are plain text with CR LF line ends. The header is the leading
-// run of comment lines ("//" or "'"); its key=value lines give the header
-// values. Every line that begins, in its first column, with "function ",
-// "procedure " or "sub " (any case) declares a method.
+// Script files are plain text, written with CR LF line ends; CR, LF and
+// CR LF all end a line when they are read. Only regular files are read.
+// The header is the leading run of comment lines ("//" or "'"); its
+// key=value lines give the header values. Every line that begins, in its
+// first column, with "function ", "procedure " or "sub " (any case) declares
+// a method.
 #include <functional>
 #include <memory>
 #include <string>

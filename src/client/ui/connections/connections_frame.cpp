@@ -20,6 +20,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/logging/class_name.h"
 #include "common/text/text_case.h"
 #include "common/text/str_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -254,7 +255,7 @@ void TfrmConnections::RefreshConnections() {
                 if (TKartexOpenDatabase* session = SessionOf(*RecordOf(node))) session->SetActive(false);
     } catch (const std::exception& e) {
         if (OnLoadError)
-            OnLoadError("Connections.Refresh_Connections", std::string(typeid(e).name()) + ">" + e.what());
+            OnLoadError("Connections.Refresh_Connections", ClassNameOf(typeid(e)) + ">" + e.what());
     }
     SetTreeStyle(treeStyle_);
     UpdateAllNodes();

@@ -55,8 +55,8 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     setObjectName("frmMain");
     setWindowTitle("Kartex4");
     clock_.start();
-    MessageBox = [](const std::string& text, const std::string& caption, int flags) {
-        return MsgBox(text, caption, flags);
+    MessageBox = [](const std::string& text, const std::string& caption, int flags, const std::string& detail) {
+        return MsgBox(text, caption, flags, detail);
     };
     ExceptionBox = [](const std::string& text, const std::string& detail) {
         MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, detail);
@@ -96,7 +96,7 @@ void TfrmMain::FormCreate() {
         if (!ForceFolder(folder)) failed += folder + "\r\n";
     if (!failed.empty())
         MessageBox("Nepodařilo se vytvořit uživatelské adresáře,\r\npoužijte jiný uživatelský účet.\r\n\r\n" + failed,
-                   LangConst("MT_ERROR", "Chyba"), MB_ICONERROR);
+                   LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, {});
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -319,9 +319,11 @@ void TfrmMain::TimerMsgTimer() {
     if (TimerWait.isActive() || (Connections() && Connections()->Manager().LoginBusy)) return;
     const TStartMessage message = startMessages_.front();
     startMessages_.pop_front();
-    MessageBox(message.Text + (message.Detail.empty() ? "" : "\r\n\r\n" + message.Detail),
+    // The detail goes into the box's own detail part, where a long text is
+    // readable in full.
+    MessageBox(message.Text,
                LangConst(message.Kind == mtError ? "MT_ERROR" : "MT_WARNING", message.Kind == mtError ? "Chyba" : "Varování"),
-               message.Kind == mtError ? MB_ICONERROR : MB_ICONWARNING);
+               message.Kind == mtError ? MB_ICONERROR : MB_ICONWARNING, message.Detail);
 }
 
 void TfrmMain::UpdateStatusBar(int kind, const std::string& text) {
@@ -518,7 +520,7 @@ TQVC_Form* TfrmMain::ActiveChildForm() const {
 }
 
 int TfrmMain::Warning(const std::string& text) {
-    return MessageBox(text, LangConst("MT_WARNING", "Varování"), MB_ICONWARNING);
+    return MessageBox(text, LangConst("MT_WARNING", "Varování"), MB_ICONWARNING, {});
 }
 
 void TfrmMain::ReportException(const std::string& text, const std::exception& e) { ExceptionBox(text, e.what()); }

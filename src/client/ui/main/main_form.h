@@ -88,6 +88,9 @@ public:
     void DskBeforeLoadForm(const std::string& className, QWidget*& form);
     void DskAfterLoadForm(QWidget* form);
     void DskDefaultLoadForm(QWidget* form);
+    // The main window's area between its menu bar and its status bar, in
+    // screen coordinates: where child windows are placed and docked.
+    QRect RealClientArea() const;
     void DskGetFormSaveSection(QWidget* form, std::string& section);
     void DskSaveSpecial(TIniDocument& ini, QWidget* onlyForm);
     void DskBeforeCloseForm(QWidget* form, bool& allow);
@@ -177,7 +180,8 @@ public:
 
     TMainFormHooks Hooks;
     // Message boxes and exception boxes of the main window (replaceable).
-    std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
+    std::function<int(const std::string& text, const std::string& caption, int flags, const std::string& detail)>
+        MessageBox;
     std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
 
     // --- IMainFormHost ---

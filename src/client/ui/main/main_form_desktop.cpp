@@ -162,21 +162,20 @@ void TfrmMain::BindConnections() {
             session->SendCommand("setDbInfo", params);
     };
     frame.OnLoadError = [this](const std::string& source, const std::string& detail) {
-        AddStartMessage(mtError, source, detail);
+        AddStartMessage(mtWarning, source, detail);
     };
 }
 
 // A window without a stored place: lists take the whole area, the search
 // window the right edge, help, bookmarks and errors the bottom, editors the
-// centre at their smallest size. Child windows are top-level here, so the
-// area is the screen's work area.
+// centre at their smallest size. The area is the main window's client area,
+// so that no child window covers the main menu.
 void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     if (form == this) {
         TDesktopManager::PlaceMainWindow(this);
         return;
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect area = RealClientArea();
     const int frameW = form->frameGeometry().width() - form->width();
     const int frameH = form->frameGeometry().height() - form->height();
     const int w = std::max(230, frameW + area.width() / 4);
@@ -197,6 +196,8 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
         return;
     }
     ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1, place.bottom() + 1, dsNormal);
+    // The place starts with the frame: a title bar above it would cover the main menu.
+    form->move(place.topLeft());
 }
 
 void TfrmMain::DskGetFormSaveSection(QWidget* form, std::string& section) {

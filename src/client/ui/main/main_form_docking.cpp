@@ -1,8 +1,12 @@
-// The search window docked at the right edge of the work area: the windows
-// beside it make room when it opens and take the room back when it closes.
-// Child windows are top-level here, so the area is the screen's work area.
+// The search window docked at the right edge of the main window's client
+// area: the windows beside it make room when it opens and take the room back
+// when it closes. Child windows are top-level here; the area leaves out the
+// main window's menu bar, which a child window would otherwise hide.
 #include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "client/ui/main/main_form.h"
 
@@ -28,6 +32,13 @@ bool DockedRight(const QRect& place, bool maximised, const QRect& area) {
 }
 }  // namespace
 
+QRect TfrmMain::RealClientArea() const {
+    if (QLayout* own = layout()) own->activate();
+    const int top = menuBar_ && !menuBar_->isHidden() ? menuBar_->geometry().bottom() + 1 : 0;
+    const int bottom = statusBar_ && !statusBar_->isHidden() ? statusBar_->geometry().top() : height();
+    return QRect(mapToGlobal(QPoint(0, top)), QSize(width(), std::max(0, bottom - top)));
+}
+
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
     std::vector<QWidget*> windows;
     for (TQVC_Form* form : ChildForms())
@@ -36,7 +47,7 @@ std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
 }
 
 void TfrmMain::DockSearchWindow(QWidget* search) {
-    const QRect area = WorkArea();
+    const QRect area = RealClientArea();
     const QRect place = search->geometry();
     if (!DockedRight(place, search->isMaximized(), area)) return;
     for (QWidget* window : NeighbourWindows(search)) {
@@ -49,7 +60,7 @@ void TfrmMain::DockSearchWindow(QWidget* search) {
 
 void TfrmMain::AfterFormClose(QWidget* closed) {
     if (!closed) return;
-    const QRect area = WorkArea();
+    const QRect area = RealClientArea();
     const QRect place = closed->geometry();
     if (!DockedRight(place, closed->isMaximized(), area)) return;
     for (QWidget* window : NeighbourWindows(closed)) {

@@ -12,12 +12,14 @@
 #include "common/text/str_utils.h"
 #include "common/text/time_utils.h"
 #include "common/text/whole_number.h"
+#include "common/xml/xml_utils.h"
 
 namespace kx {
 
 struct TFilterDataSet::TReadState {
     TFilterDataSet* set = nullptr;
-    int depth = 0;
+    xmlParserCtxtPtr parser = nullptr;
+    int depth = 0;  // open elements, the root counted
     std::string path;
     std::string name;
     std::string text;
@@ -26,6 +28,7 @@ struct TFilterDataSet::TReadState {
     int cellColumn = -1;
     bool columnChild = false;
     std::string firstError;
+    std::string refusal;  // why reading stopped before the end
 };
 
 namespace {
@@ -36,37 +39,26 @@ int IntOr0(const std::string& text) { return WholeNumberOr(text, 0); }
 
 std::string ShortString(const std::string& text) { return text.substr(0, kUserNameCapacity); }
 
-size_t Depth(std::string_view path) { return static_cast<size_t>(std::count(path.begin(), path.end(), '/')); }
+// Levels below the root: the segments of the element path.
+int PathDepth(const TState& s) { return s.depth - 1; }
 
-// The lines of a text as a string list takes them (CR, LF or CR LF).
-StringList Lines(std::string_view text) {
-    StringList lines;
-    std::string line;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') {
-            line += text[i];
-            continue;
-        }
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
+bool InColumn(const TState& s) { return PathDepth(s) == 2 && s.path.starts_with("/COLUMNS/"); }
+bool InRowCell(const TState& s) { return PathDepth(s) == 2 && s.path.starts_with("/R/"); }
 
 std::string Text(const xmlChar* s) { return s ? reinterpret_cast<const char*>(s) : ""; }
 
 void OnStartElement(void* data, const xmlChar* localName, const xmlChar*, const xmlChar*, int, const xmlChar**,
                     int count, int, const xmlChar** attributes) {
     auto* s = static_cast<TState*>(data);
+    if (s->depth >= kMaxSheetDepth) {
+        s->refusal = "the sheet's elements are nested deeper than " + std::to_string(kMaxSheetDepth) + " levels";
+        xmlStopParser(s->parser);
+        return;
+    }
     std::vector<std::pair<std::string, std::string>> attrs;
     for (int i = 0; i < count; ++i) {
         const xmlChar** a = attributes + 5 * i;
-        std::string value(reinterpret_cast<const char*>(a[3]), a[4] - a[3]);
-        for (size_t at = value.find("&#38;"); at != std::string::npos; at = value.find("&#38;", at + 1))
-            value.replace(at, 5, "&");  // the SAX2 reader writes "&" so
-        attrs.emplace_back(Text(a[0]), std::move(value));
+        attrs.emplace_back(Text(a[0]), SaxAttributeValue(a[3], a[4]));
     }
     s->set->OnStart(*s, Text(localName), attrs);
 }
@@ -117,18 +109,18 @@ void TFilterDataSet::OnStart(TReadState& s, std::string_view name,
             if (k == n) return v;
         return std::string();
     };
-    if (s.depth++ > 0) {
+    if (s.depth > 0) {
         // A child inside a column element: the caption is the text so far.
-        if (Depth(s.path) == 2 && s.path.rfind("/COLUMNS/", 0) == 0 && !Columns.empty()) {
+        if (InColumn(s) && !Columns.empty()) {
             Columns.back().Caption = TrimWhiteSpace(s.text);
             s.columnChild = true;
         }
         s.path += "/" + std::string(name);
     }
+    ++s.depth;
     s.name = name;
     s.text.clear();
-    const size_t depth = Depth(s.path);
-    if (depth == 2 && s.path.rfind("/COLUMNS/", 0) == 0) {
+    if (InColumn(s)) {
         TSheetColumnDef c;
         c.Tag = name;
         c.Type = SheetColumnType(name);
@@ -161,7 +153,7 @@ void TFilterDataSet::OnStart(TReadState& s, std::string_view name,
             row.Cells.push_back(std::move(cell));
         }
         Rows.push_back(std::move(row));
-    } else if (depth == 2 && s.path.rfind("/R/", 0) == 0) {
+    } else if (InRowCell(s)) {
         s.valueKey = attr("key");
     }
 }
@@ -175,10 +167,10 @@ void TFilterDataSet::OnEnd(TReadState& s, std::string_view name) {
     } else if (name == "SQL") {
         SQL.SQL = text;
     } else if (name == "ERROR_MESSAGE") {
-        Messages = Lines(text);
+        Messages = TextLines(text);
     } else if (s.path == "/R" && !Rows.empty()) {
         SetRowField(Rows.back().Object, name, text);
-    } else if (Depth(s.path) == 2 && s.path.rfind("/R/", 0) == 0 && !Rows.empty()) {
+    } else if (InRowCell(s) && !Rows.empty()) {
         const std::string cellName = s.path.substr(3) + "_" + s.valueKey;
         if (cellName != s.cellName) {
             s.cellName = cellName;
@@ -273,14 +265,16 @@ bool TFilterDataSet::LoadFromStream(std::string_view stream) {
         std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> ctxt(
             xmlCreatePushParserCtxt(&sax, &state, nullptr, 0, nullptr), &xmlFreeParserCtxt);
         if (!ctxt) throw std::bad_alloc();
+        state.parser = ctxt.get();
         xmlCtxtUseOptions(ctxt.get(), XML_PARSE_NONET);
         constexpr size_t kChunk = 64 * 1024;
         for (size_t at = 0;; at += kChunk) {
             const std::string_view part = stream.substr(std::min(at, stream.size()), kChunk);
             const bool last = at + kChunk >= stream.size();
             xmlParseChunk(ctxt.get(), part.data(), static_cast<int>(part.size()), last);
-            if (last || !ctxt->wellFormed) break;
+            if (last || !ctxt->wellFormed || !state.refusal.empty()) break;
         }
+        if (!state.refusal.empty()) throw EKxError(state.refusal);
         if (!ctxt->wellFormed)
             throw EKxError(state.firstError.empty() ? "the document is not well-formed" : state.firstError);
     } catch (const std::exception& e) {

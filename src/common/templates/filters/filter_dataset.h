@@ -50,6 +50,10 @@ struct TSheetSQL {
     StringList Params;
 };
 
+// The deepest nesting of elements a sheet may have, the root counted; a
+// deeper sheet is refused as malformed. Sheets nest four levels.
+inline constexpr int kMaxSheetDepth = 256;
+
 // The column type of a column element's tag.
 uint8_t SheetColumnType(std::string_view tag);
 
@@ -68,8 +72,9 @@ public:
     TSheetSQL SQL;
     StringList Messages;
 
-    // False for a document that does not parse ("ParseException ..." in
-    // Messages); what was read before stays.
+    // False for a document that does not parse or nests deeper than
+    // kMaxSheetDepth ("ParseException ..." in Messages); what was read
+    // before stays. Time and memory grow with the document's size only.
     bool LoadFromStream(std::string_view stream);
 
     // Parser events (public for the parser's callbacks).

@@ -26,6 +26,8 @@ namespace kx {
 
 namespace {
 
+constexpr const char* kObjectNotFound = "Object not found.";
+
 void AddChild(XmlNode element, const char* name, const std::string& value) { element.appendChild(name, value); }
 
 // The object whose data an entry shows: the form's object or its parent.
@@ -253,6 +255,11 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
         errorText = "Unsuported database version";
         return false;
     }
+    // Whoever names the form's location, the object is one the user may read.
+    if (!MayReadFormObject(*this, params)) {
+        errorText = kObjectNotFound;
+        return false;
+    }
     const StringList list = ParseParamsText(params);
     std::ostringstream stored;
     std::string lastUpdate;
@@ -289,7 +296,7 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
     const bool ok = RunInOwnTransaction(*this, errorText, true, [&] {
         TFormFiller filler(*this, form, *objectID, ParamValue(list, "SOL_ID"));
         if (!filler.ReadObject()) {
-            errorText = "Object not found.";
+            errorText = kObjectNotFound;
             return false;
         }
         RunFormSelects(*this, form.Root(), *objectID);

@@ -5,6 +5,7 @@
 // PROPERTY_ID) or relation's (SECURITY_RELATIONS, RELATION_ID) rows of the
 // connection's user; a missing row allows.
 #include <cstdint>
+#include <string>
 
 namespace kx {
 
@@ -15,5 +16,9 @@ enum TFormValueRight { fvrNone = 0, fvrReadOnly = 1, fvrReadWrite = 2 };
 TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id);
 // The right on the object's own row (name, class, key).
 TFormValueRight FormObjectRight(TPlatform& p, int64_t objectID);
+// Whether the object a form request's comma text names (4.x SOL_ID and
+// OBJECT_ID, 3.x OBJECTS_DB and OBJECTS_ID) exists and the user may read it,
+// as the lookup of its form template sees it (platform_object_forms.cpp).
+bool MayReadFormObject(TPlatform& p, const std::string& params);
 
 }  // namespace kx

@@ -12,6 +12,7 @@
 #include "common/templates/template_parser.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/forms/object_form_rights.h"
 #include "server/platform/templates/template_headers_doc.h"
 
 namespace kx {
@@ -79,6 +80,20 @@ bool ListedClass(TPlatform& p, const StringList& params, TFormClass& c) {
 }
 
 }  // namespace
+
+bool MayReadFormObject(TPlatform& p, const std::string& params) {
+    const StringList list = ParseParamsText(params);
+    const bool v4 = p.Is4x();
+    bool readable = false;
+    std::string errorText;
+    RunInOwnTransaction(p, errorText, true, [&] {
+        TFormClass c;
+        readable = ObjectFormClass(p, ParamValue(list, v4 ? "SOL_ID" : "OBJECTS_DB"),
+                                   ParamValue(list, v4 ? "OBJECT_ID" : "OBJECTS_ID"), c);
+        return true;
+    });
+    return readable;
+}
 
 void TPlatform::FindObjectFormTemplate(int64_t solID, const std::string& langID, const std::string& objectID,
                                        const std::string& solOrDb, std::string& user, std::string& location) {

@@ -99,7 +99,10 @@ double Number(const std::string& text, bool emptyIsZero) {
     return value;
 }
 
+// The text of a computed quantity; a sum beyond the largest number is
+// refused, as its text could not be read back.
 std::string NumberText(double value) {
+    if (!std::isfinite(value)) throw EDBError("The result is outside the number range");
     char text[64];
     if (value == std::floor(value) && std::fabs(value) < 1e15)
         std::snprintf(text, sizeof text, "%.0f", value);

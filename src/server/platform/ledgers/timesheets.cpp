@@ -40,6 +40,9 @@ struct TBindSources {
     XmlNode parameters;                   // PARAMETERS of the request
     XmlNode group;                        // the current GROUP, if any
     const StringList* results = nullptr;  // name=value results of earlier steps
+    // The window writes every text value of a read request in CDATA, whatever
+    // its type; an update's CDATA values are Base64 unless of type "text".
+    TCDataBinding cdata = TCDataBinding::AsText;
 };
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -72,7 +75,7 @@ void BindStatement(TIBSQL& q, const TBindSources& from) {
         if (!field && from.group && name.size() > kGroupPrefixLength)
             field = NamedChild(from.group, name.substr(kGroupPrefixLength));
         if (field) {
-            SetParamFromXML(field, param);
+            SetParamFromXML(field, param, from.cdata);
             continue;
         }
         if (from.results) {
@@ -239,7 +242,7 @@ bool TimeSheetItemUpdate(TPlatform& platform, std::string_view mode, std::string
     StringList pairs;
     const bool ok = RunRequest(platform, errorText, true, [&] {
         const XmlNode root = doc->root();
-        const TBindSources from{root.child("PARAMETERS"), root.child("GROUP"), &pairs};
+        const TBindSources from{root.child("PARAMETERS"), root.child("GROUP"), &pairs, TCDataBinding::ByType};
         for (const std::string& step : SplitSteps(text)) {
             if (step == kShowFormStep)
                 AddShowFormKeys(platform, pairs);

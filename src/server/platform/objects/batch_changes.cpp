@@ -44,8 +44,8 @@ bool HasValue(TPlatform& p, const TRPL_KEY& object, const TRPL_KEY& property) {
 int64_t CreateValue(TPlatform& p, const TRPL_KEY& object, const TRPL_KEY& property, const StringList& list) {
     const bool v4 = p.Is4x();
     const auto part = [&](const char* name) {
-        const auto value = FindParamValue(list, std::string("New") + name);
-        return value ? *value : ParamValue(list, std::string("Old") + name);
+        const auto value = ValuePart(list, std::string("New") + name);
+        return value ? *value : ValuePart(list, std::string("Old") + name).value_or("");
     };
     TBoundSQL insert(
         p,

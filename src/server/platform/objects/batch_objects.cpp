@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "server/db/db_errors.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/object_sql.h"
@@ -144,6 +145,12 @@ TKeyColumns PropertyColumns(bool v4) { return {"PROPERTIES_DB", v4 ? "PROPERTY_I
 TKeyColumns RelationColumns(bool v4) { return {"RELATIONS_DB", v4 ? "RELATION_ID" : "RELATIONS_ID"}; }
 TKeyColumns TargetColumns(bool v4) { return {"OBJECTS_DB_TO", v4 ? "OBJECT_ID_TO" : "OBJECTS_ID_TO"}; }
 
+std::optional<std::string> ValuePart(const std::vector<std::string>& params, const std::string& name) {
+    const auto value = FindParamValue(params, name);
+    if (!value) return std::nullopt;
+    return DequoteStr(*value);
+}
+
 namespace {
 
 // Calls part(column, value) for each value part the request gives.
@@ -152,7 +159,7 @@ template <class Part> bool ForEachValuePart(const std::vector<std::string>& para
     bool any = false;
     for (const auto& [pair, column] : {std::pair{"Data", "DATA"}, std::pair{"DataTo", "DATA_TO"},
                                        std::pair{"Extension", "EXTENSION"}})
-        if (const auto value = FindParamValue(params, prefix + pair)) {
+        if (const auto value = ValuePart(params, prefix + pair)) {
             part(column, *value);
             any = true;
         }

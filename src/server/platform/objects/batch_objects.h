@@ -112,6 +112,11 @@ TKeyColumns PropertyColumns(bool v4);
 TKeyColumns RelationColumns(bool v4);
 TKeyColumns TargetColumns(bool v4);
 
+// A value part of a request (a pair such as "OldData"); none when missing.
+// The client encloses the values in double quotes of their own, which are
+// taken off (doubled quotes inside made single).
+std::optional<std::string> ValuePart(const std::vector<std::string>& params, const std::string& name);
+
 // The value parts a request gives (pairs prefix + "Data", "DataTo",
 // "Extension"; a missing pair is no part) as conditions or assignments;
 // whether it gave any.

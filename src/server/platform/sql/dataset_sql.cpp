@@ -213,7 +213,7 @@ void WriteDataSetStream(TIBSQL& sql, std::ostream& out, int firstRow, int lastRo
 
 // ---------------------------------------------------------------------------
 
-void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param) {
+void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param, TCDataBinding cdataBinding) {
     if (element.attr("isNull") == "1") {
         param.SetNull();
         return;
@@ -222,7 +222,7 @@ void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param) {
     std::string cdata;
     if (GetCDataText(element, cdata)) {
         // A CDATA value without a type is taken as text.
-        const T type = typeName ? DataSetTypeFromName(*typeName) : T::Text;
+        const T type = typeName && cdataBinding == TCDataBinding::ByType ? DataSetTypeFromName(*typeName) : T::Text;
         if (type == T::Text) {
             param.SetAsString(cdata);
             return;

@@ -59,11 +59,14 @@ void WriteDataSetStream(TIBSQL& sql, std::ostream& out, int firstRow, int lastRo
 // The current row as plain text, every column, always closed.
 void WriteDataSetRowStream(TIBSQL& sql, TDataSetWriter& writer, std::string_view rowName = kDataSetRow);
 
+// How a CDATA value of a column element binds: by its type (text for type
+// "text" or none, Base64 bytes otherwise), or always as its text.
+enum class TCDataBinding { ByType, AsText };
+
 // Sets a statement parameter from a DATASET column element: isNull="1" or no
-// type attribute gives NULL; a CDATA value is text for type "text" (or no
-// type) and Base64 bytes otherwise (malformed Base64 raises EConvertError);
-// float and date types are read by the wire readers; other types set the text
-// without trailing blanks and controls.
-void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param);
+// type attribute gives NULL; a CDATA value binds as cdata says (malformed
+// Base64 raises EConvertError); float and date types are read by the wire
+// readers; other types set the text without trailing blanks and controls.
+void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param, TCDataBinding cdata = TCDataBinding::ByType);
 
 }  // namespace kx

@@ -13,8 +13,17 @@
 
 namespace kx {
 
-TOwnTransaction::TOwnTransaction(TPlatform& platform) : p_(platform) {
-    own_ = p_.StartTransaction();
+TOwnTransaction::TOwnTransaction(TPlatform& platform, TMode mode) : p_(platform) {
+    TIBTransaction& transaction = *p_.Transaction;
+    const bool readsOnly = transaction.ReadsOnly;
+    if (mode == TMode::ReadOnly) transaction.ReadsOnly = true;
+    try {
+        own_ = p_.StartTransaction();
+    } catch (...) {
+        transaction.ReadsOnly = readsOnly;
+        throw;
+    }
+    transaction.ReadsOnly = readsOnly;
 }
 
 TOwnTransaction::~TOwnTransaction() {

@@ -26,7 +26,12 @@ class TPlatform;
 // back. A scope left without Finish rolls its own transaction back.
 class TOwnTransaction {
 public:
-    explicit TOwnTransaction(TPlatform& platform);
+    // Default: as the connection starts its transactions (read-write, or
+    // read-only while a reading command runs). ReadOnly: the transaction
+    // started here refuses every write, also one that a selectable
+    // procedure or an autonomous block attempts.
+    enum class TMode { Default, ReadOnly };
+    explicit TOwnTransaction(TPlatform& platform, TMode mode = TMode::Default);
     ~TOwnTransaction();
     TOwnTransaction(const TOwnTransaction&) = delete;
     TOwnTransaction& operator=(const TOwnTransaction&) = delete;

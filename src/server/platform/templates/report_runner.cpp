@@ -10,14 +10,20 @@ namespace kx {
 
 namespace {
 
-// A stored template by its storage; the caller sees an empty stream when it
-// cannot be read.
-void LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, int kind, std::string& stream) {
-    std::string params = BuildTemplateParams(storage, kind, -1);
-    if (platform.Is4x()) params += "," + SolIdPair(storage.Key.DbID);
+// A stored template by its storage; false, with the stream left as it was,
+// when it cannot be read.
+bool LoadStoredTemplate(TPlatform& platform, const std::string& params, std::string& stream) {
     std::ostringstream out;
     std::string error, lastUpdate;
-    if (platform.GetTemplate(params, out, error, lastUpdate)) stream = out.str();
+    if (!platform.GetTemplate(params, out, error, lastUpdate)) return false;
+    stream = out.str();
+    return true;
+}
+
+bool LoadStoredTemplate(TPlatform& platform, const TTemplateStorage& storage, int kind, std::string& stream) {
+    std::string params = BuildTemplateParams(storage, kind, -1);
+    if (platform.Is4x()) params += "," + SolIdPair(storage.Key.DbID);
+    return LoadStoredTemplate(platform, params, stream);
 }
 
 void ExecuteQueryTemplate(TPlatform& platform, const TTemplateStorage& query, std::string& result,
@@ -35,7 +41,7 @@ void ExecuteQueryTemplate(TPlatform& platform, const TTemplateStorage& query, st
 TReportLoaders PlatformReportLoaders(TPlatform& platform) {
     TReportLoaders l;
     l.GetReportTemplate = [&platform](const TTemplateStorage& s, std::string& stream) {
-        LoadStoredTemplate(platform, s, 1, stream);
+        return LoadStoredTemplate(platform, s, 1, stream);
     };
     l.GetGraphTemplate = [&platform](const TTemplateStorage& s, std::string& stream) {
         LoadStoredTemplate(platform, s, 3, stream);
@@ -58,7 +64,12 @@ bool RunReportTemplate(std::string_view paramText, const std::string* templateSt
     engine.Storage.User = ParamValue(engine.Params, "user");
     engine.Storage.Key.DbID = engine.SolID;
     if (templateStream) engine.Template.LoadFromStream(*templateStream);
-    else engine.OnLoadTemplate = loaders.GetReportTemplate;
+    else if (loaders.GetReportTemplate)
+        // A report the user may not read answers as a missing one, telling
+        // nothing of it.
+        engine.OnLoadTemplate = [&](const TTemplateStorage& storage, std::string& stream) {
+            if (!loaders.GetReportTemplate(storage, stream)) throw EReportError("Template not found.");
+        };
     engine.OnLoadGraphTemplate = [&](TReportGraph& graph, std::string& stream) {
         if (loaders.GetGraphTemplate) loaders.GetGraphTemplate(graph.Storage, stream);
     };
@@ -78,6 +89,11 @@ bool RunReportTemplate(std::string_view paramText, const std::string* templateSt
     if (!errorText.empty()) return false;
     engine.Results.SaveToStream(output);
     return true;
+}
+
+bool StoredTemplateReadable(TPlatform& platform, const std::string& paramText) {
+    std::string discarded;
+    return LoadStoredTemplate(platform, paramText, discarded);
 }
 
 void SetReportDisplayFormats(const std::string& floatFormat, const std::string& dateFormat,

@@ -19,8 +19,10 @@ class TReportEngine;
 
 // The four sources of a report run.
 struct TReportLoaders {
+    // Fill the stream with the template; false when the session cannot read
+    // it (missing, or refused to the user).
+    std::function<bool(const TTemplateStorage&, std::string& stream)> GetReportTemplate;
     // Fill the stream with the template; an empty stream when it cannot be read.
-    std::function<void(const TTemplateStorage&, std::string& stream)> GetReportTemplate;
     std::function<void(const TTemplateStorage&, std::string& stream)> GetGraphTemplate;
     // Runs the report's query template into a result container, or sets the
     // error text.
@@ -41,10 +43,16 @@ TReportLoaders PlatformReportLoaders(TPlatform& platform);
 
 // paramText: the report's location, user, SOL_ID and parameter values;
 // templateStream: the template itself, or null to load it by location and
-// user. Writes the result container (compressed when asked) into output.
-// False with the run's error text (line breaks as "\n").
+// user ("Template not found." when the session cannot read it). Writes the
+// result container (compressed when asked) into output. False with the
+// run's error text (line breaks as "\n").
 bool RunReportTemplate(std::string_view paramText, const std::string* templateStream, std::string& output,
                        bool compress, const TReportLoaders& loaders, std::string& errorText);
+
+// Whether the session may read the stored template that the text names
+// (location, extension, user, SOL_ID): a template refused to the user is
+// not there for him.
+bool StoredTemplateReadable(TPlatform& platform, const std::string& paramText);
 
 // The number, date and time formats reports of this process substitute as
 // optFloatFormat, optDateFormat and optTimeFormat.

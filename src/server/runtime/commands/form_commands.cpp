@@ -5,6 +5,7 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
+#include "server/platform/forms/object_form_rights.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_params.h"
@@ -33,13 +34,15 @@ std::string FormRequest(TThrDMWorker& w) {
 }
 
 // A form that exists and could not be filled says why; a missing one is
-// simply not there.
+// simply not there, nor is the form of an object the user may not read,
+// whether the request names the form's location or not.
 bool ObjectForm(TThrDMWorker& w) {
+    TPlatform& p = *w.Platform();
     const std::string text = FormRequest(w);
     std::ostringstream form;
     std::string error;
-    const bool ok = w.Platform()->GetObjectForm(form, text, error);
-    const bool exists = ok || w.Platform()->TemplateExists(text);
+    const bool ok = p.GetObjectForm(form, text, error);
+    const bool exists = ok || (MayReadFormObject(p, text) && p.TemplateExists(text));
     return RunWorkerCommand(
         w, "objectForm",
         [&](TThrDMWorker&, TResult& r, std::string& e) {

@@ -14,8 +14,8 @@ namespace {
 
 using TResult = TWorkerResult;
 
-// A success that came with a warning (a partial batch, a fill that found
-// its row gone) names it in an err pair instead of passing over it.
+// A single link that succeeded with a warning (a fill that found its row
+// gone) names it in an err pair instead of passing over it.
 void AppendWarning(std::string& replyText, const std::string& warning) {
     if (warning.empty()) return;
     if (!replyText.empty()) replyText += ",";
@@ -29,9 +29,8 @@ void AddBatch(TWorkerCommandTable& t, const char* command, const char* reply, TB
         return RunWorkerCommand(w, reply, [batch](TThrDMWorker& worker, TResult& result, std::string& error) {
             const std::string input = worker.Data() ? *worker.Data() : std::string();
             int count = 0;
-            if (!(worker.Platform()->*batch)(input, error, result.ReplyText, count)) return false;
-            AppendWarning(result.ReplyText, error);
-            return true;
+            // A partial list answers the operation's reply text as it stands.
+            return (worker.Platform()->*batch)(input, error, result.ReplyText, count);
         });
     });
 }

@@ -42,9 +42,9 @@ bool ObjectPreview(TThrDMWorker& w) {
     const std::string text = JoinCommaQuoted(params);
     std::string container, error;
     const bool ok = RunReportTemplate(text, nullptr, container, CompressedReplies(w), PlatformReportLoaders(p), error);
-    // A preview that exists reports its run's failure; one that does not is
-    // simply not there.
-    const bool exists = ok || p.TemplateExists(text);
+    // A preview that exists reports its run's failure; one that does not, or
+    // that the user may not read, is simply not there.
+    const bool exists = ok || StoredTemplateReadable(p, text);
     return RunWorkerCommand(
         w, "getObjectPreview",
         [&](TThrDMWorker&, TResult& r, std::string& e) {

@@ -21,15 +21,13 @@ void AddTemplateCommands(TWorkerCommandTable& t) {
         std::string lastUpdate;
         return w.Platform()->GetTemplate(w.ParamText(), out, e, lastUpdate);
     });
-    // The copy answers with the header of the new template.
-    AddStreamCommand(t, "duplicateTemplate", "duplicateTemplate",
-                     [](TThrDMWorker& w, std::ostream& out, std::string& text, std::string& e) {
+    // The copy answers as a header list does: the headers that the parameters,
+    // rewritten to name the copy, select.
+    AddStreamCommand(t, "duplicateTemplate", "templateHeaders",
+                     [](TThrDMWorker& w, std::ostream& out, std::string&, std::string& e) {
                          std::string params = w.ParamText();
-                         if (!w.Platform()->DuplicateTemplate(params, e) ||
-                             !w.Platform()->GetTemplateHeaders(params, out, w.Param("UserName"), e))
-                             return false;
-                         text = params;
-                         return true;
+                         return w.Platform()->DuplicateTemplate(params, e) &&
+                                w.Platform()->GetTemplateHeaders(params, out, w.Param("UserName"), e);
                      });
     t.Add("uploadTemplate", [](TThrDMWorker& w) {
         return RunWorkerCommand(
@@ -63,7 +61,8 @@ void AddSelectionCommands(TWorkerCommandTable& t) {
                              if (e.empty()) e = "Selection not copied.";
                              return false;
                          }
-                         text = params;
+                         // The list is of the rewritten parameters; the reply names the request.
+                         text = w.ParamText();
                          return w.Platform()->GetSelectionList(params, out, w.Param("UserName"), e);
                      });
     t.Add("uploadSelection", [](TThrDMWorker& w) {

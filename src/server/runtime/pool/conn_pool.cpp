@@ -315,7 +315,13 @@ void TConnPool::ManagerPass() {
     } else {
         if (Balance() > 0) WakeManager();
     }
-    if ((created == 0 && preparing == 0) || running < limits_.MaxRunningForDispatch) ProcessRequests();
+    // Connections waiting to be created hold queued requests back like those
+    // being opened: the running ones then drain below the limit for new
+    // connections. Dispatching on would keep them above it for as long as
+    // other sessions are busy, and a session that logged in meanwhile would
+    // wait for its first connection all that time.
+    const bool opening = created > 0 || preparing > 0 || connect_.Count() > 0;
+    if (!opening || running < limits_.MaxRunningForDispatch) ProcessRequests();
     DeliverResults();
 }
 

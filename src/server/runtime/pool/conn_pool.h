@@ -107,7 +107,7 @@ public:
         size_t MaxQueued = 100000;       // a request beyond this is refused
         int MaxPreparing = 10;           // connections opening at once
         int MaxRunningForNew = 10;       // new connections only below this many running
-        int MaxRunningForDispatch = 9;   // after balancing, dispatch below this many running
+        int MaxRunningForDispatch = 9;   // while connections wait or open, dispatch below this many running
         int64_t IdleTrimMs = 600000;     // quiet period before trimming
         int64_t TimerPeriodMs = 1000;    // the idle timer's poll (0: no timer, tests call TimerPass)
         // Connections of all sessions together beyond which balancing adds

@@ -18,7 +18,9 @@ bool TThrDMWorker::ExecuteCommand() {
     bool result = false;
     if (ExecutePluginCommand(result)) return result;
     if (const TWorkerHandler* handler = commands_.Find(Command())) {
-        if (IsReadOnlyCommand(Command())) return ExecuteReading(*handler);
+        // A select's statement is its parameter text, or in its parameters document.
+        const bool monitoring = ReadsMonitoringTables(ParamText()) || (Data() && ReadsMonitoringTables(*Data()));
+        if (IsReadOnlyCommand(Command()) && !monitoring) return ExecuteReading(*handler);
         return (*handler)(*this);
     }
     TResultGuard guard(*this);

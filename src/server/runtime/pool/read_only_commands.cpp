@@ -3,6 +3,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "common/text/text_case.h"
+
 namespace kx {
 namespace {
 
@@ -61,6 +63,13 @@ bool IsReadOnlyCommand(std::string_view command) {
 
 bool IsReadOnlyRefusal(std::string_view errorText) {
     return errorText.find("read-only transaction") != std::string_view::npos;
+}
+
+bool ReadsMonitoringTables(std::string_view sql) {
+    // Every "$" with "mon" before it; no copy, as it also reads request data.
+    for (size_t at = sql.find('$', 3); at != std::string_view::npos; at = sql.find('$', at + 1))
+        if (SameTextAscii(sql.substr(at - 3, 3), "mon")) return true;
+    return false;
 }
 
 }  // namespace kx

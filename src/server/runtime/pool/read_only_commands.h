@@ -17,4 +17,10 @@ std::span<const std::string_view> ReadOnlyCommands();
 // and is run again in a read-write transaction.
 bool IsReadOnlyRefusal(std::string_view errorText);
 
+// The text names a monitoring table (MON$..., in any case). Their
+// figures are one snapshot per transaction, taken at the first read, so such
+// a statement runs in a transaction of its own rather than in the kept read
+// transaction, whose snapshot would grow as old as the connection.
+bool ReadsMonitoringTables(std::string_view sql);
+
 }  // namespace kx

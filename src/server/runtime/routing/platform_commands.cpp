@@ -117,9 +117,10 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     routes.AddHash(kGateOnlyHash, TCommandRoute{.Name = {}, .BeforeLogin = true, .OnLine = {}, .OnStream = {}});
 }
 
-// Themes are written on the session's own platform. A write answers with
-// what it wrote and then, when the operation left a text (rows that did not
-// take effect), with that text as a warning.
+// Themes are written on the session's own platform. An insert or update
+// answers with what it wrote and then, when the operation left a text (rows
+// that did not take effect), with that text as a warning; a delete answers
+// with the keys it deleted alone.
 void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
     const auto refused = [this](TWSClientInstance& s, const std::string& requestId) {
         if (RequirePlatform(s).IsUserDesigner()) return false;
@@ -158,7 +159,7 @@ void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
             warn(s, message, requestId);
         }));
     }
-    routes.Add(StreamRoute("deleteThemes", [this, refused, warn](TWSClientInstance& s, std::string& data) {
+    routes.Add(StreamRoute("deleteThemes", [this, refused](TWSClientInstance& s, std::string& data) {
         const std::string requestId = s.Data().StreamRequestId;
         if (refused(s, requestId)) return;
         std::ostringstream out;
@@ -171,7 +172,6 @@ void TServerCommands::AddThemeCommands(TCommandRoutes& routes) {
         daemon_.WriteClientLog(s.Data().Line + "; rowsAffected " + std::to_string(count), log_level::Security, &s,
                                journal_kind::Deleted);
         s.SendStream(out.str(), "deletedThemes", TStreamKind::PackWhenCompressed, requestId);
-        warn(s, message, requestId);
     }));
     routes.Add(LineRoute("deleteTheme", [this, refused](TWSClientInstance& s, const TRequestLine& l) {
         if (refused(s, l.RequestId)) return;

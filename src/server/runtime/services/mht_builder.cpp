@@ -1,5 +1,6 @@
 #include "server/runtime/services/mht_builder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -7,6 +8,9 @@
 #include <sstream>
 
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
+#include "common/text/text_case.h"
+#include "server/runtime/server_settings.h"
 
 namespace kx {
 
@@ -60,6 +64,37 @@ std::string ContentType(const std::string& name) {
     return "application/octet-stream";
 }
 
+// The charset of the page's first meta declaration that names one set to
+// charset, so that the page and its part say the same.
+std::string WithMetaCharset(std::string html, const std::string& charset) {
+    const std::string lower = AsciiLowerCase(html);
+    for (size_t meta = lower.find("<meta"); meta != std::string::npos; meta = lower.find("<meta", meta + 1)) {
+        const size_t end = lower.find('>', meta);
+        size_t at = lower.find("charset=", meta);
+        if (end == std::string::npos || at == std::string::npos || at > end) continue;
+        at += 8;
+        if (html[at] == '"' || html[at] == '\'') ++at;
+        const size_t stop = std::min(lower.find_first_of("\"'; \t\r\n/>", at), end);
+        html.replace(at, stop - at, charset);
+        break;
+    }
+    return html;
+}
+
+// The page in the character set its part declares. A page that is no UTF-8
+// text was written in a code page of its own (a style sheet's output
+// encoding) and goes as it is; a set the converters do not know gives way
+// to UTF-8.
+std::string HtmlInCharset(const std::string& html, std::string& charset) {
+    if (!IsValidUtf8(html)) return html;
+    std::optional<std::string> bytes = Utf8ToCharsetWithCharRefs(html, charset);
+    if (!bytes) {
+        charset = "utf-8";
+        bytes = html;
+    }
+    return WithMetaCharset(std::move(*bytes), charset);
+}
+
 bool TryReadFile(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -107,7 +142,12 @@ bool BuildMHT(const TMHTInput& input, std::string& messageText) {
         if (!location.empty()) m += "Content-Location: " + HeaderText(location) + "\r\n";
         m += "\r\n" + EncodeBase64Lines(bytes) + "\r\n";
     };
-    if (!input.html.empty()) part("text/html; charset=\"utf-8\"", input.baseLocation, input.html);
+    if (!input.html.empty()) {
+        std::string charset = input.charset.empty() ? ServerSettings().Ini.Encoding : input.charset;
+        if (charset.empty()) charset = TServerIniSettings{}.Encoding;
+        const std::string html = HtmlInCharset(input.html, charset);
+        part("text/html; charset=\"" + charset + "\"", input.baseLocation, html);
+    }
     for (const auto& [name, bytes] : parts) part(ContentType(name), name, bytes);
     m += "\r\n--" + boundary + "--\r\n";
     messageText = std::move(m);

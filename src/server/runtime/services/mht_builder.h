@@ -2,7 +2,8 @@
 // BuildMHT: an HTML text, with the files or streams it refers to, as one
 // MIME HTML message (multipart/related, the HTML part first) with optional
 // mail headers. Written by our own writer: every part Base64-encoded, header
-// texts kept to one line (non-ASCII texts as encoded words).
+// texts kept to one line (non-ASCII texts as encoded words), the HTML in the
+// character set its part declares.
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ struct TMHTInput {
     // without it the attachment's name is the file name.
     std::function<std::string(int)> nameResolver;
     std::string subject, recipient, senderName, senderAddress;
+    // The character set of the HTML part; empty: the server's encoding
+    // ([Server] Encoding).
+    std::string charset;
 };
 
 // false with the error text in messageText when the message could not be

@@ -102,7 +102,16 @@ size_t ReadBody(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+// What a command answers as its body is in the trace already: nothing of
+// the conversation reaches standard output.
+size_t IgnoreBody(char*, size_t size, size_t count, void*) { return size * count; }
+
 std::string CodeText(const TSmtpTrace& t) { return std::to_string(t.code) + " " + t.reply; }
+
+bool RefuseAddress(const std::string& address, std::string& errorText) {
+    errorText = "MailTo \"" + address + "\" fail, smtp code: 0 invalid address";
+    return false;
+}
 
 struct TListFree {
     void operator()(curl_slist* l) const { curl_slist_free_all(l); }
@@ -152,13 +161,13 @@ bool SendSmtpMail(const std::string& sender, const std::string& recipients, cons
     for (const std::string& token : SplitRecipients(recipients)) {
         const std::string address = MailAddressPart(token);
         if (address.empty() && !addresses.empty()) continue;
-        if (address.empty() || HasLineBreak(address)) {
-            errorText = "MailTo \"" + address + "\" fail, smtp code: 0 invalid address";
-            return false;
-        }
+        if (address.empty() || HasLineBreak(address)) return RefuseAddress(address, errorText);
         addresses.push_back(address);
         rcpt.reset(curl_slist_append(rcpt.release(), ("<" + address + ">").c_str()));
     }
+    // No recipient at all fails as an empty first one does, before any
+    // conversation (without one the client would send a bare command).
+    if (addresses.empty()) return RefuseAddress({}, errorText);
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         errorText = "Login fail, smtp code: 0 no SMTP client";
@@ -175,6 +184,7 @@ bool SendSmtpMail(const std::string& sender, const std::string& recipients, cons
     curl_easy_setopt(c, CURLOPT_READDATA, &body);
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(body.text.size()));
     curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, IgnoreBody);
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, Trace);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &trace);

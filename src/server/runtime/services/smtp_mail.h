@@ -5,13 +5,15 @@
 // "Login fail, smtp code: ", "MailFrom fail, smtp code: ",
 // "MailTo \"<address>\" fail, smtp code: ", "MailData fail, smtp code: ",
 // each followed by the reply code, a blank and the server's reply text.
+// The server's replies go into the error text only, never to standard output.
 #include <string>
 #include <vector>
 
 namespace kx {
 
 // host: "name" or "name:port" (default port 25). recipients: a comma list;
-// each "Name <address>" or "address", a part in double quotes not split.
+// each "Name <address>" or "address", a part in double quotes not split;
+// no recipient at all fails with the MailTo text of an empty address.
 // A line break inside a header line, the sender or a recipient never makes
 // a header line or an SMTP command of its own.
 bool SendSmtpMail(const std::string& sender, const std::string& recipients, const std::string& host,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/caches/cached_icons.h"
+#include "client/core/caches/icon_picture.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
 #include "support/fb_test_db.h"
@@ -10,7 +11,7 @@
 namespace kx {
 namespace {
 
-std::string Picture(int pixels, uint32_t rgb) { return EncodeBase64(MakeIcoPicture(pixels, rgb)); }
+using test::IconPicture;
 
 TEST(IconHeapTest, KeyIsTheCrc32OfThePictureText) {
     test::TempDir dir;
@@ -30,7 +31,7 @@ TEST(IconHeapTest, KeyIsTheCrc32OfThePictureText) {
 
 TEST(IconHeapTest, UpdateIconTwiceGivesTheSameIcon) {
     TICOHeap heap;
-    const std::string text = Picture(16, 0xFF0000);
+    const std::string text = IconPicture(16, 0xFF0000);
     const TIconHeapResult first = heap.UpdateIcon(text);
     int changes = 0;
     first.Icon->OnNotify = [&](TCachedObject*, int) { ++changes; };
@@ -74,8 +75,8 @@ TEST(IconHeapTest, SetDataReportsAroundAChange) {
     TCachedIcon icon;
     std::vector<int> codes;
     icon.OnNotify = [&](TCachedObject*, int code) { codes.push_back(code); };
-    icon.SetData(Picture(16, 1));
-    icon.SetData(Picture(16, 1));  // the same key: nothing
+    icon.SetData(IconPicture(16, 1));
+    icon.SetData(IconPicture(16, 1));  // the same key: nothing
     icon.SetData("");
     EXPECT_EQ(codes, (std::vector<int>{coeBeforeChange, coeAfterChange, coeBeforeChange, coeAfterChange}));
     EXPECT_TRUE(icon.IsEmpty());
@@ -84,7 +85,7 @@ TEST(IconHeapTest, SetDataReportsAroundAChange) {
 
 TEST(IconHeapTest, ConvertToSizeKeepsKeyAndText) {
     TICOHeap heap;
-    const std::string text = Picture(16, 0x0000FF);
+    const std::string text = IconPicture(16, 0x0000FF);
     TCachedIcon* icon = heap.UpdateIcon(text).Icon;
     const std::string key = icon->GetStamp();
     icon->ConvertToSize(kIconSize32);
@@ -96,7 +97,7 @@ TEST(IconHeapTest, ConvertToSizeKeepsKeyAndText) {
 
 TEST(IconHeapTest, ImageHeapGivesEachIconOneImageIndex) {
     TImageHeap heap(kIconSize32);
-    const std::string red = Picture(32, 0xFF0000), green = Picture(16, 0x00FF00);
+    const std::string red = IconPicture(32, 0xFF0000), green = IconPicture(16, 0x00FF00);
     TCachedIcon* a = heap.UpdateIcon(red).Icon;
     TCachedIcon* b = heap.UpdateIcon(green).Icon;
     EXPECT_EQ(a->ImageIndex(), 0);

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/icon_picture.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/caches/icon_library_file.h"
 #include "common/text/base64.h"
@@ -18,7 +19,7 @@
 namespace kx {
 namespace {
 
-std::string Picture(int pixels, uint32_t rgb) { return EncodeBase64(MakeIcoPicture(pixels, rgb)); }
+using test::IconPicture;
 
 TParsedIconData Icon(int64_t db, int64_t id, std::string name, std::string small, std::string large = {}) {
     TParsedIconData icon;
@@ -54,23 +55,23 @@ TEST(IconLibraryTest, FileEqualsAnIndependentWriter) {
     TConnectionRec rec;
     SetConnection(rec);
     // A picture text too long for the file's 16-bit length is left out.
-    const std::string huge = Picture(128, 0x445566);
+    const std::string huge = IconPicture(128, 0x445566);
     ASSERT_GT(huge.size(), kIlbShortStringMax);
     struct Row {
         int64_t db, id;
         std::string name, small, large;
     };
     const std::vector<Row> rows = {
-        {1, 5, "Složka", Picture(16, 0xFF0000), Picture(32, 0xFF0000)},
-        {2, 6, "Jen malá", Picture(16, 0x00FF00), ""},  // small only
-        {0, -40, "RTM Folder", Picture(16, 0x0000FF), huge},
-        {3, 7, "Žluťoučký kůň", "", Picture(32, 0x222222)},
+        {1, 5, "Složka", IconPicture(16, 0xFF0000), IconPicture(32, 0xFF0000)},
+        {2, 6, "Jen malá", IconPicture(16, 0x00FF00), ""},  // small only
+        {0, -40, "RTM Folder", IconPicture(16, 0x0000FF), huge},
+        {3, 7, "Žluťoučký kůň", "", IconPicture(32, 0x222222)},
     };
     TCachedIconList icons;
     icons.LoadForConnection(rec, dir.path());
     icons.SetLump("2026-12-17 10:00:00");
     for (const Row& r : rows) EXPECT_EQ(icons.AddParsed(Icon(r.db, r.id, r.name, r.small, r.large)), 0);
-    EXPECT_EQ(icons.AddParsed(Icon(9, 9, "Zrušená", Picture(16, 1))), 0);
+    EXPECT_EQ(icons.AddParsed(Icon(9, 9, "Zrušená", IconPicture(16, 1))), 0);
     ASSERT_TRUE(icons.Invalidate(MakeRplConnKey(9, 9, nullptr)));  // not written
     EXPECT_FALSE(icons.GetIconData(MakeRplConnKey(9, 9, nullptr)));
     EXPECT_LT(icons.GetImageIndex(MakeRplConnKey(9, 9, nullptr)), 0);
@@ -111,7 +112,7 @@ TEST(IconLibraryTest, FileEqualsAnIndependentWriter) {
 
 TEST(IconLibraryTest, SmallOnlyIconShowsInBothSizes) {
     TCachedIconList icons;
-    ASSERT_EQ(icons.AddParsed(Icon(1, 1, "Malá", Picture(16, 0xABCDEF))), 0);
+    ASSERT_EQ(icons.AddParsed(Icon(1, 1, "Malá", IconPicture(16, 0xABCDEF))), 0);
     const TDBHeaderData& e = icons.GetHeader(0);
     ASSERT_TRUE(icons.GetIconData(MakeRplConnKey(0, 1, nullptr)));  // a database part 0 matches
     const TIconData data = *icons.GetIconData(MakeRplConnKey(1, 1, nullptr));
@@ -126,7 +127,7 @@ TEST(IconLibraryTest, SmallOnlyIconShowsInBothSizes) {
 
 TEST(IconLibraryTest, EqualPicturesAreDecodedOnce) {
     TCachedIconList icons;
-    const std::string picture = Picture(16, 0x123456);
+    const std::string picture = IconPicture(16, 0x123456);
     icons.AddParsed(Icon(1, 1, "A", picture));
     icons.AddParsed(Icon(1, 2, "B", picture));
     // One shared icon per size, but an image of its own for each entry.
@@ -143,7 +144,7 @@ TEST(IconLibraryTest, DamagedFilesNeverReadBeyondTheirBytes) {
         TIlbEntry& e = file.Entries.emplace_back();
         e.ID = i;
         e.Name = "n" + std::to_string(i);
-        e.Slots[1] = {1, true, Picture(16, static_cast<uint32_t>(i))};
+        e.Slots[1] = {1, true, IconPicture(16, static_cast<uint32_t>(i))};
     }
     const std::string bytes = WriteIlbFile(file);
     TIlbFile read;
@@ -191,14 +192,14 @@ TEST(IconLibraryTest, AFailedWriteKeepsTheGoodFile) {
     SetConnection(rec);
     TCachedIconList icons;
     icons.LoadForConnection(rec, dir.path());
-    icons.AddParsed(Icon(1, 1, "A", Picture(16, 1)));
+    icons.AddParsed(Icon(1, 1, "A", IconPicture(16, 1)));
     icons.SaveForConnection(rec, dir.path());
     const std::string good = test::ReadFile(dir / TCachedIconList::FileName(rec));
 
     // The disk takes no more bytes than the good file has (a file size
     // limit, which binds root too): the old file stays whole and the
     // library stays modified for the next try.
-    icons.AddParsed(Icon(1, 2, "B", Picture(16, 2)));
+    icons.AddParsed(Icon(1, 2, "B", IconPicture(16, 2)));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);

@@ -1,3 +1,4 @@
+#include "client/core/caches/solutions_db_link.h"
 #include "client/core/caches/solutions_file.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,7 @@
 namespace kx {
 namespace {
 
-TSolutionsDbLink Link(std::string server, std::string port, std::string alias, std::string user) {
-    TSolutionsDbLink link;
-    link.Server = std::move(server);
-    link.Port = std::move(port);
-    link.Alias = std::move(alias);
-    link.User = std::move(user);
-    return link;
-}
+using test::DbLink;
 
 TEST(SolutionsFileTest, WrittenAndReadBack) {
     test::TempDir dir;
@@ -23,11 +17,11 @@ TEST(SolutionsFileTest, WrittenAndReadBack) {
     std::string stream = LoadSolutionsStream(cache);
     EXPECT_EQ(stream, DefaultSolutionsDocument());
 
-    TSolutionsDbLink demo = Link("srv1", "4050", "DEMO", "jan");
+    TSolutionsDbLink demo = DbLink("srv1", "4050", "DEMO", "jan");
     demo.DbType = "DATA";
     demo.Solutions = {{1, "Základ", "ZAK", "2024-05-01 10:00:00", ""}, {7, "Sklad", "SKL", "", "skl"}};
     WriteDbLink(stream, demo);
-    TSolutionsDbLink other = Link("srv2", "4051", "TEST", "eva");
+    TSolutionsDbLink other = DbLink("srv2", "4051", "TEST", "eva");
     other.DbType = "TEST";
     WriteDbLink(stream, other);
     // Rewriting the same link replaces its solutions instead of adding a link.
@@ -41,29 +35,29 @@ TEST(SolutionsFileTest, WrittenAndReadBack) {
     EXPECT_NE(bytes.find("port=\"4051\""), std::string::npos);
 
     const std::string loaded = LoadSolutionsStream(cache);
-    TSolutionsDbLink back = Link("srv1", "4050", "DEMO", "jan");
+    TSolutionsDbLink back = DbLink("srv1", "4050", "DEMO", "jan");
     ASSERT_TRUE(ReadDbLink(loaded, back));
     EXPECT_EQ(back.DbType, "DATA");
     ASSERT_EQ(back.Solutions.size(), 1u);
     EXPECT_EQ(back.Solutions[0].SolId, 1);
     EXPECT_EQ(back.Solutions[0].Name, "Základ");
     EXPECT_EQ(back.Solutions[0].LastUpdate, "2024-05-01 10:00:00");
-    TSolutionsDbLink otherUser = Link("srv1", "4050", "DEMO", "eva");
+    TSolutionsDbLink otherUser = DbLink("srv1", "4050", "DEMO", "eva");
     EXPECT_FALSE(ReadDbLink(loaded, otherUser));
 }
 
 TEST(SolutionsFileTest, PruningKeepsLinksOfExistingDatabasesWhateverTheUser) {
     std::string stream = DefaultSolutionsDocument();
-    WriteDbLink(stream, Link("srv1", "4050", "DEMO", "jan"));
-    WriteDbLink(stream, Link("srv1", "4050", "DEMO", "eva"));
-    WriteDbLink(stream, Link("srv1", "4050", "GONE", "jan"));
+    WriteDbLink(stream, DbLink("srv1", "4050", "DEMO", "jan"));
+    WriteDbLink(stream, DbLink("srv1", "4050", "DEMO", "eva"));
+    WriteDbLink(stream, DbLink("srv1", "4050", "GONE", "jan"));
     const auto exists = [](const std::string& s, const std::string& p, const std::string& a) {
         return s == "srv1" && p == "4050" && a == "DEMO";
     };
     EXPECT_TRUE(PruneDbLinks(stream, exists));
-    TSolutionsDbLink gone = Link("srv1", "4050", "GONE", "jan");
+    TSolutionsDbLink gone = DbLink("srv1", "4050", "GONE", "jan");
     EXPECT_FALSE(ReadDbLink(stream, gone));
-    TSolutionsDbLink eva = Link("srv1", "4050", "DEMO", "eva");
+    TSolutionsDbLink eva = DbLink("srv1", "4050", "DEMO", "eva");
     EXPECT_TRUE(ReadDbLink(stream, eva));
     EXPECT_FALSE(PruneDbLinks(stream, exists));
 }
@@ -74,7 +68,7 @@ TEST(SolutionsFileTest, BadFilesNeverBreakTheList) {
     EXPECT_EQ(LoadSolutionsStream(dir.path()), DefaultSolutionsDocument());
 
     std::string broken = "<SOLUTIONS><DB_LINK srv=";
-    TSolutionsDbLink link = Link("s", "4050", "D", "u");
+    TSolutionsDbLink link = DbLink("s", "4050", "D", "u");
     EXPECT_FALSE(ReadDbLink(broken, link));
     WriteDbLink(broken, link);  // starts over from an empty document
     EXPECT_TRUE(ReadDbLink(broken, link));

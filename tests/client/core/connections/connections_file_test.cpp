@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -214,6 +215,32 @@ TEST(ConnectionsFileTest, WritersChangeOnlyTheirElements) {
     EXPECT_EQ(XPath(path, "count(/CONNECTIONS/CONNECTION)"), "0");
     EXPECT_TRUE(WellFormed(path));
     EXPECT_EQ(Mode(path), 0600u);
+}
+
+// Databases added one write after another (as when they are registered from
+// a server's list) each get a line of their own, indented as the rest.
+TEST(ConnectionsFileTest, AddedElementsAreIndentedAsTheRest) {
+    test::TempDir dir;
+    const std::string path = (dir / "Bin/Connections.xml").string();
+    const TConnectionsFile file(path);
+    for (const char* alias : {"A", "B"}) {
+        TConnectionRec db;
+        FillDatabase(db, "srv", "4050", alias, alias);
+        file.SaveDatabase(db);
+    }
+    // Each line up to the end of its tag's name.
+    std::vector<std::string> starts;
+    const std::string text = test::ReadFile(path);
+    for (size_t at = 0, end; at < text.size(); at = end + 1) {
+        end = std::min(text.find('\n', at), text.size());
+        const std::string line = text.substr(at, end - at);
+        starts.push_back(line.substr(0, line.find_first_of(" =/>", line.find('<') + 2)));
+    }
+    EXPECT_EQ(starts, (std::vector<std::string>{"<?xml", "<CONNECTIONS", "  <CONNECTION", "    <DESCRIPTION",
+                                                "    <OPTIONS", "    <PROXY", "    <DATABASE", "      <DESCRIPTION",
+                                                "    </DATABASE", "    <DATABASE", "      <DESCRIPTION", "    </DATABASE",
+                                                "  </CONNECTION", "</CONNECTIONS"}))
+        << text;
 }
 
 TEST(ConnectionsFileTest, AnOpenFileIsMadeOwnerOnlyOnWrite) {

@@ -126,6 +126,23 @@ TEST(CodeGenBuffer, SavesEveryPartInOrder) {
     EXPECT_EQ(written.Children[1].FindProperty("Hint")->Value.text, "total $PRICE");
 }
 
+TEST(CodeGenBuffer, AnUnchangedFormSavesTheSame) {
+    TComponentText form;
+    const std::string first = TBuffer::CreateFromStream(Storage(), &form, StoredForm())->SaveToStream();
+    std::string saved = first;
+    for (int round = 2; round <= 3; ++round) {
+        TComponentText reopened;
+        saved = TBuffer::CreateFromStream(Storage(), &reopened, saved)->SaveToStream();
+        EXPECT_EQ(saved, first) << "save " << round;
+    }
+    // Indented throughout: every part on a line of its own, two blanks a
+    // level, and no blank lines.
+    EXPECT_EQ(saved.find("\n\n"), std::string::npos) << saved;
+    for (const char* part : {"\n  <SELECT_SQL ", "\n  <UPDATE_SQL ", "\n  <SCRIPTS>\n    <PASS ",
+                             "\n  <MAPPING>\n    <EDIT1 ", "\n  <EVENTS>\n    <BUTTON1 ", "\n  <MAIN "})
+        EXPECT_NE(saved.find(part), std::string::npos) << part << saved;
+}
+
 TEST(CodeGenBuffer, ScriptOrderComments) {
     struct Case {
         std::string text;

@@ -1,11 +1,17 @@
 // Local script files: names, kinds and headers, methods and their
 // parameters, the load order of a folder, switched-off scripts, files that
 // cannot be read, and the compiled script's release.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/core/plugins/script_cache.h"
@@ -175,6 +181,25 @@ TEST(ScriptCacheItem, TextsWithoutAFileName) {
     EXPECT_EQ(cache.Count(), 2);
 }
 
+TEST(ScriptCacheItem, EveryLineEnd) {
+    for (const char* end : {"\r\n", "\n", "\r"}) {
+        const std::string e = end;
+        TScriptItem item;
+        item.LoadFromText("// Name=Tools" + e + "// Runs it" + e + "procedure Run(a: Integer);" + e + e +
+                              "// Version=after the header" + e + "function Sum(b: Integer): Integer;" + e,
+                          "t.pas");
+        const std::string shown = e == "\r" ? "CR" : e == "\n" ? "LF" : "CR LF";
+        EXPECT_EQ(item.Name, "Tools") << shown;
+        EXPECT_EQ(item.Version, "") << shown;
+        ASSERT_EQ(item.MethodCount(), 2) << shown;
+        EXPECT_EQ(item.Method(0)->Name, "Run") << shown;
+        EXPECT_EQ(item.Method(0)->Params, "a") << shown;
+        EXPECT_EQ(item.Method(0)->Description, "Runs it") << shown;
+        EXPECT_EQ(item.Method(1)->Name, "Sum") << shown;
+        EXPECT_EQ(item.Method(1)->Description, "Version=after the header") << shown;
+    }
+}
+
 TEST(ScriptCacheItem, FileBytesInTheAnsiCodePage) {
     test::TempDir dir;
     test::WriteFile(dir / "w.pas", "// Name=P\xF8\xEDjem\r\nbegin end.");
@@ -277,6 +302,48 @@ TEST_F(ScriptCacheFolder, AnUnreadableFileIsSkippedAndReported) {
     fs::remove(scripts_ / "b.pas");
     EXPECT_TRUE(cache_.LoadFolder(scripts_.string()));
     EXPECT_TRUE(cache_.LoadErrors().empty());
+}
+
+// A FIFO named like a script. Its writer hands a script text to the first
+// reader; when no load opened it, the end of the test is that reader, so the
+// writer never waits for good.
+class TScriptFifo {
+public:
+    TScriptFifo(const fs::path& path, std::string text) : path_(path) {
+        if (::mkfifo(path.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+        writer_ = std::thread([this, text = std::move(text)] {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+            opened_ = true;
+            if (fd < 0) return;
+            [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+            ::close(fd);
+        });
+    }
+    ~TScriptFifo() {
+        if (!opened_) {
+            const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            char buffer[256];
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            if (fd >= 0) ::close(fd);
+        }
+        writer_.join();
+    }
+
+private:
+    fs::path path_;
+    std::atomic<bool> opened_{false};
+    std::thread writer_;
+};
+
+TEST_F(ScriptCacheFolder, OnlyRegularFilesAreRead) {
+    Write("a.pas");
+    const TScriptFifo fifo(scripts_ / "pipe.pas", "// Name=Pipe\r\nprocedure Main;\r\n");
+    EXPECT_FALSE(cache_.LoadFolder(scripts_.string()));
+    EXPECT_EQ(Keys(), (std::vector<std::string>{"a.pas"}));
+    ASSERT_EQ(cache_.LoadErrors().size(), 1u);
+    EXPECT_NE(cache_.LoadErrors()[0].find((scripts_ / "pipe.pas").string()), std::string::npos);
+    EXPECT_NE(cache_.LoadErrors()[0].find("not a regular file"), std::string::npos) << cache_.LoadErrors()[0];
 }
 
 TEST_F(ScriptCacheFolder, ListKeeping) {

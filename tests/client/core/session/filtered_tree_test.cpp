@@ -11,7 +11,7 @@
 namespace kx {
 namespace {
 
-struct Row {
+struct ObjectRow {
     int64_t id, parent;
     std::string name;
     int state = 0;
@@ -19,10 +19,10 @@ struct Row {
 };
 
 // A DATASET of 4.x object rows of solution 17 (3.x: RPL_GUID_* columns).
-std::string Page(const std::vector<Row>& rows, int gen = 4, bool withRight = true) {
+std::string Page(const std::vector<ObjectRow>& rows, int gen = 4, bool withRight = true) {
     std::ostringstream out;
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATASET>";
-    for (const Row& r : rows) {
+    for (const ObjectRow& r : rows) {
         out << "<R>";
         if (gen == 4)
             out << "<OBJECT_ID>" << r.id << "</OBJECT_ID><SOL_ID>17</SOL_ID><PARENT_ID>" << r.parent << "</PARENT_ID>";
@@ -46,7 +46,7 @@ protected:
         loader.SetTarget(17, &tree, "obj.NAME starting 'A'");
         loader.OnFinished = [this](TBaseDataCMM&) { ++finished; };
     }
-    void Answer(const std::vector<Row>& rows, bool withRight = true) {
+    void Answer(const std::vector<ObjectRow>& rows, bool withRight = true) {
         harness.AnswerStream(Page(rows, harness.rec.DbVersion.a, withRight));
     }
     // "name(child,child)" of a node, hidden nodes marked by "~".

@@ -1,6 +1,7 @@
 // The open database list and solutions.xml: a list whose cache folder was
 // set without loading the file reads it before its sessions start and
 // before it saves, so the cached solutions of the file survive.
+#include "client/core/caches/solutions_db_link.h"
 #include "client/core/session/open_databases.h"
 
 #include <gtest/gtest.h>
@@ -16,14 +17,7 @@
 namespace kx {
 namespace {
 
-TSolutionsDbLink Link(std::string server, std::string port, std::string alias, std::string user) {
-    TSolutionsDbLink link;
-    link.Server = std::move(server);
-    link.Port = std::move(port);
-    link.Alias = std::move(alias);
-    link.User = std::move(user);
-    return link;
-}
+using test::DbLink;
 
 void Database(TConnectionRec& rec, const char* port, const char* alias, const char* user) {
     rec.Server = "srv";
@@ -64,11 +58,11 @@ TEST(OpenDatabaseListTest, ACacheFolderSetWithoutLoadingKeepsTheFilesSolutions) 
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         std::string file = DefaultSolutionsDocument();
-        TSolutionsDbLink jan = Link("srv", "4050", "A", "jan");
+        TSolutionsDbLink jan = DbLink("srv", "4050", "A", "jan");
         jan.DbType = "DATA";
         jan.Solutions = {{1, "Základ", "ZAK", "", ""}, {7, "Sklad", "SKL", "", ""}};
         WriteDbLink(file, jan);
-        TSolutionsDbLink eva = Link("srv", "4051", "B", "eva");
+        TSolutionsDbLink eva = DbLink("srv", "4051", "B", "eva");
         eva.Solutions = {{3, "Mzdy", "MZD", "", ""}};
         WriteDbLink(file, eva);
         ASSERT_TRUE(SaveSolutionsStream(dir.path(), file));
@@ -95,7 +89,7 @@ TEST(OpenDatabaseListTest, ASaveIntoAnotherFolderReadsThatFolderFirst) {
     test::QtApp();
     test::TempDir first, second;
     std::string file = DefaultSolutionsDocument();
-    TSolutionsDbLink jan = Link("srv", "4050", "A", "jan");
+    TSolutionsDbLink jan = DbLink("srv", "4050", "A", "jan");
     jan.Solutions = {{5, "Archiv", "ARC", "", ""}};
     WriteDbLink(file, jan);
     ASSERT_TRUE(SaveSolutionsStream(second.path(), file));

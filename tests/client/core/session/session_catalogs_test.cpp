@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/icon_picture.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/ex_info_list.h"
 #include "client/core/session/open_databases.h"
@@ -17,9 +18,9 @@
 namespace kx {
 namespace {
 
-std::string Picture(int pixels, uint32_t rgb) { return EncodeBase64(MakeIcoPicture(pixels, rgb)); }
+using test::IconPicture;
 
-TParsedIconData Icon(int64_t db, int64_t id, std::string name, std::string small, std::string large = {}) {
+TParsedIconData CatalogIcon(int64_t db, int64_t id, std::string name, std::string small, std::string large = {}) {
     TParsedIconData icon;
     icon.Key = MakeRplConnKey(db, id, nullptr);
     icon.LastUpdate = 45000.5;
@@ -38,11 +39,11 @@ TEST(IconLibraryTest, PicturesByKeyAndTheFileReadBack) {
     TCachedIconList icons;
     icons.LoadForConnection(rec, dir.path());  // no file yet
     icons.SetLump("L1");
-    EXPECT_EQ(icons.AddParsed(Icon(1, 5, "Složka", Picture(16, 0xFF0000))), 0);
-    EXPECT_EQ(icons.AddParsed(Icon(1, 6, "Obě", Picture(16, 0x00FF00), Picture(32, 0x00FF00))), 0);
-    EXPECT_EQ(icons.AddParsed(Icon(1, 7, "Zrušená", Picture(16, 0x0000FF))), 0);
-    EXPECT_EQ(icons.AddParsed(Icon(1, 8, "Špatná", "not a picture")), 0);
-    EXPECT_EQ(icons.AddParsed(Icon(0, 5, "", {}, Picture(32, 0x111111))), 3);  // the same record (db part 0)
+    EXPECT_EQ(icons.AddParsed(CatalogIcon(1, 5, "Složka", IconPicture(16, 0xFF0000))), 0);
+    EXPECT_EQ(icons.AddParsed(CatalogIcon(1, 6, "Obě", IconPicture(16, 0x00FF00), IconPicture(32, 0x00FF00))), 0);
+    EXPECT_EQ(icons.AddParsed(CatalogIcon(1, 7, "Zrušená", IconPicture(16, 0x0000FF))), 0);
+    EXPECT_EQ(icons.AddParsed(CatalogIcon(1, 8, "Špatná", "not a picture")), 0);
+    EXPECT_EQ(icons.AddParsed(CatalogIcon(0, 5, "", {}, IconPicture(32, 0x111111))), 3);  // the same record (db part 0)
 
     // Only a small picture: it stands in at 32 pixels, but the record has no large one.
     const TIconData small = icons.GetIconDataAt(0);
@@ -95,7 +96,7 @@ TEST(IconLibraryTest, FileNames) {
 std::string SolutionElement(int id, const std::string& name, const std::string& shortName, const std::string& txtDb) {
     return "<SOLUTION sol=\"" + std::to_string(id) + "\" last_update=\"lu" + std::to_string(id) + "\"><NAME>" + name +
            "</NAME>" + (shortName.empty() ? "" : "<SHORTNAME>" + shortName + "</SHORTNAME>") + "<TXT_DB>" + txtDb +
-           "</TXT_DB><ICON>" + Picture(16, 0x123456) + "</ICON><NOTE>" + EncodeBase64("Poznámka") + "</NOTE></SOLUTION>";
+           "</TXT_DB><ICON>" + IconPicture(16, 0x123456) + "</ICON><NOTE>" + EncodeBase64("Poznámka") + "</NOTE></SOLUTION>";
 }
 
 TEST(SolutionListTest, ServerListFileAndActiveSolution) {
@@ -268,7 +269,7 @@ TEST(ThemeCacheTest, PicturesChosenThemesAndTheirText) {
     EXPECT_EQ(session.CheckedThemesText("žádná", "všechna", 0), "všechna");  // an empty cache
     const XmlDocument doc = XmlDocument::LoadMemory(
         "<DATASET><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>5</RPL_GUID_ID><NAME>Smlouvy</NAME><ICON_SMALL>" +
-        Picture(16, 0xFF0000) + "</ICON_SMALL></R><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
+        IconPicture(16, 0xFF0000) + "</ICON_SMALL></R><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>6</RPL_GUID_ID>"
         "<NAME>Faktury</NAME><ICON_SMALL>broken</ICON_SMALL></R><R><RPL_GUID_DB>1</RPL_GUID_DB>"
         "<RPL_GUID_ID>7</RPL_GUID_ID><NAME>Osoby</NAME></R></DATASET>");
     EXPECT_FALSE(session.Themes.ReadThemesAnswer(doc.root(), 3));

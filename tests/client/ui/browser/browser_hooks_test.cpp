@@ -43,7 +43,7 @@ QWidget* InputWidget(TKxWebBrowser& browser) {
     return input;
 }
 
-const char kPage[] = "<html><body style='height:400px'><p id=p>right-click here</p></body></html>";
+const char kRightClickPage[] = "<html><body style='height:400px'><p id=p>right-click here</p></body></html>";
 
 int ParagraphCount(TKxWebBrowser& browser) {
     QVariant count;
@@ -58,7 +58,7 @@ TEST(BrowserSettings, RightClickInAHostedBrowserReachesTheHostNotTheEngine) {
     layout->addWidget(browser);
     host.resize(640, 480);
     host.show();
-    ASSERT_TRUE(test::LoadPage(*browser, kPage));
+    ASSERT_TRUE(test::LoadPage(*browser, kRightClickPage));
     EXPECT_EQ(FindBrowserHostWindow(browser), &host);
     QWidget* input = InputWidget(*browser);
     ASSERT_NE(input, nullptr);
@@ -92,7 +92,7 @@ TEST(BrowserSettings, RightClickInAHostedBrowserReachesTheHostNotTheEngine) {
 TEST(BrowserSettings, ABrowserWithoutAHostKeepsItsOwnMenu) {
     InstallBrowserHooks();
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(test::LoadPage(*browser, kPage));
+    ASSERT_TRUE(test::LoadPage(*browser, kRightClickPage));
     EXPECT_EQ(FindBrowserHostWindow(browser.get()), nullptr);
     QWidget* input = InputWidget(*browser);
     ASSERT_NE(input, nullptr);

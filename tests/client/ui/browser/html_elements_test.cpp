@@ -22,12 +22,12 @@ QString PageRun(TKxWebBrowser& browser, const QString& script) {
     return browser.RunScript(script, result) ? result.toString() : QStringLiteral("<no answer>");
 }
 
-const char* kPage = "<html><body><p id=p>text <b id=b>bold</b></p>"
-                    "<table id=t><tr><td>x</td></tr></table></body></html>";
+const char* kTablePage = "<html><body><p id=p>text <b id=b>bold</b></p>"
+                         "<table id=t><tr><td>x</td></tr></table></body></html>";
 
 TEST(HtmlUtils, TablesAtTheSelection) {
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(test::LoadPage(*browser, kPage));
+    ASSERT_TRUE(test::LoadPage(*browser, kTablePage));
     PageRun(*browser, "(function(){const r=document.createRange(); r.selectNode(document.getElementById('t'));"
                   " const s=getSelection(); s.removeAllRanges(); s.addRange(r); return true;})()");
     const THtmlElementRef table = GetSelectedTable(browser.get());
@@ -51,7 +51,7 @@ TEST(HtmlUtils, TablesAtTheSelection) {
 TEST(HtmlUtils, FindDialogSearchesTheDocument) {
     EXPECT_FALSE(ShowFindDialog(nullptr));
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(test::LoadPage(*browser, kPage));
+    ASSERT_TRUE(test::LoadPage(*browser, kTablePage));
     ASSERT_TRUE(ShowFindDialog(browser.get()));
     ASSERT_TRUE(ShowFindDialog(browser.get()));
     const auto dialogs = browser->findChildren<QDialog*>("dlgFind");
@@ -70,7 +70,7 @@ TEST(HtmlUtils, GlyphsMarkSpecialTagsWithoutChangingThePage) {
     EXPECT_EQ(BuildGlyphEntry("P", 0, "GLYPH_P", 12, 15),
               "%%P^^%%res://" + program + "/GLYPH_P^^%%0^^%%3^^%%3^^%%4^^%%12^^%%15^^%%12^^%%15^^**");
     auto browser = test::NewBrowser();
-    ASSERT_TRUE(test::LoadPage(*browser, kPage));
+    ASSERT_TRUE(test::LoadPage(*browser, kTablePage));
     const QString before = "getComputedStyle(document.getElementById('p'),'::before').content";
     const QString after = "getComputedStyle(document.getElementById('p'),'::after').content";
     ASSERT_TRUE(AddGlyphs(browser.get(), BuildGlyphEntry("P", 0, "A", 8, 15) + BuildGlyphEntry("P", 1, "B", 8, 15) +

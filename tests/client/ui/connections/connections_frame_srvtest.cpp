@@ -18,6 +18,7 @@
 #include "client/core/connections/connection_data.h"
 #include "client/ui/connections/connections_frame.h"
 #include "common/files/password_form.h"
+#include "common/language/language_manager.h"
 #include "common/text/code_pages.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
@@ -287,6 +288,40 @@ TEST_F(ConnectionsFramePeer, QueuedCommandsOfAConnectionAreDropped) {
     EXPECT_TRUE(frame->DropQueued(&rec));
     EXPECT_FALSE(frame->HasQueuedCommands(rec));
     EXPECT_FALSE(frame->DropQueued(nullptr));
+}
+
+// With the language files of the build: while a command waits for its
+// answer, the monitored node shows the sending text of the language; the
+// answer brings the node back to idle.
+TEST_F(ConnectionsFramePeer, TheNodeShowsTheTransferStateUntilTheAnswer) {
+    struct TBuildLanguage {
+        TBuildLanguage() {
+            const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+            UseCompiledFiles = false;
+            LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+        }
+        ~TBuildLanguage() {
+            LanguageManager().ClearTexts();
+            UseCompiledFiles = compiled;
+        }
+        const bool compiled = UseCompiledFiles;
+    } language;
+    ASSERT_TRUE(LanguageManager().SetLanguage("czech.xml"));
+    frame->LanguageChanged();
+    const std::string sending = LangConst("CONNECTION_JOBSTATE_2");
+    EXPECT_NE(sending, "CONNECTION_JOBSTATE_2");
+
+    QTreeWidgetItem* node = frame->Tree()->topLevelItem(0)->child(0);
+    const auto nodeText = [node] { return node->text(0).toStdString(); };
+    TConnectionRec& rec = ConnectToLogin();
+    peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
+    EXPECT_EQ(nodeText(), "DEMO");
+    rec.OnSendCommand(rec.Socket.get(), "getDateTime", "", "1");
+    EXPECT_EQ(peer.NextLine(), "1 getDateTime");
+    EXPECT_EQ(nodeText(), "DEMO  " + sending);
+    peer.SendLine("1 dateTime 2024-06-03 12:00:00");
+    EXPECT_TRUE(WaitUntil([&] { return nodeText() == "DEMO"; })) << nodeText();
 }
 
 TEST_F(ConnectionsFramePeer, CloseAllWaitsForAnUnansweredLogoutOnlyUpToItsLimit) {

@@ -49,43 +49,75 @@ int ServerSessions(uint16_t port) {
     return lines - 1;
 }
 
-TEST(Kartex4Program, LogsInAtStartAndClosesOnSigterm) {
+// The client program with its own folders under a temporary home, logging in
+// at start to database A of a real server.
+class Kartex4Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ListDatabase(server, test::FirebirdEntry("A", test::CreateSchemaDatabase(server.Root(), {}, "a.fdb")));
+        ASSERT_TRUE(server.Start()) << server.Error();
+        test::WriteFile(user / "Bin/Connections.xml",
+                        "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"localhost\" port=\"" +
+                            std::to_string(server.Port()) + "\"><DATABASE alias=\"A\" name=\"A\" user_name=\"SYSDBA\" password=\"" +
+                            ScrambleText("masterkey") + "\" loginonstart=\"1\"/></CONNECTION></CONNECTIONS>");
+    }
+
+    void TearDown() override {
+        if (pid_ > 0) Stop(SIGKILL);
+    }
+
+    // Starts the client and waits until its session is logged in, that is
+    // after it has read its options.
+    void StartLoggedIn() {
+        const std::string program = (server.ProgramPath().parent_path() / "Kartex4").string();
+        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "KX_USER_DIR=" + user.string(),
+                                        "KX_COMMON_DIR=" + (home.path() / "Common").string(), "HOME=" + home.str()};
+        for (char** e = environ; *e; ++e)
+            if (!std::string(*e).starts_with("KX_") && !std::string(*e).starts_with("HOME=")) env.push_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        ASSERT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int sessions = 0;
+        while (std::chrono::steady_clock::now() < deadline && (sessions = ServerSessions(server.Port())) < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(sessions, 2);  // the client's and ours
+    }
+
+    // Sends the signal and waits for the end: the exit code, or -1 when the
+    // program did not end by itself (it is killed then).
+    int Stop(int signal = SIGTERM) {
+        kill(pid_, signal);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int status = 0;
+        pid_t done = 0;
+        while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (done == 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
+        pid_ = 0;
+        return done == 0 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
+    }
+
     test::TServerProcess server;
-    test::ListDatabase(server, test::FirebirdEntry("A", test::CreateSchemaDatabase(server.Root(), {}, "a.fdb")));
-    ASSERT_TRUE(server.Start()) << server.Error();
     test::TempDir home;
-    const auto user = home.path() / "User";
-    test::WriteFile(user / "Bin/Connections.xml",
-                    "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"localhost\" port=\"" +
-                        std::to_string(server.Port()) + "\"><DATABASE alias=\"A\" name=\"A\" user_name=\"SYSDBA\" password=\"" +
-                        ScrambleText("masterkey") + "\" loginonstart=\"1\"/></CONNECTION></CONNECTIONS>");
+    const std::filesystem::path user = home.path() / "User";
+
+private:
+    pid_t pid_ = 0;
+};
+
+TEST_F(Kartex4Program, LogsInAtStartAndClosesOnSigterm) {
     // The all-users copy never replaces the user's own settings.
     test::WriteFile(home.path() / "Common/Bin/Product.ini", "[Misc]\r\nMarker=common\r\n");
     test::WriteFile(user / "Bin/Product.ini", "[Misc]\r\nMarker=user\r\n");
-
-    const std::string program = (server.ProgramPath().parent_path() / "Kartex4").string();
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "KX_USER_DIR=" + user.string(),
-                                    "KX_COMMON_DIR=" + (home.path() / "Common").string(), "HOME=" + home.str()};
-    for (char** e = environ; *e; ++e)
-        if (!std::string(*e).starts_with("KX_") && !std::string(*e).starts_with("HOME=")) env.push_back(*e);
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    int sessions = 0;
-    while (std::chrono::steady_clock::now() < deadline && (sessions = ServerSessions(server.Port())) < 2)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(sessions, 2);  // the client's and ours
-
-    kill(pid, SIGTERM);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    StartLoggedIn();
+    EXPECT_EQ(Stop(), 0);
 
     const std::string ini = test::ReadFile(user / "Bin/Product.ini");
     EXPECT_NE(ini.find("Marker=user"), std::string::npos);
@@ -104,6 +136,18 @@ TEST(Kartex4Program, LogsInAtStartAndClosesOnSigterm) {
     EXPECT_NE(conns.find("SERVER=localhost"), std::string::npos) << conns;
     EXPECT_NE(conns.find("PORT=" + std::to_string(server.Port())), std::string::npos) << conns;
     EXPECT_NE(conns.find("ALIAS=A"), std::string::npos) << conns;
+}
+
+// An option whose stored value holds a NUL byte cannot make the closing
+// fail: the client ends and writes its options into a clean file.
+TEST_F(Kartex4Program, ANulByteInAnOptionDoesNotStopTheClosing) {
+    test::WriteFile(user / "Bin/Product.ini", std::string("[Misc]\r\nPPTemplate=a\0b\r\n", 24));
+    StartLoggedIn();
+    EXPECT_EQ(Stop(), 0);
+    const std::string ini = test::ReadFile(user / "Bin/Product.ini");
+    EXPECT_EQ(ini.find('\0'), std::string::npos);
+    EXPECT_NE(ini.find("PPTemplate=\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("CheckDBList=1"), std::string::npos) << ini;
 }
 
 }  // namespace

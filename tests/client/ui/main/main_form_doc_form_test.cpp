@@ -25,8 +25,8 @@ protected:
     void SetUp() override {
         InitClientFolders();
         main = std::make_unique<TfrmMain>();
-        main->MessageBox = [this](const std::string& text, const std::string&, int) {
-            boxes.push_back(text);
+        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
+            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
             return 1;
         };
         main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 #include <filesystem>
@@ -18,11 +20,15 @@
 #include "client/core/records/client_records.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/script_cache.h"
+#include "client/core/caches/user_record_lists.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/xml/xml_utils.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
@@ -51,8 +57,8 @@ protected:
 
     std::unique_ptr<TfrmMain> MakeMain(std::vector<std::string> args = {}) {
         auto main = std::make_unique<TfrmMain>(std::move(args));
-        main->MessageBox = [this](const std::string& text, const std::string&, int) {
-            boxes.push_back(text);
+        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
+            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
             return 1;
         };
         main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
@@ -230,7 +236,8 @@ TEST_F(MainFormTest, AStartLeavesTheUsersProductIniAlone) {
 
 TEST_F(MainFormTest, WindowsWithoutAStoredPlace) {
     auto main = MakeMain();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect area = main->RealClientArea();
     // The platform may move a shown window by its frame: positions within a few pixels.
     const auto near = [](int a, int b) { return std::abs(a - b) <= 4; };
     TStandIn search(main.get(), "TfrmSearch4", "");
@@ -308,7 +315,8 @@ TEST_F(MainFormTest, WithoutADesktopTheMainWindowTakesTheWorkArea) {
 
 TEST_F(MainFormTest, ADockedSearchWindowMakesRoomAndGivesItBack) {
     auto main = MakeMain();
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    const QRect area = main->RealClientArea();
     const int searchLeft = area.right() + 1 - 300;
     TStandIn search(main.get(), "TfrmSearch4", "");
     search.setGeometry(searchLeft, area.top(), 300, area.height());
@@ -400,6 +408,85 @@ TEST_F(MainFormTest, TheOutlookActionShowsOnlyWhenTheStartFoundOutlook) {
         EXPECT_EQ(main->acOutlookSync->isVisible(), c.Visible) << c.NoCheck << c.Found;
     }
     KartexConf() = saved;
+}
+
+// On the first start (no desktop yet) the connections window takes the top
+// left of the main window's client area: the main menu stays reachable.
+TEST_F(MainFormTest, TheConnectionsWindowLeavesTheMainMenuReachable) {
+    auto main = MakeMain();
+    // Inside the screen with its frame, so that showing does not move it.
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry().adjusted(20, 20, -20, -20));
+    main->show();
+    main->TimerWait.stop();
+    ASSERT_NE(main->Connections(), nullptr);
+    QWidget* conns = main->Connections()->window();
+    ASSERT_TRUE(conns->isVisible());
+    const auto* menu = main->findChild<QMenuBar*>();
+    ASSERT_NE(menu, nullptr);
+    const QRect menuArea(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+    EXPECT_FALSE(conns->frameGeometry().intersects(menuArea)) << "menu " << menuArea.top() << ".." << menuArea.bottom()
+                                                             << ", window from " << conns->frameGeometry().top();
+    const QRect area = main->RealClientArea();
+    EXPECT_EQ(conns->frameGeometry().topLeft(), area.topLeft());
+    EXPECT_EQ(conns->height(), std::max(400, area.height()));
+}
+
+// Closing keeps the picked and favourite records per database, in files of
+// those databases that have entries only.
+TEST_F(MainFormTest, ClosingWritesRecordListsOnlyForDatabasesWithEntries) {
+    test::WriteFile(roots.user() / "Bin/Connections.xml",
+                    "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"srv\" "
+                    "port=\"4050\"><DATABASE alias=\"A\"/><DATABASE alias=\"B\"/></CONNECTION></CONNECTIONS>");
+    const TRecentRecords history = RecordHistory(), favourites = FavouriteRecords();
+    auto main = MakeMain();
+    main->FormShow();
+    main->TimerWait.stop();
+    RecordHistory().clear();
+    FavouriteRecords().clear();
+    AppendRecordHistory(RecordHistory(), "srv_a", rrkObject, {1, 7}, "seen");
+    AddRecentRecord(FavouriteRecords(), "srv_b", rrkClass, {1, 5}, "liked");
+    EXPECT_TRUE(main->DoClosing());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(ClientFolders().DesktopsFolder))
+        if (entry.path().extension() == ".rcn" || entry.path().extension() == ".fvt")
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"srv_a.rcn", "srv_b.fvt"}));
+    RecordHistory() = history;
+    FavouriteRecords() = favourites;
+}
+
+// A Connections.xml that does not parse is reported after the start in a
+// warning box that names the place and shows the exception with the
+// parser's whole message as its detail.
+TEST_F(MainFormTest, ADamagedConnectionsFileIsReportedInAWarningBox) {
+    const std::string file = (roots.user() / "Bin/Connections.xml").string();
+    test::WriteFile(file, "<?xml version=\"1.0\"?><CONNECTIONS><CONNECTION server=\"a\"></CONNECTIONS>");
+    std::string parserText;
+    LoadXMLDocumentFromFileEx(file, parserText);
+    ASSERT_FALSE(parserText.empty());
+    auto main = MakeMain();
+    main->MessageBox = [](const std::string& text, const std::string& caption, int flags, const std::string& detail) {
+        return MsgBox(text, caption, flags, detail);
+    };
+    std::string caption, text, detail;
+    bool detailShown = false;
+    test::OnModal([&](QWidget* box) {
+        caption = box->windowTitle().toStdString();
+        text = box->findChild<QLabel*>("lbText")->text().toStdString();
+        detail = box->findChild<QLabel*>("lbDetail")->text().toStdString();
+        detailShown = box->findChild<QWidget*>("DetailPanel")->isVisible();
+        box->close();
+    });
+    main->FormShow();
+    main->TimerWait.stop();
+    main->TimerMsg.setInterval(1);
+    ASSERT_TRUE(test::WaitUntil([&] { return !caption.empty(); }, 5000));
+    EXPECT_EQ(caption, LangConst("MT_WARNING", "Varování"));
+    EXPECT_EQ(text, "Connections.Refresh_Connections");
+    EXPECT_TRUE(detailShown);
+    EXPECT_EQ(detail.rfind("EConnectionsFileError>Chyba v \"" + file + "\"", 0), 0u) << detail;
+    EXPECT_NE(detail.find(parserText), std::string::npos) << detail;
 }
 
 }  // namespace

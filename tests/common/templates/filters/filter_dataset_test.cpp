@@ -91,5 +91,51 @@ TEST(FilterDataSet, CutOffSheetFails) {
     EXPECT_EQ(set.Columns.size(), 2u) << "what was read before stays";
 }
 
+// A sheet of one row whose NAME cell holds elements nested so deep that the
+// document's elements nest depth levels, the root counted.
+std::string NestedSheet(int depth) {
+    std::string open, close;
+    for (int level = 3; level < depth; ++level) {
+        open += "<X>";
+        close += "</X>";
+    }
+    return "<DATASET><COLUMNS><NAME>N</NAME></COLUMNS><R><NAME>Alfa</NAME><OBJECT_ID>7</OBJECT_ID><NAME>" + open +
+           close + "</NAME></R><R><NAME>Beta</NAME></R></DATASET>";
+}
+
+TEST(FilterDataSet, NestingIsBounded) {
+    TFilterDataSet deepest;
+    ASSERT_TRUE(deepest.LoadFromStream(NestedSheet(kMaxSheetDepth)))
+        << (deepest.Messages.empty() ? "" : deepest.Messages.back());
+    ASSERT_EQ(deepest.Rows.size(), 2u);
+    EXPECT_EQ(deepest.Rows[0].Object.Key.ID, 7);
+
+    for (const int depth : {kMaxSheetDepth + 1, 80000}) {
+        TFilterDataSet set;
+        EXPECT_FALSE(set.LoadFromStream(NestedSheet(depth))) << depth;
+        ASSERT_FALSE(set.Messages.empty()) << depth;
+        EXPECT_EQ(set.Messages.back().rfind("ParseException ", 0), 0u) << set.Messages.back();
+        EXPECT_NE(set.Messages.back().find("nested"), std::string::npos) << set.Messages.back();
+        EXPECT_EQ(set.Columns.size(), 1u) << "what was read before stays";
+        ASSERT_EQ(set.Rows.size(), 1u) << depth;
+        EXPECT_EQ(set.Rows[0].Object.Key.ID, 7) << depth;
+    }
+}
+
+TEST(FilterDataSet, AmpersandsInAttributes) {
+    std::string stored, read;
+    for (int i = 0; i < 1000; ++i) {
+        stored += "x&amp;";
+        read += "x&";
+    }
+    TFilterDataSet set;
+    ASSERT_TRUE(set.LoadFromStream("<DATASET><COLUMNS><C1 expr=\"a &amp; b &amp;&amp; c\"/>"
+                                   "<C2 expr=\"&amp;#38; &#38;\"/><C3 expr=\"" + stored + "\"/></COLUMNS></DATASET>"));
+    ASSERT_EQ(set.Columns.size(), 3u);
+    EXPECT_EQ(set.Columns[0].Expr, "a & b && c");
+    EXPECT_EQ(set.Columns[1].Expr, "&#38; &");
+    EXPECT_EQ(set.Columns[2].Expr, read);
+}
+
 }  // namespace
 }  // namespace kx

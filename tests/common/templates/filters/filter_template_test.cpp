@@ -7,6 +7,7 @@
 #include "common/templates/filters/filter_template.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
+#include "support/xmllint_xpath.h"
 
 namespace kx {
 namespace {
@@ -45,13 +46,6 @@ TFilterColumn Column(uint8_t kind, std::string tag, std::string caption, std::st
     return c;
 }
 
-std::string XPath(const std::filesystem::path& file, const std::string& expr) {
-    const test::ProcessResult r = test::RunProcess({"xmllint", "--xpath", expr, file.string()});
-    std::string out = r.output;
-    while (!out.empty() && out.back() == '\n') out.pop_back();
-    return out;
-}
-
 class FilterTemplateTest : public ::testing::Test {
 protected:
     void Build(TFilterTemplate& f) {
@@ -81,18 +75,18 @@ TEST_F(FilterTemplateTest, BuiltFilterIsWhatXmllintSeesAndReadsBackUnchanged) {
     TempDir dir;
     const auto file = dir / "f.flt";
     f.SaveToFile(file.string());
-    EXPECT_EQ(XPath(file, "count(/FILTER/CONDITION/*)"), "3");
-    EXPECT_EQ(XPath(file, "string(/FILTER/CONDITION/OBJECT_PROPERTY/OPERATOR/@key)"), "IN");
-    EXPECT_EQ(XPath(file, "count(/FILTER/CONDITION/OBJECT_PROPERTY/INPUT[@stored-as='1'])"), "2");
-    EXPECT_EQ(XPath(file, "name(/FILTER/CONDITION/*[2])"), "AND");
-    EXPECT_EQ(XPath(file, "string(/FILTER/CONDITION/OBJECT_CREATED/INPUT[2])"), "$TODAY");
-    EXPECT_EQ(XPath(file, "string(/FILTER/COLUMNS/@width)"), "120");
-    EXPECT_EQ(XPath(file, "string(/FILTER/COLUMNS/PROPERTY/@pkey)"), "7,5");
-    EXPECT_EQ(XPath(file, "string(/FILTER/COLUMNS/PROPERTY/@sub_kind)"), "parent");
-    EXPECT_EQ(XPath(file, "string(/FILTER/COLUMNS/SUMMARY/@op)"), "sum");
-    EXPECT_EQ(XPath(file, "count(/FILTER/COLUMNS/CLASS/@key)"), "0");
-    EXPECT_EQ(XPath(file, "string(/FILTER/SORT/@descending)"), "1");
-    EXPECT_EQ(XPath(file, "string(/FILTER/GROUPBY/@column)"), "1");
+    EXPECT_EQ(test::XmllintXPath(file, "count(/FILTER/CONDITION/*)"), "3");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/CONDITION/OBJECT_PROPERTY/OPERATOR/@key)"), "IN");
+    EXPECT_EQ(test::XmllintXPath(file, "count(/FILTER/CONDITION/OBJECT_PROPERTY/INPUT[@stored-as='1'])"), "2");
+    EXPECT_EQ(test::XmllintXPath(file, "name(/FILTER/CONDITION/*[2])"), "AND");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/CONDITION/OBJECT_CREATED/INPUT[2])"), "$TODAY");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/COLUMNS/@width)"), "120");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/COLUMNS/PROPERTY/@pkey)"), "7,5");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/COLUMNS/PROPERTY/@sub_kind)"), "parent");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/COLUMNS/SUMMARY/@op)"), "sum");
+    EXPECT_EQ(test::XmllintXPath(file, "count(/FILTER/COLUMNS/CLASS/@key)"), "0");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/SORT/@descending)"), "1");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/FILTER/GROUPBY/@column)"), "1");
 
     TFilterTemplate back;
     back.LoadFromFile(file.string());

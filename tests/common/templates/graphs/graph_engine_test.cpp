@@ -7,6 +7,7 @@
 #include "common/templates/graphs/graph_colours.h"
 #include "common/templates/graphs/graph_svg_chart.h"
 #include "common/xml/xml_document.h"
+#include "svg_nodes.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 
@@ -69,21 +70,6 @@ std::string RenderToStream(const std::string& templ, const std::string* data, st
     return picture;
 }
 
-void CollectByClass(const XmlNode& node, const std::string& className, std::vector<XmlNode>& found) {
-    for (const XmlNode& child : node.children()) {
-        if (child.attr("class") == className) found.push_back(child);
-        CollectByClass(child, className, found);
-    }
-}
-
-XmlNode FindById(const XmlNode& node, const std::string& id) {
-    for (const XmlNode& child : node.children()) {
-        if (child.attr("id") == id) return child;
-        if (XmlNode deeper = FindById(child, id)) return deeper;
-    }
-    return {};
-}
-
 TEST(GraphEngine, AutoWidthMultGivesThePlotAreaItsWidth) {
     const std::string data = SalesData();
     const std::string svg = RenderToStream(
@@ -92,7 +78,7 @@ TEST(GraphEngine, AutoWidthMultGivesThePlotAreaItsWidth) {
         &data);
     ASSERT_FALSE(svg.empty());
     const XmlDocument doc = XmlDocument::LoadMemory(svg);
-    const XmlNode plot = FindById(doc.root(), "plot-area");
+    const XmlNode plot = test::FindById(doc.root(), "plot-area");
     ASSERT_TRUE(plot);
     EXPECT_EQ(plot.attr("width"), "240");
     // No horizontal bar series: no rows, so the height is the plot area's 0.
@@ -113,7 +99,7 @@ TEST(GraphEngine, TwelveBarsInTheFirstTwelvePastelsPassXmllint) {
     EXPECT_EQ(name, "Tr\xc5\xbe" "by");
     const XmlDocument doc = XmlDocument::LoadMemory(svg);
     std::vector<XmlNode> bars;
-    CollectByClass(doc.root(), "bar", bars);
+    test::CollectByClass(doc.root(), "bar", bars);
     ASSERT_EQ(bars.size(), 12u);
     for (size_t i = 0; i < bars.size(); ++i) EXPECT_EQ(bars[i].attr("fill"), PastelColours()[i]) << i;
     test::TempDir temp;
@@ -317,7 +303,7 @@ TEST(GraphEngine, EverySeriesClassIsDrawn) {
         ASSERT_FALSE(svg.empty()) << c.series;
         const XmlDocument doc = XmlDocument::LoadMemory(svg);
         std::vector<XmlNode> shapes;
-        CollectByClass(doc.root(), c.shapeClass, shapes);
+        test::CollectByClass(doc.root(), c.shapeClass, shapes);
         EXPECT_EQ(shapes.size(), c.shapes) << c.series;
     }
 }
@@ -338,10 +324,10 @@ TEST(GraphEngine, MarksAndAxisTitles) {
         const std::string svg = RenderToStream(GraphTemplate(chart, "autowidthmult=\"20\"", values), &data);
         const XmlDocument doc = XmlDocument::LoadMemory(svg);
         std::vector<XmlNode> found;
-        CollectByClass(doc.root(), "mark", found);
-        EXPECT_EQ(FindById(doc.root(), "plot-area").attr("width"), "240");
-        EXPECT_EQ(FindById(doc.root(), "left-axis-title").text(), "Kč");
-        EXPECT_EQ(FindById(doc.root(), "bottom-axis-title").text(), "Měsíc");
+        test::CollectByClass(doc.root(), "mark", found);
+        EXPECT_EQ(test::FindById(doc.root(), "plot-area").attr("width"), "240");
+        EXPECT_EQ(test::FindById(doc.root(), "left-axis-title").text(), "Kč");
+        EXPECT_EQ(test::FindById(doc.root(), "bottom-axis-title").text(), "Měsíc");
         std::vector<std::string> texts;
         for (const XmlNode& mark : found) texts.push_back(mark.text());
         return texts;

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 const std::string kGraphChart =
     "object Chart1: TChart\n  Width = 400\n  Height = 250\n  object Series1: TBarSeries\n  end\nend\n";
 
-std::string GraphTemplate() {
+std::string BarGraphTemplate() {
     return "<?xml version=\"1.0\"?><GRAPH name=\"Chart\"><MAIN><![CDATA[" + kGraphChart +
            "]]></MAIN><SERIES1><VALUES y=\"$//VAL\"/></SERIES1></GRAPH>";
 }
@@ -109,7 +109,7 @@ TEST(ReportEngine, ServerModeSendsTheRequestsOfTheTable) {
     ASSERT_EQ(run.sent.size(), 4u);
     EXPECT_EQ(run.sent[3].command, "getTemplate");
     EXPECT_EQ(run.sent[3].params, "\"location=G1\",extension=gph,\"user=u\",\"SOL_ID=-1\"");
-    run.engine.HandleStreamReply(GraphTemplate(), false);
+    run.engine.HandleStreamReply(BarGraphTemplate(), false);
 
     EXPECT_EQ(run.ended, "finished");
     EXPECT_EQ(run.engine.State, rsIdle);
@@ -338,7 +338,7 @@ TEST(ReportEngine, ContainerRunWithQueryMarksTheResultInline) {
     };
     engine.OnLoadGraphTemplate = [](TReportGraph& graph, std::string& stream) {
         EXPECT_EQ(graph.Storage.Key.DbID, 9);
-        stream = GraphTemplate();
+        stream = BarGraphTemplate();
     };
     engine.OnExtensionElement = [](TReportEngine&, const std::string& name, std::string& error, THKStreams&,
                                    const StringList& attributes) {

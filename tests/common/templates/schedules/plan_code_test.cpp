@@ -249,6 +249,9 @@ TEST(PlanNext, PrintsTheNextRunAndWorkingDays) {
         {{"B001WeekYear12:00", "tomorrow"}, 1,
          "error: 'tomorrow' is not a date in the form dddd-dd-dd dd:dd:dd\n"},
         {{"--workday", "2024-02-30"}, 1, nullptr},
+        {{"B001WeekYear12:00", "0000-06-03 12:00:00"}, 1, "error: '0000-06-03 12:00:00' is not a valid date\n"},
+        {{"B001WeekYear12:00", "2024-00-03 12:00:00"}, 1, "error: '2024-00-03 12:00:00' is not a valid date\n"},
+        {{"--workday", "2024-06-00"}, 1, "error: '2024-06-00' is not a valid date\n"},
         {{"B001WeekYear12:00"}, 1, nullptr},
     };
     for (const Case& c : cases) {

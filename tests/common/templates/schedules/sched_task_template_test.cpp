@@ -7,15 +7,10 @@
 #include "common/templates/schedules/sched_task_template.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
+#include "support/xmllint_xpath.h"
 
 namespace kx {
 namespace {
-
-std::string XPath(const std::string& file, const std::string& xpath) {
-    const test::ProcessResult r = test::RunProcess({"xmllint", "--xpath", xpath, file});
-    if (r.exitCode != 0) return "<none>";
-    return r.output.substr(0, r.output.find_last_not_of('\n') + 1);
-}
 
 TEST(SchedTask, WritesTheDocumentXmllintReads) {
     TScheduledTaskTemplate task;
@@ -36,13 +31,13 @@ TEST(SchedTask, WritesTheDocumentXmllintReads) {
     test::TempDir dir;
     const std::string file = (dir / "task.sht").string();
     task.SaveToFile(file);
-    EXPECT_EQ(XPath(file, "string(/SCHED_TASK/PLAN)"), "B001WorkYear08:00");
-    EXPECT_EQ(XPath(file, "string(/SCHED_TASK/MESSAGE/@kind)"), "1");
-    EXPECT_EQ(XPath(file, "string(/SCHED_TASK/FILTER/@location)"), "orders.flt");
-    EXPECT_EQ(XPath(file, "count(/SCHED_TASK/MESSAGE/MAIL_LIST[@type='SQL'])"), "1");
-    EXPECT_EQ(XPath(file, "count(//USER_MAIL)"), "0");
-    EXPECT_EQ(XPath(file, "string(//MAIL_LIST/SQL)"), "select USER_NAME, EMAIL_TO from USERS");
-    EXPECT_EQ(XPath(file, "string(//MSG_CONDITION)"), "$COUNT > 0");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/SCHED_TASK/PLAN)"), "B001WorkYear08:00");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/SCHED_TASK/MESSAGE/@kind)"), "1");
+    EXPECT_EQ(test::XmllintXPath(file, "string(/SCHED_TASK/FILTER/@location)"), "orders.flt");
+    EXPECT_EQ(test::XmllintXPath(file, "count(/SCHED_TASK/MESSAGE/MAIL_LIST[@type='SQL'])"), "1");
+    EXPECT_EQ(test::XmllintXPath(file, "count(//USER_MAIL)"), "0");
+    EXPECT_EQ(test::XmllintXPath(file, "string(//MAIL_LIST/SQL)"), "select USER_NAME, EMAIL_TO from USERS");
+    EXPECT_EQ(test::XmllintXPath(file, "string(//MSG_CONDITION)"), "$COUNT > 0");
 
     TScheduledTaskTemplate loaded;
     loaded.LoadFromFile(file);

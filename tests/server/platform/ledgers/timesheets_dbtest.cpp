@@ -14,7 +14,7 @@
 namespace kx::test {
 namespace {
 
-const std::string kSetup = DbVersionProcedure() + R"(
+const std::string kTimesheetTables = DbVersionProcedure() + R"(
 create table DUAL (X integer); insert into DUAL values (1);
 create table RES (ID integer not null primary key, NAME varchar(60), KIND integer);
 create table TASK (ID integer not null primary key, RES_ID integer, TEXT varchar(60), STARTS timestamp);
@@ -31,7 +31,7 @@ commit;
 class TimeSheets : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.Run(kSetup);
+        db.Run(kTimesheetTables);
         std::string version, type;
         ASSERT_TRUE(p.Login("a", db.Path(), db.User(), db.Password(), "", "WIN1250", error, version, type)) << error;
     }

@@ -10,6 +10,7 @@
 #include "common/xml/xml_document.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "support/dataset_doc.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"
 
@@ -25,10 +26,6 @@ std::string IconRow(const std::string& name, const std::string& extra = {}) {
     // "aWNv" is Base64 of "ico".
     return "<R><NAME type=\"string\">" + name + "</NAME><ICON_SMALL type=\"binary\"><![CDATA[aWNv]]></ICON_SMALL>" +
            extra + "</R>";
-}
-
-std::string DataSet(const std::string& rows) {
-    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET>" + rows + "</DATASET>";
 }
 
 class CatalogsDb : public ::testing::TestWithParam<Gen> {
@@ -62,7 +59,7 @@ protected:
         std::string rows;
         for (const auto& n : names) rows += IconRow(n);
         TRPL_KEYS keys;
-        EXPECT_TRUE(p.InsertIcons(DataSet(rows), &keys, error)) << error;
+        EXPECT_TRUE(p.InsertIcons(DataSetDoc(rows), &keys, error)) << error;
         EXPECT_EQ(error, "");
         return keys;
     }
@@ -120,8 +117,8 @@ TEST_P(CatalogsDb, UpdateAndDeleteFollowTheBatchRule) {
     ASSERT_EQ(keys.size(), 2u);
     TRPL_KEYS updated;
     const TRPL_KEY missing{keys[0].DbID, 999999};
-    ASSERT_TRUE(p.UpdateIcons(DataSet("<R>" + KeyElements(keys[0]) + "<NAME type=\"string\">Uno</NAME></R><R>" +
-                                      KeyElements(missing) + "<NAME type=\"string\">X</NAME></R>"),
+    ASSERT_TRUE(p.UpdateIcons(DataSetDoc("<R>" + KeyElements(keys[0]) + "<NAME type=\"string\">Uno</NAME></R><R>" +
+                                         KeyElements(missing) + "<NAME type=\"string\">X</NAME></R>"),
                               &updated, error));
     EXPECT_EQ(error, "rowsAffected 1/2, No matching record found.");
     ASSERT_EQ(updated.size(), 1u);
@@ -132,8 +129,8 @@ TEST_P(CatalogsDb, UpdateAndDeleteFollowTheBatchRule) {
 
     std::ostringstream deleted;
     int count = 0;
-    ASSERT_TRUE(p.DeleteIcons(DataSet("<R>" + KeyElements(keys[1]) + "<NAME type=\"string\">ignored</NAME></R><R>" +
-                                      KeyElements(missing) + "</R>"),
+    ASSERT_TRUE(p.DeleteIcons(DataSetDoc("<R>" + KeyElements(keys[1]) + "<NAME type=\"string\">ignored</NAME></R><R>" +
+                                         KeyElements(missing) + "</R>"),
                               &deleted, count, error));
     EXPECT_EQ(count, 1);
     EXPECT_EQ(error, "rowsAffected 1/2, No matching record found.");
@@ -154,7 +151,7 @@ TEST_P(CatalogsDb, UpdateAndDeleteFollowTheBatchRule) {
 
 TEST_P(CatalogsDb, FailingBatchesStoreNothing) {
     TRPL_KEYS keys;
-    EXPECT_FALSE(p.InsertIcons(DataSet(""), &keys, error));
+    EXPECT_FALSE(p.InsertIcons(DataSetDoc(""), &keys, error));
     EXPECT_EQ(error, "Invalid or empty record list");
     EXPECT_FALSE(p.InsertIcons("<DATASET><R>", &keys, error));
     EXPECT_EQ(error, "Invalid or empty record list");
@@ -162,13 +159,13 @@ TEST_P(CatalogsDb, FailingBatchesStoreNothing) {
     // batch succeeds for one row; a batch of failing rows only keeps nothing.
     const std::string bad = "<R><NO_SUCH_COLUMN type=\"string\">x</NO_SUCH_COLUMN><NAME type=\"string\">y</NAME></R>";
     const std::string badInsert = v4 ? "<R><NAME type=\"string\">" + std::string(200, 'n') + "</NAME></R>" : bad;
-    EXPECT_FALSE(p.InsertIcons(DataSet(badInsert + badInsert), &keys, error));
+    EXPECT_FALSE(p.InsertIcons(DataSetDoc(badInsert + badInsert), &keys, error));
     EXPECT_EQ(error.rfind("rowsAffected 0/2, ", 0), 0u) << error;
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(Count("icons"), "0");
     // Names that are no identifiers never reach the SQL text.
-    EXPECT_FALSE(p.InsertIcons(DataSet("<R><NAME type=\"string\">a</NAME><X-- type=\"string\">b</X-->"
-                                       "</R>"),
+    EXPECT_FALSE(p.InsertIcons(DataSetDoc("<R><NAME type=\"string\">a</NAME><X-- type=\"string\">b</X-->"
+                                          "</R>"),
                                &keys, error));
 }
 
@@ -372,7 +369,7 @@ TEST_P(IconStampDb, UnchangedStampGetsTheShortAnswer) {
     EXPECT_NE(after.root().attr("LUMP"), stamp);
     EXPECT_EQ(Rows(after).size(), 2u);
     const std::string stamp2 = after.root().attr("LUMP");
-    ASSERT_TRUE(p.UpdateIcons(DataSet("<R>" + KeyElements(keys[0]) + "<NAME type=\"string\">Renamed</NAME></R>"),
+    ASSERT_TRUE(p.UpdateIcons(DataSetDoc("<R>" + KeyElements(keys[0]) + "<NAME type=\"string\">Renamed</NAME></R>"),
                               nullptr, error))
         << error;
     EXPECT_NE(Icons(nullptr, 1, &stamp2).root().attr("LUMP"), stamp2);

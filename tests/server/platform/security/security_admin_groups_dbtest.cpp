@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/platform/platform.h"
+#include "support/dataset_doc.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"
@@ -18,9 +19,6 @@ namespace {
 
 using Gen = SchemaGeneration;
 
-std::string DataSet(const std::string& rows) {
-    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET>" + rows + "</DATASET>";
-}
 std::string Key(const TRPL_KEY& k, const std::string& prefix = "RPL_GUID_") {
     const std::string db = prefix == "RPL_GUID_" ? "RPL_GUID_DB" : prefix + "DB";
     const std::string id = prefix == "RPL_GUID_" ? "RPL_GUID_ID" : prefix + "ID";
@@ -49,20 +47,20 @@ protected:
 TEST_F(SecurityAdminDb, GroupsAndMembershipsWriteAndDeleteRows) {
     Open(Gen::V3);
     TRPL_KEY group;
-    ASSERT_TRUE(p.InsertSecurityGroup(DataSet("<R><NAME>Sklad</NAME><NOTE>pozn</NOTE></R>"), group, error)) << error;
+    ASSERT_TRUE(p.InsertSecurityGroup(DataSetDoc("<R><NAME>Sklad</NAME><NOTE>pozn</NOTE></R>"), group, error)) << error;
     EXPECT_EQ(Count("select NAME from SECURITY_GROUPS where NAME = 'Sklad'"), 1u);
 
-    ASSERT_TRUE(p.AddUsersToGroup(group, DataSet("<R><USER_NAME>novak</USER_NAME></R>"), error)) << error;
+    ASSERT_TRUE(p.AddUsersToGroup(group, DataSetDoc("<R><USER_NAME>novak</USER_NAME></R>"), error)) << error;
     EXPECT_EQ(Count("select USER_NAME from SECURITY_MEMBERS where USER_NAME = 'NOVAK'"), 1u);
-    ASSERT_TRUE(p.RemoveGroupsFromUser("NOVAK", DataSet("<R>" + Key(group, "SECURITY_GROUPS_") + "</R>"), error))
+    ASSERT_TRUE(p.RemoveGroupsFromUser("NOVAK", DataSetDoc("<R>" + Key(group, "SECURITY_GROUPS_") + "</R>"), error))
         << error;
     EXPECT_EQ(Count("select USER_NAME from SECURITY_MEMBERS where USER_NAME = 'NOVAK'"), 0u);
-    ASSERT_TRUE(p.AddGroupsToUser("NOVAK", DataSet("<R>" + Key(group, "SECURITY_GROUPS_") + "</R>"), error))
+    ASSERT_TRUE(p.AddGroupsToUser("NOVAK", DataSetDoc("<R>" + Key(group, "SECURITY_GROUPS_") + "</R>"), error))
         << error;
     EXPECT_EQ(Count("select USER_NAME from SECURITY_MEMBERS where USER_NAME = 'NOVAK'"), 1u);
 
     TRPL_KEY unknown{group.DbID, group.ID + 1000}, updated;
-    EXPECT_FALSE(p.UpdateSecurityGroup(DataSet("<R>" + Key(unknown) + "<NAME>X</NAME></R>"), updated, error));
+    EXPECT_FALSE(p.UpdateSecurityGroup(DataSetDoc("<R>" + Key(unknown) + "<NAME>X</NAME></R>"), updated, error));
     EXPECT_EQ(error, "No matching record found.");
 
     ASSERT_TRUE(p.SetExtraOptions({1, 5}, "opts", error)) << error;
@@ -70,7 +68,7 @@ TEST_F(SecurityAdminDb, GroupsAndMembershipsWriteAndDeleteRows) {
 
     std::ostringstream removed;
     int count = 0;
-    ASSERT_TRUE(p.RemoveSecurityGroups(DataSet("<R>" + Key(group) + "</R>"), removed, count, error)) << error;
+    ASSERT_TRUE(p.RemoveSecurityGroups(DataSetDoc("<R>" + Key(group) + "</R>"), removed, count, error)) << error;
     EXPECT_EQ(count, 1);
     EXPECT_NE(removed.str().find("<RPL_GUID_ID type=\"integer\">" + std::to_string(group.ID)), std::string::npos)
         << removed.str();
@@ -81,8 +79,8 @@ TEST_F(SecurityAdminDb, GroupsAndMembershipsWriteAndDeleteRows) {
 TEST_F(SecurityAdminDb, GroupsDocumentIsWellFormed) {
     Open(Gen::V3);
     TRPL_KEY group;
-    ASSERT_TRUE(p.InsertSecurityGroup(DataSet("<R><NAME>Obchod</NAME><NOTE>a]]&gt;b</NOTE></R>"), group, error)) << error;
-    ASSERT_TRUE(p.AddUsersToGroup(group, DataSet("<R><USER_NAME>DVORAK</USER_NAME></R>"), error)) << error;
+    ASSERT_TRUE(p.InsertSecurityGroup(DataSetDoc("<R><NAME>Obchod</NAME><NOTE>a]]&gt;b</NOTE></R>"), group, error)) << error;
+    ASSERT_TRUE(p.AddUsersToGroup(group, DataSetDoc("<R><USER_NAME>DVORAK</USER_NAME></R>"), error)) << error;
     ASSERT_TRUE(p.SetExtraOptions(group, "volby", error)) << error;
     std::ostringstream out;
     ASSERT_TRUE(p.GetSecurityGroups(out, &group, error)) << error;
@@ -101,7 +99,7 @@ TEST_F(SecurityAdminDb, ExtraOptionsStoredAndReadByName) {
     Open(Gen::V3);
     isql->Run("insert into SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) values (1, 5, 'Pet');\n"
               "insert into SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) values (1, 12, 'Dvanact');\ncommit;\n");
-    const std::string novak = DataSet("<R><USER_NAME>NOVAK</USER_NAME></R>");
+    const std::string novak = DataSetDoc("<R><USER_NAME>NOVAK</USER_NAME></R>");
     for (const TRPL_KEY group : {TRPL_KEY{1, 5}, TRPL_KEY{1, 12}})
         ASSERT_TRUE(p.AddUsersToGroup(group, novak, error)) << error;
     ASSERT_TRUE(p.SetExtraOptions({1, 12}, "dvanáct", error)) << error;
@@ -120,44 +118,44 @@ const std::pair<const char*, Change> kChanges[] = {
     {"InsertSecurityGroup",
      [](TPlatform& p, std::string& e) {
          TRPL_KEY k;
-         return p.InsertSecurityGroup(DataSet("<R><NAME>G</NAME></R>"), k, e);
+         return p.InsertSecurityGroup(DataSetDoc("<R><NAME>G</NAME></R>"), k, e);
      }},
     {"UpdateSecurityGroup",
      [](TPlatform& p, std::string& e) {
          TRPL_KEY k;
-         return p.UpdateSecurityGroup(DataSet("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID><NAME>G</NAME></R>"), k, e);
+         return p.UpdateSecurityGroup(DataSetDoc("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID><NAME>G</NAME></R>"), k, e);
      }},
     {"RemoveSecurityGroups",
      [](TPlatform& p, std::string& e) {
          std::ostringstream o;
          int n = 0;
-         return p.RemoveSecurityGroups(DataSet("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R>"), o, n, e);
+         return p.RemoveSecurityGroups(DataSetDoc("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R>"), o, n, e);
      }},
     {"AddUsersToGroup",
-     [](TPlatform& p, std::string& e) { return p.AddUsersToGroup({1, 1}, DataSet("<R><USER_NAME>X</USER_NAME></R>"), e); }},
+     [](TPlatform& p, std::string& e) { return p.AddUsersToGroup({1, 1}, DataSetDoc("<R><USER_NAME>X</USER_NAME></R>"), e); }},
     {"RemoveUsersFromGroup",
      [](TPlatform& p, std::string& e) {
-         return p.RemoveUsersFromGroup({1, 1}, DataSet("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R>"), e);
+         return p.RemoveUsersFromGroup({1, 1}, DataSetDoc("<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R>"), e);
      }},
     {"AddGroupsToUser",
      [](TPlatform& p, std::string& e) {
-         return p.AddGroupsToUser("X", DataSet("<R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB><SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R>"), e);
+         return p.AddGroupsToUser("X", DataSetDoc("<R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB><SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R>"), e);
      }},
     {"RemoveGroupsFromUser",
      [](TPlatform& p, std::string& e) {
-         return p.RemoveGroupsFromUser("X", DataSet("<R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB><SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R>"), e);
+         return p.RemoveGroupsFromUser("X", DataSetDoc("<R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB><SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R>"), e);
      }},
     {"SetExtraOptions", [](TPlatform& p, std::string& e) { return p.SetExtraOptions({1, 1}, "o", e); }},
     {"SetSecurityForRecords",
      [](TPlatform& p, std::string& e) {
-         return p.SetSecurityForRecords(DataSet("<INSERTED><R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB>"
-                                                "<SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R></INSERTED>"),
+         return p.SetSecurityForRecords(DataSetDoc("<INSERTED><R><SECURITY_GROUPS_DB>1</SECURITY_GROUPS_DB>"
+                                                   "<SECURITY_GROUPS_ID>1</SECURITY_GROUPS_ID></R></INSERTED>"),
                                         "objects", e);
      }},
     {"CopySecurityRecords",
      [](TPlatform& p, std::string& e) {
-         return p.CopySecurityRecords(DataSet("<COPY_FROM><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID>"
-                                              "</R></COPY_FROM><COPY_TO/>"),
+         return p.CopySecurityRecords(DataSetDoc("<COPY_FROM><R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID>"
+                                                 "</R></COPY_FROM><COPY_TO/>"),
                                       "objects", e);
      }},
 };
@@ -173,9 +171,9 @@ TEST_F(SecurityAdminDb, NonAdministratorIsDeniedEveryChange) {
     std::ostringstream out;
     std::string user;
     int n = 0;
-    EXPECT_FALSE(p.AddUser(DataSet("<R><USER_NAME>KXPLAIN2</USER_NAME><PASSWORD>4142</PASSWORD></R>"), out, error, user));
+    EXPECT_FALSE(p.AddUser(DataSetDoc("<R><USER_NAME>KXPLAIN2</USER_NAME><PASSWORD>4142</PASSWORD></R>"), out, error, user));
     EXPECT_EQ(error, "Access denied");
-    EXPECT_FALSE(p.DeleteUsers(DataSet("<R><USER_NAME>SYSDBA</USER_NAME></R>"), out, n, error));
+    EXPECT_FALSE(p.DeleteUsers(DataSetDoc("<R><USER_NAME>SYSDBA</USER_NAME></R>"), out, n, error));
     EXPECT_EQ(error, "Access denied");
     EXPECT_EQ(Count("select NAME from SECURITY_GROUPS where NAME = 'G'"), 0u);
     EXPECT_EQ(Count("select NAME from SELECTIONS where NAME starting with '_EXTRAOPTIONS_'"), 0u);

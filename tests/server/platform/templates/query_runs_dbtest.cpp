@@ -28,12 +28,12 @@ std::string ValuesDoc(const std::string& city) {
     return WriteQueryParamList(list);
 }
 
-using Rows = std::vector<std::vector<std::string>>;
+using RowTexts = std::vector<std::vector<std::string>>;
 
 // The rows of one group of a result document, column texts in order.
-Rows GroupRows(const std::string& document, const std::string& group) {
+RowTexts GroupRows(const std::string& document, const std::string& group) {
     const XmlDocument doc = XmlDocument::LoadMemory(document);
-    Rows rows;
+    RowTexts rows;
     const XmlNode g = doc.root().child(group);
     if (!g) return rows;
     EXPECT_EQ(g.attr("cqrds"), "1");
@@ -68,8 +68,8 @@ protected:
         EXPECT_TRUE(streams.GetStream(kQueryResultEntry, doc));
         return doc;
     }
-    Rows IsqlRows(const std::string& where) {
-        Rows rows;
+    RowTexts IsqlRows(const std::string& where) {
+        RowTexts rows;
         for (const IsqlRow& r : isql->Query("select ID, NAME, CITY from Q_ITEMS" + where + " order by ID;"))
             rows.push_back({r.at("ID"), r.at("NAME"), r.at("CITY")});
         return rows;
@@ -92,7 +92,7 @@ TEST_P(QueryRuns, ATemplateWithoutParametersGivesTheRowsIsqlSees) {
     EXPECT_EQ(parsed.root().attr("version"), "4.0");
     EXPECT_EQ(parsed.root().child().name(), "QUERY_PARAMS") << "the parameters come first";
     EXPECT_EQ(GroupRows(doc, "ITEMS"), IsqlRows(""));
-    EXPECT_EQ(GroupRows(doc, "TOTAL"), (Rows{{"3"}}));
+    EXPECT_EQ(GroupRows(doc, "TOTAL"), (RowTexts{{"3"}}));
     const XmlNode times = parsed.root().child("ITEMS").child("DATASET_TIMES");
     ASSERT_TRUE(times);
     EXPECT_EQ(times.attr("rows"), "3");

@@ -68,7 +68,7 @@ TEST_P(ReportRunner, StoredXslReportRunsToAContainerXsltprocTransforms) {
 TEST_P(ReportRunner, FailuresGiveTheRunsText) {
     std::string container;
     EXPECT_FALSE(Run("location=Missing", container));
-    EXPECT_EQ(error.rfind("This is not a report template.\\n", 0), 0u) << error;
+    EXPECT_EQ(error, "Template not found.");
     EXPECT_TRUE(container.empty());
 
     Store("Sales", SalesReport());

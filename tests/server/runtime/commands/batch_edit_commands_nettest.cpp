@@ -161,6 +161,10 @@ TEST_P(BatchEditCommands, DeletingAPropertyMarksTheMatchingValuesOfEachObject) {
               "2 DeleteObjectsProperty rowsAffected 1");
     EXPECT_EQ(live(a), "0");
     EXPECT_EQ(live(b), "1");
+    // The client sends the value in double quotes of its own.
+    EXPECT_EQ(AskWithData(admin, "5 DeleteObjectsProperty", property + ",\"Data=\"\"keep\"\"\"", Keys({b})),
+              "5 DeleteObjectsProperty rowsAffected 1");
+    EXPECT_EQ(live(b), "0");
     Restrict(guarded, "update");
     EXPECT_EQ(AskWithData(clerk, "3 DeleteObjectsProperty", property, Keys({guarded})),
               "3 DeleteObjectsProperty Access denied");
@@ -182,6 +186,11 @@ TEST_P(BatchEditCommands, ChangingAPropertyTouchesTheValuesThatMatchTheOldParts)
         {"OldPropDB=0,OldPropID=0,\"OldData=none\",NewDataTo=9", "keep", "none", "", "rowsAffected 1"},
         {KeyPairs("OldProp", property) + ",OldData=none,NewData=7,CreateIfNeed=1", "keep", "7", "7", "rowsAffected 2"},
         {"OldPropDB=0,OldPropID=0,OldData=none,NewData=7,CreateIfNeed=1", "keep", "7", "", "rowsAffected 1"},
+        // Values the client sends in double quotes of their own.
+        {KeyPairs("OldProp", property) + ",\"OldData=\"\"none\"\"\",\"NewData=\"\"c2\"\"\",CreateIfNeed=1", "keep", "c2",
+         "c2", "rowsAffected 2"},
+        {"OldPropDB=0,OldPropID=0,\"OldData=\"\"keep\"\"\",\"NewData=\"\"a, \"\"\"\"b\"\"\"\"\"\"\"", "a, \"b\"",
+         "none", "", "rowsAffected 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.params);

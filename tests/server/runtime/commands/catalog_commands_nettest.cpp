@@ -20,8 +20,7 @@ namespace {
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 std::vector<std::string> ColumnNames(const XmlNode& row) {
     std::vector<std::string> names;
@@ -37,13 +36,13 @@ protected:
         database = test::CreateSchemaDatabase(server.Root(), options);
         v4 = GetParam() == SchemaGeneration::V4;
         Seed();
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
         // A GUI session (DATASET replies) sends its password scrambled.
         ASSERT_EQ(Ask("setGui active"), "gui active");
-        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + ScrambleText(kPassword)).substr(0, 6), "logged")
+        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + ScrambleText(kListedPassword)).substr(0, 6), "logged")
             << "login";
     }
 

@@ -145,10 +145,10 @@ TEST_P(ThemeWrites, ByGeneration) {
     const std::string theme = IsqlValue("select rpl_guid_id from themes where name='Finance'");
     const std::string keys = "<DATASET>" + IntRow({{"RPL_GUID_DB", db3}, {"RPL_GUID_ID", std::stoll(theme)}}) +
                              IntRow({{"RPL_GUID_DB", db3}, {"RPL_GUID_ID", 99999}}) + "</DATASET>";
-    // Written on the session's own platform: the deleted keys, then the warning.
+    // Written on the session's own platform: the deleted keys alone, no
+    // warning for the missing one (the next line answers the next request).
     const std::string header = AskWithData("1", "deleteThemes", keys);
     EXPECT_EQ(Frame(header, "1", "deletedThemes").root().children("R").size(), 1u);
-    EXPECT_EQ(client.ReadLine().value_or(""), "1 commandWarning rowsAffected 1/2, No matching record found.");
     EXPECT_EQ(IsqlValue("select count(*) from themes"), "0");
 
     const XmlDocument added = Frame(AskWithData("2", "insertThemes", "<DATASET><R>" + Str("NAME", "People") + "</R></DATASET>"),

@@ -59,6 +59,17 @@ protected:
     }
 };
 
+// An expression in plain text sets its variable; Base64 DATA for a text
+// column is windows-1250 text ("Žluť").
+TEST_P(DbsScriptCommands, PlainExpressionsAndEncodedTextBindAsText) {
+    const std::string script = Script(
+        "<EXPRESSION name=\"X\">5</EXPRESSION>"
+        "<UPDATE><![CDATA[insert into T_DBS (ID, NAME) values ($X, :P)]]>"
+        "<DATA name=\"P\" encoded=\"1\"><![CDATA[jmx1nQ==]]></DATA></UPDATE>");
+    EXPECT_EQ(AskWithData(admin, "1 executeDbsScript", "done=$X", script), "1 sqlTxtDone 5");
+    EXPECT_EQ(Rows(), "5:Žluť;");
+}
+
 TEST_P(DbsScriptCommands, AScriptFillsTheDoneValuesAndBindsItsData) {
     const std::string script = Script(
         "<EXPRESSION name=\"X\"><![CDATA[abc]]></EXPRESSION>"

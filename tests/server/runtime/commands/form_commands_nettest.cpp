@@ -1,7 +1,8 @@
 // Object forms through the real KxSrv4 on a loopback port: the form of an
 // object filled with its data (compared with what isql-fb reads), the
-// reduced form for a client that caches it, a class without a form, the
-// list of a class's forms, and the older generation's refusal.
+// reduced form for a client that caches it, a class without a form, no
+// form of an object the user may not read, the list of a class's forms,
+// and the older generation's refusal.
 #include <regex>
 
 #include "common/text/base64.h"
@@ -255,6 +256,27 @@ TEST_P(FormCommands, AClassWithoutAFormHasNone) {
     const std::string id = NewObject("Bez formuláře");
     const std::string object = v4 ? "SOL_ID=1,OBJECT_ID=" + id : "OBJECTS_DB=1,OBJECTS_ID=" + id;
     EXPECT_EQ(Ask(admin, "1 getObjectForm langid=CZ," + object), "1 objectFormNotFound");
+}
+
+// Naming the form's location changes nothing: an object the user may not
+// read, or one that does not exist, has no form, and nothing of it is told.
+TEST_P(FormCommands, AnObjectTheUserMayNotReadHasNoFormWhoeverNamesItsLocation) {
+    if (v4) StoreForm();
+    else EXPECT_EQ(AskWithData(admin, "9 uploadTemplate", "location=Osoba", kForm), "9 templateUploaded location=Osoba");
+    const std::string hidden = NewObject("Tajný");
+    Restrict(hidden, "select");
+    const auto object = [&](const std::string& id) {
+        return v4 ? "SOL_ID=1,OBJECT_ID=" + id : "OBJECTS_DB=1,OBJECTS_ID=" + id;
+    };
+    for (const std::string& id : {hidden, std::string("999999")})
+        for (const std::string& location : {std::string(), std::string("location=Osoba,")}) {
+            SCOPED_TRACE(id + " " + location);
+            EXPECT_EQ(Ask(clerk, "1 getObjectForm " + location + "langid=CZ," + object(id)), "1 objectFormNotFound");
+        }
+    // Who may read the object still gets its form.
+    const std::string seen = Ask(admin, "2 getObjectForm location=Osoba,langid=CZ," + object(hidden));
+    EXPECT_EQ(seen.rfind(v4 ? "2 stream " : "2 objectFormFailed Unsuported database version", 0), 0u) << seen;
+    if (v4) FramePayload(admin, seen);
 }
 
 TEST_P(FormCommands, TheFormsOfAClassAreListed) {

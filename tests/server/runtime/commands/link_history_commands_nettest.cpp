@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 std::string KeyText(const TRPL_KEY& key) {
     return std::to_string(key.DbID) + "," + std::to_string(key.ID);
@@ -37,11 +36,11 @@ protected:
         database = test::CreateSchemaDatabase(server.Root(), options);
         v4 = GetParam() == SchemaGeneration::V4;
         Seed();
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kPassword + ",GUI=1").substr(0, 6), "logged")
+        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kListedPassword + ",GUI=1").substr(0, 6), "logged")
             << "login";
     }
 
@@ -143,14 +142,17 @@ TEST_P(LinkHistoryCommands, ListsLinkAndUnlinkWithPartialResults) {
     ASSERT_TRUE(std::regex_match(reply, m,
                                  std::regex("6 objectsRelationLinked \"ObjectKeyFrom=" + sol + std::to_string(a.ID) +
                                             "\",\"ObjectKeyTo=" + sol + std::to_string(c.ID) +
-                                            "\",\"RelationKey=[-0-9,]+\",\"Key=(-?\\d+),(-?\\d+)\","
-                                            "\"err=rowsAffected 1/2, Invalid parameter list\"")))
+                                            "\",\"RelationKey=[-0-9,]+\",\"Key=(-?\\d+),(-?\\d+)\"")))
         << reply;
     const std::string linkID = m[2];
-    const std::string unlink = v4 ? "<DATASET><R>" + el("SOL_ID", 1) + "<OREL_ID>" + linkID + "</OREL_ID></R></DATASET>"
-                                  : "<DATASET><R>" + el("RPL_GUID_DB", 1) + "<RPL_GUID_ID>" + linkID +
-                                        "</RPL_GUID_ID></R></DATASET>";
-    EXPECT_EQ(AskWithData("7", "unlinkObjectsRelations", "", unlink), "7 objectsRelationUnLinked \"Key=1," + linkID + "\"");
+    auto unlinkRow = [&](const std::string& id) {
+        return v4 ? "<R>" + el("SOL_ID", 1) + "<OREL_ID>" + id + "</OREL_ID></R>"
+                  : "<R>" + el("RPL_GUID_DB", 1) + "<RPL_GUID_ID>" + id + "</RPL_GUID_ID></R>";
+    };
+    // A partial list answers the first row's key alone, as a full one does.
+    const std::string partial = "<DATASET>" + unlinkRow(linkID) + unlinkRow("999999") + "</DATASET>";
+    EXPECT_EQ(AskWithData("7", "unlinkObjectsRelations", "", partial),
+              "7 objectsRelationUnLinked \"Key=1," + linkID + "\"");
     EXPECT_EQ(AskWithData("8", "unlinkObjectsRelations", "", "<DATASET/>"), "8 commandFail Invalid or empty record list");
 }
 

@@ -22,8 +22,7 @@ namespace {
 using test::SchemaGeneration;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 class ObjectCommands : public ::testing::TestWithParam<SchemaGeneration> {
 protected:
@@ -56,11 +55,11 @@ protected:
                 properties[name] = id;
             }
         }
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kPassword + ",GUI=1").substr(0, 6), "logged")
+        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kListedPassword + ",GUI=1").substr(0, 6), "logged")
             << "login";
     }
 

@@ -4,25 +4,18 @@
 // sqlTxt on the pool and inside the owner's transaction with its journal line.
 #include <regex>
 
+#include "city_values_doc.h"
 #include "common/files/file_utils.h"
 #include "common/streams/hk_streams.h"
-#include "common/templates/reports/query_param.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
 
 namespace kx::test {
 namespace {
 
-std::string QueryDoc(const std::string& params, const std::string& where) {
+std::string ItemsQueryDoc(const std::string& params, const std::string& where) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Items\">" + params +
            "<SQL name=\"ITEMS\"><![CDATA[select ID, NAME from Q_ITEMS" + where + " order by ID]]></SQL></QUERY>";
-}
-
-std::string ValuesDoc(const std::string& city) {
-    TQueryParamList list(1);
-    list[0].Name = "CITY";
-    list[0].Value = city;
-    return WriteQueryParamList(list);
 }
 
 // The NAME values of the ITEMS group of a packed result container.
@@ -46,8 +39,8 @@ protected:
         Sql("insert into Q_ITEMS values (1, 'Anna', 'Brno')");
         Sql("insert into Q_ITEMS values (2, 'Bob', 'O''Hara')");
         Sql("insert into Q_ITEMS values (3, 'Cyril', 'Brno')");
-        Store("All", QueryDoc("", ""));
-        Store("ByCity", QueryDoc("<PARAMETER name=\"CITY\" kind=\"string\"/>", " where CITY = :CITY"));
+        Store("All", ItemsQueryDoc("", ""));
+        Store("ByCity", ItemsQueryDoc("<PARAMETER name=\"CITY\" kind=\"string\"/>", " where CITY = :CITY"));
         Store("Rep", "<?xml version=\"1.0\"?><REPORT name=\"r\"><BODY/></REPORT>");
         Sql("update TEMPLATES set EXTENSION = 'qry' where NAME = 'Rep'");
     }
@@ -78,17 +71,17 @@ TEST_P(QueryCommands, TheOlderProtocolRunsOnTheSessionPlatform) {
     const std::string asked = Ask(admin, "4 cxQueryExecute location=ByCity" + Solution());
     ASSERT_TRUE(std::regex_match(asked, std::regex("4 stream \\d+"))) << asked;
     EXPECT_NE(FramePayload(admin, asked).find("<QUERY_PARAMS"), std::string::npos);
-    EXPECT_EQ(AskWithData(admin, "5 cxQuerySetParams", "", ValuesDoc("O'Hara")),
+    EXPECT_EQ(AskWithData(admin, "5 cxQuerySetParams", "", CityValuesDoc("O'Hara")),
               "5 commandFail CXQRY_ENGINE_NOT_FOUND");
-    const std::string result = AskWithData(admin, "4 cxQuerySetParams", "", ValuesDoc("O'Hara"));
+    const std::string result = AskWithData(admin, "4 cxQuerySetParams", "", CityValuesDoc("O'Hara"));
     EXPECT_EQ(ResultNames(MfPayload(admin, result)), "Bob;");
     // the run is over: its id finds nothing any more
-    EXPECT_EQ(AskWithData(admin, "4 cxQuerySetParams", "", ValuesDoc("Brno")), "4 commandFail CXQRY_ENGINE_NOT_FOUND");
+    EXPECT_EQ(AskWithData(admin, "4 cxQuerySetParams", "", CityValuesDoc("Brno")), "4 commandFail CXQRY_ENGINE_NOT_FOUND");
     // a break leaves the waiting run deaf to its values: the next reply is the next command's
     const std::string again = Ask(admin, "6 cxQueryExecute location=ByCity" + Solution());
     FramePayload(admin, again);
     ASSERT_TRUE(admin.SendLine("6 cxQueryBreak"));
-    const std::string values = ValuesDoc("Brno");
+    const std::string values = CityValuesDoc("Brno");
     ASSERT_TRUE(admin.Send("6 cxQuerySetParams " + std::to_string(values.size()) + "\r\n" + values));
     EXPECT_EQ(Ask(admin, "7 hasTemplatesInfo"), "7 hasTemplatesInfo state=1");
 }
@@ -98,11 +91,11 @@ TEST_P(QueryCommands, TheNewerProtocolRunsOnTheWorker) {
     ASSERT_TRUE(std::regex_match(asked, std::regex("1 stream \\d+"))) << asked;
     EXPECT_NE(FramePayload(admin, asked).find("<QUERY_PARAMS"), std::string::npos);
     const std::string result =
-        AskWithData(admin, "2 cxQuerySetParams", "ver=4.0,location=ByCity" + Solution(), ValuesDoc("Brno"));
+        AskWithData(admin, "2 cxQuerySetParams", "ver=4.0,location=ByCity" + Solution(), CityValuesDoc("Brno"));
     EXPECT_EQ(ResultNames(MfPayload(admin, result)), "Anna;Cyril;");
     // a template that asks for nothing answers its result unnamed
     const std::string plain =
-        AskWithData(admin, "3 cxQuerySetParams", "ver=4.0,location=All" + Solution(), ValuesDoc("Brno"));
+        AskWithData(admin, "3 cxQuerySetParams", "ver=4.0,location=All" + Solution(), CityValuesDoc("Brno"));
     ASSERT_TRUE(std::regex_match(plain, std::regex("3 stream \\d+"))) << plain;
     EXPECT_EQ(ResultNames(FramePayload(admin, plain)), "Anna;Bob;Cyril;");
     EXPECT_EQ(Ask(admin, "4 cxQueryExecute ver=4.0,location=Missing" + Solution()), "4 commandFail Template not found.");

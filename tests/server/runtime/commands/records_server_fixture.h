@@ -120,6 +120,9 @@ protected:
     bool v4 = true;
 };
 
+// A report template document, as the upload commands take it.
+inline const std::string kReportTemplateDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
+
 inline std::string GenerationName(const ::testing::TestParamInfo<SchemaGeneration>& info) {
     return info.param == SchemaGeneration::V4 ? "V4" : "V3";
 }

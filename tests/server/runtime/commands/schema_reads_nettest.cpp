@@ -156,7 +156,7 @@ TEST_P(SchemaReads, ObjectPreviewFallsBackClassParentGeneric) {
                               "<PARAMETER name=\"A\" value=\"\"/></REPORT>";
     EXPECT_EQ(ContainerNames(client, AskWithData("6", "inlineReportEx", given, "location=Given,A=1" + sol), "6"),
               std::vector<std::string>{"INLINEREPORT_Given.htm"});
-    EXPECT_EQ(Ask("7 inlineReport location=Missing" + sol).rfind("7 commandFail This is not a report template.", 0), 0u);
+    EXPECT_EQ(Ask("7 inlineReport location=Missing" + sol), "7 commandFail Template not found.");
 }
 
 TEST_P(SchemaReads, PropertiesValuesAndThemes) {

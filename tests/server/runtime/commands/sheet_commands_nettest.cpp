@@ -1,6 +1,7 @@
 // The objects sheet and the available columns over the real KxSrv4: the
 // sheet's rows and columns, bound macro values, read rights, the errors of
-// a run and the older generation's refusal.
+// a run, a template's statement that may not write and the older
+// generation's refusal.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -160,6 +161,37 @@ TEST_P(SheetCommands, AnInlineRowErrorIsAnsweredAfterThePage) {
     EXPECT_EQ(page.rfind("multipart/related\n", 0), 0u) << page;
     EXPECT_EQ(admin.ReadLine().value_or("<nothing>"),
               "3 commandWarning FILTER DATA: NOTE, the sub-kind parent is not supported for this column.\\n");
+}
+
+// The SQL of a filter template is the client's text: it runs in a
+// transaction that only reads, so a write fails with the database's refusal
+// and nothing changes, in the objects sheet and in the inline sheet alike.
+TEST_P(SheetCommands, ATemplatesStatementWritesNothing) {
+    if (!v4) return;
+    const std::string id = NewObject("Keep");
+    const std::string count = Value("select count(*) from OBJECTS");
+    const std::string writes[] = {
+        "delete from OBJECTS where OBJECT_ID = " + id,
+        "update OBJECTS set NAME = 'Gone' where OBJECT_ID = " + id,
+        "select OBJECT_ID from MAKE_COPY_OBJECT(1, " + id + ", null, null, null, 0, 0, 0, 0)",
+    };
+    int n = 10;
+    for (const std::string& sql : writes) {
+        SCOPED_TRACE(sql);
+        const std::string tpl = "<FILTER name=\"w\"><SQL><![CDATA[" + sql + "]]></SQL></FILTER>";
+        const std::string sheet = AskWithData(admin, std::to_string(n) + " getObjectsSheet", "SOL_ID=1", tpl);
+        EXPECT_EQ(sheet.rfind(std::to_string(n) + " commandFail ", 0), 0u) << sheet;
+        EXPECT_NE(sheet.find("read-only transaction"), std::string::npos) << sheet;
+        const std::string location = "Write" + std::to_string(n);
+        StoreInlineTemplate(admin, server.Root(), location, tpl);
+        const std::string page =
+            Ask(admin, std::to_string(n + 1) + " inlineObjectsSheet location=" + location + ",extension=flt,SOL_ID=1");
+        EXPECT_EQ(page.rfind(std::to_string(n + 1) + " commandFail ", 0), 0u) << page;
+        EXPECT_NE(page.find("read-only transaction"), std::string::npos) << page;
+        EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Keep");
+        EXPECT_EQ(Value("select count(*) from OBJECTS"), count);
+        n += 2;
+    }
 }
 
 TEST_P(SheetCommands, AvailableColumns) {

@@ -66,6 +66,15 @@ protected:
     std::string Count(const std::string& property) {
         return Value("select count(*) from OBJECT_PROPS where " + OfProperty(property));
     }
+    // A depot's list of the values it takes.
+    std::string DepotRows(std::initializer_list<std::string> ids) const {
+        std::string doc = "<DATASET>";
+        for (const std::string& id : ids)
+            doc += v4 ? "<R><OPROP_ID type=\"integer\">" + id + "</OPROP_ID></R>"
+                      : "<R><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB><RPL_GUID_ID type=\"integer\">" + id +
+                            "</RPL_GUID_ID></R>";
+        return doc + "</DATASET>";
+    }
     std::string Journal() {
         std::string text;
         LoadFileToString(text, test::JournalFile(server, "SYSDBA").string());
@@ -109,6 +118,35 @@ TEST_P(StoreCardCommands, AFailingTransferChangesNothing) {
         EXPECT_EQ(Data(to), "5");
     }
     EXPECT_EQ(Journal().find("storeCardTransfer"), std::string::npos);
+}
+
+// A sum beyond the largest number is refused, so that no value is left
+// holding a text that no later command can read.
+TEST_P(StoreCardCommands, ASumOutsideTheNumberRangeIsRefusedAndChangesNothing) {
+    const std::string largest = "1.7e308";
+    std::string into;
+    const std::string from = Card("A", stock, largest), to = Card("B", stock, largest, {}, &into);
+    const std::string taken = Card("C", stock, largest);
+    const std::string transfer = "\"srcKey=1," + from + "\",\"dstKey=1," + to + "\",data=";
+    const struct {
+        std::string command, params, data;
+    } cases[] = {
+        {"storeCardTransfer", transfer + largest, ""},
+        {"storeCardTransfer", transfer + "1e308", ""},
+        {"storeCardDepot", "\"dstObjKey=1," + into + "\",\"dstKey=1," + to + "\"", DepotRows({taken})},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = c.data.empty() ? Ask(admin, "1 " + c.command + " " + c.params)
+                                                 : test::AskWithData(admin, "1 " + c.command, c.params, c.data);
+        EXPECT_EQ(reply, "1 commandFail The result is outside the number range") << c.params;
+        for (const std::string& value : {from, to, taken}) EXPECT_EQ(Data(value), largest) << c.params;
+        EXPECT_EQ(Value("select STATE_FLAG from OBJECT_PROPS where " + ValueWhere(taken)), "0");
+    }
+    EXPECT_EQ(Journal().find("storeCard"), std::string::npos) << Journal();
+    // The values stay readable: the whole quantity still splits off.
+    const std::string split = "\"srcKey=1," + to + "\",\"parentKey=1," + store + "\",data=" + largest;
+    EXPECT_TRUE(Ask(admin, "2 storeCardSplit " + split).starts_with("2 storeCardSplitted " + split));
+    EXPECT_EQ(Data(to), "0");
 }
 
 TEST_P(StoreCardCommands, SplitsAndDeliveriesMakeObjectsHoldingWhatTheyTake) {
@@ -174,21 +212,13 @@ TEST_P(StoreCardCommands, ADepotPutsListedCardsIntoOneAndBinsThem) {
     std::string into;
     const std::string total = Card("Total", stock, "1", {}, &into);
     const std::string a = Card("A", stock, "2"), b = Card("B", stock, "3"), other = Card("C", otherStock, "4");
-    const auto rows = [this](std::initializer_list<std::string> ids) {
-        std::string doc = "<DATASET>";
-        for (const std::string& id : ids)
-            doc += v4 ? "<R><OPROP_ID type=\"integer\">" + id + "</OPROP_ID></R>"
-                      : "<R><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB><RPL_GUID_ID type=\"integer\">" + id +
-                            "</RPL_GUID_ID></R>";
-        return doc + "</DATASET>";
-    };
     const std::string params = "\"dstObjKey=1," + into + "\",\"dstKey=1," + total + "\"";
-    EXPECT_EQ(test::AskWithData(admin, "1 storeCardDepot", params, rows({a, other})),
+    EXPECT_EQ(test::AskWithData(admin, "1 storeCardDepot", params, DepotRows({a, other})),
               "1 commandFail Values of different properties");
     EXPECT_EQ(test::AskWithData(admin, "2 storeCardDepot", params, "<bad"), "2 commandFail Invalid XML");
     EXPECT_EQ(Data(total), "1");
     EXPECT_EQ(Value("select STATE_FLAG from OBJECT_PROPS where " + ValueWhere(a)), "0");
-    const std::string header = test::AskWithData(admin, "3 storeCardDepot", params, rows({a, b}));
+    const std::string header = test::AskWithData(admin, "3 storeCardDepot", params, DepotRows({a, b}));
     ASSERT_NE(header.find(" storeCardDepotted"), std::string::npos) << header;
     const std::string listed = test::FramePayload(admin, header);
     EXPECT_NE(listed.find(">" + a + "<"), std::string::npos) << listed;

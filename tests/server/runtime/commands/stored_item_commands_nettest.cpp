@@ -8,8 +8,6 @@
 namespace kx::test {
 namespace {
 
-const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
-
 class StoredItemCommands : public RecordsServer {
 protected:
     std::string SolParam() const { return v4 ? ",SOL_ID=1" : ""; }
@@ -22,23 +20,55 @@ protected:
 
 TEST_P(StoredItemCommands, TemplateUploadReadCopyAndRefusal) {
     const std::string params = "location=Sales,user=" + std::string(v4 ? "" : "Clerks") + SolParam();
-    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", params, kDoc), "1 templateUploaded " + params);
-    EXPECT_EQ(Stream(clerk, Ask(clerk, "2 getTemplate " + params + ",extension=rpt"), "2", "template"), kDoc);
+    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", params, kReportTemplateDoc), "1 templateUploaded " + params);
+    EXPECT_EQ(Stream(clerk, Ask(clerk, "2 getTemplate " + params + ",extension=rpt"), "2", "template"), kReportTemplateDoc);
     // A common template's copy is listed for every session.
-    EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kDoc),
+    EXPECT_EQ(AskWithData(admin, "3 uploadTemplate", "location=Sales" + SolParam(), kReportTemplateDoc),
               "3 templateUploaded location=Sales" + SolParam());
-    const std::string copy = Stream(
-        admin, Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam()), "3",
-        "duplicateTemplate");
+    // The copy answers the headers under the name of a header list, with no text.
+    const std::string copyHeader =
+        Ask(admin, "3 duplicateTemplate location=Sales,extension=rpt,special=any" + SolParam());
+    EXPECT_TRUE(std::regex_match(copyHeader, std::regex("3 stream \\d+ templateHeaders"))) << copyHeader;
+    const std::string copy = Stream(admin, copyHeader, "3", "templateHeaders");
     EXPECT_NE(copy.find("location=\"Sales 2\""), std::string::npos) << copy;
     EXPECT_EQ(Ask(admin, "4 getTemplate location=Missing,extension=rpt" + SolParam()),
               "4 commandFail Template not found.");
     if (!v4) {
         // BOB's session may not write a template of another owner.
         const std::string foreign = "location=Mine,user=SYSDBA";
-        EXPECT_EQ(AskWithData(clerk, "5 uploadTemplate", foreign, kDoc),
+        EXPECT_EQ(AskWithData(clerk, "5 uploadTemplate", foreign, kReportTemplateDoc),
                   "5 templateUploadFail " + foreign + ",\"err=exception 3 EXCEPTION: Access denied\"");
         EXPECT_EQ(Value("select count(*) from templates where name = 'Mine'"), "0");
+    }
+}
+
+// A report the user may not read runs for nobody but its readers, and its
+// refusal reads as a missing report's.
+TEST_P(StoredItemCommands, AReportTheUserMayNotReadIsNotFound) {
+    const std::string report = "<?xml version=\"1.0\"?><REPORT name=\"Tajn\xC3\xA9\"><MAIN kind=\"html\"><![CDATA[x]]>"
+                               "</MAIN></REPORT>";
+    const std::string owner = v4 ? "" : ",user=SYSDBA";
+    ASSERT_EQ(AskWithData(admin, "1 uploadTemplate", "location=Secret" + owner + SolParam(), report),
+              "1 templateUploaded location=Secret" + owner + SolParam());
+    if (v4)
+        Sql("INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) SELECT 'BOB', SOL_ID, "
+            "TEMPLATE_ID, 0 FROM TEMPLATES WHERE NAME = 'Secret'");
+    const std::string run = Ask(admin, "2 inlineReport location=Secret" + owner + SolParam());
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(run, m, std::regex("2 mfStream (\\d+)"))) << run;
+    ASSERT_TRUE(admin.ReadBytes(std::stoul(m[1])));
+    const struct {
+        std::string request, reply;
+    } cases[] = {
+        {"inlineReport location=Secret", "commandFail Template not found."},
+        {"inlineReport location=Missing", "commandFail Template not found."},
+        {"getObjectPreview langid=CZ,location=Secret", "objectPreviewFailed Template not found."},
+        {"getObjectPreview langid=CZ,location=Missing", "objectPreviewFailed Template not found."},
+        {"getClassPreview langid=CZ,location=Secret", "classPreviewFailed Template not found."},
+    };
+    for (const auto& c : cases) {
+        const std::string user = c.request.ends_with("Secret") ? owner : "";
+        EXPECT_EQ(Ask(clerk, "3 " + c.request + user + SolParam()), "3 " + c.reply);
     }
 }
 
@@ -54,7 +84,7 @@ TEST_P(StoredItemCommands, SelectionUploadAndList) {
 }
 
 // The list leaves out internal ("_") names and other users' selections; a
-// copy answers the copy's parameters and the new list holding it.
+// copy answers the request's parameters and the new list holding it.
 TEST_P(StoredItemCommands, SelectionListsAndTheirCopy) {
     const std::string db = v4 ? ",db=1" : "";
     const auto upload = [&](const std::string& params) {
@@ -72,11 +102,13 @@ TEST_P(StoredItemCommands, SelectionListsAndTheirCopy) {
     EXPECT_EQ(list.find("_x"), std::string::npos) << list;
     EXPECT_EQ(list.find("Foreign"), std::string::npos) << list;
 
-    // On 4.x the list that follows the copy is of a solution.
-    const std::string header = Ask(admin, "3 DuplicateSelection " + shared + (v4 ? ",SOL_ID=1" : ""));
+    // On 4.x the list that follows the copy is of a solution; the reply
+    // text is the request's own parameter text.
+    const std::string request = shared + (v4 ? ",SOL_ID=1" : "");
+    const std::string header = Ask(admin, "3 DuplicateSelection " + request);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(header, m, std::regex("3 stream \\d+ duplicateSelection (.*)"))) << header;
-    EXPECT_EQ(m[1].str().find(shared), std::string::npos) << "the copy's own key: " << m[1].str();
+    EXPECT_EQ(m[1].str(), request);
     const std::string copies = test::FramePayload(admin, header);
     EXPECT_NE(copies.find("Shared 2"), std::string::npos) << copies;
 }

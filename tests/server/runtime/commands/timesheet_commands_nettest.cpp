@@ -36,6 +36,31 @@ TEST_P(TimeSheetCommands, GroupRowsCarryTheStatementPositionAndBoundValues) {
     EXPECT_EQ(Value("select NAME from TS_T where ID = 1"), "a");
 }
 
+// The window writes text values in CDATA, whatever their type: a CDATA
+// value binds as its text, in the group and in the item requests alike.
+TEST_P(TimeSheetCommands, CDataParametersBindAsText) {
+    const std::string parameters =
+        "<PARAMETERS><P_NAME type=\"string\"><![CDATA[BarChild]]></P_NAME>"
+        "<P_ID type=\"integer\"><![CDATA[1]]></P_ID></PARAMETERS>";
+    const std::string statement =
+        "<![CDATA[select ID, cast(:P_NAME as varchar(20)) as TEXT from TS_T where ID = :P_ID]]>";
+    struct Case {
+        std::string command, reply, request;
+    } cases[] = {
+        {"tsGroupsRequest", "tsGroups",
+         "<TS_GROUPS_REQUEST>" + parameters + "<GROUPS><GROUP>" + statement + "</GROUP></GROUPS></TS_GROUPS_REQUEST>"},
+        {"tsItemsRequest", "tsItems",
+         "<TS_ITEMS_REQUEST>" + parameters + "<ITEMS><ITEM>" + statement + "</ITEM></ITEMS></TS_ITEMS_REQUEST>"},
+    };
+    for (const Case& c : cases) {
+        const std::string header = test::AskWithData(admin, "1 " + c.command, "", c.request);
+        ASSERT_NE(header.find(" " + c.reply), std::string::npos) << c.command << ": " << header;
+        const std::string rows = test::FramePayload(admin, header);
+        EXPECT_NE(rows.find("BarChild"), std::string::npos) << c.command << ": " << rows;
+        EXPECT_NE(rows.find("<ID type=\"integer\">1</ID>"), std::string::npos) << c.command << ": " << rows;
+    }
+}
+
 TEST_P(TimeSheetCommands, UpdateStepsAreAllOrNothing) {
     const std::string failing =
         "<TS_ITEM_UPDATE><PARAMETERS><NAME type=\"string\">b</NAME></PARAMETERS>"

@@ -6,7 +6,7 @@
 #include <regex>
 #include <string>
 
-#include "common/templates/reports/query_param.h"
+#include "city_values_doc.h"
 #include "common/xml/xml_document.h"
 #include "records_server_fixture.h"
 #include "support/fb_test_db.h"
@@ -14,16 +14,9 @@
 namespace kx::test {
 namespace {
 
-std::string QueryDoc(const std::string& params, const std::string& where) {
+std::string ViewQueryDoc(const std::string& params, const std::string& where) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"View\">" + params +
            "<SQL name=\"ITEMS\"><![CDATA[select ID, NAME from V_ITEMS" + where + " order by ID]]></SQL></QUERY>";
-}
-
-std::string ValuesDoc(const std::string& city) {
-    TQueryParamList list(1);
-    list[0].Name = "CITY";
-    list[0].Value = city;
-    return WriteQueryParamList(list);
 }
 
 class UniViewCommands : public RecordsServer {
@@ -35,10 +28,10 @@ protected:
         Sql("insert into V_ITEMS values (1, 'Anna', 'Brno')");
         Sql("insert into V_ITEMS values (2, 'Bob', 'O''Hara')");
         Sql("insert into V_ITEMS values (3, 'Cyril', 'Brno')");
-        ASSERT_EQ(AskWithData(admin, "9 uploadTemplate", "location=All,SOL_ID=1", QueryDoc("", "")),
+        ASSERT_EQ(AskWithData(admin, "9 uploadTemplate", "location=All,SOL_ID=1", ViewQueryDoc("", "")),
                   "9 templateUploaded location=All,SOL_ID=1");
         ASSERT_EQ(AskWithData(admin, "9 uploadTemplate", "location=ByCity,SOL_ID=1",
-                              QueryDoc("<PARAMETER name=\"CITY\" kind=\"string\"/>", " where CITY = :CITY")),
+                              ViewQueryDoc("<PARAMETER name=\"CITY\" kind=\"string\"/>", " where CITY = :CITY")),
                   "9 templateUploaded location=ByCity,SOL_ID=1");
     }
     // "id:name;" of the ITEMS rows of a result document.
@@ -65,10 +58,10 @@ protected:
 };
 
 TEST_P(UniViewCommands, AStoredQueryAnswersItsRows) {
-    EXPECT_EQ(View("location=All,\"SOL_ID=1\"", ValuesDoc("")), IsqlRows(""));
-    EXPECT_EQ(View("location=ByCity,\"SOL_ID=1\"", ValuesDoc("O'Hara")), IsqlRows(" where CITY = 'O''Hara'"));
-    EXPECT_EQ(View("location=ByCity,\"SOL_ID=1\"", ValuesDoc("Brno")), "1:Anna;3:Cyril;");
-    EXPECT_EQ(View("location=Missing,\"SOL_ID=1\"", ValuesDoc("")), "1 commandFail Template not found.");
+    EXPECT_EQ(View("location=All,\"SOL_ID=1\"", CityValuesDoc("")), IsqlRows(""));
+    EXPECT_EQ(View("location=ByCity,\"SOL_ID=1\"", CityValuesDoc("O'Hara")), IsqlRows(" where CITY = 'O''Hara'"));
+    EXPECT_EQ(View("location=ByCity,\"SOL_ID=1\"", CityValuesDoc("Brno")), "1:Anna;3:Cyril;");
+    EXPECT_EQ(View("location=Missing,\"SOL_ID=1\"", CityValuesDoc("")), "1 commandFail Template not found.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, UniViewCommands, ::testing::Values(SchemaGeneration::V4), GenerationName);

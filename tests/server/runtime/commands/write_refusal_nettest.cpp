@@ -8,8 +8,6 @@
 namespace kx::test {
 namespace {
 
-const std::string kDoc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
-
 class WriteRefusals : public RecordsServer {
 protected:
     std::string Frame(TLineClient& c, const std::string& header, const std::string& reply) {
@@ -24,7 +22,7 @@ protected:
 
 TEST_P(WriteRefusals, DeniedTemplateIsNeitherOverwrittenNorCopied) {
     const std::string params = "location=Sales,SOL_ID=1";
-    ASSERT_EQ(AskWithData(admin, "1 uploadTemplate", params, kDoc), "1 templateUploaded " + params);
+    ASSERT_EQ(AskWithData(admin, "1 uploadTemplate", params, kReportTemplateDoc), "1 templateUploaded " + params);
     Sql("INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) SELECT 'BOB', SOL_ID, TEMPLATE_ID, 0 "
         "FROM TEMPLATES WHERE NAME = 'Sales'");
     const std::string before = Value("select cast(template as varchar(2000)) from templates where name = 'Sales'");

@@ -21,7 +21,8 @@
 namespace kx {
 namespace {
 
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
+
 const std::string kCzechName = "Příliš žluťoučký";
 
 // The bytes a windows-1250 peer puts on the wire for a text.
@@ -33,7 +34,7 @@ protected:
         database = test::CreateSchemaDatabase(server.Root());
         Sql("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
         Sql("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2)");
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
         // An entry whose password form a windows-1250 peer wrote.
         TSrvDatabaseEntry peerMade = test::FirebirdEntry("czech", database);
         peerMade.Password = ScrambleBytes("heslo-\xE8");
@@ -43,7 +44,9 @@ protected:
         ASSERT_TRUE(client.ReadLine());
     }
 
-    void LogIn() { ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kPassword).substr(0, 6), "logged"); }
+    void LogIn() {
+        ASSERT_EQ(Ask("login database=main,username=sysdba,password=" + kListedPassword).substr(0, 6), "logged");
+    }
 
     // A statement or a value on a connection of the test's own.
     void Sql(const std::string& sql) { test::DirectSql(database, sql); }

@@ -1,14 +1,18 @@
 // The connection pool with real connection workers on an installer-made
 // database: request order per session, failures that answer, login
-// failures, cancelling a session, the queue limit and idle trimming under
-// an injected clock. The commands are a small table of the test's own so
-// that each request's cost is under the test's control.
+// failures, cancelling a session, the queue limit, idle trimming under an
+// injected clock, a session logging in under load, and many sessions asking
+// one request at a time through the server's main loop. The commands are a
+// small table of the test's own so that each request's cost is under the
+// test's control.
 #include "server/runtime/pool/conn_pool.h"
 
 #include <gtest/gtest.h>
 
 #include <asio/io_context.hpp>
+#include <asio/executor_work_guard.hpp>
 #include <asio/post.hpp>
+#include <asio/steady_timer.hpp>
 
 #include <chrono>
 #include <functional>
@@ -22,6 +26,7 @@
 
 #include "support/schema_db.h"
 #include "server/runtime/pool/dm_command_worker.h"
+#include "server/runtime/pool/main_loop.h"
 #include "server/runtime/pool/pool_balance.h"
 #include "support/temp_dir.h"
 
@@ -35,15 +40,20 @@ public:
         std::lock_guard guard(lock_);
         return Entry(name).future;
     }
+    // Opening an open gate changes nothing.
     void Open(const std::string& name) {
         std::lock_guard guard(lock_);
-        Entry(name).promise.set_value();
+        Gate& gate = Entry(name);
+        if (gate.open) return;
+        gate.open = true;
+        gate.promise.set_value();
     }
 
 private:
     struct Gate {
         std::promise<void> promise;
         std::shared_future<void> future = promise.get_future().share();
+        bool open = false;
     };
     Gate& Entry(const std::string& name) {
         auto& gate = gates_[name];
@@ -123,7 +133,10 @@ public:
             asio::post(*closeOnLoginFailure, [this, session = r.Session] { closed.insert(session); });
         deliveries.push_back({sessions.at(r.Session)->id, r.RequestId, r.ReplyName, r.ReplyText, r.ResultStream, kind,
                               r.ConnectOnly});
+        if (delivered) delivered(r.Session, deliveries.back());
     }
+    // Called after each delivery, on the main loop's thread.
+    std::function<void(TPoolSession, const Delivery&)> delivered;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override {
         return std::make_shared<TThrDMWorker>(std::move(post), std::move(params), TestCommands());
     }
@@ -348,6 +361,85 @@ TEST_F(ConnPool, IdleConnectionsAreTrimmedAfterTheQuietPeriodButNeverABusyOne) {
     clock += 1;
     pool.TimerPass();
     EXPECT_EQ(pool.Counts(&s).Items, before - PoolIdleRemovals(before));
+}
+
+// A session that logs in while other sessions keep ten or more requests
+// running gets its first connection: queued requests wait until the running
+// ones drain below the limit for new connections. Here eleven busy sessions
+// each keep one request running and send the next as soon as it is
+// answered, so that the count never falls below ten by itself.
+TEST_F(ConnPool, ASessionLoggingInUnderLoadGetsItsConnection) {
+    constexpr int kBusy = 11;
+    limits.MaxConnections = kBusy + 1;  // balancing adds none, as with many sessions
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    std::map<int, int> answered;
+    const auto gate = [](int session, int round) {
+        return "busy-" + std::to_string(session) + "-" + std::to_string(round);
+    };
+    host.delivered = [&](TPoolSession session, const Delivery& d) {
+        if (d.connectOnly || d.session > kBusy) return;
+        const int round = ++answered[d.session];
+        pool.AddRequest(session, "slow", std::to_string(round), nullptr, gate(d.session, round));
+    };
+    // However the test ends, no worker stays behind a gate: the pool waits for its workers.
+    struct TOpenAll {
+        std::function<void()> open;
+        ~TOpenAll() { open(); }
+    } openAll{[&] {
+        for (int i = 1; i <= kBusy; ++i)
+            for (int round = 0; round <= 3; ++round) gates.Open(gate(i, round));
+    }};
+    for (int i = 1; i <= kBusy; ++i) pool.AddRequest(&NewSession(i), "slow", "0", nullptr, gate(i, 0));
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Running == kBusy; }));
+    TestHost::Session& late = NewSession(kBusy + 1);
+    pool.AddConnectRequests(&late, 1);  // as after its login
+    pool.AddRequest(&late, "echo", "1", nullptr, "late");
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 1; i <= kBusy; ++i) {
+            gates.Open(gate(i, round));
+            ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return answered[i] == round + 1; }));
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return Of(kBusy + 1).size() == 1; }));
+    EXPECT_EQ(Of(kBusy + 1)[0].replyText, "late");
+}
+
+// Sessions that each send their next request as soon as the last one is
+// answered, through the server's own main loop: the hand-off between the
+// loop and the workers (spinning, polling and sleeping on both sides) loses
+// no request. Answers that never come show as a session left short when the
+// deadline stops the loop.
+TEST_F(ConnPool, EveryRequestOfSessionsAskingOneAtATimeIsAnswered) {
+    constexpr int kSessions = 16;
+    constexpr int kRequests = 500;
+    const std::vector<std::string> mix = {"echo", "echo", "fail", "echo", "throw", "echo"};
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    std::map<int, int> answered;
+    std::map<int, std::string> wrong;
+    int finished = 0;
+    const auto send = [&](TPoolSession session, int n) {
+        pool.AddRequest(session, mix[static_cast<size_t>(n) % mix.size()], std::to_string(n), nullptr, "x");
+    };
+    host.delivered = [&](TPoolSession session, const Delivery& d) {
+        if (d.connectOnly) return;
+        const int n = answered[d.session]++;
+        if (d.requestId != std::to_string(n) && wrong[d.session].empty())
+            wrong[d.session] = "request " + std::to_string(n) + " answered as " + d.requestId;
+        if (n + 1 < kRequests) send(session, n + 1);
+        else if (++finished == kSessions) io.stop();
+    };
+    for (int i = 1; i <= kSessions; ++i) send(&NewSession(i), 0);
+    auto work = asio::make_work_guard(io);
+    asio::steady_timer deadline(io, std::chrono::seconds(120));
+    deadline.async_wait([&](const std::error_code& error) {
+        if (!error) io.stop();
+    });
+    RunMainLoop(io);
+    for (int i = 1; i <= kSessions; ++i) {
+        EXPECT_EQ(answered[i], kRequests) << "session " << i << ": " << pool.Counts(owned[i - 1].get()).Running
+                                          << " running, " << pool.Counts(owned[i - 1].get()).Request << " queued";
+        EXPECT_EQ(wrong[i], "") << "session " << i;
+    }
 }
 
 }  // namespace

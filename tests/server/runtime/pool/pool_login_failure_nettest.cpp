@@ -18,8 +18,7 @@ namespace {
 
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 // Refuses an attachment while another user attachment is open.
 const char* kOneAttachmentOnly = R"(
@@ -39,13 +38,13 @@ TEST(PoolLoginFailure, TheRequestsWaitingForAConnectionThatCannotOpenAreAnswered
     TServerProcess server;
     const std::string database = test::CreateSchemaDatabase(server.Root());
     test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(kOneAttachmentOnly);
-    test::ListServerDatabase(server, "main", database, kPassword);
+    test::ListServerDatabase(server, "main", database, kListedPassword);
     ASSERT_TRUE(server.Start()) << server.Error();
     TLineClient client;
     ASSERT_TRUE(client.Connect(server.Port()));
     ASSERT_TRUE(client.ReadLine());  // greeting
     // One packet: both requests are queued before the pool tries to connect.
-    ASSERT_TRUE(client.Send("login password=" + kPassword + ",database=main,username=SYSDBA\r\n" +
+    ASSERT_TRUE(client.Send("login password=" + kListedPassword + ",database=main,username=SYSDBA\r\n" +
                             "5 sqlSelect select 1 from rdb$database\r\n" +
                             "6 sqlExec delete from SELECTIONS where 1 = 0\r\n"));
     ASSERT_EQ(client.ReadLine().value_or("<nothing>").substr(0, 8), "loggedIn");

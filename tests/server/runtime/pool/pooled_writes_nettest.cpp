@@ -4,6 +4,7 @@
 // writes after all (a selectable procedure that inserts) still works.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
@@ -17,11 +18,12 @@ namespace kx {
 namespace {
 
 using test::Ask;
+using test::AskWithData;
 using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
 
-const std::string kPassword = "durable";
+const std::string kPoolPassword = "durable";
 
 const char* kRowsTable = R"(
 create table DURABLE_ROWS (N integer);
@@ -41,21 +43,30 @@ protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root());
         test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(kRowsTable);
-        test::ListServerDatabase(server, "main", database, kPassword);
+        test::ListServerDatabase(server, "main", database, kPoolPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
     void Login(TLineClient& client) {
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask(client, "login password=" + kPassword + ",database=main,username=SYSDBA").substr(0, 8),
+        ASSERT_EQ(Ask(client, "login password=" + kPoolPassword + ",database=main,username=SYSDBA").substr(0, 8),
                   "loggedIn");
     }
 
     // The first value of a one-row text-table answer, trimmed.
     static std::string SelectText(TLineClient& client, const std::string& id, const std::string& sql) {
         if (!client.SendLine(id + " sqlSelectAsTXT " + sql)) return "<not sent>";
-        const std::string table = FramePayload(client, client.ReadLine().value_or(""));
+        return FirstValue(FramePayload(client, client.ReadLine().value_or("")));
+    }
+
+    // The same for a select whose statement comes in its parameters document.
+    static std::string SelectParamsText(TLineClient& client, const std::string& id, const std::string& sql) {
+        const std::string document = "<P><![CDATA[" + sql + "]]></P>";
+        return FirstValue(FramePayload(client, AskWithData(client, id + " sqlSelectParams", "", document)));
+    }
+
+    static std::string FirstValue(const std::string& table) {
         // header line, ruler line, then the row
         std::istringstream lines(table);
         std::string row;
@@ -115,6 +126,28 @@ TEST_F(PooledWrites, ASelectThatWritesStillRunsAndItsWriteIsKept) {
     // A failing select is answered with its own error, not retried into another.
     EXPECT_EQ(Ask(client, "4 sqlSelect select * from NO_SUCH_TABLE").substr(0, 14), "4 commandFail ");
     EXPECT_EQ(SelectText(client, "5", "select count(*) from DURABLE_ROWS"), "2");
+}
+
+// The monitoring tables keep one snapshot per transaction: a pooled read of
+// them must not answer the figures of the worker's first look, whether the
+// statement is the parameter text or comes in a parameters document.
+TEST_F(PooledWrites, APooledReadOfTheMonitoringTablesSeesThePresent) {
+    TLineClient client;
+    Login(client);
+    const std::string count = "select count(*) from mon$attachments where mon$system_flag = 0";
+    const int before = std::atoi(SelectParamsText(client, "1", count).c_str());
+    ASSERT_GT(before, 0);
+    // Each further session adds its own attachment and, once it has asked
+    // the pool for something, its pool connection's.
+    const auto another = [this](TLineClient& session) {
+        Login(session);
+        ASSERT_EQ(SelectText(session, "1", "select 1 from rdb$database"), "1");
+    };
+    TLineClient second, third;
+    another(second);
+    EXPECT_GE(std::atoi(SelectParamsText(client, "2", count).c_str()), before + 2);
+    another(third);
+    EXPECT_GE(std::atoi(SelectText(client, "3", count).c_str()), before + 4);
 }
 
 }  // namespace

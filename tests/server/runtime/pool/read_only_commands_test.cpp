@@ -41,5 +41,20 @@ TEST(ReadOnlyCommands, RefusalOfAWriteIsRecognised) {
     EXPECT_FALSE(IsReadOnlyRefusal("lock conflict on no wait transaction"));
 }
 
+TEST(ReadOnlyCommands, StatementsOfTheMonitoringTablesAreRecognisedInAnyCase) {
+    struct Case {
+        const char* sql;
+        bool monitoring;
+    };
+    for (const Case& c : {Case{"select count(*) from mon$attachments", true},
+                          Case{"SELECT MON$USER FROM MON$ATTACHMENTS", true},
+                          Case{"select * from \"MON$STATEMENTS\" s", true},
+                          Case{"select a.x from T a join Mon$Transactions t on t.id = a.id", true},
+                          Case{"<P><![CDATA[select * from MON$IO_STATS]]></P>", true},
+                          Case{"select 1 from rdb$database", false}, Case{"select MONTH from T", false},
+                          Case{"$1 mo$", false}, Case{"", false}})
+        EXPECT_EQ(ReadsMonitoringTables(c.sql), c.monitoring) << c.sql;
+}
+
 }  // namespace
 }  // namespace kx

@@ -33,8 +33,7 @@ using test::AskWithData;
 using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 class DaemonRoutes : public ::testing::Test {
 protected:
@@ -45,8 +44,8 @@ protected:
                         "VALUES ('BOB', 'CLERKS', 'Bob Builder', 'DOMAIN\\bob')",
                         "INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'RIGHTS', 'UI', '7')",
                         "GRANT POWER TO BOB"});
-        test::ListServerDatabase(server, "main", database, kPassword);
-        test::ListServerDatabase(server, "bob", database, kPassword, "BOB");
+        test::ListServerDatabase(server, "main", database, kListedPassword);
+        test::ListServerDatabase(server, "bob", database, kListedPassword, "BOB");
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
@@ -65,7 +64,7 @@ protected:
         ASSERT_TRUE(client.ReadLine());  // greeting
     }
     std::string Login(TLineClient& client, const std::string& params) {
-        return Ask(client, "login password=" + kPassword + "," + params);
+        return Ask(client, "login password=" + kListedPassword + "," + params);
     }
     std::string Journal(const std::string& user) {
         std::string text;
@@ -244,7 +243,7 @@ TEST_F(DaemonRoutes, AnOlderDatabaseKeepsItsLevelOpenAndFindsTheExtraOptionsOfTh
                "INSERT INTO SELECTIONS (RPL_GUID_DB, RPL_GUID_ID, NAME, USER_NAME) VALUES (1, 500, 'mine', 'SYSDBA')",
                "INSERT INTO TEMPLATES (NAME, EXTENSION) VALUES ('common', 'rpt')",
                "INSERT INTO TEMPLATES (NAME, EXTENSION, USER_NAME) VALUES ('common', 'rpt', 'SYSDBA')"});
-    test::ListServerDatabase(server, "old", old, kPassword);
+    test::ListServerDatabase(server, "old", old, kListedPassword);
     TLineClient client;
     Connect(client);
     const std::string reply = Login(client, "database=old,username=sysdba,logParams=1");

@@ -30,8 +30,7 @@ using test::AskWithData;
 using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 class SecurityCommands : public ::testing::Test {
 protected:
@@ -40,9 +39,9 @@ protected:
         test::SchemaDbOptions options;
         options.generation = test::SchemaGeneration::V3;
         old = test::CreateSchemaDatabase(server.Root(), options, "old.fdb");
-        test::ListServerDatabase(server, "main", database, kPassword);
-        test::ListServerDatabase(server, "bob", database, kPassword, "BOB");
-        test::ListServerDatabase(server, "old", old, kPassword);
+        test::ListServerDatabase(server, "main", database, kListedPassword);
+        test::ListServerDatabase(server, "bob", database, kListedPassword, "BOB");
+        test::ListServerDatabase(server, "old", old, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
     }
     void TearDown() override {
@@ -55,7 +54,7 @@ protected:
     void Open(TLineClient& client, const std::string& alias, const std::string& name = "sysdba") {
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
-        ASSERT_EQ(Ask(client, "login password=" + kPassword + ",database=" + alias + ",username=" + name), "loggedIn");
+        ASSERT_EQ(Ask(client, "login password=" + kListedPassword + ",database=" + alias + ",username=" + name), "loggedIn");
     }
     // The reply line and, for a stream frame, its payload after a "|".
     std::string Reply(TLineClient& client, const std::string& line, const std::string& params = {},

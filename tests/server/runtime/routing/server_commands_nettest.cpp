@@ -12,6 +12,7 @@
 #include "server/runtime/daemon/command_hash.h"
 #include "server/runtime/routing/server_commands.h"
 #include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -22,14 +23,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 class ServerCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root());
-        TSrvDatabaseEntry entry = test::FirebirdEntry("main", database, kPassword);
+        TSrvDatabaseEntry entry = test::FirebirdEntry("main", database, kListedPassword);
         entry.Description = "Main records";
         test::ListDatabase(server, entry);
         TSrvDatabaseEntry hidden = entry;
@@ -59,7 +59,7 @@ protected:
     }
 
     std::string Login(TLineClient& client, const std::string& extra = "") {
-        return Ask(client, "login database=main,username=sysdba,password=" + kPassword + extra);
+        return Ask(client, "login database=main,username=sysdba,password=" + kListedPassword + extra);
     }
 
     TServerProcess server;
@@ -91,17 +91,17 @@ TEST_F(ServerCommands, RefusedLoginsSayWhyAndTheLogRecordsThemWithoutThePassword
     Connect(client);
     EXPECT_EQ(Ask(client, "login database=main,username=sysdba,password=wrong"),
               "loginFail " + std::string(kBadLoginText));
-    EXPECT_EQ(Ask(client, "login database=main,username=guest,password=" + kPassword),
+    EXPECT_EQ(Ask(client, "login database=main,username=guest,password=" + kListedPassword),
               "loginFail " + std::string(kBadLoginText));
     // a path or an alias of no list entry is not opened
-    EXPECT_EQ(Ask(client, "login database=" + database + ",username=sysdba,password=" + kPassword +
+    EXPECT_EQ(Ask(client, "login database=" + database + ",username=sysdba,password=" + kListedPassword +
                               ",platform=Firebird"),
               "loginFail " + std::string(kInvalidAliasText));
     EXPECT_EQ(Ask(client, "login database=nosuch,username=sysdba,password=x,platform=Firebird"),
               "loginFail " + std::string(kInvalidAliasText));
     const std::string log = server.ReadLog();
     EXPECT_NE(log.find("User name: SYSDBA] " + std::string(kBadLoginText)), std::string::npos) << log;
-    EXPECT_EQ(log.find(kPassword), std::string::npos);
+    EXPECT_EQ(log.find(kListedPassword), std::string::npos);
     EXPECT_EQ(log.find("wrong"), std::string::npos);
     EXPECT_EQ(Login(client), "loggedIn");
 }

@@ -23,14 +23,13 @@ using test::Ask;
 using test::FramePayload;
 using test::TLineClient;
 using test::TServerProcess;
-
-const std::string kPassword = "s3cret!";
+using test::kListedPassword;
 
 TEST(SessionLogin, AnEmbeddedDatabaseTakesOnlyTheUserAndPasswordOfItsEntry) {
     TServerProcess server;
     const std::string database = test::CreateSchemaDatabase(server.Root());
-    test::ListServerDatabase(server, "named", database, kPassword, "SYSDBA");
-    test::ListServerDatabase(server, "nouser", database, kPassword, "");
+    test::ListServerDatabase(server, "named", database, kListedPassword, "SYSDBA");
+    test::ListServerDatabase(server, "nouser", database, kListedPassword, "");
     ASSERT_TRUE(server.Start()) << server.Error();
 
     const std::string bad = "loginFail " + std::string(kBadLoginText);
@@ -40,15 +39,15 @@ TEST(SessionLogin, AnEmbeddedDatabaseTakesOnlyTheUserAndPasswordOfItsEntry) {
         std::string reply;  // a prefix of the reply
     };
     const Case cases[] = {
-        {"database=named,username=sysdba,password=" + kPassword, "loggedIn"},
-        {"database=named,username=SYSDBA,password=" + kPassword + ",logParams=1", "loggedIn \"dbVersion="},
-        {"database=named,username=guest,password=" + kPassword, bad},
+        {"database=named,username=sysdba,password=" + kListedPassword, "loggedIn"},
+        {"database=named,username=SYSDBA,password=" + kListedPassword + ",logParams=1", "loggedIn \"dbVersion="},
+        {"database=named,username=guest,password=" + kListedPassword, bad},
         {"database=named,username=sysdba,password=wrong", bad},
         {"database=named,username=sysdba,password=", bad},
         // an entry without a user name accepts no login, whatever is sent
-        {"database=nouser,username=sysdba,password=" + kPassword + ",logParams=1", noUser},
-        {"database=nouser,username=guest,password=" + kPassword, noUser},
-        {"database=nouser,username=,password=" + kPassword, noUser},
+        {"database=nouser,username=sysdba,password=" + kListedPassword + ",logParams=1", noUser},
+        {"database=nouser,username=guest,password=" + kListedPassword, noUser},
+        {"database=nouser,username=,password=" + kListedPassword, noUser},
         {"database=nouser,username=sysdba,password=wrong", noUser},
     };
     for (const Case& c : cases) {
@@ -66,13 +65,13 @@ TEST(SessionLogin, AnEmbeddedDatabaseTakesOnlyTheUserAndPasswordOfItsEntry) {
     EXPECT_NE(log.find("Database:" + database + ", User name: GUEST] " + std::string(kEntryWithoutUserText)),
               std::string::npos)
         << log;
-    EXPECT_EQ(log.find(kPassword), std::string::npos);
+    EXPECT_EQ(log.find(kListedPassword), std::string::npos);
 }
 
 TEST(SessionLogin, TheServersListsAreIndentedWhenTheSettingSaysSo) {
     TServerProcess server;
     test::WriteFile(server.UserDir() / "Bin" / "Product.ini", "[Misc]\r\nXMLIndent=1\r\n");
-    test::ListServerDatabase(server, "main", test::CreateSchemaDatabase(server.Root()), kPassword);
+    test::ListServerDatabase(server, "main", test::CreateSchemaDatabase(server.Root()), kListedPassword);
     const fs::path updates = server.CommonDir() / "Updates" / "Client";
     fs::create_directories(updates);
     test::WriteFile(updates / "setup_kartex_4.exe", "not a program");
@@ -90,7 +89,7 @@ TEST(SessionLogin, TheServersListsAreIndentedWhenTheSettingSaysSo) {
         {"1 getDBList", "\n  <CONNECTION server=\"localhost\">\n    <DATABASE alias=\"main\""},
         {"2 checkVersions sml_lu=2000-01-01 00:00:00", "\n  <UPDATE file=\"setup_kartex_4.exe\""},
         // a GUI session sends the password in its stored form
-        {"login database=main,username=sysdba,password=" + ScrambleText(kPassword), ""},
+        {"login database=main,username=sysdba,password=" + ScrambleText(kListedPassword), ""},
         {"3 getClients", "\n  <USER name=\"SYSDBA\""},
     };
     for (const Case& c : cases) {

@@ -49,6 +49,46 @@ TEST(MhtBuilder, ParsesAsRelatedHtmlWithItsParts) {
     EXPECT_NE(parts.find("text/css|style.css|6"), std::string::npos) << parts;
 }
 
+// The HTML part's declared character set and its page's meta declaration,
+// each line after the first, read by Python's email package: decoding fails
+// when the bytes do not follow the declared set.
+std::string PythonHtmlPart(const std::string& message) {
+    TempDir dir;
+    const std::filesystem::path file = dir.path() / "page.mht";
+    std::ofstream(file, std::ios::binary) << message;
+    const char* script =
+        "import email,sys\n"
+        "m=email.message_from_binary_file(open(sys.argv[1],'rb'))\n"
+        "for p in m.walk():\n"
+        "  if p.get_content_type()=='text/html':\n"
+        "    c=p.get_content_charset(); print(c); print(p.get_payload(decode=True).decode(c))\n";
+    return RunProcess({"python3", "-c", script, file.string()}).output;
+}
+
+// The HTML goes in the server's encoding ([Server] Encoding, windows-1250
+// unless set) or the one asked for, and says so; a character the set lacks
+// becomes a character reference.
+TEST(MhtBuilder, HtmlPartFollowsTheServersEncoding) {
+    struct Case {
+        std::string charset, declared, text;
+    } cases[] = {
+        {"", "windows-1250", "Žluťoučký kůň &#937;"},
+        {"iso-8859-2", "iso-8859-2", "Žluťoučký kůň &#937;"},
+        {"utf-8", "utf-8", "Žluťoučký kůň Ω"},
+    };
+    for (const Case& c : cases) {
+        TMHTInput input;
+        input.charset = c.charset;
+        input.html = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></head>"
+                     "<body>Žluťoučký kůň Ω</body></html>";
+        std::string message;
+        ASSERT_TRUE(BuildMHT(input, message)) << message;
+        EXPECT_EQ(PythonHtmlPart(message), c.declared + "\n<html><head><meta http-equiv=\"Content-Type\" "
+                                                        "content=\"text/html; charset=" +
+                                               c.declared + "\"></head><body>" + c.text + "</body></html>\n");
+    }
+}
+
 TEST(MhtBuilder, MissingFileFailsWithItsText) {
     TMHTInput input;
     input.html = "<p>x</p>";

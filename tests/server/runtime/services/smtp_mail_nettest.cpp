@@ -3,6 +3,7 @@
 // that never become commands or header lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,28 @@ TEST(SmtpMail, RefusedAuthenticationStillSends) {
         << error;
     const std::string log = sink.Log();
     EXPECT_NE(log.find("AUTH"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"data\""), std::string::npos) << log;
+}
+
+// No recipient at all fails before any conversation, as an empty first
+// address does; nothing the server says reaches standard output.
+TEST(SmtpMail, NoRecipientsFailsWithoutSending) {
+    TempDir dir;
+    SmtpSink sink(dir, 1);
+    for (const std::string recipients : {"", "   "}) {
+        std::string error;
+        testing::internal::CaptureStdout();
+        const bool sent = SendSmtpMail("a@example.test", recipients, sink.Host(), kMail, "", "", error);
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "[" << recipients << "]";
+        EXPECT_FALSE(sent) << "[" << recipients << "]";
+        EXPECT_EQ(error, "MailTo \"\" fail, smtp code: 0 invalid address") << "[" << recipients << "]";
+    }
+    // The sink's one session is still free for a real mail.
+    std::string error;
+    ASSERT_TRUE(SendSmtpMail("a@example.test", "ok@example.test", sink.Host(), kMail, "", "", error)) << error;
+    const std::string log = sink.Log();
+    EXPECT_EQ(log.find("HELP"), std::string::npos) << log;
     EXPECT_NE(log.find("\"data\""), std::string::npos) << log;
 }
 

@@ -1,0 +1,178 @@
+// Every text identifier the sources look up has a text in each language file
+// of the build. The identifiers are collected from the sources: the literal
+// first argument of LangConst and LangFormat, a literal prefix with the
+// suffixes the code adds to it, and the identifiers of the server's texts.
+// A lookup of an identifier held in a variable names its identifiers in the
+// table below, so a new kind of lookup cannot slip past.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/language/language_manager.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSources = fs::path(KX_SOURCE_DIR) / "src";
+
+// Identifiers built from a literal prefix and the suffixes the code adds.
+const std::map<std::string, std::vector<std::string>> kPrefixes = {
+    {"CONNECTION_JOBSTATE_", {"0", "1", "2", "3", "4"}},  // transfer states
+    {"STR_PROGRESS_", {"NoChange", "None", "Process", "OpenProcess", "Cancel", "Closing"}},
+    {"TTK_", {"rpt", "qry", "gph", "flt", "adv", "dbs", "ifm", "tms", "sht", "tsp", "hpb", "hpu", "dll"}},
+    {"STR_EVERYMONTH", {"ANYDAY", "WORKDAY"}},
+    {"STR_SOMEMONTH", {"ANYDAY", "WORKDAY"}},
+};
+
+// Lookups of an identifier held in a variable: the file that looks up, and
+// the identifiers it can get (each a literal of the file or of source).
+struct TVariableLookup {
+    std::string File;
+    std::string Source;  // where the identifiers are written, when elsewhere
+    std::vector<std::string> Keys;
+};
+const std::vector<TVariableLookup> kVariableLookups = {
+    {"client/ui/connections/database_dialog.cpp", "",
+     {"STR_DBTYPE_DATA", "STR_DBTYPE_SMP", "STR_DBTYPE_TEST", "STR_DBTYPE_"}},
+    {"client/ui/documents/doc_open_filter.cpp", "common/files/file_formats.cpp",
+     {"FK_PDF", "FK_WORD", "FK_EXCEL", "FK_RTF", "FK_HTML", "FK_TEXT", "FK_PICTURE"}},
+    {"client/ui/main/main_form.cpp", "", {"PG_LOADINGSCRIPTS", "PG_LOADINGPLUGINS", "MT_ERROR", "MT_WARNING"}},
+    {"client/ui/main/main_form_desktop.cpp", "", {"FD_HIDSEC_SAVING"}},
+    {"common/ui/dialogs/message_dialog.cpp", "",
+     {"MB_BYES", "MB_BNO", "MB_BCANCEL", "MB_BABORT", "MB_BRETRY", "MB_BIGNORE", "MB_BOK", "MT_ERROR", "MT_WARNING",
+      "MT_QUESTION", "MT_INFORMATION"}},
+    {"common/ui/dialogs/report_actions.cpp", "", {"MT_SAVEAS", "MT_EMAILTO", "MT_COPYTOCLIPBOARD"}},
+    {"common/ui/dialogs/shell_dialogs.cpp", "",
+     {"OUT_OF_MEMORY", "ERROR_FILE_NOT_FOUND", "ERROR_PATH_NOT_FOUND", "SE_ERR_ACCESSDENIED", "SE_ERR_OOM",
+      "ERROR_BAD_FORMAT", "SE_ERR_SHARE", "SE_ERR_ASSOCINCOMPLETE", "SE_ERR_DDETIMEOUT", "SE_ERR_DDEFAIL",
+      "SE_ERR_DDEBUSY", "SE_ERR_NOASSOC", "SE_ERR_DLLNOTFOUND"}},
+    // The server's texts (TServerText), collected from their definitions.
+    {"server/runtime/daemon/server_texts.cpp", "", {}},
+    {"server/runtime/daemon/tcp_daemon.cpp", "", {}},
+    {"server/runtime/daemon/client_session.cpp", "", {}},
+    // The plan descriptions build their identifiers in many ways; the plan
+    // description tests read their sentences in both languages.
+    {"common/templates/schedules/plan_description.cpp", "", {}},
+};
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The string literal that starts at text[at] (after blanks), or nothing.
+std::optional<std::string> LiteralAt(const std::string& text, size_t& at) {
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (at >= text.size() || text[at] != '"') return std::nullopt;
+    const size_t end = text.find('"', at + 1);
+    if (end == std::string::npos) return std::nullopt;
+    std::string literal = text.substr(at + 1, end - at - 1);
+    at = end + 1;
+    return literal;
+}
+
+struct TFound {
+    std::map<std::string, std::string> Keys;  // identifier -> a file that uses it
+    std::set<std::string> VariableFiles;
+    std::set<std::string> UnknownPrefixes;
+};
+
+void ScanCalls(const std::string& text, const std::string& file, TFound& found) {
+    for (const char* call : {"LangConst(", "LangFormat("}) {
+        for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+            if (at > 0 && IsIdentChar(text[at - 1])) continue;
+            size_t arg = at + std::string_view(call).size();
+            while (arg < text.size() && std::isspace(static_cast<unsigned char>(text[arg]))) ++arg;
+            const bool wrapped = text.compare(arg, 12, "std::string(") == 0;
+            if (wrapped) arg += 12;
+            const std::optional<std::string> literal = LiteralAt(text, arg);
+            if (!literal) {
+                found.VariableFiles.insert(file);
+                continue;
+            }
+            size_t next = text.find_first_not_of(" \t\r\n", arg);
+            if (wrapped && next != std::string::npos && text[next] == ')') next = text.find_first_not_of(" \t\r\n", next + 1);
+            if (next != std::string::npos && text[next] == '+') {
+                auto prefix = kPrefixes.find(*literal);
+                if (prefix == kPrefixes.end()) found.UnknownPrefixes.insert(*literal + " in " + file);
+                else
+                    for (const std::string& suffix : prefix->second) found.Keys.emplace(*literal + suffix, file);
+            } else {
+                found.Keys.emplace(*literal, file);
+            }
+        }
+    }
+    // The server's texts: TServerText Name{"IDENTIFIER", "default"}.
+    for (size_t at = text.find("TServerText "); at != std::string::npos; at = text.find("TServerText ", at + 1)) {
+        const size_t brace = text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_", at + 12);
+        if (brace == std::string::npos || text[brace] != '{') continue;
+        size_t arg = brace + 1;
+        if (const auto literal = LiteralAt(text, arg)) found.Keys.emplace(*literal, file);
+    }
+}
+
+TFound ScanSources() {
+    TFound found;
+    for (const auto& entry : fs::recursive_directory_iterator(kSources)) {
+        const fs::path& path = entry.path();
+        if (path.extension() != ".cpp" && path.extension() != ".h") continue;
+        const std::string file = fs::relative(path, kSources).generic_string();
+        if (file.starts_with("common/language/")) continue;  // the lookup itself
+        ScanCalls(ReadText(path), file, found);
+    }
+    return found;
+}
+
+TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
+    const TFound found = ScanSources();
+    ASSERT_GT(found.Keys.size(), 100u);
+    EXPECT_TRUE(found.UnknownPrefixes.empty()) << "add the suffixes of: " << ::testing::PrintToString(found.UnknownPrefixes);
+
+    std::map<std::string, std::string> keys = found.Keys;
+    std::set<std::string> listed;
+    for (const TVariableLookup& lookup : kVariableLookups) {
+        listed.insert(lookup.File);
+        const std::string source = ReadText(kSources / (lookup.Source.empty() ? lookup.File : lookup.Source));
+        for (const std::string& key : lookup.Keys) {
+            EXPECT_NE(source.find("\"" + key + "\""), std::string::npos) << key << " is not written in " << lookup.File;
+            keys.emplace(key, lookup.File);
+        }
+    }
+    for (const std::string& file : found.VariableFiles)
+        EXPECT_TRUE(listed.count(file)) << file << " looks up identifiers held in variables: list them above";
+
+    // The server's texts are those of its project; the rest serve the client.
+    test::TempDir dir;
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    for (const char* project : {"KARTEX", "KxSrv4"}) {
+        TLanguageManager manager;
+        manager.Initialize(project, langs, "*.xml", langs, (dir / project).string());
+        for (const char* language : {"czech.xml", "english.xml"}) {
+            ASSERT_TRUE(manager.SetLanguage(language)) << language;
+            std::string missing;
+            for (const auto& [key, file] : keys)
+                if (file.starts_with("server/") == (std::string_view(project) == "KxSrv4") && !manager.FindConst(key))
+                    missing += "\n  " + key + " (" + file + ")";
+            EXPECT_EQ(missing, "") << project << ", " << language << " lacks:" << missing;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kx
