@@ -45,8 +45,8 @@ function(kx_library target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KX_DEPS})
   kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_pch.h)
-  # A library whose files clash when compiled together (file-local names
-  # defined twice) sets UNITY_BUILD OFF after this call.
+  # Its files are compiled in batches: file-local names must differ
+  # across a library's files.
   if(KX_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
