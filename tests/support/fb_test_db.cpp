@@ -136,14 +136,13 @@ std::vector<std::string> FbTestDb::Params() const {
             "lc_ctype=WIN1250"};
 }
 
-std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) const {
+std::string RunIsqlScript(const std::filesystem::path& dir, const std::string& script,
+                          const std::vector<std::string>& loginArgs) {
     static std::atomic<int> counter{0};
-    std::filesystem::path file = dir_ / ("isql-" + std::to_string(++counter) + ".sql");
+    std::filesystem::path file = dir / ("isql-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".sql");
     WriteFile(file, "set bail on;\n" + script);
     std::vector<std::string> argv = {"isql-fb", "-q", "-ch", "UTF8", "-i", file.string()};
-    if (withDatabase) {
-        argv.insert(argv.end(), {"-u", user_, "-p", password_, path_});
-    }
+    argv.insert(argv.end(), loginArgs.begin(), loginArgs.end());
     ProcessResult r = RunFirebirdTool(argv);
     std::filesystem::remove(file);
     if (r.exitCode != 0 || r.output.find("Statement failed") != std::string::npos ||
@@ -152,10 +151,7 @@ std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) cons
     return r.output;
 }
 
-std::string FbTestDb::Run(const std::string& script) const { return RunIsql(script, true); }
-
-std::vector<IsqlRow> FbTestDb::Query(const std::string& select) const {
-    std::string output = Run("set list on;\nset blob all;\n" + select + "\n");
+std::vector<IsqlRow> ParseIsqlList(const std::string& output) {
     std::vector<IsqlRow> rows;
     std::istringstream in(output);
     IsqlRow row;
@@ -177,6 +173,18 @@ std::vector<IsqlRow> FbTestDb::Query(const std::string& select) const {
     }
     if (!row.empty()) rows.push_back(std::move(row));
     return rows;
+}
+
+std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) const {
+    std::vector<std::string> login;
+    if (withDatabase) login = {"-u", user_, "-p", password_, path_};
+    return RunIsqlScript(dir_, script, login);
+}
+
+std::string FbTestDb::Run(const std::string& script) const { return RunIsql(script, true); }
+
+std::vector<IsqlRow> FbTestDb::Query(const std::string& select) const {
+    return ParseIsqlList(Run("set list on;\nset blob all;\n" + select + "\n"));
 }
 
 }  // namespace kx::test

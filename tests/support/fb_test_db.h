@@ -32,6 +32,14 @@ std::string DbVersionProcedure(const std::string& version = "4.0.0.6", const std
 
 using IsqlRow = std::map<std::string, std::string>;
 
+// Runs the isql-fb script (UTF-8, "set bail on" in front) from a file in dir
+// with the login and database arguments; its output, or std::runtime_error
+// with the script and the output when a statement failed.
+std::string RunIsqlScript(const std::filesystem::path& dir, const std::string& script,
+                          const std::vector<std::string>& loginArgs);
+// The rows of isql-fb's output in list mode ("set list on").
+std::vector<IsqlRow> ParseIsqlList(const std::string& output);
+
 class FbTestDb {
 public:
     // Creates <dir>/<name> with the WIN1250 default character set.

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "common/logging/errors.h"
+#include "common/protocol/firebird_root.h"
 
 namespace fs = std::filesystem;
 
@@ -24,39 +25,10 @@ namespace {
 const char kReadyMarker[] = "kx-ready";
 const char kSecurityDatabase[] = "security3.fdb";
 
-bool IsFirebirdRoot(const fs::path& dir) {
-    std::error_code ec;
-    return fs::exists(dir / "plugins" / "libEngine12.so", ec) &&
-           fs::exists(dir / "firebird.msg", ec);
-}
-
-fs::path FindSystemRoot() {
-    if (const char* env = getenv("KX_FIREBIRD_SYSTEM_ROOT"); env && *env) return env;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator("/usr/lib", ec)) {
-        fs::path candidate = entry.path() / "firebird" / "3.0";
-        if (IsFirebirdRoot(candidate)) return candidate;
-    }
-    for (const char* candidate : {"/usr/lib/firebird/3.0", "/opt/firebird"})
-        if (IsFirebirdRoot(candidate)) return candidate;
-    throw EKxError("Firebird installation not found (set KX_FIREBIRD_SYSTEM_ROOT)");
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool SetsKey(const std::string& line, std::string_view key) {
-    const size_t start = line.find_first_not_of(" \t");
-    return start != std::string::npos && line.compare(start, key.size(), key) == 0;
-}
-
-// The system's settings without the keys we set, ours in front.
+// The system's settings with ours in front.
 std::string OurConfig(const fs::path& systemRoot) {
-    std::string out =
+    return FirebirdConfigWith(
+        systemRoot,
         "# Firebird settings of Kartex processes: the system's settings with\n"
         "# ServerMode = SuperClassic, so that several processes share a database.\n"
         "ServerMode = SuperClassic\n"
@@ -65,14 +37,8 @@ std::string OurConfig(const fs::path& systemRoot) {
         "# file system cache below them is shared.\n"
         "DefaultDbCachePages = " + std::to_string(kAttachmentCachePages) + "\n"
         "# Accounts of the embedded engine live in a security database of ours.\n"
-        "SecurityDatabase = $(root)/" + std::string(kSecurityDatabase) + "\n";
-    std::istringstream in(ReadText(systemRoot / "firebird.conf"));
-    for (std::string line; std::getline(in, line);) {
-        if (SetsKey(line, "ServerMode") || SetsKey(line, "DefaultDbCachePages") || SetsKey(line, "SecurityDatabase"))
-            continue;
-        out += line + "\n";
-    }
-    return out;
+        "SecurityDatabase = $(root)/" + std::string(kSecurityDatabase) + "\n",
+        {"ServerMode", "DefaultDbCachePages", "SecurityDatabase"});
 }
 
 // Our folder must not be writable by anyone else: it names the engine's plugins.
@@ -80,35 +46,6 @@ bool IsSafeOwnFolder(const fs::path& dir) {
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0) return false;
     return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
-}
-
-void LinkOrCopy(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::create_hard_link(from, to, ec);
-    if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
-}
-
-// The engine refuses a symlinked character set library, so the intl folder
-// holds real files (hard links, or copies across file systems).
-void BuildRoot(const fs::path& dir, const fs::path& systemRoot, const std::string& config) {
-    for (const auto& entry : fs::directory_iterator(systemRoot)) {
-        std::string name = entry.path().filename().string();
-        if (name == "firebird.conf" || name == "intl") continue;
-        fs::create_symlink(fs::canonical(entry.path()), dir / name);
-    }
-    fs::path intl = systemRoot / "intl";
-    fs::create_directory(dir / "intl");
-    if (fs::exists(intl)) {
-        for (const auto& entry : fs::directory_iterator(intl)) {
-            fs::path target = dir / "intl" / entry.path().filename();
-            if (entry.path().extension() == ".so")
-                LinkOrCopy(fs::canonical(entry.path()), target);
-            else
-                fs::create_symlink(fs::canonical(entry.path()), target);
-        }
-    }
-    std::ofstream(dir / "firebird.conf", std::ios::binary) << config;
-    std::ofstream(dir / kReadyMarker) << "ready\n";
 }
 
 fs::path BaseFolder() {
@@ -122,7 +59,7 @@ std::string Prepare() {
         setenv("FIREBIRD", root, 1);
         return root;
     }
-    fs::path systemRoot = FindSystemRoot();
+    fs::path systemRoot = FindFirebirdSystemRoot();
     std::string config = OurConfig(systemRoot);
     char hash[32];
     std::snprintf(hash, sizeof hash, "%016zx",
@@ -137,7 +74,8 @@ std::string Prepare() {
         if (!mkdtemp(tmpl.data())) throw EKxError("Cannot create folder in " + base.string());
         fs::path tmp = tmpl;
         try {
-            BuildRoot(tmp, systemRoot, config);
+            BuildFirebirdRoot(tmp, systemRoot, config);
+            std::ofstream(tmp / kReadyMarker) << "ready\n";
             fs::permissions(tmp, fs::perms::owner_all | fs::perms::group_read |
                                      fs::perms::group_exec | fs::perms::others_read |
                                      fs::perms::others_exec);

@@ -193,6 +193,17 @@ void Connection::Detach() {
     lost_ = false;
 }
 
+void Connection::MarkLost() {
+    lost_ = true;
+    EndCursors();
+    Status st;
+    if (tr_ && !reading_) fb_disconnect_transaction(st.get(), &tr_);
+    if (readTr_) fb_disconnect_transaction(st.get(), &readTr_);
+    tr_ = 0;
+    readTr_ = 0;
+    reading_ = false;
+}
+
 void Connection::StartTransaction() {
     if (!db_) throw FbError("The database is not open");
     if (tr_) throw FbError("A transaction is already active");
@@ -227,8 +238,9 @@ void Connection::Commit() {
     if (reading_) return EndRead();
     Status st;
     isc_commit_transaction(st.get(), &tr_);
-    if (!st.Failed()) {
-        // The cursors of the transaction are gone with it.
+    if (!st.Failed() || st.ConnectionLost()) {
+        // The cursors of the transaction are gone with it, as is the
+        // transaction with a lost connection.
         EndCursors();
         tr_ = 0;
     }

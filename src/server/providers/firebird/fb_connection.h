@@ -64,7 +64,10 @@ public:
     void Rollback();
     bool InTransaction() const { return tr_ != 0; }
     bool Connected() const { return db_ != 0 && !lost_; }
-    void MarkLost() { lost_ = true; }
+    // The server ended the attachment and its transactions: their handles
+    // are released here, so the next start reaches the engine and answers
+    // its own error instead of a transaction still thought active.
+    void MarkLost();
 
     // A statement for the text: the one fetch_params prepared, or a new one.
     std::unique_ptr<Statement> TakeStatement(const std::string& sql);

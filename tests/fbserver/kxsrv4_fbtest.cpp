@@ -1,0 +1,170 @@
+// The real KxSrv4 with its database on a private Firebird server over TCP:
+// logins, objects, the pool, binary documents and templates; the engine's
+// backup tool on the same text; and a Firebird server that goes away and
+// comes back while KxSrv4 keeps running.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "support/firebird_server.h"
+#include "support/line_client.h"
+#include "support/protocol_exchange.h"
+#include "support/schema_db.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+using namespace std::chrono_literals;
+using test::TFirebirdServer;
+using test::TLineClient;
+using test::TServerProcess;
+
+const char kSetup[] = R"(
+insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');
+insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 1, 'Person', 2);
+insert into PROPERTIES (PROPERTY_ID, NAME, KIND, EXTENSION) values (-1, 'Memo', 0, 'txt');
+insert into CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) values (1, 1, -1);
+create table DURABLE_ROWS (N integer);
+commit;
+)";
+
+class KxSrv4OnServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        firebird_ = new TFirebirdServer;
+        ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    }
+    static void TearDownTestSuite() {
+        delete firebird_;
+        firebird_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+        file_ = (firebird_->DataDir() / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                         ".fdb")).string();
+        database_ = firebird_->DatabaseText(file_);
+        std::string output;
+        ASSERT_EQ(test::RunSchemer({"--user", "SYSDBA", "--password", firebird_->Password(), "--log",
+                                    firebird_->DataDir().string(), database_},
+                                   &output),
+                  0)
+            << output;
+        firebird_->Isql(database_, kSetup);
+        test::ListServerDatabase(server_, "main", database_, firebird_->Password());
+        ASSERT_TRUE(server_.Start()) << server_.Error();
+    }
+
+    void Login(TLineClient& client) {
+        ASSERT_TRUE(client.Connect(server_.Port()));
+        ASSERT_TRUE(client.ReadLine());
+        ASSERT_EQ(Ask(client, "login database=main,username=SYSDBA,password=" + firebird_->Password()).substr(0, 8),
+                  "loggedIn");
+    }
+
+    static std::string Ask(TLineClient& client, const std::string& line) { return test::Ask(client, line); }
+
+    // The first value of a one-row text table (header, ruler, row).
+    static std::string SelectText(TLineClient& client, const std::string& id, const std::string& sql) {
+        const std::string header = Ask(client, id + " sqlSelectAsTXT " + sql);
+        if (header.find(" stream ") == std::string::npos) return "!" + header;
+        std::istringstream lines(test::FramePayload(client, header));
+        std::string row;
+        for (int line = 0; line < 3; ++line)
+            if (!std::getline(lines, row)) return "<no row>";
+        const auto first = row.find_first_not_of(" \t\r");
+        return first == std::string::npos ? std::string() : row.substr(first, row.find_last_not_of(" \t\r") - first + 1);
+    }
+
+    std::string Value(const std::string& select) {
+        const auto rows = firebird_->Query(database_, select);
+        return rows.empty() ? "<no row>" : rows[0].begin()->second;
+    }
+
+    static TFirebirdServer* firebird_;
+    TServerProcess server_;
+    std::string file_, database_;
+};
+TFirebirdServer* KxSrv4OnServer::firebird_ = nullptr;
+
+TEST_F(KxSrv4OnServer, ServesObjectsThePoolBinariesAndTemplates) {
+    TLineClient client;
+    Login(client);
+    const std::string created = Ask(client, "1 newObject \"classesKey=1,1\",name=Remote,SOL_ID=1");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(created, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << created;
+    const std::string id = m[1];
+    const std::string object = Ask(client, "2 getObject \"key=1," + id + "\",SOL_ID=1");
+    EXPECT_NE(test::FramePayload(client, object).find("Remote"), std::string::npos) << object;
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id + ";"), "Remote");
+
+    // The pool's connections reach the same server.
+    EXPECT_EQ(SelectText(client, "3", "select count(*) from OBJECTS where NAME = 'Remote'"), "1");
+    EXPECT_EQ(Ask(client, "4 sqlExec insert into DURABLE_ROWS (N) values (42)"), "4 rowsAffected 1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 42;"), "1");
+
+    // A binary document round-trips byte for byte.
+    firebird_->Isql(database_, "insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID) values (" + id + ", -1);\ncommit;\n");
+    const std::string row = Value("select max(OPROP_ID) from OBJECT_PROPS where OBJECT_ID = " + id + ";");
+    const std::string key = "\"key=1," + row + "\"";
+    std::string document("%PDF-1.4\n\x00\xff\x01 binary\r\n", 20);
+    for (int i = 0; i < 256; ++i) document += static_cast<char>(i);
+    EXPECT_EQ(test::AskWithData(client, "5 updateObjDataBinary", key, document), "5 objDataBinaryUpdated " + key);
+    EXPECT_EQ(test::FramePayload(client, Ask(client, "6 getObjPropBinary " + key)), document);
+
+    // A template is stored on the server and read back.
+    const std::string report = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\"/>";
+    EXPECT_EQ(test::AskWithData(client, "7 uploadTemplate", "location=Sales,SOL_ID=1", report),
+              "7 templateUploaded location=Sales,SOL_ID=1");
+    EXPECT_EQ(test::FramePayload(client, Ask(client, "8 getTemplate location=Sales,extension=rpt,SOL_ID=1")), report);
+}
+
+TEST_F(KxSrv4OnServer, TheEnginesBackupToolTakesTheServerTextAndRestoresBesideIt) {
+    firebird_->Isql(database_, "insert into DURABLE_ROWS (N) values (7);\ncommit;\n");
+    const std::string backup = (firebird_->DataDir() / "copy.fbk").string();
+    const std::string restored = firebird_->DatabaseText(firebird_->DataDir() / "restored.fdb");
+    test::ProcessResult r = firebird_->Tool({"gbak", "-b", database_, backup});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    r = firebird_->Tool({"gbak", "-c", backup, restored});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(firebird_->Query(restored, "select N from DURABLE_ROWS;").at(0)["N"], "7");
+}
+
+TEST_F(KxSrv4OnServer, AFirebirdServerThatGoesAwayIsAFailureReplyAndItsReturnNeedsNoRestart) {
+    TLineClient client;
+    Login(client);
+    ASSERT_EQ(SelectText(client, "1", "select 1 from RDB$DATABASE"), "1");
+    ASSERT_TRUE(firebird_->Stop());
+
+    // Each request answers a failure reply with the engine's text, in seconds.
+    const std::regex lost("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const auto asked = std::chrono::steady_clock::now();
+    client.SendLine("2 sqlSelectAsTXT select 1 from RDB$DATABASE");
+    const std::string pooled = client.ReadLine(20s).value_or("<nothing>");
+    EXPECT_TRUE(std::regex_match(pooled, lost)) << pooled;
+    client.SendLine("3 getObject \"key=1,1\",SOL_ID=1");
+    const std::string daemon = client.ReadLine(20s).value_or("<nothing>");
+    EXPECT_TRUE(std::regex_match(daemon, lost)) << daemon;
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 30s);
+    TLineClient refused;
+    ASSERT_TRUE(refused.Connect(server_.Port()));
+    ASSERT_TRUE(refused.ReadLine());
+    EXPECT_NE(Ask(refused, "login database=main,username=SYSDBA,password=" + firebird_->Password()).substr(0, 8),
+              "loggedIn");
+
+    // Back again: a new login and the pool work without restarting KxSrv4.
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    TLineClient again;
+    Login(again);
+    EXPECT_EQ(SelectText(again, "4", "select 2 from RDB$DATABASE"), "2");
+    EXPECT_EQ(Ask(again, "5 sqlExec insert into DURABLE_ROWS (N) values (5)"), "5 rowsAffected 1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 5;"), "1");
+    EXPECT_TRUE(server_.Running());
+}
+
+}  // namespace
+}  // namespace kx
