@@ -10,6 +10,9 @@
 //                (KX_BENCH_POOLED, default "sqlSelect select 1 from rdb$database")
 //   pooledWrite  sqlExec of a one-row insert outside a transaction (committed
 //                with forced writes)
+//   remote...    the pooled ones on a database of a private Firebird server
+//                over TCP (the same KxSrv4), x_embedded their ratios to the
+//                embedded engine's figures at the same client count
 // Every pooled figure is printed next to its floors: net_* are getDateTime's
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's.
@@ -27,6 +30,7 @@
 
 #include "common/protocol/server_db_list.h"
 #include "fbclient/fb_direct.h"
+#include "support/firebird_server.h"
 #include "support/line_client.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
@@ -43,7 +47,35 @@ const char* kWriteTable = "BENCH_ROWS";
 struct TBenchServer {
     std::unique_ptr<TServerProcess> Process;
     std::string Database;
+    std::unique_ptr<kx::test::TFirebirdServer> Firebird;
 };
+
+struct TTarget {
+    std::string Alias, Password;
+};
+
+void ListDatabase(const TBenchServer& s, const std::string& alias, const std::string& database,
+                  const std::string& password) {
+    kx::TSrvDatabaseEntry entry;
+    entry.Alias = alias;
+    entry.Database = database;
+    entry.Platform = "Firebird";
+    entry.UserName = "SYSDBA";
+    entry.SetPassword(password);
+    std::filesystem::create_directories(s.Process->ProgramDir());
+    kx::SaveServerDatabaseToFile((s.Process->ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+}
+
+// The same schema and table on a private Firebird server, listed as "remote".
+void AddRemoteDatabase(TBenchServer& s) {
+    s.Firebird = std::make_unique<kx::test::TFirebirdServer>();
+    if (!s.Firebird->Start()) std::abort();
+    const std::string remote = s.Firebird->DatabaseText(s.Firebird->DataDir() / "bench.fdb");
+    if (kx::test::RunSchemer({"--password", s.Firebird->Password(), "--log", s.Firebird->DataDir().string(), remote}) != 0)
+        std::abort();
+    s.Firebird->Isql(remote, std::string("create table ") + kWriteTable + " (N integer, T varchar(40));\ncommit;\n");
+    ListDatabase(s, "remote", remote, s.Firebird->Password());
+}
 
 TBenchServer& Server() {
     static TBenchServer server = [] {
@@ -57,14 +89,8 @@ TBenchServer& Server() {
             direct.Execute(std::string("create table ") + kWriteTable + " (N integer, T varchar(40))");
             direct.Commit();
         }
-        kx::TSrvDatabaseEntry entry;
-        entry.Alias = "bench";
-        entry.Database = s.Database;
-        entry.Platform = "Firebird";
-        entry.UserName = "SYSDBA";
-        entry.SetPassword(kPassword);
-        std::filesystem::create_directories(s.Process->ProgramDir());
-        kx::SaveServerDatabaseToFile((s.Process->ProgramDir() / "conn_srv.xml").string(), entry, "", "4050");
+        ListDatabase(s, "bench", s.Database, kPassword);
+        AddRemoteDatabase(s);
         if (!s.Process->Start()) std::abort();
         return s;
     }();
@@ -136,7 +162,10 @@ void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients
     }
 }
 
-TFigures Load(benchmark::State& state, const std::string& command) {
+TTarget Embedded() { return {"bench", kPassword}; }
+TTarget Remote() { return {"remote", Server().Firebird->Password()}; }
+
+TFigures Load(benchmark::State& state, const std::string& command, const TTarget& target = Embedded()) {
     const int clients = static_cast<int>(state.range(0));
     const int perClient = RequestsPerClient(clients);
     TServerProcess& server = *Server().Process;
@@ -144,7 +173,7 @@ TFigures Load(benchmark::State& state, const std::string& command) {
     for (int i = 0; i < clients; ++i) {
         auto c = std::make_unique<TLineClient>();
         if (!c->Connect(server.Port()) || !c->ReadLine()) std::abort();
-        c->SendLine(std::string("login database=bench,username=SYSDBA,password=") + kPassword);
+        c->SendLine("login database=" + target.Alias + ",username=SYSDBA,password=" + target.Password);
         if (c->ReadLine().value_or("").rfind("loggedIn", 0) != 0) std::abort();
         conns.push_back(std::move(c));
     }
@@ -221,17 +250,40 @@ void BM_engineFloor(benchmark::State& state) {
 
 void BM_getDateTime(benchmark::State& state) { g_net[static_cast<int>(state.range(0))] = Load(state, "getDateTime"); }
 
+std::map<int, TFigures> g_pooled;
+std::map<int, TFigures> g_pooledWrite;
+
 void BM_pooled(benchmark::State& state) {
-    ReportAgainstFloors(state, Load(state, Pooled()), static_cast<int>(state.range(0)));
+    const int clients = static_cast<int>(state.range(0));
+    ReportAgainstFloors(state, g_pooled[clients] = Load(state, Pooled()), clients);
 }
 
 void BM_pooledWrite(benchmark::State& state) {
-    ReportAgainstFloors(state, Load(state, PooledWrite()), static_cast<int>(state.range(0)));
+    const int clients = static_cast<int>(state.range(0));
+    ReportAgainstFloors(state, g_pooledWrite[clients] = Load(state, PooledWrite()), clients);
+}
+
+// A figure over a database on the server next to the embedded one's.
+void ReportAgainstEmbedded(benchmark::State& state, const TFigures& f, const std::map<int, TFigures>& embedded) {
+    const auto e = embedded.find(static_cast<int>(state.range(0)));
+    if (e == embedded.end()) return;
+    state.counters["p50_x_embedded"] = f.P50 / e->second.P50;
+    state.counters["rps_x_embedded"] = f.Rps / e->second.Rps;
+}
+
+void BM_remotePooled(benchmark::State& state) {
+    ReportAgainstEmbedded(state, Load(state, Pooled(), Remote()), g_pooled);
+}
+
+void BM_remotePooledWrite(benchmark::State& state) {
+    ReportAgainstEmbedded(state, Load(state, PooledWrite(), Remote()), g_pooledWrite);
 }
 
 BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_remotePooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_remotePooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
