@@ -1,5 +1,6 @@
-// The real KxSrv4 with its database on a private Firebird server over TCP:
-// logins, objects, the pool, binary documents and templates; the engine's
+// The real KxSrv4 with its database on a private Firebird server over TCP,
+// listed by kxdblist: logins, objects, the pool, binary documents and
+// templates; the engine's
 // backup tool on the same text; and a Firebird server that goes away and
 // comes back while KxSrv4 keeps running.
 #include <gtest/gtest.h>
@@ -55,7 +56,11 @@ protected:
                   0)
             << output;
         firebird_->Isql(database_, kSetup);
-        test::ListServerDatabase(server_, "main", database_, firebird_->Password());
+        // kxdblist enters the text unchanged, with the password in its stored form.
+        const test::ProcessResult listed =
+            test::RunProcess({std::string(KX_BINARY_DIR) + "/bin/kxdblist", "main", database_, "SYSDBA"},
+                             {"KX_PROGRAM_DIR=" + server_.ProgramDir().string(), "KX_DB_PASSWORD=" + firebird_->Password()});
+        ASSERT_EQ(listed.exitCode, 0) << listed.output;
         ASSERT_TRUE(server_.Start()) << server_.Error();
     }
 

@@ -69,14 +69,7 @@ std::vector<std::string> RootEnvironment(const fs::path& root) {
 TFirebirdServer::TFirebirdServer() : root_(temp_ / "root"), password_(RandomPassword()) {
     port_ = static_cast<uint16_t>(FreeLoopbackPort());
     for (const fs::path& dir : {root_, root_ / "lock", root_ / "tmp", DataDir()}) fs::create_directories(dir);
-    const fs::path system = FindFirebirdSystemRoot();
-    BuildFirebirdRoot(root_, system,
-                      FirebirdConfigWith(system,
-                                         "ServerMode = Super\n"
-                                         "RemoteServicePort = " + std::to_string(port_) + "\n"
-                                         "RemoteBindAddress = 127.0.0.1\n"
-                                         "SecurityDatabase = $(root)/security3.fdb\n",
-                                         {"ServerMode", "RemoteServicePort", "RemoteBindAddress", "SecurityDatabase"}));
+    BuildFirebirdRoot(root_, FindFirebirdSystemRoot(), Config());
     // The security database and its SYSDBA, through the embedded engine of
     // the root before the server holds the file.
     const fs::path script = temp_ / "security.sql";
@@ -89,6 +82,15 @@ TFirebirdServer::TFirebirdServer() : root_(temp_ / "root"), password_(RandomPass
 }
 
 TFirebirdServer::~TFirebirdServer() { Stop(); }
+
+std::string TFirebirdServer::Config() const {
+    return FirebirdConfigWith(FindFirebirdSystemRoot(),
+                              "ServerMode = Super\n"
+                              "RemoteServicePort = " + std::to_string(port_) + "\n"
+                              "RemoteBindAddress = 127.0.0.1\n"
+                              "SecurityDatabase = $(root)/security3.fdb\n",
+                              {"ServerMode", "RemoteServicePort", "RemoteBindAddress", "SecurityDatabase"});
+}
 
 std::string TFirebirdServer::Prefix() const { return "localhost/" + std::to_string(port_) + ":"; }
 
@@ -126,9 +128,24 @@ bool TFirebirdServer::Running() {
 
 bool TFirebirdServer::Start(std::chrono::milliseconds wait) {
     if (Running()) return true;
+    const auto deadline = Clock::now() + wait;
+    // A free port may be taken by someone else before the first start binds
+    // it; a later start keeps the port that database texts name by now.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (Listen(deadline)) {
+            started_ = true;
+            return true;
+        }
+        if (started_ || Running()) return false;
+        port_ = static_cast<uint16_t>(FreeLoopbackPort());
+        WriteFile(root_ / "firebird.conf", Config());
+    }
+    return false;
+}
+
+bool TFirebirdServer::Listen(Clock::time_point deadline) {
     error_.clear();
     Launch();
-    const auto deadline = Clock::now() + wait;
     while (Running()) {
         if (PortAccepts(port_)) return true;
         if (Clock::now() >= deadline) {

@@ -56,7 +56,9 @@ public:
     ProcessResult Tool(std::vector<std::string> argv) const;
 
 private:
+    std::string Config() const;
     void Launch();
+    bool Listen(std::chrono::steady_clock::time_point deadline);
 
     TempDir temp_;
     std::filesystem::path root_;
@@ -64,6 +66,7 @@ private:
     std::string password_;
     uint16_t port_ = 0;
     int pid_ = -1;
+    bool started_ = false;
     std::string error_;
 };
 
