@@ -44,7 +44,7 @@ function(kx_library target)
   endif()
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${KX_DEPS})
-  kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_pch.h)
+  kx_build_speed(${target} kx_pch.h)
   # Its files are compiled in batches: file-local names must differ
   # across a library's files.
   if(KX_UNITY_BUILD)
@@ -53,10 +53,15 @@ function(kx_library target)
 endfunction()
 
 # kx_build_speed(<target> <precompiled header>): what keeps a cold build small,
-# the precompiled header of the target's kind (KX_PCH turns it off).
+# the precompiled header of the target's kind (KX_PCH turns it off), a file
+# of cmake/pch. It is named through an include folder, not by its path, so
+# that the generated header reads the same in every clone and the compiler
+# cache serves a fresh clone's precompiled headers, and with them every
+# file compiled over them.
 function(kx_build_speed target header)
   if(KX_PCH)
-    target_precompile_headers(${target} PRIVATE ${header})
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch)
+    target_precompile_headers(${target} PRIVATE <${header}>)
   endif()
 endfunction()
 
@@ -157,7 +162,7 @@ function(kx_test target)
     KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   # Tests need line tables for their failures, not full debug information.
   target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
-  kx_build_speed(${target} ${CMAKE_SOURCE_DIR}/cmake/pch/kx_test_pch.h)
+  kx_build_speed(${target} kx_test_pch.h)
   if(KX_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
