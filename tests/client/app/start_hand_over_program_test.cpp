@@ -6,15 +6,14 @@
 
 #include <QProcess>
 
-#include <atomic>
 #include <filesystem>
-#include <thread>
 
 #include "client/app/command_channel.h"
 #include "client/app/hand_over.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
+#include "sender_thread.h"
 
 namespace kx {
 namespace {
@@ -37,7 +36,8 @@ protected:
     }
 
     void SetCloseToTray(bool on) {
-        test::WriteFile(roots.user() / "Bin/Product.ini", std::string("[Client]\r\nCloseToTray=") + (on ? "1" : "0") + "\r\n");
+        const std::string ini = std::string("[Client]\r\nCloseToTray=") + (on ? "1" : "0") + "\r\n";
+        test::WriteFile(roots.user() / "Bin/Product.ini", ini);
     }
 
     QProcess& Start(const TArgs& args) {
@@ -72,13 +72,7 @@ protected:
     // Whether a restore request is accepted by a client other than ours.
     bool AnotherClientAnswers() {
         const size_t before = log.size();
-        std::atomic<bool> done = false, accepted = false;
-        std::thread sender([&] {
-            accepted = TCommandChannel::SendRestore(TCommandChannel::SocketPath());
-            done = true;
-        });
-        test::WaitUntil([&] { return done.load(); }, 35000);
-        sender.join();
+        const bool accepted = test::FromOtherThread([] { return TCommandChannel::SendRestore(); });
         test::DrainEvents();
         return accepted && log.size() == before;
     }

@@ -19,6 +19,7 @@
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
+#include "sender_thread.h"
 
 namespace kx {
 namespace {
@@ -101,21 +102,6 @@ TEST(StartHandOverReader, RequestsArriveInAnyPieces) {
     }
 }
 
-// Runs a blocking sender on a thread of its own while this thread serves.
-template <class F>
-auto FromOtherThread(F send) {
-    std::atomic<bool> done = false;
-    decltype(send()) result{};
-    std::thread sender([&] {
-        result = send();
-        done = true;
-    });
-    const bool finished = test::WaitUntil([&] { return done.load(); }, 30000);
-    sender.join();
-    EXPECT_TRUE(finished);
-    return result;
-}
-
 class StartHandOverChannel : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -140,7 +126,8 @@ protected:
                     ++sent;
                     while (served < sent && !done) std::this_thread::yield();
                 }
-                if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(5000)) answer = socket.readAll().toStdString();
+                if (socket.bytesAvailable() > 0 || socket.waitForReadyRead(5000))
+                    answer = socket.readAll().toStdString();
             }
             done = true;
         });
@@ -148,7 +135,9 @@ protected:
             test::WaitUntil([&] { return sent > served || done; }, 10000);
             if (done) break;
             test::DrainEvents();
-            if (logAfterPiece && sent < static_cast<int>(pieces.size())) logAfterPiece->insert(logAfterPiece->end(), log.begin(), log.end());
+            // What ran before the last piece was there.
+            if (logAfterPiece && sent < static_cast<int>(pieces.size()))
+                logAfterPiece->insert(logAfterPiece->end(), log.begin(), log.end());
             ++served;
         }
         sender.join();
@@ -170,7 +159,7 @@ TEST_F(StartHandOverChannel, AnAcceptedCommandIsAnsweredBeforeItRuns) {
         // The sender holds its answer while the command has not ended.
         answeredFirst = test::WaitUntil([&] { return answered.load(); }, 10000);
     };
-    EXPECT_TRUE(FromOtherThread([&] {
+    EXPECT_TRUE(test::FromOtherThread([&] {
         const bool ok = TCommandChannel::HandOverCommand("desktop.Office ", path);
         answered = ok;
         return ok;
@@ -178,7 +167,7 @@ TEST_F(StartHandOverChannel, AnAcceptedCommandIsAnsweredBeforeItRuns) {
     ASSERT_TRUE(test::WaitUntil([&] { return !log.empty(); }));
     EXPECT_TRUE(answeredFirst);
     EXPECT_EQ(log, std::vector<std::string>{"C:desktop.Office "});
-    EXPECT_TRUE(FromOtherThread([&] { return TCommandChannel::SendRestore(path); }));
+    EXPECT_TRUE(test::FromOtherThread([&] { return TCommandChannel::SendRestore(path); }));
     ASSERT_TRUE(test::WaitUntil([&] { return log.size() == 2; }));
     EXPECT_EQ(log[1], "R");
 }
@@ -197,18 +186,18 @@ TEST_F(StartHandOverChannel, TextsAboveTheLimitAreAnswered0) {
     EXPECT_EQ(SendPieces({CommandRequest(text).left(5)}), "0");
     EXPECT_EQ(SendPieces({"?"}), "0");
     // Our own sender does not send it at all; the limit itself passes.
-    EXPECT_FALSE(FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
-    EXPECT_FALSE(FromOtherThread([&] { return TCommandChannel::HandOverCommand("", path); }));
+    EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
+    EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand("", path); }));
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(FromOtherThread([&] { return TCommandChannel::HandOverCommand(text.substr(1), path); }));
+    EXPECT_TRUE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text.substr(1), path); }));
     ASSERT_TRUE(test::WaitUntil([&] { return !log.empty(); }));
     EXPECT_EQ(log[0].size(), kHandOverMaxText + 2);
 }
 
 TEST_F(StartHandOverChannel, AClosingClientAnswers0AndRunsNothing) {
     channel.Refusing = [] { return true; };
-    EXPECT_FALSE(FromOtherThread([&] { return TCommandChannel::HandOverCommand("desktop.Office ", path); }));
-    EXPECT_FALSE(FromOtherThread([&] { return TCommandChannel::SendRestore(path); }));
+    EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand("desktop.Office ", path); }));
+    EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::SendRestore(path); }));
     test::DrainEvents();
     EXPECT_TRUE(log.empty());
 }
@@ -247,13 +236,13 @@ TEST_F(StartHandOverMain, HandedOverCommandsRunThroughTheStartCommandUntilClosin
     const std::string path = (roots.root() / "OMS_command").string();
     ASSERT_TRUE(channel.Listen(path));
     const std::string text = "system.loginDatabase server=localhost:4050;dbalias=BAR ";
-    EXPECT_TRUE(FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
+    EXPECT_TRUE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
     ASSERT_TRUE(test::WaitUntil([&] { return !started.empty(); }));
     EXPECT_EQ(started[0], (TArgs{"/C", "system.loginDatabase", "server=localhost:4050;dbalias=BAR"}));
 
     main->close();  // without CloseToTray the window closes for good
     EXPECT_TRUE(main->Closing());
-    EXPECT_FALSE(FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
+    EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
     test::DrainEvents();
     EXPECT_EQ(started.size(), 1u);
 }
@@ -275,7 +264,11 @@ TEST_F(StartHandOverMain, ANewClientRunsItsCommandLineFromTheOneShotTimer) {
 }
 
 TEST_F(StartHandOverMain, CloseToTrayHidesTheWindowUntilRestoredOrClosedFromTheTray) {
-    KartexConf().CloseToTray = true;
+    // The option's action turns the option on and stores it.
+    tray->acCloseToTrayOption->trigger();
+    EXPECT_TRUE(KartexConf().CloseToTray);
+    EXPECT_TRUE(tray->acCloseToTrayOption->isChecked());
+    EXPECT_NE(test::ReadFile(GetProductIniFileName()).find("CloseToTray=1"), std::string::npos);
     main->show();
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(tray->InTray());
