@@ -85,6 +85,7 @@ TEST(StartHandOverReader, RequestsArriveInAnyPieces) {
     const std::vector<TCase> cases = {
         {{"R"}, R::Restore, ""},
         {{CommandRequest("ab")}, R::Command, "ab"},
+        {{CommandRequest("")}, R::Command, ""},  // accepted; runs nothing
         {{Bytes({"C\0\0", 3}), Bytes({"\0\x02", 2}), "a", "b"}, R::Command, "ab"},
         {{Bytes({"C\0\0", 3})}, R::NeedMore, ""},
         {{CommandRequest("abc").left(7)}, R::NeedMore, ""},
