@@ -1,55 +1,112 @@
 #include "command_channel.h"
 
 #include <QLocalSocket>
+#include <QTimer>
+#include <QtEndian>
+
+#include <memory>
 
 #include "common/files/folders.h"
 
 namespace kx {
 
 namespace {
-// One command line: the arguments separated by NUL characters, at most 8192 bytes.
-constexpr qint64 kCommandSize = 8192;
-constexpr int kWaitMs = 2000;
+
+constexpr int kConnectWaitMs = 2000;
+// The receiver answers before it runs the request: only a client stuck in
+// a long step keeps the sender waiting this long.
+constexpr int kAnswerWaitMs = 30000;
+constexpr qsizetype kHeaderSize = 5;
+
+// Sends one request and reads the answer byte; true for "1".
+bool SendRequest(const std::string& path, const QByteArray& request) {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(path));
+    if (!socket.waitForConnected(kConnectWaitMs)) return false;
+    socket.write(request);
+    if (!socket.waitForBytesWritten(kConnectWaitMs)) return false;
+    while (socket.bytesAvailable() < 1)
+        if (!socket.waitForReadyRead(kAnswerWaitMs)) return false;
+    char answer = 0;
+    return socket.getChar(&answer) && answer == '1';
+}
+
 }  // namespace
+
+QByteArray CommandRequest(const std::string& text) {
+    QByteArray request(kHeaderSize, 'C');
+    qToBigEndian<quint32>(static_cast<quint32>(text.size()), request.data() + 1);
+    return request + QByteArray::fromStdString(text);
+}
+
+TChannelRequestReader::TState TChannelRequestReader::Feed(const QByteArray& bytes) {
+    if (state_ != NeedMore) return state_;
+    buffer_ += bytes;
+    if (buffer_.isEmpty()) return NeedMore;
+    if (buffer_[0] == 'R') return state_ = Restore;
+    if (buffer_[0] != 'C') return state_ = Refused;
+    if (buffer_.size() < kHeaderSize) return NeedMore;
+    const quint32 length = qFromBigEndian<quint32>(buffer_.constData() + 1);
+    // Refused before a byte of the text is kept.
+    if (length > kHandOverMaxText) return state_ = Refused;
+    if (buffer_.size() < kHeaderSize + static_cast<qsizetype>(length)) return NeedMore;
+    text_ = buffer_.mid(kHeaderSize, length).toStdString();
+    buffer_.clear();
+    return state_ = Command;
+}
 
 std::string TCommandChannel::SocketPath() { return GetUserDataFolder(TSpecialFolder::AppData) + "OMS_command"; }
 
-bool TCommandChannel::HandOver(const std::vector<std::string>& args) {
+bool TCommandChannel::FindRunningClient(const std::string& path) {
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(SocketPath()));
-    if (!socket.waitForConnected(kWaitMs)) return false;
-    QByteArray text;
-    for (const std::string& arg : args) text += QByteArray::fromStdString(arg) + '\0';
-    socket.write(text.left(kCommandSize));
-    socket.waitForBytesWritten(kWaitMs);
-    socket.disconnectFromServer();
-    return true;
+    socket.connectToServer(QString::fromStdString(path));
+    return socket.waitForConnected(kConnectWaitMs);
 }
 
-bool TCommandChannel::Listen(std::function<void(const std::vector<std::string>&)> onCommand) {
-    onCommand_ = std::move(onCommand);
-    const QString path = QString::fromStdString(SocketPath());
+bool TCommandChannel::SendRestore(const std::string& path) { return SendRequest(path, "R"); }
+
+bool TCommandChannel::HandOverCommand(const std::string& text, const std::string& path) {
+    if (text.empty() || text.size() > kHandOverMaxText) return false;
+    return SendRequest(path, CommandRequest(text));
+}
+
+bool TCommandChannel::Listen(const std::string& path) {
+    const QString name = QString::fromStdString(path);
     ForceFolder(GetUserDataFolder(TSpecialFolder::AppData));
     // Only this user reaches the socket.
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(path);
-    if (!server_.listen(path)) return false;
+    QLocalServer::removeServer(name);
+    if (!server_.listen(name)) return false;
     connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->bytesAvailable() > kCommandSize) {
-                    socket->abort();
-                    return;
-                }
-                std::vector<std::string> args;
-                for (const QByteArray& part : socket->readAll().split('\0'))
-                    if (!part.isEmpty()) args.push_back(part.toStdString());
-                if (onCommand_ && !args.empty()) onCommand_(args);
-            });
-        }
+        while (QLocalSocket* socket = server_.nextPendingConnection()) Serve(socket);
     });
     return true;
+}
+
+void TCommandChannel::Serve(QLocalSocket* socket) {
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    auto reader = std::make_shared<TChannelRequestReader>();
+    const auto read = [this, socket, reader] {
+        const TChannelRequestReader::TState state = reader->Feed(socket->readAll());
+        if (state == TChannelRequestReader::NeedMore) return;
+        disconnect(socket, &QLocalSocket::readyRead, this, nullptr);
+        const bool accepted = state != TChannelRequestReader::Refused && !(Refusing && Refusing());
+        socket->write(accepted ? "1" : "0");
+        socket->flush();
+        socket->disconnectFromServer();
+        if (!accepted) return;
+        // The request runs after the answer has gone, outside the socket's handler.
+        const std::string text = reader->Text();
+        QTimer::singleShot(0, this, [this, state, text] {
+            if (state == TChannelRequestReader::Restore) {
+                if (OnRestore) OnRestore();
+            } else if (OnCommand) {
+                OnCommand(text);
+            }
+        });
+    };
+    connect(socket, &QLocalSocket::readyRead, this, read);
+    if (socket->bytesAvailable() > 0) read();
 }
 
 }  // namespace kx

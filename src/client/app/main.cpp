@@ -1,16 +1,18 @@
-// Kartex4: the client program. It sets up the folders and the language,
-// shows the about box as splash, hands its command line to a running
-// instance of the same user or becomes the one, and runs the main window.
-// SIGTERM and SIGINT close the main window as the user would, also while a
-// modal box is open.
+// Kartex4: the client program. It hands its command line to a running
+// client of the same user and ends, or sets up the folders and the language,
+// shows the about box as splash and runs the main window, which then takes
+// the hand-overs of later starts. SIGTERM and SIGINT close the main window as
+// the user would, also while a modal box is open and also with CloseToTray.
 #include <QApplication>
 #include <QTimer>
 
 #include "client_services.h"
 #include "command_channel.h"
+#include "hand_over.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -33,7 +35,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && TCommandChannel::HandOver(args)) return 0;
+    if (const std::optional<int> handedOver = HandOverToRunningClient(args)) return *handedOver;
 
     InitClientFolders();
     std::unique_ptr<TfrmAbout> splash(ShowAbout(true));
@@ -48,12 +50,14 @@ int main(int argc, char** argv) {
     TPlugInCache plugIns;
     auto main = std::make_unique<TfrmMain>(args);
     InstallClientServices(*main, plugIns);
+    auto* tray = new TMainTray(*main);
     TCommandChannel channel;
-    channel.Listen([&](const std::vector<std::string>& command) {
-        if (main->Hooks.RunStartCommand) main->Hooks.RunStartCommand(command);
-        main->BringFormToTop(main.get());
+    ServeHandOver(channel, *main, *tray);
+    channel.Listen();
+    TCloseOnSignals closeOnSignals([&] {
+        tray->BeforeSysClose();
+        main->close();
     });
-    TCloseOnSignals closeOnSignals([&] { main->close(); });
     main->OnClose = [&](QObject*, TCloseAction&) { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
     main->show();
     QTimer::singleShot(0, [&] { splash.reset(); });

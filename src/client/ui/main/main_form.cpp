@@ -246,6 +246,19 @@ void TfrmMain::TimerWaitTimer() {
     TimerWaitTag = 0;
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
+    if (tag == 7) RunStartCommandStep();
+}
+
+// The command line's start command; without one the databases marked for
+// login at start connect.
+void TfrmMain::RunStartCommandStep() {
+    try {
+        if (Hooks.RunStartCommand && Hooks.RunStartCommand(args_)) return;
+    } catch (const std::exception& e) {
+        ReportException("RunStartCommand", e);
+    }
+    TimerWaitTag = 2;
+    TimerWait.start();
 }
 
 void TfrmMain::AfterStart() {
@@ -265,11 +278,8 @@ void TfrmMain::AfterStart() {
         UpdateStatusBar(2, {});
         if (Hooks.ImportShortCutUpdates)
             Hooks.ImportShortCutUpdates(GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/");
-        const bool started = Hooks.RunStartCommand && Hooks.RunStartCommand(args_);
-        if (!started) {
-            TimerWaitTag = 2;
-            TimerWait.start();
-        }
+        TimerWaitTag = 7;
+        TimerWait.start();
     } catch (const std::exception& e) {
         ReportException("AfterStart", e);
     }

@@ -211,6 +211,7 @@ private:
     void CopyStartFiles();
     void BindConnections();
     void TimerWaitTimer();
+    void RunStartCommandStep();
     void TimerMsgTimer();
     void TimerStartDskTimer();
     void LoadCommonCode();
