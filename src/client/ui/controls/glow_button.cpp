@@ -37,34 +37,18 @@ void TX2_GlowButton::SetNotes(std::vector<std::string> value) {
     update();
 }
 
-void TX2_GlowButton::SetImageIndex(int value) {
-    if (value == imageIndex_) return;
-    imageIndex_ = value;
-    ContentChanged();
-}
+void TX2_GlowButton::SetImageIndex(int value) { SetContentValue(imageIndex_, value); }
 
-void TX2_GlowButton::SetMarginVert(int value) {
-    if (value == marginVert_) return;
-    marginVert_ = value;
-    ContentChanged();
-}
+void TX2_GlowButton::SetMarginVert(int value) { SetContentValue(marginVert_, value); }
 
-void TX2_GlowButton::SetMarginHorz(int value) {
-    if (value == marginHorz_) return;
-    marginHorz_ = value;
-    ContentChanged();
-}
+void TX2_GlowButton::SetMarginHorz(int value) { SetContentValue(marginHorz_, value); }
 
 void TX2_GlowButton::SetSpacing(int value) {
     spacing_ = value;
     update();
 }
 
-void TX2_GlowButton::SetShowCaption(bool value) {
-    if (value == showCaption_) return;
-    showCaption_ = value;
-    ContentChanged();
-}
+void TX2_GlowButton::SetShowCaption(bool value) { SetContentValue(showCaption_, value); }
 
 void TX2_GlowButton::SetAutoSize(bool value) {
     autoSize_ = value;

@@ -147,6 +147,12 @@ private:
     bool PressOpensDropDown(const QPoint& p) const;
     int RestingState() const;
     void ContentChanged();
+    template <class T>
+    void SetContentValue(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        ContentChanged();
+    }
     void SetState(int state);
     QString DisplayCaption() const;
     QString DisplayNotes() const;

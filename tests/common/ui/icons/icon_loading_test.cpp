@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 
 #include "common/text/base64.h"
@@ -12,6 +10,9 @@
 
 namespace kx {
 namespace {
+
+using test::TempDir;
+using test::WriteFile;
 
 // A picture of the size: a blue square on a magenta ground.
 QImage SquarePicture(int pixels) {
@@ -56,11 +57,16 @@ std::string GifOf(const QImage& picture) {
     return gif;
 }
 
+// An icon file read back through the loader, as a file of its own.
 QImage ReadIco(const std::string& bytes) {
-    QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    return QImageReader(&buffer, "ico").read().convertToFormat(QImage::Format_ARGB32);
+    test::TempDir dir;
+    test::WriteFile(dir / "read.ico", bytes);
+    QImage icon;
+    const int pixels = static_cast<uint8_t>(bytes.at(6));
+    if (pixels == 16 ? !LoadSmallIconFromFile((dir / "read.ico").string(), icon)
+                     : !LoadLargeIconFromFile((dir / "read.ico").string(), icon))
+        return {};
+    return icon;
 }
 
 void CheckSquare(const QImage& icon, int pixels) {
