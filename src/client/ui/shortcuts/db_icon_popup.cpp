@@ -34,10 +34,24 @@ QAction* ViewItem(QMenu* menu, const char* name, const QString& text, int tag) {
     return item;
 }
 
+// The icon list; empty, it says so in its middle.
+class TIconListWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QListWidget::paintEvent(e);
+        if (count() > 0) return;
+        QPainter painter(viewport());
+        DrawTextCentered(&painter, LangConst("LS_EMPTY", "Žádné položky"), viewport()->rect(), false);
+    }
+};
+
 }  // namespace
 
 TfrmDbIconPopup::TfrmDbIconPopup(TKartexOpenDatabase* session, QWidget* owner)
-    : TQVC_DDForm(owner), lvList(new QListWidget(this)), pumIcons(new QMenu(this)), session_(session) {
+    : TQVC_DDForm(owner), lvList(new TIconListWidget(this)), pumIcons(new QMenu(this)), session_(session) {
     setObjectName("frmDbIconPopup");
     lvList->setObjectName("lvList");
     pumIcons->setObjectName("pumIcons");
@@ -127,13 +141,6 @@ void TfrmDbIconPopup::keyPressEvent(QKeyEvent* e) {
         return;
     }
     TQVC_DDForm::keyPressEvent(e);
-}
-
-void TfrmDbIconPopup::paintEvent(QPaintEvent* e) {
-    TQVC_DDForm::paintEvent(e);
-    if (lvList->count() > 0) return;
-    QPainter painter(lvList->viewport());
-    DrawTextCentered(&painter, LangConst("LS_EMPTY", "Žádné položky"), lvList->viewport()->rect(), false);
 }
 
 // ---- adding icons ----

@@ -42,7 +42,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     void FillRows(const TRPL_KEY& currentKey);

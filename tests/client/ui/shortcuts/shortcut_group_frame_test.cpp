@@ -20,6 +20,7 @@
 #include "common/text/base64.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "support/qt/modal_driver.h"
+#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -140,6 +141,25 @@ TEST_F(ShortcutGroupFrameIconPicker, ShortcutGroupFrameViewItemsSwitchTheViewSty
     picker.SetViewStyle(-1);
     EXPECT_EQ(picker.lvList->iconSize(), QSize(16, 16));
     EXPECT_TRUE(picker.miList->isChecked());
+}
+
+TEST(ShortcutGroupFrameIconRecords, EachFileGivesARecordWithTheIconsThatCouldBeMade) {
+    test::TempDir dir;
+    QImage picture(24, 24, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    picture.save(QString::fromStdString((dir / "Zelená.bmp").string()), "BMP");
+    test::WriteFile(dir / "program.exe", "MZ");
+    const TIconUpdate bmp = IconRecordFromFile((dir / "Zelená.bmp").string());
+    EXPECT_EQ(bmp.Name, "Zelená");
+    EXPECT_TRUE(bmp.NameChanged && bmp.LargeChanged && bmp.SmallChanged);
+    EXPECT_TRUE(IsIcoPicture(bmp.Large));
+    EXPECT_EQ(static_cast<uint8_t>(bmp.Large.at(6)), 32);
+    EXPECT_EQ(static_cast<uint8_t>(bmp.Small.at(6)), 16);
+    const TIconUpdate exe = IconRecordFromFile((dir / "program.exe").string());
+    EXPECT_EQ(exe.Name, "program");
+    EXPECT_TRUE(exe.Large.empty() && exe.Small.empty());
+    EXPECT_FALSE(exe.LargeChanged || exe.SmallChanged);
+    EXPECT_NE(IconFileFilter().find("|*.ico;*.bmp;*.gif;*.exe;*.cpl|"), std::string::npos);
 }
 
 // ---- memo dialog ----
