@@ -34,6 +34,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"TTK_", {"rpt", "qry", "gph", "flt", "adv", "dbs", "ifm", "tms", "sht", "tsp", "hpb", "hpu", "dll"}},
     {"STR_EVERYMONTH", {"ANYDAY", "WORKDAY"}},
     {"STR_SOMEMONTH", {"ANYDAY", "WORKDAY"}},
+    {"STR_DBTYPE_", {"DATA", "SMP", "TEST"}},  // database types of the solutions menu
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and

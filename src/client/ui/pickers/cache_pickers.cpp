@@ -10,6 +10,7 @@
 
 #include "client/core/session/open_databases.h"
 #include "client/core/records/record_keys.h"
+#include "client/ui/picture_icons.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/shell_dialogs.h"
@@ -21,15 +22,6 @@ constexpr TDateTime kUnusedIconStamp = 1.0;
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kKeyDbRole = Qt::UserRole + 1;
 constexpr int kKeyIdRole = Qt::UserRole + 2;
-
-QIcon PictureIcon(const TPictureList& list, int index) {
-    const std::string& bytes = list.Picture(index);
-    QPixmap pixmap;
-    if (bytes.empty() || !pixmap.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                              static_cast<uint>(bytes.size()), "ICO"))
-        return {};
-    return QIcon(pixmap);
-}
 
 void SetUpWindow(QDialog& window, QWidget* list) {
     window.setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

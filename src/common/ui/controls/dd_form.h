@@ -11,17 +11,12 @@
 #include <string>
 
 #include "common/logging/errors.h"
+#include "common/logging/kx_assert.h"  // EAssertionFailed: a broken precondition of a caller
 #include "common/ui/kx_form_base.h"
 
 class QEventLoop;
 
 namespace kx {
-
-// A broken precondition of a caller (the class library's assertion).
-class EAssertionFailed : public EKxError {
-public:
-    using EKxError::EKxError;
-};
 
 enum TDropDownKind : uint8_t { ddkBlocking, ddkNonBlocking, ddkDialog };
 enum TDropDownPosition : uint8_t { ddpBelow, ddpAbove };
