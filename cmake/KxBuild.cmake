@@ -157,9 +157,7 @@ function(kx_test target)
   cmake_parse_arguments(KX "NO_DISCOVERY" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${KX_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${target} PRIVATE ${KX_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${target} PRIVATE
-    KX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" KX_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE ${KX_LIBS} kx_test_paths GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests need line tables for their failures, not full debug information.
   target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
   kx_build_speed(${target} kx_test_pch.h)

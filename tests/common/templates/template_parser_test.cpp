@@ -146,7 +146,7 @@ TEST(TemplateParser, PassPlugInLibrary) {
 
     TTemplateHeader other;
     other.Name = "kept?";
-    ReadPassPlugInHeader(KX_SOURCE_DIR "/CMakeLists.txt", other);
+    ReadPassPlugInHeader(std::string(KX_SOURCE_DIR) + "/CMakeLists.txt", other);
     EXPECT_EQ(other.Kind, tkNone);
 }
 
