@@ -3,12 +3,9 @@
 // unpacked into the user's reports folder, and the user's default page.
 #include <gtest/gtest.h>
 
-#include "client/core/connections/connection_data.h"
-#include "client/core/connections/connections_manager.h"
 #include "client/core/client_test_helpers.h"
 #include "client/ui/crossroad/database_info_pages.h"
 #include "common/files/folders.h"
-#include "common/files/password_form.h"
 #include "common/language/language_manager.h"
 #include "common/text/param_list.h"
 #include "support/folder_roots.h"
@@ -41,19 +38,7 @@ protected:
         if (HasFatalFailure()) return;
         const std::string at = "location=Domov" + std::string(v4 ? ",SOL_ID=1" : "");
         ASSERT_EQ(AskWithData("9", "uploadTemplate", kHomeReport, at), "9 templateUploaded " + at);
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "info";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText(kInfoPassword);
-        manager.Login(rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }))
-            << ui.AllConsole();
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "info", kInfoPassword)) << ui.AllConsole();
         const auto send = rec.OnSendCommand;
         rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
                                          const std::string& id) {
