@@ -37,8 +37,9 @@ void TDatabaseInfoPages::RequestPage(const std::string& location) {
 
 void TDatabaseInfoPages::RequestPageList() {
     if (!Connection) return;
-    SendCommand("getHomePageTemplates",
-                ParamsTextBuilder().Add("SOL_ID", SolId).Add("langid", CurrentLanguageId()).Add("main", 0).Add("full", 0).Text());
+    ParamsTextBuilder params;
+    params.Add("SOL_ID", SolId).Add("langid", CurrentLanguageId()).Add("main", 0).Add("full", 0);
+    SendCommand("getHomePageTemplates", params.Text());
 }
 
 void TDatabaseInfoPages::SetDefaultInfoPage(const std::string& location) {
