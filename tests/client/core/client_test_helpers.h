@@ -6,7 +6,11 @@
 #include <vector>
 
 #include "client/core/session/base_data_cmm.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
 #include "client/core/connections/connections_ui.h"
+#include "common/files/password_form.h"
+#include "support/qt/qt_wait.h"
 
 namespace kx::test {
 
@@ -32,6 +36,22 @@ struct RecordingUi : TConnectionsUi {
         return all;
     }
 };
+
+// Connects rec to the server on the loopback port and logs in as SYSDBA to
+// the alias; true once logged in.
+inline bool LoginOnLoopback(TConnectionsManager& manager, TConnectionRec& rec, int port, const std::string& alias,
+                            const std::string& password) {
+    manager.CheckDBList = false;
+    manager.InitRecord(rec);
+    rec.Server = "127.0.0.1";
+    rec.Port = std::to_string(port);
+    if (manager.ConnectDatabase(rec) != 0 || !WaitUntil([&] { return IsConnected(rec.Socket.get()); })) return false;
+    rec.Alias = alias;
+    rec.UserName = "SYSDBA";
+    rec.Password = ScrambleText(password);
+    manager.Login(rec, false);
+    return WaitUntil([&] { return rec.LoginState != lsLoggingIn; }) && rec.LoginState == lsLoggedIn;
+}
 
 class Recorder : public TBaseDataCMM {
 public:

@@ -11,6 +11,9 @@
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 
 #include <memory>
 
@@ -18,12 +21,37 @@
 
 namespace kx {
 
+namespace {
+
+// The program's own "app:" links are a scheme the engine knows, so that a
+// click on one reaches the page's navigation check (where the window runs
+// it) instead of the engine's handling of unknown schemes. The engine takes
+// schemes only before its first object is made, which is the profile.
+void RegisterAppLinkScheme() {
+    if (!QWebEngineUrlScheme::schemeByName(QByteArrayLiteral("app")).name().isEmpty()) return;
+    QWebEngineUrlScheme scheme(QByteArrayLiteral("app"));
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+// An "app:" link never loads: a window that shows such pages runs it from
+// its page's navigation check; anywhere else it is refused.
+class TAppLinkRefusal : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override { job->fail(QWebEngineUrlRequestJob::RequestDenied); }
+};
+
+}  // namespace
+
 QWebEngineProfile* BrowserProfile() {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
+        RegisterAppLinkScheme();
         profile = new QWebEngineProfile(QCoreApplication::instance());
         // Undeclared pages are the system's own documents, in its code page.
         profile->settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
+        profile->installUrlSchemeHandler(QByteArrayLiteral("app"), new TAppLinkRefusal(profile));
         ApplyStoredActiveContent(profile);
     }
     return profile;

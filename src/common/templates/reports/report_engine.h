@@ -24,6 +24,7 @@
 #include "common/templates/reports/query_template.h"
 #include "common/templates/reports/report_template.h"
 #include "common/text/param_list.h"
+#include "common/templates/reports/report_streams.h"
 
 namespace kx {
 
@@ -184,11 +185,6 @@ private:
 bool RunReportTemplateToContainer(std::string_view templateStream, std::string& result, std::string_view paramText,
                                   std::string& errorText);
 
-// Writes every entry of a report container into folder (entries named
-// "INLINEREPORT_x" as "x"; names that are absolute or hold a ".." segment
-// and entries that cannot be written are skipped). mainFile: folder + the
-// main name, empty when the container cannot be read.
-void ExtractReportStreams(std::string_view container, const std::string& folder, std::string& mainFile);
 
 // RunReportTemplateToContainer, then ExtractReportStreams into outputFolder;
 // mainFile is empty when the run failed.

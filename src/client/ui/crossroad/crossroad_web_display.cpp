@@ -1,0 +1,111 @@
+#include "client/ui/crossroad/crossroad_web_display.h"
+
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+
+#include <cmath>
+
+#include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/crossroad/crossroad_info.h"
+#include "client/ui/crossroad/crossroad_page.h"
+
+namespace kx {
+namespace {
+
+constexpr std::string_view kAboutPrefix = "about:";
+
+// A page whose "app:" links run in the program instead of loading.
+class TAppLinkPage : public QWebEnginePage {
+public:
+    TAppLinkPage(TAppLinkRunner runAppLink, QObject* parent)
+        : QWebEnginePage(BrowserProfile(), parent), runAppLink_(std::move(runAppLink)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (url.scheme().compare("app", Qt::CaseInsensitive) != 0)
+            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+        if (runAppLink_) runAppLink_(url.toEncoded().toStdString());
+        return false;
+    }
+
+private:
+    TAppLinkRunner runAppLink_;
+};
+
+void ShowText(TKxWebBrowser& browser, const std::string& text) {
+    if (text.starts_with(kAboutPrefix) && text.size() > kAboutPrefix.size() && text[kAboutPrefix.size()] == '<') {
+        browser.LoadHtml(QString::fromStdString(text.substr(kAboutPrefix.size())));
+        return;
+    }
+    const QUrl url(QString::fromStdString(text));
+    const bool hasScheme = url.isValid() && url.scheme().size() > 1;
+    browser.setUrl(hasScheme ? url : QUrl::fromLocalFile(QString::fromStdString(text)));
+}
+
+}  // namespace
+
+TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink)
+    : TAbstractCrossRoadDisplayAdapter(controller), host_(std::make_unique<QWidget>()) {
+    host_->setObjectName("CrossRoadDisplay");
+    auto* layout = new QVBoxLayout(host_.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    stack_ = new QStackedWidget(host_.get());
+    layout->addWidget(stack_);
+    for (auto& browser : browsers_) {
+        browser = new TKxWebBrowser(stack_);
+        browser->setPage(new TAppLinkPage(runAppLink, browser));
+        stack_->addWidget(browser);
+    }
+    stack_->setCurrentIndex(Function());
+}
+
+TCrossRoadWebDisplay::~TCrossRoadWebDisplay() = default;
+
+void TCrossRoadWebDisplay::SetFunction(uint8_t function) {
+    if (function >= kCrossRoadKindCount) return;
+    TAbstractCrossRoadDisplayAdapter::SetFunction(function);
+    stack_->setCurrentIndex(function);
+}
+
+void TCrossRoadWebDisplay::SetVisible(bool visible) {
+    TAbstractCrossRoadDisplayAdapter::SetVisible(visible);
+    host_->setVisible(visible);
+}
+
+void TCrossRoadWebDisplay::ShowTopic(uint8_t kind, const TCrossRoadTopic& topic, TKartexOpenDatabase*) {
+    if (kind >= kCrossRoadKindCount) return;
+    shown_[kind] = kind == crkHelp ? HelpTopicAddress(topic.Name) : topic.DisplayText;
+    if (!shown_[kind].empty()) ShowText(*browsers_[kind], shown_[kind]);
+}
+
+void TCrossRoadWebDisplay::GoBack() { browsers_[Function()]->back(); }
+
+void TCrossRoadWebDisplay::TakeOver(TAbstractCrossRoadDisplayAdapter&) { ApplySettings(); }
+
+void TCrossRoadWebDisplay::HideHost() { host_->hide(); }
+
+void TCrossRoadWebDisplay::StoreSettings() {
+    controller_.Width = host_->width();
+    controller_.Zoom = static_cast<int>(std::lround(browsers_[0]->zoomFactor() * 100));
+}
+
+void TCrossRoadWebDisplay::ApplySettings() {
+    if (controller_.Width > 0) host_->resize(controller_.Width, host_->height());
+    for (TKxWebBrowser* browser : browsers_) browser->setZoomFactor(controller_.Zoom / 100.0);
+}
+
+std::string HelpTopicAddress(const std::string& topicName) {
+    if (topicName.empty()) return {};
+    const QUrl url(QString::fromStdString(topicName));
+    if (url.isValid() && url.scheme().size() > 1) return topicName;
+    return CommonHelpFolder() + topicName;
+}
+
+void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink) {
+    RegisterCrossRoadAdapter(0, [runAppLink](TCrossRoadInfo& controller) {
+        return std::make_unique<TCrossRoadWebDisplay>(controller, runAppLink);
+    });
+}
+
+}  // namespace kx
