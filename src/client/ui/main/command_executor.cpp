@@ -41,6 +41,15 @@ bool IsCommandSwitch(const std::string& arg) {
 
 TCommandExecutor* CommandExecutor() { return g_executor; }
 
+std::string ResultText(int result) {
+    switch (result) {
+    case crConnectionNotFound: return LangConst("MT_CONNECTIONNOTFOUND", "Spojení nebylo nalezeno.");
+    case crNoConnection: return LangConst("MT_NOACTIVECONNECTION", "Není aktivní žádné spojení.");
+    case crNotFound: return LangConst("MT_REFERENCE_NOTFOUND", "Odkaz nebyl nalezen.");
+    default: return {};
+    }
+}
+
 TRPL_KEY TCommandRun::Key(std::string_view name) const {
     return name == "key" ? KeyFromParams(Call.Params) : KeyFromNamedParam(name, Call.Params);
 }

@@ -37,6 +37,10 @@ enum TCommandResult : int {
     crConnectionNotFound = 1,
 };
 
+// The user's text of 1 (connection not found), -4 (no active connection) and
+// -5 (reference not found); empty for other results.
+std::string ResultText(int result);
+
 // One call of the executor.
 struct TCommandCall {
     QObject* Sender = nullptr;
@@ -67,6 +71,8 @@ struct TCommandRun {
         Result = result;
         ErrMess = std::move(text);
     }
+    // Fails with the result's own text (ResultText).
+    void FailWithText(int result) { Fail(result, ResultText(result)); }
 };
 
 // Services of other windows and later parts of the client.

@@ -45,7 +45,7 @@ bool TCommandExecutor::AskRedirect(TCommandRun& run, TConnectionRec* found, TCon
     if (main_.MessageBox(question, LangConst("MT_QUESTION", "Dotaz"), MB_YESNO | MB_ICONQUESTION, {}) == IDYES)
         return true;
     run.Call.ShowError = false;
-    run.Fail(crNoConnection, LangConst("MT_NOACTIVECONNECTION", "Není aktivní žádné spojení."));
+    run.FailWithText(crNoConnection);
     return false;
 }
 
@@ -74,7 +74,7 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
     if (named) {
         TConnectionRec* found = FindNamedDatabase(run);
         if (!found) {
-            run.Fail(crConnectionNotFound, LangConst("MT_CONNECTIONNOTFOUND", "Spojení nebylo nalezeno."));
+            run.FailWithText(crConnectionNotFound);
             return false;
         }
         if (!AskRedirect(run, found, current)) return false;
@@ -92,7 +92,7 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
     run.Connection = current;
     if (!current) {
         if (mayGoWithout) return true;
-        run.Fail(crNoConnection, LangConst("MT_NOACTIVECONNECTION", "Není aktivní žádné spojení."));
+        run.FailWithText(crNoConnection);
         return false;
     }
     if (sol != 0 && tableRun) SelectSolution(current, sol);

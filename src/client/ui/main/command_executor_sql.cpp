@@ -40,8 +40,7 @@ void TCommandExecutor::RunSqlCommand(TCommandRun& run, bool dbsetup) {
         return;
     TKartexOpenDatabaseList* list = OpenDatabases();
     TKartexOpenDatabase* session = list && run.Connection ? list->FindByConnection(run.Connection, true) : nullptr;
-    if (!session) return run.Fail(crNoConnection, LangConst("MT_NOACTIVECONNECTION", "Není aktivní žádné spojení."));
-    InstallReplyHandlers(*session);
+    if (!session) return run.FailWithText(crNoConnection);
     if (!dbsetup) {
         if (!extra.empty()) TKartexOpenDatabase::SendSqlTxt(*session, extra);
         return;

@@ -75,16 +75,22 @@ struct TSystemHandlers {
     // Commands that need a key first: empty gives -5.
     static void KeyedService(TCommandExecutor& ex, TCommandRun& run, std::string_view keyName) {
         if (IsEmptyKey(run.Key(keyName)))
-            return run.Fail(crNotFound, LangConst("MT_REFERENCE_NOTFOUND", "Odkaz nebyl nalezen."));
+            return run.FailWithText(crNotFound);
         Service(ex, run);
     }
     static void Action(TCommandRun& run, QAction* action) {
         if (!action) return run.Fail(crFailed);
         action->trigger();
     }
-
-    static void ConnectionNotFound(TCommandRun& run) {
-        run.Fail(crConnectionNotFound, LangConst("MT_CONNECTIONNOTFOUND", "Spojení nebylo nalezeno."));
+    // An action of the main window by its name; one not built yet fails.
+    static void MainAction(TCommandExecutor& ex, TCommandRun& run, const char* name) {
+        Action(run, ex.main_.findChild<QAction*>(name));
+    }
+    // The help of the active window; that window comes back to the front after it.
+    static void ContextHelp(TCommandExecutor& ex, TCommandRun& run) {
+        TQVC_Form* active = ex.main_.ActiveChildForm();
+        MainAction(ex, run, "acHelpContext");
+        if (active && run.Result == crDone) ex.main_.BringFormToTop(active);
     }
 
     // Logged in or logging in: focused only; else opened with the login asked when loginprompt is "1".
@@ -92,10 +98,10 @@ struct TSystemHandlers {
         TfrmConnections* frame = ex.main_.Connections();
         std::string host, port, alias;
         TConnectionRec* rec = ex.NamedDatabase(run, host, port, alias) ? ex.FindNamedDatabase(run) : nullptr;
-        if (!rec || !frame->FocusDatabase(rec)) return ConnectionNotFound(run);
+        if (!rec || !frame->FocusDatabase(rec)) return run.FailWithText(crConnectionNotFound);
         if (rec->LoginState == lsLoggedIn || rec->LoginState == lsLoggingIn) return;
         const int opened = frame->OpenDatabase(host, port, alias, run.Param("loginprompt") == "1");
-        if (opened == 2) return ConnectionNotFound(run);
+        if (opened == 2) return run.FailWithText(crConnectionNotFound);
         run.Result = opened <= 1 ? crDone : opened;
     }
 
@@ -124,7 +130,7 @@ struct TSystemHandlers {
         const TRPL_KEY source = run.Key("key");
         const TRPL_KEY parent = run.Key("ukey");
         if (IsEmptyKey(source) || IsEmptyKey(parent))
-            return run.Fail(crNotFound, LangConst("MT_REFERENCE_NOTFOUND", "Odkaz nebyl nalezen."));
+            return run.FailWithText(crNotFound);
         if (SameKey(source, parent))
             return run.Fail(crNotFound, LangConst("MT_SELFDUPLICATE", "Objekt nelze duplikovat sám pod sebe."));
         TKartexOpenDatabase* session = Session(run);
@@ -136,7 +142,7 @@ struct TSystemHandlers {
         const TRPL_KEY classKey = run.Key("ckey");
         const TRPL_KEY parent = run.Key("ukey");
         if (IsEmptyKey(classKey) || IsEmptyKey(parent))
-            return run.Fail(crNotFound, LangConst("MT_REFERENCE_NOTFOUND", "Odkaz nebyl nalezen."));
+            return run.FailWithText(crNotFound);
         TKartexOpenDatabase* session = Session(run);
         if (!session) return run.Fail(crNoConnection);
         const std::string name = run.Has("newname") ? run.Param("newname") : LangConst("STR_NEWOBJECT", "Nový objekt");
@@ -187,10 +193,10 @@ struct TSystemHandlers {
             [](TCommandExecutor& ex, TCommandRun& run) { KeyedService(ex, run, "pkey"); },                   // 28
             [](TCommandExecutor& ex, TCommandRun& run) { KeyedService(ex, run, "rkey"); },                   // 29
             [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmSrvConsole", seConsole}); },  // 30
-            [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 31
-            [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 32
-            [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 33
-            [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 34
+            [](TCommandExecutor& ex, TCommandRun& run) { MainAction(ex, run, "acConnections"); },            // 31
+            [](TCommandExecutor& ex, TCommandRun& run) { MainAction(ex, run, "acOptions"); },                // 32
+            ContextHelp,                                                                                     // 33
+            [](TCommandExecutor& ex, TCommandRun& run) { MainAction(ex, run, "acHelpContents"); },           // 34
             [](TCommandExecutor& ex, TCommandRun& run) { ex.RunShellExec(run); },                            // 35
             NewObject,                                                                                       // 36
             [](TCommandExecutor& ex, TCommandRun& run) { ex.RunSqlCommand(run, false); },                    // 37

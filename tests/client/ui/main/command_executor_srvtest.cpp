@@ -59,6 +59,8 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         {"showClasses", "", -2, "", std::nullopt},
         {"securityTheme", "", -5, "", std::nullopt},
         {"showObject", "server=localhost:1,dbalias=NOPE", 1, "Spojení nebylo nalezeno.", std::nullopt},
+        // Logged in already: only focused.
+        {"loginDatabase", "server=localhost:" + Port() + ",dbalias=A", 0, "", std::nullopt},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Command + " " + c.Params);
