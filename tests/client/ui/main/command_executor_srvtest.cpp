@@ -77,6 +77,26 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         }
     }
     EXPECT_FALSE(main->Executor().Busy());
+
+    // A script method gets the values of the parameters, names dropped.
+    std::vector<std::string> call;
+    main->Executor().Services.ExecuteScriptMethod = [&](const std::string& script, const std::string& method,
+                                                        const StringList& values) {
+        call = {script, method};
+        call.insert(call.end(), values.begin(), values.end());
+    };
+    EXPECT_EQ(Run(*main, "script.Tools.Run", "a=1,\"b=x y\""), 0);
+    EXPECT_EQ(call, (std::vector<std::string>{"tools", "Run", "1", "x y"}));
+
+    // The start command: /C, the command, and ";"-separated parameters.
+    shown.clear();
+    boxes.clear();
+    EXPECT_TRUE(main->Hooks.RunStartCommand({"/c", "showObject", "key=3,4;x=1"}));
+    EXPECT_FALSE(main->Hooks.RunStartCommand({"/C"}));
+    EXPECT_TRUE(main->Hooks.RunStartCommand({"-C", "x.y"}));  // fails without a box
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].Key.ID, 4);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 // A reports window of the tests: it takes the report commands.
@@ -146,12 +166,8 @@ TEST_F(CommandExecutorServer, ACommandForALoggedOutDatabaseWaitsForItsLoginAndRu
 
 TEST_F(CommandExecutorServer, AHiddenWindowIsDeniedAfterOneWarning) {
     auto main = MakeLoggedIn();
-    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    TKartexOpenDatabase* session = HideWindowOnA(*main, "Sec.Hide.TfrmClasses");
     ASSERT_NE(session, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
-    session->DbInfo.SecurityLevel = 1;
-    session->DbInfo.SecHideList = {"Sec.Hide.TfrmClasses=1"};
-    main->FillSecHideTable(*session);
     boxes.clear();
     EXPECT_EQ(Run(*main, "showClasses", ""), -7);
     ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);

@@ -93,6 +93,17 @@ protected:
     }
     std::string Port() const { return std::to_string(server.Port()); }
 
+    // Once the login's own user information is in, A's user becomes one of
+    // the users' group whom the list hides the window (a "Sec.Hide." name).
+    TKartexOpenDatabase* HideWindowOnA(TfrmMain& main, const std::string& secHideName) {
+        TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(main, "A"), true);
+        if (!session || !WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000)) return nullptr;
+        session->DbInfo.SecurityLevel = 1;
+        session->DbInfo.SecHideList = {secHideName + "=1"};
+        main.FillSecHideTable(*session);
+        return session;
+    }
+
     test::TServerProcess server;
     test::TestFolderRoots roots;
     std::vector<std::string> boxes;

@@ -165,14 +165,8 @@ TEST_F(MainFormServer, HiddenWindowsAreSkippedInADesktopAndRefusedAlone) {
         return new TWaiting(owner, "TfrmProperties");
     });
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn);
-    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    TKartexOpenDatabase* session = HideWindowOnA(*main, "Sec.Hide.TfrmProperties");
     ASSERT_NE(session, nullptr);
-    // Once the login's own user information is in: a user of the users' group
-    // whom the list hides the properties window.
-    ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
-    session->DbInfo.SecurityLevel = 1;
-    session->DbInfo.SecHideList = {"Sec.Hide.TfrmProperties=1"};
-    main->FillSecHideTable(*session);
     const std::string file = ClientFolders().DesktopsFolder + "Hidden.dsk";
     test::WriteFile(file, "[Kartex4.VisibleForms]\r\nTfrmProperties.1=1\r\n");
     main->DesktopManager()->SetFileName(file);
