@@ -146,13 +146,13 @@ private:
     void RunSqlCommand(TCommandRun& run, bool dbsetup);
     void RunShellExec(TCommandRun& run);
     void ShowReply(const std::string& text, bool error);
+    void RefreshAfterSql(TConnectionRec* connection);
 
     TfrmMain& main_;
     bool busy_ = false;
     std::optional<TCommandCall> pending_;
     // The parameters of the last sql or dbsetup command (read at its reply).
     StringList sqlParams_;
-    TConnectionRec* reloadConnection_ = nullptr;
 };
 
 // The executor of the main window, null while none is installed.

@@ -2,10 +2,13 @@
 // and what their replies show; shellExec.
 #include <QMessageBox>
 
+#include <set>
+
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
@@ -61,18 +64,32 @@ void TCommandExecutor::InstallReplyHandlers(TKartexOpenDatabase& session) {
 }
 
 void TCommandExecutor::SqlDone(TKartexOpenDatabase& session, const std::string& reply) {
-    TConnectionRec* connection = session.Connection;
-    if (ParamValue(sqlParams_, "refreshAllWindows") == "1") {
-        reloadConnection_ = connection;
-    } else if (ParamValue(sqlParams_, "refreshAll") == "1" || ParamValue(sqlParams_, "refreshOne") == "1") {
-        TQVC_Form* active = main_.ActiveChildForm();
-        if (active && active->GetConnection() == connection) active->RefreshData();
-    }
+    RefreshAfterSql(session.Connection);
     const std::string text = reply.empty() ? std::string(TrimControlsView(ParamValue(sqlParams_, "done"))) : reply;
     if (text.empty()) return;
     const std::string caption = LangConst("MT_INFORMATION", "Informace");
     if (text[0] == '%') return ShowReply(ReplyLines(text.substr(1)), false);
     main_.MessageBox(ReplyLines(text), caption, MB_ICONINFORMATION, {});
+}
+
+// refreshAllWindows: every window of the connection; refreshAll: the active
+// window of the connection when it shows data the statement may change;
+// refreshOne: the active classes window of the connection.
+void TCommandExecutor::RefreshAfterSql(TConnectionRec* connection) {
+    if (ParamValue(sqlParams_, "refreshAllWindows") == "1") {
+        for (TQVC_Form* form : main_.ChildForms())
+            if (form->GetConnection() == connection) form->RefreshData();
+        return;
+    }
+    TQVC_Form* active = main_.ActiveChildForm();
+    if (!active || active->GetConnection() != connection) return;
+    static const std::set<std::string> refreshedByAll{"TfrmView_Tree", "TfrmTimeSheet", "TfrmClasses",
+                                                      "TfrmProperties", "TfrmRelations", "TfrmRecycleBin"};
+    const std::string className = active->ClassName();
+    if (ParamValue(sqlParams_, "refreshAll") == "1" ? refreshedByAll.contains(className)
+                                                    : ParamValue(sqlParams_, "refreshOne") == "1" &&
+                                                          className == "TfrmClasses")
+        active->RefreshData();
 }
 
 void TCommandExecutor::SqlFailed(TKartexOpenDatabase&, const std::string& reply) {

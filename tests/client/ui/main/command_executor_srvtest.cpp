@@ -228,6 +228,13 @@ TEST_F(CommandExecutorServer, SqlAsksSendsOnlyAfterYesAndShowsTheReply) {
     EXPECT_EQ(db.Query("select count(*) as N from T_CMD where ID = 2;")[0]["N"], "0");
     EXPECT_EQ(count(), "2");
 
+    // refreshAllWindows: every window of the database refreshes after the reply.
+    auto* window = new TWaiting(main.get(), "TfrmObjects4");
+    window->SetConnection(Db(*main, "A"));
+    EXPECT_EQ(Run(*main, "sql", "refreshAllWindows=1", "insert into T_CMD (ID) values (4)"), 0);
+    ASSERT_TRUE(WaitUntil([&] { return window->Refreshed == 1; }, 15000));
+    EXPECT_EQ(count(), "3");
+
     // A failure shows the common error with the server's text as detail.
     boxes.clear();
     EXPECT_EQ(Run(*main, "sql", "", "insert into NO_SUCH_TABLE values (1)"), 0);
