@@ -235,6 +235,16 @@ TEST_F(CommandExecutorServer, SqlAsksSendsOnlyAfterYesAndShowsTheReply) {
     ASSERT_TRUE(WaitUntil([&] { return window->Refreshed == 1; }, 15000));
     EXPECT_EQ(count(), "3");
 
+    // dbsetup sends its script with the parameters; the server's done text is shown.
+    boxes.clear();
+    const std::string script =
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP><EXPRESSION name=\"X\">5</EXPRESSION>"
+        "<UPDATE><![CDATA[insert into T_CMD (ID) values ($X)]]></UPDATE></DBSETUP>";
+    EXPECT_EQ(Run(*main, "dbsetup", "done=$X", script), 0);
+    ASSERT_TRUE(WaitUntil([&] { return !boxes.empty(); }, 15000));
+    EXPECT_EQ(boxes, std::vector<std::string>{"5"});
+    EXPECT_EQ(db.Query("select count(*) as N from T_CMD where ID = 5;")[0]["N"], "1");
+
     // A failure shows the common error with the server's text as detail.
     boxes.clear();
     EXPECT_EQ(Run(*main, "sql", "", "insert into NO_SUCH_TABLE values (1)"), 0);
