@@ -10,6 +10,7 @@
 #include "client/core/net/system_commands.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
@@ -113,12 +114,16 @@ void TCommandExecutor::RunKinds(TCommandRun& run) {
         return;
     }
     const bool choose = run.Index == kSystemCommandCount || RunsOnConnection(SystemCommand(run.Index));
-    if (choose && run.Name != "loginDatabase" && !ChooseConnection(run)) return;
+    // loginDatabase finds its database itself.
+    static const int loginDatabase = FindSystemCommand("loginDatabase");
+    if (choose && run.Index != loginDatabase && !ChooseConnection(run)) return;
     if (run.Result != crDone) return;
     if (run.Index == kSystemCommandCount) {
         LogActivity(run.Call.Command);
         if (!Services.ActionOrClick) return run.Fail(crFailed);
-        run.Result = Services.ActionOrClick(run.Call.Sender, run.Kind, run.Module + "." + run.Name);
+        // A window that sent the command is the dispatcher's sender, else the main window.
+        QObject* sender = qobject_cast<TQVC_Form*>(run.Call.Sender) ? run.Call.Sender : &main_;
+        run.Result = Services.ActionOrClick(sender, run.Kind, run.Module + "." + run.Name);
         return;
     }
     LogActivity(run.Call.Command + " " + run.Call.Params + " " + run.Call.ParamAliases);
@@ -173,7 +178,8 @@ bool TCommandExecutor::RunPendingCommand() {
     named.Params = SplitCommaQuoted(pending_->Params);
     const TConnectionRec* rec = FindNamedDatabase(named);
     if (!rec || rec->LoginState != lsLoggedIn) return false;
-    const TCommandCall call = *pending_;
+    TCommandCall call = *pending_;
+    call.Sender = pendingSender_.data();  // null when the sender has gone: the main window
     pending_.reset();
     std::string errMess;
     Execute(call, errMess);

@@ -5,6 +5,8 @@
 // is logged in, runs the system command table, and reports failures in the
 // user's language. Services that other windows provide are reached through
 // Services; a service not set makes its command fail with -2.
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +16,6 @@
 #include "client/core/records/record_keys.h"
 #include "common/text/param_list.h"
 
-class QObject;
 class QWidget;
 
 namespace kx {
@@ -151,6 +152,7 @@ private:
     TfrmMain& main_;
     bool busy_ = false;
     std::optional<TCommandCall> pending_;
+    QPointer<QObject> pendingSender_;
     // The parameters of the last sql or dbsetup command (read at its reply).
     StringList sqlParams_;
 };

@@ -69,7 +69,8 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
     const int sol = run.IntParam("sol", 0);
     // Unknown system names select no solution and expand nothing.
     const bool tableRun = run.Index >= 0;
-    const bool mayGoWithout = run.Index == kSystemCommandCount || run.Name == "showReports";
+    static const int showReports = FindSystemCommand("showReports");
+    const bool mayGoWithout = run.Index == kSystemCommandCount || run.Index == showReports;
     TConnectionRec* current = CurrentConnection();
     if (named) {
         TConnectionRec* found = FindNamedDatabase(run);
@@ -118,6 +119,7 @@ void TCommandExecutor::SelectSolution(TConnectionRec* connection, int solutionId
 
 void TCommandExecutor::Defer(TCommandRun& run) {
     pending_ = run.Call;
+    pendingSender_ = run.Call.Sender;
     RedirectAsked = false;
     run.Result = crDeferred;
     SelectSolution(run.Connection, run.IntParam("sol", 0));
