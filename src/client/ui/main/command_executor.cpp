@@ -119,21 +119,21 @@ void TCommandExecutor::RunKinds(TCommandRun& run) {
     if (choose && run.Index != loginDatabase && !ChooseConnection(run)) return;
     if (run.Result != crDone) return;
     if (run.Index == kSystemCommandCount) {
-        LogActivity(run.Call.Command);
+        LogActivity(run);
         if (!Services.ActionOrClick) return run.Fail(crFailed);
         // A window that sent the command is the dispatcher's sender, else the main window.
         QObject* sender = qobject_cast<TQVC_Form*>(run.Call.Sender) ? run.Call.Sender : &main_;
         run.Result = Services.ActionOrClick(sender, run.Kind, run.Module + "." + run.Name);
         return;
     }
-    LogActivity(run.Call.Command + " " + run.Call.Params + " " + run.Call.ParamAliases);
+    LogActivity(run);
     RunTableCommand(run);
 }
 
 // script, plugin and pluginevent; any other kind stays -1.
 void TCommandExecutor::RunPlugInKind(TCommandRun& run) {
     if (run.Kind != "script" && run.Kind != "plugin" && run.Kind != "pluginevent") return;
-    LogActivity(run.Call.Command + " " + run.Call.Params);
+    LogActivity(run);
     if (run.Kind == "script") {
         StringList values;
         for (const std::string& item : run.Params) {
@@ -152,7 +152,7 @@ void TCommandExecutor::RunPlugInKind(TCommandRun& run) {
 }
 
 void TCommandExecutor::RunUnknownSystem(TCommandRun& run) {
-    LogActivity(run.Call.Command + " " + run.Call.Params);
+    LogActivity(run);
     run.Result = crDone;
     if (run.Has("server") && run.Has("dbalias") && !ChooseConnection(run)) return;
     if (run.Result != crDone || run.Name != "import") return;

@@ -142,7 +142,10 @@ private:
     void RunUnknownSystem(TCommandRun& run);
     void RunTableCommand(TCommandRun& run);
     void Finish(TCommandRun& run);
-    void LogActivity(const std::string& text) const;
+    // The command, its parameters and aliases on the connections console
+    // when the command activity is watched there.
+    void LogActivity(const TCommandRun& run) const;
+    void LogActivity(const std::string& name, const std::string& params) const;
     int Request(TCommandRun& run, const std::string& name);
     void RunSqlCommand(TCommandRun& run, bool dbsetup);
     void RunShellExec(TCommandRun& run);

@@ -129,9 +129,14 @@ void TCommandExecutor::Defer(TCommandRun& run) {
     if (frame && !IsConnectedRec(rec) && idle && frame->FocusDatabase(rec)) frame->ConnectDatabase(*rec);
 }
 
-void TCommandExecutor::LogActivity(const std::string& text) const {
+void TCommandExecutor::LogActivity(const TCommandRun& run) const {
+    LogActivity(run.Call.Command, run.Call.ParamAliases.empty() ? run.Call.Params
+                                                                : run.Call.Params + " " + run.Call.ParamAliases);
+}
+
+void TCommandExecutor::LogActivity(const std::string& name, const std::string& params) const {
     TfrmConnections* frame = main_.Connections();
-    if (frame && frame->acOMSActivity && frame->acOMSActivity->isChecked()) frame->AddConsoleLine(text, false);
+    if (frame && frame->acOMSActivity && frame->acOMSActivity->isChecked()) frame->LogOMSActivity(name, params);
 }
 
 }  // namespace kx

@@ -225,8 +225,7 @@ int TCommandExecutor::ExecuteRequest(TConnectionRec* connection, std::unique_ptr
 
 int TCommandExecutor::DispatchCommandRequest(TConnectionRec* connection, std::unique_ptr<TOMS_Request>& request) {
     if (!connection || !request) return crFailed;
-    const std::string line = request->GetName() + " " + request->GetParamsText();
-    LogActivity(line);
+    LogActivity(request->GetName(), request->GetParamsText());
     std::vector<TQVC_Form*> forms = main_.ChildForms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
         TQVC_Form* form = *it;

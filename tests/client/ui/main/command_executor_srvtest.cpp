@@ -2,6 +2,7 @@
 // connection a command goes to and the one deferred command, the window
 // security check, shellExec without a shell, and sql with its replies.
 #include <QMessageBox>
+#include <QPlainTextEdit>
 
 #include <sys/stat.h>
 
@@ -77,6 +78,9 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         }
     }
     EXPECT_FALSE(main->Executor().Busy());
+    // Watched command activity goes to the connections console.
+    EXPECT_NE(main->Connections()->Console()->toPlainText().toStdString().find("OMS:  system.showObject 12,34"),
+              std::string::npos);
 
     // A script method gets the values of the parameters, names dropped.
     std::vector<std::string> call;
