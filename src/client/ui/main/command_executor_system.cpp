@@ -1,5 +1,6 @@
 // The handlers of the system command table, by index.
 #include <QAction>
+#include <QCursor>
 
 #include <array>
 
@@ -14,6 +15,7 @@
 #include "client/ui/qvc_form.h"
 #include "common/text/str_utils.h"
 #include "client/ui/main/command_executor.h"
+#include "client/ui/pickers/class_popup.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 
@@ -138,11 +140,21 @@ struct TSystemHandlers {
         if (session->RequestDuplicateObject(source, parent) != 0) run.Fail(crFailed);
     }
 
+    // A choice the user cancelled: -5 without an error box.
+    static void Cancelled(TCommandRun& run) {
+        run.Call.ShowError = false;
+        run.FailWithText(crNotFound);
+    }
+
     static void NewObject(TCommandExecutor& ex, TCommandRun& run) {
-        const TRPL_KEY classKey = run.Key("ckey");
+        TRPL_KEY classKey = run.Key("ckey");
+        if (IsEmptyKey(classKey) || run.Has("selclass")) {
+            classKey = SelectClassKey(run.Connection, QCursor::pos(), nullptr, {});
+            if (IsEmptyKey(classKey)) return Cancelled(run);
+        }
+        // The object picker for the parent is not built yet: a parent must be given.
         const TRPL_KEY parent = run.Key("ukey");
-        if (IsEmptyKey(classKey) || IsEmptyKey(parent))
-            return run.FailWithText(crNotFound);
+        if (IsEmptyKey(parent)) return run.FailWithText(crNotFound);
         TKartexOpenDatabase* session = Session(run);
         if (!session) return run.Fail(crNoConnection);
         const std::string name = run.Has("newname") ? run.Param("newname") : LangConst("STR_NEWOBJECT", "Nový objekt");

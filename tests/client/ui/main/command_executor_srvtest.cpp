@@ -8,6 +8,7 @@
 
 #include "client/ui/command_form_classes.h"
 #include "client/ui/main/command_executor.h"
+#include "client/ui/pickers/class_popup.h"
 #include "common/files/file_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"
@@ -81,6 +82,20 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
     // Watched command activity goes to the connections console.
     EXPECT_NE(main->Connections()->Console()->toPlainText().toStdString().find("OMS:  system.showObject 12,34"),
               std::string::npos);
+
+    // newObject without a class asks for one; cancelled: -5 and no error box.
+    boxes.clear();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* picker = qobject_cast<TfrmClassPopup*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        asked = true;
+        WaitUntil([&] { return picker->PendingCount() == 0; });
+        picker->sbCancel->click();
+    });
+    EXPECT_EQ(Run(*main, "newObject", "\"ukey=1,2\""), -5);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 
     // A script method gets the values of the parameters, names dropped.
     std::vector<std::string> call;
