@@ -29,6 +29,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
 #include "common/files/file_utils.h"
@@ -76,6 +77,8 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     connect(&TimerDskAfterLoad, &QTimer::timeout, this, [this] { TimerDskAfterLoad.stop(); });
     connect(&TimerDBOpened, &QTimer::timeout, this, [this] { TimerDBOpenedTimer(); });
     connect(&TimerThemesFilter, &QTimer::timeout, this, [this] { AfterThemeFilterChange(TimerThemesFilter.Database); });
+    executor_ = std::make_unique<TCommandExecutor>(*this);
+    executor_->Install();
     FormCreate();
 }
 
@@ -557,8 +560,16 @@ TKartexOpenDatabase* TfrmMain::SessionOf(TConnectionRec* connection, bool onlyAc
 // ------------------------------------------------------------------ host
 
 int TfrmMain::ExecuteRequest(std::unique_ptr<TOMS_Request>& request) {
-    request.reset();
-    return -1;
+    TConnectionRec* connection = nullptr;
+    if (TQVC_Form* active = ActiveChildForm()) connection = active->GetConnection();
+    if (!connection && Connections()) connection = Connections()->CurrentConnection;
+    return executor_->ExecuteRequest(connection, request);
+}
+
+int TfrmMain::ExecuteCommand(QObject* sender, const std::string& command, const std::string& params,
+                             const std::string& paramAliases, const std::string& extra, std::string& errMess,
+                             bool showError) {
+    return executor_->Execute({sender, command, params, paramAliases, extra, showError}, errMess);
 }
 void TfrmMain::BringFormToTop(TQVC_Form* form) {
     if (!form) return;

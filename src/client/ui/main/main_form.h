@@ -32,6 +32,7 @@ class QStatusBar;
 
 namespace kx {
 
+class TCommandExecutor;
 class TDesktopManager;
 class TfrmConns;
 class TfrmConnections;
@@ -179,6 +180,11 @@ public:
     void UpdateStatusBar(int kind, const std::string& text);
 
     TMainFormHooks Hooks;
+    // The command executor: the one place where a command text takes effect.
+    TCommandExecutor& Executor() const { return *executor_; }
+    int ExecuteCommand(QObject* sender, const std::string& command, const std::string& params,
+                       const std::string& paramAliases, const std::string& extra, std::string& errMess,
+                       bool showError);
     // Message boxes and exception boxes of the main window (replaceable).
     std::function<int(const std::string& text, const std::string& caption, int flags, const std::string& detail)>
         MessageBox;
@@ -246,6 +252,7 @@ private:
         std::string Text, Detail;
     };
     std::deque<TStartMessage> startMessages_;
+    std::unique_ptr<TCommandExecutor> executor_;
     std::unique_ptr<TfrmDM> dm_;
     std::unique_ptr<TDesktopManager> desktopManager_;
     std::unique_ptr<TKartexOpenDatabaseList> openDatabases_;

@@ -16,6 +16,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 
@@ -52,6 +53,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
                 SessionLoadStateChange(s, added, removed);
             };
             FillSecHideTable(*session);
+            executor_->InstallReplyHandlers(*session);
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
             LoadObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
