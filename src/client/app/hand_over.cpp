@@ -5,6 +5,7 @@
 #include "command_channel.h"
 #include "start_args.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"
@@ -46,15 +47,13 @@ std::optional<int> HandOverToRunningClient(const std::vector<std::string>& args)
 void ServeHandOver(TCommandChannel& channel, TfrmMain& main, TMainTray& tray) {
     channel.Refusing = [&main] { return main.Stopping(); };
     channel.OnRestore = [&tray] { tray.WMRestoreFromTray(); };
-    // The text goes on as the command line "/C command parameters", which
-    // the start command reads as it reads the program's own.
+    // A handed-over command runs as one of the user's own: its errors are shown.
     channel.OnCommand = [&main](const std::string& text) {
         const TRemoteCommand remote = SplitRemoteCommand(text);
-        if (remote.Command.empty() || !main.Hooks.RunStartCommand) return;
-        std::vector<std::string> args = {"/C", remote.Command};
-        if (!remote.Params.empty()) args.push_back(remote.Params);
+        if (remote.Command.empty()) return;
         try {
-            main.Hooks.RunStartCommand(args);
+            std::string errMess;
+            main.ExecuteCommand(&main, remote.Command, SemicolonListToCommaText(remote.Params), {}, {}, errMess, true);
         } catch (const std::exception& e) {
             ShowExceptionDlg(e, &main, {});
         }

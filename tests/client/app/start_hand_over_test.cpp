@@ -13,6 +13,7 @@
 #include "client/app/hand_over.h"
 #include "client/app/start_args.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"
@@ -231,21 +232,30 @@ protected:
     bool startResult = true;
 };
 
-TEST_F(StartHandOverMain, HandedOverCommandsRunThroughTheStartCommandUntilClosing) {
+TEST_F(StartHandOverMain, HandedOverCommandsRunThroughTheExecutorUntilClosing) {
+    // A script command shows what the executor made of the handed-over text.
+    std::vector<std::vector<std::string>> ran;
+    main->Executor().Services.ExecuteScriptMethod = [&](const std::string& script, const std::string& method,
+                                                        const StringList& values) {
+        std::vector<std::string> call{script, method};
+        call.insert(call.end(), values.begin(), values.end());
+        ran.push_back(call);
+    };
     TCommandChannel channel;
     ServeHandOver(channel, *main, *tray);
     const std::string path = (roots.root() / "OMS_command").string();
     ASSERT_TRUE(channel.Listen(path));
-    const std::string text = "system.loginDatabase server=localhost:4050;dbalias=BAR ";
+    const std::string text = "script.Unit.Run server=localhost:4050;dbalias=BAR ";
     EXPECT_TRUE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
-    ASSERT_TRUE(test::WaitUntil([&] { return !started.empty(); }));
-    EXPECT_EQ(started[0], (TArgs{"/C", "system.loginDatabase", "server=localhost:4050;dbalias=BAR"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return !ran.empty(); }));
+    EXPECT_EQ(ran[0], (std::vector<std::string>{"unit", "Run", "localhost:4050", "BAR"}));
+    EXPECT_TRUE(started.empty()) << "a handed-over command is not the program's start command";
 
     main->close();  // without CloseToTray the window closes for good
     EXPECT_TRUE(main->Closing());
     EXPECT_FALSE(test::FromOtherThread([&] { return TCommandChannel::HandOverCommand(text, path); }));
     test::DrainEvents();
-    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(ran.size(), 1u);
 }
 
 TEST_F(StartHandOverMain, ANewClientRunsItsCommandLineFromTheOneShotTimer) {

@@ -23,7 +23,11 @@ namespace kx {
 namespace {
 TCommandExecutor* g_executor = nullptr;
 
-// The hand-over's parameter form: pieces between ";" become one comma text.
+bool IsCommandSwitch(const std::string& arg) {
+    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'c' || arg[1] == 'C');
+}
+}  // namespace
+
 std::string SemicolonListToCommaText(const std::string& text) {
     StringList pieces;
     size_t start = 0;
@@ -34,11 +38,6 @@ std::string SemicolonListToCommaText(const std::string& text) {
     }
     return JoinCommaQuoted(pieces);
 }
-
-bool IsCommandSwitch(const std::string& arg) {
-    return arg.size() == 2 && (arg[0] == '/' || arg[0] == '-') && (arg[1] == 'c' || arg[1] == 'C');
-}
-}  // namespace
 
 TCommandExecutor* CommandExecutor() { return g_executor; }
 

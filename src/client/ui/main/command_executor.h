@@ -20,6 +20,10 @@ class QWidget;
 
 namespace kx {
 
+// The parameters of a start or hand-over command line, pieces between ";",
+// as one comma text.
+std::string SemicolonListToCommaText(const std::string& text);
+
 class TfrmMain;
 class TKartexOpenDatabase;
 class TOMS_Request;
