@@ -1,12 +1,9 @@
 #include "support/firebird_server.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +12,7 @@
 #include <stdexcept>
 
 #include "common/protocol/firebird_root.h"
-#include "support/socks_proxy.h"  // FreeLoopbackPort
+#include "support/listening_port.h"
 
 extern char** environ;
 
@@ -36,17 +33,6 @@ std::string RandomPassword() {
     return out;
 }
 
-bool PortAccepts(uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
 
 // The environment of the server and of the embedded tools that prepare its
 // root: FIREBIRD names the root, the lock files stay inside it.
@@ -147,7 +133,7 @@ bool TFirebirdServer::Listen(Clock::time_point deadline) {
     error_.clear();
     Launch();
     while (Running()) {
-        if (PortAccepts(port_)) return true;
+        if (ProcessListensOn(pid_, port_)) return true;
         if (Clock::now() >= deadline) {
             error_ = "the Firebird server did not listen on port " + std::to_string(port_) + " in time";
             return false;

@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "support/line_client.h"
-#include "support/socks_proxy.h"  // FreeLoopbackPort
+#include "support/listening_port.h"
 
 extern char** environ;
 
@@ -130,9 +130,12 @@ bool TServerProcess::Start(const TServerStart& start, std::chrono::milliseconds 
 
 bool TServerProcess::WaitForGreeting(Clock::time_point deadline) {
     while (Clock::now() < deadline) {
-        TLineClient client;
-        if (client.Connect(port_)) {
-            const auto line = client.ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+        if (ProcessListensOn(pid_, port_)) {
+            TLineClient client;
+            const auto line =
+                client.Connect(port_)
+                    ? client.ReadLine(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()))
+                    : std::nullopt;
             if (line && line->rfind("connected ", 0) == 0) {
                 banner_ = line->substr(10);
                 return true;

@@ -1,10 +1,9 @@
 #include "support/socks_proxy.h"
 
-#include <arpa/inet.h>
+#include "support/listening_port.h"
+
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,18 +12,6 @@
 
 namespace kx::test {
 namespace {
-
-bool CanConnect(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    return ok;
-}
 
 std::string FindProgram(std::initializer_list<const char*> candidates) {
     for (const char* path : candidates)
@@ -49,18 +36,6 @@ bool Run(std::vector<std::string> argv, const std::filesystem::path& input = {})
 
 }  // namespace
 
-int FreeLoopbackPort() {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t size = sizeof addr;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    close(fd);
-    return ntohs(addr.sin_port);
-}
-
 SocksProxy::~SocksProxy() {
     if (process_.Started() && !process_.TryReap()) {
         kill(process_.Pid(), SIGTERM);
@@ -75,7 +50,7 @@ bool SocksProxy::StartAndWait(const TProcessStart& start, std::string& error) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!CanConnect(port_)) {
+    while (!ProcessListensOn(process_.Pid(), static_cast<uint16_t>(port_))) {
         if (process_.TryReap()) {
             error = start.Argv[0] + " ended with " + std::to_string(process_.ExitCode()) + "\n" + Log();
             return false;

@@ -42,7 +42,4 @@ private:
 // run as root. False (with the reason) when it cannot be made.
 bool EnsureSocksTestUser(const std::string& user, const std::string& password, std::string& reason);
 
-// A port on 127.0.0.1 that nothing listens on right now.
-int FreeLoopbackPort();
-
 }  // namespace kx::test

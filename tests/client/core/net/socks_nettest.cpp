@@ -12,6 +12,7 @@
 #include "common/files/password_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/qt/scripted_peer.h"
+#include "support/listening_port.h"
 #include "support/socks_proxy.h"
 
 namespace kx {
