@@ -1,5 +1,7 @@
 #include "client_services.h"
 
+#include "main_crossroad.h"
+
 #include <string_view>
 
 #include "client/core/session/open_databases.h"
@@ -73,6 +75,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
                                         std::vector<std::string>& errors) { LoadPlugIns(plugIns, files, errors); };
     main.Hooks.LoadScripts = [](const std::string&, const std::vector<std::string>& files,
                                 std::vector<std::string>& errors) { LoadScripts(files, errors); };
+    new TMainCrossRoad(main);  // a child of the main window
 }
 
 }  // namespace kx

@@ -6,9 +6,12 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <unistd.h>
+
 #include "client_services.h"
 #include "command_channel.h"
 #include "hand_over.h"
+#include "tray_shortcuts.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/main/main_form.h"
@@ -28,10 +31,20 @@ void InitLanguage() {
     LanguageManager().SetLanguage(IniReadString(GetProductIniFileName(), "Misc", "Language", "czech.xml"));
 }
 
+// The pages of the crossroad and the home pages run in the web engine. Its
+// sandbox refuses to start for root (a container, a test machine): there
+// the engine runs without it rather than ending the program.
+void PrepareWebEngine() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kx;
+    PrepareWebEngine();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -51,6 +64,7 @@ int main(int argc, char** argv) {
     auto main = std::make_unique<TfrmMain>(args);
     InstallClientServices(*main, plugIns);
     auto* tray = new TMainTray(*main);
+    InstallTrayShortCuts(*tray, *main);
     TCommandChannel channel;
     ServeHandOver(channel, *main, *tray);
     channel.Listen();

@@ -45,12 +45,13 @@ void ShowText(TKxWebBrowser& browser, const std::string& text) {
 
 }  // namespace
 
-TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink)
-    : TAbstractCrossRoadDisplayAdapter(controller), host_(std::make_unique<QWidget>()) {
+TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink, QWidget* panel)
+    : TAbstractCrossRoadDisplayAdapter(controller), host_(new QWidget(panel)) {
     host_->setObjectName("CrossRoadDisplay");
-    auto* layout = new QVBoxLayout(host_.get());
+    if (panel && panel->layout()) panel->layout()->addWidget(host_);
+    auto* layout = new QVBoxLayout(host_);
     layout->setContentsMargins(0, 0, 0, 0);
-    stack_ = new QStackedWidget(host_.get());
+    stack_ = new QStackedWidget(host_);
     layout->addWidget(stack_);
     for (auto& browser : browsers_) {
         browser = new TKxWebBrowser(stack_);
@@ -60,37 +61,43 @@ TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkR
     stack_->setCurrentIndex(Function());
 }
 
-TCrossRoadWebDisplay::~TCrossRoadWebDisplay() = default;
+TCrossRoadWebDisplay::~TCrossRoadWebDisplay() { delete host_.data(); }
 
 void TCrossRoadWebDisplay::SetFunction(uint8_t function) {
     if (function >= kCrossRoadKindCount) return;
     TAbstractCrossRoadDisplayAdapter::SetFunction(function);
-    stack_->setCurrentIndex(function);
+    if (host_) stack_->setCurrentIndex(function);
 }
 
 void TCrossRoadWebDisplay::SetVisible(bool visible) {
     TAbstractCrossRoadDisplayAdapter::SetVisible(visible);
-    host_->setVisible(visible);
+    if (host_) host_->setVisible(visible);
 }
 
 void TCrossRoadWebDisplay::ShowTopic(uint8_t kind, const TCrossRoadTopic& topic, TKartexOpenDatabase*) {
-    if (kind >= kCrossRoadKindCount) return;
+    if (kind >= kCrossRoadKindCount || !host_) return;
     shown_[kind] = kind == crkHelp ? HelpTopicAddress(topic.Name) : topic.DisplayText;
     if (!shown_[kind].empty()) ShowText(*browsers_[kind], shown_[kind]);
 }
 
-void TCrossRoadWebDisplay::GoBack() { browsers_[Function()]->back(); }
+void TCrossRoadWebDisplay::GoBack() {
+    if (host_) browsers_[Function()]->back();
+}
 
 void TCrossRoadWebDisplay::TakeOver(TAbstractCrossRoadDisplayAdapter&) { ApplySettings(); }
 
-void TCrossRoadWebDisplay::HideHost() { host_->hide(); }
+void TCrossRoadWebDisplay::HideHost() {
+    if (host_) host_->hide();
+}
 
 void TCrossRoadWebDisplay::StoreSettings() {
+    if (!host_) return;
     controller_.Width = host_->width();
     controller_.Zoom = static_cast<int>(std::lround(browsers_[0]->zoomFactor() * 100));
 }
 
 void TCrossRoadWebDisplay::ApplySettings() {
+    if (!host_) return;
     if (controller_.Width > 0) host_->resize(controller_.Width, host_->height());
     for (TKxWebBrowser* browser : browsers_) browser->setZoomFactor(controller_.Zoom / 100.0);
 }
@@ -102,9 +109,9 @@ std::string HelpTopicAddress(const std::string& topicName) {
     return CommonHelpFolder() + topicName;
 }
 
-void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink) {
-    RegisterCrossRoadAdapter(0, [runAppLink](TCrossRoadInfo& controller) {
-        return std::make_unique<TCrossRoadWebDisplay>(controller, runAppLink);
+void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink, int index, std::function<QWidget*()> panel) {
+    RegisterCrossRoadAdapter(index, [runAppLink, panel](TCrossRoadInfo& controller) {
+        return std::make_unique<TCrossRoadWebDisplay>(controller, runAppLink, panel ? panel() : nullptr);
     });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The crossroad's embedded display until the main window's crossroad panel
-// exists: one browser page per topic kind in a window of its own, showing
-// the page of the current function. Pages carry "app:" links; a click on one
-// goes to the link runner instead of the engine.
+// A display of the crossroad: one browser page per topic kind, showing the
+// page of the current function, in the panel given (the main window's
+// crossroad panel) or, without one, in a window of its own. Pages carry
+// "app:" links; a click on one goes to the link runner instead of the engine.
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -23,7 +24,7 @@ using TAppLinkRunner = std::function<void(const std::string& link)>;
 
 class TCrossRoadWebDisplay : public TAbstractCrossRoadDisplayAdapter {
 public:
-    TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink);
+    TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink, QWidget* panel = nullptr);
     ~TCrossRoadWebDisplay() override;
 
     void SetFunction(uint8_t function) override;
@@ -36,13 +37,14 @@ public:
     void StoreSettings() override;
     void ApplySettings() override;
 
-    QWidget* Host() const { return host_.get(); }
+    QWidget* Host() const { return host_.data(); }
     TKxWebBrowser* Browser(uint8_t kind) const { return browsers_[kind]; }
     // What the page of that kind was last told to show.
     const std::string& ShownText(uint8_t kind) const { return shown_[kind]; }
 
 private:
-    std::unique_ptr<QWidget> host_;
+    // Owned by the display; a panel that goes first takes it along.
+    QPointer<QWidget> host_;
     QStackedWidget* stack_ = nullptr;
     std::array<TKxWebBrowser*, kCrossRoadKindCount> browsers_{};
     std::array<std::string, kCrossRoadKindCount> shown_;
@@ -52,7 +54,9 @@ private:
 // the all-users Help folder.
 std::string HelpTopicAddress(const std::string& topicName);
 
-// Makes the web display display 0 of every crossroad; app links go to runAppLink.
-void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink);
+// Makes the web display the given display of every crossroad, in the panel
+// that panel() gives (none: a window of its own); app links go to runAppLink.
+void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink, int index = 0,
+                                 std::function<QWidget*()> panel = {});
 
 }  // namespace kx

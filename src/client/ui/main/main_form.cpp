@@ -29,6 +29,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/main/app_link.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -108,7 +109,7 @@ void TfrmMain::FormCreate() {
     pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
-    QMenu* miView = menuBar_->addMenu(ToQString(LangConst("MI_VIEW", "Zobrazit")));
+    QMenu* miView = miView_ = menuBar_->addMenu(ToQString(LangConst("MI_VIEW", "Zobrazit")));
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
@@ -124,7 +125,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
-    layout->addStretch(1);
+    CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);
     for (int i = 0; i < 4; ++i) {
         statusPanels_.push_back(new QLabel(statusBar_));
@@ -393,6 +394,8 @@ bool TfrmMain::DoClosing() {
         ScriptCache().Clear();
         step = "WriteSetup ..";
         WriteSetup();
+        step = "CrossRoad ..";
+        if (Hooks.CloseCrossRoad) Hooks.CloseCrossRoad();
     } catch (const std::exception& e) {
         ExceptionBox("Closing " + step, e.what());
     }
@@ -419,9 +422,14 @@ void TfrmMain::SaveScriptSearchSettings() {
 // crossroad reads its settings; a broken Product.ini only skips them.
 void TfrmMain::StartActiveContent() {
     try {
-        const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
+        const std::string file = GetProductIniFileName();
+        TIniDocument ini = TIniDocument::Load(file);
         if (ini.ReadBool("Kartex", "VeryFirstStart", true)) TimerActiveContent.start();
-        if (Hooks.LoadCrossRoad) Hooks.LoadCrossRoad(ini);
+        if (Hooks.LoadCrossRoad) {
+            Hooks.LoadCrossRoad(ini);
+            ForceFolder(std::filesystem::path(file).parent_path().string());
+            ini.Save(file);
+        }
     } catch (...) {
     }
 }
@@ -577,8 +585,17 @@ void TfrmMain::BringFormToTop(TQVC_Form* form) {
     form->raise();
     form->activateWindow();
 }
-void TfrmMain::NavigateAppLink(const std::string&, QObject*) {}
-void TfrmMain::ShowHelp(const std::string&) {}
+// A link runs as a command of the user's own: its errors are shown.
+void TfrmMain::NavigateAppLink(const std::string& link, QObject* browser) {
+    const TAppLink parsed = ParseAppLink(link);
+    if (parsed.Command.empty() || Stopping()) return;
+    std::string error;
+    ExecuteCommand(browser, parsed.Command, parsed.Params, {}, {}, error, true);
+}
+
+void TfrmMain::ShowHelp(const std::string& topic) {
+    if (Hooks.ShowHelp) Hooks.ShowHelp(topic);
+}
 void TfrmMain::ShowHelpWindow(const std::string&) {}
 void TfrmMain::NotifyFormClosed(TQVC_Form* form) {
     if (desktopManager_ && !closing_) desktopManager_->SaveDesktop(form, false);

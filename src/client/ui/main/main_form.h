@@ -28,6 +28,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QSplitter;
+class QVBoxLayout;
 class QStatusBar;
 
 namespace kx {
@@ -176,6 +178,11 @@ public:
     QAction* mi_RTM_Style = nullptr;
     QAction* acSaveDesktop = nullptr;
     QMenu* SourceDatabaseMenu() const { return pumChooseSrcDB_; }
+    QMenu* ViewMenu() const { return miView_; }
+    // The crossroad panel at the right of the work area, and its splitter;
+    // the panel is shown while the crossroad shows in it.
+    QWidget* CrossRoadPanel() const { return pCrossRoad_; }
+    QSplitter* CrossRoadSplitter() const { return jvoCrossRoad_; }
     std::string StatusText(int panel) const;
     void UpdateStatusBar(int kind, const std::string& text);
 
@@ -233,6 +240,7 @@ private:
     void StartSessionRequests(TKartexOpenDatabase& session, TConnectionRec& connection);
     std::vector<TConnectionRec*> OtherConnections(const TConnectionRec* target) const;
     void CreateDatabaseActions(QMenu* menu);
+    void CreateCrossRoadPanel(QVBoxLayout& layout);
     void SetDatabaseActions(bool enabled);
     void ReleaseTmpRequestsForGood();
     void StopTimers();
@@ -260,6 +268,9 @@ private:
     QPointer<TfrmErrorsList> errorsList_;
     std::map<std::string, QPointer<QWidget>> singleWindows_;
     QMenuBar* menuBar_ = nullptr;
+    QMenu* miView_ = nullptr;
+    QSplitter* jvoCrossRoad_ = nullptr;
+    QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;
     QMenu* pumChooseSrcDB_ = nullptr;
     QStatusBar* statusBar_ = nullptr;

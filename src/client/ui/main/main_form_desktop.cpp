@@ -245,6 +245,7 @@ void TfrmMain::DskSaveSpecial(TIniDocument& ini, QWidget* onlyForm) {
     ini.WriteBool("Special.Misc", "ObjectsAddToolBar", conf.ObjectsAddToolBar);
     ini.WriteInteger("Special.Misc", "ObjAddToolBarStyle", conf.ObjAddToolBarStyle);
     ini.WriteBool("Special.Misc", "ShortcutsIntegration", conf.ShortcutsIntegration);
+    if (Hooks.CrossRoadDesktop) Hooks.CrossRoadDesktop(ini, false);
 }
 
 void TfrmMain::SaveThemeFilters(TIniDocument& ini, TKartexOpenDatabase* only) {
@@ -286,7 +287,8 @@ void TfrmMain::DskBeforeLoadDesktop(bool& allow) {
 
 void TfrmMain::DskAfterLoadDesktop() {
     // The window-tab settings of the desktop, checked.
-    const TIniDocument ini = TIniDocument::Load(desktopManager_->FileName());
+    TIniDocument ini = TIniDocument::Load(desktopManager_->FileName());
+    if (Hooks.CrossRoadDesktop) Hooks.CrossRoadDesktop(ini, true);
     TKartexConf& conf = KartexConf();
     conf.MDITabWidth = ini.ReadInteger("Special.MDITabs", "TabWidth", conf.MDITabWidth);
     conf.MDITabPos = ini.ReadInteger("Special.MDITabs", "TabPos", conf.MDITabPos);

@@ -6,7 +6,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 #include "client/ui/main/main_form.h"
 
@@ -36,7 +38,30 @@ QRect TfrmMain::RealClientArea() const {
     if (QLayout* own = layout()) own->activate();
     const int top = menuBar_ && !menuBar_->isHidden() ? menuBar_->geometry().bottom() + 1 : 0;
     const int bottom = statusBar_ && !statusBar_->isHidden() ? statusBar_->geometry().top() : height();
-    return QRect(mapToGlobal(QPoint(0, top)), QSize(width(), std::max(0, bottom - top)));
+    // The crossroad panel keeps its strip at the right.
+    const int right = pCrossRoad_ && !pCrossRoad_->isHidden() && jvoCrossRoad_
+                          ? jvoCrossRoad_->mapTo(this, QPoint(pCrossRoad_->x() - jvoCrossRoad_->handleWidth(), 0)).x()
+                          : width();
+    return QRect(mapToGlobal(QPoint(0, top)), QSize(std::max(0, right), std::max(0, bottom - top)));
+}
+
+// The work area between the menu bar and the status bar: free room at the
+// left (child windows are placed over it), the crossroad panel at the right,
+// hidden until the crossroad shows in it.
+void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
+    jvoCrossRoad_ = new QSplitter(Qt::Horizontal, this);
+    jvoCrossRoad_->setObjectName("jvoCrossRoad");
+    jvoCrossRoad_->setChildrenCollapsible(false);
+    jvoCrossRoad_->addWidget(new QWidget(jvoCrossRoad_));
+    pCrossRoad_ = new QWidget(jvoCrossRoad_);
+    pCrossRoad_->setObjectName("pCrossRoad");
+    auto* panelLayout = new QVBoxLayout(pCrossRoad_);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    jvoCrossRoad_->addWidget(pCrossRoad_);
+    jvoCrossRoad_->setStretchFactor(0, 1);
+    jvoCrossRoad_->setStretchFactor(1, 0);
+    pCrossRoad_->hide();
+    layout.addWidget(jvoCrossRoad_, 1);
 }
 
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {

@@ -43,8 +43,16 @@ struct TMainFormHooks {
     std::function<void()> AutoRefresh;
     // The first start's active content (the timer fires once).
     std::function<void()> ActiveContent;
-    // The crossroad panel reads its settings from Product.ini at start.
-    std::function<void(const TIniDocument& productIni)> LoadCrossRoad;
+    // The crossroad reads its settings from Product.ini at start (and may
+    // write back that its first start is over), writes them at closing, and
+    // keeps its sizes in every desktop (load false: the desktop is saved).
+    std::function<void(TIniDocument& productIni)> LoadCrossRoad;
+    std::function<void(TIniDocument& productIni)> SaveCrossRoad;
+    std::function<void(TIniDocument& desktop, bool load)> CrossRoadDesktop;
+    // The main window closes: the crossroad's displays go.
+    std::function<void()> CloseCrossRoad;
+    // A help page for the topic (a file of the help folder or an address).
+    std::function<void(const std::string& topic)> ShowHelp;
     // Merges the shortcut files waiting in the updates folder at start.
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).

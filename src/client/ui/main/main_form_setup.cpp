@@ -95,6 +95,7 @@ void TfrmMain::WriteSetup() {
         window.CheckDBList = frame->Manager().CheckDBList;
     }
     WriteSetupOptions(ini, KartexConf(), window);
+    if (Hooks.SaveCrossRoad) Hooks.SaveCrossRoad(ini);
     ForceFolder(std::filesystem::path(file).parent_path().string());
     ini.Save(file);
 }

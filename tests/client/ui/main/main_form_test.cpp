@@ -296,7 +296,7 @@ TEST_F(MainFormTest, OnlyAVeryFirstStartShowsTheActiveContent) {
         std::string updates;
         bool crossRoad = false;
         main->Hooks.ImportShortCutUpdates = [&](const std::string& folder) { updates = folder; };
-        main->Hooks.LoadCrossRoad = [&](const TIniDocument&) { crossRoad = true; };
+        main->Hooks.LoadCrossRoad = [&](TIniDocument&) { crossRoad = true; };
         main->AfterStart();
         main->TimerWait.stop();
         EXPECT_EQ(main->TimerActiveContent.isActive(), c.Active) << c.Ini;

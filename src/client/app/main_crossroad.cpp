@@ -1,0 +1,84 @@
+#include "main_crossroad.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+
+#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/main/main_form.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+namespace {
+
+constexpr uint8_t kEmbeddedDisplay = 0;
+constexpr uint8_t kOwnWindowDisplay = 1;
+
+}  // namespace
+
+TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
+    const auto runLink = [&main](const std::string& link) { main.NavigateAppLink(link, nullptr); };
+    RegisterCrossRoadWebDisplay(runLink, kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
+    RegisterCrossRoadWebDisplay(runLink, kOwnWindowDisplay);
+    controller_.SetRefreshManager(main.RefreshManager.get());
+    controller_.OnChange = [this] { CrossRoadChanged(); };
+
+    acCrossRoad = new QAction(QString::fromStdString(LangConst("AC_CROSSROAD", "Rozcestník")), &main);
+    acCrossRoad->setObjectName("acCrossRoad");
+    acCrossRoad->setCheckable(true);
+    connect(acCrossRoad, &QAction::triggered, this, [this] { controller_.SetVisible(!controller_.Visible()); });
+    if (QMenu* view = main.ViewMenu()) view->addAction(acCrossRoad);
+    InstallHooks();
+}
+
+TMainCrossRoad::~TMainCrossRoad() {
+    controller_.OnChange = nullptr;
+    controller_.CloseDisplays();
+}
+
+void TMainCrossRoad::InstallHooks() {
+    TMainFormHooks& hooks = main_.Hooks;
+    hooks.LoadCrossRoad = [this](TIniDocument& ini) { controller_.LoadFromIni(ini, false); };
+    hooks.SaveCrossRoad = [this](TIniDocument& ini) { controller_.SaveToIni(ini, false); };
+    hooks.CrossRoadDesktop = [this](TIniDocument& ini, bool load) {
+        if (load) {
+            controller_.LoadFromIni(ini, true);
+            CrossRoadChanged();
+        } else {
+            controller_.SaveToIni(ini, true);
+        }
+    };
+    hooks.CloseCrossRoad = [this] { controller_.CloseDisplays(); };
+    hooks.ShowHelp = [this](const std::string& topic) {
+        controller_.Navigate(crkHelp, std::make_unique<TCrossRoadTopic>(topic), nullptr);
+    };
+    auto previous = std::move(hooks.CurrentDatabaseChanged);
+    hooks.CurrentDatabaseChanged = [this, previous](TKartexOpenDatabase* session) {
+        if (previous) previous(session);
+        DatabaseChanged(session);
+    };
+}
+
+void TMainCrossRoad::CrossRoadChanged() {
+    const bool visible = controller_.Visible();
+    acCrossRoad->setChecked(visible);
+    QWidget* panel = main_.CrossRoadPanel();
+    const bool embedded = visible && controller_.Display() == kEmbeddedDisplay;
+    if (!panel || !panel->isHidden() == embedded) return;
+    panel->setVisible(embedded);
+    QSplitter* splitter = main_.CrossRoadSplitter();
+    if (!embedded || !splitter) return;
+    const int total = splitter->width();
+    const int width = std::clamp(controller_.Width > 0 ? controller_.Width : total / 4, 0, total);
+    splitter->setSizes({total - width, width});
+}
+
+void TMainCrossRoad::DatabaseChanged(TKartexOpenDatabase* session) {
+    if (!session) return;
+    controller_.ResetDatabasePages();
+    controller_.Navigate(crkInfoPage, std::make_unique<TCrossRoadTopic>(std::string()), session);
+    controller_.Navigate(crkCrossRoad, std::make_unique<TCrossRoadTopic>(std::string()), session);
+}
+
+}  // namespace kx
