@@ -106,6 +106,11 @@ void TfrmMain::FormCreate() {
     layout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new QMenuBar(this);
     QMenu* miDatabases = menuBar_->addMenu(ToQString(LangConst("MI_DATABASES", "Databáze")));
+    acConnections = miDatabases->addAction(ToQString(LangConst("AC_CONNECTIONS", "Připojení k databázím")));
+    acConnections->setObjectName("acConnections");
+    connect(acConnections, &QAction::triggered, this, [this] {
+        if (frmConns_) BringFormToTop(frmConns_);
+    });
     pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });

@@ -176,6 +176,8 @@ public:
     std::vector<TQVC_Form*> ChildForms() const;
     QMenu* OpenDatabaseMenu() const { return pumOpenDB_; }
     QAction* mi_RTM_Style = nullptr;
+    // Brings up the connections window.
+    QAction* acConnections = nullptr;
     QAction* acSaveDesktop = nullptr;
     QMenu* SourceDatabaseMenu() const { return pumChooseSrcDB_; }
     QMenu* ViewMenu() const { return miView_; }

@@ -79,6 +79,10 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         }
     }
     EXPECT_FALSE(main->Executor().Busy());
+    // showDatabases brings the connections window up.
+    main->frmConns()->hide();
+    EXPECT_EQ(Run(*main, "showDatabases", ""), 0);
+    EXPECT_FALSE(main->frmConns()->isHidden());
     // Watched command activity goes to the connections console.
     EXPECT_NE(main->Connections()->Console()->toPlainText().toStdString().find("OMS:  system.showObject 12,34"),
               std::string::npos);
