@@ -1,6 +1,7 @@
 // The client program as a user runs it: offscreen, its own folders, a
 // database marked for login at start on the real server; SIGTERM closes it
-// as the user would and leaves the user's files behind.
+// as the user would and leaves the user's files behind. A later start with
+// a login line hands it to the running client, or, without one, runs it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
