@@ -4,13 +4,10 @@
 // real one, is the running side.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include <filesystem>
-
 #include "client/app/command_channel.h"
 #include "client/app/hand_over.h"
 #include "support/folder_roots.h"
+#include "support/qt/client_program.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 #include "sender_thread.h"
@@ -22,51 +19,9 @@ using TArgs = std::vector<std::string>;
 
 class StartHandOverProgram : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directories(roots.root() / "run");
-        std::filesystem::permissions(roots.root() / "run", std::filesystem::perms::owner_all);
-    }
-
-    void TearDown() override {
-        for (auto& process : processes_)
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(10000);
-            }
-    }
-
     void SetCloseToTray(bool on) {
         const std::string ini = std::string("[Client]\r\nCloseToTray=") + (on ? "1" : "0") + "\r\n";
         test::WriteFile(roots.user() / "Bin/Product.ini", ini);
-    }
-
-    QProcess& Start(const TArgs& args) {
-        auto process = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("KX_USER_DIR", QString::fromStdString(roots.user().string()));
-        env.insert("KX_COMMON_DIR", QString::fromStdString(roots.common().string()));
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString((roots.root() / "run").string()));
-        env.insert("HOME", QString::fromStdString(roots.root().string()));
-        env.remove("KX_PROGRAM_DIR");
-        process->setProcessEnvironment(env);
-        QStringList list;
-        for (const std::string& arg : args) list << QString::fromStdString(arg);
-        process->start(KX_KARTEX4, list);
-        EXPECT_TRUE(process->waitForStarted(10000));
-        processes_.push_back(std::move(process));
-        return *processes_.back();
-    }
-
-    // The exit code, or -1 when it did not end in time.
-    static int ExitCode(QProcess& process, int timeoutMs = 15000) {
-        if (!test::WaitUntil([&] { return process.state() == QProcess::NotRunning; }, timeoutMs)) return -1;
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
-
-    static int Terminate(QProcess& process) {
-        process.terminate();
-        return ExitCode(process, 30000);
     }
 
     // Whether a restore request is accepted by a client other than ours.
@@ -87,9 +42,8 @@ protected:
     test::TestFolderRoots roots;
     TCommandChannel channel;
     std::vector<std::string> log;
-
-private:
-    std::vector<std::unique_ptr<QProcess>> processes_;
+    // Declared after the channel: its processes end before the channel closes.
+    test::TClientProgram program{roots.root()};
 };
 
 TEST_F(StartHandOverProgram, ALaterStartHandsOverToTheRunningClientAndEnds) {
@@ -109,8 +63,8 @@ TEST_F(StartHandOverProgram, ALaterStartHandsOverToTheRunningClientAndEnds) {
     for (const TCase& c : cases) {
         log.clear();
         SetCloseToTray(c.CloseToTray);
-        QProcess& later = Start(c.Args);
-        EXPECT_EQ(ExitCode(later), 0) << ::testing::PrintToString(c.Args);
+        QProcess& later = program.Start(c.Args);
+        EXPECT_EQ(program.ExitCode(later), 0) << ::testing::PrintToString(c.Args);
         ASSERT_TRUE(test::WaitUntil([&] { return log.size() >= c.Received.size(); }));
         EXPECT_EQ(log, c.Received);
     }
@@ -119,12 +73,12 @@ TEST_F(StartHandOverProgram, ALaterStartHandsOverToTheRunningClientAndEnds) {
 TEST_F(StartHandOverProgram, ARefusedHandOverWarnsAndEndsWith1) {
     ListenHere(true);
     SetCloseToTray(false);
-    QProcess& later = Start({"/C", "desktop.Office"});
+    QProcess& later = program.Start({"/C", "desktop.Office"});
     const std::string warning = kHandOverFailed;
     ASSERT_TRUE(test::WaitUntil(
         [&] { return later.readAllStandardError().toStdString().find(warning) != std::string::npos; }, 15000));
     // The warning box stays until it is answered; a signal answers it.
-    EXPECT_EQ(Terminate(later), 1);
+    EXPECT_EQ(program.Terminate(later), 1);
     EXPECT_TRUE(log.empty());
 }
 
@@ -142,25 +96,25 @@ TEST_F(StartHandOverProgram, WithNWOrWithoutAClientTheStartRunsAClientOfItsOwn) 
     SetCloseToTray(false);
     for (const TCase& c : cases) {
         if (c.ClientHere) ListenHere();
-        QProcess& started = Start(c.Args);
+        QProcess& started = program.Start(c.Args);
         // Its own client listens in our place.
         ASSERT_TRUE(test::WaitUntil([&] { return AnotherClientAnswers(); }, 60000)) << ::testing::PrintToString(c.Args);
-        EXPECT_EQ(Terminate(started), 0);
+        EXPECT_EQ(program.Terminate(started), 0);
         for (const std::string& entry : log) EXPECT_EQ(entry, "R");  // only our own probes
     }
 }
 
 TEST_F(StartHandOverProgram, BetweenTwoRealClientsAndSigtermEndsAlsoWithCloseToTray) {
     SetCloseToTray(true);
-    QProcess& first = Start({});
+    QProcess& first = program.Start({});
     ASSERT_TRUE(test::WaitUntil([&] { return AnotherClientAnswers(); }, 60000));
-    QProcess& command = Start({"/C", "desktop.Office"});
-    EXPECT_EQ(ExitCode(command), 0);
-    QProcess& restore = Start({});
-    EXPECT_EQ(ExitCode(restore), 0);
+    QProcess& command = program.Start({"/C", "desktop.Office"});
+    EXPECT_EQ(program.ExitCode(command), 0);
+    QProcess& restore = program.Start({});
+    EXPECT_EQ(program.ExitCode(restore), 0);
     EXPECT_EQ(first.state(), QProcess::Running);
     // The window goes to the tray on a close, but a signal ends the program.
-    EXPECT_EQ(Terminate(first), 0);
+    EXPECT_EQ(program.Terminate(first), 0);
 }
 
 }  // namespace

@@ -1,115 +1,114 @@
 // The client program as a user runs it: offscreen, its own folders, a
 // database marked for login at start on the real server; SIGTERM closes it
-// as the user would and leaves the user's files behind.
+// as the user would and leaves the user's files behind. A later start with
+// a login line hands it to the running client, or, without one, runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
-
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <chrono>
 #include <regex>
-#include <thread>
+#include <sstream>
 
 #include "common/files/password_form.h"
 #include "support/line_client.h"
+#include "support/qt/client_program.h"
+#include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
 #include "support/temp_dir.h"
 
-extern char** environ;
-
 namespace kx {
 namespace {
 
-// The logged-in sessions the server lists (rows of getClients), as seen by a session of our own.
-int ServerSessions(uint16_t port) {
+// The rows of getClients for the logged-in sessions, ours among them, as
+// seen by a session of our own; nothing when the server does not answer.
+std::optional<std::vector<std::string>> LoggedInSessions(uint16_t port) {
     test::TLineClient client;
-    if (!client.Connect(port) || !client.ReadLine()) return -1;
+    if (!client.Connect(port) || !client.ReadLine()) return std::nullopt;
     client.SendLine("login database=A,username=sysdba,password=masterkey");
-    if (client.ReadLine().value_or("").find("loggedIn") == std::string::npos) return -1;
+    if (client.ReadLine().value_or("").find("loggedIn") == std::string::npos) return std::nullopt;
     client.SendLine("9 getClients");
     const std::string head = client.ReadLine().value_or("");
     std::smatch m;
-    if (!std::regex_search(head, m, std::regex("stream (\\d+)"))) return -1;
+    if (!std::regex_search(head, m, std::regex("stream (\\d+)"))) return std::nullopt;
     const std::string list = client.ReadBytes(std::stoul(m[1])).value_or("");
     // One line per session after the header; a session that is only
     // connected has no database yet and ends with its port number.
-    int lines = 0;
-    for (size_t at = 0, end; at < list.size(); at = end + 1) {
-        end = list.find('\n', at);
-        if (end == std::string::npos) end = list.size();
-        std::string line = list.substr(at, end - at);
+    std::istringstream lines(list);
+    std::string line;
+    std::getline(lines, line);  // the header
+    std::vector<std::string> rows;
+    while (std::getline(lines, line)) {
         while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-        if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line.back()))) ++lines;
+        if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line.back()))) rows.push_back(line);
     }
-    return lines - 1;
+    return rows;
 }
+
+int ServerSessions(uint16_t port) {
+    const auto rows = LoggedInSessions(port);
+    return rows ? static_cast<int>(rows->size()) : -1;
+}
+
+// A database of the server, and its stored credentials in the client's
+// connection list.
+struct TStoredDatabase {
+    std::string Alias;
+    bool LoginOnStart;
+
+    std::string FileName() const {
+        std::string name = Alias;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        return name + ".fdb";
+    }
+};
 
 // The client program with its own folders under a temporary home, logging in
 // at start to database A of a real server.
 class Kartex4Program : public ::testing::Test {
 protected:
+    explicit Kartex4Program(std::vector<TStoredDatabase> databases = {{"A", true}}) : databases_(std::move(databases)) {}
+
     void SetUp() override {
-        test::ListDatabase(server, test::FirebirdEntry("A", test::CreateSchemaDatabase(server.Root(), {}, "a.fdb")));
+        std::string stored;
+        for (const TStoredDatabase& db : databases_) {
+            test::ListDatabase(server,
+                               test::FirebirdEntry(db.Alias, test::CreateSchemaDatabase(server.Root(), {}, db.FileName())));
+            stored += "<DATABASE alias=\"" + db.Alias + "\" name=\"" + db.Alias +
+                      "\" user_name=\"SYSDBA\" password=\"" + ScrambleText("masterkey") + "\" loginonstart=\"" +
+                      (db.LoginOnStart ? "1" : "0") + "\"/>";
+        }
         ASSERT_TRUE(server.Start()) << server.Error();
         test::WriteFile(user / "Bin/Connections.xml",
                         "<?xml version=\"1.0\" encoding=\"windows-1250\"?><CONNECTIONS><CONNECTION server=\"localhost\" port=\"" +
-                            std::to_string(server.Port()) + "\"><DATABASE alias=\"A\" name=\"A\" user_name=\"SYSDBA\" password=\"" +
-                            ScrambleText("masterkey") + "\" loginonstart=\"1\"/></CONNECTION></CONNECTIONS>");
-    }
-
-    void TearDown() override {
-        if (pid_ > 0) Stop(SIGKILL);
+                            std::to_string(server.Port()) + "\">" + stored + "</CONNECTION></CONNECTIONS>");
     }
 
     // Starts the client and waits until its session is logged in, that is
     // after it has read its options.
     void StartLoggedIn() {
-        const std::string program = (server.ProgramPath().parent_path() / "Kartex4").string();
-        std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "KX_USER_DIR=" + user.string(),
-                                        "KX_COMMON_DIR=" + (home.path() / "Common").string(), "HOME=" + home.str()};
-        for (char** e = environ; *e; ++e)
-            if (!std::string(*e).starts_with("KX_") && !std::string(*e).starts_with("HOME=")) env.push_back(*e);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        ASSERT_EQ(posix_spawn(&pid_, program.c_str(), nullptr, nullptr, argv, envp.data()), 0);
-
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        client_ = &program.Start();
         int sessions = 0;
-        while (std::chrono::steady_clock::now() < deadline && (sessions = ServerSessions(server.Port())) < 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        test::WaitUntil([&] { return (sessions = ServerSessions(server.Port())) >= 2; }, 30000);
         ASSERT_EQ(sessions, 2);  // the client's and ours
     }
 
-    // Sends the signal and waits for the end: the exit code, or -1 when the
-    // program did not end by itself (it is killed then).
-    int Stop(int signal = SIGTERM) {
-        kill(pid_, signal);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        int status = 0;
-        pid_t done = 0;
-        while ((done = waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (done == 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status, 0);
-        }
-        pid_ = 0;
-        return done == 0 || !WIFEXITED(status) ? -1 : WEXITSTATUS(status);
-    }
+    // SIGTERM, as the user's session sends it, and the exit code (-1 when
+    // the program did not end by itself).
+    int Stop() { return program.Terminate(*client_); }
+
+    QProcess& Client() { return *client_; }
 
     test::TServerProcess server;
     test::TempDir home;
     const std::filesystem::path user = home.path() / "User";
+    // Declared last: the programs end before the server does.
+    test::TClientProgram program{home.path()};
 
 private:
-    pid_t pid_ = 0;
+    std::vector<TStoredDatabase> databases_;
+    QProcess* client_ = nullptr;
 };
 
 TEST_F(Kartex4Program, LogsInAtStartAndClosesOnSigterm) {
@@ -148,6 +147,51 @@ TEST_F(Kartex4Program, ANulByteInAnOptionDoesNotStopTheClosing) {
     EXPECT_EQ(ini.find('\0'), std::string::npos);
     EXPECT_NE(ini.find("PPTemplate=\r\n"), std::string::npos) << ini;
     EXPECT_NE(ini.find("CheckDBList=1"), std::string::npos) << ini;
+}
+
+// A client that runs already, with BAR among its stored databases but not
+// logged in at start, and later starts of the program with a login line.
+class StartHandOverKartex4 : public Kartex4Program {
+protected:
+    StartHandOverKartex4() : Kartex4Program({{"A", true}, {"BAR", false}}) {}
+
+    std::vector<std::string> LoginLine() const {
+        return {"/C", "system.loginDatabase", "server=localhost:" + std::to_string(server.Port()) + ";dbalias=BAR"};
+    }
+
+    // The sessions that the server lists as logged in to BAR.
+    int BarSessions() {
+        const auto rows = LoggedInSessions(server.Port());
+        if (!rows) return -1;
+        const std::string file = TStoredDatabase{"BAR", false}.FileName();
+        return static_cast<int>(std::count_if(rows->begin(), rows->end(),
+                                              [&](const std::string& row) { return row.ends_with(file); }));
+    }
+
+    // Waits until the server lists the login to BAR; the number listed.
+    int WaitForBarLogin(int timeoutMs) {
+        int sessions = 0;
+        test::WaitUntil([&] { return (sessions = BarSessions()) > 0; }, timeoutMs);
+        return sessions;
+    }
+};
+
+TEST_F(StartHandOverKartex4, ALoginLineIsHandedToTheRunningClientWhichLogsIn) {
+    StartLoggedIn();
+    EXPECT_EQ(BarSessions(), 0);
+    // A start that ran a client of its own would not end by itself.
+    QProcess& later = program.Start(LoginLine());
+    ASSERT_EQ(program.ExitCode(later, 5000), 0) << later.readAllStandardError().toStdString();
+    // The sender has gone, so the login listed is the running client's.
+    EXPECT_EQ(WaitForBarLogin(30000), 1);
+    EXPECT_EQ(Client().state(), QProcess::Running);
+    EXPECT_EQ(Stop(), 0);
+}
+
+TEST_F(StartHandOverKartex4, WithoutAClientTheStartRunsTheLoginLineItself) {
+    QProcess& own = program.Start(LoginLine());
+    EXPECT_EQ(WaitForBarLogin(60000), 1);
+    EXPECT_EQ(program.Terminate(own), 0);
 }
 
 }  // namespace
