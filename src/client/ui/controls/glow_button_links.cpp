@@ -21,7 +21,8 @@ int ActionImageIndex(const QAction& action) {
 // A bold title over the note lines; rich text also when the title is empty.
 QString HintToolTip(const TAdvHintInfo& hint) {
     QStringList lines;
-    if (!hint.Title.empty()) lines << QStringLiteral("<b>%1</b>").arg(QString::fromStdString(hint.Title).toHtmlEscaped());
+    if (!hint.Title.empty())
+        lines << QStringLiteral("<b>%1</b>").arg(QString::fromStdString(hint.Title).toHtmlEscaped());
     for (const std::string& note : hint.Notes) lines << QString::fromStdString(note).toHtmlEscaped();
     return lines.isEmpty() ? QString() : QStringLiteral("<qt>%1</qt>").arg(lines.join(QStringLiteral("<br>")));
 }

@@ -34,7 +34,8 @@ TEST_F(GlowButtonFixture, GlowButtonFollowsItsAction) {
         std::function<bool(const TX2_GlowButton&)> holds;
     };
     const Case cases[] = {
-        {"caption", [](QAction& a) { a.setText("Jiné"); }, [](const TX2_GlowButton& b) { return b.Caption() == "Jiné"; }},
+        {"caption", [](QAction& a) { a.setText("Jiné"); },
+         [](const TX2_GlowButton& b) { return b.Caption() == "Jiné"; }},
         {"enabled", [](QAction& a) { a.setEnabled(true); }, [](const TX2_GlowButton& b) { return b.isEnabled(); }},
         {"hidden", [](QAction& a) { a.setVisible(false); }, [](const TX2_GlowButton& b) { return b.isHidden(); }},
         {"shown", [](QAction& a) { a.setVisible(true); }, [](const TX2_GlowButton& b) { return b.isVisible(); }},
@@ -222,7 +223,8 @@ TEST_F(GlowButtonFixture, GlowButtonShortCutHintShowsBesideTheButtonWhileAltIsHe
         TShortCutHintPos pos;
         double fx, fy;
     };
-    for (const Case c : {Case{shpLeft, 0, 0.5}, Case{shpTop, 0.5, 0}, Case{shpRight, 1, 0.5}, Case{shpBottom, 0.5, 1}}) {
+    for (const Case c :
+         {Case{shpLeft, 0, 0.5}, Case{shpTop, 0.5, 0}, Case{shpRight, 1, 0.5}, Case{shpBottom, 0.5, 1}}) {
         SCOPED_TRACE(c.pos);
         std::unique_ptr<TX2_GlowButton> button(Add(100));
         button->move(100, 50);
