@@ -99,7 +99,10 @@ void TX2_GlowButton::GroupButtonDown(int group, const TX2_GlowButton* sender) {
 // ---- clicks and the drop-down menu ----
 
 void TX2_GlowButton::Click() {
-    if (OnClick) OnClick(*this);
+    if (OnClick)
+        OnClick(*this);
+    else if (action_)
+        action_->trigger();
 }
 
 void TX2_GlowButton::DoDropDown(bool byMouse) {

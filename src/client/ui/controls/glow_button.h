@@ -3,7 +3,9 @@
 // fill, a rounded frame, an image, a caption with note lines under it and an
 // optional drop-down part (split or whole). It can act as a check button or
 // as one of a group of which one stays down. Painted with QPainter
-// (glow_button_paint.cpp); colour presets in glow_button_styles.cpp.
+// (glow_button_paint.cpp); colour presets in glow_button_styles.cpp; the
+// linked action, context menu, hint and key tip in glow_button_links.cpp.
+#include <QAction>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +15,8 @@
 #include <vector>
 
 #include "common/text/colour_utils.h"
+
+class QLabel;
 
 namespace kx {
 
@@ -34,6 +38,7 @@ enum TDropDownButtonPosition { dpRight, dpBottom };
 enum TButtonFrame { bfNormal, bfHalfCircle, bfCircle };
 enum TFocusType { ftBorder, ftHot, ftHotBorder, ftNone };
 enum TButtonPosition { bpStandalone, bpLeft, bpMiddle, bpRight };
+enum TShortCutHintPos { shpLeft, shpTop, shpRight, shpBottom };
 enum TGDIPGradient { ggRadial, ggVertical, ggDiagonalForward, ggDiagonalBackward };
 
 // The button's look states (the flags of mouse and keys are kept apart).
@@ -49,6 +54,13 @@ struct TGlowColorSet {
 struct TGlowButtonAppearance {
     TGlowColorSet Normal, Hot, Down, Checked, Disabled;
     bool SystemFont = true;
+};
+
+// The hint shown as the button's tooltip: a bold title over note lines.
+struct TAdvHintInfo {
+    std::string Title;
+    std::vector<std::string> Notes;
+    bool operator==(const TAdvHintInfo&) const = default;
 };
 
 // Where the parts of the button lie inside its client rectangle.
@@ -87,6 +99,11 @@ public:
     const TImageList* Images = nullptr;
     const TImageList* DisabledImages = nullptr;
     const TImageList* HotImages = nullptr;
+    // The images of the linked action's list: they win while the action has
+    // an image (its "imageIndex" property).
+    const TImageList* ActionImages = nullptr;
+    // Shown on a right click or the context-menu key; not owned.
+    QPointer<QMenu> PopupMenu;
 
     std::function<void(TX2_GlowButton&)> OnClick, OnDropDown;
 
@@ -108,6 +125,19 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool value);
 
+    // The linked action lends the button its caption, enabled state,
+    // visibility and image, and a click triggers it.
+    QAction* Action() const { return action_; }
+    void SetAction(QAction* action);
+    const TAdvHintInfo& OfficeHint() const { return officeHint_; }
+    void SetOfficeHint(TAdvHintInfo value);
+    // The key tip shown beside the button while Alt is held.
+    const std::string& ShortCutHint() const { return shortCutHint_; }
+    void SetShortCutHint(const std::string& value);
+    TShortCutHintPos ShortCutHintPos = shpTop;
+    // Where the key tip of the given size goes, in screen coordinates.
+    QRect ShortCutHintRect(const QSize& tip) const;
+
     bool Down() const { return down_; }
     void SetDown(bool value);
     // The look state: kGlowNormal, kGlowDisabled, kGlowPressed or kGlowChecked.
@@ -115,7 +145,7 @@ public:
     bool MouseInside() const { return mouseInside_; }
     bool MouseInDropDown() const { return mouseInDropDown_; }
 
-    // Runs OnClick.
+    // Runs OnClick, or triggers the linked action when there is no OnClick.
     void Click();
     // Shows the drop-down menu under (or right of) the button.
     void DoDropDown(bool byMouse);
@@ -130,6 +160,9 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
@@ -154,6 +187,10 @@ private:
         ContentChanged();
     }
     void SetState(int state);
+    void ActionChanged();
+    // ActionImages while the linked action has an image, else null.
+    const TImageList* ActionImageList() const;
+    void ShowShortCutHint(bool show);
     QString DisplayCaption() const;
     QString DisplayNotes() const;
     const TImageList* PaintImages() const;
@@ -169,6 +206,10 @@ private:
     int state_ = kGlowNormal;
     bool mouseInside_ = false, mouseInDropDown_ = false, leftHeld_ = false, keyHeld_ = false;
     int shortcutId_ = 0;
+    QPointer<QAction> action_;
+    TAdvHintInfo officeHint_;
+    std::string shortCutHint_;
+    QLabel* shortCutHintLabel_ = nullptr;
 };
 
 }  // namespace kx

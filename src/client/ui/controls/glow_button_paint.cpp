@@ -100,6 +100,7 @@ QString TX2_GlowButton::DisplayNotes() const {
 }
 
 const TImageList* TX2_GlowButton::PaintImages() const {
+    if (const TImageList* images = ActionImageList()) return images;
     if (!isEnabled() && DisabledImages) return DisabledImages;
     if (mouseInside_ && HotImages) return HotImages;
     return Images;

@@ -1,8 +1,6 @@
 // The glow button offscreen: groups, check style, the split drop-down part,
 // the automatic size and the painting of its caption.
-#include "client/ui/controls/glow_button.h"
-
-#include <gtest/gtest.h>
+#include "client/ui/controls/glow_button_fixture.h"
 
 #include <QMenu>
 #include <QTest>
@@ -10,23 +8,6 @@
 
 namespace kx {
 namespace {
-
-struct GlowButtonFixture : ::testing::Test {
-    GlowButtonFixture() {
-        host.resize(400, 200);
-        host.show();
-    }
-    TX2_GlowButton* Add(int x) {
-        auto* button = new TX2_GlowButton(&host);
-        button->move(x, 0);
-        button->show();
-        return button;
-    }
-    static void ClickAt(TX2_GlowButton* button, QPoint at = {20, 20}) {
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, at);
-    }
-    QWidget host;
-};
 
 TEST_F(GlowButtonFixture, GlowButtonGroupButtonsReleaseEachOther) {
     TX2_GlowButton* first = Add(0);
