@@ -83,8 +83,10 @@ void TfrmMain::CommonActionOrClickExecute(QObject* component, const std::string&
     };
     std::string name = target;
     // "Class.name": the first open window of that class; the class part goes
-    // in any case. A plug-in event keeps its plug-in name.
-    if (const size_t dot = target.find('.'); dot != std::string::npos && !SameTextAscii(kind, "pluginevent")) {
+    // in any case. A plug-in event keeps its plug-in name, and the command
+    // after a shortcut's "|" keeps its dots.
+    const size_t dot = target.find('.');
+    if (dot != std::string::npos && !SameTextAscii(kind, "pluginevent") && dot < target.find('|')) {
         if (QObject* form = FindScreenForm(target.substr(0, dot))) sender = form;
         name = target.substr(dot + 1);
     }
@@ -105,15 +107,14 @@ void TfrmMain::CommonActionOrClickExecute(QObject* component, const std::string&
             if (button->isEnabled() && !button->isHidden()) button->click();
         }
     } else if (SameTextAscii(kind, "shortcut")) {
-        const TKX_ShortCut* shortCut = FindShortCut(target);
-        if (!shortCut) return error("Nebyl nalezen zástupce akce \"" + target + "\".");
+        const TKX_ShortCut* shortCut = FindShortCut(name);
+        if (!shortCut) return error("Nebyl nalezen zástupce akce \"" + name + "\".");
         std::string errMess;
         ExecuteCommand(this, shortCut->Command.GetName(), shortCut->Command.GetParamsText(),
                        shortCut->Command.GetResultsText(), shortCut->Command.Extra, errMess, true);
     } else if (SameTextAscii(kind, "desktop")) {
         if (DesktopManager()) DesktopManager()->SetDesktopName(name);
     } else if (SameTextAscii(kind, "pluginevent")) {
-        const size_t dot = target.find('.');
         std::string errMess;
         TPlugInCache* plugIns = PlugInCache();
         const int result = plugIns ? plugIns->ExecutePlugInEvent(target.substr(0, dot),
