@@ -1,7 +1,6 @@
 // In-program links of the client's browsers: the navigation handler that
 // keeps them from loading, the timer step that runs the last one, and the
 // dispatch of a link's command.
-#include <QApplication>
 
 #include <array>
 
