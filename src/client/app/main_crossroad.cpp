@@ -18,9 +18,8 @@ constexpr uint8_t kOwnWindowDisplay = 1;
 }  // namespace
 
 TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
-    const auto runLink = [&main](const std::string& link) { main.NavigateAppLink(link, nullptr); };
-    RegisterCrossRoadWebDisplay(runLink, kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
-    RegisterCrossRoadWebDisplay(runLink, kOwnWindowDisplay);
+    RegisterCrossRoadWebDisplay(kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
+    RegisterCrossRoadWebDisplay(kOwnWindowDisplay);
     controller_.SetRefreshManager(main.RefreshManager.get());
     controller_.OnChange = [this] { CrossRoadChanged(); };
 

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "client/ui/browser/active_content.h"
+#include "client/ui/browser/app_link_page.h"
 
 namespace kx {
 
@@ -34,8 +35,8 @@ void RegisterAppLinkScheme() {
     QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-// An "app:" link never loads: a window that shows such pages runs it from
-// its page's navigation check; anywhere else it is refused.
+// An "app:" link never loads: the program's navigation handler runs it
+// from the page's navigation check.
 class TAppLinkRefusal : public QWebEngineUrlSchemeHandler {
 public:
     using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
@@ -58,7 +59,7 @@ QWebEngineProfile* BrowserProfile() {
 }
 
 TKxWebBrowser::TKxWebBrowser(QWidget* parent) : QWebEngineView(parent) {
-    setPage(new QWebEnginePage(BrowserProfile(), this));
+    setPage(new TAppLinkPage(this));
     connect(this, &QWebEngineView::loadStarted, this, [this] { readyState_ = 1; });
     connect(this, &QWebEngineView::loadFinished, this, [this](bool ok) {
         lastLoadOk_ = ok;
@@ -79,6 +80,17 @@ void TKxWebBrowser::LoadHtml(const QString& html, const QUrl& baseUrl) {
 void TKxWebBrowser::LoadContent(const QByteArray& bytes, const QString& mimeType) {
     readyState_ = 1;
     setContent(bytes, mimeType);
+}
+
+void TKxWebBrowser::NavigateTo(const std::string& address) {
+    constexpr std::string_view kAbout = "about:";
+    if (address.starts_with(kAbout) && address != "about:blank") {
+        LoadHtml(QString::fromStdString(address.substr(kAbout.size())));
+        return;
+    }
+    const QUrl url(QString::fromStdString(address));
+    readyState_ = 1;
+    setUrl(url.isValid() && url.scheme().size() > 1 ? url : QUrl::fromLocalFile(QString::fromStdString(address)));
 }
 
 bool TKxWebBrowser::RunScript(const QString& script, QVariant& result, int timeoutMs) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWebEngineView>
 
+#include "client/ui/app_link_navigation.h"
 #include "client/ui/web_browser_ready.h"
 
 class QWebEngineHttpRequest;
@@ -21,7 +22,7 @@ inline constexpr int kScriptTimeoutMs = 10000;
 // Pages that declare no charset read as windows-1250.
 QWebEngineProfile* BrowserProfile();
 
-class TKxWebBrowser : public QWebEngineView, public IBrowserReadyState {
+class TKxWebBrowser : public QWebEngineView, public IBrowserReadyState, public IBrowserNavigate {
     Q_OBJECT
 public:
     explicit TKxWebBrowser(QWidget* parent = nullptr);
@@ -36,6 +37,9 @@ public:
     void Navigate(const QWebEngineHttpRequest& request);
     void LoadHtml(const QString& html, const QUrl& baseUrl = QUrl());
     void LoadContent(const QByteArray& bytes, const QString& mimeType);
+    // "about:" followed by HTML shows that text; an address without a scheme
+    // is a local file.
+    void NavigateTo(const std::string& address) override;
 
     // Runs the script in the page and waits for its value; false when the
     // page gives no answer within the time limit or the browser goes away.

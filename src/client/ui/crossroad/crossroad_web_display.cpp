@@ -2,50 +2,16 @@
 
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
 
 #include <cmath>
 
+#include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/crossroad/crossroad_info.h"
 #include "client/ui/crossroad/crossroad_page.h"
 
 namespace kx {
-namespace {
-
-constexpr std::string_view kAboutPrefix = "about:";
-
-// A page whose "app:" links run in the program instead of loading.
-class TAppLinkPage : public QWebEnginePage {
-public:
-    TAppLinkPage(TAppLinkRunner runAppLink, QObject* parent)
-        : QWebEnginePage(BrowserProfile(), parent), runAppLink_(std::move(runAppLink)) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        if (url.scheme().compare("app", Qt::CaseInsensitive) != 0)
-            return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-        if (runAppLink_) runAppLink_(url.toEncoded().toStdString());
-        return false;
-    }
-
-private:
-    TAppLinkRunner runAppLink_;
-};
-
-void ShowText(TKxWebBrowser& browser, const std::string& text) {
-    if (text.starts_with(kAboutPrefix) && text.size() > kAboutPrefix.size() && text[kAboutPrefix.size()] == '<') {
-        browser.LoadHtml(QString::fromStdString(text.substr(kAboutPrefix.size())));
-        return;
-    }
-    const QUrl url(QString::fromStdString(text));
-    const bool hasScheme = url.isValid() && url.scheme().size() > 1;
-    browser.setUrl(hasScheme ? url : QUrl::fromLocalFile(QString::fromStdString(text)));
-}
-
-}  // namespace
-
-TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink, QWidget* panel)
+TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, QWidget* panel)
     : TAbstractCrossRoadDisplayAdapter(controller), host_(new QWidget(panel)) {
     host_->setObjectName("CrossRoadDisplay");
     if (panel && panel->layout()) panel->layout()->addWidget(host_);
@@ -55,7 +21,8 @@ TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkR
     layout->addWidget(stack_);
     for (auto& browser : browsers_) {
         browser = new TKxWebBrowser(stack_);
-        browser->setPage(new TAppLinkPage(runAppLink, browser));
+        // Inline reports show no waiting page here while they have no caption.
+        browser->setProperty("tag", kCrossRoadBrowserTag);
         stack_->addWidget(browser);
     }
     stack_->setCurrentIndex(Function());
@@ -77,7 +44,7 @@ void TCrossRoadWebDisplay::SetVisible(bool visible) {
 void TCrossRoadWebDisplay::ShowTopic(uint8_t kind, const TCrossRoadTopic& topic, TKartexOpenDatabase*) {
     if (kind >= kCrossRoadKindCount || !host_) return;
     shown_[kind] = kind == crkHelp ? HelpTopicAddress(topic.Name) : topic.DisplayText;
-    if (!shown_[kind].empty()) ShowText(*browsers_[kind], shown_[kind]);
+    if (!shown_[kind].empty()) browsers_[kind]->NavigateTo(shown_[kind]);
 }
 
 void TCrossRoadWebDisplay::GoBack() {
@@ -109,9 +76,9 @@ std::string HelpTopicAddress(const std::string& topicName) {
     return CommonHelpFolder() + topicName;
 }
 
-void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink, int index, std::function<QWidget*()> panel) {
-    RegisterCrossRoadAdapter(index, [runAppLink, panel](TCrossRoadInfo& controller) {
-        return std::make_unique<TCrossRoadWebDisplay>(controller, runAppLink, panel ? panel() : nullptr);
+void RegisterCrossRoadWebDisplay(int index, std::function<QWidget*()> panel) {
+    RegisterCrossRoadAdapter(index, [panel](TCrossRoadInfo& controller) {
+        return std::make_unique<TCrossRoadWebDisplay>(controller, panel ? panel() : nullptr);
     });
 }
 

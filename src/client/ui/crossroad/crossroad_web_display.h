@@ -1,8 +1,8 @@
 #pragma once
 // A display of the crossroad: one browser page per topic kind, showing the
 // page of the current function, in the panel given (the main window's
-// crossroad panel) or, without one, in a window of its own. Pages carry
-// "app:" links; a click on one goes to the link runner instead of the engine.
+// crossroad panel) or, without one, in a window of its own. Its "app:" links
+// go to the program's navigation handler, as those of every browser do.
 #include <QPointer>
 #include <QWidget>
 
@@ -20,11 +20,9 @@ namespace kx {
 
 class TKxWebBrowser;
 
-using TAppLinkRunner = std::function<void(const std::string& link)>;
-
 class TCrossRoadWebDisplay : public TAbstractCrossRoadDisplayAdapter {
 public:
-    TCrossRoadWebDisplay(TCrossRoadInfo& controller, TAppLinkRunner runAppLink, QWidget* panel = nullptr);
+    TCrossRoadWebDisplay(TCrossRoadInfo& controller, QWidget* panel = nullptr);
     ~TCrossRoadWebDisplay() override;
 
     void SetFunction(uint8_t function) override;
@@ -55,8 +53,7 @@ private:
 std::string HelpTopicAddress(const std::string& topicName);
 
 // Makes the web display the given display of every crossroad, in the panel
-// that panel() gives (none: a window of its own); app links go to runAppLink.
-void RegisterCrossRoadWebDisplay(TAppLinkRunner runAppLink, int index = 0,
-                                 std::function<QWidget*()> panel = {});
+// that panel() gives (none: a window of its own).
+void RegisterCrossRoadWebDisplay(int index = 0, std::function<QWidget*()> panel = {});
 
 }  // namespace kx

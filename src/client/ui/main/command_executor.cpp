@@ -10,6 +10,7 @@
 #include "client/core/net/system_commands.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_links.h"
 #include "client/ui/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"
@@ -100,8 +101,7 @@ int TCommandExecutor::Execute(const TCommandCall& call, std::string& errMess) {
 }
 
 void TCommandExecutor::RunKinds(TCommandRun& run) {
-    const bool tableKind = run.Kind == "system" || run.Kind == "click" || run.Kind == "action" ||
-                           run.Kind == "shortcut" || run.Kind == "desktop";
+    const bool tableKind = run.Kind == "system" || IsActionKind(run.Kind);
     if (!tableKind) {
         RunPlugInKind(run);
         return;
@@ -129,9 +129,9 @@ void TCommandExecutor::RunKinds(TCommandRun& run) {
     RunTableCommand(run);
 }
 
-// script, plugin and pluginevent; any other kind stays -1.
+// script and plugin; any other kind stays -1.
 void TCommandExecutor::RunPlugInKind(TCommandRun& run) {
-    if (run.Kind != "script" && run.Kind != "plugin" && run.Kind != "pluginevent") return;
+    if (run.Kind != "script" && run.Kind != "plugin") return;
     LogActivity(run);
     if (run.Kind == "script") {
         StringList values;
@@ -145,9 +145,7 @@ void TCommandExecutor::RunPlugInKind(TCommandRun& run) {
         return;
     }
     if (!PlugIns) return run.Fail(crFailed);
-    run.Result = run.Kind == "plugin"
-                     ? PlugIns->ExecutePlugInMethod(run.Module, run.Name, &run.Params, 0, run.ErrMess)
-                     : PlugIns->ExecutePlugInEvent(run.Module, run.Name, run.ErrMess);
+    run.Result = PlugIns->ExecutePlugInMethod(run.Module, run.Name, &run.Params, 0, run.ErrMess);
 }
 
 void TCommandExecutor::RunUnknownSystem(TCommandRun& run) {

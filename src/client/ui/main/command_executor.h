@@ -51,6 +51,8 @@ struct TCommandCall {
     QObject* Sender = nullptr;
     std::string Command, Params, ParamAliases, Extra;
     bool ShowError = true;
+    // Given: the command runs on this connection, none is chosen.
+    TConnectionRec* Connection = nullptr;
 };
 
 // What a handler works with: the call, its parts and parsed texts, the chosen
@@ -84,7 +86,7 @@ struct TCommandRun {
 struct TCommandServices {
     std::function<int(TConnectionRec* connection, const TRPL_KEY& key)> ShowObject;
     // The main window's action and click dispatcher: kind "click", "action",
-    // "shortcut" or "desktop" with module.name.
+    // "shortcut", "desktop" or "pluginevent" with module.name.
     std::function<int(QObject* sender, const std::string& kind, const std::string& target)> ActionOrClick;
     // Runs a method of a local script with the values of the parameters.
     std::function<void(const std::string& script, const std::string& method, const StringList& values)>

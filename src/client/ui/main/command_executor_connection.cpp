@@ -64,6 +64,10 @@ TConnectionRec* TCommandExecutor::FindNamedDatabase(const TCommandRun& run) cons
 }
 
 bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
+    if (run.Call.Connection) {
+        run.Connection = run.Call.Connection;
+        return true;
+    }
     std::string host, port, alias;
     const bool named = NamedDatabase(run, host, port, alias);
     const int sol = run.IntParam("sol", 0);

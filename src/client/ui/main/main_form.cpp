@@ -29,7 +29,6 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
-#include "client/ui/main/app_link.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -80,11 +79,13 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     connect(&TimerThemesFilter, &QTimer::timeout, this, [this] { AfterThemeFilterChange(TimerThemesFilter.Database); });
     executor_ = std::make_unique<TCommandExecutor>(*this);
     executor_->Install();
+    InstallLinkHandling();
     FormCreate();
 }
 
 TfrmMain::~TfrmMain() {
     BeginDestroy();
+    RemoveLinkHandling();
     DoClosing();
     FormDestroy();
 }
@@ -255,6 +256,7 @@ void TfrmMain::TimerWaitTimer() {
     TimerWaitTag = 0;
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
+    if (tag == 3) RunStoredAppLink();
     if (tag == 7) RunStartCommandStep();
 }
 
@@ -590,14 +592,6 @@ void TfrmMain::BringFormToTop(TQVC_Form* form) {
     form->raise();
     form->activateWindow();
 }
-// A link runs as a command of the user's own: its errors are shown.
-void TfrmMain::NavigateAppLink(const std::string& link, QObject* browser) {
-    const TAppLink parsed = ParseAppLink(link);
-    if (parsed.Command.empty() || Stopping()) return;
-    std::string error;
-    ExecuteCommand(browser, parsed.Command, parsed.Params, {}, {}, error, true);
-}
-
 void TfrmMain::ShowHelp(const std::string& topic) {
     if (Hooks.ShowHelp) Hooks.ShowHelp(topic);
 }

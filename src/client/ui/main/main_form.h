@@ -19,6 +19,7 @@
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/main/form_class_registry.h"
+#include "client/ui/main/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/qvc_form.h"
@@ -200,6 +201,32 @@ public:
     std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
 
     // --- IMainFormHost ---
+    // --- In-program links and action commands ---
+    // Runs an action, a click on a control, a shortcut, a desktop or a
+    // plug-in event named by target; failures only reach the console.
+    void CommonActionOrClickExecute(QObject* component, const std::string& kind, const std::string& target);
+    // The first action of that name (any letter case) among the form's own.
+    static QAction* FindActionByName(QObject* form, const std::string& name);
+    // The navigation handler of every browser: an in-program link from the
+    // client's own pages waits for TimerWait (tag 3), any other is refused;
+    // other addresses load.
+    void CrossRoadNavigate(TNavigationRecord& record, bool& cancel);
+    void NavigateAppLink(TNavigationRecord& record, bool& cancel);
+    // The link waiting for TimerWait; a newer one replaces it.
+    TNavigationRecord Navigation;
+    // Steps of the above.
+    void InstallLinkHandling();
+    void RemoveLinkHandling();
+    void RunStoredAppLink();
+    TLinkTarget LinkTarget(const TNavigationRecord& record) const;
+    bool AskRunLink(const TAppLink& link);
+    StringList LinkParams(const std::string& command, const std::string& params);
+    int RunLinkSystemCommand(const TLinkRun& run, const std::string& name, const std::string& params);
+    void RunLinkCommandLine(const TLinkRun& run);
+    void RunServerLink(TLinkRun& run);
+    void ShowOfflinePage(const TNavigationRecord& record);
+    void RunInlineReport(TLinkRun& run);
+    void LogLinkActivity(const std::string& name, const std::string& event, const std::string& detail);
     int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override;
     void BringFormToTop(TQVC_Form* form) override;
     void NavigateAppLink(const std::string& link, QObject* browser) override;

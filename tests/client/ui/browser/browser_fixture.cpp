@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <sstream>
@@ -43,32 +42,6 @@ bool SelectElement(TKxWebBrowser& browser, const std::string& id) {
                    .arg(JsString(id)),
                done) &&
            done.toBool();
-}
-
-HttpFolderServer::HttpFolderServer(const std::string& folder) {
-    process_.setStandardErrorFile(QProcess::nullDevice());
-    process_.start(QStringLiteral("python3"),
-                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--directory"),
-                    QString::fromStdString(folder)});
-    if (!process_.waitForStarted(10000)) return;
-    // "Serving HTTP on 127.0.0.1 port 40123 (http://127.0.0.1:40123/) ..."
-    static const QRegularExpression kPort(QStringLiteral("port (\\d+)"));
-    QByteArray out;
-    WaitUntil([&] {
-        out += process_.readAllStandardOutput();
-        return kPort.match(QString::fromUtf8(out)).hasMatch() || process_.state() == QProcess::NotRunning;
-    });
-    if (const auto m = kPort.match(QString::fromUtf8(out)); m.hasMatch()) port_ = m.captured(1).toInt();
-}
-
-HttpFolderServer::~HttpFolderServer() {
-    process_.kill();
-    process_.waitForFinished(5000);
-}
-
-std::string HttpFolderServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
 }
 
 std::string RunPython(const std::string& script, const QStringList& args) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/ui/browser/kx_web_browser.h"
+#include "http_folder_server.h"
 
 namespace kx::test {
 
@@ -25,18 +26,6 @@ bool LoadPage(TKxWebBrowser& browser, const std::string& html);
 // Selects the contents of the element with the id.
 bool SelectElement(TKxWebBrowser& browser, const std::string& id);
 
-class HttpFolderServer {
-public:
-    explicit HttpFolderServer(const std::string& folder);
-    ~HttpFolderServer();
-    // 0 when the server did not start.
-    int Port() const { return port_; }
-    std::string Url(const std::string& path) const;
-
-private:
-    QProcess process_;
-    int port_ = 0;
-};
 
 // Runs python3 with the script and arguments; its standard output, or
 // empty when it failed.

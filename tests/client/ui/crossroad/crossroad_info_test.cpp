@@ -5,7 +5,9 @@
 #include <filesystem>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/main/app_link.h"
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_info.h"
 #include "client/ui/crossroad/crossroad_page.h"
@@ -20,9 +22,16 @@ class CrossRoadInfoTest : public CrossRoadFolders {
 protected:
     void SetUp() override {
         CrossRoadFolders::SetUp();
-        RegisterCrossRoadWebDisplay([this](const std::string& link) { links.push_back(link); });
+        RegisterCrossRoadWebDisplay();
+        SetBrowserNavigateHandler([this](TNavigationRecord& record, bool& cancel) {
+            cancel = IsAppLink(record.URL);
+            if (cancel) links.push_back(record.URL);
+        });
     }
-    void TearDown() override { RegisterCrossRoadAdapter(0, nullptr); }
+    void TearDown() override {
+        RegisterCrossRoadAdapter(0, nullptr);
+        SetBrowserNavigateHandler({});
+    }
 
     static std::unique_ptr<TCrossRoadTopic> Topic(const std::string& name) {
         return std::make_unique<TCrossRoadTopic>(name);

@@ -18,6 +18,7 @@
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx::test {
 namespace {
@@ -85,11 +86,17 @@ TEST_F(CrossRoadMainWindow, CrossRoadFirstStartShowsItsPageInThePanelAndTheActio
 
 TEST_F(CrossRoadMainWindow, CrossRoadLinksRunThroughTheCommandExecutor) {
     std::vector<std::vector<std::string>> ran;
+    // A link that runs a script asks first.
+    std::vector<std::string> asked;
+    main->MessageBox = [&](const std::string& text, const std::string&, int, const std::string&) {
+        asked.push_back(text);
+        return IDYES;
+    };
     main->Executor().Services.ExecuteScriptMethod = [&](const std::string& script, const std::string& method,
                                                         const StringList&) { ran.push_back({script, method}); };
     WriteFile(Help() / "0_scripts.crr",
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<crossroad><group caption=\"Skripty\"><item "
-              "caption=\"Spustit\" link=\"app:script.Unit.Run\" hint=\"Skript\"/></group></crossroad>\n");
+              "caption=\"Spustit\" link=\"app:OMSCommand_Execute script.Unit.Run\" hint=\"Skript\"/></group></crossroad>\n");
     main->show();
     Controller().SetVisible(true);
     Controller().SetFunction(crkCrossRoad);
@@ -102,6 +109,7 @@ TEST_F(CrossRoadMainWindow, CrossRoadLinksRunThroughTheCommandExecutor) {
     ASSERT_TRUE(browser->RunScript("document.querySelector('a').click(); true", result));
     ASSERT_TRUE(WaitUntil([&] { return !ran.empty(); }));
     EXPECT_EQ(ran[0], (std::vector<std::string>{"unit", "Run"}));
+    EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(browser->url(), page);
 }
 
