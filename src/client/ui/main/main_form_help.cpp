@@ -5,9 +5,15 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <filesystem>
+#include <fstream>
+
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/about_box.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "common/files/chm_archive.h"
+#include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/shell_dialogs.h"
 
@@ -15,6 +21,34 @@ namespace kx {
 namespace {
 
 constexpr int kShowNormal = 1;
+
+namespace fs = std::filesystem;
+
+// The help file's pages of one section ("KARTEX/CZ/") written out into the
+// cache, again whenever the help file is newer; the folder, empty when the
+// help file cannot be read.
+fs::path ExtractedHelpSection(const std::string& helpFile, const std::string& section) {
+    std::error_code ec;
+    const fs::path target = fs::path(ClientFolders().CacheFolder) / "Help" / fs::path(helpFile).stem();
+    const fs::path stamp = target / ".extracted";
+    if (fs::exists(stamp, ec) && fs::last_write_time(stamp, ec) >= fs::last_write_time(helpFile, ec)) return target;
+    fs::remove_all(target, ec);
+    std::string error;
+    if (!ExtractChmFolder(helpFile, "/" + section, target, error)) return {};
+    std::ofstream(stamp).put('\n');
+    return target;
+}
+
+// A topic of the help file becomes the address of its written-out page; an
+// address, or a topic the help file does not hold, stays as it is.
+std::string HelpFileTopic(const std::string& helpFile, const std::string& section, const std::string& topic) {
+    std::error_code ec;
+    if (topic.find(':') != std::string::npos || !fs::exists(helpFile, ec)) return topic;
+    const size_t anchor = std::min(topic.find('#'), topic.size());
+    const fs::path folder = ExtractedHelpSection(helpFile, section);
+    const fs::path page = folder / fs::path(topic.substr(0, anchor)).relative_path();
+    return !folder.empty() && fs::is_regular_file(page, ec) ? "file://" + page.string() + topic.substr(anchor) : topic;
+}
 
 QAction* NamedAction(QMenu& menu, const char* name, const std::string& caption) {
     QAction* action = menu.addAction(QString::fromStdString(caption));
@@ -74,7 +108,9 @@ void TfrmMain::acAboutExecute(bool) { ShowAbout(false, this); }
 
 void TfrmMain::ShowHelp(const std::string& topic) {
     if (closing_ || Destroying() || !desktopManager_ || topic.empty()) return;
-    if (Hooks.ShowHelp) Hooks.ShowHelp(topic);
+    const std::string section = std::string(KartexConf().HelpUseSimplified ? "INPLACE" : LanguageManager().ProjectName()) +
+                                "/" + LanguageManager().GetLangID() + "/";
+    if (Hooks.ShowHelp) Hooks.ShowHelp(HelpFileTopic(helpFileName_, section, topic));
 }
 
 void TfrmMain::ShowHelpWindow(const std::string& topic) { ShowHelp(topic); }

@@ -5,6 +5,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
 
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/display_texts.h"
@@ -15,6 +19,7 @@
 #include "common/language/language_manager.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
+#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -32,6 +37,27 @@ public:
     std::string name_;
     int Translated = 0;
 };
+
+namespace fs = std::filesystem;
+
+// A help file of the pages (path inside the file, text), compiled with the
+// build machine's help compiler.
+void CompileHelpFile(const fs::path& chmFile, const std::vector<std::pair<std::string, std::string>>& pages) {
+    test::TempDir work;
+    std::string project = "[OPTIONS]\nCompiled file=" + chmFile.filename().string() + "\n\n[FILES]\n";
+    for (const auto& [path, text] : pages) {
+        fs::create_directories((work.path() / path).parent_path());
+        std::ofstream(work.path() / path) << text;
+        project += path + "\n";
+    }
+    std::ofstream(work.path() / "help.hhp") << project;
+    QProcess compiler;
+    compiler.setWorkingDirectory(QString::fromStdString(work.path().string()));
+    compiler.start("chmcmd", {"help.hhp"});
+    ASSERT_TRUE(compiler.waitForFinished(60000));
+    fs::create_directories(chmFile.parent_path());
+    fs::copy_file(work.path() / chmFile.filename(), chmFile, fs::copy_options::overwrite_existing);
+}
 
 class MainLanguageStatus : public ::testing::Test {
 protected:
@@ -191,6 +217,30 @@ TEST_F(MainLanguageStatus, HelpContentsNamesTheFullManualAndContextHelpGoesToThe
     ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == console; }));
     main->acHelpContext->trigger();
     EXPECT_EQ(helpTopics, std::vector<std::string>{"SrvConsole.htm"});
+}
+
+TEST_F(MainLanguageStatus, HelpTopicsComeFromTheHelpFileOfTheLanguage) {
+    struct TFullManual {
+        TFullManual() { KartexConf().HelpUseSimplified = false; }
+        ~TFullManual() { KartexConf().HelpUseSimplified = true; }
+    } fullManual;
+    main->AfterOptionsChange();
+    ASSERT_NO_FATAL_FAILURE(CompileHelpFile(main->HelpFileName(), {{"KARTEX/CZ/Connections.htm", "<p>Připojení</p>"},
+                                                                  {"KARTEX/CZ/img/help.css", "p {}"},
+                                                                  {"INPLACE/CZ/Connections.htm", "<p>Krátce</p>"}}));
+    main->ShowHelp("Connections.htm#login");
+    main->ShowHelp("Missing.htm");
+    main->ShowHelp("https://example.org/help.htm");
+    ASSERT_EQ(helpTopics.size(), 3u);
+    const std::string prefix = "file://", anchor = "#login";
+    ASSERT_EQ(helpTopics[0].substr(0, prefix.size()), prefix);
+    ASSERT_EQ(helpTopics[0].substr(helpTopics[0].size() - anchor.size()), anchor);
+    const fs::path page = helpTopics[0].substr(prefix.size(), helpTopics[0].size() - prefix.size() - anchor.size());
+    std::ifstream in(page);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "<p>Připojení</p>");
+    EXPECT_TRUE(fs::exists(page.parent_path() / "img" / "help.css"));
+    EXPECT_EQ(helpTopics[1], "Missing.htm");
+    EXPECT_EQ(helpTopics[2], "https://example.org/help.htm");
 }
 
 }  // namespace
