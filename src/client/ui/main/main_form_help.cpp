@@ -91,6 +91,9 @@ void TfrmMain::CreateLanguageWindowsHelp() {
     acAbout = NamedAction(*miHelp, "acAbout", LangConst("AC_ABOUT", "O programu"));
     connect(acAbout, &QAction::triggered, this, [this] { acAboutExecute(true); });
     UpdateHelpFileName();
+    // The caption the language files give the main window, until they are applied.
+    setWindowTitle(kProductNamePlaceholder);
+    ApplyProductName();
 }
 
 // The full manual, whatever the simplified help option says.

@@ -111,6 +111,10 @@ TEST_F(MainLanguageStatus, CzechToEnglishTranslatesTheMainWindowTheTablesAndTheO
     QAction* czech = LanguageItem("czech.xml");
     ASSERT_TRUE(english && czech);
     EXPECT_TRUE(czech->isChecked());
+    const TVersionInfo& version = ProgramVersionInfo();
+    const std::string caption = version.GetProductName() + " " + version.GetFileVersion();
+    EXPECT_EQ(main->windowTitle().toStdString(), caption);
+    auto* named = new QAction(QString("O programu ") + TfrmMain::kProductNamePlaceholder, main.get());
 
     english->trigger();
     EXPECT_TRUE(boxes.empty()) << boxes.front();
@@ -118,8 +122,8 @@ TEST_F(MainLanguageStatus, CzechToEnglishTranslatesTheMainWindowTheTablesAndTheO
     EXPECT_TRUE(english->isChecked());
     EXPECT_FALSE(czech->isChecked());
     EXPECT_EQ(IniReadString(GetProductIniFileName(), "Misc", "Language", ""), "english.xml");
-    const TVersionInfo& version = ProgramVersionInfo();
-    EXPECT_EQ(main->windowTitle().toStdString(), version.GetProductName() + " " + version.GetFileVersion());
+    EXPECT_EQ(main->windowTitle().toStdString(), caption);
+    EXPECT_EQ(named->text().toStdString(), "O programu " + version.GetProductName());
     struct TCase {
         std::string Czech, English;
         std::function<std::string()> Shown;
