@@ -103,7 +103,7 @@ void TfrmDocForm::IconChanged(const TfrmDocFrame& host) {
 }
 
 void TfrmDocForm::DoClose(TCloseAction& action) {
-    if (!Destroying() && DocFrame && !DocFrame->CloseQuery()) {
+    if (!Destroying() && !closeQueryDropped_ && DocFrame && !DocFrame->CloseQuery()) {
         action = caNone;
         return;
     }

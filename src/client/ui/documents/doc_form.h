@@ -29,6 +29,8 @@ public:
     TConnectionRec* GetConnection() const override;
     std::string GetHelpTopic(const std::string& topic) const override;
     void AfterLanguageChange() override;
+    // The window closes without asking about an edited value.
+    void DropCloseQuery() { closeQueryDropped_ = true; }
 
     QMenu* miDocument = nullptr;
     QMenu* miEdit = nullptr;
@@ -43,6 +45,7 @@ private:
     void FillMenus();
 
     TfrmDocFrame* DocFrame = nullptr;
+    bool closeQueryDropped_ = false;
 };
 
 // The desktop's factory of the class "TfrmDocForm": an empty window.

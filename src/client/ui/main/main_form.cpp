@@ -94,6 +94,8 @@ TfrmMain::~TfrmMain() {
 
 void TfrmMain::FormCreate() {
     g_main = this;
+    // The other windows forward their help, requests and window events here.
+    SetMainFormHost(this);
     // Folders of the user; start-up goes on without the ones that fail.
     const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
     std::string failed;
@@ -138,6 +140,7 @@ void TfrmMain::FormCreate() {
         statusBar_->addWidget(statusPanels_.back(), i == 3 ? 1 : 0);
     }
     layout->addWidget(statusBar_);
+    CreateLanguageWindowsHelp();
 
     ApplyInterfaceStyle(InterfaceStyle);
     dm_ = std::make_unique<TfrmDM>();
@@ -347,16 +350,6 @@ void TfrmMain::TimerMsgTimer() {
                message.Kind == mtError ? MB_ICONERROR : MB_ICONWARNING, message.Detail);
 }
 
-void TfrmMain::UpdateStatusBar(int kind, const std::string& text) {
-    if (kind == 0) statusPanels_[3]->clear();
-    if (kind == 2 || kind == 0) statusPanels_[3]->setText(ToQString(text));
-}
-
-std::string TfrmMain::StatusText(int panel) const {
-    return panel >= 0 && panel < static_cast<int>(statusPanels_.size()) ? statusPanels_[panel]->text().toStdString()
-                                                                          : std::string();
-}
-
 // ------------------------------------------------------------------ closing
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
@@ -462,6 +455,7 @@ void TfrmMain::FormDestroy() {
     });
     guard([this] { dm_.reset(); });
     if (g_main == this) g_main = nullptr;
+    if (MainFormHost() == this) SetMainFormHost(nullptr);
 }
 
 // ------------------------------------------------------------------ user lists
@@ -586,16 +580,6 @@ int TfrmMain::ExecuteCommand(QObject* sender, const std::string& command, const 
                              bool showError) {
     return executor_->Execute({sender, command, params, paramAliases, extra, showError}, errMess);
 }
-void TfrmMain::BringFormToTop(TQVC_Form* form) {
-    if (!form) return;
-    form->show();
-    form->raise();
-    form->activateWindow();
-}
-void TfrmMain::ShowHelp(const std::string& topic) {
-    if (Hooks.ShowHelp) Hooks.ShowHelp(topic);
-}
-void TfrmMain::ShowHelpWindow(const std::string&) {}
 void TfrmMain::NotifyFormClosed(TQVC_Form* form) {
     if (desktopManager_ && !closing_) desktopManager_->SaveDesktop(form, false);
 }

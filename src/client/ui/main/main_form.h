@@ -200,6 +200,47 @@ public:
         MessageBox;
     std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
 
+    // --- Language, status bar, windows and help ---
+    // Switches to the language file of the item (its tool tip); on failure
+    // the error box shows and the check mark stays where it was.
+    void miLanguageClick(QAction* item);
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    // Panel 1, the connection activity of the connections manager.
+    void StatusActivityText(TConnectionRec* connection, const std::string& text);
+    void StatusActivityImage(TConnectionRec* connection, int kind);
+    // The image of a status panel (-1: none) and its hint.
+    int StatusImage(int panel) const;
+    std::string StatusHint(int panel) const;
+    // Closes every window but the main window (and the home pages when kept);
+    // document windows close without asking.
+    void CloseAllWindows(bool keepHomePages);
+    // The Windows menu follows the open windows.
+    void miWindowsClick();
+    // The application's help file (the simplified one when the options say so).
+    const std::string& HelpFileName() const { return helpFileName_; }
+    // The full manual of the current language.
+    std::string HelpContentsFile() const;
+    void acHelpContentsExecute();
+    void acHelpContextExecute();
+    // fromAction false: the versions window opens on its updates page.
+    void acAboutExecute(bool fromAction);
+    // The language files' stand-in for the product name in captions.
+    static constexpr const char* kProductNamePlaceholder = "%PRODUCTNAME%";
+    // Opens a file or address in the program the desktop has for it.
+    std::function<int(const std::string& file)> ShellOpen;
+    QMenu *miLanguage = nullptr, *miWindows = nullptr;
+    QAction *acWindowCloseAll = nullptr, *miWindowListSep = nullptr, *acHelpContents = nullptr,
+            *acHelpContext = nullptr, *acAbout = nullptr, *acAboutInfo = nullptr, *acExit = nullptr;
+    // Steps of the above.
+    void CreateLanguageWindowsHelp();
+    void FillLanguageMenu();
+    void ApplyProductName();
+    void UpdateHelpFileName();
+    void UpdateLoggedInStatus();
+    void SetStatusImage(int panel, int image);
+    std::string helpFileName_;
+
     // --- IMainFormHost ---
     // --- In-program links and action commands ---
     // Runs an action, a click on a control, a shortcut, a desktop or a

@@ -135,6 +135,8 @@ void TfrmMain::SessionLoadStateChange(TKartexOpenDatabase&, uint16_t added, uint
     // Nothing loading any more: the progress icon stops.
     if (added == 0) anProgress->setVisible(false);
     if (removed & kLoadingSolutions) bSolutions->setEnabled(true);
+    // The user's rights are in: the status bar names them.
+    if (removed & slDbInfo) UpdateStatusBar(1, StatusText(3));
 }
 
 void TfrmMain::AfterLoadExInfo(TKartexOpenDatabase* session) {

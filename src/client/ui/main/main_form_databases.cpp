@@ -69,6 +69,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
     }
     tbAboutInfo_1->setVisible(false);
     tbAboutInfo_2->setVisible(false);
+    UpdateStatusBar(1, StatusText(3));
     // 4.x databases keep their themes inside solutions.
     const bool solutionThemes = SessionOf(&connection, false) && connection.DbVersion.a == 4;
     acThemes->setVisible(!solutionThemes);
@@ -233,6 +234,7 @@ void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
     ClearDatabasePanels();
     if (ProgressManager) ProgressManager->EndAll();
+    UpdateStatusBar(1, StatusText(3));
 }
 
 void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {

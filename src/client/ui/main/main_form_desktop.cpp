@@ -150,6 +150,8 @@ void TfrmMain::BindConnections() {
     };
     manager.OnBeforeDisconnect = [this](TConnectionRec& rec, bool& allow) { DoBeforeCloseConnection(rec, allow); };
     manager.OnConnectionChange = [this](TConnectionRec& rec) { DoCloseConnection(rec); };
+    manager.OnStatusText = [this](TConnectionRec& rec, const std::string& text) { StatusActivityText(&rec, text); };
+    manager.OnTransfer = [this](TConnectionRec& rec, int kind) { StatusActivityImage(&rec, kind); };
     frame.OnAssignNilConnection = [this](TfrmConnections&) { AssignNilConnectionToWindows(nullptr); };
     frame.OnCurrentDatabaseChange = [this](TConnectionRec& rec) { CurrentDatabaseChanged(rec); };
     // The database kind is the active session's; a change goes to it as setDbInfo.
