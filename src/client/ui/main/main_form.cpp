@@ -18,6 +18,7 @@
 #include "client/core/options/ini_saver.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/core/plugins/trusted_files.h"
 #include "client/core/caches/user_record_lists.h"
@@ -31,6 +32,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/app_link.h"
 #include "client/ui/main/command_executor.h"
+#include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
 #include "common/files/file_utils.h"
@@ -180,6 +182,7 @@ void TfrmMain::FormCreate() {
     LoadRecordHistory();
     LoadFavourites();
     ReadScriptSearchSettings(TIniDocument::Load(GetProductIniFileName()), KartexConf());
+    PlugInHost = std::make_unique<TPlugInHostRequests>(*this);
     created_ = true;
 }
 
@@ -220,6 +223,7 @@ void TfrmMain::FormShow() {
     const std::string& langError = LanguageManager().LastError();
     if (!langError.empty()) AddStartMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), langError);
     frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
+    if (TfrmConnections* frame = Connections()) SetConnectionsManager(&frame->Manager());
     LoadLastConnection();
     LoadCommonCode();
     if (TPlugInCache* cache = PlugInCache()) cache->InitForm(this, {});
@@ -255,6 +259,7 @@ void TfrmMain::TimerWaitTimer() {
     TimerWaitTag = 0;
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
+    if (tag == 5 && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
     if (tag == 7) RunStartCommandStep();
 }
 
@@ -448,6 +453,10 @@ void TfrmMain::FormDestroy() {
         } catch (...) {
         }
     };
+    guard([this] {
+        PlugInHost.reset();
+        SetConnectionsManager(nullptr);
+    });
     guard([this] { delete frmConns_.data(); });
     guard([this] {
         SetOpenDatabases(nullptr);

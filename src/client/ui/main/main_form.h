@@ -42,6 +42,7 @@ class TfrmDM;
 class TfrmErrorsList;
 class TIniDocument;
 class TKartexOpenDatabaseList;
+class TPlugInHostRequests;
 class Tscr_func_dm;
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
@@ -198,6 +199,13 @@ public:
     std::function<int(const std::string& text, const std::string& caption, int flags, const std::string& detail)>
         MessageBox;
     std::function<void(const std::string& text, const std::string& detail)> ExceptionBox;
+
+    // --- Plug-in host ---
+    // The answers to APP_MainRequest; from the window's creation to its end.
+    std::unique_ptr<TPlugInHostRequests> PlugInHost;
+    TfrmDM* DataModule() const { return dm_.get(); }
+    // Refreshes every window of the connection (the one-shot step 5); null does nothing.
+    void ReloadConnectionData(TConnectionRec* connection);
 
     // --- IMainFormHost ---
     int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override;
