@@ -43,17 +43,11 @@ protected:
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey")) << ui.AllConsole();
         SetConnectionsManager(&manager);
-        folder.Add("Orders", "Orders.so");
-        cache.UserFolder = folder.User();
-        cache.ClientVersion = "4.0.3.0";
         cache.HostInterfaceProvider = [](TPlugInItem*, std::string& text) { AppendPlugInHostInterface("CZ", text); };
         cache.ConnectionProvider = [this](TPlugInItem*, QObject*, std::string& text) {
             AppendPlugInConnectionInfo(&rec, text);
         };
-        cache.LoadFolder(folder.Root(), true);
-        std::string errors;
-        ASSERT_TRUE(cache.LoadAll(errors)) << errors;
-        orders = cache.FindItemByPath(folder.Path("Orders.so"));
+        orders = test::LoadOrdersPlugIn(folder, cache);
         ASSERT_NE(orders, nullptr);
         window.setObjectName("frmEmpty");  // a window the plug-in takes
         cache.InitForm(&window, "");

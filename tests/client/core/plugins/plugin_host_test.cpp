@@ -21,14 +21,8 @@ class PlugInHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::QtApp();
-        folder.Add("Orders", "Orders.so");
-        cache.UserFolder = folder.User();
-        cache.ClientVersion = "4.0.3.0";
         cache.HostInterfaceProvider = [](TPlugInItem*, std::string& text) { AppendPlugInHostInterface("EN", text); };
-        cache.LoadFolder(folder.Root(), true);
-        std::string loadErrors;
-        ASSERT_TRUE(cache.LoadAll(loadErrors)) << loadErrors;
-        orders = cache.FindItemByPath(folder.Path("Orders.so"));
+        orders = test::LoadOrdersPlugIn(folder, cache);
         ASSERT_NE(orders, nullptr);
         host.Answer = [this](int32_t type, const std::string& request) {
             requests.push_back(std::to_string(type) + "|" + request);

@@ -41,6 +41,19 @@ inline void ResetPlugInLog(const TPlugInItem& item) {
     if (const auto reset = reinterpret_cast<void (*)()>(item.Export("TestReset"))) reset();
 }
 
+// The Orders test plug-in alone in the folder, scanned and loaded by the
+// cache (whose host providers are set); null when it did not load.
+inline TPlugInItem* LoadOrdersPlugIn(PlugInFolder& folder, TPlugInCache& cache) {
+    folder.Add("Orders", "Orders.so");
+    cache.UserFolder = folder.User();
+    cache.ClientVersion = "4.0.3.0";
+    cache.LoadFolder(folder.Root(), true);
+    std::string errors;
+    if (!cache.LoadAll(errors)) return nullptr;
+    TPlugInItem* item = cache.FindItemByPath(folder.Path("Orders.so"));
+    return item && item->Loaded() ? item : nullptr;
+}
+
 // APP_MainRequest as the loaded test plug-in calls it (through the address
 // its host text gave): the result and the buffer's text afterwards.
 struct TPlugInAppAnswer {

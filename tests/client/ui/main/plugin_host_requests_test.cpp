@@ -35,14 +35,8 @@ protected:
         main->ExceptionBox = [this](const std::string& text, const std::string& detail) {
             boxes.push_back(text + "\n" + detail);
         };
-        folder.Add("Orders", "Orders.so");
-        cache.UserFolder = folder.User();
-        cache.ClientVersion = "4.0.3.0";
         InstallPlugInHostProviders(cache);
-        cache.LoadFolder(folder.Root(), true);
-        std::string errors;
-        ASSERT_TRUE(cache.LoadAll(errors)) << errors;
-        orders = cache.FindItemByPath(folder.Path("Orders.so"));
+        orders = test::LoadOrdersPlugIn(folder, cache);
         ASSERT_NE(orders, nullptr);
         main->Executor().PlugIns = &cache;
     }
