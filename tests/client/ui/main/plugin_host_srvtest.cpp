@@ -17,7 +17,9 @@ std::string AskHost(int type, const std::string& request) {
     return buffer.c_str();
 }
 
-TEST_F(MainFormServer, PlugInHostAnswersTheLoggedInConnectionAndReloadsItsWindows) {
+class PlugInHostMainServer : public MainFormServer {};
+
+TEST_F(PlugInHostMainServer, TheLoggedInConnectionIsAnsweredAndItsWindowsReload) {
     auto main = MakeMain(DatabaseXml("A", true));
     ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
     TConnectionRec* a = Db(*main, "A");
