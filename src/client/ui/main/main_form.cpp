@@ -259,7 +259,7 @@ void TfrmMain::TimerWaitTimer() {
     TimerWaitTag = 0;
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
-    if (tag == 5 && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
+    if (tag == kReloadConnectionStep && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
     if (tag == 7) RunStartCommandStep();
 }
 

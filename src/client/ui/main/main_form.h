@@ -204,8 +204,10 @@ public:
     // The answers to APP_MainRequest; from the window's creation to its end.
     std::unique_ptr<TPlugInHostRequests> PlugInHost;
     TfrmDM* DataModule() const { return dm_.get(); }
-    // Refreshes every window of the connection (the one-shot step 5); null does nothing.
+    // Refreshes every window of the connection (the one-shot step below); null does nothing.
     void ReloadConnectionData(TConnectionRec* connection);
+    // The TimerWaitTag of the step that reloads the connection the plug-in host remembered.
+    static constexpr int kReloadConnectionStep = 5;
 
     // --- IMainFormHost ---
     int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override;

@@ -22,8 +22,6 @@ namespace kx {
 namespace {
 
 constexpr std::string_view kNavigationFailure = "about:NavigationFailure";
-// The one-shot step of the main window that reloads a connection.
-constexpr int kReloadConnectionStep = 5;
 
 bool IsAddressOf(const QObject* object, uint64_t address) {
     return reinterpret_cast<uintptr_t>(object) == address;
@@ -145,7 +143,7 @@ std::string TPlugInHostRequests::ConnectionInfo() const {
 void TPlugInHostRequests::ScheduleReload(TConnectionRec* connection) {
     if (!connection) return;
     reloadAddress_ = reinterpret_cast<uintptr_t>(connection);
-    main_.TimerWaitTag = kReloadConnectionStep;
+    main_.TimerWaitTag = TfrmMain::kReloadConnectionStep;
     main_.TimerWait.start();
 }
 
