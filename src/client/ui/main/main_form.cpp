@@ -18,6 +18,7 @@
 #include "client/core/options/ini_saver.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/plugins/plugin_cache.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/core/plugins/trusted_files.h"
 #include "client/core/caches/user_record_lists.h"
@@ -30,6 +31,7 @@
 
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
+#include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
 #include "common/files/file_utils.h"
@@ -184,6 +186,7 @@ void TfrmMain::FormCreate() {
     LoadRecordHistory();
     LoadFavourites();
     ReadScriptSearchSettings(TIniDocument::Load(GetProductIniFileName()), KartexConf());
+    PlugInHost = std::make_unique<TPlugInHostRequests>(*this);
     created_ = true;
 }
 
@@ -224,6 +227,7 @@ void TfrmMain::FormShow() {
     const std::string& langError = LanguageManager().LastError();
     if (!langError.empty()) AddStartMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), langError);
     frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
+    if (TfrmConnections* frame = Connections()) SetConnectionsManager(&frame->Manager());
     LoadLastConnection();
     LoadCommonCode();
     if (TPlugInCache* cache = PlugInCache()) cache->InitForm(this, {});
@@ -260,6 +264,7 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
     if (tag == 3) RunStoredAppLink();
+    if (tag == kReloadConnectionStep && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
     if (tag == 7) RunStartCommandStep();
 }
 
@@ -443,6 +448,10 @@ void TfrmMain::FormDestroy() {
         } catch (...) {
         }
     };
+    guard([this] {
+        PlugInHost.reset();
+        SetConnectionsManager(nullptr);
+    });
     guard([this] { delete frmConns_.data(); });
     guard([this] {
         SetOpenDatabases(nullptr);

@@ -43,6 +43,7 @@ class TfrmDM;
 class TfrmErrorsList;
 class TIniDocument;
 class TKartexOpenDatabaseList;
+class TPlugInHostRequests;
 class Tscr_func_dm;
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
@@ -241,7 +242,15 @@ public:
     void SetStatusImage(int panel, int image);
     std::string helpFileName_;
 
-    // --- IMainFormHost ---
+    // --- Plug-in host ---
+    // The answers to APP_MainRequest; from the window's creation to its end.
+    std::unique_ptr<TPlugInHostRequests> PlugInHost;
+    TfrmDM* DataModule() const { return dm_.get(); }
+    // Refreshes every window of the connection (the one-shot step below); null does nothing.
+    void ReloadConnectionData(TConnectionRec* connection);
+    // The TimerWaitTag of the step that reloads the connection the plug-in host remembered.
+    static constexpr int kReloadConnectionStep = 5;
+
     // --- In-program links and action commands ---
     // Runs an action, a click on a control, a shortcut, a desktop or a
     // plug-in event named by target; failures only reach the console.
@@ -268,6 +277,8 @@ public:
     void ShowOfflinePage(const TNavigationRecord& record);
     void RunInlineReport(TLinkRun& run);
     void LogLinkActivity(const std::string& name, const std::string& event, const std::string& detail);
+
+    // --- IMainFormHost ---
     int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override;
     void BringFormToTop(TQVC_Form* form) override;
     void NavigateAppLink(const std::string& link, QObject* browser) override;

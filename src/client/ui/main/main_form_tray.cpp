@@ -13,11 +13,6 @@
 
 namespace kx {
 
-namespace {
-// The one-shot step that reloads the windows of a connection.
-constexpr int kReloadConnectionTag = 5;
-}  // namespace
-
 TMainTray::TMainTray(TfrmMain& main) : QObject(&main), main_(main) {
     acCloseToTrayOption = new QAction(
         ToQString(LangProperty("TfrmMain.acCloseToTrayOption.Caption", "Zavírat do oznamovací oblasti")), &main);
@@ -73,7 +68,7 @@ bool TMainTray::eventFilter(QObject* watched, QEvent* event) {
 bool TMainTray::FormCloseQuery() {
     if (!KartexConf().CloseToTray || inTray_) {
         if (ClearShortCutsMenu) ClearShortCutsMenu(pumSysTray);
-        if (main_.TimerWait.isActive() && main_.TimerWaitTag == kReloadConnectionTag) main_.TimerWait.stop();
+        if (main_.TimerWait.isActive() && main_.TimerWaitTag == TfrmMain::kReloadConnectionStep) main_.TimerWait.stop();
         inTray_ = false;
         return true;
     }
