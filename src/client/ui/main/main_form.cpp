@@ -266,6 +266,7 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == 3) RunStoredAppLink();
     if (tag == kReloadConnectionStep && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
     if (tag == 7) RunStartCommandStep();
+    RunLinkAfterStep();
 }
 
 // The command line's start command; without one the databases marked for

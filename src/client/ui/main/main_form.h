@@ -268,6 +268,8 @@ public:
     void InstallLinkHandling();
     void RemoveLinkHandling();
     void RunStoredAppLink();
+    // A link that waited for another step of the timer gets the timer next.
+    void RunLinkAfterStep();
     TLinkTarget LinkTarget(const TNavigationRecord& record) const;
     bool AskRunLink(const TAppLink& link);
     StringList LinkParams(const std::string& command, const std::string& params);

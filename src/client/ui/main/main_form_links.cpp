@@ -93,6 +93,14 @@ void TfrmMain::CrossRoadNavigate(TNavigationRecord& record, bool& cancel) {
     Navigation = record;
     if (!Navigation.Owner && Navigation.Browser) Navigation.Owner = NavigationOwner(Navigation.Browser);
     Navigation.HasOwner = !Navigation.Owner.isNull();
+    // A start step waiting on the timer keeps it: the link runs after it.
+    if (TimerWait.isActive() && TimerWaitTag != kNavigateLinkTag) return;
+    TimerWaitTag = kNavigateLinkTag;
+    TimerWait.start();
+}
+
+void TfrmMain::RunLinkAfterStep() {
+    if (TimerWait.isActive() || Navigation.URL.empty()) return;
     TimerWaitTag = kNavigateLinkTag;
     TimerWait.start();
 }

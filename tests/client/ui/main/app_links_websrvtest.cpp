@@ -137,6 +137,26 @@ TEST_F(AppLinksServer, AppLinksTwoLinksBeforeTheTimerRunOnlyTheSecond) {
     EXPECT_EQ(shown[0].Key, (TRPL_KEY{2, 2}));
 }
 
+TEST_F(AppLinksServer, AppLinksALinkDuringAStartStepRunsAfterTheStep) {
+    std::vector<size_t> shownAtStart;
+    main->Hooks.RunStartCommand = [&](const std::vector<std::string>&) {
+        shownAtStart.push_back(shown.size());
+        return true;
+    };
+    main->TimerWaitTag = 7;
+    main->TimerWait.start();
+    TNavigationRecord record;
+    record.URL = "app:showObject 5,5";
+    record.PageURL = OwnPage().toString().toStdString();
+    record.Browser = window->Browser;
+    record.Owner = window;
+    bool cancel = false;
+    main->CrossRoadNavigate(record, cancel);
+    ASSERT_TRUE(WaitUntil([&] { return !shown.empty(); }));
+    EXPECT_EQ(shownAtStart, std::vector<size_t>{0}) << "the start step runs first, once";
+    EXPECT_EQ(shown[0].Key, (TRPL_KEY{5, 5}));
+}
+
 TEST_F(AppLinksServer, AppLinksShowReportArrivesWithTmplLocationAndCommas) {
     TLinkReports* reports = nullptr;
     main->FormClasses.Register("TLinkReports", [&](QWidget* owner, const std::string&) {
