@@ -109,7 +109,12 @@ void TfrmMain::FormCreate() {
     acConnections = miDatabases->addAction(ToQString(LangConst("AC_CONNECTIONS", "Připojení k databázím")));
     acConnections->setObjectName("acConnections");
     connect(acConnections, &QAction::triggered, this, [this] {
-        if (frmConns_) BringFormToTop(frmConns_);
+        if (!frmConns_) {
+            if (desktopManager_) desktopManager_->Load("TfrmConns");
+            return;
+        }
+        if (frmConns_->isMinimized()) frmConns_->showNormal();
+        BringFormToTop(frmConns_);
     });
     pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
@@ -127,6 +132,7 @@ void TfrmMain::FormCreate() {
             SaveDesktopAs(name);
     });
     CreateDatabaseActions(miView);
+    CreateModuleActions(miView);
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
@@ -571,13 +577,6 @@ TKartexOpenDatabase* TfrmMain::SessionOf(TConnectionRec* connection, bool onlyAc
 }
 
 // ------------------------------------------------------------------ host
-
-int TfrmMain::ExecuteRequest(std::unique_ptr<TOMS_Request>& request) {
-    TConnectionRec* connection = nullptr;
-    if (TQVC_Form* active = ActiveChildForm()) connection = active->GetConnection();
-    if (!connection && Connections()) connection = Connections()->CurrentConnection;
-    return executor_->ExecuteRequest(connection, request);
-}
 
 int TfrmMain::ExecuteCommand(QObject* sender, const std::string& command, const std::string& params,
                              const std::string& paramAliases, const std::string& extra, std::string& errMess,
