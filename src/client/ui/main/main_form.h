@@ -37,6 +37,7 @@ namespace kx {
 
 class TCommandExecutor;
 struct TObjectData;
+class TBaseDataCMM;
 struct TObjPropData;
 class TfrmDocForm;
 struct TCommandRun;
@@ -198,7 +199,7 @@ public:
     // Show operations: 0 shown, 1 no connection or nothing shown, 2 window
     // not created, -7 hidden for the user.
     int ShowObject(TConnectionRec* connection, const TRPL_KEY& key, bool onlyWindows);
-    int ShowRequesterObject(QObject* requester);
+    int ShowRequesterObject(TBaseDataCMM* requester);
     int ShowObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
     int OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
     int ShowClass(TConnectionRec* connection, const TRPL_KEY& key);
@@ -222,8 +223,10 @@ public:
     // By the option NewObjectCancel the new object is removed (1), removed
     // after the user agreed (2) or kept; true when removed or the option is 3.
     bool NewObjectFormCancelled(TKartexOpenDatabase* session, const TRPL_KEY& key, const std::string& caption);
-    void AddBookmark(TConnectionRec* connection, const TObjectData& record);
-    void RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key);
+    // The bookmarks of the connection's session (the bookmarks window comes
+    // up); 1 without a connection, else 0.
+    int AddBookmark(TConnectionRec* connection, const TObjectData& record);
+    int RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key);
     void DeleteCurrentDesktop();
     // A stand-alone document window for a record's document value; Try gives
     // 0 when opened, 1 when it raised.

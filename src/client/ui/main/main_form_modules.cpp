@@ -94,8 +94,8 @@ QWidget* TfrmMain::ShowSingleWindow(const std::string& className) {
 // ------------------------------------------------------------------ actions
 
 void TfrmMain::CreateModuleActions(QMenu* menu) {
-    const auto make = [&](const char* name, const char* key, const char* czech, std::function<void()> run) {
-        QAction* action = menu->addAction(ToQString(LangConst(key, czech)));
+    const auto make = [&](const char* name, const std::string& caption, std::function<void()> run) {
+        QAction* action = menu->addAction(ToQString(caption));
         action->setObjectName(name);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
         return action;
@@ -106,27 +106,29 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
                 ShowConnectionWindow(className, session->Connection, false);
         };
     };
-    make("acObjects", "AC_OBJECTS", "Objekty", sessionWindow("TfrmObjects4"));
-    make("acClasses", "AC_CLASSES", "Třídy", sessionWindow("TfrmClasses"));
-    make("acProperties", "AC_PROPERTIES", "Vlastnosti", sessionWindow("TfrmProperties"));
-    make("acRelations", "AC_RELATIONS", "Vazby", sessionWindow("TfrmRelations"));
-    make("acIcons", "AC_ICONS", "Ikony", sessionWindow("TfrmIcons4"));
-    make("acRecycleBin", "AC_RECYCLEBIN", "Koš", sessionWindow("TfrmRecycleBin"));
-    make("acSrvConsole", "AC_SRVCONSOLE", "Konzole serveru", [this] {
+    make("acObjects", LangConst("AC_OBJECTS", "Objekty"), sessionWindow("TfrmObjects4"));
+    make("acClasses", LangConst("AC_CLASSES", "Třídy"), sessionWindow("TfrmClasses"));
+    make("acProperties", LangConst("AC_PROPERTIES", "Vlastnosti"), sessionWindow("TfrmProperties"));
+    make("acRelations", LangConst("AC_RELATIONS", "Vazby"), sessionWindow("TfrmRelations"));
+    make("acIcons", LangConst("AC_ICONS", "Ikony"), sessionWindow("TfrmIcons4"));
+    make("acRecycleBin", LangConst("AC_RECYCLEBIN", "Koš"), sessionWindow("TfrmRecycleBin"));
+    make("acSrvConsole", LangConst("AC_SRVCONSOLE", "Konzole serveru"), [this] {
         // The tool-bar interface opens a new console every time.
         if (TKartexOpenDatabase* session = ActiveSession())
             ShowConnectionWindow("TfrmSrvConsole", session->Connection, InterfaceStyle == 1);
     });
-    make("acSecurity", "AC_SECURITY", "Správa zabezpečení",
+    make("acSecurity", LangConst("AC_SECURITY", "Správa zabezpečení"),
          [this] { LoadModuleWindow(SecurityManagerClass(GetActiveConnection()), false); });
-    make("acSearch", "AC_SEARCH", "Hledat", [this] { ShowSearchWindow(); });
-    make("acFormDesigner", "AC_FORMDESIGNER", "Návrhář formulářů", [this] { ShowSingleWindow("TfrmUFDesign4"); });
-    make("acBookmarks", "AC_BOOKMARKS", "Záložky", [this] { ShowSingleWindow("TfrmBookmarks"); });
-    make("acReports", "AC_REPORTS", "Sestavy", [this] {
+    make("acSearch", LangConst("AC_SEARCH", "Hledat"), [this] { ShowSearchWindow(); });
+    make("acFormDesigner", LangConst("AC_FORMDESIGNER", "Návrhář formulářů"),
+         [this] { ShowSingleWindow("TfrmUFDesign4"); });
+    make("acBookmarks", LangConst("AC_BOOKMARKS", "Záložky"), [this] { ShowSingleWindow("TfrmBookmarks"); });
+    make("acReports", LangConst("AC_REPORTS", "Sestavy"), [this] {
         auto request = std::make_unique<TOMS_Request>("showReports");
         ExecuteRequest(request);
     });
-    QAction* del = make("acDelDesktop", "AC_DELDESKTOP", "Smazat plochu", [this] { DeleteCurrentDesktop(); });
+    QAction* del =
+        make("acDelDesktop", LangConst("AC_DELDESKTOP", "Smazat plochu"), [this] { DeleteCurrentDesktop(); });
     connect(menu, &QMenu::aboutToShow, this, [this, del] {
         std::error_code ec;
         del->setEnabled(desktopManager_ && std::filesystem::exists(desktopManager_->FileName(), ec));
@@ -183,9 +185,11 @@ int TfrmMain::ShowObject(TConnectionRec* connection, const TRPL_KEY& key, bool o
     return 0;
 }
 
-int TfrmMain::ShowRequesterObject(QObject* requester) {
+int TfrmMain::ShowRequesterObject(TBaseDataCMM* requester) {
     if (auto* session = dynamic_cast<TKartexOpenDatabase*>(requester); session && session->ObjectRequest)
         return ShowObject(session->Connection, session->ObjectRequest->Request.ObjectKey, false);
+    if (auto* objectRequest = dynamic_cast<TObjectCMM*>(requester))
+        return ShowObject(objectRequest->Connection, objectRequest->Request.ObjectKey, false);
     return 0;
 }
 
@@ -383,20 +387,24 @@ bool TfrmMain::NewObjectFormCancelled(TKartexOpenDatabase* session, const TRPL_K
     return remove || option == 3;
 }
 
-void TfrmMain::AddBookmark(TConnectionRec* connection, const TObjectData& record) {
+int TfrmMain::AddBookmark(TConnectionRec* connection, const TObjectData& record) {
+    if (!connection) return 1;
     TKartexOpenDatabase* session = SessionOf(connection);
-    if (!session) return;
+    if (!session) return 0;
     session->Bookmarks.Add(record, kNoBookmarkCategory);
     if (!singleWindows_["TfrmBookmarks"]) LoadModuleWindow("TfrmBookmarks", false);
     BroadcastModuleRefresh(this, rstRequest, connection, mrkBookmarkAdded, record.Key);
+    return 0;
 }
 
-void TfrmMain::RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key) {
+int TfrmMain::RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key) {
+    if (!connection) return 1;
     TKartexOpenDatabase* session = SessionOf(connection);
-    if (!session) return;
+    if (!session) return 0;
     session->Bookmarks.Remove(key);
     BroadcastModuleRefresh(this, rstRequest, GetActiveConnection(), mrkBookmarkRemoved, key);
     if (!singleWindows_["TfrmBookmarks"]) LoadModuleWindow("TfrmBookmarks", false);
+    return 0;
 }
 
 }  // namespace kx

@@ -19,9 +19,7 @@
 namespace kx {
 
 namespace {
-bool IsLoggedInRec(const TConnectionRec* rec) { return rec && rec->LoginState == lsLoggedIn; }
-
-// Not connected and not logged in (nor refused): the database may be logged in for a command.
+// Socket closed and not logged in, or its login refused: a command may log it in.
 bool AwaitsLogin(const TConnectionRec* rec) {
     return !IsConnectedRec(rec) && (rec->LoginState == lsNotLoggedIn || rec->LoginState == lsLoginFailed);
 }
@@ -56,14 +54,8 @@ int TfrmMain::ExecuteRequest(std::unique_ptr<TOMS_Request>& request) {
     return result;
 }
 
-TConnectionRec* TfrmMain::CommandActiveConnection() const {
-    if (TQVC_Form* active = ActiveChildForm(); active && IsLoggedInRec(active->GetConnection()))
-        return active->GetConnection();
-    TfrmConnections* frame = Connections();
-    if (!frame) return nullptr;
-    if (IsLoggedInRec(frame->CurrentConnection)) return frame->CurrentConnection;
-    return frame->GetActiveConnection();
-}
+// The same choice as the main window's own active connection.
+TConnectionRec* TfrmMain::CommandActiveConnection() const { return GetActiveConnection(); }
 
 void TfrmMain::CommandSelectSolution(int solutionId, TConnectionRec* connection) {
     if (solutionId == 0 || !connection || connection->DbVersion.a != 4) return;

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "client/core/options/kartex_conf.h"
+#include "common/records/object_records.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"
 #include "support/fb_test_db.h"
@@ -95,6 +96,23 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     main->findChild<QAction*>("acIcons")->trigger();
     main->findChild<QAction*>("acIcons")->trigger();
     EXPECT_EQ(made["TfrmIcons4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    TObjectData record;
+    record.Key = {1, 42};
+    record.Name = "Smith";
+    EXPECT_EQ(main->AddBookmark(nullptr, record), 1);
+    EXPECT_EQ(main->RemoveBookmark(nullptr, record.Key), 1);
+    Register(*main, "TfrmBookmarks");
+    EXPECT_EQ(main->AddBookmark(a, record), 0);
+    EXPECT_GE(session->Bookmarks.IndexOf(record.Key), 0);
+    EXPECT_EQ(main->RemoveBookmark(a, record.Key), 0);
+    EXPECT_LT(session->Bookmarks.IndexOf(record.Key), 0);
+    // One bookmarks window for the program.
+    EXPECT_EQ(made["TfrmBookmarks"], 1);
 }
 
 TEST_F(ModuleWindowsServer, ASearchWindowThatCannotBeCreatedIsReportedAsAnError) {
