@@ -15,9 +15,7 @@ namespace {
 class ModuleWindowsServer : public MainFormServer {
 protected:
     std::unique_ptr<TfrmMain> MakeLoggedIn() {
-        auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
-        KartexConf().OneConnection = false;
-        EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+        auto main = MakeMainWithA();
         session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
         EXPECT_TRUE(session && WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
         return main;

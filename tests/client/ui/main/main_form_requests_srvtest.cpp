@@ -22,14 +22,12 @@ public:
 class RequestExecutionServer : public MainFormServer {
 protected:
     std::unique_ptr<TfrmMain> MakeLoggedIn() {
-        auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
-        KartexConf().OneConnection = false;
+        auto main = MakeMainWithA();
         KartexConf().AskForRedirect = false;
         main->Executor().Services.ShowObject = [this](TConnectionRec*, const TRPL_KEY& key) {
             shown.push_back(key);
             return 0;
         };
-        EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
         return main;
     }
     TSelecting* Bookmarks(TfrmMain& main, TFocusedObjectRow row) {
