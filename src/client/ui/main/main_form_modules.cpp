@@ -9,11 +9,9 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
-#include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
-#include "client/core/session/refresh_manager.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/requester_link.h"
@@ -31,19 +29,9 @@ namespace {
 // Hidden-window entries of the session's table.
 enum TModuleSecEntry : int { mseObjects = 1, mseClasses = 10, mseRelations = 11, mseProperties = 12, mseIcons = 13,
                              mseRecycleBin = 15, mseSecurity = 18 };
-// Kinds of the refresh keys sent here.
-enum TModuleRefreshKind : int { mrkObject = 3, mrkObjectRemoved = 4, mrkBookmarkAdded = 9, mrkBookmarkRemoved = 10 };
 // The security manager of the connection's database generation.
 const char* SecurityManagerClass(const TConnectionRec* connection) {
     return DbGenerationOf(connection) == 4 ? "TfrmSecurityMng4" : "TfrmSecurityMng";
-}
-// Category of the bookmarks added from windows.
-constexpr int kNoBookmarkCategory = -1;
-
-void BroadcastModuleRefresh(const void* sender, int senderType, TConnectionRec* connection, int kind,
-                            const TRPL_KEY& key) {
-    if (TRefreshManager* bus = MainRefreshManager())
-        bus->Broadcast({sender, senderType, TDataKey::ForKeys(connection, {key}, kind)});
 }
 }  // namespace
 
@@ -311,7 +299,7 @@ int TfrmMain::OpenModuleService(TCommandRun& run) {
     return crFailed;
 }
 
-// ------------------------------------------------------------------ hooks
+// ------------------------------------------------------------------ windows reset to a record
 
 int TfrmMain::ShowClassesFromClass(TConnectionRec* connection, const TRPL_KEY& key) {
     return ShowFromRecord(connection, "TfrmClasses", mseClasses, key, 1);
@@ -331,79 +319,6 @@ int TfrmMain::ShowFromRecord(TConnectionRec* connection, const std::string& clas
     auto* form = qobject_cast<TQVC_Form*>(LoadModuleWindow(className, true));
     if (!form) return notCreated;
     form->SetConnection(connection);
-    return 0;
-}
-
-TUserFormRefreshFlags ReadUserFormRefreshFlags(const QWidget* form) {
-    TUserFormRefreshFlags flags;
-    const auto* base = qobject_cast<const TQVC_Form*>(form);
-    if (!base || base->ClassName() != "TfrmUFDForm") return flags;
-    std::string hint = AsciiLowerCase(form->toolTip().toStdString());
-    if (hint.find(',') == std::string::npos) hint += ',';
-    const auto has = [&](const char* word) { return hint.find(word) != std::string::npos; };
-    flags.RefreshAll = has("$refreshall,");
-    flags.NoRefresh = has("$norefresh,");
-    flags.CancelRefreshAll = has("$cancelrefreshall,");
-    flags.RefreshChildren = has("$refreshchildren,");
-    flags.CancelRefreshChildren = has("$cancelrefreshchildren,");
-    flags.Connection = base->GetConnection();
-    return flags;
-}
-
-void TfrmMain::RefreshConnectionLater(TConnectionRec* connection) {
-    ReloadConnection = connection;
-    TimerWaitTag = 5;
-    TimerWait.start();
-}
-
-void TfrmMain::UserFormObjectSaved(QWidget* form, const TRPL_KEY& key) {
-    const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(form);
-    if (flags.NoRefresh) return;
-    if (flags.RefreshAll) return RefreshConnectionLater(flags.Connection);
-    BroadcastModuleRefresh(form, 0, GetActiveConnection(), mrkObject, key);
-}
-
-void TfrmMain::UserFormClosed(QWidget* form, const TRPL_KEY& key) {
-    const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(form);
-    if (flags.Connection && form->property("newObject").toBool() &&
-        NewObjectFormCancelled(SessionOf(flags.Connection), key, qobject_cast<TQVC_Form*>(form)->GetCaption()))
-        return;
-    if (flags.CancelRefreshAll) RefreshConnectionLater(flags.Connection);
-}
-
-bool TfrmMain::NewObjectFormCancelled(TKartexOpenDatabase* session, const TRPL_KEY& key, const std::string& caption) {
-    if (!session) return false;
-    session->FormObjectKey = {};
-    const int option = KartexConf().NewObjectCancel;
-    bool remove = option == 1;
-    if (option == 2)
-        remove = MessageBox(LangFormat("MT_ASKFORMCANCELLED", {caption},
-                                       "Formulář \"%s\" byl zrušen. Odstranit nově vytvořený objekt?"),
-                            LangConst("MT_QUESTION", "Dotaz"), MB_YESNO | MB_ICONQUESTION, {}) == IDYES;
-    if (remove) {
-        session->SendCommand("removeObject", "\"key=" + KeyToStr(key, ',') + "\"");
-        BroadcastModuleRefresh(session, rstRequest, session->Connection, mrkObjectRemoved, key);
-    }
-    return remove || option == 3;
-}
-
-int TfrmMain::AddBookmark(TConnectionRec* connection, const TObjectData& record) {
-    if (!connection) return 1;
-    TKartexOpenDatabase* session = SessionOf(connection);
-    if (!session) return 0;
-    session->Bookmarks.Add(record, kNoBookmarkCategory);
-    if (!singleWindows_["TfrmBookmarks"]) LoadModuleWindow("TfrmBookmarks", false);
-    BroadcastModuleRefresh(this, rstRequest, connection, mrkBookmarkAdded, record.Key);
-    return 0;
-}
-
-int TfrmMain::RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key) {
-    if (!connection) return 1;
-    TKartexOpenDatabase* session = SessionOf(connection);
-    if (!session) return 0;
-    session->Bookmarks.Remove(key);
-    BroadcastModuleRefresh(this, rstRequest, GetActiveConnection(), mrkBookmarkRemoved, key);
-    if (!singleWindows_["TfrmBookmarks"]) LoadModuleWindow("TfrmBookmarks", false);
     return 0;
 }
 
