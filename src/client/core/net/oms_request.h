@@ -3,6 +3,7 @@
 // a command. The caller hands the request over and never frees it again;
 // whoever runs it owns it.
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,10 @@ public:
 
     StringList Params;   // name=value lines
     StringList Results;  // name=value lines
+    // Set by a caller that takes the outcome itself: then no error box is shown.
+    std::function<void(TOMS_Request&)> OnResult;
+    // The message of a failed run.
+    std::string ResultText;
 
     int GetParamCount() const override { return static_cast<int>(Params.size()); }
     std::string GetParam(std::string_view name) const override;

@@ -71,7 +71,11 @@ TCommandExecutor::~TCommandExecutor() {
 }
 
 void TCommandExecutor::Install() {
-    main_.Hooks.RunPendingCommand = [this] { return RunPendingCommand(); };
+    main_.Hooks.RunPendingCommand = [this] { return main_.RunPendingCommand(); };
+    Services.ShowObject = [this](TConnectionRec* connection, const TRPL_KEY& key) {
+        return main_.ShowObject(connection, key, false);
+    };
+    Services.OpenService = [this](TCommandRun& run) { return main_.OpenModuleService(run); };
     main_.Hooks.RunStartCommand = [this](const std::vector<std::string>& args) { return RunStartCommand(args); };
 }
 
@@ -168,20 +172,22 @@ void TCommandExecutor::Finish(TCommandRun& run) {
         main_.MessageBox(run.ErrMess, LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, {});
 }
 
-bool TCommandExecutor::RunPendingCommand() {
-    if (!pending_) return false;
+void TCommandExecutor::SetPending(const TCommandCall& call) {
+    pending_ = call;
+    pendingSender_ = call.Sender;
+}
+
+std::optional<TCommandCall> TCommandExecutor::TakeReadyPending() {
+    if (!pending_ || busy_) return std::nullopt;
     // Another database's login must not run it early.
     TCommandRun named;
     named.Params = SplitCommaQuoted(pending_->Params);
     const TConnectionRec* rec = FindNamedDatabase(named);
-    if (!rec || rec->LoginState != lsLoggedIn) return false;
+    if (!rec || rec->LoginState != lsLoggedIn) return std::nullopt;
     TCommandCall call = *pending_;
     call.Sender = pendingSender_.data();  // null when the sender has gone: the main window
     pending_.reset();
-    std::string errMess;
-    Execute(call, errMess);
-    RedirectAsked = false;
-    return true;
+    return call;
 }
 
 bool TCommandExecutor::RunStartCommand(const std::vector<std::string>& args) {

@@ -109,9 +109,13 @@ public:
     void Install();
 
     int Execute(const TCommandCall& call, std::string& errMess);
-    // The deferred command runs once again when its database is logged in;
-    // false when none waits or its database is not logged in yet.
-    bool RunPendingCommand();
+    // The one slot of a command deferred until its database is logged in: a
+    // second deferral replaces the first.
+    void SetPending(const TCommandCall& call);
+    // The deferred command, taken out of the slot, once its database is
+    // logged in; none while none waits, its database is not logged in yet or
+    // a command runs.
+    std::optional<TCommandCall> TakeReadyPending();
     // The /C command line of the program start.
     bool RunStartCommand(const std::vector<std::string>& args);
 
@@ -141,17 +145,16 @@ private:
     // server (host[:port], default port 4050) and dbalias of the parameters; false when either is missing.
     bool NamedDatabase(const TCommandRun& run, std::string& host, std::string& port, std::string& alias) const;
     TConnectionRec* FindNamedDatabase(const TCommandRun& run) const;
-    TConnectionRec* CurrentConnection() const;
     bool AskRedirect(TCommandRun& run, TConnectionRec* found, TConnectionRec* current);
-    void SelectSolution(TConnectionRec* connection, int solutionId);
-    void Defer(TCommandRun& run);
+    // Fills the selection macros of the parameter items, the alias items and
+    // the extra text from the records focused on the run's connection.
+    void ExpandMacros(TCommandRun& run);
     void RunUnknownSystem(TCommandRun& run);
     void RunTableCommand(TCommandRun& run);
     void Finish(TCommandRun& run);
     // The command, its parameters and aliases on the connections console
     // when the command activity is watched there.
     void LogActivity(const TCommandRun& run) const;
-    void LogActivity(const std::string& name, const std::string& params) const;
     int Request(TCommandRun& run, const std::string& name);
     void RunSqlCommand(TCommandRun& run, bool dbsetup);
     void RunShellExec(TCommandRun& run);

@@ -23,15 +23,6 @@ bool IsLoggedIn(const TConnectionRec* rec) { return rec && rec->LoginState == ls
 
 }  // namespace
 
-TConnectionRec* TCommandExecutor::CurrentConnection() const {
-    if (TQVC_Form* active = main_.ActiveChildForm(); active && IsLoggedIn(active->GetConnection()))
-        return active->GetConnection();
-    TfrmConnections* frame = main_.Connections();
-    if (!frame) return nullptr;
-    if (IsLoggedIn(frame->CurrentConnection)) return frame->CurrentConnection;
-    return frame->GetActiveConnection();
-}
-
 bool TCommandExecutor::AskRedirect(TCommandRun& run, TConnectionRec* found, TConnectionRec* current) {
     if (!current || current == found || !KartexConf().AskForRedirect) return true;
     if (RedirectAsked) {
@@ -75,7 +66,7 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
     const bool tableRun = run.Index >= 0;
     static const int showReports = FindSystemCommand("showReports");
     const bool mayGoWithout = run.Index == kSystemCommandCount || run.Index == showReports;
-    TConnectionRec* current = CurrentConnection();
+    TConnectionRec* current = main_.CommandActiveConnection();
     if (named) {
         TConnectionRec* found = FindNamedDatabase(run);
         if (!found) {
@@ -84,13 +75,15 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
         }
         if (!AskRedirect(run, found, current)) return false;
         run.Connection = found;
-        // Placeholders in the texts are not expanded yet: they run as given.
         // A database still logging in is waited for like one logged out.
         if (IsConnectedRec(found) && IsLoggedIn(found)) {
-            if (sol != 0 && tableRun) SelectSolution(found, sol);
+            if (tableRun) {
+                main_.CommandSelectSolution(sol, found);
+                ExpandMacros(run);
+            }
             return true;
         }
-        Defer(run);
+        main_.CommandDeferUntilLogin(run);
         if (current && current != found && KartexConf().AskForRedirect) RedirectAsked = true;
         return false;
     }
@@ -100,47 +93,33 @@ bool TCommandExecutor::ChooseConnection(TCommandRun& run) {
         run.FailWithText(crNoConnection);
         return false;
     }
-    if (sol != 0 && tableRun) SelectSolution(current, sol);
+    if (tableRun) {
+        main_.CommandSelectSolution(sol, current);
+        ExpandMacros(run);
+    }
     return true;
 }
 
-void TCommandExecutor::SelectSolution(TConnectionRec* connection, int solutionId) {
-    if (!connection || connection->DbVersion.a != 4) return;
-    TKartexOpenDatabaseList* list = OpenDatabases();
-    TKartexOpenDatabase* session = list ? list->FindByConnection(connection, false) : nullptr;
-    TfrmConnections* frame = main_.Connections();
-    const bool opening = !IsConnectedRec(connection) && connection->LoginState != lsLoggedIn;
-    if ((opening || !session) && list && frame && frame->FocusDatabase(connection)) {
-        // Taken when the database opens: the last database's solution is activated.
-        list->LastServer = connection->Server.str();
-        list->LastPort = connection->Port.empty() ? "4050" : connection->Port.str();
-        list->LastAlias = connection->Alias.str();
-        list->LastSolId = solutionId;
-        return;
-    }
-    if (session) session->Solutions->SetActiveSolution(solutionId);
-}
-
-void TCommandExecutor::Defer(TCommandRun& run) {
-    pending_ = run.Call;
-    pendingSender_ = run.Call.Sender;
-    RedirectAsked = false;
-    run.Result = crDeferred;
-    SelectSolution(run.Connection, run.IntParam("sol", 0));
-    TfrmConnections* frame = main_.Connections();
-    TConnectionRec* rec = run.Connection;
-    const bool idle = rec->LoginState != lsLoggedIn && rec->LoginState != lsLoggingIn;
-    if (frame && !IsConnectedRec(rec) && idle && frame->FocusDatabase(rec)) frame->ConnectDatabase(*rec);
+void TCommandExecutor::ExpandMacros(TCommandRun& run) {
+    if (!run.Connection) return;
+    // Item by item, so that a filled value with a comma or a double quote stays one item.
+    const auto expandItems = [&](StringList& items, std::string& text) {
+        bool changed = false;
+        for (std::string& item : items) {
+            std::string expanded = main_.ExpandSelectionMacros(item, run.Connection);
+            changed = changed || expanded != item;
+            item = std::move(expanded);
+        }
+        if (changed) text = JoinCommaQuoted(items);
+    };
+    expandItems(run.Params, run.Call.Params);
+    expandItems(run.Aliases, run.Call.ParamAliases);
+    run.Call.Extra = main_.ExpandSelectionMacros(run.Call.Extra, run.Connection);
 }
 
 void TCommandExecutor::LogActivity(const TCommandRun& run) const {
-    LogActivity(run.Call.Command, run.Call.ParamAliases.empty() ? run.Call.Params
+    main_.CommandLogToConsole(run.Call.Command, run.Call.ParamAliases.empty() ? run.Call.Params
                                                                 : run.Call.Params + " " + run.Call.ParamAliases);
-}
-
-void TCommandExecutor::LogActivity(const std::string& name, const std::string& params) const {
-    TfrmConnections* frame = main_.Connections();
-    if (frame && frame->acOMSActivity && frame->acOMSActivity->isChecked()) frame->LogOMSActivity(name, params);
 }
 
 }  // namespace kx

@@ -53,11 +53,8 @@ struct TSystemHandlers {
     static void OpenList(TCommandExecutor& ex, TCommandRun& run, const TListWindow& list) {
         if (list.Entry > 0 && !list.OnlyNew && Denied(ex, run, list.Entry)) return;
         if (!list.OfferNew || run.Param("opennew") != "1")
-            for (TQVC_Form* form : ex.main_.ChildForms())
-                if (form->ClassName() == list.ClassName && form->GetConnection() == run.Connection) {
-                    ex.main_.BringFormToTop(form);
-                    return;
-                }
+            if (TQVC_Form* open = ex.main_.FindChildWindow(list.ClassName, run.Connection))
+                return ex.main_.BringFormToTop(open);
         if (list.Entry > 0 && list.OnlyNew && Denied(ex, run, list.Entry)) return;
         const TFormClass* formClass = ex.main_.FormClasses.Find(list.ClassName);
         QWidget* window = formClass && formClass->Create ? formClass->Create(&ex.main_, {}) : nullptr;
@@ -237,7 +234,7 @@ int TCommandExecutor::ExecuteRequest(TConnectionRec* connection, std::unique_ptr
 
 int TCommandExecutor::DispatchCommandRequest(TConnectionRec* connection, std::unique_ptr<TOMS_Request>& request) {
     if (!connection || !request) return crFailed;
-    LogActivity(request->GetName(), request->GetParamsText());
+    main_.CommandLogToConsole(request->GetName(), request->GetParamsText());
     std::vector<TQVC_Form*> forms = main_.ChildForms();
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
         TQVC_Form* form = *it;

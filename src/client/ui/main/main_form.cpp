@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <utility>
 
 #include "client/core/records/client_records.h"
 #include "client/core/options/kartex_conf.h"
@@ -114,7 +115,12 @@ void TfrmMain::FormCreate() {
     acConnections = miDatabases->addAction(ToQString(LangConst("AC_CONNECTIONS", "Připojení k databázím")));
     acConnections->setObjectName("acConnections");
     connect(acConnections, &QAction::triggered, this, [this] {
-        if (frmConns_) BringFormToTop(frmConns_);
+        if (!frmConns_) {
+            if (desktopManager_) desktopManager_->Load("TfrmConns");
+            return;
+        }
+        if (frmConns_->isMinimized()) frmConns_->showNormal();
+        BringFormToTop(frmConns_);
     });
     pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
     pumOpenDB_->setObjectName("pumOpenDB");
@@ -132,6 +138,7 @@ void TfrmMain::FormCreate() {
             SaveDesktopAs(name);
     });
     CreateDatabaseActions(miView);
+    CreateModuleActions(miView);
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
@@ -264,7 +271,9 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == -1) AfterStart();
     if (tag == 2) ConnectStartDatabases();
     if (tag == 3) RunStoredAppLink();
-    if (tag == kReloadConnectionStep && PlugInHost) ReloadConnectionData(PlugInHost->ConnectionToReload());
+    // The connection may have gone meanwhile: only a listed one reloads.
+    if (tag == kReloadConnectionStep)
+        ReloadConnectionData(ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnection, nullptr))));
     if (tag == 7) RunStartCommandStep();
     RunLinkAfterStep();
 }
@@ -577,13 +586,6 @@ TKartexOpenDatabase* TfrmMain::SessionOf(TConnectionRec* connection, bool onlyAc
 }
 
 // ------------------------------------------------------------------ host
-
-int TfrmMain::ExecuteRequest(std::unique_ptr<TOMS_Request>& request) {
-    TConnectionRec* connection = nullptr;
-    if (TQVC_Form* active = ActiveChildForm()) connection = active->GetConnection();
-    if (!connection && Connections()) connection = Connections()->CurrentConnection;
-    return executor_->ExecuteRequest(connection, request);
-}
 
 int TfrmMain::ExecuteCommand(QObject* sender, const std::string& command, const std::string& params,
                              const std::string& paramAliases, const std::string& extra, std::string& errMess,

@@ -23,6 +23,7 @@
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
 #include "client/ui/qvc_form.h"
+#include "common/records/rpl_key.h"
 #include "common/ui/controls/timer_theme.h"
 
 class QAction;
@@ -36,6 +37,11 @@ class QStatusBar;
 namespace kx {
 
 class TCommandExecutor;
+struct TObjectData;
+class TBaseDataCMM;
+struct TObjPropData;
+class TfrmDocForm;
+struct TCommandRun;
 class TDesktopManager;
 class TfrmConns;
 class TfrmConnections;
@@ -162,6 +168,19 @@ public:
     Tscr_func_dm* ScrFuncDM() const { return scrFuncDm_; }
 
     // --- Login ---
+    // --- Request execution ---
+    // The steps of the command executor: the connection a command runs on
+    // without a named one (logged in only; null when none), the solution it
+    // asks for, the one command kept until its database is logged in (run by
+    // the database-opened timer), and its line on the connections console.
+    TConnectionRec* CommandActiveConnection() const;
+    void CommandSelectSolution(int solutionId, TConnectionRec* connection);
+    void CommandDeferUntilLogin(TCommandRun& run);
+    bool RunPendingCommand();
+    void CommandLogToConsole(const std::string& command, const std::string& params) const;
+    // Fills ":NAME", ":RPL_GUID_DB" and the other selection macros from the
+    // records focused in the open windows of the connection; the rest stays.
+    std::string ExpandSelectionMacros(const std::string& text, TConnectionRec* connection) const;
     int LoginDatabase(const std::string& server, const std::string& port, const std::string& alias, bool openAs);
     void FillOpenDatabaseMenu();
     void OpenDatabaseMenuClick(TConnectionRec* connection);
@@ -170,6 +189,62 @@ public:
     int LoginWaitMs = 20000;
 
     // --- The windows ---
+    // --- Module windows ---
+    // The first child window of exactly that class on the connection.
+    TQVC_Form* FindChildWindow(const std::string& className, TConnectionRec* connection) const;
+    // The session of the active connection; null without one.
+    TKartexOpenDatabase* ActiveSession() const;
+    // An open window of the class and connection comes to the top, else one
+    // is opened through the desktop manager for the connection; null when
+    // the class has no window.
+    TQVC_Form* ShowConnectionWindow(const std::string& className, TConnectionRec* connection, bool alwaysNew);
+    // Show operations: 0 shown, 1 no connection or nothing shown, 2 window
+    // not created, -7 hidden for the user.
+    int ShowObject(TConnectionRec* connection, const TRPL_KEY& key, bool onlyWindows);
+    int ShowRequesterObject(TBaseDataCMM* requester);
+    int ShowObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
+    int OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
+    int ShowClass(TConnectionRec* connection, const TRPL_KEY& key);
+    int ShowProperty(TConnectionRec* connection, const TRPL_KEY& key);
+    int ShowRelation(TConnectionRec* connection, const TRPL_KEY& key);
+    int ShowIcon(TConnectionRec* connection, const TRPL_KEY& key);
+    int ShowSecurityManager(TConnectionRec* connection);
+    int ShowRecycleBin(TConnectionRec* connection);
+    int ShowRecordRights(TConnectionRec* connection, const TRPL_KEY& key, const std::string& tableName);
+    void RequestObjectForm(QWidget* window, TConnectionRec* connection, const TRPL_KEY& key, QPoint point);
+    // The user-form window of the record (mode 0 and 2 reuse an open one,
+    // 1 opens a new one); null when none.
+    TQVC_Form* OpenUserForm(TKartexOpenDatabase* session, const TRPL_KEY& key, const std::string& params,
+                            const std::string& caption, int mode, bool editable, const std::string& user,
+                            const std::string& location, const std::string& langId);
+    // Hooks of the windows.
+    int ShowClassesFromClass(TConnectionRec* connection, const TRPL_KEY& key);
+    int ShowObjectsFromObject(TConnectionRec* connection, const TRPL_KEY& key);
+    void UserFormObjectSaved(QWidget* form, const TRPL_KEY& key);
+    void UserFormClosed(QWidget* form, const TRPL_KEY& key);
+    // By the option NewObjectCancel the new object is removed (1), removed
+    // after the user agreed (2) or kept; true when removed or the option is 3.
+    bool NewObjectFormCancelled(TKartexOpenDatabase* session, const TRPL_KEY& key, const std::string& caption);
+    // The bookmarks of the connection's session (the bookmarks window comes
+    // up); 1 without a connection, else 0.
+    int AddBookmark(TConnectionRec* connection, const TObjectData& record);
+    int RemoveBookmark(TConnectionRec* connection, const TRPL_KEY& key);
+    void DeleteCurrentDesktop();
+    // A stand-alone document window for a record's document value; Try gives
+    // 0 when opened, 1 when it raised.
+    TfrmDocForm* OpenDocumentWindow(TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
+                                    const TObjPropData& propData, bool readOnly, bool isHistory, bool isRelation);
+    int TryOpenDocumentWindow(TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
+                              const TObjPropData& propData, bool readOnly, bool isHistory, bool isRelation);
+    // The program became active: document windows check their working files.
+    void AppActivate();
+    // The table commands that show a record or a module window; -2 for the
+    // commands whose windows are not built yet.
+    int OpenModuleService(TCommandRun& run);
+    // The connection whose data the wait timer's tag 5 reloads (a user form
+    // saved with "$refreshall", a plug-in's request), and its scheduling.
+    TConnectionRec* ReloadConnection = nullptr;
+    void RefreshConnectionLater(TConnectionRec* connection);
     TfrmConns* frmConns() const { return frmConns_.data(); }
     TfrmConnections* Connections() const;
     TDesktopManager* DesktopManager() const { return desktopManager_.get(); }
@@ -331,6 +406,16 @@ private:
     void SaveScriptSearchSettings();
     void StartActiveContent();
     void FillDatabaseMenu(QMenu* menu, bool onlyLoggedIn, const std::function<void(TConnectionRec*)>& click);
+    // Module windows.
+    void CreateModuleActions(QMenu* menu);
+    QWidget* LoadModuleWindow(const std::string& className, bool bypass);
+    QWidget* ShowSingleWindow(const std::string& className);
+    void ShowSearchWindow();
+    int ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass);
+    int ShowAdminWindow(TConnectionRec* connection, const std::string& className, int entry, int taken, int opened);
+    int ShowFromRecord(TConnectionRec* connection, const std::string& className, int entry, const TRPL_KEY& key,
+                       int notCreated);
+    void WatchAppActivation();
 
     std::vector<std::string> args_;
     bool created_ = false;
@@ -362,6 +447,14 @@ private:
     TConnectionRec* pendingThemeConnection_ = nullptr;
     Tscr_func_dm* scrFuncDm_ = nullptr;
 };
+
+// The refresh words of a user form's hint, and its connection.
+struct TUserFormRefreshFlags {
+    bool RefreshAll = false, NoRefresh = false, CancelRefreshAll = false, RefreshChildren = false,
+         CancelRefreshChildren = false;
+    TConnectionRec* Connection = nullptr;
+};
+TUserFormRefreshFlags ReadUserFormRefreshFlags(const QWidget* form);
 
 // Connected socket of a record (none: false).
 bool IsConnectedRec(const TConnectionRec* rec);

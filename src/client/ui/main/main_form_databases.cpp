@@ -54,6 +54,10 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             };
             FillSecHideTable(*session);
             executor_->InstallReplyHandlers(*session);
+            session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
+                                                       const std::string& caption) {
+                NewObjectFormCancelled(&s, key, caption);
+            };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
             LoadObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));

@@ -141,14 +141,7 @@ std::string TPlugInHostRequests::ConnectionInfo() const {
 }
 
 void TPlugInHostRequests::ScheduleReload(TConnectionRec* connection) {
-    if (!connection) return;
-    reloadAddress_ = reinterpret_cast<uintptr_t>(connection);
-    main_.TimerWaitTag = TfrmMain::kReloadConnectionStep;
-    main_.TimerWait.start();
-}
-
-TConnectionRec* TPlugInHostRequests::ConnectionToReload() const {
-    return ConnectionAtAddress(main_, reloadAddress_);
+    if (connection) main_.RefreshConnectionLater(connection);
 }
 
 std::string TPlugInHostRequests::ShowReport(const TPlugInRequest& request) {

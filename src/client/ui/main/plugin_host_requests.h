@@ -52,9 +52,6 @@ public:
     // Opens a finished report of a connection (type 11 with showreport=1);
     // unset until the reports window exists, and then nothing is opened.
     std::function<void(TConnectionRec* connection, const std::string& file)> OpenReportsDocument;
-    // The connection a request remembered for the reload step of the main
-    // window's one-shot timer; null when none, or when it has gone since.
-    TConnectionRec* ConnectionToReload() const;
     // The object at address when the host handed it out: the application,
     // one of the program's windows (all are offered to the plug-ins) or a
     // component of them; nullptr otherwise. The address itself is never
@@ -73,7 +70,6 @@ private:
     TAppMainRequestHost host_;
     // What types 9 and 10 stored last, shared by all plug-ins.
     std::string reportTemplate_, reportData_;
-    uint64_t reloadAddress_ = 0;
 };
 
 // The four option lines (LangID, OPT_FLOATFORMAT, OPT_DATEFORMAT,

@@ -21,13 +21,11 @@ class CommandExecutorServer : public MainFormServer {
 protected:
     // The main window with A logged in; shown objects are recorded.
     std::unique_ptr<TfrmMain> MakeLoggedIn() {
-        auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
-        KartexConf().OneConnection = false;
+        auto main = MakeMainWithA();
         main->Executor().Services.ShowObject = [this](TConnectionRec* c, const TRPL_KEY& key) {
             shown.push_back({c, key});
             return 0;
         };
-        EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
         return main;
     }
     int Run(TfrmMain& main, const std::string& command, const std::string& params, const std::string& extra = {}) {

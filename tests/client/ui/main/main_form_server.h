@@ -88,6 +88,14 @@ protected:
         return main;
     }
 
+    // The main window over A and B (both with stored passwords), A logged in.
+    std::unique_ptr<TfrmMain> MakeMainWithA() {
+        auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
+        KartexConf().OneConnection = false;
+        EXPECT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+        return main;
+    }
+
     TConnectionRec* Db(TfrmMain& main, const std::string& alias, const std::string& port = {}) {
         return main.Connections()->FindDatabase("localhost", port.empty() ? std::to_string(server.Port()) : port, alias);
     }

@@ -1,0 +1,201 @@
+// The module windows of the main window against the real KxSrv4: where a
+// record is shown, single windows per connection, classes not built, and a
+// cancelled new object's form (the server removes the object or keeps it).
+#include <QAction>
+
+#include "client/core/options/kartex_conf.h"
+#include "common/records/object_records.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "main_form_server.h"
+#include "support/fb_test_db.h"
+
+namespace kx {
+namespace {
+
+class ModuleWindowsServer : public MainFormServer {
+protected:
+    std::unique_ptr<TfrmMain> MakeLoggedIn() {
+        auto main = MakeMainWithA();
+        session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+        EXPECT_TRUE(session && WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
+        return main;
+    }
+    // Counts the windows the factory makes.
+    void Register(TfrmMain& main, const std::string& className) {
+        main.FormClasses.Register(className, [this, className](QWidget* owner, const std::string&) {
+            ++made[className];
+            return new TWaiting(owner, className);
+        });
+    }
+    int Windows(TfrmMain& main, const std::string& className) {
+        int count = 0;
+        for (TQVC_Form* form : main.ChildForms()) count += form->ClassName() == className;
+        return count;
+    }
+    std::string ObjectCount(int id) {
+        test::FbTestDb db(test::FbTestDb::ExistingFile{}, a);
+        return db.Query("select count(*) as N from objects where object_id=" + std::to_string(id) + ";")[0]["N"];
+    }
+
+    TKartexOpenDatabase* session = nullptr;
+    std::map<std::string, int> made;
+};
+
+TEST_F(ModuleWindowsServer, ShowObjectOpensTheEditFormForALevelZeroUserAndElseAnObjectsWindow) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    EXPECT_EQ(main->ShowObject(nullptr, {1, 2}, false), 1);
+    // The objects window is not built yet: not created.
+    EXPECT_EQ(main->ShowObject(a, {1, 2}, false), 2);
+    session->DbInfo.SecurityLevel = 0;
+    EXPECT_EQ(main->ShowObject(a, {1, 2}, false), 0);
+    EXPECT_NE(session->ObjectRequest, nullptr);
+    EXPECT_EQ(Windows(*main, "TfrmObjects4"), 0);
+    session->DbInfo.SecurityLevel = 3;
+    Register(*main, "TfrmObjects4");
+    EXPECT_EQ(main->ShowObject(a, {1, 2}, false), 0);
+    EXPECT_EQ(main->ShowObject(a, {1, 3}, false), 0);
+    EXPECT_EQ(made["TfrmObjects4"], 1);
+    ASSERT_NE(main->FindChildWindow("TfrmObjects4", a), nullptr);
+    // The command goes the same way.
+    std::string errMess;
+    EXPECT_EQ(main->ExecuteCommand(nullptr, "showObject", "\"key=1,4\"", {}, {}, errMess, false), 0) << errMess;
+    EXPECT_EQ(made["TfrmObjects4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    struct TCase {
+        std::string ClassName;
+        std::function<int(TConnectionRec*)> Show;
+        int First;
+    } cases[] = {
+        {"TfrmSecurityMng4", [&](TConnectionRec* c) { return main->ShowSecurityManager(c); }, 1},
+        {"TfrmRecycleBin", [&](TConnectionRec* c) { return main->ShowRecycleBin(c); }, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ClassName);
+        EXPECT_EQ(c.Show(nullptr), 1);
+        EXPECT_EQ(c.Show(a), 2);  // not built yet
+        Register(*main, c.ClassName);
+        EXPECT_EQ(c.Show(a), c.First);
+        EXPECT_EQ(c.Show(a), 0);
+        EXPECT_EQ(made[c.ClassName], 1);
+        EXPECT_EQ(main->FindChildWindow(c.ClassName, a)->GetConnection(), a);
+    }
+    // A window of a class not built: 2, or the command's -2 on the table commands that have none.
+    EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "objects"), 2);
+    EXPECT_EQ(main->OpenObjectsByValue(a, {1, 2}, "x"), 2);
+    EXPECT_EQ(main->ShowClassesFromClass(a, {1, 2}), 1);
+    EXPECT_EQ(main->ShowObjectsFromObject(a, {1, 2}), 2);
+    // The actions of the main window open them for the active connection.
+    Register(*main, "TfrmIcons4");
+    main->findChild<QAction*>("acIcons")->trigger();
+    main->findChild<QAction*>("acIcons")->trigger();
+    EXPECT_EQ(made["TfrmIcons4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    TObjectData record;
+    record.Key = {1, 42};
+    record.Name = "Smith";
+    EXPECT_EQ(main->AddBookmark(nullptr, record), 1);
+    EXPECT_EQ(main->RemoveBookmark(nullptr, record.Key), 1);
+    Register(*main, "TfrmBookmarks");
+    EXPECT_EQ(main->AddBookmark(a, record), 0);
+    EXPECT_GE(session->Bookmarks.IndexOf(record.Key), 0);
+    EXPECT_EQ(main->RemoveBookmark(a, record.Key), 0);
+    EXPECT_LT(session->Bookmarks.IndexOf(record.Key), 0);
+    // One bookmarks window for the program.
+    EXPECT_EQ(made["TfrmBookmarks"], 1);
+}
+
+TEST_F(ModuleWindowsServer, ASearchWindowThatCannotBeCreatedIsReportedAsAnError) {
+    auto main = MakeLoggedIn();
+    boxes.clear();
+    main->findChild<QAction*>("acSearch")->trigger();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("TfrmSearch4"), std::string::npos) << boxes[0];
+    Register(*main, "TfrmSearch4");
+    boxes.clear();
+    main->findChild<QAction*>("acSearch")->trigger();
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(made["TfrmSearch4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    struct TCase {
+        std::string ClassName, Hint;
+        bool RefreshAll, NoRefresh, CancelRefreshAll, RefreshChildren;
+    } cases[] = {
+        {"TfrmUFDForm", "$NoRefresh", false, true, false, false},
+        {"TfrmUFDForm", "x,$refreshall,$refreshchildren,", true, false, false, true},
+        {"TfrmUFDForm", "$cancelrefreshall", false, false, true, false},
+        {"TfrmUFDForm", "$refreshallx", false, false, false, false},
+        {"TfrmObjects4", "$norefresh", false, false, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ClassName + " " + c.Hint);
+        TWaiting form(main.get(), c.ClassName);
+        form.SetConnection(a);
+        form.setToolTip(QString::fromStdString(c.Hint));
+        const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(&form);
+        EXPECT_EQ(flags.RefreshAll, c.RefreshAll);
+        EXPECT_EQ(flags.NoRefresh, c.NoRefresh);
+        EXPECT_EQ(flags.CancelRefreshAll, c.CancelRefreshAll);
+        EXPECT_EQ(flags.RefreshChildren, c.RefreshChildren);
+        EXPECT_EQ(flags.Connection, c.ClassName == "TfrmUFDForm" ? a : nullptr);
+    }
+    // "$refreshall," reloads the form's connection from the wait timer.
+    TWaiting form(main.get(), "TfrmUFDForm");
+    form.SetConnection(a);
+    form.setToolTip("$refreshall");
+    main->TimerWait.stop();
+    main->UserFormObjectSaved(&form, {1, 2});
+    EXPECT_EQ(main->ReloadConnection, a);
+    EXPECT_EQ(main->TimerWaitTag, 5);
+    EXPECT_TRUE(main->TimerWait.isActive());
+    main->TimerWait.stop();
+}
+
+TEST_F(ModuleWindowsServer, ACancelledNewObjectIsRemovedByTheOption) {
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+             "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+             "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (900, 1, 1, 'Kept');\n"
+             "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (901, 1, 1, 'Gone');\n"
+             "COMMIT;\n");
+    auto main = MakeLoggedIn();
+    EXPECT_FALSE(main->NewObjectFormCancelled(nullptr, {1, 900}, "x"));
+    struct TCase {
+        int Option, Answer, Id;
+        bool Result;
+    } cases[] = {
+        {2, IDNO, 900, false},
+        {3, IDYES, 900, true},
+        {0, IDYES, 900, false},
+        {1, IDNO, 901, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Option);
+        KartexConf().NewObjectCancel = c.Option;
+        answer = c.Answer;
+        boxes.clear();
+        session->FormObjectKey = {1, c.Id};
+        EXPECT_EQ(main->NewObjectFormCancelled(session, {1, c.Id}, "Nový"), c.Result);
+        EXPECT_TRUE(session->FormObjectKey.IsEmpty());
+        EXPECT_EQ(boxes.size(), c.Option == 2 ? 1u : 0u);
+        if (c.Option == 2) EXPECT_NE(boxes[0].find("Nový"), std::string::npos) << boxes[0];
+    }
+    // The removal reaches the server after the refusals: only the object of option 1 is gone.
+    ASSERT_TRUE(WaitUntil([&] { return ObjectCount(901) == "0"; }, 15000));
+    EXPECT_EQ(ObjectCount(900), "1");
+}
+
+}  // namespace
+}  // namespace kx
