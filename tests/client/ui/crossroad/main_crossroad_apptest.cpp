@@ -16,6 +16,7 @@
 #include "client/ui/crossroad/crossroad_web_display.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -28,11 +29,7 @@ protected:
     void SetUp() override {
         CrossRoadFolders::SetUp();
         main = std::make_unique<TfrmMain>();
-        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string&) {
-            boxes.push_back(text);
-            return 1;
-        };
-        main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
+        test::RecordMainFormBoxes(*main, boxes);
         crossRoad = new TMainCrossRoad(*main);
     }
     void TearDown() override {

@@ -13,6 +13,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/main/main_form.h"
+#include "main_form_boxes.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
@@ -25,11 +26,7 @@ protected:
     void SetUp() override {
         InitClientFolders();
         main = std::make_unique<TfrmMain>();
-        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
-            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
-            return 1;
-        };
-        main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
+        test::RecordMainFormBoxes(*main, boxes);
     }
 
     std::vector<TfrmDocForm*> DocForms() const {

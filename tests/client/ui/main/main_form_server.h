@@ -20,6 +20,7 @@
 #include "client/core/connections/tmp_connection_request.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "main_form_boxes.h"
 #include "common/files/folders.h"
 #include "common/files/password_form.h"
 #include "support/folder_roots.h"
@@ -73,11 +74,7 @@ protected:
                         "port=\"" + std::to_string(server.Port()) + "\">" + databases + more + "</CONNECTION>" + extraServers +
                         "</CONNECTIONS>");
         auto main = std::make_unique<TfrmMain>();
-        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
-            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
-            return answer;
-        };
-        main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
+        test::RecordMainFormBoxes(*main, boxes, &answer);
         main->show();
         main->TimerWait.stop();  // no start-up connections unless a test asks
         EXPECT_NE(main->Connections(), nullptr);

@@ -24,6 +24,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
+#include "main_form_boxes.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -57,11 +58,7 @@ protected:
 
     std::unique_ptr<TfrmMain> MakeMain(std::vector<std::string> args = {}) {
         auto main = std::make_unique<TfrmMain>(std::move(args));
-        main->MessageBox = [this](const std::string& text, const std::string&, int, const std::string& detail) {
-            boxes.push_back(detail.empty() ? text : text + "\n" + detail);
-            return 1;
-        };
-        main->ExceptionBox = [this](const std::string& text, const std::string&) { boxes.push_back(text); };
+        test::RecordMainFormBoxes(*main, boxes);
         for (const char* name : {"TfrmView_Tree", "TfrmPlugInMDI"})
             main->FormClasses.Register(name, [name](QWidget* owner, const std::string& detail) {
                 return new TStandIn(owner, name, detail);
