@@ -191,6 +191,20 @@ TEST_F(AppLinksServer, AppLinksOfAPageServedOverHttpRunNothing) {
     EXPECT_EQ(window->Browser->url(), page);
 }
 
+TEST_F(AppLinksServer, AppLinksWithoutALoggedInDatabaseShowTheOfflinePage) {
+    ASSERT_TRUE(Open(OwnPage()));
+    frame->acCloseAllConnections->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState != lsLoggedIn; }));
+    ASSERT_TRUE(Click("object"));
+    const std::string offline = "Pro zobrazení je nutné přihlásit se k databázi.";
+    QVariant text;
+    EXPECT_TRUE(WaitUntil([&] {
+        return window->Browser->RunScript("document.body ? document.body.innerText : ''", text) &&
+               text.toString().toStdString().find(offline) != std::string::npos;
+    })) << text.toString().toStdString();
+    EXPECT_TRUE(shown.empty());
+}
+
 TEST_F(AppLinksServer, AppLinksThatRunCodeAskFirstAndOldOnesAreErrors) {
     std::vector<std::string> ran;
     main->Executor().Services.ExecuteScriptMethod = [&](const std::string& script, const std::string& method,
