@@ -486,5 +486,32 @@ TEST_F(MainFormTest, ADamagedConnectionsFileIsReportedInAWarningBox) {
     EXPECT_NE(detail.find(parserText), std::string::npos) << detail;
 }
 
+// Deleting the current desktop: the next one of the list is chosen (the
+// previous one for the last), its file goes, the list follows.
+TEST_F(MainFormTest, ModuleWindowsDeletingTheCurrentDesktopChoosesTheNextOne) {
+    struct TCase {
+        std::string Current, Next;
+    };
+    for (const TCase& c : {TCase{"One", "Two"}, TCase{"Two", "One"}}) {
+        for (const char* name : {"One", "Two"})
+            test::WriteFile(ClientFolders().DesktopsFolder + name + ".dsk", "[Kartex4.VisibleForms]\r\n");
+        auto main = MakeMain();
+        QComboBox box;
+        main->DesktopManager()->SetAssociatedComboBox(&box);
+        main->DesktopManager()->UpdateDesktopList();
+        main->DesktopManager()->SetDesktopName(c.Current);
+        ASSERT_EQ(main->DesktopManager()->DesktopName(), c.Current);
+        QAction* del = main->findChild<QAction*>("acDelDesktop");
+        ASSERT_NE(del, nullptr);
+        del->trigger();
+        EXPECT_FALSE(std::filesystem::exists(ClientFolders().DesktopsFolder + c.Current + ".dsk")) << c.Current;
+        EXPECT_TRUE(std::filesystem::exists(ClientFolders().DesktopsFolder + c.Next + ".dsk")) << c.Current;
+        EXPECT_EQ(main->DesktopManager()->DesktopName(), c.Next);
+        EXPECT_EQ(box.findText(QString::fromStdString(c.Current)), -1);
+        main->DesktopManager()->SetAssociatedComboBox(nullptr);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 }  // namespace
 }  // namespace kx
