@@ -147,17 +147,15 @@ bool TFirebirdServer::Listen(Clock::time_point deadline) {
 bool TFirebirdServer::Stop() {
     if (!Running()) return true;
     ::kill(pid_, SIGTERM);
-    const auto deadline = Clock::now() + kStartWait;
-    while (Running()) {
-        if (Clock::now() >= deadline) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-            pid_ = -1;
-            return false;
-        }
-        ::poll(nullptr, 0, 20);
+    const auto deadline = Clock::now() + kStopGrace;
+    while (Running() && Clock::now() < deadline) ::poll(nullptr, 0, 20);
+    if (Running()) {
+        // Gone all the same, as after a crash: the engine recovers its files at the next start.
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
-    return true;
+    return !Running();
 }
 
 std::string TFirebirdServer::Isql(const std::string& database, const std::string& script) const {

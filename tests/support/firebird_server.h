@@ -22,6 +22,9 @@ namespace kx::test {
 class TFirebirdServer {
 public:
     static constexpr std::chrono::milliseconds kStartWait{30000};
+    // How long a SIGTERM gets before the server is killed: now and then the
+    // engine's listener takes no notice of SIGTERM at all and polls on.
+    static constexpr std::chrono::milliseconds kStopGrace{5000};
 
     // Prepares the root folder and the security database (no server yet).
     TFirebirdServer();
@@ -33,7 +36,7 @@ public:
     // Starts the server (again) and waits until its port accepts; false with
     // Error() when it ended or did not listen in time.
     bool Start(std::chrono::milliseconds wait = kStartWait);
-    // SIGTERM and wait for the end; true when it ended.
+    // SIGTERM, SIGKILL after kStopGrace; true when the server is gone.
     bool Stop();
     bool Running();
 
