@@ -55,7 +55,6 @@ protected:
                   "8 templateUploaded location=B,SOL_ID=1");
         EXPECT_EQ(AskWithData(admin, "9 uploadTemplate", "location=Domov,SOL_ID=1", kReport),
                   "9 templateUploaded location=Domov,SOL_ID=1");
-        std::cerr << "DBG " << Value("select list(name || '.' || extension || ':' || sol_id) from templates") << "\n";
         const std::string header = Ask(admin, "1 getHomePage SOL_ID=1,langid=CZ");
         THKStreams streams;
         if (!std::regex_match(header, std::regex("1 stream \\d+ homePage .*"))) {
@@ -63,8 +62,6 @@ protected:
             return streams;
         }
         streams.LoadFromStream(FramePayload(admin, header));
-        std::cerr << "DBG " << header << "\n";
-        for (int i = 0; i < streams.Count(); ++i) std::cerr << "DBG " << streams.Name(i) << " " << streams.Data(i).substr(0, 300) << "\n";
         return streams;
     }
 };
@@ -113,3 +110,4 @@ TEST(HomePageEngineNames, PictureNamesStayInsideTheirFolder) {
 
 }  // namespace
 }  // namespace kx::test
+
