@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "client/core/net/system_commands.h"
+#include "client/core/records/display_texts.h"
 #include "client/ui/homepage/home_actions.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -21,6 +22,13 @@ namespace kx {
 namespace {
 
 constexpr const char* kCommandKinds[] = {"system", "click", "action", "shortcut", "desktop", "script"};
+
+// Captions of commands, kinds and parameters: the language files may name
+// them; the name itself stands in for a missing one.
+std::string OptionalCaption(const std::string& id, const std::string& name) {
+    const std::optional<std::string> text = LanguageManager().FindConst(id);
+    return text && !text->empty() ? *text : name;
+}
 
 bool HasSubCommand(int command) { return command == kHomeExOMSCommand || command == kHomeExClientRequest; }
 
@@ -40,19 +48,17 @@ TfrmEditAction::TfrmEditAction(QWidget* parent) : QDialog(parent) {
     cmbCommand->setObjectName("cmbCommand");
     for (int i = 0; i < kHomeExCommandCount; ++i) {
         const std::string command(HomeExCommand(i).Command);
-        cmbCommand->addItem(QString::fromStdString(LangConst("APP_CMD_" + command + "_CAPTION", command)));
+        cmbCommand->addItem(QString::fromStdString(OptionalCaption("APP_CMD_" + command + "_CAPTION", command)));
     }
     pnlSubCommand = new QWidget(this);
     cmbSub = new QComboBox(pnlSubCommand);
     cmbSub->setObjectName("cmbSub");
     for (const char* kind : kCommandKinds)
-        cmbSub->addItem(QString::fromStdString(LangConst(std::string("CMM_KIND_") + kind, kind)));
+        cmbSub->addItem(QString::fromStdString(OptionalCaption(std::string("CMM_KIND_") + kind, kind)));
     cmbSubCommand = new QComboBox(pnlSubCommand);
     cmbSubCommand->setObjectName("cmbSubCommand");
-    for (int i = 0; i < kSystemCommandCount; ++i) {
-        const std::string name(SystemCommand(i).Name);
-        cmbSubCommand->addItem(QString::fromStdString(LangConst("CMM_system_" + name, name)));
-    }
+    for (int i = 0; i < kSystemCommandCount; ++i)
+        cmbSubCommand->addItem(QString::fromStdString(DisplayTexts().SystemCommands[static_cast<size_t>(i)]));
     edtSubCommand = new QLineEdit(pnlSubCommand);
     edtSubCommand->setObjectName("edtSubCommand");
     auto* sub = new QHBoxLayout(pnlSubCommand);
@@ -142,7 +148,7 @@ void TfrmEditAction::Refresh() {
     vstParams->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         const THEParam& p = rows[static_cast<size_t>(i)];
-        auto* name = new QTableWidgetItem(QString::fromStdString(LangConst("CMM_PRM_" + p.Name, p.Name) + ":"));
+        auto* name = new QTableWidgetItem(QString::fromStdString(OptionalCaption("CMM_PRM_" + p.Name, p.Name) + ":"));
         name->setData(Qt::UserRole, QString::fromStdString(p.Name));
         vstParams->setItem(i, 0, name);
         vstParams->setItem(i, 1, new QTableWidgetItem(QString::fromStdString(p.Value)));
@@ -166,7 +172,7 @@ THEAction TfrmEditAction::GetAction() const {
         // An edited first column renames the parameter.
         QString text = name ? name->text() : QString();
         const QString original = name ? name->data(Qt::UserRole).toString() : QString();
-        const QString shown = QString::fromStdString(LangConst("CMM_PRM_" + original.toStdString(), original.toStdString()) + ":");
+        const QString shown = QString::fromStdString(OptionalCaption("CMM_PRM_" + original.toStdString(), original.toStdString()) + ":");
         if (text == shown) text = original;
         else if (text.endsWith(':')) text.chop(1);
         action.Params.push_back({text.toStdString(), value ? value->text().toStdString() : std::string()});

@@ -273,9 +273,7 @@ int TfrmHPEditor::Ask(uint8_t kind, const std::string& text, const std::string& 
     return MessageBox ? MessageBox(kind, text, detail) : IDCANCEL;
 }
 
-void TfrmHPEditor::ShowError(const std::string& id, const std::string& def, const std::string& detail) {
-    Ask(mtError, LangConst(id, def), detail);
-}
+void TfrmHPEditor::ShowError(const std::string& text, const std::string& detail) { Ask(mtError, text, detail); }
 
 void TfrmHPEditor::ProcessStream(TPrcResponse& response) {
     const std::string block = response.Stream;
@@ -379,7 +377,7 @@ void TfrmHPEditor::HandleBlock(const std::string& block) {
                     defaults_.SetBase(currentTemplate_.Location);
                 } catch (const std::exception& e) {
                     defaultLayout_.clear();
-                    ShowError("HMP_ERR_DEF_BTNS", "Chyba při načtení předdefinovaných tlačítek", e.what());
+                    ShowError(LangConst("HMP_ERR_DEF_BTNS", "Chyba při načtení předdefinovaných tlačítek"), e.what());
                 }
                 RefillRightGrids();
                 break;
@@ -390,7 +388,7 @@ void TfrmHPEditor::HandleBlock(const std::string& block) {
                 try {
                     ReadCurrentLayout();
                 } catch (const std::exception& e) {
-                    ShowError("HMP_ERR_GRID_BTNS", LangConst("ERR_LOAD_GRID"), e.what());
+                    ShowError(LangConst("HMP_ERR_GRID_BTNS", LangConst("ERR_LOAD_GRID")), e.what());
                 }
                 break;
             case 7:
@@ -401,7 +399,7 @@ void TfrmHPEditor::HandleBlock(const std::string& block) {
                         users_.SetBase(userButtonsEntry_.Location);
                     }
                 } catch (const std::exception& e) {
-                    ShowError("HMP_ERR_USR_BTNS", "Chyba při načtení uživatelských tlačítek", e.what());
+                    ShowError(LangConst("HMP_ERR_USR_BTNS", "Chyba při načtení uživatelských tlačítek"), e.what());
                 }
                 SetUserButtonsModified(false);
                 RefillRightGrids();
@@ -642,7 +640,7 @@ void TfrmHPEditor::ResetGrid(int which) {
         ReadCurrentLayout();
         SetLayoutModified(true);
     } catch (const std::exception& e) {
-        ShowError("HMP_ERR_GRID_BTNS", LangConst("ERR_LOAD_GRID"), e.what());
+        ShowError(LangConst("HMP_ERR_GRID_BTNS", LangConst("ERR_LOAD_GRID")), e.what());
     }
 }
 

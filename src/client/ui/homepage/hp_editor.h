@@ -135,7 +135,7 @@ private:
     void SetLayoutModified(bool on);
     void SetUserButtonsModified(bool on);
     void BroadcastHomePageChanged();
-    void ShowError(const std::string& id, const std::string& def, const std::string& detail);
+    void ShowError(const std::string& text, const std::string& detail);
     // The Name of the item in a cell of a grid; the button when there is one.
     std::string ItemName(THPGrid* grid, int column, int row) const;
     THEButton* ItemButton(THPGrid* grid, int column, int row) const;

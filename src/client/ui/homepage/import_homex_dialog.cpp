@@ -116,17 +116,16 @@ void TfrmImportHomex::CheckReport() {
 
 void TfrmImportHomex::CheckOthers() {
     std::string problem;
-    const auto check = [&](QLineEdit* edit, const char* emptyId, const char* emptyText, const char* missingId,
-                           const char* missingText) {
+    const auto check = [&](QLineEdit* edit, const std::string& emptyText, const std::string& missingText) {
         if (!edit->isEnabled()) return;
         const std::string file = edit->text().toStdString();
-        if (file.empty()) problem = LangConst(emptyId, emptyText);
-        else if (!FileExistsEx(file)) problem = LangConst(missingId, missingText);
+        if (file.empty()) problem = emptyText;
+        else if (!FileExistsEx(file)) problem = missingText;
     };
-    check(edQRY, "STR_IHOMEX_EMPTYQRY", "Vyberte šablonu dotazu.", "STR_IHOMEX_NOFILEQRY",
-          "Soubor šablony dotazu neexistuje.");
-    check(edHPB, "STR_IHOMEX_EMPTYHPB", "Vyberte šablonu tlačítek.", "STR_IHOMEX_NOFILEHPB",
-          "Soubor šablony tlačítek neexistuje.");
+    check(edQRY, LangConst("STR_IHOMEX_EMPTYQRY", "Vyberte šablonu dotazu."),
+          LangConst("STR_IHOMEX_NOFILEQRY", "Soubor šablony dotazu neexistuje."));
+    check(edHPB, LangConst("STR_IHOMEX_EMPTYHPB", "Vyberte šablonu tlačítek."),
+          LangConst("STR_IHOMEX_NOFILEHPB", "Soubor šablony tlačítek neexistuje."));
     if (!edQRY->isEnabled() && !edHPB->isEnabled()) return;
     ready_ = problem.empty();
     SetStatus(ready_ ? LangConst("STR_IHOMEX_FINISH", "Vybrané soubory jsou kompletní") : problem);
