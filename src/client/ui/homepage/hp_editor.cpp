@@ -40,7 +40,11 @@ QString Q(const std::string& text) { return QString::fromStdString(text); }
 // The fetch state of an entry's kind (1, 3, 5, 7, 9).
 int FetchState(uint8_t kind) { return kind * 2 - 1; }
 
-std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+// The language of the requests: Czech until a language is chosen.
+std::string RequestLangId() {
+    const std::string id = LanguageManager().GetLangID();
+    return id.empty() ? "CZ" : id;
+}
 
 }  // namespace
 
@@ -316,7 +320,7 @@ void TfrmHPEditor::HandleUserRow(const std::string& block) {
     } else {
         state_ = 12;
         SendCommand("getHomePageTemplates", "SOL_ID=" + std::to_string(GetSolId()) + ",langid=" +
-                                                LanguageManager().GetLangID() + ",main=1,full=1");
+                                                RequestLangId() + ",main=1,full=1");
     }
     RefreshInfo();
 }
@@ -361,7 +365,7 @@ void TfrmHPEditor::SendNext() {
     queue_.pop_front();
     state_ = FetchState(entry.Kind);
     if (entry.Kind == 1) currentTemplate_ = entry;
-    SendCommand(entry.RequestCommand(), entry.RequestParams(GetSolId(), false, LanguageManager().GetLangID()));
+    SendCommand(entry.RequestCommand(), entry.RequestParams(GetSolId(), false, RequestLangId()));
 }
 
 void TfrmHPEditor::HandleBlock(const std::string& block) {
@@ -594,7 +598,7 @@ void TfrmHPEditor::SendNextStore() {
     queue_.pop_front();
     state_ = entry.Kind == 3 ? 6 : 8;
     SendStream(entry.Kind == 3 ? layoutDoc_ : userButtonsDoc_, "setConfBin",
-               entry.RequestParams(GetSolId(), true, LanguageManager().GetLangID()));
+               entry.RequestParams(GetSolId(), true, RequestLangId()));
 }
 
 void TfrmHPEditor::BroadcastHomePageChanged() {
