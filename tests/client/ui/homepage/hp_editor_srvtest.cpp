@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTabBar>
 
+#include "client/core/session/refresh_manager.h"
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/homepage/hp_grid.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -146,6 +147,12 @@ TEST_P(HomePageEditor, AdministratorSaveStoresTwiceAndYesClosesAfterTheSecondCon
     editor->AddCategory();
 
     QPointer<TfrmHPEditor> watched(editor);
+    // Each confirmation tells the home page of the connection to reload.
+    auto refreshes = std::make_shared<int>(0);
+    editor->RefreshManager->AddListener(refreshes.get(), [this, refreshes](const TRefreshEvent& e, int, int& status) {
+        if (e.SenderType == 4 && e.Key.Kind == 12 && e.Key.Connection == &rec) ++*refreshes;
+        status = 1;
+    });
     sent.clear();
     answer = IDYES;
     owned.release();
@@ -158,6 +165,7 @@ TEST_P(HomePageEditor, AdministratorSaveStoresTwiceAndYesClosesAfterTheSecondCon
     EXPECT_NE(sent[1].find("cfg=user_sol,section=BTN_HOMEPAGE,\"name=Grid\",username=SYSDBA"), std::string::npos)
         << sent[1];
     EXPECT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(*refreshes, 2);
     // The stored user buttons hold the copied button with its picture place.
     const std::string stored = IsqlValue("select count(*) from conf_solution where name='UserBtn'");
     EXPECT_EQ(stored, "1");
@@ -195,6 +203,33 @@ TEST_P(HomePageEditor, OpeningAnotherTemplateAsksAboutUnsavedChanges) {
     ASSERT_TRUE(Loaded(editor.get()));
     EXPECT_EQ(editor->CategoryCount(), 1);
     EXPECT_EQ(SentNames().front(), "getTemplate");
+}
+
+TEST_P(HomePageEditor, OpeningAUsersHomePageAsksAboutUnsavedChanges) {
+    std::unique_ptr<TfrmHPEditor> editor(Open(true));
+    ASSERT_TRUE(Loaded(editor.get()));
+    int asked = 0;
+    editor->UserDialog = [&](TConnectionRec*, TUserObject& user, TTemplateParams& entry) {
+        ++asked;
+        EXPECT_EQ(entry.Location, "Domov");
+        user.UserName = "OBCHOD";
+        user.GroupName.clear();
+        return true;
+    };
+    editor->AddCategory();
+    answer = IDCANCEL;
+    editor->OpenUserHomePage();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(editor->CategoryCount(), 2);
+    answer = IDNO;
+    sent.clear();
+    editor->OpenUserHomePage();
+    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(Loaded(editor.get()));
+    EXPECT_EQ(editor->CurrentUser().UserName, "OBCHOD");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent.back().find("username=OBCHOD"), std::string::npos) << sent.back();
+    EXPECT_EQ(boxes.size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, HomePageEditor, ::testing::Values(test::SchemaGeneration::V4),
