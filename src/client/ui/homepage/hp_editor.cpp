@@ -3,6 +3,7 @@
 #include "client/ui/homepage/hp_editor.h"
 
 #include <QAction>
+#include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,7 +200,9 @@ void TfrmHPEditor::BuildWindow() {
     tsDefaults = page("tsDefaults", sgDefaults, "sgDefaults");
     tsUsers = page("tsUsers", sgUsers, "sgUsers");
     tsDeleted = page("tsDeleted", sgDeleted, "sgDeleted");
+    // Dragging over a page's tab shows that page.
     PageControl1->tabBar()->setAcceptDrops(true);
+    PageControl1->tabBar()->installEventFilter(this);
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(Panel1);
@@ -229,6 +232,17 @@ void TfrmHPEditor::BuildWindow() {
         EditButton();
     });
     resize(900, 600);
+}
+
+bool TfrmHPEditor::eventFilter(QObject* watched, QEvent* event) {
+    if (PageControl1 && watched == PageControl1->tabBar() && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const int tab = PageControl1->tabBar()->tabAt(drag->position().toPoint());
+        if (tab >= 0) PageControl1->setCurrentIndex(tab);
+        drag->ignore();
+        return true;
+    }
+    return TQVC_Form::eventFilter(watched, event);
 }
 
 void TfrmHPEditor::ApplySecurityLevel(int level) {

@@ -107,14 +107,17 @@ public:
     void DropItem(THPGrid* target, THPGrid* source, int column, int row);
     void UpdateActions();
 
-    QAction *actSave, *actOpenUHP, *actResetGrid, *acResetGridDefault, *acResetGridGroup, *acSetAsUserDefault,
-        *acResetUserDefault, *acImportHomePage, *acAddCategory, *acDeleteCategory, *actNewButton, *actEditButton,
-        *actDeleteButton, *actCopy, *actPaste, *actClose;
-    QToolButton *btnOpen, *btnOpenUHP;
-    QMenu* pmOpen;
+    QAction *actSave = nullptr, *actOpenUHP = nullptr, *actResetGrid = nullptr, *acResetGridDefault = nullptr,
+            *acResetGridGroup = nullptr, *acSetAsUserDefault = nullptr, *acResetUserDefault = nullptr,
+            *acImportHomePage = nullptr, *acAddCategory = nullptr, *acDeleteCategory = nullptr, *actNewButton = nullptr,
+            *actEditButton = nullptr, *actDeleteButton = nullptr, *actCopy = nullptr, *actPaste = nullptr,
+            *actClose = nullptr;
+    QToolButton *btnOpen = nullptr, *btnOpenUHP = nullptr;
+    QMenu* pmOpen = nullptr;
 
 protected:
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildWindow();
@@ -164,13 +167,13 @@ private:
     int targetColumn_ = -1, targetRow_ = -1;
     int tabMenuIndex_ = -1;
 
-    QTabBar* TabSetCategories;
-    QLineEdit* edtCategoryCaption;
-    THPGrid *sgHPCategories, *sgDefaults, *sgUsers, *sgDeleted;
-    QLabel *lbUserInfo, *lbTemplateInfo;
-    QTabWidget* PageControl1;
-    QWidget *tsDefaults, *tsUsers, *tsDeleted, *Panel1;
-    QToolButton *tbSetUserHomePage, *btnResetGrid2;
+    QTabBar* TabSetCategories = nullptr;
+    QLineEdit* edtCategoryCaption = nullptr;
+    THPGrid *sgHPCategories = nullptr, *sgDefaults = nullptr, *sgUsers = nullptr, *sgDeleted = nullptr;
+    QLabel *lbUserInfo = nullptr, *lbTemplateInfo = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget *tsDefaults = nullptr, *tsUsers = nullptr, *tsDeleted = nullptr, *Panel1 = nullptr;
+    QToolButton *tbSetUserHomePage = nullptr, *btnResetGrid2 = nullptr;
 };
 
 }  // namespace kx

@@ -8,6 +8,7 @@
 #include "client/core/session/refresh_manager.h"
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/homepage/hp_grid.h"
+#include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "client/ui/homepage/hp_editor_server.h"
 
@@ -203,6 +204,23 @@ TEST_P(HomePageEditor, OpeningAnotherTemplateAsksAboutUnsavedChanges) {
     ASSERT_TRUE(Loaded(editor.get()));
     EXPECT_EQ(editor->CategoryCount(), 1);
     EXPECT_EQ(SentNames().front(), "getTemplate");
+}
+
+TEST_P(HomePageEditor, TheUserChoosesTheTemplateAsHisHomePageAndClearsTheChoice) {
+    std::unique_ptr<TfrmHPEditor> editor(Open(false));
+    ASSERT_TRUE(Loaded(editor.get()));
+    const std::string choice =
+        "select coalesce(data, '<empty>') from conf_usersol where user_name='SYSDBA' and section='HOMEPAGE' and "
+        "name='LOCATION'";
+    answer = IDNO;
+    editor->SetAsUserDefault();
+    EXPECT_EQ(boxes, std::vector<std::string>{LangConst("STR_SET_ACTUAL_HOMEPAGE") + "|Domov"});
+    answer = IDYES;
+    editor->SetAsUserDefault();
+    ASSERT_TRUE(WaitUntil([&] { return IsqlValue(choice) == "Domov"; })) << IsqlValue(choice);
+    editor->ResetUserDefault();
+    ASSERT_TRUE(WaitUntil([&] { return IsqlValue(choice) != "Domov"; })) << IsqlValue(choice);
+    EXPECT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
 }
 
 TEST_P(HomePageEditor, OpeningAUsersHomePageAsksAboutUnsavedChanges) {
