@@ -162,7 +162,6 @@ private:
     bool layoutLoaded_ = false, supportsButtons_ = false, admin_ = false, layoutModified_ = false,
          userButtonsModified_ = false;
     int closeAnswer_ = 0;
-    bool closing_ = false;
     THPGrid* targetGrid_ = nullptr;
     int targetColumn_ = -1, targetRow_ = -1;
     int tabMenuIndex_ = -1;

@@ -3,7 +3,9 @@
 // editing of a loaded layout, saving and closing, and the server refusing a
 // user's write of another user's layout.
 #include <QPointer>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
 
 #include "client/core/session/refresh_manager.h"
 #include "client/ui/homepage/hp_editor.h"
@@ -126,6 +128,32 @@ TEST_P(HomePageEditor, TheUsersOwnLayoutWinsAndEditingItSavesOneStore) {
     ASSERT_TRUE(Loaded(again.get()));
     EXPECT_EQ(Items(again.get()), (std::vector<std::string>{"D1", "D2"}));
     EXPECT_EQ(again->Category(0)->Caption, "Moje");
+}
+
+TEST_P(HomePageEditor, TabsStayBoundToTheirCategories) {
+    std::vector<THPCategory> four(4);
+    for (int i = 0; i < 4; ++i) {
+        four[static_cast<size_t>(i)].Caption = i == 1 ? "" : "K" + std::to_string(i);
+        four[static_cast<size_t>(i)].Items = {"D" + std::to_string(i % 3 + 1)};
+    }
+    StoreLayout("SYSDBA", WriteLayout(HPELayoutSkeleton("Btn", "UserBtn"), four));
+    std::unique_ptr<TfrmHPEditor> editor(Open(false));
+    ASSERT_TRUE(Loaded(editor.get()));
+    ASSERT_EQ(editor->CategoryTabs()->count(), 4);
+    EXPECT_EQ(editor->CategoryTabs()->tabText(1).toStdString(), LangConst("STR_HIDDEN_CATEGORY"));
+    editor->DeleteCategory(0);
+    ASSERT_EQ(editor->CategoryTabs()->count(), 3);
+    editor->CategoryTabs()->setCurrentIndex(2);
+    ASSERT_NE(editor->CurrentCategory(), nullptr);
+    EXPECT_EQ(editor->CurrentCategory()->Caption, "K3");
+    EXPECT_EQ(editor->CurrentCategory()->Items, std::vector<std::string>{"D1"});
+    EXPECT_EQ(editor->CategoryCaption()->text(), "K3");
+    // Typing a caption renames the current category and its tab.
+    editor->CategoryCaption()->setText("");
+    QTest::keyClicks(editor->CategoryCaption(), "Nova");
+    EXPECT_EQ(editor->CurrentCategory()->Caption, "Nova");
+    EXPECT_EQ(editor->CategoryTabs()->tabText(2), "Nova");
+    EXPECT_TRUE(editor->LayoutModified());
 }
 
 TEST_P(HomePageEditor, AdministratorSaveStoresTwiceAndYesClosesAfterTheSecondConfirmation) {
