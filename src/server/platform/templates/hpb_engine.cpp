@@ -10,11 +10,13 @@ namespace kx {
 
 namespace {
 
-// What an absent configuration (no buttons stored yet) gives: a style sheet
-// that defines nothing, so that including it still works.
-std::string EmptyStyleSheet() {
+// What an absent configuration gives, so that including it still works: no
+// user buttons define nothing; no layout is the default layout.
+std::string EmptyStyleSheet(bool layout) {
     return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<xsl:stylesheet version=\"1.0\" "
-           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n</xsl:stylesheet>";
+           "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\r\n" +
+           (layout ? HPECreateButtonsStart() + HPECallDefaultButtons() + "</xsl:template>\r\n" : std::string()) +
+           "</xsl:stylesheet>";
 }
 
 }  // namespace
@@ -31,8 +33,9 @@ bool THPBEngine::Execute(std::string& errorText) {
     const std::string location = ParamValue(params_, "location");
     std::string filename = ParamValue(params_, "filename");
     if (filename.empty()) filename = location + "." + ParamValue(params_, "ext");
+    const bool buttons = AsciiLowerCase(ParamValue(params_, "ext")) == "hpb";
     if (template_.empty()) {
-        result_.AddStream(filename, EmptyStyleSheet());
+        result_.AddStream(filename, EmptyStyleSheet(!buttons));
         return true;
     }
     try {
@@ -44,7 +47,7 @@ bool THPBEngine::Execute(std::string& errorText) {
             errorText = "THPBEngine: the template " + location + " has no style sheet.";
             return false;
         }
-        if (AsciiLowerCase(ParamValue(params_, "ext")) == "hpb") sheet = AddImages(location, sheet);
+        if (buttons) sheet = AddImages(location, sheet);
         result_.AddStream(filename, sheet);
     } catch (const std::exception& e) {
         errorText = e.what();
