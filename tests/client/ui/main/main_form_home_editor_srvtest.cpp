@@ -1,5 +1,6 @@
 // The home page editor is reached from the main window: its action opens
-// the editor of the active connection, once per connection.
+// the editor of the active connection, once per connection, where the
+// connection's home page window stands.
 #include <QAction>
 
 #include "client/ui/homepage/hp_editor.h"
@@ -19,6 +20,13 @@ TEST_F(HomePageEditorMainWindow, TheActionOpensTheEditorOfTheActiveConnection) {
     TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(a, true);
     ASSERT_TRUE(session && WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
     session->Solutions->SetActiveSolution(1);
+    // The home page window of the connection tells the editor where to start.
+    main->FormClasses.Register("TfrmHomePage", [](QWidget* owner, const std::string&) {
+        return new TWaiting(owner, "TfrmHomePage");
+    });
+    TQVC_Form* home = main->ShowConnectionWindow("TfrmHomePage", a, false);
+    ASSERT_NE(home, nullptr);
+    home->setProperty("TemplateLocation", "Domov");
     QAction* action = main->findChild<QAction*>("acEditHomePage");
     ASSERT_NE(action, nullptr);
     action->trigger();
@@ -26,6 +34,7 @@ TEST_F(HomePageEditorMainWindow, TheActionOpensTheEditorOfTheActiveConnection) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->GetConnection(), a);
     EXPECT_TRUE(editor->AdministratorMode());
+    EXPECT_EQ(editor->InitialLocation, "Domov");
     action->trigger();
     int editors = 0;
     for (TQVC_Form* form : main->ChildForms()) editors += form->ClassName() == "TfrmHPEditor";
