@@ -58,6 +58,10 @@ TfrmHPEditor::TfrmHPEditor(QWidget* parent) : TQVC_Form(parent) {
     UserDialog = [](TConnectionRec* connection, TUserObject& user, TTemplateParams& entry) {
         return ShowUserHomePageDialog(connection, user, entry);
     };
+    ImportDialog = [this] {
+        TfrmImportHomex dialog(this);
+        return dialog.exec() == QDialog::Accepted ? dialog.Files() : std::vector<std::string>{};
+    };
     BuildWindow();
     AfterLanguageChange();
     ApplySecurityLevel(0);
@@ -635,10 +639,8 @@ void TfrmHPEditor::ResetUserDefault() {
 }
 
 void TfrmHPEditor::ImportHomePage() {
-    if (!admin_) return;
-    TfrmImportHomex dialog(this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    for (const std::string& file : dialog.Files()) {
+    if (!admin_ || !ImportDialog) return;
+    for (const std::string& file : ImportDialog()) {
         std::string bytes;
         if (file.empty() || !LoadFileToString(bytes, file)) continue;
         SendStream(bytes, "uploadTemplate",

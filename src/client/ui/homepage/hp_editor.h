@@ -54,6 +54,8 @@ public:
     // The dialogs the window opens (a test may stand in for them).
     std::function<bool(THEButton& button)> EditButtonDialog;
     std::function<bool(TConnectionRec* connection, TUserObject& user, TTemplateParams& entry)> UserDialog;
+    // The files of a confirmed import dialog (report, query, buttons), none when cancelled.
+    std::function<std::vector<std::string>()> ImportDialog;
 
     // --- State the window shows (read by tests) ---
     bool AdministratorMode() const { return admin_; }

@@ -7,11 +7,14 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <fstream>
+
 #include "client/core/session/refresh_manager.h"
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/homepage/hp_grid.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "support/temp_dir.h"
 #include "client/ui/homepage/hp_editor_server.h"
 
 namespace kx {
@@ -128,6 +131,59 @@ TEST_P(HomePageEditor, TheUsersOwnLayoutWinsAndEditingItSavesOneStore) {
     ASSERT_TRUE(Loaded(again.get()));
     EXPECT_EQ(Items(again.get()), (std::vector<std::string>{"D1", "D2"}));
     EXPECT_EQ(again->Category(0)->Caption, "Moje");
+}
+
+TEST_P(HomePageEditor, ImportedFilesAreUploadedAsTemplates) {
+    test::TempDir dir;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
+    const std::vector<std::string> files = {
+        write("Sada.rpt", "<?xml version=\"1.0\"?><REPORT name=\"Sada\" special=\"HOMEX_CZ\"><QUERY location=\"SadaQ\"/>"
+                          "<MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>"),
+        write("SadaQ.qry", "<?xml version=\"1.0\"?><QUERY name=\"SadaQ\"/>"),
+        ""};
+    std::unique_ptr<TfrmHPEditor> editor(Open(true));
+    ASSERT_TRUE(Loaded(editor.get()));
+    editor->ImportDialog = [&] { return files; };
+    sent.clear();
+    editor->ImportHomePage();
+    EXPECT_EQ(SentNames(), (std::vector<std::string>{"uploadTemplate", "uploadTemplate"}));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent[0], "uploadTemplate \"location=Sada\",\"user=\",attr=0,SOL_ID=1");
+    ASSERT_TRUE(WaitUntil([&] {
+        return IsqlValue("select count(*) from templates where name in ('Sada', 'SadaQ') and sol_id=1") == "2";
+    })) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+TEST_P(HomePageEditor, CopyAndPasteOfNamesAndButtons) {
+    std::unique_ptr<TfrmHPEditor> editor(Open(true));
+    ASSERT_TRUE(Loaded(editor.get()));
+    // A category item's Name pastes into the category.
+    editor->SetTarget(editor->CategoryGrid(), 1, 0);
+    ASSERT_TRUE(editor->actCopy->isEnabled());
+    editor->CopyItem();
+    editor->PasteItem();
+    EXPECT_EQ(Items(editor.get()), (std::vector<std::string>{"D1", "D2", "D2"}));
+    EXPECT_TRUE(editor->LayoutModified());
+    // A default button pastes into the user buttons with its picture entry.
+    *editor->DefaultButtons().Find("D3")->GetIconStream() = "PNG3";
+    const int columns = editor->DefaultsGrid()->columnCount();
+    editor->SetTarget(editor->DefaultsGrid(), 2 % columns, 2 / columns);
+    editor->CopyItem();
+    editor->SetTarget(editor->UsersGrid(), 0, 0);
+    ASSERT_TRUE(editor->actPaste->isEnabled());
+    editor->PasteItem();
+    ASSERT_EQ(editor->UserButtons().Count(), 1);
+    EXPECT_EQ(editor->UserButtons().Get(0)->Caption, "Koš");
+    ASSERT_NE(editor->UserButtons().Get(0)->GetIconStream(), nullptr);
+    EXPECT_EQ(*editor->UserButtons().Get(0)->GetIconStream(), "PNG3");
+    EXPECT_TRUE(editor->UserButtonsModified());
+    // Never onto the default grid.
+    editor->SetTarget(editor->DefaultsGrid(), 0, 0);
+    EXPECT_FALSE(editor->actPaste->isEnabled());
 }
 
 TEST_P(HomePageEditor, TabsStayBoundToTheirCategories) {
