@@ -221,6 +221,10 @@ void TfrmHPEditor::BuildWindow() {
         grid->HasItemAt = [this, grid](int c, int r) { return HasItem(grid, c, r); };
         grid->CanDrop = [this, grid](THPGrid* source) { return AcceptsDrop(grid, source); };
         grid->Drop = [this, grid](THPGrid* source, int c, int r) { DropItem(grid, source, c, r); };
+        grid->Resized = [this, grid] {
+            if (grid == sgHPCategories) RefillCategoryGrid();
+            else RefillRightGrids();
+        };
         connect(grid, &QTableWidget::cellClicked, this, [this, grid](int r, int c) { SetTarget(grid, c, r); });
         connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int r, int c) { SetTarget(grid, c, r); });
         connect(grid, &QWidget::customContextMenuRequested, this, [this, grid, pmButton](const QPoint& at) {

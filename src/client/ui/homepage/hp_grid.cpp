@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QStyledItemDelegate>
 
 #include "client/ui/homepage/hp_pictures.h"
@@ -72,6 +73,11 @@ void THPGrid::Arrange(int count, bool limitToCount) {
     setColumnCount(size.Columns);
     setRowCount(size.Rows);
     viewport()->update();
+}
+
+void THPGrid::resizeEvent(QResizeEvent* e) {
+    QTableWidget::resizeEvent(e);
+    if (Resized && e->size().width() != e->oldSize().width()) Resized();
 }
 
 void THPGrid::mousePressEvent(QMouseEvent* e) {

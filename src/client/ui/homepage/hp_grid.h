@@ -30,12 +30,15 @@ public:
     std::function<bool(int column, int row)> HasItemAt;
     std::function<bool(THPGrid* source)> CanDrop;
     std::function<void(THPGrid* source, int column, int row)> Drop;
+    // After a change of size: the editor lays the grid out again.
+    std::function<void()> Resized;
 
     // Lays the grid out for count items over its current width.
     void Arrange(int count, bool limitToCount);
     int Index(int column, int row) const { return row * columnCount() + column; }
 
 protected:
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void dragEnterEvent(QDragEnterEvent* e) override;

@@ -46,6 +46,18 @@ TEST(HomePageEditorGrids, ColumnsFitTheWidthAndRowsTheItems) {
     EXPECT_EQ(grid.columnCount(), 4);
     EXPECT_EQ(grid.rowCount(), 2);
     EXPECT_EQ(grid.Index(0, 1), 4);
+    // A grid lays itself out again when its width changes.
+    int arranged = 0;
+    grid.Resized = [&] {
+        ++arranged;
+        grid.Arrange(5, true);
+    };
+    grid.show();
+    grid.resize(300, 300);
+    QApplication::processEvents();
+    EXPECT_GE(arranged, 1);
+    EXPECT_EQ(grid.columnCount(), 2);
+    EXPECT_EQ(grid.rowCount(), 3);
 }
 
 TEST(HomePageDialogs, AButtonCrossesTheClipboardAndAnUnknownIconListCopiesNoIcon) {
