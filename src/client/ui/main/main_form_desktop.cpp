@@ -20,6 +20,7 @@
 #include <QMenu>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
@@ -45,6 +46,20 @@ std::string SecHideKey(const std::string& className) {
 std::string ClassNameOf(const QWidget* form) {
     if (const auto* base = qobject_cast<const TQVC_Form*>(form)) return base->ClassName();
     return form->metaObject()->className();
+}
+
+// The template location of the home page a connection shows: its active
+// home page window first, else the first one. The home page window keeps
+// it as its property "TemplateLocation".
+std::string HomePageLocationOf(const std::vector<TQVC_Form*>& forms, TConnectionRec* connection) {
+    std::string first;
+    for (TQVC_Form* form : forms) {
+        if (form->ClassName() != "TfrmHomePage" || form->GetConnection() != connection) continue;
+        const std::string location = form->property("TemplateLocation").toString().toStdString();
+        if (form->isActiveWindow()) return location;
+        if (first.empty()) first = location;
+    }
+    return first;
 }
 
 }  // namespace
@@ -137,6 +152,7 @@ void TfrmMain::DskAfterLoadForm(QWidget* form) {
     auto* base = qobject_cast<TQVC_Form*>(form);
     if (!base || base == this || SecurityBypass || !Connections()) return;
     TConnectionRec* current = Connections()->CurrentConnection;
+    if (auto* editor = qobject_cast<TfrmHPEditor*>(form)) editor->InitialLocation = HomePageLocationOf(ChildForms(), current);
     base->SetConnection(IsConnectedRec(current) ? current : nullptr);
 }
 

@@ -100,6 +100,7 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
     make("acRelations", LangConst("AC_RELATIONS", "Vazby"), sessionWindow("TfrmRelations"));
     make("acIcons", LangConst("AC_ICONS", "Ikony"), sessionWindow("TfrmIcons4"));
     make("acRecycleBin", LangConst("AC_RECYCLEBIN", "Koš"), sessionWindow("TfrmRecycleBin"));
+    make("acEditHomePage", LangConst("AC_EDITHOMEPAGE", "Editor úvodní stránky"), sessionWindow("TfrmHPEditor"));
     make("acSrvConsole", LangConst("AC_SRVCONSOLE", "Konzole serveru"), [this] {
         // The tool-bar interface opens a new console every time.
         if (TKartexOpenDatabase* session = ActiveSession())

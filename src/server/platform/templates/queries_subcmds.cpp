@@ -1,7 +1,7 @@
 // The sub-commands a report template sends back to the platform while it
 // runs: a stored template or a configuration value as a file of the report's
-// container. Running a fetched template is left to the engines of its kind;
-// those not available here fail with a text that says so.
+// container. Running a fetched template is left to the engines of its kind:
+// buttons and layouts to the home-page buttons engine; the others fail.
 #include <sstream>
 
 #include "common/streams/hk_streams.h"
@@ -9,16 +9,17 @@
 #include "common/text/quoted_pair.h"
 #include "server/platform/cfg_engine.h"
 #include "server/platform/platform.h"
+#include "server/platform/templates/hpb_engine.h"
 
 namespace kx {
 namespace {
 
 bool IsButtonsTemplate(const std::string& ext) { return ext == "hpb" || ext == "hpu"; }
 
-bool ExecuteFailure(const std::string& command, const std::string& ext, std::string& errorText) {
-    errorText = "ProcessSubCmds " + command +
-                (IsButtonsTemplate(ext) ? ": the home-page buttons engine is not available."
-                                        : ": execute template TODO.");
+bool ExecuteTemplate(int64_t solID, const std::string& command, const std::vector<std::string>& params,
+                     THKStreams& container, const std::string& data, bool buttons, std::string& errorText) {
+    if (buttons) return THPBEngine(solID, container, params, data).Execute(errorText);
+    errorText = "ProcessSubCmds " + command + ": execute template TODO.";
     return false;
 }
 
@@ -43,7 +44,7 @@ bool TPlatform::ProcessSubCmds(int64_t solID, const std::string& command, std::s
         if (!GetTemplate(request, out, errorText, lastUpdate)) return false;
         SetParamValue(params, "last_update", lastUpdate);
         if (ParamValue(params, "filename").empty()) SetParamValue(params, "filename", location + "." + ext);
-        if (execute) return ExecuteFailure(command, ext, errorText);
+        if (execute) return ExecuteTemplate(solID, command, params, container, out.str(), ext == "hpb", errorText);
         AddFile(container, params, out.str());
         return true;
     }
@@ -51,7 +52,8 @@ bool TPlatform::ProcessSubCmds(int64_t solID, const std::string& command, std::s
         std::ostringstream out;
         TCFGEngine engine(*this, static_cast<int32_t>(solID), params, &out);
         if (!engine.ReadConf(errorText)) return false;
-        if (command == "CONF_TEMPLATE" && execute) return ExecuteFailure(command, ext, errorText);
+        if (command == "CONF_TEMPLATE" && execute)
+            return ExecuteTemplate(solID, command, params, container, out.str(), IsButtonsTemplate(ext), errorText);
         AddFile(container, params, out.str());
         return true;
     }

@@ -207,7 +207,8 @@ TEST_P(QueryRuns, ReportSubCommandsAddTemplatesAndSettingsAsFiles) {
     EXPECT_NE(container.FindStream("logo.xml")->find("<DATA>"), std::string::npos);
     params = {"cfg=sol", "section=Report", "location=Logo", "ext=hpb", "filename=b.xml", "execute=1"};
     EXPECT_FALSE(admin.ProcessSubCmds(1, "CONF_TEMPLATE", error, container, params));
-    EXPECT_EQ(error, "ProcessSubCmds CONF_TEMPLATE: the home-page buttons engine is not available.");
+    // A setting that is no buttons document has no style sheet to give.
+    EXPECT_EQ(error, "THPBEngine: the template Logo has no style sheet.");
     EXPECT_TRUE(admin.ProcessSubCmds(1, "OTHER", error, container, params));
     EXPECT_EQ(container.Count(), 2);
 }
