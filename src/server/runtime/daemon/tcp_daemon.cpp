@@ -22,6 +22,7 @@
 #include "server/runtime/pool/dm_command_worker.h"
 #include "common/protocol/server_db_list.h"
 #include "server/runtime/scheduler/server_scheduler.h"
+#include "server/runtime/textextract/server_text_proc.h"
 #include "server/runtime/services/update_check_service.h"
 
 namespace kx {
@@ -123,7 +124,7 @@ void TTcpDaemon::StartUpdateCheck() {
 }
 
 // The background services in the order they start; they end in the order
-// scheduler, update checker.
+// scheduler, text extraction, update checker.
 void TTcpDaemon::StartServices() {
     StartUpdateCheck();
     TSchedulerContext context;
@@ -133,10 +134,18 @@ void TTcpDaemon::StartServices() {
     context.StartDelayMs = ServiceStartDelayMs();
     context.ListFile = GetServerDbListFileName();
     scheduler_ = std::make_unique<TServerScheduler>(std::move(context));
+    TTextProcContext text;
+    text.ListFile = GetServerDbListFileName();
+    text.ServerVersion = ProgramVersionInfo().GetFileVersion();
+    text.Post = [this](std::function<void()> call) { asio::post(io_, std::move(call)); };
+    text.Timer = MakeAsioCheckTimer(io_);
+    text.StartDelayMs = ServiceStartDelayMs();
+    textProc_ = std::make_unique<TServerTextProc>(std::move(text));
 }
 
 void TTcpDaemon::StopServices() {
     scheduler_.reset();
+    textProc_.reset();
     updateCheck_.reset();
 }
 

@@ -29,6 +29,7 @@ namespace kx {
 
 class TServerWWWCheck;
 class TServerScheduler;
+class TServerTextProc;
 
 struct TDaemonSettings {
     std::string Port = "4050";
@@ -161,6 +162,8 @@ private:
     std::unique_ptr<TServerWWWCheck> updateCheck_;
     // The scheduler of stored tasks, on its own connections.
     std::unique_ptr<TServerScheduler> scheduler_;
+    // The text copies of stored documents for full-text search.
+    std::unique_ptr<TServerTextProc> textProc_;
 };
 
 // The class name of an exception as the daemon reports it: the real (demangled)
