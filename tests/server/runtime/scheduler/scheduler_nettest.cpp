@@ -98,5 +98,66 @@ TEST(SchedulerServer, FirstCheckExtraordinaryRunAndTheStartDelay) {
     })) << SchedLogs(server.CommonDir() / "Logs");
 }
 
+// A filter task whose recipients are the rows of a statement: nothing while
+// the filter counts no objects, then one mail per row with an address.
+TEST(SchedulerServer, AFilterTaskMailsEachRowOfItsMailList) {
+    TServerProcess server;
+    const std::string database = CreateSchemaDatabase(server.Root());
+    ListDatabase(server, FirebirdEntry("BAR", database, kListedPassword));
+    DirectOn(database, [](TPlatform& p) {
+        ExecCount(p, "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')");
+        ExecCount(p, "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2)");
+        ExecCount(p, "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0)");
+        ExecBound(p,
+                  "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) values (1, 100, 'all', "
+                  "'flt', :T)",
+                  {{"T", "<FILTER name=\"all\"><COLUMNS><PROPERTY key=\"-1\">Phone</PROPERTY></COLUMNS></FILTER>"}});
+        ExecBound(p,
+                  "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) values (1, 101, "
+                  "'rozeslat', 'sht', :T)",
+                  {{"T", "<SCHED_TASK><PLAN>F2030-06-08WeekYearAft10:00</PLAN><FILTER location=\"all\"/>"
+                         "<MESSAGE kind=\"1\"><MSG_CONDITION>$COUNT&gt;0</MSG_CONDITION>"
+                         "<MSG_TEXT><![CDATA[Count $COUNT for $USER_NAME of $DEPT]]></MSG_TEXT>"
+                         "<MAIL_LIST type=\"SQL\"><SQL><![CDATA[select 'JAN' as USER_NAME, 'jan@x.cz' as EMAIL_TO, "
+                         "'A' as DEPT from rdb$database union all select 'EVA', 'eva@x.cz', 'B' from rdb$database "
+                         "union all select 'NOMAIL', '', 'C' from rdb$database]]></SQL></MAIL_LIST>"
+                         "</MESSAGE></SCHED_TASK>"}});
+    });
+    TempDir mailDir;
+    SmtpSink sink(mailDir, 2);
+    TServerStart start;
+    start.OtherSections = "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(sink.Port()) +
+                          "\nMailFrom=sched@test.cz\n";
+    start.Env = {"KX_SCHED_START_MS=500"};
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(server.Port()));
+    ASSERT_TRUE(client.ReadLine());
+    ASSERT_TRUE(client.SendLine("login database=BAR,username=sysdba,password=" + kListedPassword));
+    ASSERT_EQ(client.ReadLine().value_or("").substr(0, 8), "loggedIn");
+    const fs::path logs = server.CommonDir() / "Logs";
+    const auto forceRun = [&](const std::string& done) {
+        std::string reply;
+        EXPECT_TRUE(PollFor([&] {
+            client.SendLine("schedForceCheck database=BAR,SOL_ID=1,location=rozeslat");
+            reply = client.ReadLine().value_or("");
+            return reply.find("schedForceFailed") == std::string::npos;
+        })) << reply;
+        EXPECT_TRUE(PollFor([&] { return SchedLogs(logs).find(done) != std::string::npos; })) << SchedLogs(logs);
+    };
+    forceRun("Výpočet šablony \"rozeslat\" dokončen");
+    EXPECT_EQ(SchedLogs(logs).find("email odeslán"), std::string::npos) << SchedLogs(logs);
+
+    DirectSql(database,
+              "execute block as declare o integer; begin insert into OBJECTS (CSOL_ID, CLASS_ID, NAME) values (1, 1, "
+              "'Novák') returning OBJECT_ID into :o; insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, "
+              "ORDER_ID) values (1, :o, 0, 1); end");
+    forceRun("email odeslán eva@x.cz");
+    const std::string mail = sink.Log();
+    EXPECT_NE(mail.find("Count 1 for JAN of A"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Count 1 for EVA of B"), std::string::npos) << mail;
+    EXPECT_EQ(mail.find("NOMAIL"), std::string::npos) << mail;
+}
+
 }  // namespace
 }  // namespace kx::test
