@@ -1,4 +1,5 @@
 // Filter, script and message tasks: each computes a message and mails it.
+#include <filesystem>
 #include <sstream>
 
 #include "common/logging/errors.h"
@@ -6,7 +7,10 @@
 #include "common/text/str_utils.h"
 #include "server/platform/platform.h"
 #include "server/runtime/scheduler/sched_tasks.h"
+#include "common/files/folders.h"
+#include "server/runtime/commands/inline_sheet.h"
 #include "server/runtime/services/dbs_script_runs.h"
+#include "server/runtime/services/mht_builder.h"
 
 namespace kx {
 
@@ -59,19 +63,35 @@ bool TFilterTask::Execute(int solutionId) {
         values = SortedValues(std::move(values));
         const std::string condition = FillScriptVariables(task_.GetCondition(), values);
         recipients = FillScriptVariables(recipients, values);
-        result = condition.empty() || EvaluateCondition(condition) ? SendMessage(recipients, values) : true;
+        result = condition.empty() || EvaluateCondition(condition)
+                     ? SendMessage(solutionId, recipients, sheet.str(), values)
+                     : true;
     }
     return result;
 }
 
-bool TFilterTask::SendMessage(const std::string& recipients, const StringList& values) {
-    if (task_.GetMessageKind() != 1) return false;  // pages and reports are not mailed by this server yet
+bool TFilterTask::SendMessage(int solutionId, const std::string& recipients, const std::string& sheet,
+                              const StringList& values) {
+    const int kind = task_.GetMessageKind();
+    if (kind < 1 || kind > 3) return false;
     if (!HeaderSafe(recipients)) return false;
-    std::string body = task_.GetMessageText();
-    if (body.find('$') != std::string::npos) body = FillScriptVariables(body, values);
     std::string error;
-    if (!Send(recipients, TextMail(SenderName(), recipients, name_, body), error)) {
-        LogSendFailure(recipients, error, true);
+    bool sent = false;
+    if (kind == 1) {
+        std::string body = task_.GetMessageText();
+        if (body.find('$') != std::string::npos) body = FillScriptVariables(body, values);
+        sent = Send(recipients, TextMail(SenderName(), recipients, name_, body), error);
+    } else if (kind == 2) {
+        const std::string xsl = (std::filesystem::path(GetAppRootFolder()) / "Templates" / "TreeGrid.xsl").string();
+        const TMHTInput headers = MailHeaders(recipients);
+        std::string mht;
+        if (!TreeGridPage(sheet, xsl, mht, error, &headers)) throw EKxError(error);
+        sent = SendMht(recipients, mht, error);
+    } else {
+        sent = SendMht(recipients, ReportMail(solutionId, values, recipients), error);
+    }
+    if (!sent) {
+        LogSendFailure(recipients, error, kind != 2);
         throw EKxError(kMailFailed);
     }
     LogSent(recipients);
@@ -133,11 +153,21 @@ bool TDBScriptTask::Execute(int solutionId) {
         return true;
     }
     host_.Log().LogInfo("........... DBS: Skript byl proveden OK, odesílání zprávy ...");
-    if (task_.GetMessageKind() != 1 || !HeaderSafe(recipients)) return true;
-    std::string body = task_.GetMessageText();
-    if (body.find('$') != std::string::npos) body = FillScriptVariables(body, values);
-    SetStatus("[DBS " + name_ + "] Odeslání emailu " + recipients);
-    if (!Send(recipients, TextMail(SenderName(), recipients, name_, body), error)) {
+    const int kind = task_.GetMessageKind();
+    if ((kind != 1 && kind != 3) || !HeaderSafe(recipients)) return true;
+    bool sent = false;
+    if (kind == 1) {
+        std::string body = task_.GetMessageText();
+        if (body.find('$') != std::string::npos) body = FillScriptVariables(body, values);
+        SetStatus("[DBS " + name_ + "] Odeslání emailu " + recipients);
+        sent = Send(recipients, TextMail(SenderName(), recipients, name_, body), error);
+    } else {
+        SetStatus("[DBS " + name_ + "] Sestava " + ReportParams(solutionId, values));
+        const std::string mht = ReportMail(solutionId, values, recipients);
+        SetStatus("[DBS " + name_ + "] Odeslání emailu " + recipients);
+        sent = SendMht(recipients, mht, error);
+    }
+    if (!sent) {
         LogSendFailure(recipients, error, true);
         SetStatus("[DBS " + name_ + "] CHYBA " + kMailFailed);
         throw EKxError(kMailFailed);
@@ -158,12 +188,25 @@ bool TMessageTask::Execute(int solutionId) {
         if (group.Recipients.empty()) host_.Log().LogInfo(kNoRecipients);
         if (!IsSmtpConfigured()) host_.Log().LogInfo(kNoSmtp);
         if (group.Recipients.empty() || !IsSmtpConfigured()) continue;
-        if (kind != 1) continue;  // reports are not mailed by this server yet
         if (!HeaderSafe(group.Recipients)) {
             result = false;
             continue;
         }
         std::string error;
+        if (kind == 3) {
+            StringList values = group.IsUser ? group.Values : StringList{};
+            if (group.IsUser) {
+                values.push_back("USER_NAME=" + group.UserName);
+                values.push_back("EMAIL_TO=" + TrimWhiteSpace(group.Recipients));
+            }
+            if (!SendMht(group.Recipients, ReportMail(solutionId, values, group.Recipients), error)) {
+                LogSendFailure(group.Recipients, error, true);
+                throw EKxError(kMailFailed);
+            }
+            LogSent(group.Recipients);
+            continue;
+        }
+        if (kind != 1) continue;
         if (Send(group.Recipients, TextMail(SenderName(), group.Recipients, name_, task_.GetMessageText()), error)) {
             LogSent(group.Recipients);
             continue;

@@ -8,7 +8,11 @@
 #include "common/text/str_utils.h"
 #include "server/platform/platform.h"
 #include "server/platform/sql/object_sql.h"
+#include "common/logging/errors.h"
+#include "common/templates/template_header.h"
+#include "server/runtime/commands/report_mht.h"
 #include "server/runtime/server_settings.h"
+#include "server/runtime/services/mht_builder.h"
 #include "server/runtime/services/smtp_mail.h"
 
 namespace kx {
@@ -173,6 +177,45 @@ void TSchedulerTask::LogSendFailure(const std::string& recipients, const std::st
     log.LogInfo(" Server=" + smtpServer_ + ":" + smtpPort_);
     log.LogInfo(" UserName=" + smtpUser_);
     if (withError) log.LogInfo(" SMTP error message=" + error);
+}
+
+TMHTInput TSchedulerTask::MailHeaders(const std::string& recipients) const {
+    TMHTInput headers;
+    headers.subject = name_;
+    headers.recipient = recipients;
+    headers.senderName = SenderName();
+    headers.senderAddress = mailFrom_;
+    return headers;
+}
+
+std::string TSchedulerTask::ReportParams(int solutionId, const StringList& values) const {
+    std::string params = BuildTemplateParams(task_.GetReportStorage(), 1, solutionId);
+    StringList rest;
+    for (const std::string& v : values) {
+        const std::string name = TaskValueName(v);
+        if (name != "location" && name != "extension" && name != "user") rest.push_back(v);
+    }
+    if (!rest.empty()) params += "," + JoinCommaQuoted(rest);
+    return params;
+}
+
+std::string TSchedulerTask::ReportMail(int solutionId, const StringList& values, const std::string& recipients) {
+    const TMHTInput headers = MailHeaders(recipients);
+    std::string mht, error;
+    if (!InlineReportAsMHT(platform_, ReportParams(solutionId, values), nullptr, mht, error, &headers))
+        throw EKxError(error);
+    return mht;
+}
+
+bool TSchedulerTask::SendMht(const std::string& recipients, const std::string& mht, std::string& error) const {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end = mht.find("\r\n");; end = mht.find("\r\n", start)) {
+        lines.push_back(mht.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return Send(recipients, lines, error);
 }
 
 void TSchedulerTask::LogSent(const std::string& recipients, bool dotted) {

@@ -17,6 +17,7 @@
 namespace kx {
 
 class TPlatform;
+struct TMHTInput;
 
 // What a task needs of the worker that runs it.
 class TSchedTaskHost {
@@ -70,6 +71,15 @@ protected:
     // The diagnostic lines after a failed mail (never the password).
     void LogSendFailure(const std::string& recipients, const std::string& error, bool withError);
     void LogSent(const std::string& recipients, bool dotted = true);
+    // The headers of a page or report mail to the recipients.
+    TMHTInput MailHeaders(const std::string& recipients) const;
+    // The report's request: its stored template, then the values (without
+    // location, extension and user).
+    std::string ReportParams(int solutionId, const StringList& values) const;
+    // The report as one MHT mail; raises its error text when it cannot be built.
+    std::string ReportMail(int solutionId, const StringList& values, const std::string& recipients);
+    // An MHT message as it stands.
+    bool SendMht(const std::string& recipients, const std::string& mht, std::string& error) const;
     // A header text with a line break in it would make lines of its own:
     // such a group is logged and skipped.
     bool HeaderSafe(const std::string& recipients);

@@ -16,7 +16,8 @@ public:
     bool Execute(int solutionId) override;
 
 private:
-    bool SendMessage(const std::string& recipients, const StringList& values);
+    bool SendMessage(int solutionId, const std::string& recipients, const std::string& sheet,
+                     const StringList& values);
 };
 
 class TDBScriptTask : public TSchedulerTask {

@@ -122,9 +122,17 @@ TEST(SchedulerServer, AFilterTaskMailsEachRowOfItsMailList) {
                          "'A' as DEPT from rdb$database union all select 'EVA', 'eva@x.cz', 'B' from rdb$database "
                          "union all select 'NOMAIL', '', 'C' from rdb$database]]></SQL></MAIL_LIST>"
                          "</MESSAGE></SCHED_TASK>"}});
+        ExecBound(p,
+                  "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) values (1, 102, "
+                  "'stranka', 'sht', :T)",
+                  {{"T", "<SCHED_TASK><PLAN>F2030-06-08WeekYearAft10:00</PLAN><FILTER location=\"all\"/>"
+                         "<MESSAGE kind=\"2\"><MSG_RECEPIENTS>page@x.cz</MSG_RECEPIENTS></MESSAGE></SCHED_TASK>"}});
     });
+    fs::create_directories(server.Root() / "Templates");
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "data" / "Templates" / "TreeGrid.xsl",
+                  server.Root() / "Templates" / "TreeGrid.xsl");
     TempDir mailDir;
-    SmtpSink sink(mailDir, 2);
+    SmtpSink sink(mailDir, 3);
     TServerStart start;
     start.OtherSections = "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(sink.Port()) +
                           "\nMailFrom=sched@test.cz\n";
@@ -136,10 +144,10 @@ TEST(SchedulerServer, AFilterTaskMailsEachRowOfItsMailList) {
     ASSERT_TRUE(client.SendLine("login database=BAR,username=sysdba,password=" + kListedPassword));
     ASSERT_EQ(client.ReadLine().value_or("").substr(0, 8), "loggedIn");
     const fs::path logs = server.CommonDir() / "Logs";
-    const auto forceRun = [&](const std::string& done) {
+    const auto forceRun = [&](const std::string& done, const std::string& location = "rozeslat") {
         std::string reply;
         EXPECT_TRUE(PollFor([&] {
-            client.SendLine("schedForceCheck database=BAR,SOL_ID=1,location=rozeslat");
+            client.SendLine("schedForceCheck database=BAR,SOL_ID=1,location=" + location);
             reply = client.ReadLine().value_or("");
             return reply.find("schedForceFailed") == std::string::npos;
         })) << reply;
@@ -153,7 +161,11 @@ TEST(SchedulerServer, AFilterTaskMailsEachRowOfItsMailList) {
               "'Novák') returning OBJECT_ID into :o; insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, "
               "ORDER_ID) values (1, :o, 0, 1); end");
     forceRun("email odeslán eva@x.cz");
+    // The filter's page as one MHT mail.
+    forceRun("email odeslán page@x.cz", "stranka");
     const std::string mail = sink.Log();
+    EXPECT_NE(mail.find("multipart/related"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Subject: stranka"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Count 1 for JAN of A"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Count 1 for EVA of B"), std::string::npos) << mail;
     EXPECT_EQ(mail.find("NOMAIL"), std::string::npos) << mail;
