@@ -56,13 +56,16 @@ void TThrDMWorker::Cleanup() {
     TThrBaseDMWorker::Cleanup();
 }
 
+// Called on the main thread: the plug-ins hear of it on the worker thread,
+// before its next command, as every call of a connection comes from there.
 void TThrDMWorker::SetParamValue(const std::string& name, const std::string& value) {
     TThrBaseDMWorker::SetParamValue(name, value);
-    if (plugins_->Count() > 0) plugins_->SetOptions(ParamList());
+    optionsChanged_ = true;
 }
 
 bool TThrDMWorker::ExecutePluginCommand(bool& result) {
     result = false;
+    if (optionsChanged_.exchange(false) && plugins_->Count() > 0) plugins_->SetOptions(ParamList());
     const int index = plugins_->IndexOf(Command());
     if (index < 0) return false;
     bool ok = false;

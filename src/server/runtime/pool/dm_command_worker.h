@@ -4,6 +4,7 @@
 // already mapped the client's spelling); server plug-ins get the first
 // offer once they exist. Unknown names answer commandFail
 // "UnknownCommand: "<name>"" as a normal result.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ public:
 
     // The plain-client flag: the session did not declare a GUI.
     bool PlainClient() const { return Param("GUI") != "1"; }
-    // A changed parameter goes to the plug-ins too (ESetPluginConnection
-    // when one refuses; the value is stored all the same).
+    // A changed parameter goes to the plug-ins too, before the next command
+    // (ESetPluginConnection then when one refuses; the value is stored all
+    // the same).
     void SetParamValue(const std::string& name, const std::string& value) override;
 
 protected:
@@ -49,6 +51,7 @@ private:
     class TPluginBridge;
     std::unique_ptr<TSrvPluginList> plugins_;
     std::unique_ptr<TPluginBridge> bridge_;
+    std::atomic<bool> optionsChanged_{false};
 };
 
 // The common shape of a handler: holds the result lock, sets the success

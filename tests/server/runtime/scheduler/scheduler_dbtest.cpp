@@ -105,6 +105,27 @@ TEST_F(SchedDb, AFailedMessageFailsTheTaskAndTheNextGroupStillFollows) {
     EXPECT_NE(log.find("......... task dva failed."), std::string::npos) << log;
 }
 
+// A row whose address carries a line break would add header lines of its
+// own: that group is logged and skipped, the others are mailed.
+TEST_F(SchedDb, NoLineBreakOfARowReachesAMailHeader) {
+    SmtpSink sink(dir, 1);
+    UseSmtp(sink.Host());
+    StoreTask(1, "radky",
+              Task("<MESSAGE kind=\"1\"><MSG_TEXT><![CDATA[x]]></MSG_TEXT><MAIL_LIST type=\"SQL\"><SQL><![CDATA["
+                   "select 'A' as USER_NAME, 'a@x.cz' || ascii_char(13) || ascii_char(10) || 'Bcc: evil@x.cz' as "
+                   "EMAIL_TO from rdb$database union all select 'B', 'b@x.cz' from rdb$database]]></SQL>"
+                   "</MAIL_LIST></MESSAGE>"),
+              "2024-06-03 09:00:00");
+    Start("2024-06-03 10:00:00");
+    ASSERT_NO_FATAL_FAILURE(Tick());
+    const std::string mail = sink.Log();
+    EXPECT_EQ(mail.find("evil"), std::string::npos) << mail;
+    EXPECT_EQ(Count(mail, "RCPT TO:"), 1) << mail;
+    const std::string log = LogText();
+    EXPECT_NE(log.find(";2;......... Příjemce nebo název úlohy obsahuje konec řádku"), std::string::npos) << log;
+    EXPECT_NE(log.find("email odeslán b@x.cz"), std::string::npos) << log;
+}
+
 TEST_F(SchedDb, RemindersGoToEachAddressAndAreMarkedForTheRecipient) {
     SmtpSink sink(dir, 2);
     UseSmtp(sink.Host());
