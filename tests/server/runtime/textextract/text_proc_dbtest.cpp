@@ -106,6 +106,7 @@ TEST_F(TextProcDb, OneCycleMakesTheTextsAndASecondChangesNothing) {
     Value(8, 9004, "not chosen");
     Value(9, 9003, (dir / "folder.txt").string());
     Value(10, 9002, "report.PDF", "", SamplePdf("Named PDF"));
+    Value(11, 9002, "", "doc", std::string("\xD0\xCF\x11\xE0 not a Word document", 26));
 
     const std::string log = Cycle();
     EXPECT_NE(log.find("   DbAlias: TXT: 7 inserted, 0 updated, 0 deleted, ("), std::string::npos) << log;
@@ -120,6 +121,9 @@ TEST_F(TextProcDb, OneCycleMakesTheTextsAndASecondChangesNothing) {
     EXPECT_EQ(Text(9), "<none>");  // not a regular file
     EXPECT_NE(log.find("TEXT PROC Open ext. file failed (OPROP_ID 9, "), std::string::npos) << log;
     EXPECT_EQ(Bytes(10), Utf16Le(u"named pdf\r\n"));
+    // A doc that antiword cannot read is logged and gets no text.
+    EXPECT_EQ(Text(11), "<none>");
+    EXPECT_NE(log.find(";2;TEXT PROC Word Conversion failed (OPROP_ID 11, "), std::string::npos) << log;
     const auto stamp = FbTestDb(FbTestDb::ExistingFile{}, database)
                            .Query("select FILE_TMS as T from OBJECT_PROPS_TXT where OPROP_ID = 7;");
     EXPECT_EQ(stamp.at(0).at("T"), std::to_string(FileAgeStamp(linked.string())));
