@@ -45,6 +45,17 @@ std::string SampleDocx(const TempDir& dir, const std::vector<std::string>& parag
     return bytes.str();
 }
 
+std::string SampleDoc(const TempDir& dir, const std::string& text) {
+    const std::string file = (dir / "sample.doc").string();
+    const ProcessResult r =
+        RunProcess({"python3", std::string(KX_SOURCE_DIR) + "/tests/support/make_doc.py", file, text});
+    if (r.exitCode != 0) throw std::runtime_error("doc: " + r.output);
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 std::string SamplePdf(const std::string& text) {
     const std::string stream = "BT /F1 24 Tf 72 720 Td (" + text + ") Tj ET";
     const std::vector<std::string> objects = {

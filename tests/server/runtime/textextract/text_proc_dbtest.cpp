@@ -107,9 +107,10 @@ TEST_F(TextProcDb, OneCycleMakesTheTextsAndASecondChangesNothing) {
     Value(9, 9003, (dir / "folder.txt").string());
     Value(10, 9002, "report.PDF", "", SamplePdf("Named PDF"));
     Value(11, 9002, "", "doc", std::string("\xD0\xCF\x11\xE0 not a Word document", 26));
+    Value(12, 9002, "", "doc", SampleDoc(dir, "Hello DOC"));
 
     const std::string log = Cycle();
-    EXPECT_NE(log.find("   DbAlias: TXT: 7 inserted, 0 updated, 0 deleted, ("), std::string::npos) << log;
+    EXPECT_NE(log.find("   DbAlias: TXT: 8 inserted, 0 updated, 0 deleted, ("), std::string::npos) << log;
     EXPECT_EQ(Text(1), "Hello World");  // display texts keep their case
     EXPECT_EQ(Text(2), "plain čeština");
     EXPECT_EQ(Text(3), "aáb\r\nc");
@@ -121,6 +122,7 @@ TEST_F(TextProcDb, OneCycleMakesTheTextsAndASecondChangesNothing) {
     EXPECT_EQ(Text(9), "<none>");  // not a regular file
     EXPECT_NE(log.find("TEXT PROC Open ext. file failed (OPROP_ID 9, "), std::string::npos) << log;
     EXPECT_EQ(Bytes(10), Utf16Le(u"named pdf\r\n"));
+    EXPECT_EQ(Text(12), "\r\nhello doc\r\n");
     // A doc that antiword cannot read is logged and gets no text.
     EXPECT_EQ(Text(11), "<none>");
     EXPECT_NE(log.find(";2;TEXT PROC Word Conversion failed (OPROP_ID 11, "), std::string::npos) << log;
