@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A minimal Word 97 document for the tests of the doc text: one paragraph
 of text (windows-1252), a compound file with the WordDocument and 1Table
-streams, the text as one piece.
+streams, the text as one piece, with the section, font and style tables
+that antiword reads (without them it reads past what the file holds).
 
 Usage: make_doc.py OUT TEXT
 """
@@ -71,9 +72,22 @@ fclcb = [0] * (n * 2)
 table = b''
 clx_pieces = struct.pack('<ii', 0, ccp) + struct.pack('<HIH', 0, (TEXT_AT * 2) | 0x40000000, 0)
 clx = b'\x02' + struct.pack('<I', len(clx_pieces)) + clx_pieces
-fclcb[33 * 2] = len(table)
-fclcb[33 * 2 + 1] = len(clx)
-table += clx
+def put(index, blob):
+    global table
+    fclcb[index * 2] = len(table)
+    fclcb[index * 2 + 1] = len(blob)
+    table += blob
+put(33, clx)
+# One section over the whole text.
+put(6, struct.pack('<ii', 0, ccp) + struct.pack('<HiHi', 0, -1, 0, 0))
+# One font.
+name = 'Arial\0'.encode('utf-16-le')
+ffn = struct.pack('<BHBB', 0, 400, 0, 0) + b'\0' * 10 + b'\0' * 24 + name
+ffn = struct.pack('<B', len(ffn)) + ffn
+put(15, struct.pack('<HH', 1, 0) + ffn)
+# A style sheet without styles: its header only.
+stshi = struct.pack('<HHHHHHHH', 0, 0x12, 0, 0, 0, 0, 0, 0) + b'\0' * 2
+put(1, struct.pack('<H', len(stshi)) + stshi)
 rgfclcb = struct.pack('<H', n) + struct.pack('<%dI' % (n * 2), *fclcb)
 fib = fibbase + rgw + rglw + rgfclcb + struct.pack('<H', 0)
 word = fib + b'\0' * (TEXT_AT - len(fib)) + text
