@@ -23,6 +23,7 @@
 namespace kx {
 
 class TLockEngine;
+class TPlatformPlugins;
 class TTemplatesEngine4;
 class TQueryEngine;
 class THKStreams;
@@ -40,6 +41,7 @@ public:
     int AdminLevel = -1;        // cached rights level on 4.x databases; -1 = not read
     std::string ScriptErrors;   // lines collected by the script runner's events
     std::string ServerVersion;  // the server's version text, from the login
+    TPlatformPlugins* Plugins = nullptr;  // the connection's server plug-ins, when it has any
 
     // The platform's one lock engine, on its statement's connection.
     TLockEngine& LockEngine() { return *LockEngine_; }

@@ -18,6 +18,7 @@
 #include "common/text/param_list.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/platform_plugins.h"
 #include "server/platform/forms/object_form_lists.h"
 #include "server/platform/forms/object_form_rights.h"
 #include "server/platform/forms/object_form_sql.h"
@@ -272,8 +273,21 @@ bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std:
     }
     const std::string plugin = form.Root().attr("data_cmd");
     if (!plugin.empty()) {
-        errorText = "Form data from the server plug-in command \"" + plugin + "\" is not available.";
-        return false;
+        // The plug-in that declared the command gives the form's data as an XML document.
+        if (!Plugins || !Plugins->HasCommand(plugin)) {
+            errorText = "Form data from the server plug-in command \"" + plugin + "\" is not available.";
+            return false;
+        }
+        std::string document;
+        if (!Plugins->RunCommand(plugin, params, document, errorText)) return false;
+        try {
+            XmlDocument::LoadMemory(document, plugin);
+        } catch (const std::exception& e) {
+            errorText = "The server plug-in command \"" + plugin + "\" gave no XML document: " + e.what();
+            return false;
+        }
+        out << document;
+        return true;
     }
     // What the client's form cache keys the form by.
     XmlNode root = form.Root();

@@ -97,11 +97,23 @@ bool DuplicateTemplate3(TPlatform& p, StringList& list, std::string& errorText) 
     return true;
 }
 
+// Scheduled tasks run their SQL with the credentials of the server's
+// database list: only an administrator stores, copies or deletes one.
+void RequireSchedTaskWriter(TPlatform& p, bool schedTask) {
+    if (schedTask && !p.IsUserAdmin()) throw EDBError(kStoredItemAccessDenied);
+}
+
+bool IsSchedTaskExtension(const std::string& extension) {
+    return extension.size() == 3 && (extension[0] | 0x20) == 's' && (extension[1] | 0x20) == 'h' &&
+           (extension[2] | 0x20) == 't';
+}
+
 }  // namespace
 
 bool TPlatform::SaveTemplate(std::string_view source, const std::string& params, std::string& errorText) {
     const StringList list = ParseParamsText(params);
     return RunInOwnTransaction(*this, errorText, false, [&] {
+        RequireSchedTaskWriter(*this, ReadTemplateHeader(source).Kind == tkSchedTask);
         if (!Is4x()) return SaveTemplate3(*this, source, list, errorText);
         return TemplatesEngine().SaveTemplate(TrimmedParam(list, "asNew") == "1", SolutionParam(list, "SOL_ID", -1),
                                               errorText, std::string(source), TrimmedParam(list, "attr"),
@@ -114,6 +126,7 @@ bool TPlatform::DeleteTemplate(const std::string& params, std::string& errorText
     const std::string location = TrimmedParam(list, "location"), extension = TrimmedParam(list, "extension");
     const std::string user = TrimmedParam(list, "user");
     return RunInOwnTransaction(*this, errorText, false, [&] {
+        RequireSchedTaskWriter(*this, IsSchedTaskExtension(extension));
         if (Is4x())
             return TemplatesEngine().DeleteTemplate(SolutionParam(list, "SOL_ID", -1), location, errorText, extension);
         RequireOwnerReachable(*this, user);
@@ -135,6 +148,7 @@ bool TPlatform::DuplicateTemplate(std::string& params, std::string& errorText) {
         if (eq != std::string::npos) item = item.substr(0, eq + 1) + std::string(TrimRequestLine(item.substr(eq + 1)));
     }
     const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
+        RequireSchedTaskWriter(*this, IsSchedTaskExtension(TrimmedParam(list, "extension")));
         if (!Is4x()) return DuplicateTemplate3(*this, list, errorText);
         const int64_t solID = SolutionParam(list, "SOL_ID", 0);
         std::string copy = TrimmedParam(list, "nlocation");

@@ -22,11 +22,12 @@ std::string SubstituteSheetValues(std::string condition, const StringList& value
 }
 
 bool TreeGridPage(const std::string& treeGrid, const std::string& styleSheetFile, std::string& mht,
-                  std::string& error) {
+                  std::string& error, const TMHTInput* headers) {
     try {
         const XmlDocument doc = XmlDocument::LoadMemory(treeGrid, "sheet");
         const XmlDocument xsl = XmlDocument::LoadFile(styleSheetFile);
         TMHTInput input;
+        if (headers) CopyMailHeaders(*headers, input);
         input.html = TransformXML(doc, xsl);
         if (!BuildMHT(input, mht)) {
             error = mht;

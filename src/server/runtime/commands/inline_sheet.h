@@ -14,7 +14,8 @@ std::string SubstituteSheetValues(std::string condition, const StringList& value
 
 // The MHT page of a TREE_GRID document with the style sheet file; false with
 // the error text.
+struct TMHTInput;
 bool TreeGridPage(const std::string& treeGrid, const std::string& styleSheetFile, std::string& mht,
-                  std::string& error);
+                  std::string& error, const TMHTInput* headers = nullptr);
 
 }  // namespace kx

@@ -40,13 +40,14 @@ bool ReportPage(const THKStreams& c, std::string& html, std::vector<bool>& used,
 }  // namespace
 
 bool InlineReportAsMHT(TPlatform& platform, const std::string& params, const std::string* templateStream,
-                       std::string& mht, std::string& error) {
+                       std::string& mht, std::string& error, const TMHTInput* headers) {
     std::string container;
     if (!RunReportTemplate(params, templateStream, container, false, PlatformReportLoaders(platform), error))
         return false;
     THKStreams streams;
     streams.LoadFromStream(container);
     TMHTInput input;
+    if (headers) CopyMailHeaders(*headers, input);
     std::vector<bool> used(static_cast<size_t>(streams.Count()), false);
     if (!ReportPage(streams, input.html, used, error)) return false;
     for (int i = 0; i < streams.Count(); ++i)

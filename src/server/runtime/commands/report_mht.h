@@ -10,7 +10,9 @@ class TPlatform;
 
 // templateStream: the report itself, or null for the stored one the
 // parameters name. False with the run's error text in error.
+// headers: the mail headers (subject, recipient, sender) the message gets.
+struct TMHTInput;
 bool InlineReportAsMHT(TPlatform& platform, const std::string& params, const std::string* templateStream,
-                       std::string& mht, std::string& error);
+                       std::string& mht, std::string& error, const TMHTInput* headers = nullptr);
 
 }  // namespace kx

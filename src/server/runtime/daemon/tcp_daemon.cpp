@@ -20,6 +20,9 @@
 #include "server/runtime/daemon/command_hash.h"
 #include "server/runtime/daemon/server_texts.h"
 #include "server/runtime/pool/dm_command_worker.h"
+#include "common/protocol/server_db_list.h"
+#include "server/runtime/scheduler/server_scheduler.h"
+#include "server/runtime/textextract/server_text_proc.h"
 #include "server/runtime/services/update_check_service.h"
 
 namespace kx {
@@ -75,7 +78,7 @@ TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringLis
       stopGrace_(io) {}
 
 TTcpDaemon::~TTcpDaemon() {
-    updateCheck_.reset();
+    StopServices();
     for (const TSession& session : clients_) session->Abort();
 }
 
@@ -93,7 +96,7 @@ bool TTcpDaemon::Start() {
         active_ = true;
         WriteServerLog(ServerText(srv_text::ServerStarted) + " [" + bannerText_ + "]", log_level::Info);
         Accept();
-        StartUpdateCheck();
+        StartServices();
     } catch (const std::exception& e) {
         WriteServerLog(e.what(), log_level::Error);
         std::error_code ignored;
@@ -118,6 +121,32 @@ void TTcpDaemon::StartUpdateCheck() {
                                 [this](std::function<void()> call) { asio::post(io_, std::move(call)); },
                                 MakeAsioCheckTimer(io_), {}};
     updateCheck_ = std::make_unique<TServerWWWCheck>(ProgramVersionInfo().GetFileVersion(), std::move(context));
+}
+
+// The background services in the order they start; they end in the order
+// scheduler, text extraction, update checker.
+void TTcpDaemon::StartServices() {
+    StartUpdateCheck();
+    TSchedulerContext context;
+    context.Worker.ServerVersion = ProgramVersionInfo().GetFileVersion();
+    context.Post = [this](std::function<void()> call) { asio::post(io_, std::move(call)); };
+    context.Timer = MakeAsioCheckTimer(io_);
+    context.StartDelayMs = ServiceStartDelayMs();
+    context.ListFile = GetServerDbListFileName();
+    scheduler_ = std::make_unique<TServerScheduler>(std::move(context));
+    TTextProcContext text;
+    text.ListFile = GetServerDbListFileName();
+    text.ServerVersion = ProgramVersionInfo().GetFileVersion();
+    text.Post = [this](std::function<void()> call) { asio::post(io_, std::move(call)); };
+    text.Timer = MakeAsioCheckTimer(io_);
+    text.StartDelayMs = ServiceStartDelayMs();
+    textProc_ = std::make_unique<TServerTextProc>(std::move(text));
+}
+
+void TTcpDaemon::StopServices() {
+    scheduler_.reset();
+    textProc_.reset();
+    updateCheck_.reset();
 }
 
 void TTcpDaemon::OpenServerLog() {
@@ -152,7 +181,7 @@ void TTcpDaemon::Stop() {
         std::error_code ignored;
         acceptRetry_.cancel();
         acceptor_.close(ignored);
-        updateCheck_.reset();
+        StopServices();
         WriteServerLog(shutdown + " end", log_level::Info);
         log_.Close();
         AbortAfterGrace();

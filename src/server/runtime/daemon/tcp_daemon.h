@@ -28,6 +28,8 @@
 namespace kx {
 
 class TServerWWWCheck;
+class TServerScheduler;
+class TServerTextProc;
 
 struct TDaemonSettings {
     std::string Port = "4050";
@@ -83,6 +85,8 @@ public:
     // The log base folder of ProductSrv.ini (server log and journals).
     std::string JournalBase() const;
     const std::string& LogFileName() const { return log_.FileName(); }
+    // The scheduler while the daemon listens, else null.
+    TServerScheduler* Scheduler() const { return scheduler_.get(); }
 
     // Hooks of the parts built on the daemon: the pool takes queued
     // commands and cancels a session's work; the login part logs sessions
@@ -128,6 +132,8 @@ private:
                                 const std::string& requestId);
     void WriteToEveryJournal(std::string_view text, int level);
     void StartUpdateCheck();
+    void StartServices();
+    void StopServices();
 
     asio::io_context& io_;
     TDaemonSettings settings_;
@@ -154,6 +160,10 @@ private:
     // Checks the vendor's update service while listening, when
     // ProductSrv.ini names its address.
     std::unique_ptr<TServerWWWCheck> updateCheck_;
+    // The scheduler of stored tasks, on its own connections.
+    std::unique_ptr<TServerScheduler> scheduler_;
+    // The text copies of stored documents for full-text search.
+    std::unique_ptr<TServerTextProc> textProc_;
 };
 
 // The class name of an exception as the daemon reports it: the real (demangled)

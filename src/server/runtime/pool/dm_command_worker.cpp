@@ -1,17 +1,84 @@
 #include "server/runtime/pool/dm_command_worker.h"
 
+#include "server/platform/platform.h"
+#include "server/platform/platform_plugins.h"
+#include "server/runtime/plugins/srv_plugin.h"
+
 #include "server/db/ib_database.h"
 #include "server/platform/platform.h"
 #include "server/runtime/pool/read_only_commands.h"
 
 namespace kx {
 
+// What the platform's user forms ask of the connection's plug-ins.
+class TThrDMWorker::TPluginBridge : public TPlatformPlugins {
+public:
+    explicit TPluginBridge(TSrvPluginList& list) : list_(list) {}
+    bool HasCommand(const std::string& command) override { return list_.IndexOf(command) >= 0; }
+    bool RunCommand(const std::string& command, const std::string& params, std::string& result,
+                    std::string& errorText) override {
+        std::string replyName = command, replyText;
+        if (list_.ProcessCommand(list_.IndexOf(command), params, nullptr, replyName, replyText, result)) return true;
+        errorText = replyText;
+        return false;
+    }
+
+private:
+    TSrvPluginList& list_;
+};
+
 TThrDMWorker::TThrDMWorker(TPostToOwner post, StringList params, const TWorkerCommandTable& commands)
-    : TThrBaseDMWorker(std::move(post), std::move(params)), commands_(commands) {}
+    : TThrBaseDMWorker(std::move(post), std::move(params)), commands_(commands),
+      plugins_(std::make_unique<TSrvPluginList>()) {}
+
+TThrDMWorker::~TThrDMWorker() = default;
+
+bool TThrDMWorker::AfterConnect() {
+    TPlatform* platform = Platform();
+    if (!platform) return false;
+    plugins_->LoadFromFolder(ServerPluginFolder());
+    if (plugins_->Count() == 0) return true;
+    const StringList params = ParamList();
+    plugins_->SetConnection(platform->Transaction.get(), &params);
+    bridge_ = std::make_unique<TPluginBridge>(*plugins_);
+    platform->Plugins = bridge_.get();
+    return true;
+}
+
+void TThrDMWorker::Cleanup() {
+    try {
+        plugins_->SetConnection(nullptr, nullptr);
+        plugins_->UnloadAll();
+    } catch (const std::exception&) {
+    }
+    if (TPlatform* platform = Platform()) platform->Plugins = nullptr;
+    bridge_.reset();
+    TThrBaseDMWorker::Cleanup();
+}
+
+// Called on the main thread: the plug-ins hear of it on the worker thread,
+// before its next command, as every call of a connection comes from there.
+void TThrDMWorker::SetParamValue(const std::string& name, const std::string& value) {
+    TThrBaseDMWorker::SetParamValue(name, value);
+    optionsChanged_ = true;
+}
 
 bool TThrDMWorker::ExecutePluginCommand(bool& result) {
     result = false;
-    return false;
+    if (optionsChanged_.exchange(false) && plugins_->Count() > 0) plugins_->SetOptions(ParamList());
+    const int index = plugins_->IndexOf(Command());
+    if (index < 0) return false;
+    bool ok = false;
+    {
+        TResultGuard guard(*this);
+        TWorkerResult& r = guard.Result();
+        r.ReplyName = Command();
+        ok = plugins_->ProcessCommand(index, ParamText(), Data(), r.ReplyName, r.ReplyText, r.Stream);
+        if (!ok) r.Stream.clear();
+    }
+    if (!ok) ReportFailure();
+    result = ok;
+    return true;
 }
 
 bool TThrDMWorker::ExecuteCommand() {

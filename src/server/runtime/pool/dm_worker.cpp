@@ -188,7 +188,23 @@ bool TThrBaseDMWorker::CreateDM() {
         throw ELoginException(label);
     }
     platform_ = std::move(platform);
-    return AfterConnect();
+    // A connection whose set-up after the login failed (a plug-in refused
+    // it) is a failed login.
+    std::string error = "AfterConnect";
+    bool connected = false;
+    try {
+        connected = AfterConnect();
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (!connected) {
+        {
+            std::unique_lock conn(connLock_);
+            loginFailed_ = true;
+        }
+        throw ELoginException(error);
+    }
+    return true;
 }
 
 void TThrBaseDMWorker::DoWork() {

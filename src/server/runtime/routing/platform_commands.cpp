@@ -11,6 +11,8 @@
 #include "server/runtime/daemon/client_session.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
+#include "common/text/text_case.h"
+#include "server/runtime/scheduler/server_scheduler.h"
 #include "server/runtime/services/update_documents.h"
 
 namespace kx {
@@ -25,7 +27,25 @@ constexpr std::string_view kSchedulerNotStarted = "Scheduler is not started";
 // The platform refuses a selection key without both halves silently.
 constexpr std::string_view kSelectionKeyMissing = "Invalid parameter list: db and id are required";
 
+constexpr std::string_view kAccessDenied = "Access denied";
+
 }  // namespace
+
+// The parameters of a forced scheduler run. activeonly=1 names the session's
+// own database; a user who is no administrator may name no other one (the
+// tasks run with the list's credentials), and without a name gets his own.
+bool TServerCommands::ScheduleRequest(TWSClientInstance& s, const std::string& requested, std::string& params) {
+    StringList list = ParseParamsText(requested);
+    const std::string own = s.LoginRec.Database;
+    if (ParamValue(list, "activeonly") == "1") SetParamValue(list, "database", own);
+    if (!RequirePlatform(s).IsUserAdmin()) {
+        const std::string database = ParamValue(list, "database");
+        if (database.empty()) SetParamValue(list, "database", own);
+        else if (!SameTextUser(database, own) && !SameTextUser(database, s.LoginRec.Alias)) return false;
+    }
+    params = list.empty() ? std::string() : JoinCommaQuoted(list);
+    return true;
+}
 
 void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     routes.Add(LineRoute("deleteSelection", [this](TWSClientInstance& s, const TRequestLine& l) {
@@ -52,9 +72,20 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
         if (options.str().empty()) s.SendReply("isUserAdmin", flag, l.RequestId);
         else s.SendStream(options.str(), "isUserAdmin " + flag, TStreamKind::PackWhenCompressed, l.RequestId);
     }));
-    routes.Add(LineRoute("schedForceCheck", [](TWSClientInstance& s, const TRequestLine& l) {
-        // This server runs no scheduler.
-        s.SendReply("schedForceFailed", kSchedulerNotStarted, l.RequestId);
+    routes.Add(LineRoute("schedForceCheck", [this](TWSClientInstance& s, const TRequestLine& l) {
+        TServerScheduler* scheduler = daemon_.Scheduler();
+        if (!scheduler) {
+            s.SendReply("schedForceFailed", kSchedulerNotStarted, l.RequestId);
+            return;
+        }
+        std::string params;
+        if (!ScheduleRequest(s, l.Params, params)) {
+            s.SendReply("schedForceFailed", kAccessDenied, l.RequestId);
+            return;
+        }
+        std::string message;
+        if (scheduler->ForceCheck(params, message)) s.SendReply("schedForceChecked", "", l.RequestId);
+        else s.SendReply("schedForceFailed", message, l.RequestId);
     }));
     routes.Add(LineRoute(
         "downloadUpdate",

@@ -80,6 +80,7 @@ private:
     // platform_commands.cpp: the daemon's commands on the session platform
     // and the commands it answers without the pool.
     void AddPlatformCommands(TCommandRoutes& routes);
+    bool ScheduleRequest(TWSClientInstance& session, const std::string& requested, std::string& params);
     void AddThemeCommands(TCommandRoutes& routes);
     // security_commands.cpp: users, groups, members and rights of records.
     void AddSecurityCommands(TCommandRoutes& routes);

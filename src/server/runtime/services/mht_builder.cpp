@@ -154,4 +154,11 @@ bool BuildMHT(const TMHTInput& input, std::string& messageText) {
     return true;
 }
 
+void CopyMailHeaders(const TMHTInput& from, TMHTInput& to) {
+    to.subject = from.subject;
+    to.recipient = from.recipient;
+    to.senderName = from.senderName;
+    to.senderAddress = from.senderAddress;
+}
+
 }  // namespace kx

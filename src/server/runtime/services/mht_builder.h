@@ -31,5 +31,7 @@ struct TMHTInput {
 // false with the error text in messageText when the message could not be
 // built (an attachment file that cannot be read).
 bool BuildMHT(const TMHTInput& input, std::string& messageText);
+// The subject, recipient and sender of one input into another.
+void CopyMailHeaders(const TMHTInput& from, TMHTInput& to);
 
 }  // namespace kx

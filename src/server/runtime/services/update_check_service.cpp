@@ -1,7 +1,5 @@
 #include "server/runtime/services/update_check_service.h"
 
-#include <asio/io_context.hpp>
-#include <asio/steady_timer.hpp>
 #include <cmath>
 
 #include "common/text/date_format.h"
@@ -20,24 +18,7 @@ constexpr double kMsPerDay = 86400000.0;
 
 std::string TimeText(TDateTime value) { return FormatDateTime("c", value, FormatSettings{}); }
 
-class TAsioCheckTimer : public TCheckTimer {
-public:
-    explicit TAsioCheckTimer(asio::io_context& io) : timer_(io) {}
-    void Arm(int64_t ms, std::function<void()> tick) override {
-        timer_.expires_after(std::chrono::milliseconds(ms));
-        timer_.async_wait([tick = std::move(tick)](const std::error_code& ec) {
-            if (!ec) tick();
-        });
-    }
-    void Disarm() override { timer_.cancel(); }
-
-private:
-    asio::steady_timer timer_;
-};
-
 }  // namespace
-
-std::unique_ptr<TCheckTimer> MakeAsioCheckTimer(asio::io_context& io) { return std::make_unique<TAsioCheckTimer>(io); }
 
 TServerWWWCheck::TServerWWWCheck(std::string serverVersion, TUpdateCheckContext context)
     : context_(std::move(context)), serverVersion_(std::move(serverVersion)) {

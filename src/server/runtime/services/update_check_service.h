@@ -15,23 +15,9 @@
 #include "server/runtime/pool/thr_worker.h"
 #include "server/runtime/services/update_checker.h"
 #include "server/runtime/services/update_log.h"
-
-namespace asio {
-class io_context;
-}
+#include "server/runtime/services/check_timer.h"
 
 namespace kx {
-
-// A one-shot timer on the main thread.
-class TCheckTimer {
-public:
-    virtual ~TCheckTimer() = default;
-    virtual void Arm(int64_t ms, std::function<void()> tick) = 0;
-    virtual void Disarm() = 0;
-};
-std::unique_ptr<TCheckTimer> MakeAsioCheckTimer(asio::io_context& io);
-
-using TCheckClock = std::function<TDateTime()>;
 
 struct TUpdateCheckContext {
     TUpdateSettings settings;

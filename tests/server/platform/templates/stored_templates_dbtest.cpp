@@ -105,6 +105,25 @@ TEST_P(StoredTemplates, SystemTemplateIsRefusedToPlainUser) {
     EXPECT_TRUE(Save(admin, "System", ",attr=4", ReportDoc("Změna"))) << error;
 }
 
+// Scheduled tasks run their SQL with the server's list credentials: only an
+// administrator stores, copies or deletes one.
+TEST_P(StoredTemplates, ScheduledTasksAreTheAdministratorsOnly) {
+    const std::string task = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SCHED_TASK name=\"Noc\"><PLAN/></SCHED_TASK>";
+    TPlatform& u = User();
+    EXPECT_FALSE(Save(u, "Night", "", task));
+    EXPECT_EQ(error, kDenied);
+    EXPECT_EQ(Rows(), "0");
+    ASSERT_TRUE(Save(admin, "Night", "", task)) << error;
+    std::string params = "location=Night,extension=sht" + Sol();
+    EXPECT_FALSE(u.DuplicateTemplate(params, error));
+    EXPECT_EQ(error, kDenied);
+    EXPECT_FALSE(u.DeleteTemplate("location=Night,extension=sht" + Sol(), error));
+    EXPECT_EQ(error, kDenied);
+    EXPECT_EQ(Rows(), "1");
+    EXPECT_TRUE(admin.DeleteTemplate("location=Night,extension=sht" + Sol(), error)) << error;
+    EXPECT_EQ(Rows(), "0");
+}
+
 TEST_P(StoredTemplates, OlderGenerationKeepsGroupTemplatesToMembers) {
     if (Is4x()) GTEST_SKIP() << "owners are users and groups on the older generation only";
     ASSERT_TRUE(Save(admin, "Team", ",user=SALESTEAM")) << error;

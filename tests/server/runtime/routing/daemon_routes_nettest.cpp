@@ -139,7 +139,7 @@ TEST_F(DaemonRoutes, CommandsOfTheSessionPlatformAndTheirRoutesAnswerAsTheProtoc
         {"2 deleteSelection db=0", "", "", "2 commandFail Invalid parameter list: db and id are required"},
         {"3 deleteSelection db=x,id=1", "", "", "3 commandFail Invalid parameter list"},
         {"4 deleteTemplate SOL_ID=0,location=nothing,extension=rpt", "", "", "4 templateDeleted"},
-        {"5 schedForceCheck activeonly=1", "", "", "5 schedForceFailed Scheduler is not started"},
+        {"5 schedForceCheck activeonly=1", "", "", "5 schedForceFailed " + Utf8ToCp1250("Plánovač se inicializuje")},
         {"6 setConfValue section=s,name=n", "", "",
          "6 setConfFailed \"err=CFG: Invalid cfg \\nCFG: Undefined SOL_ID\\n\",section=s,name=n,dataset=0,bin=0"},
         {"7 setConfSection", "<DATASET/>", "location=x,name=y,section=s",

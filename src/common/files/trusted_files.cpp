@@ -1,4 +1,4 @@
-#include "client/core/plugins/trusted_files.h"
+#include "common/files/trusted_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
