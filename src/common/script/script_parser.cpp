@@ -1,0 +1,1014 @@
+#include "common/script/script_parser.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "common/script/script_parser_impl.h"
+
+namespace kx {
+namespace {
+
+using T = TScriptTok;
+using TK = TScriptTypeKind;
+using Sym = TScriptSymbol;
+
+constexpr const char* kKeywords[] = {
+    "and", "array", "begin", "case", "const", "div", "do", "downto", "else", "end", "except", "finally",
+    "for", "function", "goto", "if", "in", "mod", "nil", "not", "of", "or", "procedure", "program", "raise",
+    "record", "repeat", "set", "shl", "shr", "then", "to", "try", "type", "until", "uses", "var", "while",
+    "with", "xor", "class"};
+
+}  // namespace
+
+// ---- the public face ----
+
+TScriptParser::TScriptParser(TScriptProgram& program, const TScriptOptions& options, TScriptMessages& messages)
+    : impl_(std::make_unique<TImpl>(program, options, messages)) {}
+TScriptParser::~TScriptParser() = default;
+void TScriptParser::Declare(const TScriptHostDecl& decl, bool system) { impl_->Declare(decl, system); }
+void TScriptParser::ParseProgram(std::string_view text) { impl_->ParseProgram(text); }
+void TScriptParser::AddHints() { impl_->AddHints(); }
+
+// ---- tokens ----
+
+TScriptParser::TImpl::TImpl(TScriptProgram& program, const TScriptOptions& options, TScriptMessages& messages)
+    : prog_(program), options_(options), messages_(messages), types_(program.types) {
+    for (const auto& [key, type] : types_.Named()) {
+        Sym s;
+        s.kind = Sym::Kind::Type;
+        s.name = type->name;
+        s.type = type;
+        system_[key] = s;
+    }
+    auto constant = [&](const char* name, TScriptValue v, const TScriptType* t) {
+        Sym s;
+        s.kind = Sym::Kind::Const;
+        s.name = name;
+        s.value = std::move(v);
+        s.type = t;
+        std::string key = name;
+        std::transform(key.begin(), key.end(), key.begin(), [](char c) { return static_cast<char>(std::tolower(c)); });
+        system_[key] = s;
+    };
+    constant("True", TScriptValue::Bool(true), types_.boolean);
+    constant("False", TScriptValue::Bool(false), types_.boolean);
+    constant("Null", TScriptValue::NullValue(), types_.variant);
+    constant("Unassigned", TScriptValue(), types_.variant);
+    constant("nil", DefaultScriptValue(types_.nil), types_.nil);
+    constant("MaxInt", TScriptValue::Int(2147483647), types_.integer);
+    constant("Pi", TScriptValue::Float(3.14159265358979323846), types_.extended);
+    const TScriptType* et = types_.exceptionType;
+    for (size_t n = 0; n < et->names.size(); ++n)
+        constant(et->names[n].c_str(), TScriptValue::Int(static_cast<int64_t>(n)), et);
+    DeclareBuiltins();
+    prog_.main.name = "(main)";
+    prog_.main.key = "(main)";
+    prog_.main.defined = true;
+}
+
+bool TScriptParser::TImpl::IsKeyword() const {
+    if (Kind() != T::Name) return false;
+    const std::string& k = Tok().key;
+    return std::any_of(std::begin(kKeywords), std::end(kKeywords), [&](const char* w) { return k == w; });
+}
+
+bool TScriptParser::TImpl::Accept(TScriptTok kind) {
+    if (Kind() != kind) return false;
+    Next();
+    return true;
+}
+
+bool TScriptParser::TImpl::AcceptWord(const char* word) {
+    if (!IsWord(word)) return false;
+    Next();
+    return true;
+}
+
+void TScriptParser::TImpl::Fail(const std::string& message, TScriptPos at) const {
+    throw EScriptCompileError(message, at);
+}
+
+void TScriptParser::TImpl::Unexpected(const char* expected) const {
+    std::string found;
+    switch (Kind()) {
+        case T::End: found = "end of text"; break;
+        case T::Name: found = "'" + Tok().text + "'"; break;
+        case T::Integer:
+        case T::Real: found = "number"; break;
+        case T::String: found = "string"; break;
+        default: found = "symbol"; break;
+    }
+    Fail(std::string(expected) + " expected but " + found + " found");
+}
+
+void TScriptParser::TImpl::Expect(TScriptTok kind, const char* what) {
+    if (!Accept(kind)) Unexpected(what);
+}
+
+void TScriptParser::TImpl::ExpectWord(const char* word) {
+    if (!AcceptWord(word)) Unexpected((std::string("'") + word + "'").c_str());
+}
+
+std::string TScriptParser::TImpl::ExpectName() {
+    if (Kind() != T::Name || IsKeyword()) Unexpected("Identifier");
+    std::string name = Tok().text;
+    Next();
+    return name;
+}
+
+TScriptParser::TImpl::TNest::TNest(TImpl& p) : depth_(p.depth_) {
+    if (++depth_ > kMaxScriptNesting) {
+        --depth_;
+        p.Fail("Nested deeper than " + std::to_string(kMaxScriptNesting) + " levels");
+    }
+}
+
+// ---- symbols ----
+
+TScriptSymbol* TScriptParser::TImpl::Find(const std::string& key) {
+    if (locals_) {
+        auto it = locals_->find(key);
+        if (it != locals_->end()) return &it->second;
+    }
+    auto it = prog_.globals.find(key);
+    if (it != prog_.globals.end()) return &it->second;
+    it = system_.find(key);
+    return it != system_.end() ? &it->second : nullptr;
+}
+
+void TScriptParser::TImpl::Define(TScriptSymbol symbol, const std::string& key) {
+    TScriptSymbols& scope = locals_ ? *locals_ : prog_.globals;
+    if (scope.count(key)) Fail("Duplicate identifier '" + symbol.name + "'", symbol.pos);
+    scope.emplace(key, std::move(symbol));
+}
+
+TScriptExprPtr TScriptParser::TImpl::NewTempVar(const TScriptType* type, TScriptPos pos) {
+    Sym s;
+    s.kind = Sym::Kind::Var;
+    s.type = type;
+    if (current_) {
+        s.slotKind = TScriptSlotKind::Local;
+        s.slot = current_->frameSize++;
+        current_->slotTypes.push_back(type);
+    } else {
+        s.slotKind = TScriptSlotKind::Global;
+        s.slot = static_cast<int>(prog_.globalTypes.size());
+        prog_.globalTypes.push_back(type);
+    }
+    return VarNode(s, pos);
+}
+
+TScriptExprPtr TScriptParser::TImpl::VarNode(const TScriptSymbol& s, TScriptPos pos) {
+    if (s.kind == Sym::Kind::Live) {
+        auto e = std::make_unique<TScriptLiveExpr>();
+        e->get = prog_.live[static_cast<size_t>(s.live)].get;
+        e->set = prog_.live[static_cast<size_t>(s.live)].set;
+        e->type = s.type;
+        e->pos = pos;
+        return e;
+    }
+    auto e = std::make_unique<TScriptVarExpr>(s.slotKind, s.slot);
+    e->type = s.type;
+    e->pos = pos;
+    return e;
+}
+
+// ---- host declarations ----
+
+void TScriptParser::TImpl::Declare(const TScriptHostDecl& decl, bool system) {
+    auto lexer = std::make_unique<TScriptLexer>(decl.text);
+    std::swap(lex_, lexer);
+    Next();
+    TScriptSymbols* saved = locals_;
+    locals_ = system ? &system_ : nullptr;
+    try {
+        if (decl.kind == TScriptHostDecl::Kind::Function) {
+            const bool isFunction = IsWord("function");
+            if (!isFunction && !IsWord("procedure")) Unexpected("'procedure' or 'function'");
+            Next();
+            const TScriptPos at = Pos();
+            const std::string name = ExpectName();
+            auto r = std::make_unique<TScriptRoutine>();
+            r->name = name;
+            r->key = AsciiKey(name);
+            r->signature = ParseParams(isFunction);
+            Accept(T::Semicolon);
+            r->host = decl.function;
+            r->defined = true;
+            r->declaredAt = at;
+            TScriptType pt;
+            pt.kind = TK::Procedural;
+            pt.signature = r->signature;
+            r->procType = NewType(std::move(pt));
+            Sym s;
+            s.kind = Sym::Kind::Routine;
+            s.name = name;
+            s.pos = at;
+            s.routine = r.get();
+            prog_.routines.push_back(std::move(r));
+            Define(s, s.routine->key);
+        } else if (decl.kind == TScriptHostDecl::Kind::Type) {
+            ParseTypeSection();
+        } else {
+            const TScriptPos at = Pos();
+            const std::string name = ExpectName();
+            Expect(T::Colon, "':'");
+            const TScriptType* type = ParseType();
+            Sym s;
+            s.name = name;
+            s.pos = at;
+            s.type = type;
+            s.uses = 1;
+            if (decl.kind == TScriptHostDecl::Kind::LiveVariable) {
+                s.kind = Sym::Kind::Live;
+                s.live = static_cast<int>(prog_.live.size());
+                prog_.live.push_back(decl.live);
+            } else {
+                s.kind = Sym::Kind::Var;
+                s.slotKind = TScriptSlotKind::Global;
+                s.slot = static_cast<int>(prog_.globalTypes.size());
+                prog_.globalTypes.push_back(type);
+            }
+            Define(s, AsciiKey(name));
+        }
+        Accept(T::Semicolon);
+        if (Kind() != T::End) Unexpected("End of declaration");
+    } catch (...) {
+        locals_ = saved;
+        std::swap(lex_, lexer);
+        throw;
+    }
+    locals_ = saved;
+    std::swap(lex_, lexer);
+}
+
+// ---- the program ----
+
+void TScriptParser::TImpl::ParseProgram(std::string_view text) {
+    lex_ = std::make_unique<TScriptLexer>(text);
+    Next();
+    if (AcceptWord("program")) {
+        ExpectName();
+        Expect(T::Semicolon, "';'");
+    }
+    if (AcceptWord("uses")) {
+        do {
+            ExpectName();
+        } while (Accept(T::Comma));
+        Expect(T::Semicolon, "';'");
+    }
+    ParseTopLevel();
+    for (const auto& [key, sym] : prog_.globals) {
+        if (sym.kind == Sym::Kind::Routine && !sym.routine->host && !sym.routine->defined)
+            Fail("Unsatisfied forward declaration '" + sym.name + "'", sym.pos);
+    }
+}
+
+void TScriptParser::TImpl::ParseTopLevel() {
+    std::vector<TScriptStmtPtr>& body = prog_.main.body;
+    for (;;) {
+        if (Kind() == T::End) return;
+        if (ParseDeclarationSection(true)) continue;
+        if (IsWord("begin")) {
+            const TScriptPos at = Pos();
+            Next();
+            ParseStatementList(body, {"end"}, true);
+            if (Kind() == T::End) {
+                if (!options_.allowNoMainEnd) Unexpected("'end'");
+                return;
+            }
+            ExpectWord("end");
+            if (Accept(T::Dot)) return;  // the text after "end." is not read
+            if (Kind() == T::End) {
+                if (!options_.allowNoMainEnd) Unexpected("'.'");
+                return;
+            }
+            (void)at;
+            Expect(T::Semicolon, "'.'");
+            continue;
+        }
+        if (!options_.allowNoMainBegin) Unexpected("'begin'");
+        body.push_back(ParseStatement());
+        if (Kind() == T::End) return;
+        if (IsWord("end")) {
+            Next();
+            if (Accept(T::Dot) || Kind() == T::End) return;
+        }
+        Expect(T::Semicolon, "';'");
+    }
+}
+
+bool TScriptParser::TImpl::ParseDeclarationSection(bool global) {
+    if (AcceptWord("const")) {
+        ParseConstSection();
+    } else if (AcceptWord("type")) {
+        ParseTypeSection();
+    } else if (AcceptWord("var")) {
+        ParseVarSection(global);
+    } else if (global && (IsWord("procedure") || IsWord("function"))) {
+        const bool isFunction = IsWord("function");
+        Next();
+        ParseRoutine(isFunction);
+    } else if (!global && (IsWord("procedure") || IsWord("function"))) {
+        Fail("Nested routines are not supported");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TScriptParser::TImpl::ParseConstSection() {
+    do {
+        const TScriptPos at = Pos();
+        const std::string name = ExpectName();
+        const TScriptType* type = nullptr;
+        if (Accept(T::Colon)) type = ParseType();
+        Expect(T::Equal, "'='");
+        const TScriptType* valueType = type;
+        TScriptValue v = ParseConstValue(valueType);
+        Sym s;
+        s.kind = Sym::Kind::Const;
+        s.name = name;
+        s.pos = at;
+        s.type = type ? type : valueType;
+        s.value = std::move(v);
+        Define(std::move(s), AsciiKey(name));
+        Expect(T::Semicolon, "';'");
+    } while (Kind() == T::Name && !IsKeyword());
+}
+
+void TScriptParser::TImpl::ParseTypeSection() {
+    do {
+        const TScriptPos at = Pos();
+        const std::string name = ExpectName();
+        Expect(T::Equal, "'='");
+        AcceptWord("type");
+        const TScriptType* t = ParseType();
+        if (t->name.empty() || t->kind == TK::Enum || t->kind == TK::Record) {
+            // The type takes the name it is declared with.
+            const_cast<TScriptType*>(t)->name = name;
+        }
+        Sym s;
+        s.kind = Sym::Kind::Type;
+        s.name = name;
+        s.pos = at;
+        s.type = t;
+        Define(std::move(s), AsciiKey(name));
+        if (!Accept(T::Semicolon) && Kind() != T::End) Unexpected("';'");
+    } while (Kind() == T::Name && !IsKeyword());
+}
+
+void TScriptParser::TImpl::ParseVarSection(bool global) {
+    do {
+        std::vector<std::pair<std::string, TScriptPos>> names;
+        do {
+            const TScriptPos at = Pos();
+            names.emplace_back(ExpectName(), at);
+        } while (Accept(T::Comma));
+        Expect(T::Colon, "':'");
+        const TScriptType* type = ParseType();
+        TScriptExprPtr init;
+        if (Accept(T::Equal)) {
+            init = Coerce(ParseExpr(type), type, "initial value");
+        }
+        for (const auto& [name, at] : names) {
+            Sym s;
+            s.kind = Sym::Kind::Var;
+            s.name = name;
+            s.pos = at;
+            s.type = type;
+            if (current_) {
+                s.slotKind = TScriptSlotKind::Local;
+                s.slot = current_->frameSize++;
+                current_->slotTypes.push_back(type);
+            } else {
+                s.slotKind = TScriptSlotKind::Global;
+                s.slot = static_cast<int>(prog_.globalTypes.size());
+                prog_.globalTypes.push_back(type);
+                s.uses = global ? 1 : 0;
+            }
+            if (init) {
+                // The initial value is set where the declaration stands.
+                auto assign = std::make_unique<TScriptAssignStmt>();
+                assign->pos = at;
+                assign->target = VarNode(s, at);
+                TScriptValue v;
+                if (!Fold(init, v)) Fail("Constant expression expected", at);
+                assign->value = Constant(v, type, at);
+                if (current_) current_->body.push_back(std::move(assign));
+                else prog_.main.body.push_back(std::move(assign));
+            }
+            Define(std::move(s), AsciiKey(name));
+        }
+        Expect(T::Semicolon, "';'");
+    } while (Kind() == T::Name && !IsKeyword());
+}
+
+TScriptSignature TScriptParser::TImpl::ParseParams(bool isFunction) {
+    TScriptSignature sig;
+    if (Accept(T::LParen)) {
+        if (!Accept(T::RParen)) {
+            do {
+                TScriptParamMode mode = TScriptParamMode::Value;
+                if (AcceptWord("var")) mode = TScriptParamMode::Var;
+                else if (AcceptWord("const")) mode = TScriptParamMode::Const;
+                else if (AcceptWord("out")) mode = TScriptParamMode::Out;
+                std::vector<std::string> names;
+                do {
+                    names.push_back(ExpectName());
+                } while (Accept(T::Comma));
+                Expect(T::Colon, "':'");
+                const TScriptType* type = nullptr;
+                if (IsWord("array")) {
+                    Next();
+                    ExpectWord("of");
+                    TScriptType open;
+                    if (AcceptWord("const")) {
+                        type = types_.arrayOfConst;
+                    } else {
+                        open.kind = TK::OpenArray;
+                        open.element = ParseType();
+                        type = NewType(std::move(open));
+                    }
+                } else {
+                    type = ParseType();
+                }
+                for (std::string& n : names) sig.params.push_back({std::move(n), type, mode});
+            } while (Accept(T::Semicolon));
+            Expect(T::RParen, "')'");
+        }
+    }
+    if (isFunction) {
+        Expect(T::Colon, "':'");
+        sig.result = ParseType();
+    }
+    return sig;
+}
+
+void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
+    const TScriptPos at = Pos();
+    const std::string name = ExpectName();
+    const std::string key = AsciiKey(name);
+    TScriptSignature sig = ParseParams(isFunction);
+    Expect(T::Semicolon, "';'");
+    bool forward = false;
+    for (;;) {
+        if (AcceptWord("forward")) forward = true;
+        else if (!AcceptWord("overload") && !AcceptWord("stdcall") && !AcceptWord("register")) break;
+        Expect(T::Semicolon, "';'");
+    }
+    TScriptRoutine* r = nullptr;
+    auto found = prog_.globals.find(key);
+    if (found != prog_.globals.end() && found->second.kind == Sym::Kind::Routine && !found->second.routine->host &&
+        !found->second.routine->defined) {
+        r = found->second.routine;  // the body of a forward declaration
+        TScriptType a, b;
+        a.kind = b.kind = TK::Procedural;
+        a.signature = r->signature;
+        b.signature = sig;
+        if (!SameScriptType(&a, &b)) Fail("Declaration of '" + name + "' differs from its forward declaration", at);
+        if (forward) Fail("Duplicate identifier '" + name + "'", at);
+    } else {
+        auto owned = std::make_unique<TScriptRoutine>();
+        r = owned.get();
+        r->name = name;
+        r->key = key;
+        r->signature = sig;
+        r->declaredAt = at;
+        r->number = static_cast<int>(prog_.scriptRoutines.size()) + 1;
+        TScriptType pt;
+        pt.kind = TK::Procedural;
+        pt.signature = sig;
+        r->procType = NewType(std::move(pt));
+        prog_.scriptRoutines.push_back(r);
+        prog_.routines.push_back(std::move(owned));
+        Sym s;
+        s.kind = Sym::Kind::Routine;
+        s.name = name;
+        s.pos = at;
+        s.routine = r;
+        Define(std::move(s), key);
+    }
+    if (forward) return;
+    r->defined = true;
+    TScriptSymbols locals;
+    locals_ = &locals;
+    current_ = r;
+    r->frameSize = 0;
+    r->slotTypes.clear();
+    for (const TScriptParam& p : r->signature.params) {
+        Sym s;
+        s.kind = Sym::Kind::Var;
+        s.name = p.name;
+        s.pos = at;
+        s.type = p.type;
+        s.slotKind = p.ByRef() ? TScriptSlotKind::VarParam : TScriptSlotKind::Local;
+        s.slot = r->frameSize++;
+        s.uses = 1;
+        r->slotTypes.push_back(p.type);
+        Define(std::move(s), AsciiKey(p.name));
+    }
+    if (r->signature.result) {
+        Sym s;
+        s.kind = Sym::Kind::Var;
+        s.name = "Result";
+        s.pos = at;
+        s.type = r->signature.result;
+        s.slotKind = TScriptSlotKind::Local;
+        s.slot = r->resultSlot = r->frameSize++;
+        s.uses = 1;
+        r->slotTypes.push_back(r->signature.result);
+        locals.emplace("result", std::move(s));
+    }
+    while (ParseDeclarationSection(false)) {
+    }
+    ExpectWord("begin");
+    ParseStatementList(r->body, {"end"}, false);
+    ExpectWord("end");
+    Expect(T::Semicolon, "';'");
+    for (const auto& [k, s] : locals) {
+        if (s.kind == Sym::Kind::Var && s.uses == 0)
+            messages_.push_back({TScriptMessageKind::Hint, s.pos, "Variable '" + s.name + "' never used"});
+    }
+    locals_ = nullptr;
+    current_ = nullptr;
+}
+
+// ---- types ----
+
+const TScriptType* TScriptParser::TImpl::NewType(TScriptType type) { return types_.Add(std::move(type)); }
+
+int64_t TScriptParser::TImpl::StaticCells(const TScriptType* t) const {
+    if (!t) return 1;
+    if (t->kind == TK::StaticArray) {
+        const int64_t inner = StaticCells(t->element);
+        const int64_t n = t->Count();
+        if (n > kMaxScriptStaticCells || inner > kMaxScriptStaticCells / std::max<int64_t>(n, 1))
+            return kMaxScriptStaticCells + 1;
+        return n * inner;
+    }
+    if (t->kind == TK::Record) {
+        int64_t total = 1;
+        for (const TScriptField& f : t->fields) {
+            total += StaticCells(f.type);
+            if (total > kMaxScriptStaticCells) return total;
+        }
+        return total;
+    }
+    return 1;
+}
+
+const TScriptType* TScriptParser::TImpl::ParseType() {
+    TNest nest(*this);
+    if (Kind() == T::LParen) {
+        Next();
+        TScriptType e;
+        e.kind = TK::Enum;
+        std::vector<std::pair<std::string, TScriptPos>> names;
+        do {
+            const TScriptPos at = Pos();
+            names.emplace_back(ExpectName(), at);
+            if (names.size() > 65536) Fail("Too many enumeration values");
+        } while (Accept(T::Comma));
+        Expect(T::RParen, "')'");
+        for (const auto& n : names) e.names.push_back(n.first);
+        e.high = static_cast<int64_t>(names.size()) - 1;
+        const TScriptType* t = NewType(std::move(e));
+        for (size_t k = 0; k < names.size(); ++k) {
+            Sym s;
+            s.kind = Sym::Kind::Const;
+            s.name = names[k].first;
+            s.pos = names[k].second;
+            s.type = t;
+            s.value = TScriptValue::Int(static_cast<int64_t>(k));
+            Define(std::move(s), AsciiKey(names[k].first));
+        }
+        return t;
+    }
+    if (AcceptWord("set")) {
+        ExpectWord("of");
+        const TScriptPos at = Pos();
+        const TScriptType* el = ParseType();
+        if (!Ordinal(el) || el->low < 0 || (el->kind != TK::Char && el->high > 255))
+            Fail("Set elements must be an ordinal type of at most 256 values", at);
+        TScriptType s;
+        s.kind = TK::Set;
+        s.element = el;
+        return NewType(std::move(s));
+    }
+    if (IsWord("array")) return ParseArray();
+    if (IsWord("record")) return ParseRecord();
+    if (IsWord("procedure") || IsWord("function")) {
+        const bool isFunction = IsWord("function");
+        Next();
+        TScriptType p;
+        p.kind = TK::Procedural;
+        p.signature = ParseParams(isFunction);
+        if (AcceptWord("of")) ExpectWord("object");
+        return NewType(std::move(p));
+    }
+    if (IsWord("class")) Fail("Class declarations are not supported");
+    if (Kind() == T::Name && !IsKeyword()) {
+        TScriptSymbol* s = Find(Tok().key);
+        if (s && s->kind == Sym::Kind::Type) {
+            ++s->uses;
+            Next();
+            return s->type;
+        }
+        if (!s || s->kind != Sym::Kind::Const) Fail("Unknown type '" + Tok().text + "'");
+    }
+    return ParseSubrange();
+}
+
+const TScriptType* TScriptParser::TImpl::ParseSubrange() {
+    const TScriptPos at = Pos();
+    const TScriptType* lowType = nullptr;
+    const TScriptValue low = ParseConstValue(lowType);
+    Expect(T::DotDot, "'..'");
+    const TScriptType* highType = nullptr;
+    const TScriptValue high = ParseConstValue(highType);
+    if (!Ordinal(lowType) || !Ordinal(highType) || lowType->kind != highType->kind)
+        Fail("Subrange bounds must be ordinals of one type", at);
+    TScriptType t = *lowType;
+    t.name.clear();
+    t.base = lowType->base ? lowType->base : lowType;
+    auto ord = [](const TScriptValue& v) {
+        return v.kind == TScriptValueKind::String ? static_cast<int64_t>(ScriptCharCode(v.s)) : v.i;
+    };
+    t.low = ord(low);
+    t.high = ord(high);
+    if (t.low > t.high) Fail("Lower bound of the subrange is above its upper bound", at);
+    if (t.kind == TK::Enum) t.names.clear();
+    return NewType(std::move(t));
+}
+
+const TScriptType* TScriptParser::TImpl::ParseArray() {
+    const TScriptPos at = Pos();
+    ExpectWord("array");
+    if (Accept(T::LBracket)) {
+        std::vector<const TScriptType*> indexes;
+        do {
+            const TScriptType* ix = ParseType();
+            if (!Ordinal(ix)) Fail("Array index must be an ordinal type", at);
+            indexes.push_back(ix);
+        } while (Accept(T::Comma));
+        Expect(T::RBracket, "']'");
+        ExpectWord("of");
+        const TScriptType* el = ParseType();
+        for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) {
+            TScriptType a;
+            a.kind = TK::StaticArray;
+            a.index = *it;
+            a.low = (*it)->low;
+            a.high = (*it)->high;
+            a.element = el;
+            el = NewType(std::move(a));
+        }
+        if (StaticCells(el) > kMaxScriptStaticCells)
+            Fail("Array is larger than " + std::to_string(kMaxScriptStaticCells) + " elements", at);
+        return el;
+    }
+    ExpectWord("of");
+    TScriptType a;
+    a.kind = TK::DynArray;
+    a.element = ParseType();
+    return NewType(std::move(a));
+}
+
+const TScriptType* TScriptParser::TImpl::ParseRecord() {
+    const TScriptPos at = Pos();
+    ExpectWord("record");
+    TScriptType r;
+    r.kind = TK::Record;
+    while (!IsWord("end")) {
+        std::vector<std::string> names;
+        do {
+            names.push_back(ExpectName());
+        } while (Accept(T::Comma));
+        Expect(T::Colon, "':'");
+        const TScriptType* ft = ParseType();
+        for (std::string& n : names) {
+            std::string key = AsciiKey(n);
+            for (const TScriptField& f : r.fields) {
+                if (f.key == key) Fail("Duplicate field '" + n + "'");
+            }
+            r.fields.push_back({std::move(n), std::move(key), ft});
+        }
+        if (!Accept(T::Semicolon)) break;
+    }
+    ExpectWord("end");
+    const TScriptType* t = NewType(std::move(r));
+    if (StaticCells(t) > kMaxScriptStaticCells) Fail("Record is too large", at);
+    return t;
+}
+
+// ---- statements ----
+
+void TScriptParser::TImpl::ParseStatementList(std::vector<TScriptStmtPtr>& out, std::initializer_list<const char*> enders,
+                                              bool mainBlock) {
+    auto atEnd = [&] {
+        if (Kind() == T::End) return true;
+        for (const char* w : enders) {
+            if (IsWord(w)) return true;
+        }
+        return false;
+    };
+    while (!atEnd()) {
+        out.push_back(ParseStatement());
+        if (atEnd()) break;
+        if (mainBlock && Kind() == T::End) break;
+        Expect(T::Semicolon, "';'");
+    }
+    if (Kind() == T::End && !mainBlock) Unexpected(*enders.begin() == std::string("until") ? "'until'" : "'end'");
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseStatement() {
+    TNest nest(*this);
+    if (Kind() == T::Semicolon || IsWord("end") || IsWord("else") || IsWord("until") || IsWord("except") ||
+        IsWord("finally") || Kind() == T::End) {
+        auto s = std::make_unique<TScriptEmptyStmt>();
+        s->pos = Pos();
+        return s;
+    }
+    if (IsWord("begin")) return ParseCompound();
+    if (IsWord("if")) return ParseIf();
+    if (IsWord("while")) return ParseWhile();
+    if (IsWord("repeat")) return ParseRepeat();
+    if (IsWord("for")) return ParseFor();
+    if (IsWord("case")) return ParseCase();
+    if (IsWord("try")) return ParseTry();
+    if (IsWord("raise")) return ParseRaise();
+    if (IsWord("with")) Fail("'with' is not supported");
+    if (IsWord("goto")) Fail("'goto' is not supported");
+    if (Kind() == T::Name && (Tok().key == "exit" || Tok().key == "break" || Tok().key == "continue")) {
+        TScriptSymbol* s = Find(Tok().key);
+        if (!s || s->kind == Sym::Kind::Builtin) return ParseFlow();
+    }
+    return ParseSimpleStatement();
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseCompound() {
+    auto s = std::make_unique<TScriptBlockStmt>();
+    s->pos = Pos();
+    ExpectWord("begin");
+    ParseStatementList(s->body, {"end"}, false);
+    ExpectWord("end");
+    return s;
+}
+
+void TScriptParser::TImpl::CheckBoolean(const TScriptExprPtr& e, const char* what) {
+    if (e->type->kind != TK::Boolean) Fail(std::string(what) + " must be Boolean, not " + e->type->Display(), e->pos);
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseIf() {
+    auto s = std::make_unique<TScriptIfStmt>();
+    s->pos = Pos();
+    ExpectWord("if");
+    s->condition = Coerce(ParseExpr(types_.boolean), types_.boolean, "Condition");
+    ExpectWord("then");
+    s->then = ParseStatement();
+    if (AcceptWord("else")) s->otherwise = ParseStatement();
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseWhile() {
+    auto s = std::make_unique<TScriptWhileStmt>();
+    s->pos = Pos();
+    ExpectWord("while");
+    s->condition = Coerce(ParseExpr(types_.boolean), types_.boolean, "Condition");
+    ExpectWord("do");
+    ++loops_;
+    s->body = ParseStatement();
+    --loops_;
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseRepeat() {
+    auto s = std::make_unique<TScriptRepeatStmt>();
+    s->pos = Pos();
+    ExpectWord("repeat");
+    ++loops_;
+    ParseStatementList(s->body, {"until"}, false);
+    --loops_;
+    ExpectWord("until");
+    s->condition = Coerce(ParseExpr(types_.boolean), types_.boolean, "Condition");
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseFor() {
+    auto s = std::make_unique<TScriptForStmt>();
+    s->pos = Pos();
+    ExpectWord("for");
+    const TScriptPos at = Pos();
+    s->variable = ParseDesignator(nullptr, false);
+    if (!dynamic_cast<TScriptVarExpr*>(s->variable.get()) || !Ordinal(s->variable->type))
+        Fail("For loop variable must be a simple variable of an ordinal type", at);
+    Expect(T::Assign, "':='");
+    s->from = Coerce(ParseExpr(s->variable->type), s->variable->type, "Start value");
+    if (AcceptWord("downto")) s->down = true;
+    else ExpectWord("to");
+    s->to = Coerce(ParseExpr(s->variable->type), s->variable->type, "End value");
+    ExpectWord("do");
+    ++loops_;
+    s->body = ParseStatement();
+    --loops_;
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseCase() {
+    auto s = std::make_unique<TScriptCaseStmt>();
+    s->pos = Pos();
+    ExpectWord("case");
+    s->selector = ParseExpr();
+    const TScriptType* st = s->selector->type;
+    if (st->kind == TK::Variant) {
+        s->selector = Coerce(std::move(s->selector), types_.string, "Selector");
+        st = types_.string;
+    }
+    s->text = st->kind == TK::String;
+    if (!s->text && !Ordinal(st)) Fail("Case selector must be an ordinal or a string", s->selector->pos);
+    ExpectWord("of");
+    while (!IsWord("else") && !IsWord("end")) {
+        TScriptCaseBranch b;
+        do {
+            const TScriptPos at = Pos();
+            auto label = [&] {
+                TScriptExprPtr e = Coerce(ParseSimple(st), st, "Case label");
+                TScriptValue v;
+                if (!Fold(e, v)) Fail("Constant expression expected", at);
+                return v;
+            };
+            TScriptValue low = label();
+            if (Accept(T::DotDot)) {
+                b.labels.emplace_back(std::move(low), label());
+                b.ranges.push_back(true);
+            } else {
+                b.labels.emplace_back(std::move(low), TScriptValue());
+                b.ranges.push_back(false);
+            }
+        } while (Accept(T::Comma));
+        Expect(T::Colon, "':'");
+        b.body = ParseStatement();
+        s->branches.push_back(std::move(b));
+        if (!Accept(T::Semicolon)) break;
+    }
+    if (AcceptWord("else")) ParseStatementList(s->otherwise, {"end"}, false);
+    ExpectWord("end");
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseTry() {
+    const TScriptPos at = Pos();
+    ExpectWord("try");
+    std::vector<TScriptStmtPtr> body;
+    ParseStatementList(body, {"except", "finally"}, false);
+    if (AcceptWord("finally")) {
+        auto s = std::make_unique<TScriptTryFinallyStmt>();
+        s->pos = at;
+        s->body = std::move(body);
+        ParseStatementList(s->final, {"end"}, false);
+        ExpectWord("end");
+        return s;
+    }
+    if (!AcceptWord("except")) Unexpected("'except' or 'finally'");
+    auto s = std::make_unique<TScriptTryExceptStmt>();
+    s->pos = at;
+    s->body = std::move(body);
+    ++handlers_;
+    if (IsWord("on")) {
+        while (AcceptWord("on")) {
+            TScriptHandler h;
+            const TScriptPos hat = Pos();
+            std::string first = ExpectName();
+            std::string className = first;
+            TScriptPos classAt = hat;
+            bool named = false;
+            if (Accept(T::Colon)) {
+                classAt = Pos();
+                className = ExpectName();
+                named = true;
+            }
+            TScriptSymbol* cs = Find(AsciiKey(className));
+            if (!cs || cs->kind != Sym::Kind::Type || cs->type->kind != TK::Class)
+                Fail("Exception class expected", classAt);
+            h.cls = cs->type;
+            ExpectWord("do");
+            TScriptSymbols* outer = locals_;
+            TScriptSymbols scope;
+            if (named) {
+                // The variable lives in a scope of its own for the handler.
+                h.variable = NewTempVar(h.cls, hat);
+                auto* v = static_cast<TScriptVarExpr*>(h.variable.get());
+                Sym vs;
+                vs.kind = Sym::Kind::Var;
+                vs.name = first;
+                vs.pos = hat;
+                vs.type = h.cls;
+                vs.slotKind = v->kind;
+                vs.slot = v->slot;
+                vs.uses = 1;
+                if (outer) scope = *outer;
+                scope[AsciiKey(first)] = vs;
+                locals_ = &scope;
+            }
+            try {
+                h.body = ParseStatement();
+            } catch (...) {
+                locals_ = outer;
+                throw;
+            }
+            if (named && outer) {
+                // Uses counted in the copy belong to the routine's own variables.
+                for (auto& [k, sym] : *outer) {
+                    auto it = scope.find(k);
+                    if (it != scope.end()) sym.uses = it->second.uses;
+                }
+            }
+            locals_ = outer;
+            s->handlers.push_back(std::move(h));
+            if (!Accept(T::Semicolon)) break;
+        }
+        if (AcceptWord("else")) {
+            s->hasOtherwise = true;
+            ParseStatementList(s->otherwise, {"end"}, false);
+        }
+    } else {
+        s->hasOtherwise = true;
+        ParseStatementList(s->otherwise, {"end"}, false);
+    }
+    --handlers_;
+    ExpectWord("end");
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseRaise() {
+    auto s = std::make_unique<TScriptRaiseStmt>();
+    s->pos = Pos();
+    ExpectWord("raise");
+    if (Kind() == T::Semicolon || IsWord("end") || IsWord("else") || Kind() == T::End) {
+        if (handlers_ == 0) Fail("'raise' without an exception is allowed only in an exception handler", s->pos);
+        return s;
+    }
+    s->object = ParseExpr();
+    if (s->object->type->kind != TK::Class) Fail("Exception object expected", s->object->pos);
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseFlow() {
+    auto s = std::make_unique<TScriptFlowStmt>();
+    s->pos = Pos();
+    const std::string key = Tok().key;
+    Next();
+    if (key == "break" || key == "continue") {
+        if (loops_ == 0) Fail("'" + std::string(key == "break" ? "Break" : "Continue") + "' outside of a loop", s->pos);
+        s->flow = key == "break" ? TScriptFlow::Break : TScriptFlow::Continue;
+        return s;
+    }
+    s->flow = TScriptFlow::Exit;
+    if (Accept(T::LParen)) {
+        if (!Accept(T::RParen)) {
+            if (!current_ || !current_->signature.result) Fail("Exit with a value outside of a function", s->pos);
+            s->result = Coerce(ParseExpr(current_->signature.result), current_->signature.result, "Result");
+            s->resultSlot = current_->resultSlot;
+            Expect(T::RParen, "')'");
+        }
+    }
+    return s;
+}
+
+TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
+    const TScriptPos at = Pos();
+    TScriptExprPtr target;
+    // The function's own name on the left of := is its result.
+    if (current_ && current_->signature.result && Kind() == T::Name && Tok().key == current_->key) {
+        TScriptSymbol* r = Find("result");
+        Next();
+        if (Kind() == T::Assign && r) {
+            target = VarNode(*r, at);
+        } else {
+            Fail("Recursive call of '" + current_->name + "' needs its parentheses", at);
+        }
+    } else {
+        target = ParseDesignator(nullptr, true);
+    }
+    if (Accept(T::Assign)) {
+        if (!target->IsLValue()) Fail("Left side cannot be assigned to", at);
+        if (const auto* v = dynamic_cast<const TScriptVarExpr*>(target.get())) (void)v;
+        auto s = std::make_unique<TScriptAssignStmt>();
+        s->pos = at;
+        TScriptExprPtr value = ParseExpr(target->type);
+        s->value = Coerce(std::move(value), target->type, "Assignment");
+        s->target = std::move(target);
+        return s;
+    }
+    if (!dynamic_cast<TScriptCallExpr*>(target.get()) && !dynamic_cast<TScriptBuiltinExpr*>(target.get()))
+        Fail("Statement expected", at);
+    auto s = std::make_unique<TScriptExprStmt>();
+    s->pos = at;
+    s->expr = std::move(target);
+    return s;
+}
+
+void TScriptParser::TImpl::AddHints() {}
+
+}  // namespace kx
