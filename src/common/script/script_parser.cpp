@@ -334,7 +334,7 @@ void TScriptParser::TImpl::ParseConstSection() {
         s.value = std::move(v);
         Define(std::move(s), AsciiKey(name));
         Expect(T::Semicolon, "';'");
-    } while (Kind() == T::Name && !IsKeyword());
+    } while (DeclarationGoesOn(T::Equal, T::Colon));
 }
 
 void TScriptParser::TImpl::ParseTypeSection() {
@@ -355,7 +355,7 @@ void TScriptParser::TImpl::ParseTypeSection() {
         s.type = t;
         Define(std::move(s), AsciiKey(name));
         if (!Accept(T::Semicolon) && Kind() != T::End) Unexpected("';'");
-    } while (Kind() == T::Name && !IsKeyword());
+    } while (DeclarationGoesOn(T::Equal, T::Equal));
 }
 
 void TScriptParser::TImpl::ParseVarSection(bool global) {
@@ -401,7 +401,7 @@ void TScriptParser::TImpl::ParseVarSection(bool global) {
             Define(std::move(s), AsciiKey(name));
         }
         Expect(T::Semicolon, "';'");
-    } while (Kind() == T::Name && !IsKeyword());
+    } while (DeclarationGoesOn(T::Colon, T::Comma));
 }
 
 TScriptSignature TScriptParser::TImpl::ParseParams(bool isFunction) {

@@ -30,6 +30,18 @@ public:
     bool IsWord(const char* word) const { return Kind() == TScriptTok::Name && Tok().key == word; }
     bool IsKeyword() const;
     void Next() { lex_->Advance(); }
+    // The kind of the token after the current one.
+    TScriptTok PeekKind() const {
+        TScriptLexer ahead = *lex_;
+        ahead.Advance();
+        return ahead.Current().kind;
+    }
+    // A name that goes on a declaration section (followed by one of the two).
+    bool DeclarationGoesOn(TScriptTok a, TScriptTok b) const {
+        if (Kind() != TScriptTok::Name || IsKeyword()) return false;
+        const TScriptTok k = PeekKind();
+        return k == a || k == b;
+    }
     bool Accept(TScriptTok kind);
     bool AcceptWord(const char* word);
     void Expect(TScriptTok kind, const char* what);
