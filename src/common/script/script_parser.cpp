@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/script/script_convert.h"
 #include "common/script/script_parser_impl.h"
 
 namespace kx {
