@@ -99,6 +99,11 @@ void TScriptEngine::AddType(std::string_view declaration) {
 std::string TScriptEngine::MessagesText() const { return ScriptMessagesText(messages_); }
 
 bool TScriptEngine::Compile(std::string_view text) {
+    if (running_) {
+        // The running script's tree must outlive its run.
+        messages_ = {{TScriptMessageKind::Error, {0, 0}, "A script cannot be compiled while it runs"}};
+        return false;
+    }
     program_.reset();
     globals_.clear();
     imported_ = false;
@@ -154,6 +159,10 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
     }
     if (OnExecute) OnExecute(*this);
     TScriptRun run(globals_, limits_, settings_, program_->types);
+    struct TRunning {
+        int& n;
+        ~TRunning() { --n; }
+    } running{++running_};
     try {
         TScriptValue v = body(run);
         if (result) *result = std::move(v);

@@ -105,6 +105,7 @@ private:
     std::unique_ptr<TScriptProgram> program_;
     std::vector<TScriptValue> globals_;
     bool imported_ = false;
+    int running_ = 0;  // runs under way (a host routine may call back into the engine)
     TScriptMessages messages_;
     TScriptRunErrorInfo error_;
 };

@@ -17,8 +17,8 @@ TScriptBox& BoxOf(TScriptRun& run, const TScriptValue& v, const char* what) {
 }
 
 size_t ElementIndex(TScriptRun& run, const TScriptBox& box, int64_t index, int64_t low) {
-    const int64_t at = index - low;
-    if (at < 0 || static_cast<uint64_t>(at) >= box.items.size())
+    int64_t at = 0;
+    if (__builtin_sub_overflow(index, low, &at) || at < 0 || static_cast<uint64_t>(at) >= box.items.size())
         run.Raise(run.NewException(run.types.rangeError, "Index " + std::to_string(index) + " is out of range"));
     return static_cast<size_t>(at);
 }
@@ -179,17 +179,24 @@ std::shared_ptr<TScriptBox> NewScriptSet() { return std::make_shared<TScriptBox>
 void TScriptLiveExpr::Store(TScriptRun& run, TScriptValue value) const { set(value); }
 
 TScriptValue* TScriptFieldExpr::Ref(TScriptRun& run) const {
+    // Without storage of its own the base is stored back whole (Store).
     TScriptValue* b = base->Ref(run);
-    TScriptValue holder;
-    if (!b) {
-        holder = base->Eval(run);
-        b = &holder;
-    }
+    if (!b) return nullptr;
     TScriptBox& box = BoxOf(run, *b, "Object");
     if (static_cast<size_t>(index) >= box.items.size()) run.Fail("Field is out of range");
-    // A record reached through a copy still shares its storage (values are
-    // copied only when stored), so the field's storage is the original's.
     return &box.items[static_cast<size_t>(index)];
+}
+
+void TScriptFieldExpr::Store(TScriptRun& run, TScriptValue value) const {
+    if (TScriptValue* target = Ref(run)) {
+        *target = std::move(value);
+        return;
+    }
+    TScriptValue whole = base->Eval(run).Clone();
+    TScriptBox& box = BoxOf(run, whole, "Object");
+    if (static_cast<size_t>(index) >= box.items.size()) run.Fail("Field is out of range");
+    box.items[static_cast<size_t>(index)] = std::move(value);
+    base->Store(run, std::move(whole));
 }
 
 TScriptValue TScriptFieldExpr::Eval(TScriptRun& run) const {
@@ -202,14 +209,24 @@ TScriptValue TScriptFieldExpr::Eval(TScriptRun& run) const {
 TScriptValue* TScriptIndexExpr::Ref(TScriptRun& run) const {
     const int64_t at = OrdinalOf(index->Eval(run));
     TScriptValue* b = base->Ref(run);
-    TScriptValue holder;
-    if (!b) {
-        holder = base->Eval(run);
-        b = &holder;
-    }
+    if (!b) return nullptr;
     if (b->kind != VK::Array || !b->box) run.Raise(run.NewException(run.types.rangeError, "Array is empty"));
     TScriptBox& box = *b->box;
     return &box.items[ElementIndex(run, box, at, low)];
+}
+
+void TScriptIndexExpr::Store(TScriptRun& run, TScriptValue value) const {
+    const int64_t at = OrdinalOf(index->Eval(run));
+    if (TScriptValue* target = base->Ref(run)) {
+        if (target->kind != VK::Array || !target->box)
+            run.Raise(run.NewException(run.types.rangeError, "Array is empty"));
+        target->box->items[ElementIndex(run, *target->box, at, low)] = std::move(value);
+        return;
+    }
+    TScriptValue whole = base->Eval(run).Clone();
+    if (whole.kind != VK::Array || !whole.box) run.Raise(run.NewException(run.types.rangeError, "Array is empty"));
+    whole.box->items[ElementIndex(run, *whole.box, at, low)] = std::move(value);
+    base->Store(run, std::move(whole));
 }
 
 TScriptValue TScriptIndexExpr::Eval(TScriptRun& run) const {

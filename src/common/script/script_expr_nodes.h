@@ -51,6 +51,7 @@ public:
     int index = 0;
     TScriptValue* Ref(TScriptRun& run) const override;
     TScriptValue Eval(TScriptRun& run) const override;
+    void Store(TScriptRun& run, TScriptValue value) const override;
     bool IsLValue() const override { return base->IsLValue(); }
 };
 
@@ -61,6 +62,7 @@ public:
     int64_t low = 0;
     TScriptValue* Ref(TScriptRun& run) const override;
     TScriptValue Eval(TScriptRun& run) const override;
+    void Store(TScriptRun& run, TScriptValue value) const override;
     bool IsLValue() const override { return base->IsLValue(); }
 };
 

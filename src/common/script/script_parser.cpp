@@ -345,7 +345,7 @@ void TScriptParser::TImpl::ParseTypeSection() {
         Expect(T::Equal, "'='");
         AcceptWord("type");
         const TScriptType* t = ParseType();
-        if (t->name.empty() || t->kind == TK::Enum || t->kind == TK::Record) {
+        if (t->name.empty()) {
             // The type takes the name it is declared with.
             const_cast<TScriptType*>(t)->name = name;
         }
@@ -981,14 +981,10 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     const TScriptPos at = Pos();
     TScriptExprPtr target;
     // The function's own name on the left of := is its result.
-    if (current_ && current_->signature.result && Kind() == T::Name && Tok().key == current_->key) {
-        TScriptSymbol* r = Find("result");
+    if (current_ && current_->signature.result && Kind() == T::Name && Tok().key == current_->key &&
+        PeekKind() == T::Assign) {
         Next();
-        if (Kind() == T::Assign && r) {
-            target = VarNode(*r, at);
-        } else {
-            Fail("Recursive call of '" + current_->name + "' needs its parentheses", at);
-        }
+        target = VarNode(*Find("result"), at);
     } else {
         target = ParseDesignator(nullptr, true);
     }

@@ -200,9 +200,8 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
             b->fn = [t, sign](TScriptRun& run, const Args& x) {
                 const int64_t by = x.size() > 1 ? x[1]->Eval(run).i : 1;
                 const int64_t v = OrdOf(x[0]->Eval(run));
-                x[0]->Store(run, OfOrdinal(static_cast<int64_t>(static_cast<uint64_t>(v) +
-                                                                static_cast<uint64_t>(sign * by)),
-                                           t));
+                const uint64_t delta = sign > 0 ? static_cast<uint64_t>(by) : 0 - static_cast<uint64_t>(by);
+                x[0]->Store(run, OfOrdinal(static_cast<int64_t>(static_cast<uint64_t>(v) + delta), t));
                 return TScriptValue();
             };
             return b;
@@ -223,7 +222,7 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
             b->fn = [step, odd, rt](TScriptRun& run, const Args& x) {
                 const int64_t v = OrdOf(x[0]->Eval(run));
                 if (odd) return TScriptValue::Bool((v & 1) != 0);
-                return OfOrdinal(v + step, rt);
+                return OfOrdinal(static_cast<int64_t>(static_cast<uint64_t>(v) + static_cast<uint64_t>(step)), rt);
             };
             if (constant) {
                 TScriptValue v;

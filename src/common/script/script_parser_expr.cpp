@@ -117,6 +117,7 @@ TScriptExprPtr Impl::Coerce(TScriptExprPtr e, const TScriptType* to, const char*
 TScriptExprPtr Impl::ParseExpr(const TScriptType* expected) {
     TNest nest(*this);
     TScriptExprPtr left = ParseSimple(expected);
+    TChain chain(*this);
     for (;;) {
         const TScriptTok k = Kind();
         const bool rel = k == T::Equal || k == T::NotEqual || k == T::Less || k == T::LessEqual || k == T::Greater ||
@@ -125,6 +126,7 @@ TScriptExprPtr Impl::ParseExpr(const TScriptType* expected) {
         const TScriptPos at = Pos();
         const TScriptOp op = OpOf(k, Tok().key);
         Next();
+        chain.Add();
         TScriptExprPtr right = ParseSimple(op == TScriptOp::In ? nullptr : left->type);
         left = Binary(op, std::move(left), std::move(right), at);
     }
@@ -132,13 +134,14 @@ TScriptExprPtr Impl::ParseExpr(const TScriptType* expected) {
 
 TScriptExprPtr Impl::ParseSimple(const TScriptType* expected) {
     TScriptExprPtr left = ParseTerm(expected);
+    TChain chain(*this);
     for (;;) {
         const TScriptTok k = Kind();
         if (k != T::Plus && k != T::Minus && !IsWord("or") && !IsWord("xor")) return left;
         const TScriptPos at = Pos();
         const TScriptOp op = OpOf(k, Tok().key);
         Next();
-        TNest nest(*this);
+        if (!left->Constant()) chain.Add();
         TScriptExprPtr right = ParseTerm(left->type);
         left = Binary(op, std::move(left), std::move(right), at);
     }
@@ -146,6 +149,7 @@ TScriptExprPtr Impl::ParseSimple(const TScriptType* expected) {
 
 TScriptExprPtr Impl::ParseTerm(const TScriptType* expected) {
     TScriptExprPtr left = ParseFactor(expected);
+    TChain chain(*this);
     for (;;) {
         const TScriptTok k = Kind();
         if (k != T::Star && k != T::Slash && !IsWord("div") && !IsWord("mod") && !IsWord("and") && !IsWord("shl") &&
@@ -154,7 +158,7 @@ TScriptExprPtr Impl::ParseTerm(const TScriptType* expected) {
         const TScriptPos at = Pos();
         const TScriptOp op = OpOf(k, Tok().key);
         Next();
-        TNest nest(*this);
+        if (!left->Constant()) chain.Add();
         TScriptExprPtr right = ParseFactor(left->type);
         left = Binary(op, std::move(left), std::move(right), at);
     }

@@ -63,6 +63,24 @@ public:
         int& depth_;
     };
 
+    // One level more for each operator of a chain (a + b + c ...), so that
+    // the tree it builds stays as shallow as the nesting limit.
+    class TChain {
+    public:
+        explicit TChain(TImpl& p) : p_(p) {}
+        ~TChain() { p_.depth_ -= added_; }
+        TChain(const TChain&) = delete;
+        TChain& operator=(const TChain&) = delete;
+        void Add() {
+            ++added_;
+            if (++p_.depth_ > kMaxScriptNesting) p_.Fail("Nested deeper than " + std::to_string(kMaxScriptNesting) + " levels");
+        }
+
+    private:
+        TImpl& p_;
+        int added_ = 0;
+    };
+
     // ---- symbols ----
     TScriptSymbol* Find(const std::string& key);
     void Define(TScriptSymbol symbol, const std::string& key);

@@ -62,7 +62,7 @@ struct TScriptProgram {
 };
 
 // The deepest nesting of statements and expressions the compiler takes.
-inline constexpr int kMaxScriptNesting = 200;
+inline constexpr int kMaxScriptNesting = 500;
 // The most cells (elements of static arrays, fields of records) one
 // variable of a static type may hold.
 inline constexpr int64_t kMaxScriptStaticCells = 1 << 20;

@@ -52,8 +52,8 @@ std::string TrimSides(const std::string& s, bool left, bool right) {
     c.Run().Raise(c.Run().NewException(c.Run().types.convertError, message));
 }
 
-std::string ReplaceText(const std::string& s, const std::string& from, const std::string& to, bool all,
-                        bool ignoreCase) {
+std::string ReplaceText(TScriptRun& run, const std::string& s, const std::string& from, const std::string& to,
+                        bool all, bool ignoreCase) {
     if (from.empty()) return s;
     const std::string hay = ignoreCase ? AsciiLowerCase(s) : s;
     const std::string needle = ignoreCase ? AsciiLowerCase(from) : from;
@@ -62,6 +62,7 @@ std::string ReplaceText(const std::string& s, const std::string& from, const std
     for (;;) {
         const size_t at = hay.find(needle, pos);
         if (at == std::string::npos) break;
+        run.CheckString(out.size() + (at - pos) + to.size());
         out.append(s, pos, at - pos).append(to);
         pos = at + from.size();
         if (!all) break;
@@ -143,13 +144,14 @@ void AddStrings(std::vector<TScriptHostDecl>& out) {
     AddScriptRoutine(out, "function StringOfChar(Ch: Char; Count: Integer): string;", [](C& c) {
         const int64_t n = Int(c, 1);
         if (n <= 0) return Return(c, {});
+        c.Run().CheckString(static_cast<size_t>(n));
         c.Run().CheckString(static_cast<size_t>(n) * Str(c, 0).size());
         std::string s;
         for (int64_t k = 0; k < n; ++k) s += Str(c, 0);
         Return(c, std::move(s));
     });
     AddScriptRoutine(out, "function QuotedStr(S: string): string;",
-                     [](C& c) { Return(c, "'" + ReplaceText(Str(c, 0), "'", "''", true, false) + "'"); });
+                     [](C& c) { Return(c, "'" + ReplaceText(c.Run(), Str(c, 0), "'", "''", true, false) + "'"); });
     AddScriptRoutine(out, "function CompareText(S1, S2: string): Integer;",
                      [](C& c) { c.Result() = TScriptValue::Int(CompareTextAscii(Str(c, 0), Str(c, 1))); });
     AddScriptRoutine(out, "function CompareStr(S1, S2: string): Integer;",
@@ -165,7 +167,7 @@ void AddStrings(std::vector<TScriptHostDecl>& out) {
     AddScriptRoutine(out, "function StringReplace(S, OldPattern, NewPattern: string; Flags: TReplaceFlags): string;",
                      [](C& c) {
                          const auto& bits = c.Arg(3).box->bits;
-                         Return(c, ReplaceText(Str(c, 0), Str(c, 1), Str(c, 2), bits.test(0), bits.test(1)));
+                         Return(c, ReplaceText(c.Run(), Str(c, 0), Str(c, 1), Str(c, 2), bits.test(0), bits.test(1)));
                      });
 }
 

@@ -186,12 +186,15 @@ bool ScriptAssignable(const TScriptType* to, const TScriptType* from) {
     if (SameScriptType(to, from)) return true;
     using K = TScriptTypeKind;
     if (to->kind == K::Variant) {
-        return from->kind != K::Record && from->kind != K::StaticArray && from->kind != K::Procedural &&
-               from->kind != K::ArrayOfConst;
+        // Arrays and sets stay out of variants: a variant inside its own
+        // array would keep itself alive.
+        return from->kind == K::Integer || from->kind == K::Float || from->kind == K::Boolean ||
+               from->kind == K::Char || from->kind == K::String || from->kind == K::Enum || from->kind == K::Class ||
+               from->kind == K::Nil;
     }
     if (from->kind == K::Variant) {
         return to->kind == K::Integer || to->kind == K::Float || to->kind == K::Boolean || to->kind == K::Char ||
-               to->kind == K::String || to->kind == K::Enum || to->kind == K::DynArray || to->kind == K::Class;
+               to->kind == K::String || to->kind == K::Enum || to->kind == K::Class;
     }
     switch (to->kind) {
         case K::Integer: return from->kind == K::Integer;

@@ -79,6 +79,13 @@ TEST(ScriptLanguageRun, ScriptsPrintWhatTheyCompute) {
          "' ' + FormatFloat('#,##0.00', 1234.5)); end.",
          "2020-02-29 2020-02-29 1,234.50\n"},
         {"var i: Integer; begin i := 0; repeat Inc(i, 2) until i >= 5; Dec(i); Writeln(IntToStr(i)); end.", "5\n"},
+        {"function F(n: Integer): Integer; begin if n > 0 then F(n - 1); Result := n; end; begin "
+         "Writeln(IntToStr(F(3))); end.",
+         "3\n"},
+        {"type TK = (a1, a2); TK2 = TK; var x: TK2; begin x := a2; Writeln(IntToStr(Ord(x))); end.", "1\n"},
+        {"type R = record n: Integer; end; var a: array of R; begin SetLength(a, 1); a[0].n := 3; Inc(a[0].n); "
+         "Writeln(IntToStr(a[0].n)); end.",
+         "4\n"},
         {"var a: array of array of Integer; begin SetLength(a, 2); SetLength(a[1], 3); a[1][2] := 4; "
          "Writeln(IntToStr(Length(a[0])) + IntToStr(a[1][2])); end.",
          "04\n"},

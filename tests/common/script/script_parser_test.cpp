@@ -99,6 +99,11 @@ TEST(ScriptParser, DeepAndLongTextsStayBounded) {
         }
     }
     EXPECT_EQ(RunScript("var i: Integer; begin i := 1" + std::string(20000, '+') + "1; end.").compiled, false);
+    std::string chain = "var i: Integer; s: string; begin i := 1; i := i";
+    for (int n = 0; n < 100000; ++n) chain += "+i";
+    const ScriptOutcome deep = RunScript(chain + "; end.");
+    EXPECT_FALSE(deep.compiled);
+    EXPECT_NE(deep.messages.find("Nested deeper than 500 levels"), std::string::npos) << deep.messages;
 }
 
 TEST(ScriptParser, RunTimeFaultsAreScriptErrors) {
