@@ -60,6 +60,33 @@ int Cmp(T a, T b) {
     run.Raise(run.NewException(run.types.divByZero, "Division by zero"));
 }
 
+// Integer operators whose result is an integer or a Boolean (0 or 1).
+int64_t IntOpRaw(TScriptRun& run, Op op, int64_t a, int64_t b) {
+    const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
+    switch (op) {
+        case Op::Add: return static_cast<int64_t>(ua + ub);
+        case Op::Sub: return static_cast<int64_t>(ua - ub);
+        case Op::Mul: return static_cast<int64_t>(ua * ub);
+        case Op::IntDiv:
+            if (b == 0) DivByZero(run);
+            return b == -1 ? static_cast<int64_t>(0 - ua) : a / b;
+        case Op::Mod:
+            if (b == 0) DivByZero(run);
+            return b == -1 ? 0 : a % b;
+        case Op::And: return a & b;
+        case Op::Or: return a | b;
+        case Op::Xor: return a ^ b;
+        case Op::Shl: return static_cast<int64_t>(ua << (ub & 63));
+        case Op::Shr: return static_cast<int64_t>(ua >> (ub & 63));
+        case Op::Eq: return a == b;
+        case Op::Ne: return a != b;
+        case Op::Lt: return a < b;
+        case Op::Le: return a <= b;
+        case Op::Gt: return a > b;
+        default: return a >= b;
+    }
+}
+
 TScriptValue IntOp(TScriptRun& run, Op op, int64_t a, int64_t b) {
     const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
     switch (op) {
@@ -268,7 +295,7 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
     TScriptValue a = left->Eval(run);
     TScriptValue b = right->Eval(run);
     switch (mode) {
-        case TScriptOpMode::Integer: return IntOp(run, op, a.i, b.i);
+        case TScriptOpMode::Integer: return IntOp(run, op, a.i, b.i);  // Eval of comparisons gives Booleans
         case TScriptOpMode::Float: return FloatOp(run, op, AsFloat(a), AsFloat(b));
         case TScriptOpMode::String: return StringOp(run, op, a, b);
         case TScriptOpMode::Boolean: {
@@ -293,6 +320,17 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
             return VariantOp(run, op, std::move(a), std::move(b));
     }
     return {};
+}
+
+int64_t TScriptBinaryExpr::EvalInt(TScriptRun& run) const {
+    if (mode == TScriptOpMode::Integer) return IntOpRaw(run, op, left->EvalInt(run), right->EvalInt(run));
+    if (mode == TScriptOpMode::Boolean && (op == Op::And || op == Op::Or)) {
+        const bool l = left->EvalInt(run) != 0;
+        if (shortCircuit && (op == Op::And ? !l : l)) return l;
+        const bool r = right->EvalInt(run) != 0;
+        return op == Op::And ? (l && r) : (l || r);
+    }
+    return Eval(run).i;
 }
 
 TScriptValue TScriptUnaryExpr::Eval(TScriptRun& run) const {

@@ -10,6 +10,7 @@ class TScriptConstExpr : public TScriptExpr {
 public:
     explicit TScriptConstExpr(TScriptValue v) : value(std::move(v)) {}
     TScriptValue Eval(TScriptRun&) const override { return value; }
+    int64_t EvalInt(TScriptRun&) const override { return value.i; }
     const TScriptValue* Constant() const override { return &value; }
     TScriptValue value;
 };
@@ -28,6 +29,7 @@ public:
         }
     }
     TScriptValue Eval(TScriptRun& run) const override { return *Ref(run); }
+    int64_t EvalInt(TScriptRun& run) const override { return Ref(run)->i; }
     bool IsLValue() const override { return true; }
     bool IsStable() const override { return true; }
     TScriptSlotKind kind;
@@ -97,6 +99,7 @@ public:
     bool shortCircuit = true;
     TScriptExprPtr left, right;
     TScriptValue Eval(TScriptRun& run) const override;
+    int64_t EvalInt(TScriptRun& run) const override;
 };
 
 enum class TScriptUnaryOp : uint8_t { Neg, Not };

@@ -21,6 +21,9 @@ class TScriptExpr {
 public:
     virtual ~TScriptExpr() = default;
     virtual TScriptValue Eval(TScriptRun& run) const = 0;
+    // The value of an integer, enumeration or Boolean expression without
+    // making a value: loops and integer arithmetic run on it.
+    virtual int64_t EvalInt(TScriptRun& run) const { return Eval(run).i; }
     // Lvalues: the storage of the value (nullptr when it has none, such as
     // a character of a string or a live host variable), and its store.
     virtual TScriptValue* Ref(TScriptRun&) const { return nullptr; }

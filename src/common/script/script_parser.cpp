@@ -809,6 +809,7 @@ TScriptStmtPtr TScriptParser::TImpl::ParseFor() {
     if (AcceptWord("downto")) s->down = true;
     else ExpectWord("to");
     s->to = Coerce(ParseExpr(s->variable->type), s->variable->type, "End value");
+    s->intVariable = s->variable->type->kind == TK::Integer;
     ExpectWord("do");
     ++loops_;
     s->body = ParseStatement();
@@ -991,10 +992,18 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     if (Accept(T::Assign)) {
         if (!target->IsLValue()) Fail("Left side cannot be assigned to", at);
         if (const auto* v = dynamic_cast<const TScriptVarExpr*>(target.get())) (void)v;
+        TScriptExprPtr value = Coerce(ParseExpr(target->type), target->type, "Assignment");
+        if (dynamic_cast<TScriptVarExpr*>(target.get()) && target->type->kind == TK::Integer &&
+            value->type->kind == TK::Integer) {
+            auto s = std::make_unique<TScriptIntAssignStmt>();
+            s->pos = at;
+            s->value = std::move(value);
+            s->target = std::move(target);
+            return s;
+        }
         auto s = std::make_unique<TScriptAssignStmt>();
         s->pos = at;
-        TScriptExprPtr value = ParseExpr(target->type);
-        s->value = Coerce(std::move(value), target->type, "Assignment");
+        s->value = std::move(value);
         s->target = std::move(target);
         return s;
     }

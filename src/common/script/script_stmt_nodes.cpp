@@ -50,6 +50,17 @@ void TScriptAssignStmt::Exec(TScriptRun& run) const {
     target->Store(run, std::move(v));
 }
 
+void TScriptIntAssignStmt::Exec(TScriptRun& run) const {
+    Enter(run, *this);
+    const int64_t v = WrapScriptInteger(value->EvalInt(run), target->type);
+    TScriptValue* slot = target->Ref(run);
+    if (slot->kind == TScriptValueKind::Integer) {
+        slot->i = v;
+    } else {
+        *slot = TScriptValue::Int(v);
+    }
+}
+
 void TScriptExprStmt::Exec(TScriptRun& run) const {
     Enter(run, *this);
     expr->Eval(run);
@@ -62,7 +73,7 @@ void TScriptBlockStmt::Exec(TScriptRun& run) const {
 
 void TScriptIfStmt::Exec(TScriptRun& run) const {
     Enter(run, *this);
-    if (condition->Eval(run).i != 0) {
+    if (condition->EvalInt(run) != 0) {
         then->Exec(run);
     } else if (otherwise) {
         otherwise->Exec(run);
@@ -71,7 +82,7 @@ void TScriptIfStmt::Exec(TScriptRun& run) const {
 
 void TScriptWhileStmt::Exec(TScriptRun& run) const {
     Enter(run, *this);
-    while (condition->Eval(run).i != 0) {
+    while (condition->EvalInt(run) != 0) {
         body->Exec(run);
         if (!LoopGoesOn(run)) return;
         Enter(run, *this);
@@ -84,7 +95,7 @@ void TScriptRepeatStmt::Exec(TScriptRun& run) const {
         ExecBlock(run, body);
         if (!LoopGoesOn(run)) return;
         Enter(run, *this);
-        if (condition->Eval(run).i != 0) return;
+        if (condition->EvalInt(run) != 0) return;
     }
 }
 
@@ -100,8 +111,14 @@ void TScriptForStmt::Exec(TScriptRun& run) const {
         if (variable->type->kind == TScriptTypeKind::Boolean) return TScriptValue::Bool(v != 0);
         return TScriptValue::Int(v);
     };
+    TScriptValue* slot = intVariable ? variable->Ref(run) : nullptr;
     for (int64_t v = first;; down ? --v : ++v) {
-        variable->Store(run, valueOf(v));
+        if (slot) {
+            slot->kind = TScriptValueKind::Integer;
+            slot->i = v;
+        } else {
+            variable->Store(run, valueOf(v));
+        }
         body->Exec(run);
         if (!LoopGoesOn(run) || v == last) return;
         Enter(run, *this);

@@ -16,6 +16,13 @@ public:
     void Exec(TScriptRun& run) const override;
 };
 
+// An integer value into an integer variable: no value is made on the way.
+class TScriptIntAssignStmt : public TScriptStmt {
+public:
+    TScriptExprPtr target, value;
+    void Exec(TScriptRun& run) const override;
+};
+
 class TScriptExprStmt : public TScriptStmt {
 public:
     TScriptExprPtr expr;
@@ -53,6 +60,7 @@ class TScriptForStmt : public TScriptStmt {
 public:
     TScriptExprPtr variable, from, to;
     bool down = false;
+    bool intVariable = false;  // an integer variable: its slot is set directly
     TScriptStmtPtr body;
     void Exec(TScriptRun& run) const override;
 };
