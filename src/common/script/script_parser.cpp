@@ -531,6 +531,9 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
         if (s.kind == Sym::Kind::Var && s.uses == 0)
             messages_.push_back({TScriptMessageKind::Hint, s.pos, "Variable '" + s.name + "' never used"});
     }
+    auto result = locals.find("result");
+    if (result != locals.end() && result->second.uses <= 1)
+        messages_.push_back({TScriptMessageKind::Warning, at, "Return value of function '" + name + "' might be undefined"});
     locals_ = nullptr;
     current_ = nullptr;
 }
@@ -971,6 +974,7 @@ TScriptStmtPtr TScriptParser::TImpl::ParseFlow() {
         if (!Accept(T::RParen)) {
             if (!current_ || !current_->signature.result) Fail("Exit with a value outside of a function", s->pos);
             s->result = Coerce(ParseExpr(current_->signature.result), current_->signature.result, "Result");
+            if (TScriptSymbol* result = Find("result")) ++result->uses;
             s->resultSlot = current_->resultSlot;
             Expect(T::RParen, "')'");
         }
@@ -985,7 +989,9 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     if (current_ && current_->signature.result && Kind() == T::Name && Tok().key == current_->key &&
         PeekKind() == T::Assign) {
         Next();
-        target = VarNode(*Find("result"), at);
+        TScriptSymbol* result = Find("result");
+        ++result->uses;
+        target = VarNode(*result, at);
     } else {
         target = ParseDesignator(nullptr, true);
     }

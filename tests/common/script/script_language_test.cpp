@@ -82,6 +82,7 @@ TEST(ScriptLanguageRun, ScriptsPrintWhatTheyCompute) {
         {"function F(n: Integer): Integer; begin if n > 0 then F(n - 1); Result := n; end; begin "
          "Writeln(IntToStr(F(3))); end.",
          "3\n"},
+        {"var c: Currency; begin c := 1.23456; Writeln(FloatToStr(c)); end.", "1.2346\n"},
         {"type TK = (a1, a2); TK2 = TK; var x: TK2; begin x := a2; Writeln(IntToStr(Ord(x))); end.", "1\n"},
         {"type R = record n: Integer; end; var a: array of R; begin SetLength(a, 1); a[0].n := 3; Inc(a[0].n); "
          "Writeln(IntToStr(a[0].n)); end.",
@@ -128,11 +129,13 @@ TEST(ScriptLanguageCompile, RefusedScriptsSayWhyAndWhere) {
     }
 }
 
-TEST(ScriptLanguageCompile, HintsComeWithASuccess) {
+TEST(ScriptLanguageCompile, HintsAndWarningsComeWithASuccess) {
     TScriptEngine engine;
-    ASSERT_TRUE(engine.Compile("procedure P;\nvar unused: Integer;\nbegin end;\nbegin P; end."));
-    ASSERT_EQ(engine.Messages().size(), 1u);
+    ASSERT_TRUE(engine.Compile("procedure P;\nvar unused: Integer;\nbegin end;\nfunction F: Integer;\nbegin end;\n"
+                               "function G: Integer; begin G := 1; end;\nbegin P; end."));
+    ASSERT_EQ(engine.Messages().size(), 2u);
     EXPECT_EQ(engine.Messages()[0].Full(), "[Hint] (2:5): Variable 'unused' never used");
+    EXPECT_EQ(engine.Messages()[1].Full(), "[Warning] (4:10): Return value of function 'F' might be undefined");
 }
 
 TEST(ScriptLanguageCompile, NestingDeeperThanTheLimitIsAMessage) {
