@@ -96,7 +96,7 @@ struct TScriptLimits {
     int64_t maxMilliseconds = 0;
     int maxCallDepth = 1000;
     size_t maxStringLength = 64u << 20;  // bytes
-    size_t maxArrayLength = 16u << 20;   // elements of one array
+    size_t maxArrayLength = 4u << 20;    // elements of one array (and of all dimensions of one SetLength)
     // How deep the native stack may grow while a script runs.
     size_t maxNativeStack = 4u << 20;
 };

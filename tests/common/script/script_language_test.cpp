@@ -202,13 +202,14 @@ TEST(ScriptLanguageHost, LiveVariablesAndHostFunctionsReachTheHost) {
         "  s := 'ab';\n"
         "  if Twice(s, ObjectKeyID) then Caption := Caption + s;\n"
         "  Editable := not Editable;\n"
+        "  Caption[1] := 'O';\n"
         "end."))
         << engine.MessagesText();
     keyId = 41;
     ASSERT_TRUE(engine.Execute()) << engine.Error().message;
     EXPECT_EQ(keyId, 42);
     EXPECT_FALSE(editable);
-    EXPECT_EQ(caption, "oldabab");
+    EXPECT_EQ(caption, "Oldabab");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0], "ab/42/42");
 }
