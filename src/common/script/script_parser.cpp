@@ -326,7 +326,7 @@ void TScriptParser::TImpl::ParseConstSection() {
         if (Accept(T::Colon)) type = ParseType();
         Expect(T::Equal, "'='");
         const TScriptType* valueType = type;
-        TScriptValue v = ParseConstValue(valueType);
+        TScriptValue v = type ? ParseTypedConst(type) : ParseConstValue(valueType);
         Sym s;
         s.kind = Sym::Kind::Const;
         s.name = name;
@@ -336,6 +336,37 @@ void TScriptParser::TImpl::ParseConstSection() {
         Define(std::move(s), AsciiKey(name));
         Expect(T::Semicolon, "';'");
     } while (DeclarationGoesOn(T::Equal, T::Colon));
+}
+
+TScriptValue TScriptParser::TImpl::ParseTypedConst(const TScriptType* type) {
+    TNest nest(*this);
+    if (type->kind == TK::StaticArray) {
+        Expect(T::LParen, "'('");
+        auto box = std::make_shared<TScriptBox>();
+        box->byValue = true;
+        for (int64_t k = 0; k < type->Count(); ++k) {
+            if (k > 0) Expect(T::Comma, "','");
+            box->items.push_back(ParseTypedConst(type->element));
+        }
+        Expect(T::RParen, "')'");
+        return TScriptValue::Boxed(TScriptValueKind::Array, std::move(box));
+    }
+    if (type->kind == TK::Record) {
+        Expect(T::LParen, "'('");
+        TScriptValue r = DefaultScriptValue(type);
+        while (Kind() != T::RParen) {
+            const TScriptPos at = Pos();
+            const int index = type->FieldIndex(AsciiKey(ExpectName()));
+            if (index < 0) Fail("Unknown field", at);
+            Expect(T::Colon, "':'");
+            r.box->items[static_cast<size_t>(index)] = ParseTypedConst(type->fields[static_cast<size_t>(index)].type);
+            if (!Accept(T::Semicolon)) break;
+        }
+        Expect(T::RParen, "')'");
+        return r;
+    }
+    const TScriptType* t = type;
+    return ParseConstValue(t);
 }
 
 void TScriptParser::TImpl::ParseTypeSection() {

@@ -92,6 +92,8 @@ public:
     void ParseTopLevel();
     bool ParseDeclarationSection(bool global);
     void ParseConstSection();
+    // The value of a typed constant: arrays as (a, b, ...), records as (Field: v; ...).
+    TScriptValue ParseTypedConst(const TScriptType* type);
     void ParseTypeSection();
     void ParseVarSection(bool global);
     void ParseRoutine(bool isFunction);

@@ -82,6 +82,10 @@ TEST(ScriptLanguageRun, ScriptsPrintWhatTheyCompute) {
         {"function F(n: Integer): Integer; begin if n > 0 then F(n - 1); Result := n; end; begin "
          "Writeln(IntToStr(F(3))); end.",
          "3\n"},
+        {"type P = record X, Y: Integer; end; const Names: array[0..2] of string = ('a', 'b', 'c'); "
+         "Origin: P = (X: 3; Y: 4); var n: array[0..2] of string; begin n := Names; n[0] := 'z'; "
+         "Writeln(Names[0] + n[0] + Names[High(Names)] + IntToStr(Origin.X * Origin.Y)); end.",
+         "azc12\n"},
         {"var c: Currency; begin c := 1.23456; Writeln(FloatToStr(c)); end.", "1.2346\n"},
         {"type TK = (a1, a2); TK2 = TK; var x: TK2; begin x := a2; Writeln(IntToStr(Ord(x))); end.", "1\n"},
         {"type R = record n: Integer; end; var a: array of R; begin SetLength(a, 1); a[0].n := 3; Inc(a[0].n); "
