@@ -339,5 +339,31 @@ TEST(ScriptLanguageKinds, OnlyThePascalDialectRuns) {
     }
 }
 
+TEST(ScriptLanguageKinds, ScriptTextsOfOtherLanguagesRunNothing) {
+    std::string out;
+    TScriptEngine engine;
+    DeclareWriteln(engine, &out);
+    EXPECT_FALSE(ExecuteScriptText(engine, "Writeln('js');", "JavaScript", ""));
+    EXPECT_FALSE(ExecuteScriptText(engine, "Writeln('vb')", "vbscript", ""));
+    EXPECT_EQ(out, "");
+    EXPECT_TRUE(ExecuteScriptText(engine, "Writeln('main');", "PascalScript", ""));
+    TScriptValues params{TScriptValue::Str("p")};
+    EXPECT_TRUE(ExecuteScriptText(engine, "procedure M(s: string); begin Writeln('m' + s); end;", "pascalscript", "M",
+                                  params));
+    EXPECT_EQ(out, "main\nmp\n");
+    try {
+        ExecuteScriptText(engine, "begin\n  y := 2;\nend.", "PascalScript", "");
+        ADD_FAILURE() << "no error";
+    } catch (const EScriptRunError& e) {
+        EXPECT_STREQ(e.what(), "[Error] (2:3): Unknown identifier 'y'\r\n");
+    }
+    try {
+        ExecuteScriptText(engine, "raise Exception.Create('stop');", "PascalScript", "");
+        ADD_FAILURE() << "no error";
+    } catch (const EScriptRunError& e) {
+        EXPECT_STREQ(e.what(), "stop");
+    }
+}
+
 }  // namespace
 }  // namespace kx::test
