@@ -88,29 +88,12 @@ int64_t IntOpRaw(TScriptRun& run, Op op, int64_t a, int64_t b) {
 }
 
 TScriptValue IntOp(TScriptRun& run, Op op, int64_t a, int64_t b) {
-    const uint64_t ua = static_cast<uint64_t>(a), ub = static_cast<uint64_t>(b);
-    switch (op) {
-        case Op::Add: return TScriptValue::Int(static_cast<int64_t>(ua + ub));
-        case Op::Sub: return TScriptValue::Int(static_cast<int64_t>(ua - ub));
-        case Op::Mul: return TScriptValue::Int(static_cast<int64_t>(ua * ub));
-        case Op::Divide:
-            if (b == 0) DivByZero(run);
-            return TScriptValue::Float(static_cast<double>(a) / static_cast<double>(b));
-        case Op::IntDiv:
-            if (b == 0) DivByZero(run);
-            if (b == -1) return TScriptValue::Int(static_cast<int64_t>(0 - ua));
-            return TScriptValue::Int(a / b);
-        case Op::Mod:
-            if (b == 0) DivByZero(run);
-            if (b == -1) return TScriptValue::Int(0);
-            return TScriptValue::Int(a % b);
-        case Op::And: return TScriptValue::Int(a & b);
-        case Op::Or: return TScriptValue::Int(a | b);
-        case Op::Xor: return TScriptValue::Int(a ^ b);
-        case Op::Shl: return TScriptValue::Int(static_cast<int64_t>(ua << (ub & 63)));
-        case Op::Shr: return TScriptValue::Int(static_cast<int64_t>(ua >> (ub & 63)));
-        default: return CompareResult(op, Cmp(a, b));
+    if (op == Op::Divide) {
+        if (b == 0) DivByZero(run);
+        return TScriptValue::Float(static_cast<double>(a) / static_cast<double>(b));
     }
+    const int64_t v = IntOpRaw(run, op, a, b);
+    return op >= Op::Eq ? TScriptValue::Bool(v != 0) : TScriptValue::Int(v);
 }
 
 TScriptValue FloatOp(TScriptRun& run, Op op, double a, double b) {
@@ -295,7 +278,7 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
     TScriptValue a = left->Eval(run);
     TScriptValue b = right->Eval(run);
     switch (mode) {
-        case TScriptOpMode::Integer: return IntOp(run, op, a.i, b.i);  // Eval of comparisons gives Booleans
+        case TScriptOpMode::Integer: return IntOp(run, op, a.i, b.i);
         case TScriptOpMode::Float: return FloatOp(run, op, AsFloat(a), AsFloat(b));
         case TScriptOpMode::String: return StringOp(run, op, a, b);
         case TScriptOpMode::Boolean: {

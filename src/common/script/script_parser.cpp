@@ -28,7 +28,6 @@ TScriptParser::TScriptParser(TScriptProgram& program, const TScriptOptions& opti
 TScriptParser::~TScriptParser() = default;
 void TScriptParser::Declare(const TScriptHostDecl& decl, bool system) { impl_->Declare(decl, system); }
 void TScriptParser::ParseProgram(std::string_view text) { impl_->ParseProgram(text); }
-void TScriptParser::AddHints() { impl_->AddHints(); }
 
 // ---- tokens ----
 
@@ -271,7 +270,6 @@ void TScriptParser::TImpl::ParseTopLevel() {
         if (Kind() == T::End) return;
         if (ParseDeclarationSection(true)) continue;
         if (IsWord("begin")) {
-            const TScriptPos at = Pos();
             Next();
             ParseStatementList(body, {"end"}, true);
             if (Kind() == T::End) {
@@ -284,7 +282,6 @@ void TScriptParser::TImpl::ParseTopLevel() {
                 if (!options_.allowNoMainEnd) Unexpected("'.'");
                 return;
             }
-            (void)at;
             Expect(T::Semicolon, "'.'");
             continue;
         }
@@ -1028,7 +1025,6 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     }
     if (Accept(T::Assign)) {
         if (!target->IsLValue()) Fail("Left side cannot be assigned to", at);
-        if (const auto* v = dynamic_cast<const TScriptVarExpr*>(target.get())) (void)v;
         TScriptExprPtr value = Coerce(ParseExpr(target->type), target->type, "Assignment");
         if (dynamic_cast<TScriptVarExpr*>(target.get()) && target->type->kind == TK::Integer &&
             value->type->kind == TK::Integer) {
@@ -1051,7 +1047,5 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     s->expr = std::move(target);
     return s;
 }
-
-void TScriptParser::TImpl::AddHints() {}
 
 }  // namespace kx

@@ -21,8 +21,6 @@ public:
     void Declare(const TScriptHostDecl& decl, bool system);
     // The script text. Raises EScriptCompileError at the first fault.
     void ParseProgram(std::string_view text);
-    // Hints about what the script declared and never used.
-    void AddHints();
 
     class TImpl;
 

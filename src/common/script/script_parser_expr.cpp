@@ -206,9 +206,8 @@ TScriptExprPtr Impl::Binary(TScriptOp op, TScriptExprPtr left, TScriptExprPtr ri
             case TScriptOp::Sub:
             case TScriptOp::Mul:
                 if (IsInt(lt) && IsInt(rt)) {
+                    // Computed in 64 bits; a narrower variable wraps the value when it stores it.
                     node->mode = TScriptOpMode::Integer;
-                    node->type = (lt->bits == 64 || rt->bits == 64) ? types_.int64 : types_.integer;
-                    // Integer results wider than 32 bits keep their width.
                     node->type = types_.int64;
                 } else if (lt->IsNumeric() && rt->IsNumeric()) {
                     node->mode = TScriptOpMode::Float;

@@ -21,7 +21,6 @@ public:
 
     void Declare(const TScriptHostDecl& decl, bool system);
     void ParseProgram(std::string_view text);
-    void AddHints();
 
     // ---- tokens ----
     const TScriptToken& Tok() const { return lex_->Current(); }

@@ -81,7 +81,7 @@ public:
     void Exec(TScriptRun& run) const override;
 };
 
-// An exception handler "on E: Class do": slot < 0 when it names no variable.
+// An exception handler "on E: Class do"; variable is empty for "on Class do".
 struct TScriptHandler {
     const TScriptType* cls = nullptr;
     TScriptExprPtr variable;
