@@ -84,6 +84,7 @@ struct TScriptRoutine {
     bool defined = false; // a forward declaration gets its body later
     TScriptPos declaredAt;
     int frameSize = 0;
+    int64_t frameCells = 0;  // cells of the frame's static arrays and records
     int resultSlot = -1;
     std::vector<const TScriptType*> slotTypes;  // each slot's type (locals start empty)
     // Host routines.
@@ -161,6 +162,7 @@ private:
     void CheckLimits();
 
     uint64_t steps_ = 0;
+    int64_t frameCells_ = 0;  // cells of the frames now running
     uint64_t stepCheck_ = 0;
     int depth_ = 0;
     const char* stackBase_ = nullptr;

@@ -416,6 +416,11 @@ void TScriptParser::TImpl::ParseVarSection(bool global) {
                 prog_.globalTypes.push_back(type);
                 s.uses = global ? 1 : 0;
             }
+            if (!current_) {
+                globalCells_ += StaticCells(type);
+                if (globalCells_ > kMaxScriptBlockCells)
+                    Fail("Global variables are larger than " + std::to_string(kMaxScriptBlockCells) + " cells", at);
+            }
             if (init) {
                 // The initial value is set where the declaration stands.
                 auto assign = std::make_unique<TScriptAssignStmt>();
@@ -555,6 +560,10 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
     ParseStatementList(r->body, {"end"}, false);
     ExpectWord("end");
     Expect(T::Semicolon, "';'");
+    r->frameCells = 0;
+    for (const TScriptType* t : r->slotTypes) r->frameCells += StaticCells(t);
+    if (r->frameCells > kMaxScriptBlockCells)
+        Fail("Variables of '" + name + "' are larger than " + std::to_string(kMaxScriptBlockCells) + " cells", at);
     for (const auto& [k, s] : locals) {
         if (s.kind == Sym::Kind::Var && s.uses == 0)
             messages_.push_back({TScriptMessageKind::Hint, s.pos, "Variable '" + s.name + "' never used"});

@@ -168,7 +168,8 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
                 d = d->element;
             }
             b->type = types_.voidType;
-            b->fn = [t](TScriptRun& run, const Args& x) {
+            const int64_t cells = StaticCells(d);  // of each innermost element
+            b->fn = [t, cells](TScriptRun& run, const Args& x) {
                 std::vector<int64_t> dims;
                 int64_t total = 1;
                 for (size_t n = 1; n < x.size(); ++n) {
@@ -177,6 +178,7 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
                     total = dims.back() == 0 ? 0 : total * dims.back();
                     run.CheckArray(total);
                 }
+                run.CheckArray(total * cells);
                 if (TScriptValue* target = x[0]->IsStable() ? x[0]->Ref(run) : nullptr) {
                     Resize(run, *target, t, dims, 0);
                 } else {

@@ -155,6 +155,7 @@ public:
     TScriptSymbols* locals_ = nullptr;
     TScriptRoutine* current_ = nullptr;  // the routine being compiled; nullptr the main block
     int depth_ = 0;
+    int64_t globalCells_ = 0;
     int loops_ = 0;        // loops around the statement being compiled (Break, Continue)
     int handlers_ = 0;     // exception handlers around it (raise;)
     // What constant folding runs on.

@@ -66,6 +66,9 @@ inline constexpr int kMaxScriptNesting = 500;
 // The most cells (elements of static arrays, fields of records) one
 // variable of a static type may hold.
 inline constexpr int64_t kMaxScriptStaticCells = 1 << 20;
+// The most cells the global variables together, and the variables of one
+// routine together, may hold.
+inline constexpr int64_t kMaxScriptBlockCells = 4 << 20;
 
 // Compiles the text with the standard routines, then the host's
 // declarations. Returns nullptr when it failed; the messages say why

@@ -103,6 +103,16 @@ TScriptValue TScriptRun::Call(const TScriptRoutine& r, TScriptValues& args) {
         return result;
     }
     if (!r.defined) Fail("Routine '" + r.name + "' has no body");
+    // The frames' static arrays and records together stay within the limit
+    // of one array's cells, so that recursion cannot take all memory.
+    if (limits.maxArrayLength && frameCells_ + r.frameCells > static_cast<int64_t>(limits.maxArrayLength) * 4)
+        Abort("Stack overflow");
+    frameCells_ += r.frameCells;
+    struct TCells {
+        int64_t& total;
+        int64_t cells;
+        ~TCells() { total -= cells; }
+    } cells{frameCells_, r.frameCells};
     std::vector<TScriptValue> locals(static_cast<size_t>(r.frameSize));
     const size_t n = args.size();
     for (size_t k = 0; k < n; ++k) locals[k] = std::move(args[k]);

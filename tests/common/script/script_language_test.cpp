@@ -124,6 +124,7 @@ TEST(ScriptLanguageCompile, RefusedScriptsSayWhyAndWhere) {
         {"var a: array[1..2000000] of Integer;", "[Error] (1:8): Array is larger than 1048576 elements"},
         {"begin raise; end.", "[Error] (1:7): 'raise' without an exception is allowed only in an exception handler"},
         {"const C = 1 div 0;", "[Error] (1:13): Division by zero"},
+        {"var a, b, c, d, e: array[1..1000000] of Byte;", "[Error] (1:17): Global variables are larger than 4194304 cells"},
         {"begin Writeln(Copy('a', 1)); end.", "[Error] (1:15): Not enough arguments for 'Copy'"},
     };
     for (const CompileCase& c : cases) {
@@ -286,6 +287,9 @@ TEST(ScriptLanguageLimits, EachLimitIsAScriptError) {
         {"var a: array of Integer; begin SetLength(a, 2); a[2] := 1; end.", "Index 2 is out of range"},
         {"var s: string; c: Char; begin s := 'ab'; c := s[3]; end.", "Character index 3 is out of range"},
         {"begin try while True do ; except end; end.", "Script exceeded the step limit of 100000"},
+        {"procedure P; var a: array[1..1000000] of Integer; begin a[1] := 1; P; end; begin P; end.", "Stack overflow"},
+        {"type R = record a: array[1..1000] of Integer; end; var x: array of R; begin SetLength(x, 100000); end.",
+         "exceeds the limit"},
     };
     for (const Case& c : cases) {
         const ScriptOutcome r = RunScript(c.script, 100000);
