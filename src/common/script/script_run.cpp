@@ -91,13 +91,14 @@ TScriptValue TScriptRun::Call(const TScriptRoutine& r, TScriptValues& args) {
         TScriptCall call(*this, args.data(), args.size(), result);
         try {
             r.host(call);
-        } catch (const EKxError& e) {
-            // A fault of a host or standard routine is the script's to handle.
-            Raise(NewException(types.convertError, e.what()));
         } catch (const std::bad_alloc&) {
             Abort("Out of memory");
         } catch (const std::length_error&) {
             Abort("Out of memory");
+        } catch (const std::exception& e) {
+            // A fault of a host or standard routine is the script's to handle.
+            Raise(NewException(dynamic_cast<const EConvertError*>(&e) ? types.convertError : types.exception,
+                               e.what()));
         }
         if (r.signature.result) return ScriptConvert(*this, std::move(result), r.signature.result);
         return result;

@@ -3,6 +3,7 @@
 // hooks, directives, limits, languages).
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,18 @@ TEST(ScriptLanguageHost, ErrorsNameTheProcedureAndThePosition) {
     EXPECT_EQ(engine.Error().message, "Script is not compiled");
     EXPECT_FALSE(engine.Compile("x"));
     EXPECT_NE(engine.MessagesText(), "");
+}
+
+TEST(ScriptLanguageHost, FaultsOfHostRoutinesAreScriptExceptions) {
+    std::string out;
+    TScriptEngine engine;
+    DeclareWriteln(engine, &out);
+    engine.AddFunction("procedure Broken;", [](TScriptCall&) { throw std::runtime_error("host broke"); });
+    ASSERT_TRUE(engine.Compile("try Broken; except on E: Exception do Writeln(E.Message); end;\nBroken;"));
+    EXPECT_FALSE(engine.Execute());
+    EXPECT_EQ(out, "host broke\n");
+    EXPECT_EQ(engine.Error().message, "host broke");
+    EXPECT_EQ(engine.Error().Info(), "Procedure name=(main),Position=2:1");
 }
 
 TEST(ScriptLanguageHost, BadHostDeclarationsFailTheCompile) {
