@@ -1019,6 +1019,40 @@ TScriptStmtPtr TScriptParser::TImpl::ParseFlow() {
     return s;
 }
 
+namespace {
+
+// An expression that reads variables and constants only: computing it
+// changes nothing.
+bool ReadsOnly(const TScriptExpr* e) {
+    if (e->Constant() || dynamic_cast<const TScriptVarExpr*>(e)) return true;
+    if (const auto* c = dynamic_cast<const TScriptConvertExpr*>(e)) return ReadsOnly(c->inner.get());
+    if (const auto* b = dynamic_cast<const TScriptBinaryExpr*>(e))
+        return ReadsOnly(b->left.get()) && ReadsOnly(b->right.get());
+    if (const auto* f = dynamic_cast<const TScriptFieldExpr*>(e)) return ReadsOnly(f->base.get());
+    if (const auto* i = dynamic_cast<const TScriptIndexExpr*>(e))
+        return ReadsOnly(i->base.get()) && ReadsOnly(i->index.get());
+    if (const auto* c = dynamic_cast<const TScriptCharExpr*>(e))
+        return ReadsOnly(c->base.get()) && ReadsOnly(c->index.get());
+    return false;
+}
+
+}  // namespace
+
+TScriptStmtPtr TScriptParser::TImpl::AppendStatement(TScriptExprPtr& target, TScriptExprPtr& value, TScriptPos at) {
+    const auto* var = dynamic_cast<const TScriptVarExpr*>(target.get());
+    auto* add = dynamic_cast<TScriptBinaryExpr*>(value.get());
+    if (!var || target->type->kind != TK::String || !add || add->op != TScriptOp::Add ||
+        add->mode != TScriptOpMode::String)
+        return nullptr;
+    const auto* left = dynamic_cast<const TScriptVarExpr*>(add->left.get());
+    if (!left || left->kind != var->kind || left->slot != var->slot || !ReadsOnly(add->right.get())) return nullptr;
+    auto s = std::make_unique<TScriptAppendStmt>();
+    s->pos = at;
+    s->target = std::move(target);
+    s->text = std::move(add->right);
+    return s;
+}
+
 TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     const TScriptPos at = Pos();
     TScriptExprPtr target;
@@ -1035,6 +1069,7 @@ TScriptStmtPtr TScriptParser::TImpl::ParseSimpleStatement() {
     if (Accept(T::Assign)) {
         if (!target->IsLValue()) Fail("Left side cannot be assigned to", at);
         TScriptExprPtr value = Coerce(ParseExpr(target->type), target->type, "Assignment");
+        if (TScriptStmtPtr append = AppendStatement(target, value, at)) return append;
         if (dynamic_cast<TScriptVarExpr*>(target.get()) && target->type->kind == TK::Integer &&
             value->type->kind == TK::Integer) {
             auto s = std::make_unique<TScriptIntAssignStmt>();

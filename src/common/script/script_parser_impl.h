@@ -117,6 +117,8 @@ public:
     TScriptStmtPtr ParseRaise();
     TScriptStmtPtr ParseFlow();
     TScriptStmtPtr ParseSimpleStatement();
+    // s := s + text as an append in place; nullptr when the assignment is another.
+    TScriptStmtPtr AppendStatement(TScriptExprPtr& target, TScriptExprPtr& value, TScriptPos at);
 
     // ---- expressions (script_parser_expr.cpp) ----
     TScriptExprPtr ParseExpr(const TScriptType* expected = nullptr);

@@ -61,6 +61,15 @@ void TScriptIntAssignStmt::Exec(TScriptRun& run) const {
     }
 }
 
+void TScriptAppendStmt::Exec(TScriptRun& run) const {
+    Enter(run, *this);
+    const TScriptValue add = text->Eval(run);
+    TScriptValue* slot = target->Ref(run);
+    if (slot->kind != TScriptValueKind::String) *slot = TScriptValue::Str(std::string());
+    run.CheckString(slot->s.size() + add.s.size());
+    slot->s += add.s;
+}
+
 void TScriptExprStmt::Exec(TScriptRun& run) const {
     Enter(run, *this);
     expr->Eval(run);

@@ -23,6 +23,13 @@ public:
     void Exec(TScriptRun& run) const override;
 };
 
+// s := s + text, appended in place instead of copying s each time.
+class TScriptAppendStmt : public TScriptStmt {
+public:
+    TScriptExprPtr target, text;
+    void Exec(TScriptRun& run) const override;
+};
+
 class TScriptExprStmt : public TScriptStmt {
 public:
     TScriptExprPtr expr;
