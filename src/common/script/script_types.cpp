@@ -23,7 +23,7 @@ TScriptType IntType(int bits, bool isSigned) {
     return t;
 }
 
-TScriptType Simple(TScriptTypeKind kind) {
+TScriptType SimpleType(TScriptTypeKind kind) {
     TScriptType t;
     t.kind = kind;
     return t;
@@ -78,28 +78,28 @@ TScriptTypeTable::TScriptTypeTable() {
     cardinal = Named("Cardinal", IntType(32, false), {"LongWord", "DWord"});
     shortint = Named("ShortInt", IntType(8, true));
     smallint = Named("SmallInt", IntType(16, true));
-    extended = Named("Extended", Simple(TScriptTypeKind::Float), {"Double", "Single", "Real"});
-    TScriptType cur = Simple(TScriptTypeKind::Float);
+    extended = Named("Extended", SimpleType(TScriptTypeKind::Float), {"Double", "Single", "Real"});
+    TScriptType cur = SimpleType(TScriptTypeKind::Float);
     cur.currency = true;
     currency = Named("Currency", cur);
-    dateTime = Named("TDateTime", Simple(TScriptTypeKind::Float), {"TDate", "TTime"});
-    TScriptType b = Simple(TScriptTypeKind::Boolean);
+    dateTime = Named("TDateTime", SimpleType(TScriptTypeKind::Float), {"TDate", "TTime"});
+    TScriptType b = SimpleType(TScriptTypeKind::Boolean);
     b.high = 1;
     boolean = Named("Boolean", b);
-    TScriptType c = Simple(TScriptTypeKind::Char);
+    TScriptType c = SimpleType(TScriptTypeKind::Char);
     c.high = 0x10FFFF;
     character = Named("Char", c, {"AnsiChar", "WideChar"});
-    string = Named("string", Simple(TScriptTypeKind::String),
+    string = Named("string", SimpleType(TScriptTypeKind::String),
                    {"AnsiString", "WideString", "UnicodeString", "ShortString", "PChar"});
-    variant = Named("Variant", Simple(TScriptTypeKind::Variant), {"OleVariant"});
-    nil = Add(Simple(TScriptTypeKind::Nil));
-    voidType = Add(Simple(TScriptTypeKind::Void));
-    emptySet = Add(Simple(TScriptTypeKind::EmptySet));
-    arrayOfConst = Add(Simple(TScriptTypeKind::ArrayOfConst));
-    TScriptType obj = Simple(TScriptTypeKind::Class);
+    variant = Named("Variant", SimpleType(TScriptTypeKind::Variant), {"OleVariant"});
+    nil = Add(SimpleType(TScriptTypeKind::Nil));
+    voidType = Add(SimpleType(TScriptTypeKind::Void));
+    emptySet = Add(SimpleType(TScriptTypeKind::EmptySet));
+    arrayOfConst = Add(SimpleType(TScriptTypeKind::ArrayOfConst));
+    TScriptType obj = SimpleType(TScriptTypeKind::Class);
     obj.name = "TObject";
     tobject = Named("TObject", obj);
-    TScriptType exc = Simple(TScriptTypeKind::Class);
+    TScriptType exc = SimpleType(TScriptTypeKind::Class);
     exc.name = "Exception";
     exc.parent = tobject;
     exc.fields.push_back({"Message", "message", string});
@@ -113,7 +113,7 @@ TScriptTypeTable::TScriptTypeTable() {
     divByZero = derived("EDivByZero");
     rangeError = derived("ERangeError");
     convertError = derived("EConvertError");
-    TScriptType et = Simple(TScriptTypeKind::Enum);
+    TScriptType et = SimpleType(TScriptTypeKind::Enum);
     et.name = "TIFException";
     et.names = {"ErNoError", "erCannotImport", "erInvalidType", "ErInternalError", "erInvalidHeader",
                 "erInvalidOpcode", "erInvalidOpcodeParameter", "erNoMainProc", "erOutOfGlobalVarsRange",
@@ -123,10 +123,10 @@ TScriptTypeTable::TScriptTypeTable() {
                 "erInterfaceNotSupported", "erCustomError"};
     et.high = static_cast<int64_t>(et.names.size()) - 1;
     exceptionType = Named("TIFException", et);
-    TScriptType sa = Simple(TScriptTypeKind::DynArray);
+    TScriptType sa = SimpleType(TScriptTypeKind::DynArray);
     sa.element = string;
     stringArray = Named("TArrayOfString", sa, {"TStringArray"});
-    TScriptType aas = Simple(TScriptTypeKind::DynArray);
+    TScriptType aas = SimpleType(TScriptTypeKind::DynArray);
     aas.element = stringArray;
     Named("TArrayOfArrayOfString", aas);
 }
