@@ -44,7 +44,10 @@ int Main(int argc, char** argv) {
     int next = 2;
     if (mode == "run" && std::string_view(argv[2]) == "--max-steps") {
         if (argc < 5) throw std::invalid_argument(kUsage);
-        engine.Limits().maxSteps = std::stoull(argv[3]);
+        const std::string steps = argv[3];
+        if (steps.empty() || steps.find_first_not_of("0123456789") != std::string::npos || steps.size() > 18)
+            throw std::invalid_argument(kUsage);
+        engine.Limits().maxSteps = std::stoull(steps);
         next = 4;
     }
     if ((mode != "run" && mode != "check") || argc != next + 1) throw std::invalid_argument(kUsage);

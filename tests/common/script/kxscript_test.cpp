@@ -66,7 +66,7 @@ TEST_F(KxScript, EndlessScriptsStopWithAnError) {
 
 TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
-                                          {"run", "--max-steps", "5"}}) {
+                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"}}) {
         const ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.output.rfind("error: usage: kxscript", 0), 0u) << r.output;
