@@ -1,0 +1,113 @@
+#pragma once
+// The host's face of the interpreter: one engine compiles one script text
+// and runs it as often as the host likes. Globals keep their values between
+// runs and calls until the next compile.
+//
+//   TScriptEngine engine;
+//   engine.AddFunction("procedure Writeln(s: string);", [&](TScriptCall& c) { out += c.Arg(0).s; });
+//   if (!engine.Compile(text)) show(engine.MessagesText());
+//   else if (!engine.Execute()) show(engine.Error().message);
+//
+// Host declarations are declaration texts in the dialect. Those made from
+// the compile hooks (OnCompImport, OnCompile) are made again at every
+// compile; those made outside hold for every compile that follows.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/script/script_program.h"
+
+namespace kx {
+
+// What went wrong in the last run: the message, the script routine that
+// ran (number 0 and the name "(main)" for the main block) and the place.
+struct TScriptRunErrorInfo {
+    std::string message;
+    int procedureNo = -1;
+    std::string procedureName;
+    TScriptPos pos;
+    // "Procedure name=P,Position=line:col" (or "Procedure no=n,..." when the
+    // routine is not one of the script's).
+    std::string Info() const;
+};
+
+class TScriptEngine {
+public:
+    TScriptEngine();
+    ~TScriptEngine();
+    TScriptEngine(const TScriptEngine&) = delete;
+    TScriptEngine& operator=(const TScriptEngine&) = delete;
+
+    // ---- host declarations ----
+    // "function Name(params): Type;" or "procedure Name(params);".
+    void AddFunction(std::string_view declaration, TScriptHostFunction function);
+    // "Name: Type"; the host sets and reads it with SetVariable and GetVariable.
+    void AddVariable(std::string_view declaration);
+    // "Name: Type" that lives in the host: every read and write of the
+    // script goes to get and set.
+    void AddLiveVariable(std::string_view declaration, std::function<TScriptValue()> get,
+                         std::function<void(const TScriptValue&)> set);
+    // Live variables over a host field.
+    void AddLiveVariable(std::string_view declaration, int* field);
+    void AddLiveVariable(std::string_view declaration, bool* field);
+    void AddLiveVariable(std::string_view declaration, double* field);
+    void AddLiveVariable(std::string_view declaration, std::string* field);
+    // "TName = type text" (an enumeration, a record, a procedural type, ...).
+    void AddType(std::string_view declaration);
+
+    // The four hook points: compile-time imports, declarations, run-time
+    // imports (once a compiled script is first run) and binding (before
+    // every run).
+    std::function<void(TScriptEngine&)> OnCompImport, OnCompile, OnExecImport, OnExecute;
+
+    TScriptOptions& Options() { return options_; }
+    TScriptLimits& Limits() { return limits_; }
+    // The number and date texts of the host (decimal point, date format).
+    FormatSettings& Settings() { return settings_; }
+
+    // ---- compile ----
+    bool Compile(std::string_view text);
+    bool Compiled() const { return program_ != nullptr; }
+    const TScriptMessages& Messages() const { return messages_; }
+    // The messages one a line (CR LF), or "compile failed" when a failed
+    // compile gave none.
+    std::string MessagesText() const;
+
+    // ---- run ----
+    // Runs the main block. False on a run-time error (Error()).
+    bool Execute();
+    // Calls a script routine by name with the values converted to its
+    // parameters; var parameters get the values back. False on an error.
+    bool CallFunction(std::string_view name, TScriptValues& args, TScriptValue* result = nullptr);
+    // The number of a script routine (1..), or -1 when the script has none
+    // of that name.
+    int FindProcedure(std::string_view name) const;
+    bool SetVariable(std::string_view name, const TScriptValue& value);
+    std::optional<TScriptValue> GetVariable(std::string_view name) const;
+    const TScriptRunErrorInfo& Error() const { return error_; }
+    // The name of a script routine by number; empty when none.
+    std::string ProcedureName(int number) const;
+
+private:
+    void Declare(TScriptHostDecl decl);
+    bool Run(const std::function<TScriptValue(TScriptRun&)>& body, TScriptValue* result);
+    void SetError(std::string message, const TScriptRoutine* routine, TScriptPos pos);
+
+    std::vector<TScriptHostDecl> declarations_;
+    std::vector<TScriptHostDecl> hookDeclarations_;
+    bool inCompileHooks_ = false;
+    TScriptOptions options_;
+    TScriptLimits limits_;
+    FormatSettings settings_;
+    std::unique_ptr<TScriptProgram> program_;
+    std::vector<TScriptValue> globals_;
+    bool imported_ = false;
+    int running_ = 0;  // runs under way (a host routine may call back into the engine)
+    TScriptMessages messages_;
+    TScriptRunErrorInfo error_;
+};
+
+}  // namespace kx

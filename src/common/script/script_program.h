@@ -1,0 +1,83 @@
+#pragma once
+// A compiled script: its types, routines, global variables and main block,
+// and the compile pass that makes it from a script text and the host's
+// declarations.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "common/script/script_expr_nodes.h"
+
+namespace kx {
+
+struct TScriptSymbol {
+    enum class Kind : uint8_t { Const, Type, Var, Live, Routine, Builtin };
+    Kind kind = Kind::Const;
+    std::string name;  // as declared
+    TScriptPos pos;
+    const TScriptType* type = nullptr;
+    TScriptValue value;                        // Const
+    TScriptSlotKind slotKind = TScriptSlotKind::Global;  // Var
+    int slot = 0;
+    int live = -1;                             // Live: index into the program's live variables
+    TScriptRoutine* routine = nullptr;         // Routine
+    int builtin = -1;                          // Builtin
+    int uses = 0;
+};
+
+using TScriptSymbols = std::unordered_map<std::string, TScriptSymbol>;
+
+// A host variable bound to the host's own storage.
+struct TScriptLiveVariable {
+    std::function<TScriptValue()> get;
+    std::function<void(const TScriptValue&)> set;
+};
+
+// What the host declares by declaration text before a script compiles.
+struct TScriptHostDecl {
+    enum class Kind : uint8_t { Function, Variable, LiveVariable, Type };
+    Kind kind = Kind::Function;
+    std::string text;  // "function F(a: Integer): string;", "x: Integer", "TKind = (kA, kB)"
+    TScriptHostFunction function;
+    TScriptLiveVariable live;
+};
+
+struct TScriptOptions {
+    bool allowNoMainBegin = true;   // the main block may lack its begin
+    bool allowNoMainEnd = true;     // ... and its end
+    bool shortCircuit = true;       // and/or stop as soon as the result is known
+};
+
+struct TScriptProgram {
+    TScriptTypeTable types;
+    std::vector<std::unique_ptr<TScriptRoutine>> routines;  // every routine, script and host
+    std::vector<const TScriptRoutine*> scriptRoutines;      // number n at n - 1
+    TScriptRoutine main;
+    TScriptSymbols globals;
+    std::vector<const TScriptType*> globalTypes;
+    std::vector<TScriptLiveVariable> live;
+};
+
+// The deepest nesting of statements and expressions the compiler takes.
+inline constexpr int kMaxScriptNesting = 500;
+// The most cells (elements of static arrays, fields of records) one
+// variable of a static type may hold.
+inline constexpr int64_t kMaxScriptStaticCells = 1 << 20;
+// The most cells the global variables together, and the variables of one
+// routine together, may hold.
+inline constexpr int64_t kMaxScriptBlockCells = 4 << 20;
+
+// Compiles the text with the standard routines, then the host's
+// declarations. Returns nullptr when it failed; the messages say why
+// (warnings and hints come with a success too).
+std::unique_ptr<TScriptProgram> CompileScript(std::string_view text, const std::vector<TScriptHostDecl>& host,
+                                              const TScriptOptions& options, TScriptMessages& messages);
+
+// The standard routines with a fixed declaration (strings, math, dates,
+// variants), declared like host functions.
+const std::vector<TScriptHostDecl>& ScriptStandardRoutines();
+
+}  // namespace kx

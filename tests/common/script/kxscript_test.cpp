@@ -1,0 +1,80 @@
+// The test program kxscript: check, compile failures, run-time errors and
+// limits, with their exit codes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/fb_test_db.h"
+
+namespace kx::test {
+namespace {
+
+class KxScript : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kxscript_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string Script(const std::string& text) {
+        const std::filesystem::path path = dir_ / ("s" + std::to_string(++count_) + ".pas");
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    static ProcessResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), KX_KXSCRIPT);
+        return RunProcess(args);
+    }
+
+    std::filesystem::path dir_;
+    int count_ = 0;
+};
+
+TEST_F(KxScript, CheckPrintsTheMessages) {
+    ProcessResult r = Run({"check", Script("begin\n  x := 1;\nend.\n")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "[Error] (2:3): Unknown identifier 'x'\n");
+    r = Run({"check", Script("var i: Integer;\nbegin i := 1; end.")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "");
+    r = Run({"run", Script("begin\n  Writeln(;\nend.")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "[Error] (2:11): Expression expected but symbol found\n");
+}
+
+TEST_F(KxScript, RunTimeErrorsNameTheProcedureAndPosition) {
+    const ProcessResult r = Run({"run", Script("procedure P;\nvar a, b: Integer;\nbegin\n  a := 1; b := 0; "
+                                               "Writeln('before');\n  a := a div b;\nend;\n\nbegin\n  P;\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "before\nerror: Division by zero\nProcedure name=P,Position=5:3\n");
+}
+
+TEST_F(KxScript, EndlessScriptsStopWithAnError) {
+    ProcessResult r = Run({"run", Script("procedure R;\nbegin\n  R;\nend;\n\nbegin\n  R;\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "error: Stack overflow\nProcedure name=R,Position=3:3\n");
+    r = Run({"run", "--max-steps", "1000000", Script("while True do ;\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "error: Script exceeded the step limit of 1000000\nProcedure name=(main),Position=1:1\n");
+}
+
+TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
+    for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
+                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"}}) {
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.output.rfind("error: usage: kxscript", 0), 0u) << r.output;
+    }
+    const ProcessResult r = Run({"run", (dir_ / "missing.pas").string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kx::test
