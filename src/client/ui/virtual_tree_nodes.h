@@ -44,6 +44,8 @@ public:
     PTreeNode FirstChild(PTreeNode parent) const override { return tree_.GetFirstChild(Of(parent)); }
     PTreeNode NextSibling(PTreeNode node) const override { return tree_.GetNextSibling(Of(node)); }
     TData& Data(PTreeNode node) override { return *records_.at(Of(node)); }
+    // Whether the node is still one of the tree's (a deleted node is not).
+    bool Contains(PTreeNode node) const { return node && records_.count(Of(node)) > 0; }
     bool Visible(PTreeNode node) const override { return Of(node)->Visible; }
     void SetVisible(PTreeNode node, bool visible) override { tree_.SetVisible(Of(node), visible); }
     bool Expanded(PTreeNode node) const override { return Of(node)->Expanded; }

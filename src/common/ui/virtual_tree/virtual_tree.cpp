@@ -75,12 +75,25 @@ public:
         return static_cast<int>(NodeOf(parent)->ChildCount());
     }
     int columnCount(const QModelIndex&) const override { return std::max(1, tree_->ColumnCount()); }
+    bool hasChildren(const QModelIndex& parent) const override {
+        if (parent.column() > 0) return false;
+        PVirtualNode node = NodeOf(parent);
+        if (node->ChildCount() > 0) return true;
+        return parent.isValid() && tree_->OnHasChildren && tree_->OnHasChildren(node);
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         PVirtualNode node = NodeOf(index);
+        const int column = tree_->ColumnCount() ? index.column() : -1;
         if (role == Qt::DisplayRole) {
-            return QString::fromStdString(tree_->Text(node, tree_->ColumnCount() ? index.column() : -1));
+            std::string text = tree_->Text(node, column);
+            if (tree_->OnGetStaticText)
+                if (const std::string extra = tree_->OnGetStaticText(node, column); !extra.empty())
+                    text += text.empty() ? extra : " " + extra;
+            return QString::fromStdString(text);
         }
+        if (tree_->OnGetCellData && role != Qt::CheckStateRole && role != Qt::EditRole)
+            if (QVariant value = tree_->OnGetCellData(node, column, role); value.isValid()) return value;
         if (role == Qt::CheckStateRole && tree_->CheckSupport && index.column() == 0) {
             switch (node->CheckState) {
             case csCheckedNormal:
@@ -298,7 +311,7 @@ void TVirtualStringTree::SetCheckState(PVirtualNode node, TCheckState state) {
 
 void TVirtualStringTree::SetExpanded(PVirtualNode node, bool expanded) {
     node->Expanded = expanded;
-    if (!node->Children.empty()) setExpanded(IndexOf(node, 0), expanded);
+    if (!node->Children.empty() || (OnHasChildren && OnHasChildren(node))) setExpanded(IndexOf(node, 0), expanded);
 }
 
 void TVirtualStringTree::SetVisible(PVirtualNode node, bool visible) {

@@ -151,6 +151,12 @@ public:
     std::function<void(TVirtualStringTree*, PVirtualNode, int, bool&)> OnGetCellIsEmpty;
     std::function<void(TVirtualStringTree*, PVirtualNode, int, std::shared_ptr<IVTEditLink>&)> OnCreateEditor;
     std::function<void(TVirtualStringTree*, PVirtualNode, int, const std::string&)> OnNewText;
+    // Lazy children: a node without children yet still shows its expand button.
+    std::function<bool(PVirtualNode)> OnHasChildren;
+    // A text drawn after the cell's own (a loading mark); none when empty.
+    std::function<std::string(PVirtualNode, int)> OnGetStaticText;
+    // Other roles of a cell (tool tip, decoration, colours); invalid for none.
+    std::function<QVariant(PVirtualNode, int, int)> OnGetCellData;
 
     // In-place editing: the window's create-editor handler gives the link.
     bool EditNode(PVirtualNode node, int column);
