@@ -144,7 +144,9 @@ void TfrmObjects4::LevelCanceled(const std::string& text) {
     AwaitedLevels.RemoveKey(key);
     if (!node) return;
     if (node == LoadingNode) LoadingNode = nullptr;
+    ++levelLoading_;
     if (node->ChildCount() == 0) vstTree->SetExpanded(node, false);
+    --levelLoading_;
     ShowNodeState(node);
 }
 
@@ -255,12 +257,14 @@ void TfrmObjects4::LoadChildren(const TRPL_KEY& parentKey, const std::string& st
         PVirtualNode focused = vstTree->FocusedNode();
         const bool quiet = quietFocus_;
         quietFocus_ = true;
+        ++levelLoading_;
         const bool ok = ChildrenReader->Parse(SolId, OpenDatabase, &FocusKey, UpRoot ? &UpRootKey : nullptr, stream,
                                               parentKey);
         PVirtualNode parent = FindNode(parentKey);
         SortLevel(parent && !parentKey.IsEmpty() ? parent : nullptr);
         if (parent && parent->ChildCount() > 0) vstTree->SetExpanded(parent, true);
         if (!vstTree->FocusedNode() && focused && Nodes->Contains(focused)) vstTree->SetFocusedNode(focused);
+        --levelLoading_;
         quietFocus_ = quiet;
         TreeFocusChanged(vstTree->FocusedNode());
         if (!ok || !ChildrenReader->ErrorText.empty())
@@ -277,6 +281,11 @@ PVirtualNode TfrmObjects4::MergeChildren(const std::string& stream, const TRPL_K
     if (!parent) return nullptr;
     AwaitedLevels.RemoveKey(parentKey);
     TTreeUpdate<TObjectData> update(*Nodes);
+    struct TLoading {
+        int& depth;
+        explicit TLoading(int& d) : depth(d) { ++depth; }
+        ~TLoading() { --depth; }
+    } loading(levelLoading_);
     std::set<PVirtualNode> stale;
     for (PVirtualNode n = vstTree->GetFirstChild(parent); n; n = vstTree->GetNextSibling(n)) stale.insert(n);
     XmlDocument doc;

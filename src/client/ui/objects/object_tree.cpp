@@ -130,7 +130,7 @@ void TfrmObjects4::TimerPathTick() {
 
 void TfrmObjects4::TreeExpanding(PVirtualNode node) {
     TObjectData* data = NodeData(node);
-    if (!Connection || !data) return;
+    if (!Connection || !data || levelLoading_ > 0) return;
     if (Refreshing || (node->ChildCount() > 0 && !UpRoot) || !data->HasChildren) return;
     QueueLevelLoad(node, ExpandingAll || ConnectionBusy(Connection->Socket.get()));
     if (!ExpandingAll && node != vstTree->FocusedNode() && vstTree->selectionModel()->selectedRows().size() <= 1)
@@ -162,7 +162,13 @@ bool TfrmObjects4::RequestChildren(PVirtualNode node) {
             const std::string keyText = data->Key.IsEmpty() ? std::string() : QuotedKey(data->Key);
             if (OpenDatabase->Themes.ThemeCount() == OpenDatabase->Themes.CheckedThemeCount()) {
                 std::string sol;
-                AddSolIdParam(keyText.empty() ? 2 : 0, sol);
+                if (keyText.empty()) {
+                    // The database root: the solution alone, without a comma.
+                    AddSolIdParam(1, sol);
+                    if (!sol.empty()) sol.pop_back();
+                } else {
+                    AddSolIdParam(0, sol);
+                }
                 SendCommand("getObjectChildren", keyText + sol);
             } else {
                 std::string sol;
@@ -204,6 +210,7 @@ void TfrmObjects4::SortLevel(PVirtualNode parent) {
     PVirtualNode focused = vstTree->FocusedNode();
     const bool quiet = quietFocus_;
     quietFocus_ = true;
+    ++levelLoading_;
     // Only the nodes from the first one out of place on move.
     size_t first = 0;
     while (first < order.size() && order[first] == sorted[first]) ++first;
@@ -211,6 +218,7 @@ void TfrmObjects4::SortLevel(PVirtualNode parent) {
     RestoreNodeExpansion(level);
     if (level != vstTree->RootNode() && level->Expanded) vstTree->SetExpanded(level, true);
     if (focused && Nodes->Contains(focused)) vstTree->SetFocusedNode(focused);
+    --levelLoading_;
     quietFocus_ = quiet;
 }
 

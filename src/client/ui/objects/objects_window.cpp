@@ -181,10 +181,11 @@ void TfrmObjects4::AfterDesktopLoad() {
     DetailWidthRatio = client > 0 ? static_cast<double>(nbDetail->width()) / client : 0;
 }
 
-void TfrmObjects4::closeEvent(QCloseEvent* e) {
+void TfrmObjects4::DoClose(TCloseAction& action) {
     if (OnSaveDesktop && !closing_) OnSaveDesktop(this);
-    TQVC_Form::closeEvent(e);
-    if (!e->isAccepted()) return;
+    action = caFree;
+    TQVC_Form::DoClose(action);
+    if (action == caNone) return;
     closing_ = true;
     StopOwnedTimers(*this);
     if (Connection) SetConnection(nullptr);

@@ -206,7 +206,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    void DoClose(TCloseAction& action) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void customEvent(QEvent* e) override;
 
@@ -271,7 +271,9 @@ private:
     bool closing_ = false;
     bool sysEditReadOnly_ = false;
     bool inSysEditLoad_ = false;
-    bool quietFocus_ = false;  // focus moves of sorting and loading are not the user's
+    bool quietFocus_ = false;
+    // Levels being read: the expansions they make are not the user's.
+    int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
     PVirtualNode lastFocused_ = nullptr;
     std::unordered_map<PVirtualNode, std::unique_ptr<TSysEditRow>> sysEditRows_;
 };
