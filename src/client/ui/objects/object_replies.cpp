@@ -244,6 +244,11 @@ void TfrmObjects4::LoadObjectFromStream(const std::string& stream, bool times) {
 }
 
 void TfrmObjects4::LoadChildren(const TRPL_KEY& parentKey, const std::string& stream) {
+    // A level asked for before the tree was rooted anew has no node any more.
+    if (!AwaitedLevels.FindNodeByKey(parentKey) && !FindNode(parentKey)) {
+        AwaitedLevels.RemoveKey(parentKey);
+        return;
+    }
     if (GetDbVersion() < 4) {
         // The older generation's columns: the level is merged into an emptied node.
         PVirtualNode parent = static_cast<PVirtualNode>(AwaitedLevels.FindNodeByKey(parentKey));

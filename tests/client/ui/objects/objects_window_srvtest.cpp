@@ -43,7 +43,9 @@ TEST_P(ObjectsWindowServer, AttachingLoadsTheTopLevelByLevelIndex) {
         IsqlValues("select name from object_children(1, 0, 0) where state_flag=0 order by order_id");
     ASSERT_EQ(expected.size(), 3u);
     EXPECT_EQ(Level(*window, nullptr), expected);
-    EXPECT_EQ(IsqlValues("select name from object_children(1, 0, 0) where state_flag=1").size(), 1u);
+    EXPECT_EQ(IsqlValue("select count(*) from objects o join object_tree t on t.object_id=o.object_id "
+                        "where t.parent_id=0 and o.state_flag=1"),
+              "1");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -118,6 +120,7 @@ TEST_P(ObjectRepliesServer, AMovedObjectReloadsBothParentsAndEndsFocused) {
 
 TEST_P(ObjectRepliesServer, ARootRecycledElsewhereWarnsAndCloses) {
     QPointer<TfrmObjects4> window = OpenWindow().release();
+    ASSERT_TRUE(Settled(*window));
     const TRPL_KEY alfa{1, 10};
     window->ShowFromObject(&alfa);
     ASSERT_TRUE(Settled(*window));
@@ -126,7 +129,7 @@ TEST_P(ObjectRepliesServer, ARootRecycledElsewhereWarnsAndCloses) {
     window->vstTree->SetFocusedNode(window->vstTree->GetFirst());
     window->RefreshCurrent();
     ASSERT_TRUE(WaitUntil([&] { return !window || !window->isVisible(); }));
-    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0] << "|" << boxes.back();
     EXPECT_EQ(boxes[0], LangConst("MT_RECORDNOTFOUND"));
     test::DrainEvents();
     EXPECT_TRUE(window.isNull());
@@ -174,6 +177,7 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     PVirtualNode fifth = window->FindNode({1, 5});
     ASSERT_NE(fifth, nullptr);
     window->SetDetailIndex(1);
+    ASSERT_TRUE(Settled(*window));
     sent.clear();
     streams.clear();
     window->vstTree->SetFocusedNode(fifth);
@@ -191,7 +195,7 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     // The name row shows the server's name.
     PVirtualNode nameRow = window->LocateSysEditItem({false, secObject, 2, {}, {}});
     ASSERT_NE(nameRow, nullptr);
-    EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects where object_id=5"));
+    EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects_by_key(1, 5)"));
     EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
     EXPECT_FALSE(window->SysEditReadOnly());
     EXPECT_TRUE(boxes.empty()) << boxes.front();
