@@ -31,6 +31,10 @@ void TDownPath::SetDown(bool down) {
     if (button_) button_->setChecked(down);
 }
 
+QString PlainToolTip(const std::string& text) {
+    return "<qt style='white-space:pre-wrap'>" + ToQString(text).toHtmlEscaped() + "</qt>";
+}
+
 namespace {
 
 QString Property(const char* component, const char* name, const char* def) {
@@ -184,7 +188,7 @@ void TfrmObjects4::CreateParts() {
     vstTree->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
         if (role == Qt::ToolTipRole) {
             const std::string hint = NodeHint(node, vstTree->viewport()->width());
-            return hint.empty() ? QVariant() : QVariant(ToQString(hint));
+            return hint.empty() ? QVariant() : QVariant(PlainToolTip(hint));
         }
         if (role == Qt::ForegroundRole) {
             const TObjectData* data = NodeData(node);

@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QString>
+
 #include <array>
+#include <string>
 
 class QAbstractButton;
 class QTreeView;
@@ -67,6 +70,9 @@ public:
 private:
     QPointer<QAbstractButton> button_;
 };
+
+// A hint of server texts as it stands: never read as markup.
+QString PlainToolTip(const std::string& text);
 
 // Captions, hints and the texts the window shows from the language files.
 void TranslateObjectsWindow(TfrmObjects4& window);

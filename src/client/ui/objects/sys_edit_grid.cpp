@@ -26,11 +26,6 @@ namespace kx {
 
 namespace {
 
-// Server texts in hints are shown as they are, never as markup.
-QString PlainToolTip(const std::string& text) {
-    return "<qt style='white-space:pre-wrap'>" + ToQString(text).toHtmlEscaped() + "</qt>";
-}
-
 int CompareRowTexts(const std::string& a, const std::string& b) {
     const QString x = ToQString(a), y = ToQString(b);
     return QString::localeAwareCompare(x, y);
