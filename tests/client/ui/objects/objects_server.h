@@ -28,7 +28,28 @@ protected:
 
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = SchemaDefsSession::SeedStatements();
-        if (!v4) return s;
+        if (!v4) {
+            // name, parent name (none: the top level), level index, recycled
+            struct Row3 {
+                const char *name, *parent;
+                int order, state;
+            };
+            const Row3 rows[] = {{"Alfa", nullptr, 3, 0}, {"Beta", nullptr, 1, 0}, {"Smazaný", nullptr, 2, 1},
+                                 {"Gama", nullptr, 2, 0}, {"Pátý", "Alfa", 1, 0}, {"Třicet", "Pátý", 1, 0}};
+            for (const Row3& r : rows) {
+                const std::string values = "'" + std::string(r.name) + "', c.RPL_GUID_DB, c.RPL_GUID_ID, " +
+                                           std::to_string(r.order) + ", " + std::to_string(r.state);
+                if (!r.parent)
+                    s.push_back("INSERT INTO OBJECTS (NAME, CLASSES_DB, CLASSES_ID, LEVEL_INDEX, STATE_FLAG) SELECT " +
+                                values + " FROM CLASSES c WHERE c.NAME='Employee'");
+                else
+                    s.push_back("INSERT INTO OBJECTS (NAME, CLASSES_DB, CLASSES_ID, LEVEL_INDEX, STATE_FLAG, "
+                                "PARENT_OBJECTS_DB, PARENT_OBJECTS_ID) SELECT " + values +
+                                ", o.RPL_GUID_DB, o.RPL_GUID_ID FROM CLASSES c, OBJECTS o WHERE c.NAME='Employee' "
+                                "AND o.NAME='" + r.parent + "'");
+            }
+            return s;
+        }
         // id, parent, level index, name, recycled; of Employee, whose objects may stand under one another
         struct Row {
             int id, parent, order;
