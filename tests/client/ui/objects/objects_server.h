@@ -117,10 +117,11 @@ protected:
         window->SetConnection(&rec);
         return window;
     }
-    // Nothing pending, awaited or loading, and the connection idle.
+    // Every request answered, nothing pending, awaited or loading, the connection idle.
     bool Settled(TfrmObjects4& w) {
         return WaitUntil([&] {
-            return w.PendingLevels.Count() == 0 && w.AwaitedLevels.Count() == 0 && !w.LoadingNode &&
+            return w.PendingCount <= 0 && w.PendingLevels.Count() == 0 && w.AwaitedLevels.Count() == 0 &&
+                   !w.LoadingNode &&
                    !w.TimerRefreshing.isActive() && !ConnectionBusy(rec.Socket.get()) && !w.Refreshing &&
                    !w.TimerSysEditGroups.isActive();
         });

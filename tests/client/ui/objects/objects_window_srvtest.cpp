@@ -171,6 +171,29 @@ TEST_P(ObjectRepliesServer, FailuresWarnAndACanceledLevelCanBeAskedAgain) {
     EXPECT_EQ(boxes.size(), 2u);
 }
 
+TEST_P(ObjectRepliesServer, RefreshEventsWaitWhileALevelLoadsAndReloadTheParentLevel) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    window->vstTree->SetFocusedNode(fifth);
+    ASSERT_TRUE(WaitUntil([&] { return window->RefreshEnabled(); }));
+    TRefreshEvent event;
+    event.Key = TDataKey::ForKeys(&rec, {{1, 5}}, 5);
+    // While a level is awaited the event stays queued.
+    window->vstTree->SetExpanded(fifth, true);
+    int status = 0;
+    window->DoRefreshEvent(event, 1, status);
+    EXPECT_EQ(status, 2);
+    ASSERT_TRUE(Settled(*window));
+    sent.clear();
+    window->DoRefreshEvent(event, 2, status);
+    EXPECT_EQ(status, 1);
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Matching(sent, "getObjectChildren"), std::vector<std::string>{"getObjectChildren \"key=1,10\",SOL_ID=1"});
+    EXPECT_NE(window->FindNode({1, 5}), nullptr);
+}
+
 TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     auto window = OpenWindow();
     ASSERT_TRUE(Settled(*window));
@@ -199,6 +222,23 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
     EXPECT_FALSE(window->SysEditReadOnly());
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    // A bidirectional link coming in from another object: "* " and the relation's name.
+    Isql({"INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 2, -1)",
+          "INSERT INTO OBJECT_RELS (OREL_ID, OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID, BIDIRECTIONAL) "
+          "VALUES (1, 20, 5, -1, 1)"});
+    window->RefreshCurrent();
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode relations = nullptr;
+    // The answers come after the connection went idle: wait for the row itself.
+    ASSERT_TRUE(WaitUntil([&] {
+        relations = window->FindSysEditGroup(secRelations);
+        return relations && relations->ChildCount() == 1;
+    }));
+    EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 0), "* Colleague");
+    EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 1),
+              IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
 
     // Locked by another session: read-only.
     Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
