@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 
@@ -189,6 +191,13 @@ void TfrmObjects4::CreateParts() {
         if (role == Qt::ToolTipRole) {
             const std::string hint = NodeHint(node, vstTree->viewport()->width());
             return hint.empty() ? QVariant() : QVariant(PlainToolTip(hint));
+        }
+        if (role == Qt::DecorationRole) {
+            const TObjectData* data = NodeData(node);
+            // The database root has no image.
+            if (!data || !OpenDatabase || (data->Key.IsEmpty() && data->ParentKey.IsEmpty())) return {};
+            const QIcon icon = PictureIcon(OpenDatabase->GetSmallImages(), data->ImageIndex);
+            return icon.isNull() ? QVariant() : QVariant(icon);
         }
         if (role == Qt::ForegroundRole) {
             const TObjectData* data = NodeData(node);

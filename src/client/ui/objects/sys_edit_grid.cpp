@@ -15,6 +15,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/objects_window_parts.h"
+#include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
@@ -56,6 +57,14 @@ void TfrmObjects4::CreateSysEditGrid() {
             return hint.empty() ? QVariant() : QVariant(PlainToolTip(hint));
         }
         const TSysEditRow* row = SysEditRow(node);
+        if (role == Qt::DecorationRole && column == 1 && row && !row->IsGroup && OpenDatabase) {
+            // Column 1 only: the link's target, or the object's own icon on the icon row.
+            const int image = row->Relation ? row->Relation->TargetImageIndex
+                              : row->Object && row->Code == 1 ? row->Object->ImageIndex
+                                                               : -1;
+            const QIcon icon = PictureIcon(OpenDatabase->GetSmallImages(), image);
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
         if (role == Qt::BackgroundRole && row && row->IsGroup) return QBrush(vstSysEdit->palette().color(QPalette::Button));
         if (role == Qt::ForegroundRole && row && row->Category == secRelations && !row->IsGroup && row->Relation &&
             row->Relation->TargetNA)
