@@ -14,6 +14,7 @@
 
 #include "client/core/records/node_arr_data.h"
 #include "client/core/session/sax_object_children.h"
+#include "client/ui/browser/browser_hooks.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/qvc_form.h"
@@ -39,7 +40,7 @@ public:
     TNodeRead ReadNodeKey(TTreeNode node, TRPL_KEY& key) const override;
 };
 
-class TfrmObjects4 : public TQVC_Form {
+class TfrmObjects4 : public TQVC_Form, public IBrowserHost {
     Q_OBJECT
     Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
     Q_PROPERTY(int DetailIndex READ GetDetailIndex WRITE SetDetailIndex)
@@ -71,6 +72,11 @@ public:
     void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+
+    // The host of the embedded browsers of its pages: their clicks and keys
+    // reach the window, which takes them and does nothing with them.
+    void BrowserMouseEvent(QEvent::Type, Qt::MouseButton, QWebEngineView*) override {}
+    void BrowserKeyEvent(int, Qt::KeyboardModifiers, bool, bool, QWebEngineView*) override {}
 
     // --- called by the main window ---
     void AfterDesktopLoad();

@@ -265,6 +265,8 @@ void TfrmObjects4::CreateTimers() {
     const auto timer = [this](QTimer& t, int interval, void (TfrmObjects4::*tick)()) {
         t.setParent(this);
         t.setInterval(interval);
+        // The waiting timers tick again while they wait; the others run once per start.
+        t.setSingleShot(&t != &TimerRefreshing && &t != &TimerRefreshingRoot && &t != &TimerExpandAll);
         if (tick) connect(&t, &QTimer::timeout, this, tick);
     };
     timer(TimerRefreshing, 1, &TfrmObjects4::TimerRefreshingTick);
