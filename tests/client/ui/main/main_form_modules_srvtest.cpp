@@ -5,6 +5,8 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_window.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
 #include "common/records/object_records.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"
@@ -103,6 +105,8 @@ TEST_F(ModuleWindowsServer, TheObjectsActionOpensTheObjectsWindowOnTheActiveData
     auto main = MakeLoggedIn();
     TConnectionRec* a = Db(*main, "A");
     session->Solutions->SetActiveSolution(1);  // a 4.x window needs the session's solution
+    const std::string file = ClientFolders().DesktopsFolder + "Objects.dsk";
+    main->DesktopManager()->SetFileName(file);
     main->findChild<QAction*>("acObjects")->trigger();
     auto* objects = qobject_cast<TfrmObjects4*>(main->FindChildWindow("TfrmObjects4", a));
     ASSERT_NE(objects, nullptr);
@@ -111,6 +115,26 @@ TEST_F(ModuleWindowsServer, TheObjectsActionOpensTheObjectsWindowOnTheActiveData
     EXPECT_TRUE(WaitUntil([&] { return objects->vstTree->GetFirst() != nullptr; }));
     main->findChild<QAction*>("acObjects")->trigger();
     EXPECT_EQ(Windows(*main, "TfrmObjects4"), 1);
+    // Closing writes the window's entry into the desktop, its properties in their order.
+    objects->Close();
+    test::DrainEvents();
+    const TIniDocument desktop = TIniDocument::Load(file);
+    std::vector<std::string> keys;
+    for (const std::string& section : desktop.ReadSections())
+        if (section.rfind("Kartex4.TfrmObjects4", 0) == 0)
+            for (const auto& [key, value] : desktop.ReadSectionValues(section))
+                if (key != "State" && key != "Left" && key != "Top" && key != "Right" && key != "Bottom")
+                    keys.push_back(key);
+    const std::vector<std::string> golden = {
+        "DetailVisible", "nbDetail.Width", "DetailIndex", "vstSysEdit.Header.Columns[0].Width",
+        "vstSysEdit.Header.Columns[1].Width", "vstSysEdit.Header.Columns[2].Width", "SE_Expanded_Properties",
+        "SE_Expanded_Relations", "SE_Expanded_Times", "SE_Expanded_System", "DocPreviewVisible", "pDocPreview.width",
+        "pDocPreview.height", "HistDocPreviewVisible", "pHistDocPreview.width", "pHistDocPreview.height",
+        "vstHistory.Header.Columns[0].Width", "vstHistory.Header.Columns[1].Width",
+        "vstHistory.Header.Columns[2].Width", "vstHistory.Header.Columns[3].Width",
+        "vstHistory.Header.Columns[4].Width", "tbHistLocation.Down", "tbHistContent.Down", "tbHistProperties.Down",
+        "tbHistRelations.Down", "tbHistRelProps.Down"};
+    EXPECT_EQ(keys, golden);
 }
 
 TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {
