@@ -34,7 +34,9 @@ void TDownPath::SetDown(bool down) {
 }
 
 QString PlainToolTip(const std::string& text) {
-    return "<qt style='white-space:pre-wrap'>" + ToQString(text).toHtmlEscaped() + "</qt>";
+    QString plain = ToQString(text);
+    plain.replace("\r\n", "\n");  // one line break, not two
+    return "<qt style='white-space:pre-wrap'>" + plain.toHtmlEscaped() + "</qt>";
 }
 
 namespace {

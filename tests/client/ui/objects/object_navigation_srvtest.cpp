@@ -82,6 +82,19 @@ TEST_P(ObjectTreeNavigationServer, TheSystemEditPageNeedsLevelTwoOnA4xDatabase) 
     }
 }
 
+TEST_P(ObjectTreeNavigationServer, TheHistoryPageAsksForTheObjectsHistory) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->SetDetailIndex(2);
+    ASSERT_TRUE(Settled(*window));
+    sent.clear();
+    window->vstTree->SetFocusedNode(window->FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return window->HistoryLoaded; }));
+    EXPECT_EQ(Count("getHistoryForObject ,\"key=1,5\",SOL_ID=1"), 1u);
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(window->vstHistory->TotalCount(), 0u);  // listing it is later work
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectTreeNavigationServer, ::testing::Values(SchemaGeneration::V4),
                          test::GenerationName);
 

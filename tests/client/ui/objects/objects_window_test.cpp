@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include <filesystem>
@@ -175,6 +176,18 @@ TEST(ObjectsWindow, HidingTheDetailDropsThePreviewFolderAndKeepsTheShare) {
     EXPECT_FALSE(window.tbStyleShowDetail->isChecked());
     window.SetDetailVisible(true);
     EXPECT_TRUE(window.nbDetail->isVisible());
+}
+
+TEST(ObjectsWindow, HintsShowServerTextsAsTheyAre) {
+    for (const std::string text : {std::string("<b>bold</b> & <i>more</i>"), std::string("line 1\r\n\r\nline 2"),
+                                   std::string("<qt>markup</qt>")}) {
+        QTextDocument doc;
+        doc.setHtml(PlainToolTip(text));
+        std::string shown = doc.toPlainText().toStdString();
+        std::string wanted = text;
+        std::erase(wanted, '\r');
+        EXPECT_EQ(shown, wanted);
+    }
 }
 
 TEST(ObjectsWindow, WithoutAConnectionTheTreeSaysSo) {
