@@ -15,6 +15,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/objects_window_parts.h"
+#include "client/ui/objects/sys_edit_paint.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
 #include "common/logging/logger.h"
@@ -42,6 +43,7 @@ void TfrmObjects4::CreateSysEditGrid() {
     vstSysEdit->setIndentation(12);
     vstSysEdit->TextMargin = 2;
     new TTreeHeaderPath(vstSysEdit);
+    InstallSysEditPainting(*this);
     vstSysEdit->header()->resizeSection(0, std::max(60, vstSysEdit->width() / 3));
     vstSysEdit->OnHasChildren = [this](PVirtualNode node) {
         const TSysEditRow* row = SysEditRow(node);
@@ -65,7 +67,6 @@ void TfrmObjects4::CreateSysEditGrid() {
             const QIcon icon = PictureIcon(OpenDatabase->GetSmallImages(), image);
             return icon.isNull() ? QVariant() : QVariant(icon);
         }
-        if (role == Qt::BackgroundRole && row && row->IsGroup) return QBrush(vstSysEdit->palette().color(QPalette::Button));
         if (role == Qt::ForegroundRole && row && row->Category == secRelations && !row->IsGroup && row->Relation &&
             row->Relation->TargetNA)
             return vstSysEdit->palette().color(QPalette::Disabled, QPalette::Text);

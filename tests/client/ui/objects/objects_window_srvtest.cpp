@@ -3,6 +3,7 @@
 // and recycled objects, failures, and the system edit page.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QPointer>
 #include <QTabWidget>
 
@@ -221,6 +222,12 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects_by_key(1, 5)"));
     EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
     EXPECT_FALSE(window->SysEditReadOnly());
+    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 1));  // editing comes later: no cell opens an editor
+    // Group rows are painted as a band of their own, not as the grid's background.
+    const QRect group = window->vstSysEdit->CellRect(system, 0);
+    const QImage shot = window->vstSysEdit->viewport()->grab().toImage();
+    EXPECT_NE(shot.pixelColor(group.right() - 2, group.bottom() - 2),
+              window->vstSysEdit->palette().color(QPalette::Base));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     // A bidirectional link coming in from another object: "* " and the relation's name.
