@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -51,6 +52,18 @@ public:
     explicit TObjectTreeView(TfrmObjects4* window) : window_(window) {}
 
 protected:
+    // Opening everything at once (the keypad's asterisk, Ctrl and its plus)
+    // would load every level: those keys are not the tree's.
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool keypad = e->modifiers() & Qt::KeypadModifier;
+        const bool ctrl = e->modifiers() & Qt::ControlModifier;
+        const bool shift = e->modifiers() & Qt::ShiftModifier;
+        if (keypad && (e->key() == Qt::Key_Asterisk || (e->key() == Qt::Key_Plus && ctrl && !shift))) {
+            e->accept();
+            return;
+        }
+        TVirtualStringTree::keyPressEvent(e);
+    }
     void paintEvent(QPaintEvent* e) override {
         TVirtualStringTree::paintEvent(e);
         if (TotalCount() > 0) return;

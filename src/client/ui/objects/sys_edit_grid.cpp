@@ -80,10 +80,20 @@ void TfrmObjects4::CreateSysEditGrid() {
         SetSysEditGroupExpanded(static_cast<PVirtualNode>(index.internalPointer()), false);
     });
     connect(vstSysEdit->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
+            [this](const QModelIndex& current, const QModelIndex& previous) {
                 if (inSysEditLoad_) return;
                 TimerDocPreview.stop();
-                RememberSysEditFocus(current.isValid() ? static_cast<PVirtualNode>(current.internalPointer()) : nullptr);
+                PVirtualNode node = current.isValid() ? static_cast<PVirtualNode>(current.internalPointer()) : nullptr;
+                if (!node) return;
+                const int column = current.column(), from = previous.isValid() ? previous.column() : 0;
+                // An empty cell is passed over the way the focus came.
+                if (column != 0 && SysEditCellIsEmpty(node, column)) {
+                    if (from == 1 && column != 3)
+                        vstSysEdit->SetFocusedColumn(3);
+                    else if (from == 2 || from == 3)
+                        vstSysEdit->SetFocusedColumn(1);
+                }
+                RememberSysEditFocus(node);
             });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -188,6 +189,24 @@ TEST(ObjectsWindow, HintsShowServerTextsAsTheyAre) {
         std::erase(wanted, '\r');
         EXPECT_EQ(shown, wanted);
     }
+}
+
+TEST(ObjectTree, TheKeysThatOpenEverythingAreNotTheTrees) {
+    TfrmObjects4 window;
+    window.show();
+    PVirtualNode top = static_cast<PVirtualNode>(window.Nodes->AddChild(nullptr));
+    PVirtualNode child = static_cast<PVirtualNode>(window.Nodes->AddChild(top));
+    window.Nodes->AddChild(child);
+    window.vstTree->SetFocusedNode(top);
+    window.vstTree->setFocus();
+    QTest::keyClick(window.vstTree, Qt::Key_Asterisk, Qt::KeypadModifier);
+    QTest::keyClick(window.vstTree, Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier);
+    EXPECT_FALSE(window.vstTree->isExpanded(window.vstTree->currentIndex()));
+    EXPECT_FALSE(child->Expanded);
+    // The plain keys still work.
+    QTest::keyClick(window.vstTree, Qt::Key_Right);
+    EXPECT_TRUE(top->Expanded);
+    EXPECT_FALSE(child->Expanded);
 }
 
 TEST(ObjectsWindow, WithoutAConnectionTheTreeSaysSo) {
