@@ -56,10 +56,7 @@ public:
         tree_.SetFocusedNode(Of(node));
     }
     void SortChildren(PTreeNode parent, const std::function<bool(PTreeNode, PTreeNode)>& less) override {
-        std::vector<PTreeNode> order;
-        for (PTreeNode n = FirstChild(parent); n; n = NextSibling(n)) order.push_back(n);
-        std::stable_sort(order.begin(), order.end(), less);
-        for (PTreeNode n : order) MoveTo(n, parent);
+        tree_.SortChildren(Of(parent), [&less](PVirtualNode a, PVirtualNode b) { return less(a, b); });
     }
     void BeginUpdate() override {
         ++updates_;

@@ -197,29 +197,12 @@ void TfrmObjects4::RestoreNodeExpansion(PVirtualNode parent) {
 }
 
 void TfrmObjects4::SortLevel(PVirtualNode parent) {
-    PVirtualNode level = parent ? parent : vstTree->RootNode();
-    if (level->ChildCount() < 2) return;
-    std::vector<PVirtualNode> order;
-    for (PVirtualNode n = vstTree->GetFirstChild(level); n; n = vstTree->GetNextSibling(n)) order.push_back(n);
     const TObjectSortOptions options = SortOptions();
-    std::vector<PVirtualNode> sorted = order;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](PVirtualNode a, PVirtualNode b) {
+    ++levelLoading_;
+    vstTree->SortChildren(parent, [&](PVirtualNode a, PVirtualNode b) {
         return CompareObjectNodes(*NodeData(a), *NodeData(b), options) < 0;
     });
-    if (sorted == order) return;
-    PVirtualNode focused = vstTree->FocusedNode();
-    const bool quiet = quietFocus_;
-    quietFocus_ = true;
-    ++levelLoading_;
-    // Only the nodes from the first one out of place on move.
-    size_t first = 0;
-    while (first < order.size() && order[first] == sorted[first]) ++first;
-    for (size_t i = first; i < sorted.size(); ++i) vstTree->MoveTo(sorted[i], level == vstTree->RootNode() ? nullptr : level);
-    RestoreNodeExpansion(level);
-    if (level != vstTree->RootNode() && level->Expanded) vstTree->SetExpanded(level, true);
-    if (focused && Nodes->Contains(focused)) vstTree->SetFocusedNode(focused);
     --levelLoading_;
-    quietFocus_ = quiet;
 }
 
 // ------------------------------------------------------------------ navigation

@@ -354,7 +354,12 @@ void TfrmObjects4::SortSysEditGroup(PVirtualNode group) {
         if (x->Relation && y->Relation) return CompareRowTexts(x->Relation->RelationName, y->Relation->RelationName) < 0;
         return false;
     });
-    for (PVirtualNode n : rows) vstSysEdit->MoveTo(n, group);
+    std::vector<PVirtualNode> order;
+    for (PVirtualNode n = vstSysEdit->GetFirstChild(group); n; n = vstSysEdit->GetNextSibling(n)) order.push_back(n);
+    if (order == rows) return;
+    std::unordered_map<PVirtualNode, size_t> place;
+    for (size_t i = 0; i < rows.size(); ++i) place[rows[i]] = i;
+    vstSysEdit->SortChildren(group, [&](PVirtualNode a, PVirtualNode b) { return place[a] < place[b]; });
 }
 
 PVirtualNode TfrmObjects4::FindSysEditGroup(uint8_t category) const {

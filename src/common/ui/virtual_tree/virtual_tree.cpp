@@ -1,6 +1,8 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,6 +44,36 @@ public:
         owned->Parent = nullptr;
         endRemoveRows();
         return owned;
+    }
+    // Reorders the children in one layout change: the view keeps its focus,
+    // selection and expanded rows, and nothing is taken out and put back.
+    void SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less) {
+        auto& children = parent->Children;
+        if (children.size() < 2) return;
+        std::vector<size_t> order(children.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return less(children[a].get(), children[b].get()); });
+        bool same = true;
+        for (size_t i = 0; i < order.size() && same; ++i) same = order[i] == i;
+        if (same) return;
+        QList<QPersistentModelIndex> parents;
+        if (parent != &root) parents << QPersistentModelIndex(IndexOf(parent, 0));
+        emit layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+        std::vector<std::unique_ptr<TVirtualNode>> sorted;
+        sorted.reserve(children.size());
+        for (size_t i : order) sorted.push_back(std::move(children[i]));
+        children = std::move(sorted);
+        for (size_t i = 0; i < children.size(); ++i) children[i]->Index = static_cast<uint32_t>(i);
+        QModelIndexList from, to;
+        for (const QModelIndex& index : persistentIndexList()) {
+            PVirtualNode node = NodeOf(index);
+            if (!index.isValid() || node->Parent != parent) continue;
+            from << index;
+            to << createIndex(static_cast<int>(node->Index), index.column(), node);
+        }
+        changePersistentIndexList(from, to);
+        emit layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
     }
     void Reset() {
         beginResetModel();
@@ -245,6 +277,10 @@ void TVirtualStringTree::MoveTo(PVirtualNode node, PVirtualNode parent) {
     std::unique_ptr<TVirtualNode> owned = model_->Take(node);
     model_->Insert(parent, std::move(owned));
     if (!visible) SetVisible(node, false);
+}
+
+void TVirtualStringTree::SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less) {
+    model_->SortChildren(parent ? parent : RootNode(), less);
 }
 
 void TVirtualStringTree::Clear() {

@@ -104,6 +104,9 @@ public:
     void DeleteNode(PVirtualNode node);
     // Moves the node with its subtree to be the last child of parent (nullptr: the top level).
     void MoveTo(PVirtualNode node, PVirtualNode parent);
+    // Orders the children of parent (nullptr: the top level) by less, stably,
+    // keeping focus, selection and expanded rows.
+    void SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less);
     void Clear();
     uint32_t TotalCount() const { return totalCount_; }
     PVirtualNode GetFirst() const;
