@@ -17,9 +17,9 @@ namespace kx {
 
 namespace {
 
-std::string QuotedKey(const TRPL_KEY& key) { return "\"key=" + KeyToStr(key) + "\""; }
+std::string ObjectKeyParam(const TRPL_KEY& key) { return "\"key=" + KeyToStr(key) + "\""; }
 
-std::string ClassAndName(const TObjectData& data) { return TrimWhiteSpace(data.ClassName + " " + data.Name); }
+std::string ObjectClassAndName(const TObjectData& data) { return TrimWhiteSpace(data.ClassName + " " + data.Name); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ bool TfrmObjects4::IsTopLevel(PVirtualNode node) const { return node && node->Pa
 
 std::string TfrmObjects4::RecordText(const TObjectData& data) const {
     if (data.Key.IsEmpty() && data.ParentKey.IsEmpty()) return ConnectionDisplayName(Connection);
-    return GetDbVersion() >= 4 ? data.Name : ClassAndName(data);
+    return GetDbVersion() >= 4 ? data.Name : ObjectClassAndName(data);
 }
 
 std::string TfrmObjects4::NodeText(PVirtualNode node) const {
@@ -48,7 +48,7 @@ std::string TfrmObjects4::NodeStaticText(PVirtualNode node) const {
 std::string TfrmObjects4::NodeHint(PVirtualNode node, int availableWidth) const {
     const TObjectData* data = NodeData(node);
     if (!data) return {};
-    const std::string text = ClassAndName(*data);
+    const std::string text = ObjectClassAndName(*data);
     const QRect cell = vstTree->CellRect(node, 0);
     const int needed = QFontMetrics(vstTree->font()).horizontalAdvance(ToQString(text)) + vstTree->iconSize().width() +
                        cell.left() + 2 * vstTree->TextMargin + 2;
@@ -110,7 +110,7 @@ void TfrmObjects4::RequestObject(PVirtualNode node) {
     LoadingNode = node;
     std::string sol;
     AddSolIdParam(0, sol);
-    SendCommand("getObject", QuotedKey(data->Key) + sol);
+    SendCommand("getObject", ObjectKeyParam(data->Key) + sol);
     if (IsTopLevel(node) && GetDbVersion() < 4) TimerPath.start();
     ShowNodeState(node);
 }
@@ -125,7 +125,7 @@ void TfrmObjects4::TimerPathTick() {
     }
     std::string sol;
     AddSolIdParam(0, sol);
-    SendCommand("getObjectPath", QuotedKey(NodeData(first)->Key) + sol);
+    SendCommand("getObjectPath", ObjectKeyParam(NodeData(first)->Key) + sol);
 }
 
 void TfrmObjects4::TreeExpanding(PVirtualNode node) {
@@ -159,7 +159,7 @@ bool TfrmObjects4::RequestChildren(PVirtualNode node) {
         const TObjectData* data = NodeData(node);
         if (!data) return true;
         if (data->HasChildren || node->ChildCount() > 0) {
-            const std::string keyText = data->Key.IsEmpty() ? std::string() : QuotedKey(data->Key);
+            const std::string keyText = data->Key.IsEmpty() ? std::string() : ObjectKeyParam(data->Key);
             if (OpenDatabase->Themes.ThemeCount() == OpenDatabase->Themes.CheckedThemeCount()) {
                 std::string sol;
                 if (keyText.empty()) {

@@ -15,7 +15,7 @@ int CompareNodeTexts(const std::string& a, const std::string& b) {
     }
 }
 
-int Sign(int64_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
+int ObjectOrderSign(int64_t value) { return value < 0 ? -1 : value > 0 ? 1 : 0; }
 
 int CompareUnsorted(const TObjectData& left, const TObjectData& right, const TObjectSortOptions& options) {
     if (left.SecurityRoot) return CompareNodeTexts(left.ClassName + left.Name, right.ClassName + right.Name);
@@ -27,7 +27,7 @@ int CompareUnsorted(const TObjectData& left, const TObjectData& right, const TOb
         return options.Mode == 1 ? CompareNodeTexts(left.ClassName + left.Name, right.ClassName + right.Name)
                                  : CompareNodeTexts(left.Name, right.Name);
     }
-    return Sign(static_cast<int64_t>(left.LevelIndex) - right.LevelIndex);
+    return ObjectOrderSign(static_cast<int64_t>(left.LevelIndex) - right.LevelIndex);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ QString PlainToolTip(const std::string& text) {
 
 namespace {
 
-QString Property(const char* component, const char* name, const char* def) {
+QString ObjectsWindowText(const char* component, const char* name, const char* def) {
     return ToQString(LangProperty(std::string("TfrmObjects4.") + component + "." + name, def));
 }
 
@@ -78,9 +78,9 @@ private:
 }  // namespace
 
 void TranslateObjectsWindow(TfrmObjects4& w) {
-    w.nbDetail->setTabText(0, Property("tsPreview", "Caption", "Náhled"));
-    w.nbDetail->setTabText(1, Property("tsSysEdit", "Caption", "Systémová editace"));
-    w.nbDetail->setTabText(2, Property("tsHistory", "Caption", "Historie"));
+    w.nbDetail->setTabText(0, ObjectsWindowText("tsPreview", "Caption", "Náhled"));
+    w.nbDetail->setTabText(1, ObjectsWindowText("tsSysEdit", "Caption", "Systémová editace"));
+    w.nbDetail->setTabText(2, ObjectsWindowText("tsHistory", "Caption", "Historie"));
     const struct {
         QAction* action;
         const char* name;
@@ -99,13 +99,13 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
         {w.acCancel, "acCancel", "Zrušit"},
         {w.acLookup, "acLookup", "Hledat"},
     };
-    for (const auto& a : actions) a.action->setText(Property(a.name, "Caption", a.caption));
-    w.tbStyleShowDetail->setToolTip(Property("tbStyleShowDetail", "Hint", "Zobrazit detail"));
+    for (const auto& a : actions) a.action->setText(ObjectsWindowText(a.name, "Caption", a.caption));
+    w.tbStyleShowDetail->setToolTip(ObjectsWindowText("tbStyleShowDetail", "Hint", "Zobrazit detail"));
     const char* history[] = {"tbHistLocation", "tbHistContent", "tbHistProperties", "tbHistRelations",
                              "tbHistRelProps"};
     const char* historyText[] = {"Umístění", "Obsah", "Vlastnosti", "Vazby", "Vlastnosti vazeb"};
     for (size_t i = 0; i < w.HistoryButtons.size(); ++i)
-        w.HistoryButtons[i]->setText(Property(history[i], "Hint", historyText[i]));
+        w.HistoryButtons[i]->setText(ObjectsWindowText(history[i], "Hint", historyText[i]));
 }
 
 void TfrmObjects4::CreateParts() {

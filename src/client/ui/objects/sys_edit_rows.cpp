@@ -54,14 +54,14 @@ std::string SysEditCategoryCaption(uint8_t category) {
 
 namespace {
 
-std::string TimeText(TDateTime value, const std::string& dateFormat) {
+std::string SysEditTimeText(TDateTime value, const std::string& dateFormat) {
     if (value == 0) return {};
     const auto settings = RegionalSettings();
     const std::string date = dateFormat.empty() ? settings->shortDateFormat : dateFormat;
     return FormatDateTime(date + " " + settings->longTimeFormat, value, *settings);
 }
 
-std::string YesNo(bool value) { return value ? LangConst("STR_YES") : LangConst("STR_NO"); }
+std::string SysEditYesNo(bool value) { return value ? LangConst("STR_YES") : LangConst("STR_NO"); }
 
 }  // namespace
 
@@ -76,20 +76,20 @@ std::string SysEditObjectValue(const TObjectData& o, uint8_t code, const std::st
             note.replace(at, 2, " ");
         return note;
     }
-    case 4: return TimeText(o.Located, dateFormat);
+    case 4: return SysEditTimeText(o.Located, dateFormat);
     case 5: return o.LocatedBy;
-    case 6: return TimeText(o.Updated, dateFormat);
+    case 6: return SysEditTimeText(o.Updated, dateFormat);
     case 7: return o.UpdatedBy;
-    case 8: return YesNo(o.StateFlag != 0);
-    case 9: return YesNo(o.SystemFlag != 0);
+    case 8: return SysEditYesNo(o.StateFlag != 0);
+    case 9: return SysEditYesNo(o.SystemFlag != 0);
     case 10: return o.LockedBy;
     case 11: return std::to_string(o.Key.DbID);
     case 12: return std::to_string(o.Key.ID);
-    case 13: return TimeText(o.LastUpdate, dateFormat);
-    case 14: return YesNo(o.IsJoined != 0);
-    case 15: return YesNo(o.RightSecured);
-    case 17: return YesNo(o.RightUpdate);
-    case 18: return YesNo(o.RightMove);
+    case 13: return SysEditTimeText(o.LastUpdate, dateFormat);
+    case 14: return SysEditYesNo(o.IsJoined != 0);
+    case 15: return SysEditYesNo(o.RightSecured);
+    case 17: return SysEditYesNo(o.RightUpdate);
+    case 18: return SysEditYesNo(o.RightMove);
     default: return {};
     }
 }
