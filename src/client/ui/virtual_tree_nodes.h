@@ -44,6 +44,8 @@ public:
     PTreeNode FirstChild(PTreeNode parent) const override { return tree_.GetFirstChild(Of(parent)); }
     PTreeNode NextSibling(PTreeNode node) const override { return tree_.GetNextSibling(Of(node)); }
     TData& Data(PTreeNode node) override { return *records_.at(Of(node)); }
+    // Whether the node is still one of the tree's (a deleted node is not).
+    bool Contains(PTreeNode node) const { return node && records_.count(Of(node)) > 0; }
     bool Visible(PTreeNode node) const override { return Of(node)->Visible; }
     void SetVisible(PTreeNode node, bool visible) override { tree_.SetVisible(Of(node), visible); }
     bool Expanded(PTreeNode node) const override { return Of(node)->Expanded; }
@@ -54,10 +56,7 @@ public:
         tree_.SetFocusedNode(Of(node));
     }
     void SortChildren(PTreeNode parent, const std::function<bool(PTreeNode, PTreeNode)>& less) override {
-        std::vector<PTreeNode> order;
-        for (PTreeNode n = FirstChild(parent); n; n = NextSibling(n)) order.push_back(n);
-        std::stable_sort(order.begin(), order.end(), less);
-        for (PTreeNode n : order) MoveTo(n, parent);
+        tree_.SortChildren(Of(parent), [&less](PVirtualNode a, PVirtualNode b) { return less(a, b); });
     }
     void BeginUpdate() override {
         ++updates_;

@@ -27,9 +27,14 @@
 
 namespace kx {
 
+// A plain window of the objects window's class name (the real one is another
+// program's test).
+namespace standin {
 class TfrmObjects4 : public TQVC_Form {
     Q_OBJECT
 };
+}  // namespace standin
+using standin::TfrmObjects4;
 
 class TfrmReportsUI : public TQVC_Form {
     Q_OBJECT

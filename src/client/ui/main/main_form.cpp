@@ -1,4 +1,5 @@
 #include "client/ui/main/main_form.h"
+#include "client/ui/objects/objects_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,6 +177,7 @@ void TfrmMain::FormCreate() {
     desktopManager_->SetDirectory(ClientFolders().DesktopsFolder);
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
+    FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;

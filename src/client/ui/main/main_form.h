@@ -38,6 +38,7 @@ namespace kx {
 
 class TCommandExecutor;
 struct TObjectData;
+class TfrmObjects4;
 class TBaseDataCMM;
 struct TObjPropData;
 class TfrmDocForm;
@@ -98,6 +99,8 @@ public:
     // --- Desktops ---
     void DskBeforeLoadForm(const std::string& className, QWidget*& form);
     void DskAfterLoadForm(QWidget* form);
+    // The event slots of an objects window and its after-load steps.
+    void FillObjectsWindowSlots(TfrmObjects4& objects);
     void DskDefaultLoadForm(QWidget* form);
     // The main window's area between its menu bar and its status bar, in
     // screen coordinates: where child windows are placed and docked.

@@ -22,6 +22,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/objects/objects_window.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -150,10 +151,24 @@ void TfrmMain::DskAfterLoadForm(QWidget* form) {
     }
     if (ClassNameOf(form) == "TfrmSearch4") DockSearchWindow(form);
     auto* base = qobject_cast<TQVC_Form*>(form);
-    if (!base || base == this || SecurityBypass || !Connections()) return;
-    TConnectionRec* current = Connections()->CurrentConnection;
-    if (auto* editor = qobject_cast<TfrmHPEditor*>(form)) editor->InitialLocation = HomePageLocationOf(ChildForms(), current);
-    base->SetConnection(IsConnectedRec(current) ? current : nullptr);
+    if (!base || base == this) return;
+    if (!SecurityBypass && Connections()) {
+        TConnectionRec* current = Connections()->CurrentConnection;
+        if (auto* editor = qobject_cast<TfrmHPEditor*>(form)) editor->InitialLocation = HomePageLocationOf(ChildForms(), current);
+        base->SetConnection(IsConnectedRec(current) ? current : nullptr);
+    }
+    if (auto* objects = qobject_cast<TfrmObjects4*>(form)) FillObjectsWindowSlots(*objects);
+}
+
+void TfrmMain::FillObjectsWindowSlots(TfrmObjects4& objects) {
+    objects.OnNewWindow = [this](const TRPL_KEY& key, TConnectionRec* connection) {
+        return ShowObjectsFromObject(connection, key);
+    };
+    objects.OnSaveDesktop = [this](TfrmObjects4* form) {
+        if (desktopManager_) desktopManager_->SaveDesktop(form, true);
+    };
+    objects.AfterDesktopLoad();
+    objects.AfterDesktopLoadNop();
 }
 
 void TfrmMain::BindConnections() {

@@ -17,6 +17,7 @@
 #include "client/ui/requester_link.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/objects/objects_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -310,7 +311,7 @@ int TfrmMain::ShowObjectsFromObject(TConnectionRec* connection, const TRPL_KEY& 
     return ShowFromRecord(connection, "TfrmObjects4", mseObjects, key, 2);
 }
 
-int TfrmMain::ShowFromRecord(TConnectionRec* connection, const std::string& className, int entry, const TRPL_KEY&,
+int TfrmMain::ShowFromRecord(TConnectionRec* connection, const std::string& className, int entry, const TRPL_KEY& key,
                              int notCreated) {
     if (!connection) {
         LoadModuleWindow(className, false);
@@ -320,6 +321,7 @@ int TfrmMain::ShowFromRecord(TConnectionRec* connection, const std::string& clas
     auto* form = qobject_cast<TQVC_Form*>(LoadModuleWindow(className, true));
     if (!form) return notCreated;
     form->SetConnection(connection);
+    if (auto* objects = qobject_cast<TfrmObjects4*>(form)) objects->ShowFromObject(key.IsEmpty() ? nullptr : &key);
     return 0;
 }
 

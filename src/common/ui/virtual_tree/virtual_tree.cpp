@@ -1,6 +1,8 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
+
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -43,6 +45,36 @@ public:
         endRemoveRows();
         return owned;
     }
+    // Reorders the children in one layout change: the view keeps its focus,
+    // selection and expanded rows, and nothing is taken out and put back.
+    void SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less) {
+        auto& children = parent->Children;
+        if (children.size() < 2) return;
+        std::vector<size_t> order(children.size());
+        for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return less(children[a].get(), children[b].get()); });
+        bool same = true;
+        for (size_t i = 0; i < order.size() && same; ++i) same = order[i] == i;
+        if (same) return;
+        QList<QPersistentModelIndex> parents;
+        if (parent != &root) parents << QPersistentModelIndex(IndexOf(parent, 0));
+        emit layoutAboutToBeChanged(parents, QAbstractItemModel::VerticalSortHint);
+        std::vector<std::unique_ptr<TVirtualNode>> sorted;
+        sorted.reserve(children.size());
+        for (size_t i : order) sorted.push_back(std::move(children[i]));
+        children = std::move(sorted);
+        for (size_t i = 0; i < children.size(); ++i) children[i]->Index = static_cast<uint32_t>(i);
+        QModelIndexList from, to;
+        for (const QModelIndex& index : persistentIndexList()) {
+            PVirtualNode node = NodeOf(index);
+            if (!index.isValid() || node->Parent != parent) continue;
+            from << index;
+            to << createIndex(static_cast<int>(node->Index), index.column(), node);
+        }
+        changePersistentIndexList(from, to);
+        emit layoutChanged(parents, QAbstractItemModel::VerticalSortHint);
+    }
     void Reset() {
         beginResetModel();
         root.Children.clear();
@@ -75,12 +107,25 @@ public:
         return static_cast<int>(NodeOf(parent)->ChildCount());
     }
     int columnCount(const QModelIndex&) const override { return std::max(1, tree_->ColumnCount()); }
+    bool hasChildren(const QModelIndex& parent) const override {
+        if (parent.column() > 0) return false;
+        PVirtualNode node = NodeOf(parent);
+        if (node->ChildCount() > 0) return true;
+        return parent.isValid() && tree_->OnHasChildren && tree_->OnHasChildren(node);
+    }
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
         PVirtualNode node = NodeOf(index);
+        const int column = tree_->ColumnCount() ? index.column() : -1;
         if (role == Qt::DisplayRole) {
-            return QString::fromStdString(tree_->Text(node, tree_->ColumnCount() ? index.column() : -1));
+            std::string text = tree_->Text(node, column);
+            if (tree_->OnGetStaticText)
+                if (const std::string extra = tree_->OnGetStaticText(node, column); !extra.empty())
+                    text += text.empty() ? extra : " " + extra;
+            return QString::fromStdString(text);
         }
+        if (tree_->OnGetCellData && role != Qt::CheckStateRole && role != Qt::EditRole)
+            if (QVariant value = tree_->OnGetCellData(node, column, role); value.isValid()) return value;
         if (role == Qt::CheckStateRole && tree_->CheckSupport && index.column() == 0) {
             switch (node->CheckState) {
             case csCheckedNormal:
@@ -234,6 +279,10 @@ void TVirtualStringTree::MoveTo(PVirtualNode node, PVirtualNode parent) {
     if (!visible) SetVisible(node, false);
 }
 
+void TVirtualStringTree::SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less) {
+    model_->SortChildren(parent ? parent : RootNode(), less);
+}
+
 void TVirtualStringTree::Clear() {
     CancelEditNode();
     model_->Reset();
@@ -298,7 +347,7 @@ void TVirtualStringTree::SetCheckState(PVirtualNode node, TCheckState state) {
 
 void TVirtualStringTree::SetExpanded(PVirtualNode node, bool expanded) {
     node->Expanded = expanded;
-    if (!node->Children.empty()) setExpanded(IndexOf(node, 0), expanded);
+    if (!node->Children.empty() || (OnHasChildren && OnHasChildren(node))) setExpanded(IndexOf(node, 0), expanded);
 }
 
 void TVirtualStringTree::SetVisible(PVirtualNode node, bool visible) {

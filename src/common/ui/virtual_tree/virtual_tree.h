@@ -104,6 +104,9 @@ public:
     void DeleteNode(PVirtualNode node);
     // Moves the node with its subtree to be the last child of parent (nullptr: the top level).
     void MoveTo(PVirtualNode node, PVirtualNode parent);
+    // Orders the children of parent (nullptr: the top level) by less, stably,
+    // keeping focus, selection and expanded rows.
+    void SortChildren(PVirtualNode parent, const std::function<bool(PVirtualNode, PVirtualNode)>& less);
     void Clear();
     uint32_t TotalCount() const { return totalCount_; }
     PVirtualNode GetFirst() const;
@@ -151,6 +154,12 @@ public:
     std::function<void(TVirtualStringTree*, PVirtualNode, int, bool&)> OnGetCellIsEmpty;
     std::function<void(TVirtualStringTree*, PVirtualNode, int, std::shared_ptr<IVTEditLink>&)> OnCreateEditor;
     std::function<void(TVirtualStringTree*, PVirtualNode, int, const std::string&)> OnNewText;
+    // Lazy children: a node without children yet still shows its expand button.
+    std::function<bool(PVirtualNode)> OnHasChildren;
+    // A text drawn after the cell's own (a loading mark); none when empty.
+    std::function<std::string(PVirtualNode, int)> OnGetStaticText;
+    // Other roles of a cell (tool tip, decoration, colours); invalid for none.
+    std::function<QVariant(PVirtualNode, int, int)> OnGetCellData;
 
     // In-place editing: the window's create-editor handler gives the link.
     bool EditNode(PVirtualNode node, int column);

@@ -4,6 +4,9 @@
 #include <QAction>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/objects/objects_window.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
 #include "common/records/object_records.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"
@@ -45,7 +48,8 @@ TEST_F(ModuleWindowsServer, ShowObjectOpensTheEditFormForALevelZeroUserAndElseAn
     auto main = MakeLoggedIn();
     TConnectionRec* a = Db(*main, "A");
     EXPECT_EQ(main->ShowObject(nullptr, {1, 2}, false), 1);
-    // The objects window is not built yet: not created.
+    // Without its factory the objects window is not created.
+    main->FormClasses.Register("TfrmObjects4", nullptr);
     EXPECT_EQ(main->ShowObject(a, {1, 2}, false), 2);
     session->DbInfo.SecurityLevel = 0;
     EXPECT_EQ(main->ShowObject(a, {1, 2}, false), 0);
@@ -86,6 +90,7 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     }
     // A window of a class not built: 2, or the command's -2 on the table commands that have none.
     EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "objects"), 2);
+    main->FormClasses.Register("TfrmObjects4", nullptr);
     EXPECT_EQ(main->OpenObjectsByValue(a, {1, 2}, "x"), 2);
     EXPECT_EQ(main->ShowClassesFromClass(a, {1, 2}), 1);
     EXPECT_EQ(main->ShowObjectsFromObject(a, {1, 2}), 2);
@@ -94,6 +99,42 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     main->findChild<QAction*>("acIcons")->trigger();
     main->findChild<QAction*>("acIcons")->trigger();
     EXPECT_EQ(made["TfrmIcons4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, TheObjectsActionOpensTheObjectsWindowOnTheActiveDatabase) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    session->Solutions->SetActiveSolution(1);  // a 4.x window needs the session's solution
+    const std::string file = ClientFolders().DesktopsFolder + "Objects.dsk";
+    main->DesktopManager()->SetFileName(file);
+    main->findChild<QAction*>("acObjects")->trigger();
+    auto* objects = qobject_cast<TfrmObjects4*>(main->FindChildWindow("TfrmObjects4", a));
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->GetConnection(), a);
+    EXPECT_TRUE(static_cast<bool>(objects->OnNewWindow));
+    EXPECT_TRUE(WaitUntil([&] { return objects->vstTree->GetFirst() != nullptr; }));
+    main->findChild<QAction*>("acObjects")->trigger();
+    EXPECT_EQ(Windows(*main, "TfrmObjects4"), 1);
+    // Closing writes the window's entry into the desktop, its properties in their order.
+    objects->Close();
+    test::DrainEvents();
+    const TIniDocument desktop = TIniDocument::Load(file);
+    std::vector<std::string> keys;
+    for (const std::string& section : desktop.ReadSections())
+        if (section.rfind("Kartex4.TfrmObjects4", 0) == 0)
+            for (const auto& [key, value] : desktop.ReadSectionValues(section))
+                if (key != "State" && key != "Left" && key != "Top" && key != "Right" && key != "Bottom")
+                    keys.push_back(key);
+    const std::vector<std::string> golden = {
+        "DetailVisible", "nbDetail.Width", "DetailIndex", "vstSysEdit.Header.Columns[0].Width",
+        "vstSysEdit.Header.Columns[1].Width", "vstSysEdit.Header.Columns[2].Width", "SE_Expanded_Properties",
+        "SE_Expanded_Relations", "SE_Expanded_Times", "SE_Expanded_System", "DocPreviewVisible", "pDocPreview.width",
+        "pDocPreview.height", "HistDocPreviewVisible", "pHistDocPreview.width", "pHistDocPreview.height",
+        "vstHistory.Header.Columns[0].Width", "vstHistory.Header.Columns[1].Width",
+        "vstHistory.Header.Columns[2].Width", "vstHistory.Header.Columns[3].Width",
+        "vstHistory.Header.Columns[4].Width", "tbHistLocation.Down", "tbHistContent.Down", "tbHistProperties.Down",
+        "tbHistRelations.Down", "tbHistRelProps.Down"};
+    EXPECT_EQ(keys, golden);
 }
 
 TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {

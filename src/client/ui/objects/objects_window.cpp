@@ -1,0 +1,389 @@
+#include "client/ui/objects/objects_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/objects/objects_window_parts.h"
+#include "client/ui/requester_link.h"
+#include "common/files/folders.h"
+#include "common/language/language_manager.h"
+#include "common/logging/logger.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/model/component_model.h"
+
+namespace kx {
+
+namespace {
+
+// Posted to itself: the system edit document preview (message 1025).
+constexpr QEvent::Type kDocPreviewEvent = static_cast<QEvent::Type>(QEvent::User + 1025);
+
+}  // namespace
+
+TNodeRead TObjectNodes::ReadNodeKey(TTreeNode node, TRPL_KEY& key) const {
+    if (!Contains(node)) return TNodeRead::NoData;
+    key = const_cast<TObjectNodes*>(this)->Data(node).Key;
+    return TNodeRead::Ok;
+}
+
+TfrmObjects4::TfrmObjects4(QWidget* parent)
+    : TQVC_Form(parent), PendingLevels(nullptr), AwaitedLevels(nullptr) {
+    setObjectName("frmObjects4");
+    MessageBox = [](uint8_t kind, const std::string& text, const std::string& detail) {
+        return MsgDlg(kind, text, detail);
+    };
+    CreateParts();
+    CreateActions();
+    CreateTimers();
+    CreateSysEditGrid();
+    // Creation order: groups expanded, the lists over the tree, the options.
+    Nodes = std::make_unique<TObjectNodes>(*vstTree, [this](const TObjectData& data) { return RecordText(data); });
+    PendingLevels.Tree = Nodes.get();
+    AwaitedLevels.Tree = Nodes.get();
+    nbDetail->setCurrentIndex(0);
+    SortMode = static_cast<uint8_t>(KartexConf().SortTree);
+    SortDescending = KartexConf().SortTreeDesc;
+    SortChildrenFirst = KartexConf().SortTreeWChFirst;
+    detailVisible_ = false;
+    SetDetailVisible(true);
+    ResetNavigation(true);
+    AfterLanguageChange();
+    AfterOptionsChange();
+    ChildrenReader = std::make_unique<TSAX_objectChildren>(&Locating, Nodes.get(), &PendingLevels, &AwaitedLevels);
+    ChildrenReader->SortDescending = SortDescending;
+    resize(760, 480);
+}
+
+TfrmObjects4::~TfrmObjects4() {
+    BeginDestroy();
+    closing_ = true;
+    StopOwnedTimers(*this);
+    ChildrenReader.reset();
+    if (Connection) SetConnection(nullptr);
+}
+
+void TfrmObjects4::ShowMessage(uint8_t kind, const std::string& text, const std::string& detail) {
+    if (MessageBox) MessageBox(kind, text, detail);
+}
+
+bool TfrmObjects4::HasSession() const { return Connection && OpenDatabase; }
+
+std::string TfrmObjects4::LastCommand() const {
+    return Connection && Connection->Socket ? Connection->Socket->LastCommand : std::string();
+}
+
+// ------------------------------------------------------------------ window base
+
+void TfrmObjects4::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    TQVC_Form::GetDesktopProperties(paths, isVisible);
+    isVisible = this->isVisible();
+    for (const char* path : kObjectsDesktopPaths) paths.push_back(path);
+}
+
+void TfrmObjects4::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    TranslateObjectsWindow(*this);
+    PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    vstTree->viewport()->update();
+    vstHistory->viewport()->update();
+}
+
+void TfrmObjects4::AfterOptionsChange() {
+    const TKartexConf& conf = KartexConf();
+    QPalette palette = vstTree->palette();
+    palette.setColor(QPalette::Base, ToQColor(conf.WColor_Data));
+    vstTree->setPalette(palette);
+    vstTree->setMouseTracking(conf.useHotTrack);
+    if (conf.AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    nbDetail->setTabVisible(2, conf.ShowNavHist);
+    const uint8_t mode = static_cast<uint8_t>(conf.SortTree);
+    if (mode != SortMode || conf.SortTreeDesc != SortDescending || conf.SortTreeWChFirst != SortChildrenFirst) {
+        SortMode = mode;
+        SortDescending = conf.SortTreeDesc;
+        SortChildrenFirst = conf.SortTreeWChFirst;
+        if (ChildrenReader) ChildrenReader->SortDescending = SortDescending;
+        SortLevel(nullptr);
+        for (PVirtualNode n = vstTree->GetFirst(); n; n = vstTree->GetNext(n))
+            if (n->ChildCount() > 1) SortLevel(n);
+    }
+}
+
+void TfrmObjects4::RefreshData() {
+    UpdateActions();
+    if (acRefresh->isEnabled()) acRefresh->trigger();
+}
+
+std::string TfrmObjects4::GetHelpTopic(const std::string& topic) const {
+    const std::string given = TQVC_Form::GetHelpTopic(topic);
+    return topic.empty() ? "Objects.htm" : given;
+}
+
+void TfrmObjects4::ApplySecurityLevel(int level) {
+    if (GetDbVersion() >= 4) {
+        nbDetail->setTabVisible(1, level > 1);
+        acNewForm->setVisible(level > 0);
+        return;
+    }
+    const bool full = level == 3;
+    bool any = false;
+    for (int page = 0; page < 3; ++page) {
+        const bool hidden = OpenDatabase && page + 1 < static_cast<int>(OpenDatabase->SecHideItems.size()) &&
+                            OpenDatabase->SecHideItems[static_cast<size_t>(page + 1)].Hidden;
+        const bool visible = full || !hidden;
+        nbDetail->setTabVisible(page, visible);
+        any = any || visible;
+    }
+    nbDetail->setVisible(any && detailVisible_);
+    tbStyleShowDetail->setVisible(any);
+    acNewForm->setVisible(full);
+}
+
+// ------------------------------------------------------------------ connection
+
+void TfrmObjects4::SetConnection(TConnectionRec* connection) {
+    if (connection == Connection) return;
+    LookupRunning = false;
+    NavHistory.clear();
+    NavIndex = -1;
+    PendingLevels.Clear();
+    AwaitedLevels.Clear();
+    {
+        TTreeUpdate<TObjectData> update(*Nodes);
+        LoadingNode = nullptr;
+        Nodes->Clear();
+    }
+    TQVC_Form::SetConnection(connection);
+    if (!Connection) ClearCurrentDetail();
+    if (Connection && OnConnectionSet) OnConnectionSet(this);
+    ShowFromObject(nullptr);
+}
+
+// ------------------------------------------------------------------ desktop and closing
+
+void TfrmObjects4::AfterDesktopLoad() {
+    if (KartexConf().AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    const int client = width();
+    DetailWidthRatio = client > 0 ? static_cast<double>(nbDetail->width()) / client : 0;
+}
+
+void TfrmObjects4::DoClose(TCloseAction& action) {
+    if (OnSaveDesktop && !closing_) OnSaveDesktop(this);
+    action = caFree;
+    TQVC_Form::DoClose(action);
+    if (action == caNone) return;
+    closing_ = true;
+    StopOwnedTimers(*this);
+    if (Connection) SetConnection(nullptr);
+    OnTimeSheetEvent = nullptr;
+    OnPreviewNavigate = nullptr;
+    OnNewWindow = nullptr;
+    OnShowReport = nullptr;
+    OnNewForm = nullptr;
+    OnReminder = nullptr;
+    OnExecuteCommand = nullptr;
+    OnConnectionSet = nullptr;
+    std::error_code ec;
+    const std::filesystem::path page =
+        std::filesystem::path(GetTempFolder()) / ("qflt" + std::to_string(winId()) + ".htm");
+    if (std::filesystem::exists(page, ec)) std::filesystem::remove(page, ec);
+    ResetNavigation(true);
+}
+
+void TfrmObjects4::customEvent(QEvent* e) {
+    // The document previews are later work: the message only has to arrive.
+    if (e->type() == kDocPreviewEvent) return;
+    TQVC_Form::customEvent(e);
+}
+
+void TfrmObjects4::CloseLater() {
+    QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+}
+
+// ------------------------------------------------------------------ detail pane
+
+void TfrmObjects4::SetDetailVisible(bool visible) {
+    if (visible == detailVisible_) return;
+    detailVisible_ = visible;
+    tbStyleShowDetail->setChecked(visible);
+    nbDetail->setVisible(visible);
+    sSecond->setVisible(visible);
+    if (!visible) {
+        ClearCurrentDetail();
+    } else {
+        LayOutPane();
+        TimerDetailTick();
+    }
+}
+
+int TfrmObjects4::GetDetailIndex() const { return nbDetail->currentIndex(); }
+
+void TfrmObjects4::SetDetailIndex(int index) {
+    if (index != nbDetail->currentIndex()) nbDetail->setCurrentIndex(index);
+}
+
+void TfrmObjects4::resizeEvent(QResizeEvent* e) {
+    TQVC_Form::resizeEvent(e);
+    if (Destroying() || !detailVisible_ || DetailWidthRatio <= 0) {
+        LayOutPane();
+        return;
+    }
+    const int wanted = static_cast<int>(width() * DetailWidthRatio);
+    if (wanted != nbDetail->width()) nbDetail->resize(wanted, nbDetail->height());
+    LayOutPane();
+}
+
+bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == nbDetail && e->type() == QEvent::Resize) LayOutPane();
+    if (watched == sSecond && e->type() == QEvent::MouseMove) {
+        auto* move = static_cast<QMouseEvent*>(e);
+        if (move->buttons() & Qt::LeftButton) {
+            const int x = sSecond->mapTo(body(), move->position().toPoint()).x();
+            const int paneWidth = std::max(250, body()->width() - x - sSecond->width());
+            nbDetail->resize(paneWidth, nbDetail->height());
+            DetailWidthRatio = width() > 0 ? static_cast<double>(paneWidth) / width() : 0;
+        }
+    }
+    return TQVC_Form::eventFilter(watched, e);
+}
+
+void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
+    if (quietFocus_ || node == lastFocused_) return;
+    lastFocused_ = node;
+    TimerDetail.stop();
+    if (!node || !Nodes->Contains(node)) {
+        ClearCurrentDetail();
+        return;
+    }
+    DetailKey = NodeData(node)->Key;
+    PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    if (OpenNewObject) {
+        OpenNewObject = false;
+        TimerWait.start();
+    } else {
+        TimerDetail.start();
+    }
+}
+
+void TfrmObjects4::TimerDetailTick() {
+    TimerDetail.stop();
+    if (!Connection) return;
+    if (ConnectionBusy(Connection->Socket.get())) {
+        TimerDetail.start();
+        return;
+    }
+    PVirtualNode node = vstTree->FocusedNode();
+    if (!node || !Nodes->Contains(node) || Destroying()) return;
+    const TObjectData& data = *NodeData(node);
+    if (!data.Key.IsEmpty() && (NavIndex < 0 || NavHistory[static_cast<size_t>(NavIndex)] != data.Key)) {
+        NavHistory.push_back(data.Key);
+        if (static_cast<int>(NavHistory.size()) > KartexConf().MaxNavHist) NavHistory.erase(NavHistory.begin());
+        NavIndex = static_cast<int>(NavHistory.size()) - 1;
+    }
+    if (detailVisible_ && (data.Key.IsEmpty() || !PreviewLoaded)) {
+        ClearCurrentDetail();
+        DetailKey = data.Key;
+        DetailClassKey = data.ClassKey;
+        DetailClassName = data.ClassName;
+        UpdateActions();
+        ShowDetailPage();
+    } else {
+        DetailKey = data.Key;
+        DetailClassKey = data.ClassKey;
+        DetailClassName = data.ClassName;
+        UpdateActions();
+    }
+}
+
+void TfrmObjects4::ShowDetailPage() {
+    if (!Connection || Destroying()) return;
+    switch (nbDetail->currentIndex()) {
+    case 0:
+        if (!PreviewLoaded) TimerPreviews.start();
+        break;
+    case 1:
+        if (!SysEditLoaded) LoadSysEdit();
+        if (SysEditLoaded && FocusSysEditOnLoad && !TimerSysEditGroups.isActive()) {
+            FocusSysEditOnLoad = false;
+            FocusRememberedSysEditRow();
+            vstSysEdit->setFocus();
+        }
+        break;
+    case 2:
+        if (!HistoryLoaded) RequestHistory();
+        break;
+    default: break;
+    }
+}
+
+void TfrmObjects4::TimerPreviewsTick() {
+    // The preview frame comes later: the page stays empty.
+    TimerPreviews.stop();
+    PreviewLoaded = true;
+}
+
+void TfrmObjects4::RequestHistory() {
+    vstHistory->Clear();
+    if (FindNode(DetailKey)) {
+        std::string sol;
+        AddSolIdParam(0, sol);
+        SendCommand("getHistoryForObject", ",\"key=" + KeyToStr(DetailKey) + "\"" + sol);
+    }
+    HistoryLoaded = true;
+}
+
+std::string TfrmObjects4::GetPreviewFolder(const TRPL_KEY& key) const {
+    return (std::filesystem::path(GetTempFolder()) /
+            ("OBJPREVIEW_" + std::to_string(key.DbID) + "_" + std::to_string(key.ID)))
+        .string();
+}
+
+void TfrmObjects4::ClearCurrentDetail() {
+    if (!DetailKey.IsEmpty()) {
+        std::error_code ec;
+        const std::filesystem::path folder = GetPreviewFolder(DetailKey);
+        if (std::filesystem::is_directory(folder, ec)) {
+            std::filesystem::remove_all(folder, ec);
+            if (ec) LogMsg("ClearCurrentDetail: " + ec.message());
+        }
+    }
+    DetailKey = {};
+    DetailClassKey = {};
+    DetailClassName.clear();
+    DetailClassPath.clear();
+    PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    ClearSysEdit();
+    vstHistory->Clear();
+    SetSysEditModified(false);
+    UpdateActions();
+}
+
+void TfrmObjects4::ResetNavigation(bool withHistory) {
+    LoadingNode = nullptr;
+    PendingLevels.Clear();
+    AwaitedLevels.Clear();
+    UpRoot = false;
+    UpRootKey = {};
+    Refreshing = ExpandingAll = false;
+    ClearCurrentDetail();
+    if (withHistory) {
+        NavHistory.clear();
+        NavIndex = -1;
+    }
+}
+
+}  // namespace kx

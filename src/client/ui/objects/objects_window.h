@@ -1,0 +1,287 @@
+#pragma once
+// TfrmObjects4: the everyday browser of one open database. The objects as a
+// tree by parent, loaded level by level from the server, and on its right
+// a detail pane with the pages "Preview", "System edit" and "History" for
+// the focused object. Replies come back to ProcessCommand/ProcessStream;
+// what it changes it announces on the refresh bus.
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "client/core/records/node_arr_data.h"
+#include "client/core/session/sax_object_children.h"
+#include "client/ui/browser/browser_hooks.h"
+#include "client/ui/objects/object_tree_order.h"
+#include "client/ui/objects/sys_edit_rows.h"
+#include "client/ui/qvc_form.h"
+#include "client/ui/virtual_tree_nodes.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
+
+class QAction;
+class QFrame;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QWidget;
+
+namespace kx {
+
+class XmlDocument;
+class XmlNode;
+
+// The tree's records through the widget; deleted nodes read as gone.
+class TObjectNodes : public TVirtualTreeNodes<TObjectData>, public TNodeKeySource {
+public:
+    using TVirtualTreeNodes<TObjectData>::TVirtualTreeNodes;
+    TNodeRead ReadNodeKey(TTreeNode node, TRPL_KEY& key) const override;
+};
+
+class TfrmObjects4 : public TQVC_Form, public IBrowserHost {
+    Q_OBJECT
+    Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
+    Q_PROPERTY(int DetailIndex READ GetDetailIndex WRITE SetDetailIndex)
+    Q_PROPERTY(bool DocPreviewVisible MEMBER DocPreviewVisible)
+    Q_PROPERTY(bool HistDocPreviewVisible MEMBER HistDocPreviewVisible)
+    Q_PROPERTY(bool SE_Expanded_Properties MEMBER SE_Expanded_Properties)
+    Q_PROPERTY(bool SE_Expanded_Relations MEMBER SE_Expanded_Relations)
+    Q_PROPERTY(bool SE_Expanded_Times MEMBER SE_Expanded_Times)
+    Q_PROPERTY(bool SE_Expanded_System MEMBER SE_Expanded_System)
+public:
+    explicit TfrmObjects4(QWidget* parent = nullptr);
+    ~TfrmObjects4() override;
+    std::string ClassName() const override { return "TfrmObjects4"; }
+
+    // --- window base ---
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    void RefreshData() override;
+    int GetRequesterFlag() const override { return 1; }
+    void SetConnection(TConnectionRec* connection) override;
+    bool IsBusy() const override { return false; }
+    std::string GetHelpTopic(const std::string& topic) const override;
+    int GetSecHideIndex() const override { return 1; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    void ApplySecurityLevel(int level) override;
+    bool HandlesOwnRefresh() const override { return true; }
+    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+
+    // The host of the embedded browsers of its pages: their clicks and keys
+    // reach the window, which takes them and does nothing with them.
+    void BrowserMouseEvent(QEvent::Type, Qt::MouseButton, QWebEngineView*) override {}
+    void BrowserKeyEvent(int, Qt::KeyboardModifiers, bool, bool, QWebEngineView*) override {}
+
+    // --- called by the main window ---
+    void AfterDesktopLoad();
+    void AfterDesktopLoadNop() {}
+    void ShowFromObject(const TRPL_KEY* key);
+    // Focuses the object when its node is loaded; false otherwise.
+    bool LocateObject(const TRPL_KEY& key);
+
+    bool GetDetailVisible() const { return detailVisible_; }
+    void SetDetailVisible(bool visible);
+    int GetDetailIndex() const;
+    void SetDetailIndex(int index);
+
+    // --- tree ---
+    PVirtualNode FindNode(const TRPL_KEY& key) const;
+    PVirtualNode FindChildNode(PVirtualNode parent, const TRPL_KEY& key) const;
+    TObjectData* NodeData(PVirtualNode node) const;
+    void RequestObject(PVirtualNode node);
+    void QueueLevelLoad(PVirtualNode node, bool defer);
+    bool RequestChildren(PVirtualNode node);
+    std::string NodeText(PVirtualNode node) const;
+    std::string NodeStaticText(PVirtualNode node) const;
+    std::string NodeHint(PVirtualNode node, int availableWidth) const;
+    void SortLevel(PVirtualNode parent);
+    void UpOneLevel();
+    void CollapseAll();
+    void CollapsePartial();
+    void ExpandAll();
+    bool IsTopLevel(PVirtualNode node) const;
+    TObjectSortOptions SortOptions() const { return {SortMode, SortDescending, SortChildrenFirst}; }
+
+    // --- replies and refresh ---
+    void RefreshTree();
+    void RefreshCurrent();
+    void ReloadAfterMove(const TRPL_KEY& key, const TRPL_KEY& newParentKey);
+    void ClearCurrentDetail();
+    std::string GetPreviewFolder(const TRPL_KEY& key) const;
+    void ResetNavigation(bool withHistory);
+    bool RefreshEnabled() const;
+
+    // --- system edit grid ---
+    void LoadSysEdit();
+    void RequestSysEditGroup(const std::string& group);
+    void ReadSysEditAnswer(const std::string& params, const std::string& stream);
+    PVirtualNode FindSysEditGroup(uint8_t category) const;
+    void RememberSysEditFocus(PVirtualNode row);
+    PVirtualNode LocateSysEditItem(const TSysEditLocator& locator) const;
+    PVirtualNode FindSysEditItem(PVirtualNode row, const TSysEditLocator& locator) const;
+    void SetSysEditGroupExpanded(PVirtualNode row, bool expanded);
+    void SetSysEditModified(bool value);
+    TSysEditRow* SysEditRow(PVirtualNode node) const;
+    std::string SysEditText(PVirtualNode node, int column) const;
+    std::string SysEditHint(PVirtualNode node, int column) const;
+    bool SysEditCellIsEmpty(PVirtualNode node, int column) const;
+    bool SysEditReadOnly() const { return sysEditReadOnly_; }
+
+    // Message boxes go through here (kind as MsgDlg's); tests record them.
+    std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
+    // What an empty tree shows in its centre.
+    std::string EmptyTreeText() const;
+    // The node's text by the database generation (without loading mark).
+    std::string RecordText(const TObjectData& data) const;
+
+    // --- event slots the main window fills ---
+    std::function<void(TfrmObjects4*, TConnectionRec*, const std::string&)> OnTimeSheetEvent;
+    std::function<void(QObject* browser, const std::string& url, bool& cancel)> OnPreviewNavigate;
+    std::function<int(const TRPL_KEY&, TConnectionRec*)> OnNewWindow;
+    std::function<void(const std::string& file)> OnShowReport;
+    std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&)> OnOpenDocument;
+    std::function<void(TConnectionRec*, const TRPL_KEY&)> OnNewForm;
+    std::function<void(TConnectionRec*, const TObjectData&)> OnReminder;
+    std::function<void(const std::string&)> OnExecuteCommand;
+    std::function<void(TfrmObjects4*)> OnConnectionSet;
+    // Saves the window's place and properties into the desktop at closing.
+    std::function<void(TfrmObjects4*)> OnSaveDesktop;
+
+    // --- parts ---
+    TVirtualStringTree* vstTree;
+    QTabWidget* nbDetail;
+    QWidget* tsPreview;
+    QWidget* pPreview;
+    QWidget* tsSysEdit;
+    TVirtualStringTree* vstSysEdit;
+    QWidget* pDocPreview;
+    QWidget* tsHistory;
+    TVirtualStringTree* vstHistory;
+    QWidget* pHistDocPreview;
+    QFrame* sSecond;
+    QToolBar* ToolBar;
+    QToolButton* tbStyleShowDetail;
+    QAction* acRefresh;
+    QAction* acRefreshCurrent;
+    QAction* acRootLevel;
+    QAction* acUpOneLevel;
+    QAction* acNewWindow;
+    QAction* acCollapseAll;
+    QAction* acCollapsePartial;
+    QAction* acExpandAll;
+    QAction* acNewForm;
+    QAction* acPost;
+    QAction* acCancel;
+    QAction* acLookup;
+    std::vector<QToolButton*> HistoryButtons;  // tbHistLocation ... tbHistRelProps
+
+    QTimer TimerRefreshing, TimerRefreshingRoot, TimerMoves, TimerPath, TimerDetail, TimerPreviews,
+        TimerSysEditGroups, TimerChangeClass, TimerDocPreview, TimerLargeIcons, TimerObjHistRefresh,
+        TimerHistDocPreview, TimerWait, TimerExpandAll;
+
+    // --- state ---
+    std::unique_ptr<TObjectNodes> Nodes;
+    TNodeArrData PendingLevels;
+    TNodeArrData AwaitedLevels;
+    std::unique_ptr<TSAX_objectChildren> ChildrenReader;
+    PVirtualNode LoadingNode = nullptr;
+    bool UpRoot = false;  // going up one level: the old root's key below
+    TRPL_KEY UpRootKey;
+    TRPL_KEY FocusKey, RestoreKey, DetailKey, DetailClassKey;
+    std::string DetailClassName, DetailClassPath;
+    bool OpenNewObject = false, FocusSysEditOnLoad = false, Refreshing = false, ExpandingAll = false;
+    bool PreviewLoaded = false, SysEditLoaded = false, HistoryLoaded = false;
+    bool Locating = false, LookupRunning = false, AwaitTimes = false, AwaitPropertyQuery = false;
+    uint8_t SortMode = 0;
+    bool SortDescending = false, SortChildrenFirst = true;
+    double DetailWidthRatio = 0;
+    bool DocPreviewVisible = false, HistDocPreviewVisible = false;
+    bool SE_Expanded_Properties = true, SE_Expanded_Relations = true, SE_Expanded_Times = true,
+         SE_Expanded_System = true;
+    TSysEditLocator SysEditFocus;
+    std::vector<TRPL_KEY> NavHistory;
+    int NavIndex = -1;
+    // The node to focus that the last merge found (a new child of FocusKey).
+    PVirtualNode MergeFocusNode = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void customEvent(QEvent* e) override;
+
+private:
+    QWidget* body() const { return body_; }
+    void CreateParts();
+    void CreateActions();
+    void CreateTimers();
+    void LayOutPane();
+    void UpdateActions();
+    void ShowMessage(uint8_t kind, const std::string& text, const std::string& detail = {});
+    // The detail flow.
+    void TreeFocusChanged(PVirtualNode node);
+    void TimerDetailTick();
+    void ShowDetailPage();
+    void RequestHistory();
+    void TimerPreviewsTick();
+    // Tree events.
+    void TreeExpanding(PVirtualNode node);
+    void TreeCollapsed(PVirtualNode node);
+    void ShowNodeState(PVirtualNode node);
+    void ForgetNode(PVirtualNode node);
+    void DeleteTreeNode(PVirtualNode node);
+    PVirtualNode RemoveObjectNode(PVirtualNode node, bool& topLevel);
+    void FocusTreeNode(PVirtualNode node);
+    void TimerPathTick();
+    void TimerRefreshingTick();
+    void TimerRefreshingRootTick();
+    void TimerExpandAllTick();
+    void FinishExpandAll();
+    void RestoreNodeExpansion(PVirtualNode parent);
+    // Replies.
+    void LoadObjectFromStream(const std::string& stream, bool times);
+    void LoadChildren(const TRPL_KEY& parentKey, const std::string& stream);
+    void LoadChildrenRefresh(const TRPL_KEY& parentKey, const std::string& stream);
+    void LoadChildrenExpandAll(const TRPL_KEY& parentKey, const std::string& stream);
+    PVirtualNode MergeChildren(const std::string& stream, const TRPL_KEY& parentKey, bool recurse);
+    void LoadDeletedObjects(const std::string& stream);
+    void ObjectDeleted(const std::string& params);
+    void LoadMovedObjects(const std::string& stream);
+    void CommandFailed(const TPrcResponse& response, bool withMessage);
+    void LevelCanceled(const std::string& text);
+    void Announce(int kind, const TRPL_KEYS& keys, bool whole);
+    void CloseLater();
+    std::string LastCommand() const;
+    bool HasSession() const;
+    void FormatError(const std::string& reply, const std::string& stream, const std::string& detail = {});
+    // System edit grid.
+    void CreateSysEditGrid();
+    PVirtualNode AddSysEditRow(PVirtualNode parent, TSysEditRow row);
+    void SysEditExpanding(PVirtualNode node);
+    void TimerSysEditGroupsTick();
+    void FocusRememberedSysEditRow();
+    void ReadSysEditGroup(PVirtualNode group, const XmlNode& root, bool relations);
+    void SortSysEditGroup(PVirtualNode group);
+    void ClearSysEdit();
+    void DeleteSysEditChildren(PVirtualNode node);
+    void ForgetSysEditRows(PVirtualNode node);
+
+    QWidget* body_ = nullptr;
+    bool detailVisible_ = false;
+    bool closing_ = false;
+    bool sysEditReadOnly_ = false;
+    bool inSysEditLoad_ = false;
+    bool quietFocus_ = false;
+    // Levels being read: the expansions they make are not the user's.
+    int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
+    PVirtualNode lastFocused_ = nullptr;
+    std::unordered_map<PVirtualNode, std::unique_ptr<TSysEditRow>> sysEditRows_;
+};
+
+}  // namespace kx

@@ -1,0 +1,271 @@
+// The objects window offscreen against the real KxSrv4: the root level and
+// its order, expanding, the refresh with one level request in flight, moved
+// and recycled objects, failures, and the system edit page.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "client/core/net/prc_response.h"
+#include "client/ui/objects/objects_server.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+namespace {
+
+using test::SchemaGeneration;
+using test::WaitUntil;
+
+std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        if (line.compare(0, prefix.size(), prefix) == 0) out.push_back(line);
+    return out;
+}
+
+class ObjectsWindowServer : public test::ObjectsServer {};
+class ObjectTreeServer : public test::ObjectsServer {};
+class ObjectRepliesServer : public test::ObjectsServer {};
+class SysEditGridServer : public test::ObjectsServer {};
+
+TEST_P(ObjectsWindowServer, AttachingLoadsTheTopLevelByLevelIndex) {
+    sent.clear();
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    const std::vector<std::string> levels = Matching(sent, "getObjectChildren");
+    ASSERT_FALSE(levels.empty());
+    EXPECT_EQ(levels.front(), "getObjectChildren SOL_ID=1");
+    EXPECT_EQ(Count("getObjectChildren SOL_ID=1"), 1u);
+    // The names as the server shows them, in level-index order, the recycled one left out.
+    const std::vector<std::string> expected =
+        IsqlValues("select name from object_children(1, 0, 0) where state_flag=0 order by order_id");
+    ASSERT_EQ(expected.size(), 3u);
+    EXPECT_EQ(Level(*window, nullptr), expected);
+    EXPECT_EQ(IsqlValue("select count(*) from objects o join object_tree t on t.object_id=o.object_id "
+                        "where t.parent_id=0 and o.state_flag=1"),
+              "1");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_P(ObjectTreeServer, ExpandingAskForTheLevelAndSortsIt) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    EXPECT_EQ(window->NodeData(fifth->Parent)->Key, (TRPL_KEY{1, 10}));
+    EXPECT_EQ(Level(*window, fifth->Parent),
+              IsqlValues("select name from object_children(1, 10, 0) order by order_id"));
+    EXPECT_TRUE(window->NodeData(fifth)->HasChildren);
+    sent.clear();
+    window->vstTree->SetExpanded(fifth, true);
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Matching(sent, "getObjectChildren"), std::vector<std::string>{"getObjectChildren \"key=1,5\",SOL_ID=1"});
+    EXPECT_EQ(Level(*window, fifth), IsqlValues("select name from object_children(1, 5, 0) order by order_id"));
+    EXPECT_EQ(Level(*window, fifth).size(), 2u);
+    EXPECT_EQ(window->vstTree->FocusedNode(), fifth);
+}
+
+TEST_P(ObjectRepliesServer, RefreshKeepsOneLevelInFlightAndRefocuses) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    bool twoInFlight = false;
+    int levelRequests = 0;
+    const auto send = rec.OnSendCommand;
+    TfrmObjects4* w = window.get();
+    rec.OnSendCommand = [&, send, w](TConnectionData* c, const std::string& command, const std::string& params,
+                                     const std::string& id) {
+        if (command == "getObjectChildren") {
+            ++levelRequests;
+            twoInFlight = twoInFlight || w->AwaitedLevels.Count() > 0;
+        }
+        return send(c, command, params, id);
+    };
+    // Two levels open (the root object's and one below it), so the refresh has two to ask.
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    window->vstTree->SetExpanded(fifth, true);
+    ASSERT_TRUE(Settled(*window));
+    levelRequests = 0;
+    PVirtualNode twenty = window->FindNode({1, 20});
+    ASSERT_NE(twenty, nullptr);
+    window->vstTree->SetFocusedNode(twenty);
+    ASSERT_TRUE(WaitUntil([&] { return window->DetailKey == TRPL_KEY{1, 20} && window->RefreshEnabled(); }));
+    window->RefreshTree();
+    EXPECT_FALSE(window->RefreshEnabled());  // nothing queued on the bus gets through meanwhile
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(levelRequests, 2);
+    EXPECT_FALSE(twoInFlight);
+    ASSERT_NE(window->vstTree->FocusedNode(), nullptr);
+    EXPECT_EQ(window->NodeData(window->vstTree->FocusedNode())->Key, (TRPL_KEY{1, 20}));
+}
+
+TEST_P(ObjectRepliesServer, AMovedObjectReloadsBothParentsAndEndsFocused) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    sent.clear();
+    window->SendCommand("moveObject", "\"key=1,20\",\"parentKey=1,11\",SOL_ID=1");
+    ASSERT_TRUE(WaitUntil([&] { return Count("getObjectChildren \"key=1,11\",SOL_ID=1") == 1; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Count("getObjectChildren \"key=1,10\",SOL_ID=1"), 1u);
+    PVirtualNode moved = window->vstTree->FocusedNode();
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(window->NodeData(moved)->Key, (TRPL_KEY{1, 20}));
+    ASSERT_FALSE(window->IsTopLevel(moved));
+    EXPECT_EQ(window->NodeData(moved->Parent)->Key, (TRPL_KEY{1, 11}));
+    EXPECT_EQ(Level(*window, window->FindNode({1, 10})).size(), 2u);
+    EXPECT_EQ(IsqlValue("select parent_id from object_tree where object_id=20"), "11");
+}
+
+TEST_P(ObjectRepliesServer, ARootRecycledElsewhereWarnsAndCloses) {
+    QPointer<TfrmObjects4> window = OpenWindow().release();
+    ASSERT_TRUE(Settled(*window));
+    const TRPL_KEY alfa{1, 10};
+    window->ShowFromObject(&alfa);
+    ASSERT_TRUE(Settled(*window));
+    ASSERT_EQ(window->NodeData(window->vstTree->GetFirst())->Key, alfa);
+    Isql({"UPDATE OBJECTS SET STATE_FLAG=1 WHERE OBJECT_ID=10"});
+    window->vstTree->SetFocusedNode(window->vstTree->GetFirst());
+    window->RefreshCurrent();
+    ASSERT_TRUE(WaitUntil([&] { return !window || !window->isVisible(); }));
+    ASSERT_EQ(boxes.size(), 1u) << boxes[0] << "|" << boxes.back();
+    EXPECT_EQ(boxes[0], LangConst("MT_RECORDNOTFOUND"));
+    test::DrainEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+TEST_P(ObjectRepliesServer, FailuresWarnAndACanceledLevelCanBeAskedAgain) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    TPrcResponse failure;
+    failure.Event = "commandFail";
+    failure.Params = "moveObject: exception EXCEPT_CHILD_TYPE <b>not</b> allowed";
+    failure.RequesterId = window->RequesterId;
+    rec.Socket->DispatchCommandResponse(failure, window->RequesterId);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Požadované umístění objektu není povoleno \\n(pravidlo dle typu objektu).");
+
+    failure.Params = "plain <i>server</i> text";
+    rec.Socket->DispatchCommandResponse(failure, window->RequesterId);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[1].find("plain <i>server</i> text"), std::string::npos);
+
+    // A level asked for and dropped by the client before its answer.
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    window->vstTree->SetFocusedNode(fifth);
+    ASSERT_TRUE(WaitUntil([&] { return window->DetailKey == TRPL_KEY{1, 5}; }));
+    window->vstTree->SetExpanded(fifth, true);
+    ASSERT_TRUE(window->AwaitedLevels.ContainsNode(fifth));
+    EXPECT_FALSE(window->RefreshEnabled());
+    TPrcResponse canceled;
+    canceled.Event = "cli_canceled";
+    canceled.Params = "getObjectChildren \"key=1,5\",SOL_ID=1";
+    canceled.RequesterId = window->RequesterId;
+    rec.Socket->DispatchCommandResponse(canceled, window->RequesterId);
+    EXPECT_FALSE(window->AwaitedLevels.ContainsNode(fifth));
+    EXPECT_FALSE(window->PendingLevels.ContainsNode(fifth));
+    EXPECT_TRUE(window->RefreshEnabled());
+    EXPECT_FALSE(window->vstTree->isExpanded(window->vstTree->currentIndex()));
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_P(ObjectRepliesServer, RefreshEventsWaitWhileALevelLoadsAndReloadTheParentLevel) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    window->vstTree->SetFocusedNode(fifth);
+    ASSERT_TRUE(WaitUntil([&] { return window->RefreshEnabled(); }));
+    TRefreshEvent event;
+    event.Key = TDataKey::ForKeys(&rec, {{1, 5}}, 5);
+    // While a level is awaited the event stays queued.
+    window->vstTree->SetExpanded(fifth, true);
+    int status = 0;
+    window->DoRefreshEvent(event, 1, status);
+    EXPECT_EQ(status, 2);
+    ASSERT_TRUE(Settled(*window));
+    sent.clear();
+    window->DoRefreshEvent(event, 2, status);
+    EXPECT_EQ(status, 1);
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Matching(sent, "getObjectChildren"), std::vector<std::string>{"getObjectChildren \"key=1,10\",SOL_ID=1"});
+    EXPECT_NE(window->FindNode({1, 5}), nullptr);
+}
+
+TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode fifth = window->FindNode({1, 5});
+    ASSERT_NE(fifth, nullptr);
+    window->SetDetailIndex(1);
+    ASSERT_TRUE(Settled(*window));
+    sent.clear();
+    streams.clear();
+    window->vstTree->SetFocusedNode(fifth);
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Matching(sent, "getObject"),
+              (std::vector<std::string>{"getObjectSysEditByThemes \"key=1,5\",properties,SOL_ID=1,mode=cache",
+                                        "getObjectSysEdit \"key=1,5\",relations,SOL_ID=1",
+                                        "getObject \"key=1,5\",SOL_ID=1"}));
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_EQ(streams[0], "\r\n");  // an empty cache
+    PVirtualNode system = window->FindSysEditGroup(secSystem);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->ChildCount(), 10u);
+    // The name row shows the server's name.
+    PVirtualNode nameRow = window->LocateSysEditItem({false, secObject, 2, {}, {}});
+    ASSERT_NE(nameRow, nullptr);
+    EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects_by_key(1, 5)"));
+    EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
+    EXPECT_FALSE(window->SysEditReadOnly());
+    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 1));  // editing comes later: no cell opens an editor
+    // Group rows are painted as a band of their own, not as the grid's background.
+    const QRect group = window->vstSysEdit->CellRect(system, 0);
+    const QImage shot = window->vstSysEdit->viewport()->grab().toImage();
+    EXPECT_NE(shot.pixelColor(group.right() - 2, group.bottom() - 2),
+              window->vstSysEdit->palette().color(QPalette::Base));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    // A bidirectional link coming in from another object: "* " and the relation's name.
+    Isql({"INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 2, -1)",
+          "INSERT INTO OBJECT_RELS (OREL_ID, OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID, BIDIRECTIONAL) "
+          "VALUES (1, 20, 5, -1, 1)"});
+    window->RefreshCurrent();
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode relations = nullptr;
+    // The answers come after the connection went idle: wait for the row itself.
+    ASSERT_TRUE(WaitUntil([&] {
+        relations = window->FindSysEditGroup(secRelations);
+        return relations && relations->ChildCount() == 1;
+    }));
+    EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 0), "* Colleague");
+    EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 1),
+              IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
+
+    // Locked by another session: read-only.
+    Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
+    window->RefreshCurrent();
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_TRUE(window->SysEditReadOnly());
+
+    // A truncated answer: the format error, and the remembered row comes back.
+    window->ReadSysEditAnswer("\"key=1,5\",properties", "<?xml version=\"1.0\"?><DATASET><R><NAME>x");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "Interní chyba - vadný formát datového paketu objectSysEdit.");
+    EXPECT_NE(boxes[0].find("FilePos: "), std::string::npos);
+    EXPECT_TRUE(window->TimerSysEditGroups.isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ObjectsWindowServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+INSTANTIATE_TEST_SUITE_P(Generations, ObjectTreeServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+INSTANTIATE_TEST_SUITE_P(Generations, ObjectRepliesServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+INSTANTIATE_TEST_SUITE_P(Generations, SysEditGridServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+
+}  // namespace
+}  // namespace kx
