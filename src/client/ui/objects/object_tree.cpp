@@ -10,6 +10,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
+#include "common/ui/model/component_model.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 
