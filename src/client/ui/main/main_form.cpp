@@ -32,6 +32,7 @@
 
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
+#include "client/ui/main/main_form_pickers.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -174,6 +175,7 @@ void TfrmMain::FormCreate() {
     desktopManager_->BeforeLoadDesktop = [this](TDesktopManager&, bool& allow) { DskBeforeLoadDesktop(allow); };
     desktopManager_->SetDirectory(ClientFolders().DesktopsFolder);
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
+    InstallPickerServices(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
