@@ -130,11 +130,9 @@ void TfrmSearch4::CreateControls() {
     line->addWidget(cbText, 1);
     cbMatch = new QComboBox(this);
     cbMatch->setObjectName("cbMatch");
-    for (const char* key : {"TXT_SEARCH_MATCH0", "TXT_SEARCH_MATCH1", "TXT_SEARCH_MATCH2"})
-        cbMatch->addItem(QString::fromStdString(LangConst(key, key)));
-    cbMatch->setItemText(0, QString::fromStdString(LangConst("TXT_SEARCH_MATCH0", "Přesná shoda")));
-    cbMatch->setItemText(1, QString::fromStdString(LangConst("TXT_SEARCH_MATCH1", "Kterékoli slovo")));
-    cbMatch->setItemText(2, QString::fromStdString(LangConst("TXT_SEARCH_MATCH2", "Všechna slova")));
+    cbMatch->addItem(QString::fromStdString(LangConst("TXT_SEARCH_MATCH0", "Přesná shoda")));
+    cbMatch->addItem(QString::fromStdString(LangConst("TXT_SEARCH_MATCH1", "Kterékoli slovo")));
+    cbMatch->addItem(QString::fromStdString(LangConst("TXT_SEARCH_MATCH2", "Všechna slova")));
     cbMatch->setCurrentIndex(2);
     line->addWidget(cbMatch);
     main->addLayout(line);
