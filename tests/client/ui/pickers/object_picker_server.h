@@ -42,6 +42,7 @@ protected:
         rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
                                          const std::string& id) {
             if (command == holdBack) {
+                sent.push_back(command + " " + params);
                 held.push_back([send, c, command, params, id] { send(c, command, params, id); });
                 return 0;
             }
