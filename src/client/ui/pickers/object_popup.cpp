@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +24,7 @@
 #include "client/core/caches/user_record_lists.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/options/places.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/picker_layout.h"
@@ -87,8 +90,8 @@ TfrmObjectPopup2::TfrmObjectPopup2(QWidget* owner)
     CreateActions();
     resize(687, 360);
     setMinimumSize(480, 360);
-    SortMode = 0;
-    WithChildrenFirst = true;
+    SortMode = KartexConf().SortTree;
+    WithChildrenFirst = KartexConf().SortTreeWChFirst;
     Search.OnFinished = [this](TBaseDataCMM&) { SearchFinished(); };
     FilteredTree.OnFinished = [this](TBaseDataCMM&) { FilteredFinished(); };
     ShowPage(oppTree);
@@ -329,6 +332,14 @@ void TfrmObjectPopup2::CreateActions() {
         if (PVirtualNode node = vstTree->FocusedNode(); node && node->Children.empty()) RequestChildren(node);
     });
     OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
+        auto* widget = qobject_cast<QWidget*>(sender);
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget && pPreview->isAncestorOf(widget)) {
+            // Enter in the preview's document goes to it as Ctrl+M.
+            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier));
+            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_M, Qt::ControlModifier));
+            key = 0;
+            return;
+        }
         if (key == Qt::Key_Escape) {
             Cancel();
             key = 0;
@@ -372,6 +383,7 @@ void TfrmObjectPopup2::SetConnection(TConnectionRec* connection) {
     link_.SetConnection(connection);
     solId_ = link_.Session ? link_.Session->SolIdValue() : 0;
     treeNodes.Clear();
+    loadingShown_.clear();
     secondNodes.Clear();
     viewNodes.Clear();
     selNodes.Clear();
@@ -785,6 +797,19 @@ void TfrmObjectPopup2::UpdateProgress() {
     const bool busy = LoadingNode || TreeIndexCurrent || LoadingView || SearchesRunning > 0 ||
                       FilteredTree.State != rsIdle;
     anProgress->setVisible(busy);
+    ShowLoadingTexts();
+}
+
+void TfrmObjectPopup2::ShowLoadingTexts() {
+    std::vector<PVirtualNode> marked;
+    for (PVirtualNode n = vstTree->GetFirst(); n; n = vstTree->GetNext(n))
+        if (IsLoadingText(n)) marked.push_back(n);
+    const std::string suffix = " (" + LangConst("PG_LOADINGDATA", "Načítání dat...") + ")";
+    for (PVirtualNode n : loadingShown_)
+        if (std::find(marked.begin(), marked.end(), n) == marked.end()) treeNodes.ShowText(n);
+    for (PVirtualNode n : marked)
+        if (TObjectData* d = TreeData(n)) vstTree->SetText(n, 0, TreeText(*d) + suffix);
+    loadingShown_ = std::move(marked);
 }
 
 void TfrmObjectPopup2::UpdateActions() {

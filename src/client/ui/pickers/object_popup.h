@@ -267,6 +267,8 @@ private:
     void ShowStatus(const std::string& text);
     void UpdateProgress();
     void ShowPreview();
+    // The nodes being loaded carry "(loading)" after their text; the others lose it.
+    void ShowLoadingTexts();
     void ApplyMacroTab(int index);
     std::string ObjectLabel(const TObjectData& data) const;
     std::string TreeText(const TObjectData& data) const;
@@ -279,6 +281,7 @@ private:
     int solId_ = 0;
     QListWidgetItem* selectedItem_ = nullptr;
     bool closingSaved_ = false;
+    std::vector<PVirtualNode> loadingShown_;  // nodes whose text carries the loading mark
 };
 
 // Entry functions: a picker for the call, shown as a dialog at the point.

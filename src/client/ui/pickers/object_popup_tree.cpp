@@ -57,6 +57,7 @@ void TfrmObjectPopup2::RemoveFromIndex(PVirtualNode node) {
 void TfrmObjectPopup2::DeleteTreeNode(PVirtualNode node) {
     for (PVirtualNode n = node; n;) {
         RemoveFromIndex(n);
+        std::erase(loadingShown_, n);
         if (LoadingNode == n) LoadingNode = nullptr;
         // Walk the subtree of node only.
         PVirtualNode next = vstTree->GetNext(n);
@@ -81,6 +82,7 @@ void TfrmObjectPopup2::LoadTree(const TRPL_KEY& key) {
         return;
     }
     treeNodes.Clear();
+    loadingShown_.clear();
     LoadingNode = nullptr;
     LoadingTree = true;
     PTreeNode top = treeNodes.AddChild(nullptr);

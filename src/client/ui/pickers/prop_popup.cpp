@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,40 +121,49 @@ TfrmPropPopup::TfrmPropPopup()
         Chosen = vstList->FocusedNode();
         if (Chosen) SetModalResult(mrOk);
     });
-    auto choose = [this](bool relation) {
-        QListWidgetItem* item = obPlaces->currentItem();
-        if (!item || !Connection) return;
-        TPropPlace& place = places_[item];
-        const TRPL_KEY key = KeyFromParams("key=" + place.KeyText);
-        if (!relation) {
-            TClassData chosen;
-            chosen.Key = key;
-            if (!SelectClass(Connection, {0, 0}, chosen, {})) return;
-            place.KeyText = PropKeyText(chosen.Key);
-            place.Name = chosen.Name;
-            lbClassProps->setText(QString::fromStdString(chosen.Name));
-            if (IsEmptyKey(chosen.Key)) {
-                place.KeyList = ";";
-                SelectPlace(item);
-            } else {
-                ++Outstanding;
-                SendCommand("getClassProperties", KeyParams(chosen.Key));
-            }
-            return;
-        }
-        const QPoint at = lbRelProps->mapToGlobal(QPoint(lbRelProps->width(), lbRelProps->height()));
-        TRelationData chosen;
-        SelectRelation(Connection, TPickerRect{at.x(), at.y(), at.x() + 192, at.y() + 225}, &key, false, chosen);
-        if (IsEmptyKey(chosen.Key)) return;
+    lbClassProps->installEventFilter(this);
+    lbRelProps->installEventFilter(this);
+    SetPickerHotTrack({vstList});
+}
+
+bool TfrmPropPopup::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease && (watched == lbClassProps || watched == lbRelProps)) {
+        ChooseOwner(watched == lbRelProps);
+        return true;
+    }
+    return TQVC_Form::eventFilter(watched, event);
+}
+
+void TfrmPropPopup::ChooseOwner(bool relation) {
+    QListWidgetItem* item = obPlaces->currentItem();
+    if (!item || !Connection) return;
+    TPropPlace& place = places_[item];
+    const TRPL_KEY key = KeyFromParams("key=" + place.KeyText);
+    if (!relation) {
+        TClassData chosen;
+        chosen.Key = key;
+        if (!SelectClass(Connection, {0, 0}, chosen, {})) return;
         place.KeyText = PropKeyText(chosen.Key);
         place.Name = chosen.Name;
-        lbRelProps->setText(QString::fromStdString(chosen.Name));
-        ++Outstanding;
-        SendCommand("getRelationProperties", KeyParams(chosen.Key));
-    };
-    connect(lbClassProps, &QLabel::linkActivated, this, [choose] { choose(false); });
-    connect(lbRelProps, &QLabel::linkActivated, this, [choose] { choose(true); });
-    SetPickerHotTrack({vstList});
+        lbClassProps->setText(QString::fromStdString(chosen.Name));
+        if (IsEmptyKey(chosen.Key)) {
+            place.KeyList = ";";
+            SelectPlace(item);
+        } else {
+            ++Outstanding;
+            SendCommand("getClassProperties", KeyParams(chosen.Key));
+        }
+        return;
+    }
+    const QPoint at = lbRelProps->mapToGlobal(QPoint(lbRelProps->width(), lbRelProps->height()));
+    TRelationData chosen;
+    SelectRelation(Connection, TPickerRect{at.x(), at.y(), at.x() + 192, at.y() + 225}, &key, false, chosen);
+    if (IsEmptyKey(chosen.Key)) return;
+    place.KeyText = PropKeyText(chosen.Key);
+    place.Name = chosen.Name;
+    lbRelProps->setText(QString::fromStdString(chosen.Name));
+    ++Outstanding;
+    SendCommand("getRelationProperties", KeyParams(chosen.Key));
 }
 
 TfrmPropPopup::~TfrmPropPopup() {
@@ -267,8 +277,7 @@ void TfrmPropPopup::Filter(const std::string& text) {
     lbRelProps->setVisible(kind == pkRelations);
     auto named = [&](QLabel* label) {
         const bool none = place.KeyText.empty() || place.KeyText == "0,0";
-        label->setText("<a href=\"#\">" +
-                       (none ? label->toolTip() : QString::fromStdString(place.Name).toHtmlEscaped()) + "</a>");
+        label->setText(none ? label->toolTip() : QString::fromStdString(place.Name));
     };
     if (kind == pkClasses) named(lbClassProps);
     if (kind == pkRelations) named(lbRelProps);

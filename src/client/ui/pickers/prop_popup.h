@@ -80,6 +80,13 @@ public:
     QAction* acRefresh;
     QTimer* TimerLookup;
 
+    // Opens the class picker (kind 1) or the relation picker (kind 3) for
+    // the selected place and asks for the chosen record's properties.
+    void ChooseOwner(bool relation);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ReadProperties(const std::string& stream);
     void ReadKeyList(const std::string& stream, bool relation);
