@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "client/core/caches/user_record_lists.h"
 #include "client/core/connections/connection_rec.h"
@@ -43,22 +44,44 @@ void TfrmObjectPopup2::FilterSecondList() {
     const int kind = SelectedPlaceKind();
     const int second = TOutlookBar::ItemSecondKind(selectedItem_);
     vstSecond->BeginUpdate();
-    PVirtualNode first = nullptr;
-    for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n)) {
-        const int rowKind = SecondData(n)->Kind;
-        const bool shown = rowKind == kind || (second != 0 && rowKind == second);
-        vstSecond->SetVisible(n, shown);
-        if (shown && !first) first = n;
-    }
-    // By kind (the higher first), then by class and name.
-    secondNodes.SortChildren(nullptr, [this](PTreeNode a, PTreeNode b) {
+    // By kind (the higher first), then by class and name; moving rows costs,
+    // so a list in order stays as it is.
+    auto before = [this](PTreeNode a, PTreeNode b) {
         const TSecondRow& x = secondNodes.Data(a);
         const TSecondRow& y = secondNodes.Data(b);
         if (x.Kind != y.Kind) return x.Kind > y.Kind;
         if (SearchesRunning > 0 && x.Kind != pkSearch) return false;
         return LowerCaseUser(x.Data.ClassName + x.Data.Name) < LowerCaseUser(y.Data.ClassName + y.Data.Name);
-    });
+    };
+    std::vector<PTreeNode> order;
+    for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n)) order.push_back(n);
+    if (!std::is_sorted(order.begin(), order.end(), before)) {
+        // Rebuilt in order: one reset instead of a move per row.
+        std::stable_sort(order.begin(), order.end(), before);
+        const TSecondRow* focusedRow = SecondData(vstSecond->FocusedNode());
+        std::optional<std::pair<int, TRPL_KEY>> focus;
+        if (focusedRow) focus = std::make_pair(focusedRow->Kind, focusedRow->Data.Key);
+        std::vector<TSecondRow> rows;
+        rows.reserve(order.size());
+        for (PTreeNode n : order) rows.push_back(std::move(secondNodes.Data(n)));
+        secondNodes.Clear();
+        for (TSecondRow& row : rows) {
+            auto* node = static_cast<PVirtualNode>(secondNodes.AddChild(nullptr));
+            secondNodes.Data(node) = std::move(row);
+            vstSecond->SetText(node, 0, TreeText(secondNodes.Data(node).Data));
+            if (focus && secondNodes.Data(node).Kind == focus->first && SameKey(secondNodes.Data(node).Data.Key, focus->second)) {
+                vstSecond->SetFocusedNode(node);
+                focus.reset();
+            }
+        }
+    }
+    for (PVirtualNode n = vstSecond->GetFirst(); n; n = vstSecond->GetNextSibling(n)) {
+        const int rowKind = SecondData(n)->Kind;
+        const bool shown = rowKind == kind || (second != 0 && rowKind == second);
+        if (n->Visible != shown) vstSecond->SetVisible(n, shown);
+    }
     vstSecond->EndUpdate();
+    PVirtualNode first = nullptr;
     if (PVirtualNode f = vstSecond->FocusedNode(); !f || !f->Visible) {
         first = nullptr;
         for (PVirtualNode n = vstSecond->GetFirst(); n && !first; n = vstSecond->GetNextSibling(n))
