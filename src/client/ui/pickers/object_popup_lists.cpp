@@ -20,6 +20,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/templates/reports/query_param.h"
 #include "common/templates/template_header.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -100,7 +101,8 @@ void TfrmObjectPopup2::RequestView() {
     UpdateProgress();
     const std::string params = BuildTemplateParams(views[tag - 1]->Storage, tkQuery, -1) + ",\"SOL_ID=" +
                                std::to_string(solId_) + "\"";
-    if (link_.SendStream(std::string(), "uniViewRequest", params) == srRefused) LoadingView = false;
+    TQueryParamList none;
+    if (link_.SendStream(WriteQueryParamList(none), "uniViewRequest", params) == srRefused) LoadingView = false;
 }
 
 void TfrmObjectPopup2::ReadViewAnswer(const std::string& stream) {

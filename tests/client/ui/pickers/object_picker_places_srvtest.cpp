@@ -154,6 +154,23 @@ TEST_P(ObjectPickerPlaces, ObjectPickerWritesAtMostTheFirstThousandShownRowsOfTh
     EXPECT_EQ(saved, 1000);
 }
 
+// A view the server cannot run: its failure ends the view load and says why.
+TEST_P(ObjectPickerPlaces, ObjectPickerFailedViewRequestEndsTheViewLoad) {
+    AddViews();
+    TfrmObjectPopup2 picker;
+    picker.SetConnection(&rec);
+    picker.DefaultPlace = "ViewA";
+    picker.PreparePlaces(nullptr);
+    ASSERT_EQ(picker.Page(), oppViews);
+    ASSERT_TRUE(Idle());
+    picker.LoadPage(false);
+    ASSERT_TRUE(picker.LoadingView);
+    ASSERT_TRUE(WaitUntil([&] { return !picker.LoadingView; }));
+    EXPECT_NE(picker.StatusText, "");
+    EXPECT_EQ(picker.vstList->GetFirst(), nullptr);
+    EXPECT_FALSE(picker.sbOK->isEnabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(Gen, ObjectPickerPlaces, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
 
 }  // namespace

@@ -3,7 +3,10 @@
 // place of the property picker and its search walking through the matches.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QListWidgetItem>
 #include <algorithm>
 
@@ -51,6 +54,30 @@ TEST_P(PropRelPickers, RelationPickerBetweenTwoClassesAsksTheServerAndListsItsRo
                   IsqlValues("select r.NAME from RELATIONS r where r.STATE_FLAG=0" + where + " order by r.NAME"))
             << c.line;
     }
+}
+
+TEST_P(PropRelPickers, RelationPickerEntryFunctionReturnsTheClickedRelation) {
+    TRelationData relation;
+    relation.Key = {5, 5};
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmRelPopup*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return window->Outstanding == 0 && window->vstList->GetFirst(); }));
+        window->vstList->SetFocusedNode(window->vstList->GetFirst());
+        window->Choose();
+    });
+    SelectObjectRelation(&rec, {}, {}, TPickerRect{10, 10, 0, 0}, nullptr, true, relation);
+    EXPECT_EQ(relation.Name, "Colleague");
+    EXPECT_FALSE(IsEmptyKey(relation.Key));
+    // Escape returns no relation.
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<TfrmRelPopup*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &escape);
+    });
+    SelectRelation(&rec, TPickerRect{}, nullptr, false, relation);
+    EXPECT_TRUE(IsEmptyKey(relation.Key));
 }
 
 TEST_P(PropRelPickers, PropertyPickerWithAClassShowsAllUntilTheClassPropertiesArrive) {
