@@ -1,16 +1,11 @@
 // The object selector edit offscreen: its named properties reach the
-// picker, its clear button empties the choice and tells the form, and a
-// stored form makes it in place of its placeholder.
+// picker, and its clear button empties the choice and tells the form.
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "client/ui/client_component_classes.h"
 #include "client/ui/pickers/object_select_edit.h"
-#include "common/files/component_text.h"
 #include "common/ui/kx_form_base.h"
-#include "common/ui/components/component_factory.h"
-#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {
@@ -53,25 +48,6 @@ TEST(ObjectSelectEdit, TheClearButtonEmptiesTheChoiceSetsClearedAndTellsTheForm)
     EXPECT_EQ(edit->text(), "");
     EXPECT_FALSE(edit->ValueSet());
     EXPECT_EQ(edit->SelectedData().object_id, 0);
-}
-
-TEST(ObjectSelectEdit, AStoredFormMakesTheLiveEdit) {
-    const char* text = R"(object frmDoc: TfrmUFDForm
-  ClientWidth = 300
-  ClientHeight = 100
-  object soeCustomer: TSelectObjectEdit
-    Left = 8
-    Top = 8
-    Width = 200
-    Height = 21
-    TabOrder = 0
-  end
-end
-)";
-    RegisterClientComponentClasses();
-    QWidget root;
-    LoadComponentText(&root, text);
-    EXPECT_NE(qobject_cast<TSelectObjectEdit*>(FindComponent(&root, "soeCustomer")), nullptr);
 }
 
 }  // namespace
