@@ -327,7 +327,25 @@ std::string TfrmSearch4::GetHelpTopic(const std::string& topic) const {
 
 void TfrmSearch4::GetDesktopProperties(StringList& paths, bool& isVisible) {
     isVisible = true;
-    for (const char* p : {"DetailVisible", "AdvancedVisible", "Match"}) paths.push_back(p);
+    for (const char* p : {"DetailVisible", "AdvancedVisible", "Match", "mClass_SOL", "mClass_ID", "mClass_Name",
+                          "mClass_ICON", "mPROP_ID", "mProp_Name", "mProp_ICON", "mRel_ID", "mRel_Name"})
+        paths.push_back(p);
+}
+
+void TfrmSearch4::SetmClass_Name(const QString& v) {
+    ClassKey.Name = v.toStdString();
+    if (!v.isEmpty()) btClassID->setText(v);
+}
+
+void TfrmSearch4::SetmProp_Name(const QString& v) {
+    PropertyKey.Name = v.toStdString();
+    if (!v.isEmpty()) btPropertyID->setText(v);
+}
+
+void TfrmSearch4::SetmRel_Name(const QString& v) {
+    RelationKey.Name = v.toStdString();
+    RelationKey.Icon = 49;
+    if (!v.isEmpty()) btRelationID->setText(v);
 }
 
 void TfrmSearch4::AfterLanguageChange() {

@@ -58,6 +58,15 @@ class TfrmSearch4 : public TQVC_Form {
     Q_PROPERTY(bool DetailVisible READ DetailVisible WRITE SetDetailVisible)
     Q_PROPERTY(bool AdvancedVisible READ AdvancedVisible WRITE SetAdvancedVisible)
     Q_PROPERTY(int Match READ Match WRITE SetMatch)
+    Q_PROPERTY(int mClass_SOL READ mClass_SOL WRITE SetmClass_SOL)
+    Q_PROPERTY(int mClass_ID READ mClass_ID WRITE SetmClass_ID)
+    Q_PROPERTY(QString mClass_Name READ mClass_Name WRITE SetmClass_Name)
+    Q_PROPERTY(int mClass_ICON READ mClass_ICON WRITE SetmClass_ICON)
+    Q_PROPERTY(int mPROP_ID READ mPROP_ID WRITE SetmPROP_ID)
+    Q_PROPERTY(QString mProp_Name READ mProp_Name WRITE SetmProp_Name)
+    Q_PROPERTY(int mProp_ICON READ mProp_ICON WRITE SetmProp_ICON)
+    Q_PROPERTY(int mRel_ID READ mRel_ID WRITE SetmRel_ID)
+    Q_PROPERTY(QString mRel_Name READ mRel_Name WRITE SetmRel_Name)
 public:
     explicit TfrmSearch4(QWidget* parent = nullptr);
     ~TfrmSearch4() override;
@@ -71,6 +80,26 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+
+    // The restrictions as the desktop keeps them; a name is also the caption of its button.
+    int mClass_SOL() const { return static_cast<int>(ClassKey.Key.DbID); }
+    void SetmClass_SOL(int v) { ClassKey.Key.DbID = v; }
+    int mClass_ID() const { return static_cast<int>(ClassKey.Key.ID); }
+    void SetmClass_ID(int v) { ClassKey.Key.ID = v; }
+    QString mClass_Name() const { return QString::fromStdString(ClassKey.Name); }
+    void SetmClass_Name(const QString& v);
+    int mClass_ICON() const { return ClassKey.Icon; }
+    void SetmClass_ICON(int v) { ClassKey.Icon = v; }
+    int mPROP_ID() const { return static_cast<int>(PropertyKey.Key.ID); }
+    void SetmPROP_ID(int v) { PropertyKey.Key.ID = v; }
+    QString mProp_Name() const { return QString::fromStdString(PropertyKey.Name); }
+    void SetmProp_Name(const QString& v);
+    int mProp_ICON() const { return PropertyKey.Icon; }
+    void SetmProp_ICON(int v) { PropertyKey.Icon = v; }
+    int mRel_ID() const { return static_cast<int>(RelationKey.Key.ID); }
+    void SetmRel_ID(int v) { RelationKey.Key.ID = v; }
+    QString mRel_Name() const { return QString::fromStdString(RelationKey.Name); }
+    void SetmRel_Name(const QString& v);
 
     bool DetailVisible() const { return detailVisible_; }
     void SetDetailVisible(bool value);

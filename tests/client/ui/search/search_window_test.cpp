@@ -4,6 +4,10 @@
 
 #include "client/ui/search/search_window.h"
 
+#include <QPushButton>
+
+#include "common/ui/model/property_paths.h"
+
 namespace kx {
 namespace {
 
@@ -33,6 +37,24 @@ TEST(SearchWindowDetail, OneOrSeveralPropertiesAndRelationsWithoutAFinalLineBrea
 
 TEST(SearchWindowDetail, HtmlToTextDropsTagsAndDecodesEntities) {
     EXPECT_EQ(HtmlToText("<b>Smith</b> &amp; <i>Sons</i> &lt;1&gt;"), "Smith & Sons <1>");
+}
+
+// Every path the desktop keeps reads back, and a restored name captions its button.
+TEST(SearchWindowDesktop, EveryKeptPropertyReadsAndANameCaptionsItsButton) {
+    TfrmSearch4 window;
+    StringList paths;
+    bool visible = false;
+    window.GetDesktopProperties(paths, visible);
+    EXPECT_TRUE(visible);
+    for (const std::string& path : paths) {
+        std::string value;
+        EXPECT_NO_THROW(GetPropertyByPathEx(&window, path, value)) << path;
+    }
+    SetPropertyByPathStr(&window, "mClass_Name", "Person");
+    SetPropertyByPathStr(&window, "mRel_Name", "Colleague");
+    EXPECT_EQ(window.btClassID->text().toStdString(), "Person");
+    EXPECT_EQ(window.btRelationID->text().toStdString(), "Colleague");
+    EXPECT_EQ(window.RelationKey.Icon, 49);
 }
 
 }  // namespace
