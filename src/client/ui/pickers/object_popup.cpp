@@ -44,9 +44,9 @@ TObjectPreviewHook& PreviewHook() {
     return hook;
 }
 
-std::string DesktopFile() { return (std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string(); }
+std::string ObjectPopupDesktopFile() { return (std::filesystem::path(ClientFolders().DesktopsFolder) / "_Last_.dsk").string(); }
 
-const char* const kSection = "Special.TfrmObjectPopup2";
+const char* const kObjectPopupSection = "Special.TfrmObjectPopup2";
 
 QAction* PopupAction(QWidget* owner, const char* name, const std::string& text, QKeySequence key = {}) {
     auto* action = new QAction(QString::fromStdString(text), owner);
@@ -583,18 +583,18 @@ void TfrmObjectPopup2::PreparePlaces(const TRPL_KEY* key) {
     secondNodes.Clear();
     FillPlaces(this, internalPlaces, Connection(), this);
     if (!FilterPlaces.empty()) SetFilterPlaces(GetFilterPlaces());
-    const TIniDocument ini = TIniDocument::Load(DesktopFile());
+    const TIniDocument ini = TIniDocument::Load(ObjectPopupDesktopFile());
     if (DropDownKind() == ddkDialog) {
         const int w = width(), h = height();
-        const int l = ini.ReadInteger(kSection, "Left", x());
-        const int t = ini.ReadInteger(kSection, "Top", y());
-        resize(std::max(ini.ReadInteger(kSection, "Right", l + w) - l, minimumWidth()),
-               std::max(ini.ReadInteger(kSection, "Bottom", t + h) - t, minimumHeight()));
+        const int l = ini.ReadInteger(kObjectPopupSection, "Left", x());
+        const int t = ini.ReadInteger(kObjectPopupSection, "Top", y());
+        resize(std::max(ini.ReadInteger(kObjectPopupSection, "Right", l + w) - l, minimumWidth()),
+               std::max(ini.ReadInteger(kObjectPopupSection, "Bottom", t + h) - t, minimumHeight()));
     } else {
-        resize(ini.ReadInteger(kSection, "DropDownWidth", minimumWidth()),
-               ini.ReadInteger(kSection, "DropDownHeight", minimumHeight()));
+        resize(ini.ReadInteger(kObjectPopupSection, "DropDownWidth", minimumWidth()),
+               ini.ReadInteger(kObjectPopupSection, "DropDownHeight", minimumHeight()));
     }
-    btnShowPreview->setChecked(ini.ReadBool(kSection, "ShowPreview", btnShowPreview->isChecked()));
+    btnShowPreview->setChecked(ini.ReadBool(kObjectPopupSection, "ShowPreview", btnShowPreview->isChecked()));
     if (Connection()) {
         LastSearchText = ini.ReadString(LastSearchSection(), "text", LastSearchText);
         edSearch->setText(QString::fromStdString(LastSearchText));
@@ -619,7 +619,7 @@ void TfrmObjectPopup2::PreparePlaces(const TRPL_KEY* key) {
         }
     }
     if (!chosen) {
-        const int kind = defaultKind >= 0 ? defaultKind : ini.ReadInteger(kSection, "SelectedPlace", 0);
+        const int kind = defaultKind >= 0 ? defaultKind : ini.ReadInteger(kObjectPopupSection, "SelectedPlace", 0);
         int lastGroup = -1;
         for (QListWidgetItem* item : internalPlaces->Items())
             if (TOutlookBar::ItemKind(item) == kind && TOutlookBar::ItemTag(item) == 0 &&
@@ -762,21 +762,21 @@ void TfrmObjectPopup2::Cancel() {
 void TfrmObjectPopup2::SaveSettings(bool ok) {
     closingSaved_ = true;
     const QRect bounds = geometry();
-    SavePickerSection(kSection, bounds, [&](TIniDocument& ini) {
+    SavePickerSection(kObjectPopupSection, bounds, [&](TIniDocument& ini) {
         if (DropDownKind() != ddkDialog) {
-            ini.WriteInteger(kSection, "DropDownWidth", width());
-            ini.WriteInteger(kSection, "DropDownHeight", height());
+            ini.WriteInteger(kObjectPopupSection, "DropDownWidth", width());
+            ini.WriteInteger(kObjectPopupSection, "DropDownHeight", height());
         }
-        ini.WriteBool(kSection, "ShowPreview", btnShowPreview->isChecked());
-        ini.WriteInteger(kSection, "PreviewWidth", pPreview->width());
+        ini.WriteBool(kObjectPopupSection, "ShowPreview", btnShowPreview->isChecked());
+        ini.WriteInteger(kObjectPopupSection, "PreviewWidth", pPreview->width());
         if (Page() == oppViews) {
             const int tag = TOutlookBar::ItemTag(selectedItem_);
             const std::vector<const TTemplateItem*> views = Views();
-            ini.WriteString(kSection, "SelectedPlace", tag > 0 && tag <= static_cast<int>(views.size())
+            ini.WriteString(kObjectPopupSection, "SelectedPlace", tag > 0 && tag <= static_cast<int>(views.size())
                                                            ? views[tag - 1]->Header.Name
                                                            : std::string("12"));
         } else if (selectedItem_) {
-            ini.WriteInteger(kSection, "SelectedPlace", SelectedPlaceKind());
+            ini.WriteInteger(kObjectPopupSection, "SelectedPlace", SelectedPlaceKind());
         }
         if (Connection()) ini.WriteString(LastSearchSection(), "text", LastSearchText);
     });

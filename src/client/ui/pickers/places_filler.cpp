@@ -100,7 +100,7 @@ void FillPropertyPlaces(TfrmPropPopup& window, TOutlookBar& bar, TConnectionRec*
     window.Place(relations).KeyList = ";";
 }
 
-TObjectData ObjectOf(const TRecentRecord& r, TKartexOpenDatabase* session) {
+TObjectData RecentObjectOf(const TRecentRecord& r, TKartexOpenDatabase* session) {
     TObjectData d;
     d.Key = r.Key;
     d.ClassKey = r.ClassKey;
@@ -150,9 +150,9 @@ void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec
         }
     }
     for (const TRecentRecord* r : EntriesOf(FavouriteRecords(), database, rrkObject))
-        window.AddSecondRow(pkFavorites, ObjectOf(*r, session));
+        window.AddSecondRow(pkFavorites, RecentObjectOf(*r, session));
     const auto history = EntriesOf(RecordHistory(), database, rrkObject);
-    for (auto it = history.rbegin(); it != history.rend(); ++it) window.AddSecondRow(pkRecent, ObjectOf(**it, session));
+    for (auto it = history.rbegin(); it != history.rend(); ++it) window.AddSecondRow(pkRecent, RecentObjectOf(**it, session));
     for (const TObjectData& d : ReadSavedResults<TObjectData>(SavedResultsFile(c, window.GetSolId(), ".src"), session))
         window.AddSecondRow(pkSearch, d);
 }

@@ -31,11 +31,11 @@
 namespace kx {
 namespace {
 
-std::string KeyParams(const TRPL_KEY& key) {
+std::string PropPickerKeyParams(const TRPL_KEY& key) {
     return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
 }
 
-bool AllKeys(const std::string& list) { return list.empty() || list == ";"; }
+bool AllPropKeys(const std::string& list) { return list.empty() || list == ";"; }
 
 }  // namespace
 
@@ -151,7 +151,7 @@ void TfrmPropPopup::ChooseOwner(bool relation) {
             SelectPlace(item);
         } else {
             ++Outstanding;
-            SendCommand("getClassProperties", KeyParams(chosen.Key));
+            SendCommand("getClassProperties", PropPickerKeyParams(chosen.Key));
         }
         return;
     }
@@ -163,7 +163,7 @@ void TfrmPropPopup::ChooseOwner(bool relation) {
     place.Name = chosen.Name;
     lbRelProps->setText(QString::fromStdString(chosen.Name));
     ++Outstanding;
-    SendCommand("getRelationProperties", KeyParams(chosen.Key));
+    SendCommand("getRelationProperties", PropPickerKeyParams(chosen.Key));
 }
 
 TfrmPropPopup::~TfrmPropPopup() {
@@ -207,10 +207,10 @@ void TfrmPropPopup::Load() {
         SendStream(OpenDatabase->WriteCheckedThemeKeys(), "getPropertiesByThemes", "");
     if (!IsEmptyKey(RelationKey)) {
         ++Outstanding;
-        SendCommand("getRelationProperties", KeyParams(RelationKey));
+        SendCommand("getRelationProperties", PropPickerKeyParams(RelationKey));
     } else if (!IsEmptyKey(ClassKey)) {
         ++Outstanding;
-        SendCommand("getClassProperties", KeyParams(ClassKey));
+        SendCommand("getClassProperties", PropPickerKeyParams(ClassKey));
     }
 }
 
@@ -287,7 +287,7 @@ void TfrmPropPopup::Filter(const std::string& text) {
     for (PVirtualNode n = vstList->GetFirst(); n; n = vstList->GetNextSibling(n)) {
         const TPropertyData& d = records_[n];
         bool visible = wanted.empty() || LowerCaseUser(d.Name).find(wanted) != std::string::npos;
-        if (!AllKeys(place.KeyList))
+        if (!AllPropKeys(place.KeyList))
             visible = visible && place.KeyList.find(";" + PropKeyText(d.Key) + ";") != std::string::npos;
         vstList->SetVisible(n, visible);
         shown.push_back(n);

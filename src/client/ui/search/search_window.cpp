@@ -60,7 +60,7 @@ void AppendDetailGroup(std::string& text, const std::vector<std::string>& lines,
     for (const std::string& line : lines) text += "   " + line + "\r\n";
 }
 
-const char* const kDesktopFile = "_Last_.dsk";
+const char* const kSearchDesktopFile = "_Last_.dsk";
 
 }  // namespace
 
@@ -600,7 +600,7 @@ std::string TfrmSearch4::ResultFileName() const {
 
 void TfrmSearch4::SaveSettings(bool withResult) {
     if (!Loaded || !Connection) return;
-    const std::string file = (std::filesystem::path(ClientFolders().DesktopsFolder) / kDesktopFile).string();
+    const std::string file = (std::filesystem::path(ClientFolders().DesktopsFolder) / kSearchDesktopFile).string();
     const std::string section = SettingsSection();
     try {
         TIniDocument ini = TIniDocument::Load(file);
@@ -649,7 +649,7 @@ void TfrmSearch4::SaveSettings(bool withResult) {
 void TfrmSearch4::RestoreSettings() {
     restoring_ = true;
     const TIniDocument ini =
-        TIniDocument::Load((std::filesystem::path(ClientFolders().DesktopsFolder) / kDesktopFile).string());
+        TIniDocument::Load((std::filesystem::path(ClientFolders().DesktopsFolder) / kSearchDesktopFile).string());
     const std::string section = SettingsSection();
     cbText->clear();
     const std::string text = ini.ReadString(section, "text", "");

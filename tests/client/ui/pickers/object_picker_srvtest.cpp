@@ -121,6 +121,14 @@ TEST_P(ObjectPickerSrv, ObjectPickerWithAConditionConfirmsOnlyMatchesAndIgnoresT
     });
     ASSERT_TRUE(SelectObjectData(&rec, {0, 0}, data, "obj.NAME = 'Leaf'", {}, "#data", "#favorites"));
     EXPECT_EQ(page, oppSelTree);
+    // The caller's condition travels only inside the filtered tree's own statements.
+    int withCondition = 0;
+    for (const std::string& line : sent)
+        if (line.find("obj.NAME = 'Leaf'") != std::string::npos) {
+            ++withCondition;
+            EXPECT_EQ(line.rfind("sqlSelect ", 0), 0u) << line;
+        }
+    EXPECT_GE(withCondition, 1);
     EXPECT_FALSE(okOnAncestor);
     EXPECT_TRUE(okOnMatch);
     EXPECT_EQ(data.Name, "Leaf");
