@@ -13,6 +13,9 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/object_picker_server.h"
 #include "client/ui/pickers/object_popup.h"
+#include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/prop_popup.h"
+#include "client/core/caches/user_record_lists.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "support/qt/qt_wait.h"
@@ -57,6 +60,32 @@ TEST_P(ObjectPickerPlaces, PlacesFillerGivesTheObjectPickerItsFixedPlacesAndTheV
     picker.SetConnection(&rec);
     picker.PreparePlaces(nullptr);
     EXPECT_EQ(Shown(picker), (std::vector<std::string>{"0", "12", "4", "7", "ViewA", "ViewB"}));
+}
+
+TEST_P(ObjectPickerPlaces, PlacesFillerGivesTheClassAndPropertyPickersTheirPlacesAndRows) {
+    const std::string database = ConnectionFileName(&rec);
+    AddRecentRecord(FavouriteRecords(), database, rrkClass, {1, 1}, "Person");
+    AppendRecordHistory(RecordHistory(), database, rrkProperty, {0, -1}, "Phone");
+    AppendRecordHistory(RecordHistory(), database, rrkProperty, {0, -2}, "Mail");
+    auto kinds = [](TOutlookBar* bar) {
+        std::vector<int> k;
+        for (QListWidgetItem* item : bar->Items()) k.push_back(TOutlookBar::ItemKind(item));
+        return k;
+    };
+    TfrmClassPopup classes;
+    classes.SetConnection(&rec);
+    classes.Prepare({0, 0}, nullptr);
+    EXPECT_EQ(kinds(classes.obPlaces), (std::vector<int>{1, 12, 4, 7}));
+    std::vector<std::string> favourites;
+    for (PVirtualNode n = classes.vstSecond->GetFirst(); n; n = classes.vstSecond->GetNextSibling(n))
+        favourites.push_back(classes.NodeClass(n)->Name);
+    EXPECT_EQ(favourites, std::vector<std::string>{"Person"});
+    TfrmPropPopup properties;
+    properties.SetConnection(&rec);
+    properties.Prepare({0, 0}, {});
+    EXPECT_EQ(kinds(properties.obPlaces), (std::vector<int>{2, 12, 1, 3}));
+    // The newest pick first.
+    EXPECT_EQ(properties.Place(properties.PlaceOfKind(12)).KeyList, ";0,-2;0,-1;");
 }
 
 TEST_P(ObjectPickerPlaces, ObjectPickerAllowedPlacesAsATable) {
