@@ -15,6 +15,8 @@
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/prop_popup.h"
+#include "client/ui/pickers/object_select_edit.h"
+#include "client/ui/qvc_form.h"
 #include "client/core/caches/user_record_lists.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -198,6 +200,41 @@ TEST_P(ObjectPickerPlaces, ObjectPickerFailedViewRequestEndsTheViewLoad) {
     EXPECT_NE(picker.StatusText, "");
     EXPECT_EQ(picker.vstList->GetFirst(), nullptr);
     EXPECT_FALSE(picker.sbOK->isEnabled());
+}
+
+// A user form's window with a selector edit on it.
+class THostForm : public TQVC_Form {
+public:
+    std::string ClassName() const override { return "THostForm"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+};
+
+TEST_P(ObjectPickerPlaces, ObjectSelectEditDropsThePickerDownOnItsWindowsConnection) {
+    THostForm form;
+    form.SetConnection(&rec);
+    ASSERT_EQ(form.GetConnection(), &rec);
+    auto* edit = new TSelectObjectEdit(&form);
+    edit->setProperty("DefaultPlace", "#data");
+    form.show();
+    TfrmObjectPopup2* picker = edit->Picker();
+    picker->DropDownNonBlocking(edit, 0, 0, 400, 300, false);
+    ASSERT_EQ(picker->Connection(), &rec);
+    ASSERT_EQ(picker->Page(), oppTree);
+    ASSERT_TRUE(WaitUntil([&] {
+        for (PVirtualNode n = picker->vstTree->GetFirst(); n; n = picker->vstTree->GetNextSibling(n))
+            if (picker->TreeData(n)->Name == "Top") {
+                picker->vstTree->SetFocusedNode(n);
+                return true;
+            }
+        return false;
+    }));
+    picker->Accept();
+    EXPECT_EQ(edit->text().toStdString(), "Top");
+    EXPECT_TRUE(edit->ValueSet());
+    EXPECT_FALSE(edit->GetCleared());
+    EXPECT_EQ(edit->SelectedData().object_id, -20);
+    EXPECT_EQ(edit->SelectedData().DisplayName, "Top");
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, ObjectPickerPlaces, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
