@@ -545,6 +545,7 @@ int TfrmObjectPopup2::Page() const { return pgPlaces->currentIndex(); }
 
 void TfrmObjectPopup2::ShowPage(int page) {
     pgPlaces->setCurrentIndex(page);
+    ShowEmptyTexts();
     UpdateOk();
     UpdateActions();
 }
@@ -798,6 +799,15 @@ void TfrmObjectPopup2::UpdateProgress() {
                       FilteredTree.State != rsIdle;
     anProgress->setVisible(busy);
     ShowLoadingTexts();
+    ShowEmptyTexts();
+}
+
+void TfrmObjectPopup2::ShowEmptyTexts() {
+    const bool connected = Connection() != nullptr;
+    ShowEmptyListText(vstTree, EmptyListText(LoadingTree, connected));
+    ShowEmptyListText(vstSelTree, EmptyListText(FilteredTree.State != rsIdle, connected));
+    ShowEmptyListText(vstSecond, EmptyListText(false, connected, SearchesRunning > 0 ? "PG_SEARCHING" : "LS_EMPTY"));
+    ShowEmptyListText(vstList, EmptyListText(LoadingView, connected, "LS_EMPTY_MS"));
 }
 
 void TfrmObjectPopup2::ShowLoadingTexts() {

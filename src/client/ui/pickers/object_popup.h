@@ -147,6 +147,8 @@ public:
     void DropDownNonBlocking(QWidget* edit, int left, int top, int width, int height, bool focusParent) override;
     void UpdateActions();
     void UpdateOk();
+    // The centred texts of the lists that show no rows.
+    void ShowEmptyTexts();
     // Saves the settings and the picked record's history entry.
     void SaveSettings(bool ok);
 

@@ -89,6 +89,7 @@ void TfrmObjectPopup2::FilterSecondList() {
             if (n->Visible) first = n;
         FocusNode(vstSecond, first);
     }
+    ShowEmptyTexts();
 }
 
 // --- universal views ---

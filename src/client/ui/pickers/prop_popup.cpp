@@ -256,6 +256,7 @@ void TfrmPropPopup::ProcessStream(TPrcResponse& response) {
 
 void TfrmPropPopup::ProcessCommand(TPrcResponse& response) {
     if (IsFailureAnswer(response.Event)) Outstanding = std::max(0, Outstanding - 1);
+    ShowEmptyListText(vstList, EmptyListText(Outstanding > 0, Connection != nullptr));
 }
 
 int TfrmPropPopup::SelectedKind() const { return obPlaces->SelectedKind(); }
@@ -303,6 +304,7 @@ void TfrmPropPopup::Filter(const std::string& text) {
     FocusInitial();
     LastSearch = wanted;
     filtering_ = false;
+    ShowEmptyListText(vstList, EmptyListText(Outstanding > 0, Connection != nullptr));
 }
 
 void TfrmPropPopup::FocusInitial() {

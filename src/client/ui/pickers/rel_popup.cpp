@@ -72,6 +72,7 @@ void TfrmRelPopup::Load() {
         SendStream(OpenDatabase->WriteCheckedThemeKeys(), "getRelationsByThemes", "");
     else
         SendCommand("getRelations", RelationsParams(FromKey, ToKey));
+    ShowEmptyListText(vstList, EmptyListText(Outstanding > 0, Connection != nullptr));
 }
 
 void TfrmRelPopup::ProcessStream(TPrcResponse& response) {
@@ -99,6 +100,7 @@ void TfrmRelPopup::ProcessStream(TPrcResponse& response) {
         }
     }
     Outstanding = std::max(0, Outstanding - 1);
+    ShowEmptyListText(vstList, EmptyListText(Outstanding > 0, Connection != nullptr));
     if (!IsEmptyKey(InitialKey))
         for (PVirtualNode n = vstList->GetFirst(); n; n = vstList->GetNextSibling(n))
             if (SameKey(records_[n].Key, InitialKey)) {
@@ -109,6 +111,7 @@ void TfrmRelPopup::ProcessStream(TPrcResponse& response) {
 
 void TfrmRelPopup::ProcessCommand(TPrcResponse& response) {
     if (IsFailureAnswer(response.Event)) Outstanding = std::max(0, Outstanding - 1);
+    ShowEmptyListText(vstList, EmptyListText(Outstanding > 0, Connection != nullptr));
 }
 
 void TfrmRelPopup::Choose() {

@@ -24,6 +24,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/session/refresh_event.h"
 #include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "common/files/folders.h"
@@ -530,6 +531,7 @@ void TfrmSearch4::UpdateActions() {
     acDataToReport->setEnabled(output);
     acPrint->setEnabled(output);
     acExport->setEnabled(output);
+    ShowEmptyListText(vstList, EmptyListText(false, connected, Search.State != rsIdle ? "PG_SEARCHING" : "LS_EMPTY"));
 }
 
 // Restores the selected rows (the focused one when none is selected) from the recycle bin.

@@ -66,6 +66,9 @@ TEST_P(ObjectPickerPlaces, PlacesFillerGivesTheObjectPickerItsFixedPlacesAndTheV
 
 TEST_P(ObjectPickerPlaces, PlacesFillerGivesTheClassAndPropertyPickersTheirPlacesAndRows) {
     const std::string database = ConnectionFileName(&rec);
+    // The process-wide lists hold only what this test puts there.
+    FavouriteRecords().clear();
+    RecordHistory().clear();
     AddRecentRecord(FavouriteRecords(), database, rrkClass, {1, 1}, "Person");
     AppendRecordHistory(RecordHistory(), database, rrkProperty, {0, -1}, "Phone");
     AppendRecordHistory(RecordHistory(), database, rrkProperty, {0, -2}, "Mail");
