@@ -249,6 +249,9 @@ public:
     TVirtualTreeNodes<TSelObjectData> selNodes;
 
 private:
+    // The desktop file and section of the picker's remembered settings.
+    static std::string SettingsFile();
+    static constexpr const char* kSettingsSection = "Special.TfrmObjectPopup2";
     void CreateControls();
     void CreateActions();
     void BuildPlacesMenu();
