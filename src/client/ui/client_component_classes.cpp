@@ -2,6 +2,7 @@
 
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
+#include "client/ui/pickers/object_select_edit.h"
 #include "common/ui/components/component_registry.h"
 
 namespace kx {
@@ -11,6 +12,9 @@ void RegisterClientComponentClasses() {
     // it to a value: creating it loads nothing.
     RegisterFormComponentClass("TfrmDocFrame", [] { return static_cast<QObject*>(new TfrmDocFrame); });
     RegisterFormComponentClass("TfrmDocImage", [] { return static_cast<QObject*>(new TfrmDocImage); });
+    // The object selector edit drops the object picker down; it finds its
+    // connection on the window it stands on.
+    RegisterFormComponentClass("TSelectObjectEdit", [] { return static_cast<QObject*>(new TSelectObjectEdit); });
 }
 
 }  // namespace kx

@@ -5,7 +5,7 @@
 
 namespace kx {
 
-// The document host frame and the image document frame.
+// The document host frame, the image document frame and the object selector edit.
 void RegisterClientComponentClasses();
 
 }  // namespace kx

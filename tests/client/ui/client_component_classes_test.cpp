@@ -7,6 +7,7 @@
 
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
+#include "client/ui/pickers/object_select_edit.h"
 #include "common/files/component_text.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/model/component_model.h"
@@ -33,6 +34,13 @@ const char* kForm = R"(object frmDoc: TfrmUFDForm
     Anchors = [akTop, akRight]
     TabOrder = 1
   end
+  object soeCustomer: TSelectObjectEdit
+    Left = 8
+    Top = 170
+    Width = 200
+    Height = 21
+    TabOrder = 2
+  end
 end
 )";
 
@@ -41,6 +49,7 @@ TEST(ComponentWidgetsClientClasses, DocumentFramesReplaceTheirPlaceholders) {
         QWidget root;
         LoadComponentText(&root, kForm);
         EXPECT_TRUE(qobject_cast<TComponentPlaceholder*>(FindComponent(&root, "fraDoc")));
+        EXPECT_TRUE(qobject_cast<TComponentPlaceholder*>(FindComponent(&root, "soeCustomer")));
     }
     RegisterClientComponentClasses();
     QWidget root;
@@ -51,6 +60,7 @@ TEST(ComponentWidgetsClientClasses, DocumentFramesReplaceTheirPlaceholders) {
     auto* image = qobject_cast<TfrmDocImage*>(FindComponent(&root, "fraImage"));
     ASSERT_TRUE(image);
     EXPECT_EQ("TfrmDocImage", StoredClassName(image));
+    EXPECT_TRUE(qobject_cast<TSelectObjectEdit*>(FindComponent(&root, "soeCustomer")));
     EXPECT_EQ(WriteComponentText(ParseComponentText(kForm)), SaveComponentText(&root));
     root.show();
     root.resize(500, 300);

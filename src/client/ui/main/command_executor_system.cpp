@@ -16,6 +16,7 @@
 #include "common/text/str_utils.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/pickers/class_popup.h"
+#include "client/ui/search/search_window.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 
@@ -50,21 +51,47 @@ struct TSystemHandlers {
         bool OnlyNew = false;
         bool OfferNew = true;
     };
-    static void OpenList(TCommandExecutor& ex, TCommandRun& run, const TListWindow& list) {
-        if (list.Entry > 0 && !list.OnlyNew && Denied(ex, run, list.Entry)) return;
+    // Gives the window brought up, or null.
+    static TQVC_Form* OpenList(TCommandExecutor& ex, TCommandRun& run, const TListWindow& list) {
+        if (list.Entry > 0 && !list.OnlyNew && Denied(ex, run, list.Entry)) return nullptr;
         if (!list.OfferNew || run.Param("opennew") != "1")
-            if (TQVC_Form* open = ex.main_.FindChildWindow(list.ClassName, run.Connection))
-                return ex.main_.BringFormToTop(open);
-        if (list.Entry > 0 && list.OnlyNew && Denied(ex, run, list.Entry)) return;
+            if (TQVC_Form* open = ex.main_.FindChildWindow(list.ClassName, run.Connection)) {
+                ex.main_.BringFormToTop(open);
+                return open;
+            }
+        if (list.Entry > 0 && list.OnlyNew && Denied(ex, run, list.Entry)) return nullptr;
         const TFormClass* formClass = ex.main_.FormClasses.Find(list.ClassName);
         QWidget* window = formClass && formClass->Create ? formClass->Create(&ex.main_, {}) : nullptr;
         auto* form = qobject_cast<TQVC_Form*>(window);
         if (!form) {
             delete window;
-            return run.Fail(crFailed);
+            run.Fail(crFailed);
+            return nullptr;
         }
         ex.main_.BringFormToTop(form);
         form->SetConnection(run.Connection);
+        return form;
+    }
+
+    // The search window of the connection, set from the command: the match,
+    // the advanced options with exactly the boxes named, and the text searched.
+    static void SearchWindow(TCommandExecutor& ex, TCommandRun& run) {
+        auto* search = qobject_cast<TfrmSearch4*>(OpenList(ex, run, {"TfrmSearch4"}));
+        if (!search) return;
+        search->SetConnection(run.Connection);
+        const std::string scope = run.Param("searchscope");
+        if (scope == "exact") search->SetMatch(0);
+        else if (scope == "any") search->SetMatch(1);
+        else if (scope == "all") search->SetMatch(2);
+        if (run.Has("options") && !run.Param("options").empty()) {
+            search->SetAdvancedVisible(true);
+            search->acAdvancedExecute();
+            search->CheckOptions(run.Param("options"));
+        }
+        const std::string text = TrimWhiteSpace(run.Param("searchtext"));
+        if (text.empty()) return;
+        search->cbText->setEditText(QString::fromStdString(text));
+        search->acSearch->trigger();
     }
 
     // A window of another part of the client.
@@ -191,7 +218,7 @@ struct TSystemHandlers {
             [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmIcons4", seIcons}); },        // 17
             [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmBookmarks", 0, false, false}); },  // 18
             [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 19
-            [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmSearch4"}); },             // 20
+            [](TCommandExecutor& ex, TCommandRun& run) { SearchWindow(ex, run); },                          // 20
             [](TCommandExecutor& ex, TCommandRun& run) { run.Result = ex.Request(run, "showReport"); },      // 21
             [](TCommandExecutor& ex, TCommandRun& run) { run.Result = ex.Request(run, "showReports"); },     // 22
             [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmUFDesign4"}); },           // 23

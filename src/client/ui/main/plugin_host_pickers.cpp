@@ -10,7 +10,9 @@
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/pickers/cache_pickers.h"
 #include "client/ui/pickers/class_popup.h"
-#include "client/ui/pickers/record_pickers.h"
+#include "client/ui/pickers/object_popup.h"
+#include "client/ui/pickers/prop_popup.h"
+#include "client/ui/pickers/rel_popup.h"
 
 namespace kx {
 
@@ -46,8 +48,8 @@ TPickerRect RectOf(const TPlugInRequest& r) {
 std::string SelectObjectAnswer(TConnectionRec* c, const TPlugInRequest& r) {
     TObjectData object;
     object.Key = r.Key("Object_Key_DB", "Object_Key_ID");
-    if (!SelectObjectKeyAt(c, PointOf(r), object, r.Text("Filter_Places"), r.Text("DefaultPlace"),
-                           r.Text("Dialog_Title")) ||
+    if (!SelectObjectKeyAt(c, PointOf(r), object, r.Text("Dialog_Title"), r.Text("DefaultPlace"),
+                           r.Text("Filter_Places")) ||
         object.Key.IsEmpty())
         return {};
     return TPickerAnswer()
@@ -74,7 +76,9 @@ std::string SelectClassAnswer(TConnectionRec* c, const TPlugInRequest& r) {
 
 std::string SelectPropertyAnswer(TConnectionRec* c, const TPlugInRequest& r) {
     TPropertyData data;
-    if (!SelectPropertyOfClass(c, PointOf(r), r.Key("Property_Key_DB", "Property_Key_ID"), data)) return {};
+    const TRPL_KEY preset = r.Key("Property_Key_DB", "Property_Key_ID");
+    SelectPropertyOfClass(c, PointOf(r), &preset, nullptr, {}, data);
+    if (IsEmptyKey(data.Key)) return {};
     return TPickerAnswer()
         .AddKey("Property_Key", data.Key)
         .Add("Property_Kind", data.Kind)
@@ -85,7 +89,9 @@ std::string SelectPropertyAnswer(TConnectionRec* c, const TPlugInRequest& r) {
 
 std::string SelectRelationAnswer(TConnectionRec* c, const TPlugInRequest& r) {
     TRelationData data;
-    if (!SelectRelation(c, RectOf(r), r.Key("Relation_Key_DB", "Relation_Key_ID"), data)) return {};
+    const TRPL_KEY preset = r.Key("Relation_Key_DB", "Relation_Key_ID");
+    SelectRelation(c, RectOf(r), &preset, false, data);
+    if (IsEmptyKey(data.Key)) return {};
     return TPickerAnswer().AddKey("Relation_Key", data.Key).Add("Relation_Name", data.Name).Text();
 }
 

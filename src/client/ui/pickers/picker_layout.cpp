@@ -2,10 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QBoxLayout>
+#include <QLabel>
+#include <QTreeView>
 #include <QProgressBar>
 #include <QPushButton>
 
 #include "client/core/options/kartex_conf.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 
@@ -42,6 +45,36 @@ void SetPickerHotTrack(std::initializer_list<QWidget*> lists) {
             view->setMouseTracking(on);
             view->viewport()->setAttribute(Qt::WA_Hover, on);
         }
+}
+
+void ShowEmptyListText(QTreeView* list, const std::string& text) {
+    QWidget* viewport = list->viewport();
+    auto* label = viewport->findChild<QLabel*>("lbEmptyList", Qt::FindDirectChildrenOnly);
+    bool shown = false;
+    for (int row = 0; list->model() && row < list->model()->rowCount() && !shown; ++row)
+        shown = !list->isRowHidden(row, QModelIndex());
+    if (text.empty() || shown) {
+        if (label) label->hide();
+        return;
+    }
+    if (!label) {
+        label = new QLabel(viewport);
+        label->setObjectName("lbEmptyList");
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignCenter);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    label->setText(QString::fromStdString(text));
+    label->setGeometry(viewport->rect());
+    label->show();
+}
+
+std::string EmptyListText(bool loading, bool connected, const char* emptyKey) {
+    if (!connected) return LangConst("STR_NODBSELECTED", "Není vybrána databáze");
+    if (loading) return LangConst("PG_LOADINGDATA", "Načítání dat...");
+    if (std::string_view(emptyKey) == "LS_EMPTY_MS") return LangConst("LS_EMPTY_MS", "Žádné položky");
+    if (std::string_view(emptyKey) == "PG_SEARCHING") return LangConst("PG_SEARCHING", "Hledám...");
+    return LangConst("LS_EMPTY", "Žádné položky");
 }
 
 void DetachPickerLists(QWidget* form, std::initializer_list<QWidget*> lists) {

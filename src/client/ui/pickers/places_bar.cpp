@@ -5,6 +5,8 @@ namespace {
 
 constexpr int kKindRole = Qt::UserRole;
 constexpr int kGroupRole = Qt::UserRole + 1;
+constexpr int kTagRole = Qt::UserRole + 2;
+constexpr int kSecondKindRole = Qt::UserRole + 3;
 
 }  // namespace
 
@@ -27,7 +29,8 @@ int TOutlookBar::AddGroup(const std::string& caption) {
     return groups_++;
 }
 
-void TOutlookBar::AddItem(int group, const std::string& caption, const QIcon& image, int placeKind) {
+QListWidgetItem* TOutlookBar::AddItem(int group, const std::string& caption, const QIcon& image, int placeKind,
+                                      int tag, const std::string& hint, int secondKind) {
     if (groups_ == 0) AddGroup({});
     if (group < 0 || group >= groups_) group = groups_ - 1;
     // After the last row of its group.
@@ -40,7 +43,53 @@ void TOutlookBar::AddItem(int group, const std::string& caption, const QIcon& im
     auto* row = new QListWidgetItem(image, QString::fromStdString(caption));
     row->setData(kKindRole, placeKind);
     row->setData(kGroupRole, group);
+    row->setData(kTagRole, tag);
+    row->setData(kSecondKindRole, secondKind);
+    if (!hint.empty()) row->setToolTip(QString::fromStdString(hint));
     insertItem(at, row);
+    return row;
+}
+
+std::vector<QListWidgetItem*> TOutlookBar::Items() const {
+    std::vector<QListWidgetItem*> rows;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->data(kKindRole).isValid()) rows.push_back(item(i));
+    return rows;
+}
+
+int TOutlookBar::ItemKind(const QListWidgetItem* item) { return item ? item->data(kKindRole).toInt() : -1; }
+int TOutlookBar::ItemGroup(const QListWidgetItem* item) { return item ? item->data(kGroupRole).toInt() : -1; }
+int TOutlookBar::ItemTag(const QListWidgetItem* item) { return item ? item->data(kTagRole).toInt() : 0; }
+int TOutlookBar::ItemSecondKind(const QListWidgetItem* item) {
+    return item ? item->data(kSecondKindRole).toInt() : 0;
+}
+
+std::string TOutlookBar::GroupCaption(int group) const {
+    for (int i = 0; i < count(); ++i)
+        if (!item(i)->data(kKindRole).isValid() && item(i)->data(kGroupRole).toInt() == group)
+            return item(i)->text().toStdString();
+    return {};
+}
+
+void TOutlookBar::SetItemVisible(QListWidgetItem* row, bool visible) {
+    row->setHidden(!visible);
+    const int group = ItemGroup(row);
+    bool any = false;
+    QListWidgetItem* header = nullptr;
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* r = item(i);
+        if (r->data(kGroupRole).toInt() != group) continue;
+        if (!r->data(kKindRole).isValid())
+            header = r;
+        else
+            any = any || !r->isHidden();
+    }
+    if (header) header->setHidden(!any);
+}
+
+void TOutlookBar::Clear() {
+    clear();
+    groups_ = 0;
 }
 
 int TOutlookBar::ItemCount() const {

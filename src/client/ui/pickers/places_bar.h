@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -17,8 +18,22 @@ public:
 
     // A new group (its caption is a header row); its index.
     int AddGroup(const std::string& caption);
-    void AddItem(int group, const std::string& caption, const QIcon& image, int placeKind);
+    // tag: the 1-based number of a universal view (0 for other places);
+    // secondKind: a further row kind of the second list the place shows (0: none).
+    QListWidgetItem* AddItem(int group, const std::string& caption, const QIcon& image, int placeKind, int tag = 0,
+                             const std::string& hint = {}, int secondKind = 0);
+    // The place rows (group headers left out), in bar order.
+    std::vector<QListWidgetItem*> Items() const;
+    static int ItemKind(const QListWidgetItem* item);
+    static int ItemGroup(const QListWidgetItem* item);
+    static int ItemTag(const QListWidgetItem* item);
+    static int ItemSecondKind(const QListWidgetItem* item);
+    // Hides or shows a place; a group whose places are all hidden hides its header.
+    void SetItemVisible(QListWidgetItem* item, bool visible);
+    std::string GroupCaption(int group) const;
     int GroupCount() const { return groups_; }
+    // Removes every group and place.
+    void Clear();
     int ItemCount() const;
     // Selects the item of that kind: in the last group holding it, that
     // group's first such item. False when no item has it.

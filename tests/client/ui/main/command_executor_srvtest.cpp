@@ -9,6 +9,9 @@
 #include "client/ui/command_form_classes.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/pickers/class_popup.h"
+#include "client/ui/search/search_window.h"
+#include <QCheckBox>
+#include <QComboBox>
 #include "common/files/file_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"
@@ -126,6 +129,42 @@ public:
     using TWaiting::TWaiting;
     bool AcceptsCommand(std::string_view name) const override { return name.ends_with("showReports"); }
 };
+
+// The search command sets the connection's search window: the match, the
+// advanced options with exactly the boxes named, and the text searched.
+TEST_F(CommandExecutorServer, SearchWindowOfTheSearchCommandChecksTheNamedBoxesAndSearches) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(a, true);
+    ASSERT_NE(session, nullptr);
+    // A 4.x window needs a current solution.
+    session->Solutions->SetActiveSolution(1);
+    std::vector<std::string> sent;
+    const auto send = a->OnSendCommand;
+    a->OnSendCommand = [&sent, send](TConnectionData* c, const std::string& command, const std::string& params,
+                                     const std::string& id) {
+        if (command == "search") sent.push_back(params);
+        return send(c, command, params, id);
+    };
+    ASSERT_EQ(Run(*main, "search",
+                  "server=localhost:" + Port() + ",dbalias=A,searchtext=abc,searchscope=all,\"options=name,props\""),
+              0)
+        << errMess;
+    auto* search = qobject_cast<TfrmSearch4*>(main->FindChildWindow("TfrmSearch4", a));
+    ASSERT_NE(search, nullptr);
+    EXPECT_TRUE(search->AdvancedVisible());
+    std::vector<std::string> checked;
+    for (QCheckBox* b : {search->cbName, search->cbLabel, search->cbNote, search->cbRelations, search->cbProperties,
+                         search->cbRecycleBin, search->cbDetailed, search->cbGUID})
+        if (b->isChecked()) checked.push_back(b->objectName().toStdString());
+    EXPECT_EQ(checked, (std::vector<std::string>{"cbName", "cbProperties"}));
+    EXPECT_EQ(sent, std::vector<std::string>{"\"maxrecs=100\",\"text=abc\",match=all,\"scope=name,properties\",SOL_ID=" +
+                                             session->GetSolId() + ",Case=0"});
+    // The window of the connection is used again.
+    EXPECT_EQ(Run(*main, "search", "server=localhost:" + Port() + ",dbalias=A,searchscope=exact"), 0);
+    EXPECT_EQ(main->FindChildWindow("TfrmSearch4", a), search);
+    EXPECT_EQ(search->Match(), 0);
+}
 
 TEST_F(CommandExecutorServer, ListWindowsAreReusedAndRequestsGoToTheWindowThatTakesThem) {
     auto main = MakeLoggedIn();

@@ -154,17 +154,17 @@ TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp)
     EXPECT_EQ(made["TfrmBookmarks"], 1);
 }
 
-TEST_F(ModuleWindowsServer, ASearchWindowThatCannotBeCreatedIsReportedAsAnError) {
+TEST_F(ModuleWindowsServer, TheSearchActionOpensTheSearchWindowOfTheConnectionOnce) {
     auto main = MakeLoggedIn();
-    boxes.clear();
-    main->findChild<QAction*>("acSearch")->trigger();
-    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
-    EXPECT_NE(boxes[0].find("TfrmSearch4"), std::string::npos) << boxes[0];
-    Register(*main, "TfrmSearch4");
+    // A 4.x window needs a current solution.
+    session->Solutions->SetActiveSolution(1);
     boxes.clear();
     main->findChild<QAction*>("acSearch")->trigger();
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
-    EXPECT_EQ(made["TfrmSearch4"], 1);
+    EXPECT_EQ(Windows(*main, "TfrmSearch4"), 1);
+    main->findChild<QAction*>("acSearch")->trigger();
+    EXPECT_EQ(Windows(*main, "TfrmSearch4"), 1);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {

@@ -1,0 +1,174 @@
+#include "client/ui/pickers/places_filler.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "client/core/caches/user_record_lists.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/places.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/pickers/class_picker_requests.h"
+#include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/object_popup.h"
+#include "client/ui/pickers/places_bar.h"
+#include "client/ui/pickers/prop_popup.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/text/text_case.h"
+
+namespace kx {
+namespace {
+
+std::string SavedResultsFile(const TConnectionRec* connection, int solId, const char* extension) {
+    return (std::filesystem::path(ClientFolders().DesktopsFolder) / (ConnectionFileName(connection, solId) + extension))
+        .string();
+}
+
+// The entries of one kind of this connection, in list order.
+std::vector<const TRecentRecord*> EntriesOf(const TRecentRecords& list, const std::string& database, uint8_t kind) {
+    std::vector<const TRecentRecord*> found;
+    const std::string lower = AsciiLowerCase(database);
+    for (const TRecentRecord& r : list)
+        if (r.Kind == kind && r.Database == lower) found.push_back(&r);
+    return found;
+}
+
+template <class TRecord>
+std::vector<TRecord> ReadSavedResults(const std::string& file, TKartexOpenDatabase* session) {
+    std::vector<TRecord> rows;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return rows;
+    try {
+        const TIniDocument ini = TIniDocument::Load(file);
+        for (int i = 0; ini.SectionExists(std::to_string(i)); ++i) {
+            const std::string s = std::to_string(i);
+            TRecord r;
+            r.Key = TRPL_KEY{ini.ReadInteger(s, "KeyDB", 0), ini.ReadInteger(s, "KeyID", 0)};
+            r.Name = ini.ReadString(s, "Name", "");
+            r.IconKey = TRPL_KEY{ini.ReadInteger(s, "iKeyDB", 0), ini.ReadInteger(s, "iKeyID", 0)};
+            r.StateFlag = static_cast<int16_t>(ini.ReadInteger(s, "state", 0));
+            if constexpr (std::is_same_v<TRecord, TObjectData>)
+                r.ClassKey = TRPL_KEY{ini.ReadInteger(s, "cKeyDB", 0), ini.ReadInteger(s, "cKeyID", 0)};
+            else
+                r.Note = ini.ReadString(s, "Note", "");
+            r.ImageIndex = session ? session->IconImageIndex(r.IconKey) : -1;
+            rows.push_back(std::move(r));
+        }
+    } catch (const EKxError&) {
+        // An unreadable file gives no rows.
+    }
+    return rows;
+}
+
+void FillClassPlaces(TfrmClassPopup& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase* session) {
+    const int group = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
+    bar.AddItem(group, LangProperty("TfrmMain.acClasses.Caption", "Třídy"), {}, pkClasses);
+    bar.AddItem(group, LangConst("PLG_RECENT", "Naposledy vybrané"), {}, pkRecent);
+    bar.AddItem(group, LangConst("PLG_FAVORITES", "Oblíbené"), {}, pkFavorites);
+    bar.AddItem(group, LangConst("PLG_SEARCH", "Výsledky hledání"), {}, pkSearch);
+    const std::string database = ConnectionFileName(c);
+    auto toClass = [&](const TRecentRecord& r) {
+        TClassData d;
+        d.Key = r.Key;
+        d.IconKey = r.IconKey;
+        d.Name = r.Caption;
+        d.ImageIndex = session ? session->IconImageIndex(r.IconKey) : -1;
+        return d;
+    };
+    std::vector<TClassData> favourites;
+    for (const TRecentRecord* r : EntriesOf(FavouriteRecords(), database, rrkClass)) favourites.push_back(toClass(*r));
+    std::stable_sort(favourites.begin(), favourites.end(), ClassNameBefore);
+    for (const TClassData& d : favourites) window.AddSecondRow(pkFavorites, d);
+    const auto history = EntriesOf(RecordHistory(), database, rrkClass);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) window.AddSecondRow(pkRecent, toClass(**it));
+    for (const TClassData& d : ReadSavedResults<TClassData>(SavedResultsFile(c, window.GetSolId(), ".scc"), session))
+        window.AddSecondRow(pkSearch, d);
+}
+
+void FillPropertyPlaces(TfrmPropPopup& window, TOutlookBar& bar, TConnectionRec* c) {
+    const int group = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
+    bar.AddItem(group, LangProperty("TfrmMain.acProperties.Caption", "Vlastnosti"), {}, pkProperties);
+    QListWidgetItem* recent = bar.AddItem(group, LangConst("PLG_RECENT", "Naposledy vybrané"), {}, pkRecent);
+    QListWidgetItem* classes = bar.AddItem(group, LangConst("PLG_CLASSPROPS", "Vlastnosti třídy"), {}, pkClasses);
+    QListWidgetItem* relations = bar.AddItem(group, LangConst("PLG_RELPROPS", "Vlastnosti vazby"), {}, pkRelations);
+    std::string list = ";";
+    const auto history = EntriesOf(RecordHistory(), ConnectionFileName(c), rrkProperty);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) list += PropKeyText((*it)->Key) + ";";
+    window.Place(recent).KeyList = list;
+    window.Place(classes).KeyList = ";";
+    window.Place(relations).KeyList = ";";
+}
+
+TObjectData RecentObjectOf(const TRecentRecord& r, TKartexOpenDatabase* session) {
+    TObjectData d;
+    d.Key = r.Key;
+    d.ClassKey = r.ClassKey;
+    d.IconKey = r.IconKey;
+    d.Name = r.Caption;
+    d.ImageIndex = session ? session->IconImageIndex(r.IconKey) : -1;
+    return d;
+}
+
+void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase* session) {
+    const int group = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
+    bar.AddItem(group, LangProperty("TfrmMain.acObjects.Caption", "Objekty"), {}, pkData);
+    bar.AddItem(group, LangConst("PLG_RECENT", "Naposledy vybrané"), {}, pkRecent);
+    bar.AddItem(group, LangConst("PLG_FAVORITES", "Oblíbené"), {}, pkFavorites);
+    const std::string database = ConnectionFileName(c);
+    if (session && !session->Bookmarks.Bookmarks().empty()) {
+        bar.AddItem(group, LangConst("PLG_BOOKMALL", "Záložky"), {}, pkBookmarks);
+        for (const TBookmark& b : session->Bookmarks.Bookmarks()) {
+            TObjectData d;
+            d.Key = b.Key;
+            d.ClassKey = b.ClassKey;
+            d.IconKey = b.IconKey;
+            d.Name = b.Caption;
+            d.ImageIndex = b.ImageIndex;
+            window.AddSecondRow(pkBookmarks, d);
+        }
+    }
+    const std::string templatesOf = AsciiLowerCase(c->Server.str() + "_" + c->Alias.str());
+    bool templates = false;
+    for (const TUserObjectTemplate& t : UserObjectTemplates()) {
+        if (AsciiLowerCase(t.Database) != templatesOf) continue;
+        if (!templates) bar.AddItem(group, LangConst("PLG_COPYTEMPL", "Šablony objektů"), {}, pkObjTempl);
+        templates = true;
+        TObjectData d;
+        d.Key = t.Key;
+        d.Name = t.Title;
+        d.ImageIndex = 2147483646;
+        window.AddSecondRow(pkObjTempl, d);
+    }
+    bar.AddItem(group, LangConst("PLG_SEARCH", "Výsledky hledání"), {}, pkSearch);
+    if (session) {
+        int number = 0, views = -1;
+        for (const TTemplateItem& item : session->TemplateItems) {
+            if (item.Header.Kind != tkQuery) continue;
+            if (views < 0) views = bar.AddGroup(LangConst("PLG_VIEWS", "Pohledy"));
+            bar.AddItem(views, item.Header.Name, {}, 17, ++number, item.Header.Description);
+        }
+    }
+    for (const TRecentRecord* r : EntriesOf(FavouriteRecords(), database, rrkObject))
+        window.AddSecondRow(pkFavorites, RecentObjectOf(*r, session));
+    const auto history = EntriesOf(RecordHistory(), database, rrkObject);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) window.AddSecondRow(pkRecent, RecentObjectOf(**it, session));
+    for (const TObjectData& d : ReadSavedResults<TObjectData>(SavedResultsFile(c, window.GetSolId(), ".src"), session))
+        window.AddSecondRow(pkSearch, d);
+}
+
+}  // namespace
+
+void FillPickerPlacesLeast(QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second) {
+    if (!places || !connection) return;
+    places->Clear();
+    TKartexOpenDatabase* session = OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
+    if (auto* classes = dynamic_cast<TfrmClassPopup*>(second))
+        FillClassPlaces(*classes, *places, connection, session);
+    else if (auto* properties = qobject_cast<TfrmPropPopup*>(form))
+        FillPropertyPlaces(*properties, *places, connection);
+    else if (auto* objects = dynamic_cast<TfrmObjectPopup2*>(second))
+        FillObjectPlaces(*objects, *places, connection, session);
+}
+
+}  // namespace kx
