@@ -29,6 +29,7 @@
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/rel_popup.h"
+#include "common/text/rtf_html_text.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -82,22 +83,6 @@ std::string SearchDetailText(const TSearchObjData& row, bool props, bool rels) {
         AppendDetailGroup(text, lines, "Vazba: ", "Vazby: ");
     }
     if (text.size() >= 2) text.resize(text.size() - 2);
-    return text;
-}
-
-std::string HtmlToText(const std::string& html) {
-    std::string text;
-    bool tag = false;
-    for (char c : html) {
-        if (c == '<') tag = true;
-        else if (c == '>') tag = false;
-        else if (!tag) text += c;
-    }
-    const std::pair<const char*, const char*> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
-    for (const auto& [from, to] : entities)
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
-            text.replace(at, std::strlen(from), to);
     return text;
 }
 
@@ -297,7 +282,7 @@ void TfrmSearch4::CreateActions() {
         auto request = std::make_unique<TOMS_Request>("securityObject");
         request->Params.push_back("key=" + std::to_string(row->Data.Key.DbID) + "," +
                                   std::to_string(row->Data.Key.ID));
-        request->Params.push_back("title=" + HtmlToText(row->Data.ClassName + " " + row->Data.Name));
+        request->Params.push_back("title=" + HtmlToText(row->Data.ClassName + " " + row->Data.Name, false));
         ExecuteRequest(request);
     });
     connect(acRestore, &QAction::triggered, this, [this] { Restore(); });

@@ -38,8 +38,6 @@ struct TSearchRow {
 // The detail text of a result row: the matched properties (with props) and
 // relations (with rels), line by line, without a final line break.
 std::string SearchDetailText(const TSearchObjData& row, bool props, bool rels);
-// A small text of HTML: tags dropped, the common entities decoded.
-std::string HtmlToText(const std::string& html);
 
 // Report, print and export of the list go through one hook until the
 // report exporters exist; without one the actions stay disabled.

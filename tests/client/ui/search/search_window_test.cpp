@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/ui/search/search_window.h"
+#include "common/text/rtf_html_text.h"
 
 #include <QPushButton>
 
@@ -36,7 +37,7 @@ TEST(SearchWindowDetail, OneOrSeveralPropertiesAndRelationsWithoutAFinalLineBrea
 }
 
 TEST(SearchWindowDetail, HtmlToTextDropsTagsAndDecodesEntities) {
-    EXPECT_EQ(HtmlToText("<b>Smith</b> &amp; <i>Sons</i> &lt;1&gt;"), "Smith & Sons <1>");
+    EXPECT_EQ(HtmlToText("<b>Smith</b> &amp; <i>Sons</i> &lt;1&gt;", false), "Smith & Sons <1>");
 }
 
 // Every path the desktop keeps reads back, and a restored name captions its button.
