@@ -44,6 +44,7 @@
 #include "common/ui/components/component_factory_state.h"
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -198,7 +199,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
     } else if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
         int index = -1;
         if (FieldType(value) == TDataSetFieldType::Integer) index = static_cast<int>(GetFieldAsInteger(value));
-        else if (QWidget* page = tabs->findChild<QWidget*>(QB(text), Qt::FindChildrenRecursively))
+        else if (QWidget* page = qobject_cast<QWidget*>(FindComponent(tabs, text)))
             index = tabs->indexOf(page);
         if (index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
     } else if (cls == "TEDIT" || cls == "TMEMO") {
@@ -272,7 +273,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
 void TfrmUFDForm::BindWithoutValue(QObject* control, const TUserFormMapping& m, bool) {
     const std::string cls = ControlClass(control);
     if (m.Kind == 0) {
-        if (cls == "TEDIT" && IsSystemField(m.SourceField)) SetReadOnly(control, true);
+        if (cls == "TEDIT" && (IsSystemField(m.SourceField) || IsSystemField(m.Source))) SetReadOnly(control, true);
         if (cls == "TBUTTON" || cls == "TJVXPBUTTON") qobject_cast<QWidget*>(control)->setEnabled(Editable);
         if (m.Source == "RELATION.TARGET" && IsControlClass(control, {"TCOMBOBOX", "TLISTBOX", "TLISTVIEW"}))
             BindRelationTargetList(control, m, {});
@@ -308,7 +309,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
     }
     const bool relationTarget = m.Source == "RELATION.TARGET";
     const std::string display = UserFormValueText(value, m, fromRecord, &record, part);
-    const bool system = IsSystemField(field);
+    const bool system = IsSystemField(field) || IsSystemField(m.Source);
 
     if (m.Source == "PROPERTY.REG_LIST" || m.Source == "PROPERTY.LIST_VALUES") {
         if (auto* tree = qobject_cast<TVirtualStringTree*>(control)) {
@@ -338,7 +339,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         SetControlCaption(control, display);
     } else if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
         int index = -1;
-        if (QWidget* page = tabs->findChild<QWidget*>(QB(display))) index = tabs->indexOf(page);
+        if (QWidget* page = qobject_cast<QWidget*>(FindComponent(tabs, display))) index = tabs->indexOf(page);
         if (index < 0) index = static_cast<int>(GetFieldAsInteger(value));
         if (index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
     } else if (cls == "TSELECTOBJECTEDIT") {

@@ -232,7 +232,7 @@ void TfrmUFDForm::ApplyAccessFlag(QObject* control, const TUserFormMapping& m) {
     const bool readOnly = flag == ufmNotExists || flag == ufmNoSelect || flag == ufmNoUpdate;
     const bool enabled = flag == ufmDefNull || flag == ufmNoUpdate;
     const bool grey = !enabled || readOnly;
-    const std::string placeholder = LangConst("STR_TARGET_NA", "Nedostupné");
+    const std::string placeholder = LangConst("STR_TARGET_NA", "Cíl není dostupný");
     const auto greyOut = [&] {
         if (grey) SetControlColour(control, ParentColour(control));
     };
@@ -334,7 +334,7 @@ bool TfrmUFDForm::SetupCalcComp2(bool isPascal, const std::string& scriptName, T
     for (const std::string& name : SplitCommaQuoted(depends)) {
         if (name.empty()) continue;
         named = true;
-        if (QObject* dependency = findChild<QObject*>(QString::fromStdString(name)))
+        if (QObject* dependency = FindControl(name))
             entry.Dependencies.push_back(dependency);
         else
             ReportError("SetupCalcComp2",
@@ -348,7 +348,7 @@ void TfrmUFDForm::SetupCalculatedControls() {
     if (Template->HasScripts()) {
         TScriptData script;
         for (bool more = Template->FirstScript(script); more; more = Template->NextScript(script)) {
-            QObject* control = script.Name.empty() ? nullptr : findChild<QObject*>(QString::fromStdString(script.Name));
+            QObject* control = script.Name.empty() ? nullptr : FindControl(script.Name);
             const bool pascal = script.Kind == 1;
             if (!control && !pascal) continue;
             TCalculatedComponent entry;
@@ -409,7 +409,7 @@ bool TfrmUFDForm::Modified() {
     if (!Editable || TimerWaitTag == uwNotFound) return false;
     TUserFormMapping m;
     for (Template->FirstMapping(m); !Template->MappingEOF(); Template->NextMapping(m)) {
-        QObject* control = m.Tag.empty() ? nullptr : findChild<QObject*>(QString::fromStdString(m.Tag));
+        QObject* control = m.Tag.empty() ? nullptr : FindControl(m.Tag);
         if (m.Element && m.Element.attr("modified") == "1") return true;
         if (!control || ControlClass(control) == "TFRMPREVIEWFRAME") continue;
         if (ControlTag(control) == 1 && !m.Source.empty()) return true;

@@ -439,8 +439,7 @@ void TfrmUFDForm::FormClose() {
             if (all[i]->objectName().isEmpty() && qobject_cast<QWidget*>(all[i]) &&
                 !StoredClassName(all[i]).empty())
                 ReportError("FormClose", LangFormat("ERR_UFD_NONAMECOMPONENT",
-                                                    {StoredClassName(all[i]), std::to_string(i),
-                                                     std::to_string(all.size() - 1)},
+                                                    {StoredClassName(all[i]), i, static_cast<int>(all.size() - 1)},
                                                     "Nepojmenovaná komponenta třídy %s, index %d/%d."));
         TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
         if (desktop && TimerWaitTag != uwNotFound) desktop->SaveFormPlacement(this, PlacementSection(*this));

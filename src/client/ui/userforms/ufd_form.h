@@ -72,6 +72,8 @@ public:
     bool ProcessAfterLoadAction(bool final);
     // Every name=value line of ExtraParameters naming a control goes into it.
     void ApplyUserFormParams();
+    // The form's control of that name (any case); none for the window's own menus.
+    QObject* FindControl(const std::string& name) const;
     // The changed state the close question and scripts ask.
     bool Modified();
 

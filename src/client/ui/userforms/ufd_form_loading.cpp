@@ -25,6 +25,7 @@
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/components/component_factory_state.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -175,20 +176,24 @@ void TfrmUFDForm::ApplyWindowColour() {
         }
 }
 
+QObject* TfrmUFDForm::FindControl(const std::string& name) const {
+    QObject* control = FindComponent(this, name);
+    return IsOwnComponent(*this, control) ? nullptr : control;
+}
+
 void TfrmUFDForm::ApplyUserFormParams() {
     for (const std::string& line : ExtraParameters) {
         const size_t eq = line.find('=');
         if (eq == std::string::npos || eq == 0) continue;
-        QObject* control = findChild<QObject*>(QString::fromStdString(line.substr(0, eq)));
-        if (control && !IsOwnComponent(*this, control)) SetControlValueFromText(control, line.substr(eq + 1), true);
+        QObject* control = FindControl(line.substr(0, eq));
+        if (control) SetControlValueFromText(control, line.substr(eq + 1), true);
     }
 }
 
 void TfrmUFDForm::BindAll() {
     TUserFormMapping m;
     for (Template->FirstMapping(m); !Template->MappingEOF(); Template->NextMapping(m)) {
-        QObject* control = m.Tag.empty() ? nullptr : findChild<QObject*>(QString::fromStdString(m.Tag));
-        if (IsOwnComponent(*this, control)) control = nullptr;
+        QObject* control = m.Tag.empty() ? nullptr : FindControl(m.Tag);
         try {
             AssignDataToDFMComponent(control, m, true);
             if (control) ApplyAccessFlag(control, m);

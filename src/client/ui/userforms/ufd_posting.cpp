@@ -158,7 +158,7 @@ bool TfrmUFDForm::CollectFormChanges() {
     try {
         TUserFormMapping m;
         for (Template->FirstMapping(m); !Template->MappingEOF(); Template->NextMapping(m)) {
-            QObject* control = m.Tag.empty() ? nullptr : findChild<QObject*>(QString::fromStdString(m.Tag));
+            QObject* control = m.Tag.empty() ? nullptr : FindControl(m.Tag);
             if (!control || !m.Element) continue;
             if (!m.Element.child() && m.Kind != 1 && m.Source != "RELATION.TARGET") continue;
             CollectEntry(m, control);
@@ -258,7 +258,8 @@ void TfrmUFDForm::CollectSingleValue(const TUserFormMapping& m, QObject* control
         target = e.child();
         type = FieldType(target);
     } else if (m.SourceField != "VALUE") {
-        target = e.child(m.SourceField);
+        // The element the binder showed: the field's child, else the first.
+        target = SelectValueElement(e, m.SourceField);
         if (target) type = FieldType(target);
     } else {
         propertyValue = true;
@@ -387,7 +388,7 @@ bool TfrmUFDForm::BuildPostDocument(TUserFormTemplate& post) {
     }
     for (const std::string& line : ExtraParameters) {
         const std::string name = line.substr(0, line.find('='));
-        if (name.empty() || findChild<QObject*>(QString::fromStdString(name))) continue;
+        if (name.empty() || FindControl(name)) continue;
         try {
             WriteControlToElement(nullptr, extra.appendChild(name), {});
         } catch (const std::exception&) {
