@@ -445,7 +445,7 @@ void TfrmUFDForm::SendPostDocument(TUserFormTemplate& post) {
     TKartexOpenDatabase* session = Session();
     if (!session) return;
     const std::string params = "SOL_ID=" + std::to_string(GetSolId()) + ",OBJECT_ID=" + std::to_string(ObjectKey.ID);
-    SendStream(stream, session->DbInfo.UFDLevel == 2 ? "postObjectForm2" : "postObjectForm", params);
+    SendStream(stream, session->DbInfo.UFDLevel >= 2 ? "postObjectForm2" : "postObjectForm", params);
 }
 
 // ------------------------------------------------------------------ the answer
