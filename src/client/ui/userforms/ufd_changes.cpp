@@ -221,9 +221,6 @@ void TfrmUFDForm::DetachControlHandlers(bool all) {
     HasParsers = false;
 }
 
-// A grid row deleted by the user stays, greyed and marked.
-void GridRowDeletionRequested(TfrmUFDForm& form, QObject* grid, int row) { form.SetGridCellModified(grid, -1, row, 3); }
-
 void TfrmUFDForm::ApplyAccessFlag(QObject* control, const TUserFormMapping& m) {
     const uint8_t flag = m.Flag;
     if (flag == ufmNone || !control) return;

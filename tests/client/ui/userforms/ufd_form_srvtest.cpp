@@ -244,6 +244,19 @@ TEST_F(UserFormWindowServer, AnEditedValueIsPostedAndASecondSaveUpdatesIt) {
     EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-3"), "34");
 }
 
+TEST_F(UserFormWindowServer, ASaveThatClosesTellsTheHostAndClosesWithoutAsking) {
+    auto form = Open();
+    Type(*form, "EDAGE", "40");
+    std::vector<int64_t> posted;
+    form->OnHostPosted = [&](TfrmUFDForm&, const TRPL_KEY& key) { posted.push_back(key.ID); };
+    QPointer<TServerRecordingForm> watched = form.get();
+    TServerRecordingForm* raw = form.release();
+    raw->PostChanges();
+    EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }, kFormWaitMs)) << ::testing::PrintToString(log);
+    EXPECT_EQ(posted, std::vector<int64_t>{srv.object});
+    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-3 and OBJECT_ID=" + Id()), "40");
+}
+
 TEST_F(UserFormWindowServer, AMemoOfAnArrayPropertyPostsOneRowPerLine) {
     auto form = Open();
     Type(*form, "EDAGE", "1");

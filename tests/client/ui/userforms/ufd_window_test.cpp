@@ -437,7 +437,7 @@ TEST_F(UserFormChanges, HintExpressionsMakeCalculatedControlsAndAreLoggedAsObsol
 }
 
 TEST_F(UserFormPosting, TheEditedControlAloneIsMarkedInThePostDocument) {
-    auto form = LoadDefault();
+    auto form = Load(Filled(kMapping, kStatements), "Osoba", "NOCONTROL=1");
     auto* name = form->findChild<QLineEdit*>("EDNAME");
     QTest::keyClicks(name, " Jan");
     ASSERT_TRUE(form->CollectFormChanges());
@@ -450,7 +450,11 @@ TEST_F(UserFormPosting, TheEditedControlAloneIsMarkedInThePostDocument) {
     EXPECT_EQ(marked[0].name(), "EDNAME");
     EXPECT_EQ(marked[0].child("VALUE_DATA").text(), "Novák Jan");
     EXPECT_FALSE(doc.selectOne("/FORM/MAPPING/EDDOC"));
-    EXPECT_TRUE(doc.selectOne("/FORM/EXTRADATA"));
+    // A form parameter that names no control travels as an empty value.
+    const XmlNode parameter = doc.selectOne("/FORM/EXTRADATA/NOCONTROL");
+    ASSERT_TRUE(parameter);
+    EXPECT_EQ(parameter.attr("type"), "string");
+    EXPECT_EQ(parameter.text(), "");
 }
 
 TEST_F(UserFormPosting, CollectedValuesByControl) {
