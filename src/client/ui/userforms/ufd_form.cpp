@@ -231,6 +231,15 @@ void TfrmUFDForm::SetConnection(TConnectionRec* connection) {
     }();
 }
 
+int TfrmUFDForm::SendCommand(const std::string& command, const std::string& params, const std::string& requesterId) {
+    return Connection ? TQVC_Form::SendCommand(command, params, requesterId) : 1;
+}
+
+int TfrmUFDForm::SendStream(std::string_view stream, const std::string& command, const std::string& params,
+                            const std::string& requesterId, int kind) {
+    return Connection ? TQVC_Form::SendStream(stream, command, params, requesterId, kind) : 1;
+}
+
 // ------------------------------------------------------------------ replies
 
 void TfrmUFDForm::EndRequestProgress() {

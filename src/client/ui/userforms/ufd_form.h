@@ -62,6 +62,10 @@ public:
                   const std::string& location, const std::string& langId);
     void LoadFormFromStream(const std::string& text, std::string_view stream);
     void SetConnection(TConnectionRec* connection) override;
+    // Refused (1) without a connection.
+    int SendCommand(const std::string& command, const std::string& params, const std::string& requesterId = {}) override;
+    int SendStream(std::string_view stream, const std::string& command, const std::string& params,
+                   const std::string& requesterId = {}, int kind = 0) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     // "UFD [caption]" (".place" when given) and the text, to the error list.

@@ -492,6 +492,7 @@ bool TfrmUFDForm::RequestRecVersion() {
     const int64_t oid = version ? ColumnNumber(version.attr("oid")) : 0;
     if (oid == 0) return false;
     RecVerPending = true;
+    // An answer that never comes ends the wait after the time-out.
     TimerRecVer.start();
     SendCommand("getRecVer", "oid=" + std::to_string(oid));
     return true;

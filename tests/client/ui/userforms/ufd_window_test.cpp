@@ -47,7 +47,12 @@ public:
     void ShowMessage(uint8_t, const std::string& text, const std::string& detail) override {
         boxes.push_back(detail.empty() ? text : text + "|" + detail);
     }
-    std::vector<std::string> boxes;
+    // Sent commands are recorded and never answered.
+    int SendCommand(const std::string& command, const std::string& params, const std::string&) override {
+        sent.push_back(command + " " + params);
+        return 0;
+    }
+    std::vector<std::string> boxes, sent;
     int answer = 7;  // no
 };
 
@@ -530,6 +535,21 @@ TEST_F(UserFormPosting, TheAnswerGivesTheNewRowsTheirKeys) {
     EXPECT_TRUE(form->getRecVersion(oid, lump));
     EXPECT_EQ(oid, 42);
     EXPECT_DOUBLE_EQ(lump, 12.5);
+}
+
+TEST_F(UserFormPosting, AnUnansweredRecordVersionRequestEndsTheWaitAfterItsTimeOut) {
+    auto form = LoadDefault();
+    form->setRecVersion(42, 1.5);
+    form->TimerRecVer.setInterval(10);
+    form->KeepOpenAfterPost = true;
+    form->DocumentsSaved = true;
+    bool ended = false;
+    form->AfterPostChanges = [&](QObject*) { ended = true; };
+    form->SavingLoop();
+    EXPECT_TRUE(form->RecVerPending);
+    EXPECT_EQ(form->sent, std::vector<std::string>{"getRecVer oid=42"});
+    EXPECT_TRUE(test::WaitUntil([&] { return ended; }, 10000));
+    EXPECT_FALSE(form->RecVerPending);
 }
 
 TEST_F(UserFormPosting, APostFailureNamesTheColumn) {
