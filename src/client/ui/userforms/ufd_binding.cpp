@@ -116,6 +116,18 @@ void SelectOrSetText(QObject* control, const std::string& text) {
     c->setEditText(QB(text));
 }
 
+// The page becomes active; with RaggedRight the other tabs are hidden.
+void ActivatePage(QTabWidget& tabs, int index) {
+    if (index < 0 || index >= tabs.count()) return;
+    tabs.setCurrentIndex(index);
+    const TComponentState* state = TComponentState::Of(&tabs);
+    const TComponentValue* ragged = state ? state->KeptValue("RaggedRight") : nullptr;
+    const TComponentProperty* stored = state ? state->StoredProperty("RaggedRight") : nullptr;
+    if (!ragged && stored) ragged = &stored->Value;
+    if (!ragged || !SameTextAscii(ragged->text, "True")) return;
+    for (int i = 0; i < tabs.count(); ++i) tabs.setTabVisible(i, i == index);
+}
+
 bool WriteValueFile(const XmlNode& value, const std::filesystem::path& file) {
     std::string bytes;
     GetFieldAsStream(value, bytes);
@@ -201,7 +213,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
         if (FieldType(value) == TDataSetFieldType::Integer) index = static_cast<int>(GetFieldAsInteger(value));
         else if (QWidget* page = qobject_cast<QWidget*>(FindComponent(tabs, text)))
             index = tabs->indexOf(page);
-        if (index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
+        ActivatePage(*tabs, index);
     } else if (cls == "TEDIT" || cls == "TMEMO") {
         SetControlText(control, text);
         if (reset) SetEditModified(control, false);
@@ -341,7 +353,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         int index = -1;
         if (QWidget* page = qobject_cast<QWidget*>(FindComponent(tabs, display))) index = tabs->indexOf(page);
         if (index < 0) index = static_cast<int>(GetFieldAsInteger(value));
-        if (index >= 0 && index < tabs->count()) tabs->setCurrentIndex(index);
+        ActivatePage(*tabs, index);
     } else if (cls == "TSELECTOBJECTEDIT") {
         if (!relationTarget) throw EKxError("Assertion failed: " + m.Source);
         BindRelationTarget(control, value);
@@ -624,8 +636,7 @@ void TfrmUFDForm::SetControlValueFromText(QObject* control, const std::string& t
     if (IsControlClass(control, {"TPANEL", "TGROUPBOX", "TTABSHEET", "TLABEL", "TBUTTON", "TJVXPBUTTON"})) {
         SetControlCaption(control, text);
     } else if (auto* tabs = qobject_cast<QTabWidget*>(control)) {
-        const int index = asIndex(tabs->count());
-        if (index >= 0) tabs->setCurrentIndex(index);
+        ActivatePage(*tabs, asIndex(tabs->count()));
     } else if (cls == "TEDIT" || cls == "TMEMO" || cls == "TRICHEDIT30") {
         SetControlText(control, text);
         if (reset) SetEditModified(control, false);

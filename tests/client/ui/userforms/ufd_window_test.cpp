@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -327,6 +328,24 @@ TEST_F(UserFormBinding, PlainTextsGoIntoControls) {
     EXPECT_EQ(params->findChild<QLineEdit*>("EDNAME")->text(), "Novák");
 }
 
+TEST_F(UserFormBinding, ARaggedPageControlShowsOnlyTheActiveTab) {
+    const std::string definition = std::string(kDefinition).replace(
+        std::string(kDefinition).rfind("end"), 3,
+        "  object PC: TPageControl\n    Left = 300\n    Top = 100\n    Width = 200\n    Height = 100\n"
+        "    RaggedRight = True\n    object TS1: TTabSheet\n      Caption = 'A'\n    end\n"
+        "    object TS2: TTabSheet\n      Caption = 'B'\n    end\n  end\nend");
+    auto form = Load(Filled(kMapping, kStatements, "dfm", definition));
+    auto* pages = form->findChild<QTabWidget*>("PC");
+    ASSERT_NE(pages, nullptr);
+    ASSERT_EQ(pages->count(), 2);
+    form->SetControlValueFromText(pages, "1", true);
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_FALSE(pages->isTabVisible(0));
+    EXPECT_TRUE(pages->isTabVisible(1));
+    form->SetControlValueFromText(pages, "x", true);
+    EXPECT_EQ(pages->currentIndex(), 1);
+}
+
 TEST_F(UserFormBinding, ACodeListTreeFocusesTheFirstChosenLeafOrTheFirstBranchDown) {
     auto form = LoadDefault();
     auto* tree = new TVirtualStringTree(form.get());
@@ -439,6 +458,27 @@ TEST_F(UserFormChanges, HintExpressionsMakeCalculatedControlsAndAreLoggedAsObsol
     EXPECT_EQ(recalculated, 1);
     form->MarkChanged(form->FindControl("CBYESNO"), true);
     EXPECT_EQ(recalculated, 1);
+}
+
+TEST_F(UserFormChanges, TemplateScriptsNeedNamedDependenciesExceptPascalScripts) {
+    const std::string scripts =
+        "<SCRIPTS><SIMPLE name=\"EDAGE\" kind=\"num\"><![CDATA[$EDNAME]]><DEPENCY><DEPEND>EDNAME</DEPEND>"
+        "<DEPEND>NOSUCH</DEPEND></DEPENCY></SIMPLE><SIMPLE name=\"EDNAME\" kind=\"expr\"><![CDATA[1]]></SIMPLE>"
+        "<PASS name=\"main\" order=\"1\"><![CDATA[begin end.]]></PASS></SCRIPTS>";
+    auto form = Load(Filled(kMapping, kStatements + scripts));
+    EXPECT_TRUE(form->ScriptedCalculation);
+    ASSERT_EQ(form->CalculatedControls.size(), 2u);
+    EXPECT_EQ(form->CalculatedControls[0].Control, form->FindControl("EDAGE"));
+    EXPECT_EQ(form->CalculatedControls[0].Dependencies, std::vector<QObject*>{form->FindControl("EDNAME")});
+    EXPECT_EQ(form->CalculatedControls[1].Control, form.get());
+    EXPECT_EQ(form->CalculatedControls[1].ScriptKind, 1);
+    const auto reported = [&](const std::string& text) {
+        return std::any_of(errors.begin(), errors.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(reported(".SetupCalcComp2 EDAGE depend on \"NOSUCH\"- component by name not found"))
+        << ::testing::PrintToString(errors);
+    EXPECT_TRUE(reported(".LoadFormFromStream Empty depency for EDNAME")) << ::testing::PrintToString(errors);
 }
 
 TEST_F(UserFormPosting, TheEditedControlAloneIsMarkedInThePostDocument) {
