@@ -618,6 +618,57 @@ void TfrmUFDForm::FillRegListTree(QObject* control, const TRegList& list, const 
     tree->EndUpdate();
     if (focus) tree->SetFocusedNode(focus);
     SetControlTag(tree, 0);
+    if (!tree->property("kxUfdCheckHandler").toBool()) {
+        tree->setProperty("kxUfdCheckHandler", true);
+        handlers_.push_back(connect(tree->model(), &QAbstractItemModel::dataChanged, this,
+                                    [this, tree](const QModelIndex& topLeft) {
+                                        RegListNodeChecked(tree, topLeft.internalPointer());
+                                    }));
+    }
+}
+
+void TfrmUFDForm::RegListNodeChecked(QObject* control, void* rawNode) {
+    auto* tree = qobject_cast<TVirtualStringTree*>(control);
+    auto* node = static_cast<PVirtualNode>(rawNode);
+    TRegListTreeItem* item = tree && node ? CodeListTreeOf(tree) : nullptr;
+    auto* value = node ? reinterpret_cast<TRegListValue*>(node->Data) : nullptr;
+    if (!item || !value || destroying_) return;
+    const bool checked = node->CheckState == csCheckedNormal;
+    const bool listed = std::find(item->Nodes.begin(), item->Nodes.end(), node) != item->Nodes.end();
+    if (checked == listed) return;  // not a change of the check
+    tree->BeginUpdate();
+    if (node->ChildCount() > 0) {
+        // Only values without children are chosen.
+        tree->SetCheckState(node, listed ? csCheckedNormal : csUncheckedNormal);
+        tree->EndUpdate();
+        tree->viewport()->update();
+        return;
+    }
+    JustPosted = false;
+    SetControlTag(tree, 1);
+    if (!DoNotChangeModifiedColors) SetControlColour(tree, KartexConf().Color_ModifiedControl);
+    if (checked) {
+        for (PVirtualNode up = node->Parent; up && up->Data; up = up->Parent) tree->SetCheckState(up, csCheckedNormal);
+        item->Add(value, node);
+    } else {
+        for (PVirtualNode up = node->Parent; up && up->Data; up = up->Parent) {
+            const bool another = std::any_of(up->Children.begin(), up->Children.end(),
+                                             [](const auto& child) { return child->CheckState == csCheckedNormal; });
+            if (another) break;
+            tree->SetCheckState(up, csUncheckedNormal);
+        }
+        const std::function<void(PVirtualNode)> uncheck = [&](PVirtualNode at) {
+            for (const auto& child : at->Children) {
+                tree->SetCheckState(child.get(), csUncheckedNormal);
+                uncheck(child.get());
+            }
+        };
+        uncheck(node);
+        item->Remove(value, node);
+    }
+    tree->EndUpdate();
+    tree->viewport()->update();
+    if (!CalculatedControls.empty()) RecalcComponents(tree);
 }
 
 // ------------------------------------------------------------------ plain texts into controls

@@ -90,6 +90,8 @@ public:
                                   const TObjPropData* record, int valuePart);
     void FillRegListTree(QObject* tree, const TRegList& list, const std::vector<int64_t>& selected);
     TRegListTreeItem* CodeListTreeOf(QObject* tree);
+    // A node of a code-list tree was checked or unchecked by the user.
+    void RegListNodeChecked(QObject* tree, void* node);
 
     // --- Change tracking ---
     void ExtraCheckModified(QObject* sender);

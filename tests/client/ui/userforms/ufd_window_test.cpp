@@ -371,6 +371,21 @@ TEST_F(UserFormBinding, ACodeListTreeFocusesTheFirstChosenLeafOrTheFirstBranchDo
     EXPECT_EQ(item->Values.size(), 2u);
     EXPECT_EQ(form->CodeListTrees.size(), 1u);
     EXPECT_THROW(item->Remove(item->Values[0], item->Nodes[1]), EKxError);
+    // The user checks a value: its parent is checked too; unchecking the last child unchecks the parent.
+    form->FillRegListTree(tree, list, {});
+    QAbstractItemModel* model = tree->model();
+    const QModelIndex colours = model->index(0, 0, {});
+    const QModelIndex red = model->index(0, 0, colours);
+    ASSERT_TRUE(model->setData(red, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(model->data(colours, Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(ControlTag(tree), 1);
+    EXPECT_EQ(form->CodeListTreeOf(tree)->Values.size(), 1u);
+    ASSERT_TRUE(model->setData(red, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(model->data(colours, Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_TRUE(form->CodeListTreeOf(tree)->Values.empty());
+    // A value with children is never chosen itself.
+    model->setData(colours, Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(model->data(colours, Qt::CheckStateRole).toInt(), Qt::Unchecked);
 }
 
 TEST_F(UserFormChanges, TypingMarksAndColoursOnceAndUnmarkingRestores) {
