@@ -8,6 +8,10 @@
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/browser/browser_component_class.h"
+#include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/browser/link_urls.h"
+#include "client/ui/userforms/ufd_files.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "client/ui/client_component_classes.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
@@ -65,6 +69,13 @@ void LoadScripts(const std::vector<std::string>& files, std::vector<std::string>
 void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     RegisterClientComponentClasses();
     RegisterBrowserComponentClass();
+    // A user form's browser shows a mail, news or script link as a page with that link.
+    TfrmUFDForm::BrowserNavigator() = [](QObject* browser, const std::string& text) {
+        auto* web = qobject_cast<TKxWebBrowser*>(browser);
+        if (!web) return;
+        const int kind = GetLinkKind(text);
+        web->NavigateTo(kind >= 5 && kind <= 7 ? AboutLinkPage(NormalizeLinkUrl(text), text) : text);
+    };
     // Libraries fetched from servers go to the user's own plug-in folder.
     plugIns.Folder = ClientFolders().UserPlugInsFolder;
     plugIns.UserFolder = ClientFolders().UserPlugInsFolder;

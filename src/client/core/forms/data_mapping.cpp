@@ -198,7 +198,7 @@ void TPropertyMapping::AddPart(const XmlNode& element, bool update) {
         }
         const std::string named = AsciiLowerCase(element.attr("data_part"));
         const TPropValueDataPart refreshed = named == "data_to" ? dpDataTo : named == "extension" ? dpExtension
-                                             : named == "data"   ? dpData
+                                             : named == "data" || named.empty() ? dpData
                                                                  : dpDisplay;
         for (TPropValueDataPart part : {dpData, dpDataTo, dpExtension})
             ensurePart(part, element, true, part == refreshed);

@@ -14,6 +14,7 @@
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -137,6 +138,10 @@ void TfrmMain::SessionLoadStateChange(TKartexOpenDatabase&, uint16_t added, uint
     if (removed & kLoadingSolutions) bSolutions->setEnabled(true);
     // The user's rights are in: the status bar names them.
     if (removed & slDbInfo) UpdateStatusBar(1, StatusText(3));
+    // The icon library is in: user forms show the icons they waited for.
+    if (removed & slIcons)
+        for (TQVC_Form* form : ChildForms())
+            if (auto* userForm = qobject_cast<TfrmUFDForm*>(form)) RefreshUserFormIcons(*userForm);
 }
 
 void TfrmMain::AfterLoadExInfo(TKartexOpenDatabase* session) {

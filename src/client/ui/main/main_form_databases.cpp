@@ -58,6 +58,12 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
                                                        const std::string& caption) {
                 NewObjectFormCancelled(&s, key, caption);
             };
+            session->OnOpenObjectForm = [this](TKartexOpenDatabase& s, const TRPL_KEY& key, const std::string& params,
+                                               const std::string& caption, int mode, bool editable,
+                                               const std::string& user, const std::string& location,
+                                               const std::string& langId) {
+                return OpenUserForm(&s, key, params, caption, mode, editable, user, location, langId) ? 0 : 1;
+            };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
             LoadObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));

@@ -4,6 +4,7 @@
 
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/userforms/ufd_form.h"
 
 namespace kx {
 
@@ -33,6 +34,8 @@ void TfrmMain::AppActivate() {
     for (TQVC_Form* form : ChildForms())
         if (auto* documentWindow = qobject_cast<TfrmDocForm*>(form); documentWindow && documentWindow->Host())
             documentWindow->Host()->CheckFileChanged();
+        else if (auto* userForm = qobject_cast<TfrmUFDForm*>(form))
+            CheckFormDocumentsChanged(*userForm);
 }
 
 void TfrmMain::WatchAppActivation() {

@@ -6,6 +6,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/session/refresh_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
 #include "common/text/text_case.h"
@@ -28,8 +29,8 @@ void BroadcastModuleRefresh(const void* sender, int senderType, TConnectionRec* 
 
 TUserFormRefreshFlags ReadUserFormRefreshFlags(const QWidget* form) {
     TUserFormRefreshFlags flags;
-    const auto* base = qobject_cast<const TQVC_Form*>(form);
-    if (!base || base->ClassName() != "TfrmUFDForm") return flags;
+    const auto* base = qobject_cast<const TfrmUFDForm*>(form);
+    if (!base) return flags;
     std::string hint = AsciiLowerCase(form->toolTip().toStdString());
     if (hint.find(',') == std::string::npos) hint += ',';
     const auto has = [&](const char* word) { return hint.find(word) != std::string::npos; };
@@ -57,8 +58,9 @@ void TfrmMain::UserFormObjectSaved(QWidget* form, const TRPL_KEY& key) {
 
 void TfrmMain::UserFormClosed(QWidget* form, const TRPL_KEY& key) {
     const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(form);
-    if (flags.Connection && form->property("newObject").toBool() &&
-        NewObjectFormCancelled(SessionOf(flags.Connection), key, qobject_cast<TQVC_Form*>(form)->GetCaption()))
+    const auto* userForm = qobject_cast<const TfrmUFDForm*>(form);
+    if (flags.Connection && userForm && userForm->IsNew &&
+        NewObjectFormCancelled(SessionOf(flags.Connection), key, userForm->GetCaption()))
         return;
     if (flags.CancelRefreshAll) RefreshConnectionLater(flags.Connection);
 }

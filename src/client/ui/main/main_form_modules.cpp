@@ -18,6 +18,7 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -271,23 +272,37 @@ void TfrmMain::RequestObjectForm(QWidget*, TConnectionRec* connection, const TRP
 }
 
 TQVC_Form* TfrmMain::OpenUserForm(TKartexOpenDatabase* session, const TRPL_KEY& key, const std::string& params,
-                                  const std::string& caption, int mode, bool, const std::string& user,
-                                  const std::string& location, const std::string&) {
+                                  const std::string& caption, int mode, bool editable, const std::string& user,
+                                  const std::string& location, const std::string& langId) {
     if (!session) return nullptr;
     // Mode 1 always opens a new window; 0 and 2 bring up the form's own one.
-    for (TQVC_Form* form : ChildForms()) {
-        if (mode == 1 || form->ClassName() != "TfrmUFDForm") continue;
-        const bool same = SameTextAscii(form->property("location").toString().toStdString(), location) &&
-                          SameTextAscii(form->property("user").toString().toStdString(), user) &&
-                          form->property("recordKey").toString().toStdString() == KeyToStr(key, ',');
-        if (!same || (mode == 2 && !caption.empty() && !SameTextAscii(form->GetCaption(), caption))) continue;
+    for (TQVC_Form* child : ChildForms()) {
+        auto* form = qobject_cast<TfrmUFDForm*>(child);
+        if (mode == 1 || !form) continue;
+        const bool same = SameTextAscii(form->TemplateLocation, location) &&
+                          SameTextAscii(form->TemplateUserName, user) && SameKey(form->ObjectKey, key);
+        if (!same || (mode == 2 && !SameTextAscii(form->BaseCaption, caption))) continue;
         BringFormToTop(form);
-        if (AsciiLowerCase(params).find("updateparams=1") != std::string::npos)
-            form->setProperty("params", ToQString(params));
+        if (AsciiLowerCase(params).find("updateparams=1") != std::string::npos) {
+            form->ExtraParameters = SplitCommaQuoted(params);
+            form->ApplyUserFormParams();
+        }
         return form;
     }
-    // The user-form window is not built yet: nothing opens.
-    return nullptr;
+    auto* form = new TfrmUFDForm(this);
+    form->setWindowFlag(Qt::Window);
+    form->OnHostPosted = [this](TfrmUFDForm& f, const TRPL_KEY& k) { UserFormObjectSaved(&f, k); };
+    form->OnHostCancelled = [this](TfrmUFDForm& f, const TRPL_KEY& k) { UserFormClosed(&f, k); };
+    form->OnHostError = [this](TConnectionRec* c, const std::string& text, int severity) {
+        if (c) ServerMessage(*c, text, severity, {}, {});
+        else AddServerError(text);
+    };
+    form->OnErrorLine = [this](const std::string& line) { AddServerError(line); };
+    form->InitHook();
+    form->show();
+    form->OpenForm(session->Connection, key, params, caption, editable, user, location,
+                   langId.empty() ? LanguageManager().GetLangID() : langId);
+    return form;
 }
 
 int TfrmMain::OpenModuleService(TCommandRun& run) {

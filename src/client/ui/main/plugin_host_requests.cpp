@@ -10,6 +10,7 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "client/ui/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
@@ -152,17 +153,13 @@ std::string TPlugInHostRequests::ShowReport(const TPlugInRequest& request) {
     return file;
 }
 
-// The hint of a user form carries its refresh flags. Refreshing single
-// objects waits for the object tree views; what the flags decide about the
-// whole connection is done here.
+// A plug-in tells that a user form it drives was saved or closed: the main
+// window refreshes as after the form's own save or close.
 void TPlugInHostRequests::UserFormClosed(const TPlugInRequest& request, bool saved) {
-    auto* form = qobject_cast<TQVC_Form*>(LiveObjectAt(request.Number("UFD_Form")));
+    auto* form = qobject_cast<TfrmUFDForm*>(LiveObjectAt(request.Number("UFD_Form")));
     if (!form) return;
-    std::string hint = AsciiLowerCase(form->toolTip().toStdString());
-    if (hint.find(',') == std::string::npos) hint += ",";
-    const bool reloadAll = hint.find(saved ? "$refreshall," : "$cancelrefreshall,") != std::string::npos;
-    if (saved && hint.find("$norefresh,") != std::string::npos) return;
-    if (reloadAll) ScheduleReload(form->GetConnection());
+    if (saved) main_.UserFormObjectSaved(form, form->ObjectKey);
+    else main_.UserFormClosed(form, form->ObjectKey);
 }
 
 void TPlugInHostRequests::SetProperty(const TPlugInRequest& request) {

@@ -7,8 +7,15 @@
 #include "client/ui/objects/objects_window.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
 #include "common/records/object_records.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include <QLineEdit>
+
+#include "client/core/forms/object_form_select.h"
+#include "client/ui/userforms/ufd_form.h"
+#include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "main_form_server.h"
 #include "support/fb_test_db.h"
 
@@ -180,12 +187,17 @@ TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {
         {"TfrmUFDForm", "$refreshallx", false, false, false, false},
         {"TfrmObjects4", "$norefresh", false, false, false, false},
     };
+    // The user form window, or another window of the class.
+    const auto make = [&](const std::string& className) -> std::unique_ptr<TQVC_Form> {
+        if (className == "TfrmUFDForm") return std::make_unique<TfrmUFDForm>(main.get());
+        return std::make_unique<TWaiting>(main.get(), className);
+    };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ClassName + " " + c.Hint);
-        TWaiting form(main.get(), c.ClassName);
-        form.SetConnection(a);
-        form.setToolTip(QString::fromStdString(c.Hint));
-        const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(&form);
+        const std::unique_ptr<TQVC_Form> form = make(c.ClassName);
+        form->SetConnection(a);
+        form->setToolTip(QString::fromStdString(c.Hint));
+        const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(form.get());
         EXPECT_EQ(flags.RefreshAll, c.RefreshAll);
         EXPECT_EQ(flags.NoRefresh, c.NoRefresh);
         EXPECT_EQ(flags.CancelRefreshAll, c.CancelRefreshAll);
@@ -193,7 +205,7 @@ TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {
         EXPECT_EQ(flags.Connection, c.ClassName == "TfrmUFDForm" ? a : nullptr);
     }
     // "$refreshall," reloads the form's connection from the wait timer.
-    TWaiting form(main.get(), "TfrmUFDForm");
+    TfrmUFDForm form(main.get());
     form.SetConnection(a);
     form.setToolTip("$refreshall");
     main->TimerWait.stop();
@@ -202,6 +214,54 @@ TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {
     EXPECT_EQ(main->TimerWaitTag, 5);
     EXPECT_TRUE(main->TimerWait.isActive());
     main->TimerWait.stop();
+}
+
+TEST_F(ModuleWindowsServer, AnObjectShownOpensInItsUserFormWindowOncePerFormAndUser) {
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+             "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+             "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (900, 1, 1, 'Novak');\n"
+             "COMMIT;\n");
+    test::TLineClient peer;
+    ASSERT_TRUE(peer.Connect(server.Port()) && peer.ReadLine());
+    ASSERT_EQ(test::Ask(peer, "login database=A,username=sysdba,password=masterkey,GUI=1").substr(0, 6), "logged");
+    // A form of the class in the program's language.
+    const std::string lang = LanguageManager().GetLangID();
+    const std::string form =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Osoba\" special=\"OBJFORM_" + lang +
+        "_1_1\" langid=\"" + lang + "\">"
+        "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object F: TForm\n  Caption = 'Osoba'\n  object EDNAME: TEdit\n"
+        "    Left = 8\n    Top = 8\n  end\nend\n]]></MAIN><MAPPING><EDNAME source=\"OBJECT.NAME\"/></MAPPING></FORM>";
+    ASSERT_EQ(test::AskWithData(peer, "9 uploadTemplate", "location=Osoba,SOL_ID=1", form),
+              "9 templateUploaded location=Osoba,SOL_ID=1");
+    auto main = MakeLoggedIn();
+    TConnectionRec* conn = Db(*main, "A");
+    session->Solutions->ForceActiveSolution(1);
+    session->DbInfo.SecurityLevel = 0;  // without the objects window the object opens in its form
+    session->OnErrorBox = [this](const std::string& text, const std::string& detail) { boxes.push_back(text + "|" + detail); };
+    SetChooseObjectFormProc([](const TRPL_KEY&, const TRPL_KEY&, TUserObjectForms&, const TFormsReloadProc&,
+                               const std::string&, const std::string&) { return 0; });
+    EXPECT_EQ(main->ShowObject(conn, {1, 900}, false), 0);
+    const auto userForm = [&]() -> TfrmUFDForm* {
+        for (TQVC_Form* child : main->ChildForms())
+            if (auto* f = qobject_cast<TfrmUFDForm*>(child)) return f;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return userForm() && userForm()->FindControl("EDNAME"); }, 30000))
+        << ::testing::PrintToString(boxes) << (userForm() ? userForm()->RequestText : std::string("no window"))
+        << (userForm() ? ::testing::PrintToString(userForm()->ErrorLines) : std::string());
+    SetChooseObjectFormProc({});
+    TfrmUFDForm* opened = userForm();
+    EXPECT_EQ(opened->findChild<QLineEdit*>("EDNAME")->text(), "Novak");
+    EXPECT_EQ(opened->TemplateLocation, "Osoba");
+    // The same object, form and user bring the open window up; its parameters are updated on request.
+    EXPECT_EQ(main->OpenUserForm(session, {1, 900}, "updateparams=1,EDNAME=Jan", "", 0, true, opened->TemplateUserName,
+                                 "Osoba", lang),
+              opened);
+    EXPECT_EQ(opened->findChild<QLineEdit*>("EDNAME")->text(), "Jan");
+    int forms = 0;
+    for (TQVC_Form* child : main->ChildForms()) forms += qobject_cast<TfrmUFDForm*>(child) != nullptr;
+    EXPECT_EQ(forms, 1);
 }
 
 TEST_F(ModuleWindowsServer, ACancelledNewObjectIsRemovedByTheOption) {

@@ -1,0 +1,248 @@
+#pragma once
+// TfrmUFDForm: the window that shows one object in a user form. It asks the
+// server for the object's filled form (through the form cache), reads the
+// form definition into its own controls, binds the object's data to them,
+// marks what the user changes, and posts the changes back. One window per
+// object key, form location and template user; the main window opens it.
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/core/forms/data_mapping.h"
+#include "client/core/forms/user_form_cache.h"
+#include "client/ui/documents/doc_frame.h"
+#include "client/ui/qvc_form.h"
+#include "client/ui/userforms/ufd_calculated.h"
+#include "common/records/rpl_key.h"
+#include "common/templates/forms/form_records.h"
+#include "common/text/param_list.h"
+
+class QMenu;
+
+namespace kx {
+
+class TRegListTreeItem;
+struct TObjPropData;
+
+// Steps of the one-shot TimerWait.
+enum TUfdWaitTag : int {
+    uwNone = 0, uwNotFound = 1, uwLoadFailed = 2, uwLoaded = 3, uwPost = 4, uwPostFailed = 5, uwSavingLoop = 6
+};
+
+struct TAfterLoadAction {
+    QPointer<QObject> Control;
+    std::string Text;
+    bool Done = false;
+};
+
+class TfrmUFDForm : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmUFDForm(QWidget* parent = nullptr);
+    ~TfrmUFDForm() override;
+
+    std::string ClassName() const override { return "TfrmUFDForm"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    bool CanUseConnection(const TConnectionRec*, const TKartexOpenDatabase*) const override { return true; }
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    std::string GetHelpTopic(const std::string& topic) const override;
+    void AfterLanguageChange() override {}
+    void AfterOptionsChange() override {}
+
+    // --- Opening and loading ---
+    void InitHook() {}
+    void OpenForm(TConnectionRec* connection, const TRPL_KEY& key, const std::string& params,
+                  const std::string& caption, bool editable, const std::string& userName,
+                  const std::string& location, const std::string& langId);
+    void LoadFormFromStream(const std::string& text, std::string_view stream);
+    void SetConnection(TConnectionRec* connection) override;
+    // Refused (1) without a connection.
+    int SendCommand(const std::string& command, const std::string& params, const std::string& requesterId = {}) override;
+    int SendStream(std::string_view stream, const std::string& command, const std::string& params,
+                   const std::string& requesterId = {}, int kind = 0) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    // "UFD [caption]" (".place" when given) and the text, to the error list.
+    void ReportError(const std::string& place, const std::string& text);
+    // The caption rule of a definition's caption and the caller's.
+    static std::string JoinedCaption(const std::string& definition, const std::string& base);
+    // Work of the after-load queue, one entry per call; true when one was worked.
+    bool ProcessAfterLoadAction(bool final);
+    // Every name=value line of ExtraParameters naming a control goes into it.
+    void ApplyUserFormParams();
+    // The form's control of that name (any case); none for the window's own menus.
+    QObject* FindControl(const std::string& name) const;
+    // The changed state the close question and scripts ask.
+    bool Modified();
+
+    // --- Binding ---
+    void AssignDataToDFMComponent(QObject* control, const TUserFormMapping& mapping, bool reset);
+    // The plain text put into a control (form parameters).
+    void SetControlValueFromText(QObject* control, const std::string& text, bool reset);
+    // Display text of a value element; fromRecord: the value record is read.
+    std::string UserFormValueText(const XmlNode& value, const TUserFormMapping& mapping, bool fromRecord,
+                                  const TObjPropData* record, int valuePart);
+    void FillRegListTree(QObject* tree, const TRegList& list, const std::vector<int64_t>& selected);
+    TRegListTreeItem* CodeListTreeOf(QObject* tree);
+    // A node of a code-list tree was checked or unchecked by the user.
+    void RegListNodeChecked(QObject* tree, void* node);
+
+    // --- Change tracking ---
+    void ExtraCheckModified(QObject* sender);
+    void CheckModified(QObject* sender);
+    void MarkChanged(QObject* sender, bool force);
+    void SetUnModified(QObject* sender);
+    void ResetAllModified();
+    void AttachChangeHandlers(QObject* control);
+    void DetachControlHandlers(bool all);
+    void ApplyAccessFlag(QObject* control, const TUserFormMapping& mapping);
+    void SetGridCellModified(QObject* grid, int col, int row, int modKind);
+    bool GetGridRowModified(QObject* grid, int row, int& modKind) const;
+    void ResetGridModified(QObject* grid);
+    bool IsCalculatedControl(const QObject* control) const { return IndexOfCalculatedControl(control) >= 0; }
+    int IndexOfCalculatedControl(const QObject* control) const;
+    bool SetupCalcComp2(bool isPascal, const std::string& scriptName, TCalculatedComponent& entry,
+                        const std::string& depends);
+    void SetupCalculatedControls();
+    void SortCalculatedControls();
+    void RecalcComponents(QObject* control);
+    // Filled by the script binding later; nothing computes until then.
+    std::function<void(TfrmUFDForm&, TCalculatedComponent&)> RecalcComponent;
+
+    // --- Posting ---
+    void PostChanges();
+    void PostChangesDontClose();
+    void PostChangesAndResetFields();
+    // False when collecting stopped on an error (reported; nothing to send).
+    bool CollectFormChanges();
+    bool CheckFormValues();
+    void PostFormChanges();
+    // The post document PostFormChanges sends; false when nothing is to post.
+    bool BuildPostDocument(TUserFormTemplate& post);
+    void ApplyPostResult(std::string_view stream);
+    bool getRecVersion(int64_t& objectId, double& lump) const;
+    void setRecVersion(int64_t objectId, double lump);
+    bool RequestRecVersion();
+    void SavingLoopStep(QObject* frame);
+    void SavingLoop();
+    // The post failure box of the hint text.
+    void ShowPostFailure();
+    // The column text of a database validation failure: "(NAME)" etc.
+    static std::string ValidationColumnText(const std::string& failure);
+    void ResetFields();
+
+    // --- Boxes (tests answer them) ---
+    virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
+    virtual void ShowMessage(uint8_t kind, const std::string& text, const std::string& detail);
+
+    // --- State ---
+    TRPL_KEY ObjectKey;
+    StringList ExtraParameters;
+    std::string TemplateLocation, TemplateLangID, TemplateUserName, BaseCaption;
+    bool Editable = false, IsNew = false;
+    double CreateTime = 0;
+    bool PauseExpressions = false, DoNotChangeModifiedColors = false, DoNotAskToSave = false;
+    bool Loading = false, CloseRequested = false, PlacementPending = false, ScriptedCalculation = false;
+    std::string FormFileBase, FormFilesFolder, PostToFileName;
+    std::unique_ptr<TCachedUserFormTemplate> Template;
+    std::unique_ptr<TMappingList> Mappings;
+    std::vector<TCalculatedComponent> CalculatedControls;
+    bool HasParsers = false;
+    std::vector<std::unique_ptr<TRegListTreeItem>> CodeListTrees;
+    std::vector<TAfterLoadAction> AfterLoadActions;
+    std::vector<QPointer<QObject>> DocumentFramesToSave;
+    bool OwnPost = false, KeepOpenAfterPost = false, JustPosted = false, RecVerPending = false,
+         DocumentsSaved = false, PlugInsNotified = false;
+    // The plug-in text of the last load (one line per item).
+    std::string PlugInText;
+    // The hint text of a failure (server text or exception message).
+    std::string HintText;
+    // The lines reported to the error list and written to the connections console.
+    StringList ErrorLines, LogLines;
+    // A line to the connections console: the window's title, its template location and the text.
+    void Log(const std::string& text);
+    // The request text of the last "getObjectForm".
+    std::string RequestText;
+
+    QTimer TimerWait, TimerProgress, TimerProcessAfterLoadActions, TimerRecVer;
+    int TimerWaitTag = uwNone;
+    QMenu* pumFileEdit = nullptr;
+    QMenu* pumDateTimeEdit = nullptr;
+    QMenu* pumRels = nullptr;
+
+    // --- Published events ---
+    std::function<void(bool& valid, TCheckMsgs& msgs)> OnCheckValues;
+    std::function<void(QObject* sender, bool& canPost)> OnFormPostChanges;
+    std::function<void(QObject* sender, bool& canClose)> OnFormCloseQuery;
+    std::function<void(QObject* sender)> AfterPostChanges, BeforePostChanges;
+
+    // --- Host callbacks ---
+    std::function<void(TConnectionRec*, const std::string& text, int severity)> OnHostError;
+    std::function<void(TfrmUFDForm&, const TRPL_KEY&)> OnHostPosted, OnHostCancelled;
+    std::function<void(const std::string& line)> OnErrorLine;
+    // Navigates a web browser control: (control, link text). Set where the
+    // browser library is linked.
+    static std::function<void(QObject* browser, const std::string& text)>& BrowserNavigator();
+
+protected:
+    std::unique_ptr<TQVC_Notifier> CreateNotifier() override;
+    void DoClose(TCloseAction& action) override;
+    bool event(QEvent* e) override;
+
+private:
+    void FormCreate();
+    void TimerWaitTimer();
+    void RunWait(int tag);
+    void EndRequestProgress();
+    bool FormCloseQuery();
+    void FormClose();
+    void LoadSteps(std::string_view stream);
+    void LoadDefinition();
+    void PlaceWindow();
+    void ApplyWindowColour();
+    void BindAll();
+    void ReportFailedStatements();
+    void CaptionFromData();
+    void BuildPlugInText();
+    void AfterLoadFinished();
+    void QueueAfterLoad(QObject* control, const std::string& text);
+    void PostAfterLoadMessage(bool final);
+    void NotifyPlugIns(bool init);
+    std::string ValueFlagText() const;
+    int SchemaVersion() const;
+    TKartexOpenDatabase* Session() const;
+    void HostError(const std::string& text);
+    // Binding by entry kind.
+    void BindSqlEntry(QObject* control, const TUserFormMapping& m, const XmlNode& value, bool reset);
+    void BindSpecificEntry(QObject* control, const TUserFormMapping& m, XmlNode value, bool reset);
+    void BindWithoutValue(QObject* control, const TUserFormMapping& m, bool reset);
+    void BindRelationTargetList(QObject* control, const TUserFormMapping& m, const std::string& display);
+    void BindFileControl(QObject* control, const TUserFormMapping& m, const XmlNode& value, const std::string& tail);
+    void BindRelationTarget(QObject* edit, const XmlNode& first);
+    void InitializeDocumentFrame(TfrmDocFrame& frame, const TfrmDocFrame::TBinding& binding);
+    void ApplyValueFlagColour(QObject* control, const TObjPropData& record);
+    // Collecting by control.
+    void CollectEntry(const TUserFormMapping& m, QObject* control);
+    void CollectRegList(const TUserFormMapping& m, QObject* control);
+    void CollectRows(const TUserFormMapping& m, QObject* control);
+    void CollectSingleValue(const TUserFormMapping& m, QObject* control);
+    void WriteControlToElement(QObject* control, XmlNode element, const std::string& text);
+    void SendPostDocument(TUserFormTemplate& post);
+    // The handlers attached, to take them off again.
+    std::vector<QMetaObject::Connection> handlers_;
+    std::unique_ptr<TQVC_Notifier> notifierOwned_;
+    bool destroying_ = false;
+};
+
+// Every document frame among the form's components checks its working file.
+void CheckFormDocumentsChanged(TfrmUFDForm& form);
+// After-load images whose icon has arrived show it.
+void RefreshUserFormIcons(TfrmUFDForm& form);
+
+}  // namespace kx

@@ -1,0 +1,312 @@
+// The user form window against the real KxSrv4 on loopback, on a schema
+// database with a class, an object and its OBJFORM_ template: the request
+// it sends, the form it shows, what it posts (read back with xmllint and
+// isql-fb), a second save from the same window, array values, validation
+// before anything is sent, and the message of a failed post.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <cstdio>
+#include <fstream>
+
+#include "client/core/forms/object_form_select.h"
+#include "client/ui/doc_value_server.h"
+#include "client/ui/userforms/ufd_form.h"
+#include "common/files/folders.h"
+#include "client/ui/userforms/ufd_controls.h"
+#include "common/ui/components/component_factory.h"
+#include "support/folder_roots.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+using test::WaitUntil;
+
+constexpr int kFormWaitMs = 20000;
+
+class TServerRecordingForm : public TfrmUFDForm {
+public:
+    int SendCommand(const std::string& command, const std::string& params, const std::string& id) override {
+        commands.push_back(command + " " + params);
+        return TfrmUFDForm::SendCommand(command, params, id);
+    }
+    int SendStream(std::string_view stream, const std::string& command, const std::string& params,
+                   const std::string& id, int kind) override {
+        streams.push_back({command, std::string(stream)});
+        return TfrmUFDForm::SendStream(stream, command, params, id, kind);
+    }
+    int AskUser(const std::string& text, const std::string&, int, const std::string& detail) override {
+        boxes.push_back(text + "|" + detail);
+        if (log) log->push_back(boxes.back());
+        return 7;
+    }
+    void ShowMessage(uint8_t, const std::string& text, const std::string& detail) override {
+        boxes.push_back(text + "|" + detail);
+        if (log) log->push_back(boxes.back());
+    }
+    std::vector<std::string> commands, boxes;
+    std::vector<std::string>* log = nullptr;
+    std::vector<std::pair<std::string, std::string>> streams;
+};
+
+const char* const kServerFormDefinition = R"(object frmOsoba: TForm
+  Caption = 'Osoba'
+  object EDNAME: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 21
+  end
+  object EDNOTE: TEdit
+    Left = 8
+    Top = 36
+    Width = 200
+    Height = 21
+  end
+  object EDAGE: TEdit
+    Left = 8
+    Top = 64
+    Width = 60
+    Height = 21
+  end
+  object MEPHONES: TMemo
+    Left = 8
+    Top = 92
+    Width = 200
+    Height = 60
+  end
+end
+)";
+
+std::string ServerFormTemplate() {
+    return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Osoba\" special=\"OBJFORM_CZ_1_1\" "
+                       "langid=\"CZ\"><MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[") +
+           kServerFormDefinition +
+           "]]></MAIN><MAPPING><EDNAME source=\"OBJECT.NAME\"/>"
+           "<EDNOTE source=\"PROPERTY.VALUE\" key_id=\"-2\" title=\"Poznámka\"/>"
+           "<EDAGE source=\"PROPERTY.VALUE\" key_id=\"-3\" title=\"Věk\"/>"
+           "<MEPHONES source=\"PROPERTY.VALUE\" key_id=\"-5\" is_array=\"1\"/>"
+           "<EDDOC source=\"PROPERTY.DATA_BINARY\" key_id=\"-1\"/></MAPPING>"
+           "<UPDATE_SQL><![CDATA[insert into T_LOG (OBJECT_ID) values (:OBJECT_ID)]]></UPDATE_SQL></FORM>";
+}
+
+std::string FormXPath(const fs::path& file, const std::string& expression) {
+    const std::string command = "xmllint --xpath '" + expression + "' '" + file.string() + "' 2>&1";
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (size_t n = ::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+        ::pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+class UserFormWindowServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitClientFolders();
+        // A form that is not found offers the object's other forms: the offer is recorded and refused.
+        SetChooseObjectFormProc([this](const TRPL_KEY&, const TRPL_KEY&, TUserObjectForms& forms,
+                                       const TFormsReloadProc&, const std::string&, const std::string&) {
+            offered.push_back(std::to_string(forms.size()));
+            return -1;
+        });
+        ASSERT_NO_THROW(srv.Start());
+        for (const char* sql :
+             {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-2, 'Poznámka', 0)",
+              "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-3, 'Věk', 1)",
+              "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-5, 'Telefony', 0)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -2)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, FLAG_EMPTY) VALUES (1, 1, -3, 1)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, FLAG_ARRAY) VALUES (1, 1, -5, 1)",
+              "CREATE TABLE T_LOG (OBJECT_ID INTEGER)"})
+            srv.Isql().Run(std::string(sql) + ";\n");
+        srv.Isql().Run("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + Id() + ", -2, 'stará');\n");
+        const std::string stored = test::AskWithData(srv.peer, "9 uploadTemplate", "location=Osoba,SOL_ID=1", ServerFormTemplate());
+        ASSERT_EQ(stored, "9 templateUploaded location=Osoba,SOL_ID=1");
+        TKartexOpenDatabase* session = srv.list.GetSession(srv.rec.get());
+        ASSERT_NE(session, nullptr);
+        session->Solutions->ForceActiveSolution(1);
+        // The form protocol level comes with the database information.
+        session->LoadDBInfo();
+        ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.UFDLevel >= 2; }, kFormWaitMs)) << session->DbInfo.UFDLevel;
+    }
+    std::string Id() const { return std::to_string(srv.object); }
+    std::string Value(const std::string& select) { return srv.Value(select); }
+
+    std::unique_ptr<TServerRecordingForm> Open(const std::string& params = {}) {
+        auto* opened = new TServerRecordingForm;
+        QPointer<TServerRecordingForm> watched = opened;
+        opened->log = &log;
+        opened->OnErrorLine = [this](const std::string& line) { log.push_back(line); };
+        opened->OpenForm(srv.rec.get(), {1, srv.object}, params, "", true, "", "Osoba", "CZ");
+        log.push_back(opened->RequestText);
+        EXPECT_TRUE(WaitUntil([&] { return watched.isNull() || !StoredChildren(opened).empty(); }, kFormWaitMs));
+        if (watched.isNull()) {
+            ADD_FAILURE() << "the window closed: " << ::testing::PrintToString(log);
+            return std::make_unique<TServerRecordingForm>();
+        }
+        std::unique_ptr<TServerRecordingForm> form(opened);
+        EXPECT_TRUE(WaitUntil([&] { return form->TimerWaitTag == uwNone && !form->TimerWait.isActive(); }, kFormWaitMs));
+        QCoreApplication::processEvents();
+        return form;
+    }
+    // Saves, keeping the window open; true when the save ended.
+    bool Save(TServerRecordingForm& form) {
+        bool done = false;
+        form.AfterPostChanges = [&](QObject*) { done = true; };
+        const size_t sent = form.streams.size();
+        form.PostChangesDontClose();
+        if (form.streams.size() == sent) return false;
+        const bool ended = WaitUntil([&] { return done || !form.boxes.empty(); }, kFormWaitMs);
+        form.AfterPostChanges = nullptr;
+        return ended && done;
+    }
+    fs::path StreamFile(const TServerRecordingForm& form) {
+        const fs::path file = roots.root() / ("post" + std::to_string(form.streams.size()) + ".xml");
+        std::ofstream(file, std::ios::binary) << form.streams.back().second;
+        return file;
+    }
+    static void Type(TServerRecordingForm& form, const char* control, const QString& text) {
+        auto* edit = form.findChild<QLineEdit*>(control);
+        edit->selectAll();
+        if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+        else QTest::keyClicks(edit, text);
+    }
+
+    void TearDown() override { SetChooseObjectFormProc({}); }
+
+    test::TestFolderRoots roots;
+    test::TDocValueServer srv;
+    std::vector<std::string> offered, log;
+};
+
+TEST_F(UserFormWindowServer, TheRequestNamesTheFormAndKeepsItsOwnItems) {
+    // The caller's parameter text holds one item whose value tries to add another.
+    auto form = Open(QuoteParamItem("X=x\",SOL_ID=9"));
+    ASSERT_FALSE(form->commands.empty());
+    const std::string& request = form->commands.front();
+    EXPECT_EQ(request.rfind("getObjectForm \"location=Osoba\",langid=CZ,SOL_ID=1,OBJECT_ID=" + Id() +
+                                ",\"user=\",\"X=x\"\",SOL_ID=9\",\"last_update=\",arrays=2",
+                            0),
+              0u)
+        << request;
+    const StringList items = ParseParamsText(request.substr(request.find(' ') + 1));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const std::string& i) { return i.rfind("SOL_ID=", 0) == 0; }), 1);
+    // The form shows the object; a second window of the form sends its cached form's stamp.
+    EXPECT_EQ(form->findChild<QLineEdit*>("EDNAME")->text().toStdString(), Value("select NAME as V from OBJECTS where OBJECT_ID=" + Id()));
+    EXPECT_EQ(form->findChild<QLineEdit*>("EDNOTE")->text(), "stará");
+    auto again = Open();
+    EXPECT_EQ(again->commands.front().find("\"last_update=\""), std::string::npos) << again->commands.front();
+}
+
+TEST_F(UserFormWindowServer, AnEmptyKeyComesFromTheParameters) {
+    auto form = std::make_unique<TServerRecordingForm>();
+    form->OnErrorLine = [](const std::string&) {};
+    form->OpenForm(srv.rec.get(), {}, "RPL_GUID_DB=5,RPL_GUID_ID=77,SOL_ID=", "", true, "", "Osoba", "CZ");
+    EXPECT_EQ(form->ObjectKey.DbID, 5);
+    EXPECT_EQ(form->ObjectKey.ID, 77);
+    ASSERT_FALSE(form->commands.empty());
+    EXPECT_NE(form->commands.front().find(",OBJECT_ID=77,"), std::string::npos) << form->commands.front();
+}
+
+TEST_F(UserFormWindowServer, AnEditedValueIsPostedAndASecondSaveUpdatesIt) {
+    auto form = Open();
+    Type(*form, "EDNOTE", "nova");
+    Type(*form, "EDAGE", "33");
+    ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+    ASSERT_EQ(form->streams.size(), 1u);
+    EXPECT_EQ(form->streams[0].first, "postObjectForm2");
+    const fs::path file = StreamFile(*form);
+    EXPECT_EQ(FormXPath(file, "string(/FORM/@packet_ver)"), "3");
+    EXPECT_EQ(FormXPath(file, "count(/FORM/MAPPING/*[@modified=\"1\"])"), "2");
+    EXPECT_EQ(FormXPath(file, "name(/FORM/MAPPING/*[@modified=\"1\"][1])"), "EDNOTE");
+    EXPECT_EQ(FormXPath(file, "count(//EDDOC)"), "0");
+    EXPECT_EQ(FormXPath(file, "count(/FORM/UPDATE_SQL)"), "1");
+    const std::string values = " as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id();
+    EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-2"), "nova");
+    EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-3"), "33");
+    EXPECT_EQ(Value("select count(*) as V from T_LOG"), "1");
+    // The same window saves again: the new value row is updated, not added.
+    Type(*form, "EDAGE", "34");
+    ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+    const fs::path second = StreamFile(*form);
+    EXPECT_EQ(FormXPath(second, "string(/FORM/MAPPING/EDAGE/OPROP_ID)"),
+              Value("select OPROP_ID" + values + " and PROPERTY_ID=-3"));
+    EXPECT_EQ(FormXPath(second, "count(/FORM/MAPPING/EDAGE[@def-null])"), "0");
+    EXPECT_EQ(Value("select count(*)" + values + " and PROPERTY_ID=-3"), "1");
+    EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-3"), "34");
+}
+
+TEST_F(UserFormWindowServer, ASaveThatClosesTellsTheHostAndClosesWithoutAsking) {
+    auto form = Open();
+    Type(*form, "EDAGE", "40");
+    std::vector<int64_t> posted;
+    form->OnHostPosted = [&](TfrmUFDForm&, const TRPL_KEY& key) { posted.push_back(key.ID); };
+    QPointer<TServerRecordingForm> watched = form.get();
+    TServerRecordingForm* raw = form.release();
+    raw->PostChanges();
+    EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }, kFormWaitMs)) << ::testing::PrintToString(log);
+    EXPECT_EQ(posted, std::vector<int64_t>{srv.object});
+    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-3 and OBJECT_ID=" + Id()), "40");
+}
+
+TEST_F(UserFormWindowServer, AMemoOfAnArrayPropertyPostsOneRowPerLine) {
+    auto form = Open();
+    Type(*form, "EDAGE", "1");
+    auto* phones = form->findChild<QPlainTextEdit*>("MEPHONES");
+    phones->setPlainText("111\n222\n333");
+    ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+    EXPECT_EQ(Value("select count(*) as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-5 and OBJECT_ID=" + Id()),
+              "3");
+}
+
+TEST_F(UserFormWindowServer, ARequiredValueLeftEmptySendsNothing) {
+    auto form = Open();
+    Type(*form, "EDNOTE", "x");
+    form->PostChanges();
+    EXPECT_TRUE(form->streams.empty());
+    ASSERT_EQ(form->boxes.size(), 1u);
+    EXPECT_EQ(form->boxes[0].substr(0, form->boxes[0].find('|')), "Některé údaje jsou chybně zadány.");
+}
+
+TEST_F(UserFormWindowServer, APostFailureForTheNameShowsTheObjectNameMessage) {
+    srv.Isql().Run("ALTER TABLE OBJECTS ALTER NAME SET NOT NULL;\n");
+    auto form = Open();
+    Type(*form, "EDAGE", "5");
+    Type(*form, "EDNAME", "");
+    form->PostChangesDontClose();
+    ASSERT_EQ(form->streams.size(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !form->boxes.empty(); }, kFormWaitMs));
+    EXPECT_EQ(form->boxes[0].substr(0, form->boxes[0].find('|')),
+              "Uložení formuláře selhalo.\\nNázev objektu musí být vyplněn.")
+        << form->boxes[0];
+    EXPECT_TRUE(form->isVisible() || !form->Destroying());
+}
+
+TEST_F(UserFormWindowServer, AFormThatIsNotFoundClosesWithoutAskingAndRefreshesTheObjectsForms) {
+    TKartexOpenDatabase* session = srv.list.GetSession(srv.rec.get());
+    auto form = std::make_unique<TServerRecordingForm>();
+    form->log = &log;
+    form->OnErrorLine = [this](const std::string& line) { log.push_back(line); };
+    auto* edit = new QLineEdit(form.get());
+    edit->setObjectName("EDEXTRA");
+    SetControlTag(edit, 1);  // a changed control would make a closing window ask
+    bool reloading = false;
+    QObject::connect(form.get(), &QObject::destroyed, [&] { reloading = session->ObjectRequest != nullptr; });
+    form->OpenForm(srv.rec.get(), {1, srv.object}, {}, "", true, "", "NoSuchForm", "CZ");
+    QPointer<TServerRecordingForm> watched = form.get();
+    form.release();
+    EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }, kFormWaitMs));
+    EXPECT_TRUE(reloading);
+    EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
+}  // namespace
+}  // namespace kx
