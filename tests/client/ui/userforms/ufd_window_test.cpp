@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "client/core/net/prc_response.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/reg_lists.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
