@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
+#include <thread>
 
 #include "support/temp_dir.h"
+#include "terminal/pty_terminal.h"
 
 namespace {
 
@@ -77,6 +81,54 @@ TEST(BeamgetNaming, NewNameAndOverwrite) {
     ASSERT_TRUE(f.File);
     std::fclose(f.File);
     EXPECT_EQ(kx::test::ReadFile(dir / "INV.TXT"), "");
+}
+
+// A terminal in its docking station: the adapter answers the probe, the
+// terminal sends one record, then OVER (when the reader acknowledged).
+void OneRecordTerminal(kx::test::PtyTerminal& terminal) {
+    if (terminal.Receive(1) != "\x0f") return;
+    terminal.Send("\x0f");
+    terminal.Receive(3);
+    if (terminal.ReceiveLine() != "READ\r") return;
+    terminal.Send("ACK\r");
+    terminal.Send(std::string("\x00" "AB\x83\x00\r", 6));
+    if (terminal.ReceiveLine() == "ACK\r") terminal.Send("OVER\r");
+}
+
+TEST(BeamgetNaming, CyclesWithAFakeClock) {
+    kx::test::TempDir dir;
+    kx::test::PtyTerminal terminal;
+    setenv("KX_COM4", terminal.SlavePath().c_str(), 1);
+    TBeamgetSettings s = DefaultBeamgetSettings(dir.str());
+    s.Port = 3;
+    s.Mode = 3;
+    s.AddLf = false;
+    TReaderClock clock = TReaderClock::System();
+    clock.LocalTime = [] { return Dec14At1537(); };
+    auto cycle = [&] {
+        std::thread peer([&] { OneRecordTerminal(terminal); });
+        TReceiveCycle reader(s, clock);
+        int result = reader.ReceiveOnce();
+        peer.join();
+        return std::make_pair(result, std::filesystem::path(reader.OutputPath()).filename().string());
+    };
+    for (const char* name : {"3C141537.TXT", "3C141538.TXT", "3C141539.TXT", "3C14153A.TXT"})
+        EXPECT_EQ(cycle(), std::make_pair(1, std::string(name)));
+    EXPECT_EQ(kx::test::ReadFile(dir / "3C14153A.TXT"), "AB\r");
+    for (char c = 'B'; c <= 'Z'; ++c) kx::test::WriteFile(dir / AutoFileName(Dec14At1537(), c), "");
+    size_t files = std::distance(std::filesystem::directory_iterator(dir.path()), {});
+    std::thread peer([&] {
+        terminal.Receive(1);
+        terminal.Send("\x0f");
+        terminal.Receive(3);
+        terminal.ReceiveLine();
+        terminal.Send("ACK\r");
+    });
+    TReceiveCycle reader(s, clock);
+    EXPECT_EQ(reader.ReceiveOnce(), -1);  // no name is left: the cycle fails
+    peer.join();
+    EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(dir.path()), {})), files);
+    unsetenv("KX_COM4");
 }
 
 }  // namespace
