@@ -1,5 +1,7 @@
 #include "terminal/serial/serial_port.h"
 
+#include "terminal/serial/custom_speed.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -41,7 +43,7 @@ std::string ComDevicePath(int number) {
     return "/dev/ttyS" + std::to_string(number - 1);
 }
 
-bool IsSupportedBaud(int baud) { return SerialSpeedCode(baud) != 0; }
+bool IsSupportedBaud(int baud) { return baud >= 9600 && baud <= 115200; }
 
 TSerialPort::~TSerialPort() { Close(); }
 
@@ -75,18 +77,20 @@ void TSerialPort::Close() {
 }
 
 bool TSerialPort::Setup(int baud) {
-    speed_t speed = SerialSpeedCode(baud);
     termios tio{};
-    if (fd_ < 0 || speed == 0 || tcgetattr(fd_, &tio) != 0) return false;
+    if (fd_ < 0 || !IsSupportedBaud(baud) || tcgetattr(fd_, &tio) != 0) return false;
+    speed_t speed = SerialSpeedCode(baud);
     cfmakeraw(&tio);
     tio.c_cflag &= ~(CSIZE | PARENB | CSTOPB | CRTSCTS);
     tio.c_cflag |= CS8 | CREAD | CLOCAL;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY | INPCK);
     tio.c_cc[VMIN] = 0;
     tio.c_cc[VTIME] = 0;
-    cfsetispeed(&tio, speed);
-    cfsetospeed(&tio, speed);
-    return tcsetattr(fd_, TCSANOW, &tio) == 0;
+    // A speed between the standard ones is set afterwards through termios2.
+    cfsetispeed(&tio, speed ? speed : B9600);
+    cfsetospeed(&tio, speed ? speed : B9600);
+    if (tcsetattr(fd_, TCSANOW, &tio) != 0) return false;
+    return speed != 0 || SetCustomSpeed(fd_, baud);
 }
 
 bool TSerialPort::HasModemLines() const {

@@ -17,7 +17,7 @@ int ComPortNumber(std::string_view portName);
 // The device of COM<number>; empty for a number outside 1 to 9.
 std::string ComDevicePath(int number);
 
-// True for the speeds a port can be set to (9600 to 115200 bit/s).
+// True for the speeds a port can be set to: 9600 to 115200 bit/s.
 bool IsSupportedBaud(int baud);
 
 class TSerialPort {

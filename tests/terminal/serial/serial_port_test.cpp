@@ -25,8 +25,9 @@ TEST(TerminalSerialNames, ComNamesMapToTheirDevices) {
 }
 
 TEST(TerminalSerialNames, SpeedsFrom9600To115200) {
-    for (int baud : {9600, 19200, 38400, 57600, 115200}) EXPECT_TRUE(kx::serial::IsSupportedBaud(baud)) << baud;
-    for (int baud : {0, 4800, 28800, 230400}) EXPECT_FALSE(kx::serial::IsSupportedBaud(baud)) << baud;
+    for (int baud : {9600, 19200, 28800, 38400, 48000, 57600, 115200})
+        EXPECT_TRUE(kx::serial::IsSupportedBaud(baud)) << baud;
+    for (int baud : {0, 4800, 230400}) EXPECT_FALSE(kx::serial::IsSupportedBaud(baud)) << baud;
 }
 
 TEST(TerminalSerialPort, RawExchangeOverAPseudoTerminal) {
@@ -36,7 +37,10 @@ TEST(TerminalSerialPort, RawExchangeOverAPseudoTerminal) {
     ASSERT_TRUE(port.Open("COM5"));
     unsetenv("KX_COM5");
     ASSERT_TRUE(port.Setup(9600));
-    EXPECT_FALSE(port.Setup(12345));
+    EXPECT_FALSE(port.Setup(4800));
+    EXPECT_TRUE(port.Setup(28800));  // no termios constant: set through termios2
+    EXPECT_TRUE(port.Setup(48000));
+    ASSERT_TRUE(port.Setup(9600));
     // No modem lines on a pseudo-terminal: the calls are skipped and succeed.
     EXPECT_FALSE(port.HasModemLines());
     EXPECT_TRUE(port.SetDtr(true));
