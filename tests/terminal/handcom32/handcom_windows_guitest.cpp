@@ -7,10 +7,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <functional>
+
+#include "common/text/code_pages.h"
 
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
+#include "terminal/pty_terminal.h"
 #include "terminal/handcom32/handcom_messages.h"
 #include "terminal/handcom32/windows/form_base.h"
 #include "terminal/handcom32/windows/form_edit.h"
@@ -135,6 +140,48 @@ TEST_F(Handcom32Windows, AutoStartControlsAndTheLimitOfWaits) {
     QTest::keyClicks(base_->WaitsField(), "0");
     EXPECT_EQ(base_->WaitsField()->text(), "1");
     EXPECT_EQ(base_->Settings().WaitLimit, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace kx::handcom;
+
+TEST(Handcom32WindowsTransfer, ChangedPatternAndClosingDuringATransfer) {
+    kx::test::TempDir dir;
+    kx::test::PtyTerminal terminal;
+    setenv("KX_COM3", terminal.SlavePath().c_str(), 1);
+    kx::test::WriteFile(dir / "h.ini", "[Handcom32]\r\nCommunication=COM3,19200,20,0\r\nPathData=" + dir.str() +
+                                           "\r\nPathSystem=" + dir.str() + "\r\nAutoport=0,0,0,0\r\n");
+    kx::test::WriteFile(dir / "Handcom32.dfn", "2;Dva;b.txt;O;S;8;N;0;\r\n");
+    kx::test::WriteFile(dir / "c.txt", "12345678\r\n");
+    THandcomCommandLine cmd;
+    cmd.ActionFile = (dir / "Handcom32.dfn").string();
+    cmd.SettingsFile = (dir / "h.ini").string();
+    TFormBase base(cmd);
+    auto items = base.ActionList()->findItems("Dva", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    base.ActionList()->setCurrentItem(items[0]);
+    base.FileField()->setText("c.txt");
+    base.StartSelected();
+    ASSERT_TRUE(base.Machine().Running());
+    EXPECT_EQ(base.Machine().Current().File, "c.txt");  // this run only
+    EXPECT_EQ(kx::test::ReadFile(dir / "Handcom32.dfn"), "2;Dva;b.txt;O;S;8;N;0;\r\n");
+    EXPECT_FALSE(base.StartButton()->isEnabled());
+    while (base.Machine().State() != THandcomState::Handshake) base.Machine().Tick();
+    EXPECT_EQ(terminal.Receive(1), "S");
+
+    std::string asked;
+    kx::test::OnModal([&](QWidget* box) {
+        asked = box->findChild<QLabel*>("lbText")->text().toStdString();
+        QTest::mouseClick(box->findChild<QPushButton*>("sbSecond"), Qt::LeftButton);  // Yes
+    });
+    EXPECT_TRUE(base.close());
+    EXPECT_EQ(asked, HandcomMessage(27));
+    std::string log = kx::test::ReadFile(dir / "Handcom32.log");
+    EXPECT_NE(log.find(kx::Utf8ToCp1250Lenient(FormatHandcom(34, 2, "COM3"))), std::string::npos);
+    unsetenv("KX_COM3");
 }
 
 }  // namespace
