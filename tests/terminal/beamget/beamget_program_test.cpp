@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/argv_record.h"
 #include "support/temp_dir.h"
 #include "terminal/program_run.h"
 #include "terminal/pty_terminal.h"
@@ -77,6 +78,26 @@ TEST_F(BeamgetProgram, NothingReceivedKeepsAnAppendedFile) {
     ASSERT_EQ(program->Wait(), std::optional<int>(1));
     EXPECT_TRUE(std::filesystem::exists(dir_ / "INV.TXT"));
     EXPECT_EQ(kx::test::ReadFile(dir_ / "INV.TXT"), "");
+}
+
+TEST_F(BeamgetProgram, AfterReadingProgramStartsWithoutAShell) {
+    // The program of the settings file, a name with a blank and a quote.
+    auto after = dir_ / "po čtení 'x'";
+    std::filesystem::copy_file(KX_ARGV_RECORDER, after);
+    std::filesystem::permissions(after, std::filesystem::perms::owner_all);
+    kx::test::WriteFile(dir_ / "beamget.ini", dir_.str() + "/\r\nA.TXT\r\n" + after.string() +
+                                                  "\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n2");
+    setenv("KX_ARGV_FILE", (dir_ / "argv.txt").c_str(), 1);
+    auto program = Start("1");
+    AdapterAndHandshake();
+    Record(std::string("\x00" "AB\x83\x00\r", 6), "ACK\r");
+    terminal_.Send("OVER\r");
+    ASSERT_EQ(program->Wait(), std::optional<int>(1));
+    auto record = kx::test::WaitForArgvRecord(dir_ / "argv.txt");
+    unsetenv("KX_ARGV_FILE");
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->argv, std::vector<std::string>{after.string()});
+    EXPECT_EQ(kx::test::ReadFile(dir_ / "INV.TXT"), "AB\r\n");
 }
 
 TEST_F(BeamgetProgram, ACommandLineOverItsLimitStartsNothing) {

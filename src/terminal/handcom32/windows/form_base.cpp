@@ -69,7 +69,14 @@ TFormBase::TFormBase(const THandcomCommandLine& commandLine, QWidget* parent)
         progress_->ShowFor(Q(machine_->Current().Name));
     };
     events.TransferEnded = [this] { transferEnded(); };
-    events.ErrorBox = [](const std::string& t) { HandcomInfo(t); };
+    events.ErrorBox = [this](const std::string& t) {
+        // The box comes to the front with the program, unless its windows stay hidden.
+        if (!settings_.HideWindows && isVisible() && !isActiveWindow()) {
+            showMinimized();
+            showNormal();
+        }
+        HandcomInfo(t);
+    };
     events.CloseProgram = [this] { QTimer::singleShot(0, this, &QWidget::close); };
     events.AutoPortOpened = [this](bool) {
         if (!autoStart_->hasFocus()) showMinimized();
