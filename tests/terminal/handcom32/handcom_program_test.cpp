@@ -30,7 +30,10 @@ TEST(Handcom32Program, DirectStartReceivesAndEnds) {
     char target[64];
     std::strftime(target, sizeof target, "inv%d%m.txt", &local);
 
-    RunningProgram program({KX_HANDCOM32, "7", "#" + ini}, dir.str());
+    // The path as one token: "_" doubled, blanks as "_".
+    std::string token;
+    for (char c : ini) token += c == '_' ? std::string("__") : c == ' ' ? std::string("_") : std::string(1, c);
+    RunningProgram program({KX_HANDCOM32, "7", "#" + token}, dir.str());
     EXPECT_EQ(terminal.Receive(1), "S");
     terminal.Send("0123456789");
     EXPECT_EQ(terminal.Receive(1), "O");
