@@ -4,8 +4,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "terminal/beamget/windows/properties_dlg.h"
-#include "terminal/beamget/windows/receive_banner.h"
+#include "terminal/beamget/ui/properties_dlg.h"
+#include "terminal/beamget/ui/receive_banner.h"
 
 namespace {
 

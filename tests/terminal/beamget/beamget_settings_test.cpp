@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/temp_dir.h"
-#include "terminal/beamget/windows/beamget_main.h"
+#include "terminal/beamget/ui/beamget_main.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "support/temp_dir.h"
 #include "terminal/pty_terminal.h"
 #include "terminal/handcom32/handcom_messages.h"
-#include "terminal/handcom32/windows/form_base.h"
-#include "terminal/handcom32/windows/form_edit.h"
+#include "terminal/handcom32/ui/form_base.h"
+#include "terminal/handcom32/ui/form_edit.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal/beamget/windows/receive_banner.h"
+#include "terminal/beamget/ui/receive_banner.h"
 
 #include <QGuiApplication>
 #include <QPainter>

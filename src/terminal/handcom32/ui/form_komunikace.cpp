@@ -1,4 +1,4 @@
-#include "terminal/handcom32/windows/form_komunikace.h"
+#include "terminal/handcom32/ui/form_komunikace.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "terminal/beamget/windows/progress_dlg.h"
+#include "terminal/beamget/ui/progress_dlg.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,4 +1,4 @@
-#include "terminal/handcom32/windows/form_edit.h"
+#include "terminal/handcom32/ui/form_edit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +16,7 @@
 #include "common/ui/dialogs/message_dialog.h"
 
 #include "terminal/handcom32/handcom_messages.h"
-#include "terminal/handcom32/windows/handcom_dialogs.h"
+#include "terminal/handcom32/ui/handcom_dialogs.h"
 
 namespace kx::handcom {
 

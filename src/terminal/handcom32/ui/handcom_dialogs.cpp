@@ -1,4 +1,4 @@
-#include "terminal/handcom32/windows/handcom_dialogs.h"
+#include "terminal/handcom32/ui/handcom_dialogs.h"
 
 #include "common/ui/dialogs/message_dialog.h"
 #include "terminal/handcom32/handcom_messages.h"

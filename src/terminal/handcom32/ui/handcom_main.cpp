@@ -1,11 +1,11 @@
-#include "terminal/handcom32/windows/handcom_main.h"
+#include "terminal/handcom32/ui/handcom_main.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <string>
 
-#include "terminal/handcom32/windows/form_base.h"
+#include "terminal/handcom32/ui/form_base.h"
 
 namespace kx::handcom {
 

@@ -1,4 +1,4 @@
-#include "terminal/handcom32/windows/form_base.h"
+#include "terminal/handcom32/ui/form_base.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,9 +17,9 @@
 #include "common/files/process_utils.h"
 #include "common/files/version_info.h"
 #include "terminal/handcom32/handcom_messages.h"
-#include "terminal/handcom32/windows/form_edit.h"
-#include "terminal/handcom32/windows/form_komunikace.h"
-#include "terminal/handcom32/windows/handcom_dialogs.h"
+#include "terminal/handcom32/ui/form_edit.h"
+#include "terminal/handcom32/ui/form_komunikace.h"
+#include "terminal/handcom32/ui/handcom_dialogs.h"
 
 namespace kx::handcom {
 

@@ -1,4 +1,4 @@
-#include "terminal/beamget/windows/properties_dlg.h"
+#include "terminal/beamget/ui/properties_dlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "terminal/beamget/windows/beamget_main.h"
+#include "terminal/beamget/ui/beamget_main.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -10,9 +10,9 @@
 #include "common/files/process_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "terminal/beamget/receive_cycle.h"
-#include "terminal/beamget/windows/progress_dlg.h"
-#include "terminal/beamget/windows/properties_dlg.h"
-#include "terminal/beamget/windows/receive_banner.h"
+#include "terminal/beamget/ui/progress_dlg.h"
+#include "terminal/beamget/ui/properties_dlg.h"
+#include "terminal/beamget/ui/receive_banner.h"
 
 namespace kx::beamget {
 
