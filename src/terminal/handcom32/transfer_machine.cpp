@@ -149,7 +149,7 @@ void TTransferMachine::open() {
         std::error_code ec;
         std::filesystem::remove(kTempFile, ec);
         if (ec || !(file_ = std::fopen(kTempFile, "wb"))) return fail(23);
-    } else if (std::strchr("OoDX", action_.Type) && action_.Type) {
+    } else if (action_.Type && std::strchr("OoDX", action_.Type)) {
         Notify(events_.Progress, FormatHandcom(24, target_.c_str()));
         if (!(file_ = std::fopen(target_.c_str(), "rb"))) return fail(25);
     } else {

@@ -125,6 +125,35 @@ TEST_F(Handcom32Transfer, EmptyLineOfAVariableSend) {
     EXPECT_EQ(machine_->Records(), 1);
 }
 
+TEST_F(Handcom32Transfer, CountedRecordsAndBlocksReceived) {
+    struct Case {
+        const char* line;
+        const char* header;
+        const char* file;
+        long records;
+    };
+    const Case cases[] = {
+        {"1;Var;v.txt;i;S;10;N;0;", "L", "abc\r\n\r\n0123456789\r\n", 3},
+        {"1;Blk;v.txt;d;S;10;N;0;", "D", "abc0123456789", 2},  // an empty block is not counted
+    };
+    for (const auto& c : cases) {
+        Start(c.line);
+        ASSERT_TRUE(TickUntil(THandcomState::Transfer));
+        std::string h = c.header;
+        for (const std::string& record : {h + "   3abc", h + "   0", h + "  120123456789"}) {
+            Answer(record);  // the announced 12 is limited to the action's 10
+            ASSERT_TRUE(TickUntil(THandcomState::Handshake, 5)) << record;
+            ASSERT_TRUE(TickUntil(THandcomState::Transfer, 5));
+        }
+        Answer("E");
+        ASSERT_TRUE(TickUntil(THandcomState::Idle, 5));
+        EXPECT_EQ(machine_->Error(), 0);
+        EXPECT_EQ(machine_->Records(), c.records);
+        EXPECT_EQ(kx::test::ReadFile(dir_ / "v.txt"), c.file);
+        EXPECT_EQ(terminal_.Drain(), "SOOO");
+    }
+}
+
 TEST_F(Handcom32Transfer, LineOfTheWrongLength) {
     kx::test::WriteFile(dir_ / "out.txt", "1234567\r\n");
     Start("1;Ven;out.txt;O;S;8;N;0;");
