@@ -266,7 +266,7 @@ TEST_F(Handcom32Transfer, AutoStartText) {
     machine_->Tick();  // opens the watched port
     ASSERT_TRUE(machine_->Port().IsOpen());
     Answer("IN");
-    machine_->Tick();  // a piece of the text does not match
+    machine_->Tick();  // part of the text does not match
     EXPECT_FALSE(machine_->Running());
     Answer("INV");
     machine_->Tick();
