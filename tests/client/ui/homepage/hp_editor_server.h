@@ -75,18 +75,7 @@ protected:
         ASSERT_EQ(AskWithData("9", "uploadTemplate", report, "location=Domov,SOL_ID=1"),
                   "9 templateUploaded location=Domov,SOL_ID=1");
         SetOpenDatabases(&list);
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "home";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText(kHomePassword);
-        manager.Login(rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }));
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "home", kHomePassword)) << ui.AllConsole();
         list.GetSession(&rec);
         TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
         ASSERT_NE(session, nullptr);

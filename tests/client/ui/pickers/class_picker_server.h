@@ -30,18 +30,7 @@ protected:
         SchemaDefsSession::SetUp();
         if (HasFatalFailure()) return;
         SetOpenDatabases(&list);
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(test::WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "pick";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText(kPickPassword);
-        manager.Login(rec, false);
-        ASSERT_TRUE(test::WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }));
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "pick", kPickPassword)) << ui.AllConsole();
         // The session of the connection, on solution 1.
         list.GetSession(&rec);
         TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
