@@ -139,6 +139,7 @@ public:
 
     // --- choosing ---
     bool GetSelectedData(TObjectData& data) const;
+    bool TakeChosenObject(TObjectData& data) const;
     bool CanAccept() override;
     void Accept() override;
     void AcceptEmpty() override;

@@ -102,6 +102,11 @@ bool TfrmObjectPopup2::Execute(int solId, const std::string& title, const std::s
     }
     macroParam.clear();
     macroCaption.clear();
+    return TakeChosenObject(data);
+}
+
+// The object the dialog ended with: the new one, else the selected one.
+bool TfrmObjectPopup2::TakeChosenObject(TObjectData& data) const {
     if (NewObjectCreated) {
         data = NewObjectData;
         return !IsEmptyKey(data.Key);
@@ -147,17 +152,7 @@ bool TfrmObjectPopup2::ExecuteData(int solId, const std::string& condition, cons
     InitKey = data.Key;
     AllowMacro = false;
     if (ShowAsDialog(nullptr, point.x(), point.y(), 0, 0) != mrOk) return false;
-    if (NewObjectCreated) {
-        data = NewObjectData;
-        return !IsEmptyKey(data.Key);
-    }
-    TObjectData picked;
-    if (!GetSelectedData(picked)) {
-        data = TObjectData{};
-        return false;
-    }
-    data = picked;
-    return true;
+    return TakeChosenObject(data);
 }
 
 namespace {
