@@ -33,6 +33,7 @@
 #include "client/ui/requester_link.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/ui/components/component_factory.h"
 #include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
