@@ -1,6 +1,7 @@
 #include "client/core/security/security_document.h"
 
 #include "client/core/security/security_rights_rules.h"
+#include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
 #include "common/xml/xml_markup.h"
@@ -158,6 +159,7 @@ std::unique_ptr<TSecRightsItem> NewRightsItem(TSecurityTableType kind) {
 
 std::string SecurityDocumentHead() { return "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SECURITY>\r\n"; }
 std::string SecurityDocumentTail() { return "</SECURITY>\r\n"; }
+std::string SecurityDocumentBytes(std::string_view utf8) { return Utf8ToCp1250Lenient(utf8); }
 
 std::string ReadSecurityParam(const XmlDocument& doc, std::string_view name) {
     const XmlNode root = doc.root();

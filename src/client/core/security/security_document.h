@@ -33,6 +33,9 @@ std::unique_ptr<TSecRightsItem> NewRightsItem(TSecurityTableType kind);
 // The declaration and root of both directions, each line ending CR LF.
 std::string SecurityDocumentHead();
 std::string SecurityDocumentTail();
+// The bytes to send: the document is built in UTF-8 but declares
+// windows-1250 (a character that code page lacks goes as '?').
+std::string SecurityDocumentBytes(std::string_view utf8);
 
 // Text of the first root PARAM whose name attribute matches, else empty.
 std::string ReadSecurityParam(const XmlDocument& doc, std::string_view name);
