@@ -9,6 +9,18 @@
 #include "common/language/language_manager.h"
 
 namespace kx {
+namespace {
+
+// Shown when the language files lack the kind's texts.
+const char* const kSecurityPageTexts[] = {"Práva skupin na třídu",  "Práva skupin na vlastnost",
+                                          "Práva skupin na vazbu",  "Práva skupin na šablonu",
+                                          "Práva skupin na řešení", "Práva skupin na objekt"};
+const char* const kSecurityHintTexts[] = {
+    "Klepnutím na ikonu práva je povolíte nebo zakážete.", "Klepnutím na ikonu práva je povolíte nebo zakážete.",
+    "Klepnutím na ikonu práva je povolíte nebo zakážete.", "Klepnutím na ikonu přístup povolíte nebo zakážete.",
+    "Klepnutím na ikonu přístup povolíte nebo zakážete.",  "Práva zakázaná třídou nelze na objektu povolit."};
+
+}  // namespace
 
 TfrmSecurityRightsDlg4::TfrmSecurityRightsDlg4(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSecurityRightsDlg4");
@@ -39,9 +51,10 @@ TfrmSecurityRightsDlg4::TfrmSecurityRightsDlg4(QWidget* parent) : QDialog(parent
 }
 
 void TfrmSecurityRightsDlg4::Init(TConnectionRec* connection, const TRPL_KEY& key, TSecurityTableType kind) {
-    const std::string number = std::to_string(static_cast<int>(kind));
-    lbPage->setText(QString::fromStdString(LangConst("STR_SECURITY_PAGE_" + number)));
-    lbPageHint->setText(QString::fromStdString(LangConst("STR_SECURITY_HINT_" + number)));
+    const int index = static_cast<int>(kind);
+    const std::string number = std::to_string(index);
+    lbPage->setText(QString::fromStdString(LangConst("STR_SECURITY_PAGE_" + number, kSecurityPageTexts[index])));
+    lbPageHint->setText(QString::fromStdString(LangConst("STR_SECURITY_HINT_" + number, kSecurityHintTexts[index])));
     frmRights->Init(connection, key, [this] { accept(); }, this, false, kind);
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_dialog.h"
 #include "client/ui/admin/security_rights_frame.h"
 #include "common/files/password_form.h"
 #include "support/fb_test_db.h"
@@ -147,6 +149,38 @@ TEST_F(RightsFrameOnServer, OwnGroupIsAskedFirst) {
     frame->KeyRight(Qt::Key_R);  // keys ask as well; Yes this time
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Cell("WRITERS"), (TSecRights{0, 0, 0, 0}));
+}
+
+// The dialog closes with OK once the server has stored the change; a change
+// the server refuses shows its text and leaves the dialog open.
+TEST_F(RightsFrameOnServer, RightsDialogClosesOnTheAnswerAndStaysOnARefusal) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        checks->Run("DELETE FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';\ncommit;\n");
+        messages.clear();
+        TfrmSecurityRightsDlg4 dialog;
+        dialog.frmRights->ShowMessage = frame->ShowMessage;
+        dialog.Init(&rec, TRPL_KEY{1, 1}, TSecurityTableType::Class);
+        EXPECT_EQ(dialog.lbPage->text().toStdString(), "Práva skupin na třídu");
+        dialog.show();
+        TfrmSecurityRights4& rights = *dialog.frmRights;
+        ASSERT_TRUE(WaitUntil([&] { return rights.Groups.size() == 2; })) << server.ReadLog();
+        rights.ClickRight(0, 3);  // READERS: M off, a new row
+        if (refused)  // the row the frame inserts is there already
+            checks->Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                        "R_MOVE) VALUES ('READERS', 1, 1, 1, 1, 1, 1);\ncommit;\n");
+        dialog.btnOK->click();
+        if (refused) {
+            ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); })) << server.ReadLog();
+            EXPECT_EQ(messages[0].rfind("Příkaz selhal|", 0), 0u) << messages[0];
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(rights.Posted);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); })) << server.ReadLog();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(messages.empty());
+        }
+    }
 }
 
 }  // namespace
