@@ -9,13 +9,13 @@
 namespace kx {
 namespace {
 
-std::string Num(int value) { return std::to_string(value); }
+std::string SecNum(int value) { return std::to_string(value); }
 
 // The rights section of a kind, as the reply and the update name it.
 struct TSecSectionNames {
     std::string_view list, rights, itemTag;
 };
-TSecSectionNames SectionNames(TSecurityTableType kind) {
+TSecSectionNames SecSectionNames(TSecurityTableType kind) {
     switch (kind) {
     case TSecurityTableType::Class: return {"CLASSES", "SECURITY_CLASSES", "CLASS"};
     case TSecurityTableType::Prop: return {"PROPERTIES", "SECURITY_PROPERTIES", "PROPERTY"};
@@ -31,7 +31,7 @@ void ReadKindRights(const XmlDocument& doc, TSecurityTableType kind, TSecRightsT
                     std::vector<TEntry>& entries) {
     const XmlNode root = doc.root();
     if (!root) return;
-    const TSecSectionNames names = SectionNames(kind);
+    const TSecSectionNames names = SecSectionNames(kind);
     for (const XmlNode& list : root.children(names.list))
         for (const XmlNode& child : list.children()) {
             TEntry entry;
@@ -55,15 +55,15 @@ void ReadKindRights(const XmlDocument& doc, TSecurityTableType kind, TSecRightsT
 }
 
 // The record key of an entry as its kind's rights keys use it.
-struct TEntryKey {
+struct TSecEntryKey {
     int solId = 0, id = 0;
 };
-TEntryKey KeyOf(const TScClass& e) { return {e.SolId, e.Id}; }
-TEntryKey KeyOf(const TScProperty& e) { return {0, e.Id}; }
-TEntryKey KeyOf(const TScRelation& e) { return {0, e.Id}; }
-TEntryKey KeyOf(const TScTemplate& e) { return {e.SolId, e.Id}; }
-TEntryKey KeyOf(const TScSolution& e) { return {e.SolId, 0}; }
-TEntryKey KeyOf(const TScObject& e) { return {0, e.Id}; }
+TSecEntryKey SecEntryKeyOf(const TScClass& e) { return {e.SolId, e.Id}; }
+TSecEntryKey SecEntryKeyOf(const TScProperty& e) { return {0, e.Id}; }
+TSecEntryKey SecEntryKeyOf(const TScRelation& e) { return {0, e.Id}; }
+TSecEntryKey SecEntryKeyOf(const TScTemplate& e) { return {e.SolId, e.Id}; }
+TSecEntryKey SecEntryKeyOf(const TScSolution& e) { return {e.SolId, 0}; }
+TSecEntryKey SecEntryKeyOf(const TScObject& e) { return {0, e.Id}; }
 
 void WriteRightsElement(std::string& out, std::string_view tag, const TSecRightsItem& item) {
     out += "<";
@@ -71,25 +71,25 @@ void WriteRightsElement(std::string& out, std::string_view tag, const TSecRights
     const TSecurityTableType kind = item.Type;
     if (kind == TSecurityTableType::Class || kind == TSecurityTableType::Template ||
         kind == TSecurityTableType::Solution)
-        out += " sol=\"" + Num(item.SolId) + "\"";
-    if (kind != TSecurityTableType::Solution) out += " id=\"" + Num(item.Id) + "\"";
-    out += " state=\"" + Num(item.State) + "\"";
+        out += " sol=\"" + SecNum(item.SolId) + "\"";
+    if (kind != TSecurityTableType::Solution) out += " id=\"" + SecNum(item.Id) + "\"";
+    out += " state=\"" + SecNum(item.State) + "\"";
     if (item.State == 3) {
         out += " />\r\n";
         return;
     }
     out += ">";
-    for (int i = 0; i < item.RightsCount(); ++i) out += Num(item.Rights[i]);
+    for (int i = 0; i < item.RightsCount(); ++i) out += SecNum(item.Rights[i]);
     out += "</";
     out += tag;
     out += ">\r\n";
 }
 
 void WriteOwnerRights(std::string& out, TSecurityTableType kind, const TScUser& owner, TSecRightsTable& rights,
-                      const std::vector<TEntryKey>& keys) {
+                      const std::vector<TSecEntryKey>& keys) {
     out += "<USER name=\"" + XmlAttrValue(owner.UserName) + "\">\r\n";
-    const std::string_view tag = SectionNames(kind).itemTag;
-    for (const TEntryKey& k : keys) {
+    const std::string_view tag = SecSectionNames(kind).itemTag;
+    for (const TSecEntryKey& k : keys) {
         auto found = rights.find(RightsKeyOf(kind, k.solId, k.id, owner.UserName));
         if (found == rights.end()) continue;
         TSecRightsItem& item = *found->second;
@@ -102,21 +102,21 @@ void WriteOwnerRights(std::string& out, TSecurityTableType kind, const TScUser& 
 template <class TEntry>
 void WriteKindRights(std::string& out, TSecurityTableType kind, std::string_view opening, const TScUserList& users,
                      const TScUserList& groups, TSecRightsTable& rights, const std::vector<TEntry>& entries) {
-    std::vector<TEntryKey> keys;
+    std::vector<TSecEntryKey> keys;
     keys.reserve(entries.size());
-    for (const TEntry& e : entries) keys.push_back(KeyOf(e));
+    for (const TEntry& e : entries) keys.push_back(SecEntryKeyOf(e));
     out += opening;
     out += "\r\n";
     for (const auto& group : groups) WriteOwnerRights(out, kind, *group, rights, keys);
     for (const auto& user : users) WriteOwnerRights(out, kind, *user, rights, keys);
     out += "</";
-    out += SectionNames(kind).rights;
+    out += SecSectionNames(kind).rights;
     out += ">\r\n";
 }
 
 void WriteGroupElement(const TScUser& group, std::string& out) {
-    out += "<USER name=\"" + XmlAttrValue(group.UserName) + "\" state=\"" + Num(group.State) + "\"";
-    out += " flag_group=\"1\" UI=\"" + Num(group.UI) + "\">\r\n";
+    out += "<USER name=\"" + XmlAttrValue(group.UserName) + "\" state=\"" + SecNum(group.State) + "\"";
+    out += " flag_group=\"1\" UI=\"" + SecNum(group.UI) + "\">\r\n";
     out += "<NAME>" + CDataSection(group.FullName) + "</NAME>";
     out += "<NOTE>" + CDataSection(group.Note) + "</NOTE>";
     out += "</USER>\r\n";
@@ -125,15 +125,15 @@ void WriteGroupElement(const TScUser& group, std::string& out) {
 }  // namespace
 
 std::string ClassRightsKey(int solId, int id, std::string_view name) {
-    return Num(solId) + "_" + Num(id) + "_" + std::string(name);
+    return SecNum(solId) + "_" + SecNum(id) + "_" + std::string(name);
 }
-std::string PropertyRightsKey(int id, std::string_view name) { return Num(id) + "_" + std::string(name); }
-std::string RelationRightsKey(int id, std::string_view name) { return Num(id) + "_" + std::string(name); }
+std::string PropertyRightsKey(int id, std::string_view name) { return SecNum(id) + "_" + std::string(name); }
+std::string RelationRightsKey(int id, std::string_view name) { return SecNum(id) + "_" + std::string(name); }
 std::string TemplateRightsKey(int solId, int id, std::string_view name) {
-    return Num(solId) + "_" + Num(id) + "_" + std::string(name);
+    return SecNum(solId) + "_" + SecNum(id) + "_" + std::string(name);
 }
-std::string SolutionRightsKey(int solId, std::string_view name) { return Num(solId) + "_" + std::string(name); }
-std::string ObjectRightsKey(int id, std::string_view name) { return Num(id) + "_" + std::string(name); }
+std::string SolutionRightsKey(int solId, std::string_view name) { return SecNum(solId) + "_" + std::string(name); }
+std::string ObjectRightsKey(int id, std::string_view name) { return SecNum(id) + "_" + std::string(name); }
 
 std::string RightsKeyOf(TSecurityTableType kind, int solId, int id, std::string_view name) {
     switch (kind) {
@@ -216,7 +216,7 @@ void WriteSolutionRights(std::string& out, const TScUserList& users, const TScUs
 void WriteClassRights(std::string& out, int solId, const TScUserList& users, TSecRightsTable& rights,
                       const std::vector<TScClass>& entries, const TScUserList& groups) {
     WriteKindRights(out, TSecurityTableType::Class,
-                    "<SECURITY_CLASSES sol_id=\"" + Num(solId) + "\" rights=\"SUIM\">", users, groups, rights,
+                    "<SECURITY_CLASSES sol_id=\"" + SecNum(solId) + "\" rights=\"SUIM\">", users, groups, rights,
                     entries);
 }
 void WritePropertyRights(std::string& out, const TScUserList& users, const TScUserList& groups,
@@ -232,7 +232,7 @@ void WriteRelationRights(std::string& out, const TScUserList& users, const TScUs
 void WriteTemplateRights(std::string& out, int solId, const TScUserList& users, TSecRightsTable& rights,
                          const std::vector<TScTemplate>& entries, const TScUserList& groups) {
     WriteKindRights(out, TSecurityTableType::Template,
-                    "<SECURITY_TEMPLATES sol_id=\"" + Num(solId) + "\" rights=\"A\">", users, groups, rights,
+                    "<SECURITY_TEMPLATES sol_id=\"" + SecNum(solId) + "\" rights=\"A\">", users, groups, rights,
                     entries);
 }
 void WriteObjectRights(std::string& out, const TScUserList& users, const TScUserList& groups,

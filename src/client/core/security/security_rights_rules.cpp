@@ -7,12 +7,12 @@ constexpr std::string_view kSecTableNames[] = {"class", "prop", "rel", "template
 
 std::string_view SecTableName(TSecurityTableType kind) { return kSecTableNames[static_cast<int>(kind)]; }
 
-bool HasFourRights(TSecurityTableType kind) {
+bool HasFourSecRights(TSecurityTableType kind) {
     return kind == TSecurityTableType::Class || kind == TSecurityTableType::Object;
 }
 
 // Sets letter i unless it is locked.
-void SetRight(TSecRights& rights, const std::array<bool, 4>& locked, int i, int value) {
+void SetSecRight(TSecRights& rights, const std::array<bool, 4>& locked, int i, int value) {
     if (!locked[i]) rights[i] = value;
 }
 
@@ -22,20 +22,20 @@ void ToggleFourRights(TSecRights& r, int n, const std::array<bool, 4>& locked) {
     const bool on = r[n] == 1;
     switch (n) {
     case S:
-        if (!on) SetRight(r, locked, U, 0), SetRight(r, locked, I, 0), SetRight(r, locked, M, 0);
+        if (!on) SetSecRight(r, locked, U, 0), SetSecRight(r, locked, I, 0), SetSecRight(r, locked, M, 0);
         break;
     case U:
     case M:
-        if (on) SetRight(r, locked, S, 1);
-        else SetRight(r, locked, I, 0);
+        if (on) SetSecRight(r, locked, S, 1);
+        else SetSecRight(r, locked, I, 0);
         break;
     case I:
-        if (on) SetRight(r, locked, S, 1), SetRight(r, locked, U, 1), SetRight(r, locked, M, 1);
+        if (on) SetSecRight(r, locked, S, 1), SetSecRight(r, locked, U, 1), SetSecRight(r, locked, M, 1);
         break;
     }
 }
 
-TSecRightsItem& FindOrAddItem(TSecRightsTable& rights, TSecurityTableType kind, int solId, int id,
+TSecRightsItem& FindOrAddSecItem(TSecRightsTable& rights, TSecurityTableType kind, int solId, int id,
                               std::string_view owner) {
     const std::string key = RightsKeyOf(kind, solId, id, owner);
     auto found = rights.find(key);
@@ -73,7 +73,7 @@ void NormaliseRightsItem(TSecRightsItem& item) {
 
 void ToggleRights(TSecurityTableType kind, TSecRights& rights, int n, const std::array<bool, 4>& locked) {
     if (n < 0 || n >= SecurityRightsCount(kind) || locked[n]) return;
-    if (HasFourRights(kind)) return ToggleFourRights(rights, n, locked);
+    if (HasFourSecRights(kind)) return ToggleFourRights(rights, n, locked);
     rights[n] = rights[n] == 1 ? 0 : 1;
     if (SecurityRightsCount(kind) == 2) {
         if (n == 0 && rights[0] == 0) rights[1] = 0;
@@ -95,7 +95,7 @@ bool ToggleRightInTable(TSecRightsTable& rights, TSecurityTableType kind, int so
     if (kind == TSecurityTableType::Object && classRight)
         for (int i = 0; i < 4; ++i) locked[i] = classRight->Rights[i] != 1;
     if (n < 0 || n >= SecurityRightsCount(kind) || locked[n]) return false;
-    TSecRightsItem& item = FindOrAddItem(rights, kind, solId, id, owner);
+    TSecRightsItem& item = FindOrAddSecItem(rights, kind, solId, id, owner);
     ToggleRights(kind, item.Rights, n, locked);
     if (item.State != 2) item.State = 1;
     if (IsDefaultRights(kind, item.Rights)) {
@@ -107,7 +107,7 @@ bool ToggleRightInTable(TSecRightsTable& rights, TSecurityTableType kind, int so
 
 void StoreCellRights(TSecRightsTable& rights, TSecurityTableType kind, int solId, int id, std::string_view owner,
                      const TSecRights& values) {
-    TSecRightsItem& item = FindOrAddItem(rights, kind, solId, id, owner);
+    TSecRightsItem& item = FindOrAddSecItem(rights, kind, solId, id, owner);
     for (int i = 0; i < SecurityRightsCount(kind); ++i)
         if (values[i] != 2) item.Rights[i] = values[i];
     if (item.State != 2) item.State = 1;

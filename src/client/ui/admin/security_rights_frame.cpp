@@ -25,11 +25,11 @@ constexpr int kRightsRole = Qt::UserRole + 1;
 
 std::string SecAnswerName(const std::string& text) { return text.substr(0, text.find(' ')); }
 
-const char* const kHelpKeys[] = {
+const char* const kSecRightsHelpKeys[] = {
     "TfrmSecurityMng4.lblShortCutClass.Caption", "TfrmSecurityMng4.lblShortCutProp.Caption",
     "TfrmSecurityMng4.lblShortCutRel.Caption",   "TfrmSecurityMng4.lblShortCutTempl.Caption",
     "TfrmSecurityMng4.lblShortCutSol.Caption",   "TfrmSecurityMng4.lblShortCutObj.Caption"};
-const char* const kHelpDefaults[] = {"Přístup R, Zápis W, Vkládání a Mazání I D, Přesouvání M", "Přístup R, Zápis W",
+const char* const kSecRightsHelpDefaults[] = {"Přístup R, Zápis W, Vkládání a Mazání I D, Přesouvání M", "Přístup R, Zápis W",
                                      "Přístup R, Zápis W",
                                      "Přístup R",
                                      "Přístup R",
@@ -66,7 +66,7 @@ public:
     }
 };
 
-QString RightsHeader(TSecurityTableType kind) {
+QString SecRightsHeader(TSecurityTableType kind) {
     switch (SecurityRightsCount(kind)) {
     case 4: return QStringLiteral("R W I M");
     case 2: return QStringLiteral("R W");
@@ -360,10 +360,10 @@ bool TfrmSecurityRights4::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmSecurityRights4::UpdateTexts() {
     const int kind = static_cast<int>(PageKind);
-    HelpText = LangProperty(kHelpKeys[kind], kHelpDefaults[kind]);
+    HelpText = LangProperty(kSecRightsHelpKeys[kind], kSecRightsHelpDefaults[kind]);
     vstRights->setHeaderLabels({QString::fromStdString(LangConst("STR_SECURITY_GROUP", "Skupina")),
                                 QString::fromStdString(LangConst("STR_SECURITY_RIGHTS", "Práva")) + "\n" +
-                                    RightsHeader(PageKind)});
+                                    SecRightsHeader(PageKind)});
     UpdateHelpLine();
 }
 

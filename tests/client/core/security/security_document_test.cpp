@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string GoldenDocument(const std::string& name) {
+std::string SecurityGoldenDocument(const std::string& name) {
     const std::string lines =
         test::ReadFile(fs::path(KX_SOURCE_DIR) / "tests/client/core/security/security_golden" / name);
     std::string crlf;
@@ -27,7 +27,7 @@ std::string GoldenDocument(const std::string& name) {
     return crlf;
 }
 
-std::unique_ptr<TScUser> Owner(std::string name, int isGroup, uint8_t state = 0) {
+std::unique_ptr<TScUser> SecOwner(std::string name, int isGroup, uint8_t state = 0) {
     auto u = std::make_unique<TScUser>();
     u->UserName = std::move(name);
     u->IsGroup = isGroup;
@@ -35,7 +35,7 @@ std::unique_ptr<TScUser> Owner(std::string name, int isGroup, uint8_t state = 0)
     return u;
 }
 
-void PutRights(TSecRightsTable& table, TSecurityTableType kind, int solId, int id, const std::string& owner,
+void PutSecRights(TSecRightsTable& table, TSecurityTableType kind, int solId, int id, const std::string& owner,
                uint8_t state, TSecRights rights) {
     auto item = NewRightsItem(kind);
     item->SolId = solId, item->Id = id, item->UserName = owner, item->State = state, item->Rights = rights;
@@ -55,22 +55,22 @@ struct TSecuritySample {
     std::vector<TScObject> objects{TScObject{17, 99, 17, 5, 1, 0, 0, "Obj"}};
 
     TSecuritySample() {
-        groups.push_back(Owner("ADMINS", 1));
-        groups.push_back(Owner("EDITORS", 1, 1));
+        groups.push_back(SecOwner("ADMINS", 1));
+        groups.push_back(SecOwner("EDITORS", 1, 1));
         groups.back()->FullName = "Editors";
-        users.push_back(Owner("NEWU", 0, 2));
+        users.push_back(SecOwner("NEWU", 0, 2));
         users.back()->GroupName = "EDITORS", users.back()->FullName = "New User", users.back()->Role = "POWER";
         users.back()->Password = "tajne";
         using K = TSecurityTableType;
-        PutRights(table(K::Solution), K::Solution, 20, 0, "EDITORS", 2, {1});
-        PutRights(table(K::Class), K::Class, 17, 5, "EDITORS", 1, {1, 1, 1, 1});
-        PutRights(table(K::Class), K::Class, 17, 5, "ADMINS", 2, {1, 1, 1, 1});
-        PutRights(table(K::Class), K::Class, 17, 5, "NEWU", 2, {1, 1, 0, 0});
-        PutRights(table(K::Prop), K::Prop, 0, 42, "EDITORS", 2, {1, 0});
-        PutRights(table(K::Rel), K::Rel, 0, 7, "EDITORS", 2, {1, 1});
-        PutRights(table(K::Template), K::Template, 17, 3, "EDITORS", 1, {0});
-        PutRights(table(K::Object), K::Object, 0, 99, "EDITORS", 2, {1, 0, 0, 0});
-        PutRights(table(K::Object), K::Object, 0, 99, "ADMINS", 0, {0, 0, 0, 0});
+        PutSecRights(table(K::Solution), K::Solution, 20, 0, "EDITORS", 2, {1});
+        PutSecRights(table(K::Class), K::Class, 17, 5, "EDITORS", 1, {1, 1, 1, 1});
+        PutSecRights(table(K::Class), K::Class, 17, 5, "ADMINS", 2, {1, 1, 1, 1});
+        PutSecRights(table(K::Class), K::Class, 17, 5, "NEWU", 2, {1, 1, 0, 0});
+        PutSecRights(table(K::Prop), K::Prop, 0, 42, "EDITORS", 2, {1, 0});
+        PutSecRights(table(K::Rel), K::Rel, 0, 7, "EDITORS", 2, {1, 1});
+        PutSecRights(table(K::Template), K::Template, 17, 3, "EDITORS", 1, {0});
+        PutSecRights(table(K::Object), K::Object, 0, 99, "EDITORS", 2, {1, 0, 0, 0});
+        PutSecRights(table(K::Object), K::Object, 0, 99, "ADMINS", 0, {0, 0, 0, 0});
     }
     TSecRightsTable& table(TSecurityTableType k) { return rights[static_cast<int>(k)]; }
 
@@ -105,7 +105,7 @@ TEST(SecurityDocumentWriters, WriteTheGoldenDocuments) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.golden);
         TSecuritySample sample;
-        EXPECT_EQ(c.write(sample), GoldenDocument(c.golden));
+        EXPECT_EQ(c.write(sample), SecurityGoldenDocument(c.golden));
     }
 }
 
@@ -124,12 +124,12 @@ TEST(SecurityDocumentWriters, NormaliseNewAndStoredItemsBackAtTheDefaults) {
 
 TEST(SecurityDocumentWriters, EscapedNamesAreWellFormedAndReadBackEqual) {
     TScUserList users, groups;
-    groups.push_back(Owner("A\"<&B", 1, 2));
+    groups.push_back(SecOwner("A\"<&B", 1, 2));
     groups.back()->FullName = "full ]]> name", groups.back()->Note = "note ]]]]>> end";
-    users.push_back(Owner("U&<\"X", 0, 1));
+    users.push_back(SecOwner("U&<\"X", 0, 1));
     users.back()->GroupName = "A\"<&B", users.back()->FullName = "x]]>y";
     TSecRightsTable classes;
-    PutRights(classes, TSecurityTableType::Class, 17, 5, "A\"<&B", 2, {0, 0, 0, 0});
+    PutSecRights(classes, TSecurityTableType::Class, 17, 5, "A\"<&B", 2, {0, 0, 0, 0});
     std::string doc = SecurityDocumentHead();
     WriteSecurityUsers(doc, users, groups);
     WriteClassRights(doc, 17, users, classes, {TScClass{17, 5, 0, 0, 0, "C"}}, groups);
@@ -156,7 +156,7 @@ TEST(SecurityDocumentWriters, EscapedNamesAreWellFormedAndReadBackEqual) {
     EXPECT_EQ(owner.attr("name"), "A\"<&B");
 }
 
-constexpr const char* kReply = R"(<?xml version="1.0" encoding="windows-1250"?>
+constexpr const char* kSecurityReply = R"(<?xml version="1.0" encoding="windows-1250"?>
 <SECURITY>
 <PARAM name="other">x</PARAM>
 <PARAM name="sol_id">17</PARAM>
@@ -178,7 +178,7 @@ constexpr const char* kReply = R"(<?xml version="1.0" encoding="windows-1250"?>
 )";
 
 TEST(SecurityDocumentReaders, LoadParamUsersEntriesAndMergedRights) {
-    const XmlDocument doc = XmlDocument::LoadMemory(kReply);
+    const XmlDocument doc = XmlDocument::LoadMemory(kSecurityReply);
     EXPECT_EQ(ReadSecurityParam(doc, "sol_id"), "17");
     EXPECT_EQ(ReadSecurityParam(doc, "missing"), "");
     TScUserList users, groups;
