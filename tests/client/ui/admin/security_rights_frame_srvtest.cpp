@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/core/client_test_helpers.h"
@@ -149,6 +151,23 @@ TEST_F(RightsFrameOnServer, OwnGroupIsAskedFirst) {
     frame->KeyRight(Qt::Key_R);  // keys ask as well; Yes this time
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(Cell("WRITERS"), (TSecRights{0, 0, 0, 0}));
+}
+
+// A click toggles the right whose icon is under the pointer, press and
+// release on the same icon; a release elsewhere changes nothing.
+TEST_F(RightsFrameOnServer, MouseClickOnARightsIconTogglesIt) {
+    Load(false);
+    frame->resize(400, 300);
+    frame->show();
+    QTreeWidget* grid = frame->vstRights;
+    const int y = grid->visualItemRect(grid->topLevelItem(Row("READERS"))).center().y();
+    const auto iconAt = [&](int n) { return QPoint(grid->header()->sectionPosition(1) + 2 + n * 16 + 7, y); };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, iconAt(3));  // M off clears I
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 0, 0}));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, iconAt(0));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, iconAt(1));
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 0, 0}));
+    EXPECT_TRUE(frame->Modified);
 }
 
 // The dialog closes with OK once the server has stored the change; a change
