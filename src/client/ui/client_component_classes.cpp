@@ -1,5 +1,6 @@
 #include "client/ui/client_component_classes.h"
 
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/pickers/object_select_edit.h"
@@ -15,6 +16,9 @@ void RegisterClientComponentClasses() {
     // The object selector edit drops the object picker down; it finds its
     // connection on the window it stands on.
     RegisterFormComponentClass("TSelectObjectEdit", [] { return static_cast<QObject*>(new TSelectObjectEdit); });
+    // The rights frame of object pages loads when its form initialises it.
+    RegisterFormComponentClass("TfrmSecurityRights4",
+                               [] { return static_cast<QObject*>(new TfrmSecurityRights4); });
 }
 
 }  // namespace kx

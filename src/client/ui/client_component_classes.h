@@ -5,7 +5,8 @@
 
 namespace kx {
 
-// The document host frame, the image document frame and the object selector edit.
+// The document host frame, the image document frame, the object selector
+// edit and the rights frame.
 void RegisterClientComponentClasses();
 
 }  // namespace kx

@@ -1,0 +1,206 @@
+// The rights frame against the real KxSrv4 on a 4.x database: it lists the
+// groups with their rights on a class, keys and clicks toggle by the rules,
+// a read-only frame changes nothing, and a post stores the rights.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "client/core/client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/security_rights_frame.h"
+#include "common/files/password_form.h"
+#include "support/fb_test_db.h"
+#include "support/qt/qt_wait.h"
+#include "support/schema_db.h"
+#include "support/server_db_entry.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+using test::WaitUntil;
+
+class RightsFrameOnServer : public ::testing::Test {
+protected:
+    RightsFrameOnServer() : manager(&ui) {}
+
+    void SetUp() override {
+        test::QtApp();
+        database = test::CreateSchemaDatabase(server.Root());
+        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
+        checks->Run(
+            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+            "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('READERS', 1);\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('WRITERS', 1);\n"
+            "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
+            "VALUES ('WRITERS', 1, 1, 1, 0, 0, 1);\ncommit;\n");
+        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
+        ASSERT_TRUE(server.Start()) << server.Error();
+        manager.CheckDBList = false;
+        manager.InitRecord(rec);
+        rec.Server = "127.0.0.1";
+        rec.Port = std::to_string(server.Port());
+        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
+        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
+        rec.Alias = "DEMO";
+        rec.UserName = "SYSDBA";
+        rec.Password = ScrambleText("masterkey");
+        manager.Login(rec, false);
+        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState != lsLoggingIn; })) << ui.AllConsole();
+        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole() << server.ReadLog();
+        SetOpenDatabases(&list);
+        TKartexOpenDatabase* session = list.GetSession(&rec);
+        ASSERT_NE(session, nullptr);
+        session->Solutions->ForceActiveSolution(1);
+        frame = std::make_unique<TfrmSecurityRights4>();
+        frame->ShowMessage = [this](uint8_t, const std::string& text, const std::string& detail) {
+            messages.push_back(text + "|" + detail);
+        };
+        frame->ConfirmOwnGroup = [] { return false; };
+    }
+    void TearDown() override {
+        frame.reset();
+        SetOpenDatabases(nullptr);
+    }
+
+    // Initialises the frame on class (1,1) and waits for the answer.
+    void Load(bool readOnly) {
+        loaded = 0;
+        frame->Init(&rec, TRPL_KEY{1, 1}, [this] { ++loaded; }, nullptr, readOnly, TSecurityTableType::Class);
+        ASSERT_TRUE(WaitUntil([&] { return frame->Groups.size() == 2; })) << server.ReadLog();
+    }
+    int Row(const std::string& group) {
+        for (size_t i = 0; i < frame->Groups.size(); ++i)
+            if (frame->Groups[i]->UserName == group) return static_cast<int>(i);
+        return -1;
+    }
+    TSecRights Cell(const std::string& group) { return frame->CellValues(*frame->Groups[Row(group)]); }
+
+    test::TServerProcess server;
+    std::string database;
+    std::unique_ptr<test::FbTestDb> checks;
+    test::RecordingUi ui;
+    TConnectionsManager manager;
+    TConnectionRec rec;
+    TKartexOpenDatabaseList list;
+    std::unique_ptr<TfrmSecurityRights4> frame;
+    std::vector<std::string> messages;
+    int loaded = 0;
+};
+
+TEST_F(RightsFrameOnServer, ListsGroupsTogglesByKeysAndPostsTheChange) {
+    Load(false);
+    EXPECT_EQ(frame->RightsParams(), "SOL_ID=1,\"scope=key\",\"class=1,1\"");
+    EXPECT_EQ(frame->windowTitle().toStdString(), "Person");
+    EXPECT_EQ(frame->vstRights->topLevelItemCount(), 2);
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 1, 1}));  // no row: all allowed
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 0, 0, 1}));
+    EXPECT_FALSE(frame->acPost->isEnabled());
+
+    frame->vstRights->setCurrentItem(frame->vstRights->topLevelItem(Row("READERS")));
+    EXPECT_TRUE(frame->KeyRight(Qt::Key_W));  // W off clears I
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 0, 0, 1}));
+    frame->ClickRight(Row("WRITERS"), 2);  // I on sets the rest: back at the defaults
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 1, 1, 1}));
+    EXPECT_TRUE(frame->acPost->isEnabled());
+
+    frame->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return loaded == 1; })) << server.ReadLog();
+    EXPECT_FALSE(frame->Modified);
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 0, 0, 1}));
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 1, 1, 1}));
+    const std::string rows = checks->Run(
+        "SELECT USER_NAME || ':' || R_SELECT || R_UPDATE || R_INSDEL || R_MOVE AS R FROM SECURITY_CLASSES;\n");
+    EXPECT_NE(rows.find("READERS:1001"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("WRITERS"), std::string::npos) << rows;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(RightsFrameOnServer, ReadOnlyFrameIgnoresClicksAndKeys) {
+    Load(true);
+    frame->vstRights->setCurrentItem(frame->vstRights->topLevelItem(Row("READERS")));
+    EXPECT_TRUE(frame->KeyRight(Qt::Key_R));
+    frame->ClickRight(Row("WRITERS"), 0);
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 1, 1}));
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 0, 0, 1}));
+    EXPECT_FALSE(frame->Modified);
+    EXPECT_FALSE(frame->acPost->isEnabled());
+    EXPECT_EQ(frame->lblShortCutHelp->text().toStdString(), "Nemáte dostatečná práva pro nastavení práv.");
+    frame->Post();  // read-only: only reports back
+    EXPECT_EQ(loaded, 1);
+}
+
+TEST_F(RightsFrameOnServer, OwnGroupIsAskedFirst) {
+    Load(false);
+    frame->OwnGroupRow = Row("WRITERS");
+    int asked = 0;
+    frame->ConfirmOwnGroup = [&] { return ++asked > 1; };
+    frame->ClickRight(Row("WRITERS"), 0);
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 0, 0, 1}));  // No: unchanged
+    frame->vstRights->setCurrentItem(frame->vstRights->topLevelItem(Row("WRITERS")));
+    frame->KeyRight(Qt::Key_R);  // keys ask as well; Yes this time
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Cell("WRITERS"), (TSecRights{0, 0, 0, 0}));
+}
+
+// A click toggles the right whose icon is under the pointer, press and
+// release on the same icon; a release elsewhere changes nothing.
+TEST_F(RightsFrameOnServer, MouseClickOnARightsIconTogglesIt) {
+    Load(false);
+    frame->resize(400, 300);
+    frame->show();
+    QTreeWidget* grid = frame->vstRights;
+    const int y = grid->visualItemRect(grid->topLevelItem(Row("READERS"))).center().y();
+    const auto iconAt = [&](int n) { return QPoint(grid->header()->sectionPosition(1) + 2 + n * 16 + 7, y); };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, iconAt(3));  // M off clears I
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 0, 0}));
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, iconAt(0));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, iconAt(1));
+    EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 0, 0}));
+    EXPECT_TRUE(frame->Modified);
+}
+
+// The dialog closes with OK once the server has stored the change; a change
+// the server refuses shows its text and leaves the dialog open.
+TEST_F(RightsFrameOnServer, RightsDialogClosesOnTheAnswerAndStaysOnARefusal) {
+    for (const bool refused : {false, true}) {
+        SCOPED_TRACE(refused ? "refused" : "stored");
+        checks->Run("DELETE FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';\ncommit;\n");
+        messages.clear();
+        TfrmSecurityRightsDlg4 dialog;
+        dialog.frmRights->ShowMessage = frame->ShowMessage;
+        dialog.Init(&rec, TRPL_KEY{1, 1}, TSecurityTableType::Class);
+        EXPECT_EQ(dialog.lbPage->text().toStdString(), "Práva skupin na třídu");
+        dialog.show();
+        TfrmSecurityRights4& rights = *dialog.frmRights;
+        ASSERT_TRUE(WaitUntil([&] { return rights.Groups.size() == 2; })) << server.ReadLog();
+        rights.ClickRight(0, 3);  // READERS: M off, a new row
+        if (refused)  // the row the frame inserts is there already
+            checks->Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                        "R_MOVE) VALUES ('READERS', 1, 1, 1, 1, 1, 1);\ncommit;\n");
+        dialog.btnOK->click();
+        if (refused) {
+            ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); })) << server.ReadLog();
+            EXPECT_EQ(messages[0].rfind("Příkaz selhal|", 0), 0u) << messages[0];
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_TRUE(rights.Posted);
+        } else {
+            ASSERT_TRUE(WaitUntil([&] { return !dialog.isVisible(); })) << server.ReadLog();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kx
