@@ -193,7 +193,19 @@ bool TScriptEngine::CallFunction(std::string_view name, TScriptValues& args, TSc
         error_.message = "Unknown procedure '" + std::string(name) + "'";
         return false;
     }
-    const TScriptRoutine& r = *s->routine;
+    return CallRoutineOf(*s->routine, args, result);
+}
+
+bool TScriptEngine::CallRoutine(const TScriptValue& routine, TScriptValues& args, TScriptValue* result) {
+    if (routine.kind != TScriptValueKind::Routine || !routine.routine || !program_) {
+        error_ = TScriptRunErrorInfo();
+        error_.message = "Procedural value is nil";
+        return false;
+    }
+    return CallRoutineOf(*routine.routine, args, result);
+}
+
+bool TScriptEngine::CallRoutineOf(const TScriptRoutine& r, TScriptValues& args, TScriptValue* result) {
     if (args.size() != r.signature.params.size()) {
         error_ = TScriptRunErrorInfo();
         error_.message = "Wrong number of arguments for '" + r.name + "'";

@@ -58,6 +58,9 @@ public:
     // "TName = type text" (an enumeration, a record, a procedural type, ...).
     void AddType(std::string_view declaration);
 
+    // Any host declaration as it stands (the binding units make them).
+    void AddDeclaration(TScriptHostDecl decl) { Declare(std::move(decl)); }
+
     // The four hook points: compile-time imports, declarations, run-time
     // imports (once a compiled script is first run) and binding (before
     // every run).
@@ -85,6 +88,9 @@ public:
     // The number of a script routine (1..), or -1 when the script has none
     // of that name.
     int FindProcedure(std::string_view name) const;
+    // Calls a procedural value the script handed over (an event property's
+    // procedure) as CallFunction does. False on an error, also for nil.
+    bool CallRoutine(const TScriptValue& routine, TScriptValues& args, TScriptValue* result = nullptr);
     bool SetVariable(std::string_view name, const TScriptValue& value);
     std::optional<TScriptValue> GetVariable(std::string_view name) const;
     const TScriptRunErrorInfo& Error() const { return error_; }
@@ -93,6 +99,7 @@ public:
 
 private:
     void Declare(TScriptHostDecl decl);
+    bool CallRoutineOf(const TScriptRoutine& routine, TScriptValues& args, TScriptValue* result);
     bool Run(const std::function<TScriptValue(TScriptRun&)>& body, TScriptValue* result);
     void SetError(std::string message, const TScriptRoutine* routine, TScriptPos pos);
 

@@ -429,6 +429,12 @@ TScriptExprPtr Impl::ParseDesignator(const TScriptType* expected, bool statement
 TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
     for (;;) {
         const TScriptPos at = Pos();
+        if (Kind() == T::LBracket && e->type->kind == TK::Class && e->type->DefaultProperty()) {
+            Next();
+            const TScriptMember* m = e->type->DefaultProperty();
+            e = ParsePropertyIndexes(std::move(e), m, at, statement, false);
+            continue;
+        }
         if (Kind() == T::LBracket) {
             Next();
             do {
@@ -469,6 +475,12 @@ TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
             const std::string member = ExpectName();
             const std::string key = AsciiKey(member);
             const TScriptType* t = e->type;
+            if (t->kind == TK::Class) {
+                if (const TScriptMember* m = t->FindMember(key)) {
+                    e = ParseHostMember(std::move(e), m, mat, statement);
+                    continue;
+                }
+            }
             if (t->kind == TK::Record || t->kind == TK::Class) {
                 const int index = t->FieldIndex(key);
                 if (index >= 0) {
