@@ -2,18 +2,6 @@
 
 namespace kx {
 
-TScriptValue ScriptHostObject(void* host) {
-    if (!host) return TScriptValue::NullValue();  // nil
-    auto box = std::make_shared<TScriptBox>();
-    box->host = host;
-    return TScriptValue::Boxed(TScriptValueKind::Object, std::move(box));
-}
-
-void* ScriptHostPointer(const TScriptValue& v) {
-    const TScriptValue& x = v.kind == TScriptValueKind::Reference ? *v.ref : v;
-    return x.kind == TScriptValueKind::Object && x.box ? x.box->host : nullptr;
-}
-
 TScriptHostDecl TScriptBinding::Decl(TScriptHostDecl::Kind kind, TWhere where) const {
     TScriptHostDecl d;
     d.kind = kind;

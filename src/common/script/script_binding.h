@@ -16,13 +16,11 @@
 #include <string_view>
 
 #include "common/script/script_engine.h"
+#include "common/script/script_objects.h"
 
 namespace kx {
 
-// A host object as a script value (its class is the declared type of the
-// property or result that gives it), and the object behind a value.
-TScriptValue ScriptHostObject(void* host);
-void* ScriptHostPointer(const TScriptValue& v);
+// The living host object behind a value (nullptr when nil or dead).
 template <class T>
 T* ScriptHostAs(const TScriptValue& v) {
     return static_cast<T*>(ScriptHostPointer(v));

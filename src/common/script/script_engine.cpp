@@ -159,6 +159,7 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
     }
     if (OnExecute) OnExecute(*this);
     TScriptRun run(globals_, limits_, settings_, program_->types);
+    run.objects = objects_.get();
     struct TRunning {
         int& n;
         ~TRunning() { --n; }

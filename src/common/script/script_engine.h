@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/script/script_objects.h"
 #include "common/script/script_program.h"
 
 namespace kx {
@@ -66,6 +67,9 @@ public:
     // every run).
     std::function<void(TScriptEngine&)> OnCompImport, OnCompile, OnExecImport, OnExecute;
 
+    // The host objects scripts hold; they die with the engine at the latest.
+    TScriptObjectTable& Objects() { return *objects_; }
+
     TScriptOptions& Options() { return options_; }
     TScriptLimits& Limits() { return limits_; }
     // The number and date texts of the host (decimal point, date format).
@@ -103,6 +107,8 @@ private:
     bool Run(const std::function<TScriptValue(TScriptRun&)>& body, TScriptValue* result);
     void SetError(std::string message, const TScriptRoutine* routine, TScriptPos pos);
 
+    // Made first and gone last: owned objects outlive every value of a run.
+    std::unique_ptr<TScriptObjectTable> objects_ = std::make_unique<TScriptObjectTable>();
     std::vector<TScriptHostDecl> declarations_;
     std::vector<TScriptHostDecl> hookDeclarations_;
     bool inCompileHooks_ = false;

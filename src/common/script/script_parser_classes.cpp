@@ -2,6 +2,7 @@
 // methods, properties, the default property, constants, interfaces) and
 // the member access of scripts (calls, property reads and writes, indexes).
 #include "common/script/script_member_nodes.h"
+#include "common/script/script_objects.h"
 #include "common/script/script_parser_impl.h"
 
 namespace kx {
@@ -20,6 +21,18 @@ TScriptHostFunction TypedResult(TScriptHostFunction fn, const TScriptType* resul
     return [fn = std::move(fn), result](TScriptCall& c) {
         fn(c);
         c.Result() = ScriptTypedObject(std::move(c.Result()), result);
+    };
+}
+
+// A member's helper runs only on a living object of its class: nil, a
+// freed object or one its owner deleted is a script error.
+TScriptHostFunction CheckedSelf(TScriptHostFunction fn, std::string cls) {
+    if (!fn) return fn;
+    return [fn = std::move(fn), cls = std::move(cls)](TScriptCall& c) {
+        const TScriptValue& self = c.Arg(0);
+        if (ScriptHostDead(self)) c.Run().Fail("Invalid object: the " + cls + " was freed or deleted");
+        if (!ScriptHostPointer(self)) c.Run().Fail("Invalid object: nil " + cls);
+        fn(c);
     };
 }
 
@@ -101,7 +114,8 @@ void Impl::DeclareHostItem(const TScriptHostDecl& d) {
             TScriptSignature sig = ParseParams(isFunction);
             if (ctor) sig.result = cls;
             m->kind = ctor ? TScriptMember::Kind::Constructor : TScriptMember::Kind::Method;
-            m->method = HostRoutine(cls->name + "." + m->name, std::move(sig), d.function);
+            m->method = HostRoutine(cls->name + "." + m->name, std::move(sig),
+                                    ctor ? d.function : CheckedSelf(d.function, cls->name));
             AddMember(cls, std::move(m));
             return;
         }
@@ -116,10 +130,11 @@ void Impl::DeclareHostItem(const TScriptHostDecl& d) {
             if (d.access != TScriptPropertyAccess::WriteOnly) {
                 TScriptSignature sig;
                 sig.result = m->valueType;
-                m->read = HostRoutine(cls->name + "." + m->name, std::move(sig), d.function);
+                m->read = HostRoutine(cls->name + "." + m->name, std::move(sig), CheckedSelf(d.function, cls->name));
             }
             if (d.access != TScriptPropertyAccess::ReadOnly)
-                m->write = HostRoutine(cls->name + "." + m->name, TScriptSignature(), d.write);
+                m->write =
+                    HostRoutine(cls->name + "." + m->name, TScriptSignature(), CheckedSelf(d.write, cls->name));
             AddMember(cls, std::move(m));
             return;
         }

@@ -2,6 +2,7 @@
 // multiplying operators and factors; each node gets its type here, and
 // operators over constants are folded at once.
 #include "common/script/script_convert.h"
+#include "common/script/script_objects.h"
 #include "common/script/script_parser_impl.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
@@ -510,7 +511,15 @@ TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
                     b->pos = mat;
                     b->type = types_.voidType;
                     b->args.push_back(std::move(e));
-                    b->fn = [](TScriptRun&, const std::vector<TScriptExprPtr>&) { return TScriptValue(); };
+                    b->fn = [](TScriptRun& run, const std::vector<TScriptExprPtr>& a) {
+                        // Exceptions of the script need no freeing; a host
+                        // object's entry dies, and an object the script made
+                        // is destroyed.
+                        const TScriptValue v = a[0]->Eval(run);
+                        if (ScriptHostDead(v)) run.Fail("Invalid object: it was freed or deleted");
+                        if (run.objects) run.objects->Free(v);
+                        return TScriptValue();
+                    };
                     e = std::move(b);
                     continue;
                 }

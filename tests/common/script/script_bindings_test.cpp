@@ -100,7 +100,7 @@ void DeclareFakeUnit(TScriptEngine& engine, FakeHost& host) {
     unit.Method("TFakeBase", "Function Search( s : string) : Integer",
                 [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(c.Arg(1).s.size())); });
     unit.Constant("FakeLimit: Integer = 12");
-    engine.AddLiveVariable("Host: TFakeHost", [&host] { return ScriptHostObject(&host); },
+    engine.AddLiveVariable("Host: TFakeHost", [&engine, &host] { return engine.Objects().Value(&host); },
                            [](const TScriptValue&) {});
 }
 
@@ -173,7 +173,7 @@ TEST(ScriptBindingsMembers, EventProcedureIsCalledFromTheHost) {
               "");
     for (const auto& [cell, expected] : {std::pair{"bad", false}, std::pair{"good", true}}) {
         f.host.cells[{0, 0}] = cell;
-        TScriptValues args{TScriptValue::Bool(!expected), ScriptHostObject(&f.host)};
+        TScriptValues args{TScriptValue::Bool(!expected), f.engine.Objects().Value(&f.host)};
         ASSERT_TRUE(f.engine.CallRoutine(f.host.onCheck, args)) << f.engine.Error().message;
         EXPECT_EQ(args[0].i != 0, expected) << cell;
     }
@@ -239,25 +239,85 @@ TEST(ScriptBindingsDeclarations, CheckedUnitRefusesNamingUnitAndLine) {
     EXPECT_EQ(f.output, "");
 }
 
-TEST(ScriptBindingsDeclarations, ConstructorsAndInterfaces) {
-    TScriptEngine engine;
-    std::string output;
-    DeclareWriteln(engine, &output);
+// An object the script makes, counted so that the test sees it die.
+struct Made {
+    static inline int alive = 0;
+    std::string name;
+    explicit Made(std::string n) : name(std::move(n)) { ++alive; }
+    ~Made() { --alive; }
+};
+
+void DeclareMade(TScriptEngine& engine) {
     TScriptBinding unit(engine, "FakeList", TScriptBindingMode::Checked);
-    static int made = 0;
     unit.Class("TMade");
     unit.Method("TMade", "Constructor Create( const Name : string)", [](TScriptCall& c) {
-        ++made;
-        c.Result() = ScriptHostObject(&made);
+        auto* m = new Made(c.Arg(0).s);
+        c.Result() = c.Run().objects->Value(m, {}, [m] { delete m; });
     });
+    unit.Property("TMade", "Name", "string", TScriptPropertyAccess::ReadOnly,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Str(ScriptHostAs<Made>(c.Arg(0))->name); });
     unit.Interface("IFakeUnknown", "", "{00000000-0000-0000-C000-000000000046}");
     unit.Interface("IFakeTree", "IFakeUnknown", "{11111111-2222-3333-4444-555555555555}");
-    ASSERT_TRUE(engine.Compile("var m: TMade; i: IFakeTree; begin m := TMade.Create('a'); i := nil; "
-                               "Writeln(m.ClassName); end."))
-        << engine.MessagesText();
-    ASSERT_TRUE(engine.Execute()) << engine.Error().message;
-    EXPECT_EQ(output, "TMade\n");
-    EXPECT_EQ(made, 1);
+}
+
+TEST(ScriptBindingsDeclarations, ConstructorsAndInterfaces) {
+    std::string output;
+    {
+        TScriptEngine engine;
+        DeclareWriteln(engine, &output);
+        DeclareMade(engine);
+        ASSERT_TRUE(engine.Compile("var m, k: TMade; i: IFakeTree; begin m := TMade.Create('a'); "
+                                   "k := TMade.Create('kept'); i := nil; Writeln(m.ClassName + m.Name); m.Free; end."))
+            << engine.MessagesText();
+        ASSERT_TRUE(engine.Execute()) << engine.Error().message;
+        EXPECT_EQ(Made::alive, 1);  // Free destroyed one, the engine keeps the other
+    }
+    EXPECT_EQ(Made::alive, 0);
+    EXPECT_EQ(output, "TMadea\n");
+}
+
+TEST(ScriptBindingsObjects, DeadObjectsAreScriptErrors) {
+    struct Case {
+        const char* script;
+        bool hostDeletes;
+    };
+    const Case cases[] = {
+        {"var m: TMade; begin m := TMade.Create('a'); m.Free; Writeln(m.Name); end.", false},
+        {"var m: TMade; begin m := TMade.Create('a'); m.Free; m.Free; end.", false},
+        {"var m: TMade; begin m := nil; Writeln(m.Name); end.", false},
+        {"Writeln(Gone.Cells[0, 0]);", true},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        DeclareMade(f.engine);
+        if (c.hostDeletes) {
+            TScriptValue held = f.engine.Objects().Value(&f.host);
+            f.engine.Objects().Died(&f.host);  // the owner's notice
+            EXPECT_EQ(ScriptHostPointer(held), nullptr);
+            // The script gets the value the host kept from before.
+            f.engine.AddLiveVariable("Gone: TFakeHost", [&f, held] { return held; }, [](const TScriptValue&) {});
+        }
+        const std::string out = f.Run(c.script);
+        EXPECT_NE(out.find("run: Invalid object"), std::string::npos) << c.script << " -> " << out;
+    }
+    EXPECT_EQ(Made::alive, 0);
+}
+
+TEST(ScriptBindingsObjects, HandlesResolveOnlyToLivingObjects) {
+    TScriptObjectTable table;
+    int a = 0, b = 0;
+    bool bAlive = true;
+    const uint32_t ha = table.Handle(&a);
+    const uint32_t hb = table.Handle(&b, [&bAlive] { return bAlive; });
+    EXPECT_EQ(table.Handle(&a), ha);  // the same object keeps its number
+    EXPECT_EQ(table.Resolve(ha), &a);
+    EXPECT_EQ(table.Resolve(hb), &b);
+    for (uint32_t forged : {0u, ha + hb + 1, 0xFFFFFFFFu}) EXPECT_EQ(table.Resolve(forged), nullptr) << forged;
+    bAlive = false;
+    EXPECT_EQ(table.Resolve(hb), nullptr);
+    table.Died(&a);
+    EXPECT_EQ(table.Resolve(ha), nullptr);
+    EXPECT_NE(table.Handle(&a), ha);  // a new object at the address gets a new number
 }
 
 }  // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The host objects a script holds. An object enters a script as an entry of
+// the engine's table, never as a bare address: the entry knows when the
+// object dies (its alive test, or the owner's notice Died), so a script
+// that uses a dead object gets a script error instead of a crash. Objects
+// the script made (TStringList.Create) are freed by Free or with the table.
+// Numbers that scripts pass back (tree nodes) are handles into the same
+// table: an unknown or dead number resolves to nothing.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "common/script/script_value.h"
+
+namespace kx {
+
+struct TScriptHostEntry {
+    void* object = nullptr;            // nullptr once dead or freed
+    std::function<bool()> alive;       // empty: alive until Died or Free
+    std::function<void()> destroy;     // empty: the host owns the object
+    uint32_t handle = 0;
+    void* Get() {
+        if (object && alive && !alive()) object = nullptr;
+        return object;
+    }
+};
+
+class TScriptObjectTable {
+public:
+    TScriptObjectTable() = default;
+    ~TScriptObjectTable();
+    TScriptObjectTable(const TScriptObjectTable&) = delete;
+    TScriptObjectTable& operator=(const TScriptObjectTable&) = delete;
+
+    // The object as a script value (nil for nullptr); the same object gives
+    // the same entry while it lives. destroy makes the table its owner.
+    TScriptValue Value(void* object, std::function<bool()> alive = {}, std::function<void()> destroy = {});
+    // The object's handle number (0 for nullptr).
+    uint32_t Handle(void* object, std::function<bool()> alive = {});
+    // The living object of a handle; nullptr when the number is unknown or
+    // its object is dead.
+    void* Resolve(uint32_t handle);
+    // The owner's notice: the object is gone.
+    void Died(void* object);
+    // Free of a script: an owned object is destroyed; either way the entry
+    // is dead from now on. False when the value holds no living object.
+    bool Free(const TScriptValue& value);
+    size_t Count() const { return byHandle_.size(); }
+
+private:
+    std::shared_ptr<TScriptHostEntry> Enter(void* object, std::function<bool()> alive, std::function<void()> destroy);
+    void Drop(const std::shared_ptr<TScriptHostEntry>& entry);
+
+    std::map<uint32_t, std::shared_ptr<TScriptHostEntry>> byHandle_;
+    std::unordered_map<void*, uint32_t> byObject_;
+    uint32_t next_ = 1;
+};
+
+// The living host object behind a value; nullptr for nil, a dead object or
+// a value of another kind.
+void* ScriptHostPointer(const TScriptValue& v);
+// True when the value is a host object that is dead or freed.
+bool ScriptHostDead(const TScriptValue& v);
+
+}  // namespace kx
