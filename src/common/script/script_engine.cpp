@@ -29,6 +29,14 @@ std::string TScriptRunErrorInfo::Info() const {
     return proc + ",Position=" + pos.Text();
 }
 
+std::string TScriptRunErrorInfo::HandlerInfo() const {
+    return (exceptionClass.empty() ? std::string() : "Obj=" + exceptionClass + ",") + Info();
+}
+
+std::string TScriptRunErrorInfo::ExecuteExceptionText(const std::string& head) const {
+    return head + "\r\nProcNo: " + std::to_string(procedureNo) + "\r\nPosition: " + pos.Text() + "\r\n" + message;
+}
+
 TScriptEngine::TScriptEngine() : settings_(InvariantSettings()) {
     settings_.shortDateFormat = "yyyy-mm-dd";
     settings_.dateSeparator = "-";
@@ -170,12 +178,17 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
         return true;
     } catch (const EScriptRaise& e) {
         SetError(ExceptionText(e.object), e.routine, e.pos);
+        error_.kind = "erException";
+        if (e.object.box && e.object.box->classType) error_.exceptionClass = e.object.box->classType->name;
     } catch (const EScriptAbort& e) {
         SetError(e.message, e.routine, e.pos);
+        error_.kind = "erCustomError";
     } catch (const std::bad_alloc&) {
         SetError("Out of memory", run.routine, run.pos);
+        error_.kind = "erOutOfMemory";
     } catch (const std::length_error&) {
         SetError("Out of memory", run.routine, run.pos);
+        error_.kind = "erOutOfMemory";
     }
     return false;
 }

@@ -33,6 +33,18 @@ struct TScriptRunErrorInfo {
     // "Procedure name=P,Position=line:col" (or "Procedure no=n,..." when the
     // routine is not one of the script's).
     std::string Info() const;
+    // The error kind ("erException" for an exception the script or a host
+    // routine raised, "erOutOfMemory", "erCustomError" for a limit or other
+    // fault no script may handle) and the class of the exception object
+    // (empty when there is none).
+    std::string kind;
+    std::string exceptionClass;
+    // Info() after "Obj=" and the exception class and "," when there is an
+    // exception object: what a host's exception handler shows.
+    std::string HandlerInfo() const;
+    // head, then "ProcNo: ", "Position: " and the message, one a line
+    // (CR LF): the text of the exception a host raises for a failed run.
+    std::string ExecuteExceptionText(const std::string& head) const;
 };
 
 class TScriptEngine {

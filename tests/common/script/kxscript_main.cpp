@@ -2,6 +2,8 @@
 // host does, for tests and for trying scripts out.
 //   kxscript run [--max-steps N] FILE   prints what Writeln wrote; exit 0
 //   kxscript check FILE                 prints the compiler's messages; exit 0 or 1
+//   kxscript call FILE NAME [ARG...]    calls the script's routine NAME with the
+//                                       texts as its arguments and prints its result
 // A failed compile prints its messages and exits 1; a run-time error prints
 // "error: " and the message, then the procedure and position, and exits 2.
 // Numbers are written with "." and dates as "yyyy-mm-dd".
@@ -15,7 +17,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: kxscript run [--max-steps N] FILE | kxscript check FILE";
+constexpr const char* kUsage =
+    "usage: kxscript run [--max-steps N] FILE | kxscript check FILE | kxscript call FILE NAME [ARG...]";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -35,6 +38,41 @@ void PrintMessages(const kx::TScriptEngine& engine) {
     for (const kx::TScriptMessage& m : engine.Messages()) std::cout << m.Full() << '\n';
 }
 
+std::string ResultText(const kx::TScriptValue& v) {
+    switch (v.kind) {
+        case kx::TScriptValueKind::Integer: return std::to_string(v.i);
+        case kx::TScriptValueKind::Boolean: return v.i ? "True" : "False";
+        case kx::TScriptValueKind::String: return v.s;
+        case kx::TScriptValueKind::Float: {
+            std::ostringstream out;
+            out << v.f;
+            return out.str();
+        }
+        default: return {};
+    }
+}
+
+// A call by name: the arguments go in as texts and the routine's
+// parameters convert them, as a host's variant array would.
+int Call(kx::TScriptEngine& engine, int argc, char** argv) {
+    if (engine.FindProcedure(argv[3]) < 0) {
+        std::cout << "error: Unknown procedure '" << argv[3] << "'\n";
+        return 1;
+    }
+    kx::TScriptValues args;
+    for (int n = 4; n < argc; ++n) args.push_back(kx::TScriptValue::Str(argv[n]));
+    kx::TScriptValue result;
+    if (!engine.CallFunction(argv[3], args, &result)) {
+        std::cout << "error: " << engine.Error().message << '\n';
+        // Arguments the routine refused before it ran have no place.
+        if (engine.Error().procedureNo >= 0) std::cout << engine.Error().HandlerInfo() << '\n';
+        return 2;
+    }
+    const std::string text = ResultText(result);
+    if (!text.empty()) std::cout << text << '\n';
+    return 0;
+}
+
 int Main(int argc, char** argv) {
     if (argc < 3) throw std::invalid_argument(kUsage);
     const std::string mode = argv[1];
@@ -50,13 +88,16 @@ int Main(int argc, char** argv) {
         engine.Limits().maxSteps = std::stoull(steps);
         next = 4;
     }
-    if ((mode != "run" && mode != "check") || argc != next + 1) throw std::invalid_argument(kUsage);
+    const bool call = mode == "call";
+    if (call ? argc < 4 : ((mode != "run" && mode != "check") || argc != next + 1))
+        throw std::invalid_argument(kUsage);
     DeclareStdOut(engine);
     const bool compiled = engine.Compile(ReadFile(argv[next]));
     if (mode == "check" || !compiled) {
         PrintMessages(engine);
         return compiled ? 0 : 1;
     }
+    if (call) return Call(engine, argc, argv);
     if (engine.Execute()) return 0;
     std::cout << "error: " << engine.Error().message << '\n' << engine.Error().Info() << '\n';
     return 2;

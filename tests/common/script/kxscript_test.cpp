@@ -64,9 +64,36 @@ TEST_F(KxScript, EndlessScriptsStopWithAnError) {
     EXPECT_EQ(r.output, "error: Script exceeded the step limit of 1000000\nProcedure name=(main),Position=1:1\n");
 }
 
+TEST_F(KxScript, CallRunsARoutineByName) {
+    const std::string lib = Script(
+        "function Add(a, b: Integer): Integer;\nbegin\n  Result := a + b;\nend;\n\n"
+        "function Greet(Name: string): string;\nbegin\n  Result := 'Hello ' + Name;\nend;\n\n"
+        "procedure Boom;\nbegin\n  raise Exception.Create('boom');\nend;\n\nbegin\nend.\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"Add", "2", "3"}, 0, "5\n"},
+        {{"Greet", "Ann"}, 0, "Hello Ann\n"},
+        {{"Boom"}, 2, "error: boom\nObj=Exception,Procedure name=Boom,Position=13:3\n"},
+        {{"Nope"}, 1, "error: Unknown procedure 'Nope'\n"},
+        {{"Add", "2"}, 2, "error: Wrong number of arguments for 'Add'\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"call", lib};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_EQ(r.output, c.output) << c.args[0];
+    }
+}
+
 TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
-                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"}}) {
+                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"},
+                                          {"call", "a.pas"}}) {
         const ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.output.rfind("error: usage: kxscript", 0), 0u) << r.output;

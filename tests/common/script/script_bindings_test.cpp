@@ -320,5 +320,25 @@ TEST(ScriptBindingsObjects, HandlesResolveOnlyToLivingObjects) {
     EXPECT_NE(table.Handle(&a), ha);  // a new object at the address gets a new number
 }
 
+TEST(ScriptBindingsCalls, FailuresCarryKindClassProcedureAndPosition) {
+    TScriptEngine engine;
+    ASSERT_TRUE(engine.Compile("function Half(n: Integer): Integer;\nbegin\n  if n mod 2 = 1 then\n"
+                               "    raise EConvertError.Create('odd');\n  Result := n div 2;\nend;\nbegin end."))
+        << engine.MessagesText();
+    TScriptValues args{TScriptValue::Str("8")};
+    TScriptValue result;
+    ASSERT_TRUE(engine.CallFunction("Half", args, &result));
+    EXPECT_EQ(result.i, 4);
+    args = {TScriptValue::Int(7)};
+    ASSERT_FALSE(engine.CallFunction("Half", args, &result));
+    const TScriptRunErrorInfo& e = engine.Error();
+    EXPECT_EQ(e.kind, "erException");
+    EXPECT_EQ(e.exceptionClass, "EConvertError");
+    EXPECT_EQ(e.procedureNo, 1);
+    EXPECT_EQ(e.HandlerInfo(), "Obj=EConvertError,Procedure name=Half,Position=4:5");
+    EXPECT_EQ(e.ExecuteExceptionText("ScriptProcessRemoteData"),
+              "ScriptProcessRemoteData\r\nProcNo: 1\r\nPosition: 4:5\r\nodd");
+}
+
 }  // namespace
 }  // namespace kx::test
