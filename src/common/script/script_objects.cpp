@@ -4,15 +4,16 @@ namespace kx {
 
 TScriptObjectTable::~TScriptObjectTable() {
     // Entries may outlive the table in values a host kept: they die here.
+    // The alive tests of the others may name what is gone already.
     for (auto& [handle, entry] : byHandle_) {
-        void* object = entry->Get();
+        void* object = entry->owned ? entry->Get() : nullptr;
         entry->object = nullptr;
         if (object && entry->destroy) entry->destroy();
     }
 }
 
 std::shared_ptr<TScriptHostEntry> TScriptObjectTable::Enter(void* object, std::function<bool()> alive,
-                                                            std::function<void()> destroy) {
+                                                            std::function<void()> destroy, bool owned) {
     auto known = byObject_.find(object);
     if (known != byObject_.end()) {
         std::shared_ptr<TScriptHostEntry> entry = byHandle_.at(known->second);
@@ -24,6 +25,7 @@ std::shared_ptr<TScriptHostEntry> TScriptObjectTable::Enter(void* object, std::f
     entry->object = object;
     entry->alive = std::move(alive);
     entry->destroy = std::move(destroy);
+    entry->owned = owned && entry->destroy;
     entry->handle = next_++;
     byHandle_[entry->handle] = entry;
     byObject_[object] = entry->handle;
@@ -43,15 +45,16 @@ void TScriptObjectTable::Drop(const std::shared_ptr<TScriptHostEntry>& entry) {
     byHandle_.erase(entry->handle);
 }
 
-TScriptValue TScriptObjectTable::Value(void* object, std::function<bool()> alive, std::function<void()> destroy) {
+TScriptValue TScriptObjectTable::Value(void* object, std::function<bool()> alive, std::function<void()> destroy,
+                                      bool owned) {
     if (!object) return TScriptValue::NullValue();  // nil
     auto box = std::make_shared<TScriptBox>();
-    box->host = Enter(object, std::move(alive), std::move(destroy));
+    box->host = Enter(object, std::move(alive), std::move(destroy), owned);
     return TScriptValue::Boxed(TScriptValueKind::Object, std::move(box));
 }
 
 uint32_t TScriptObjectTable::Handle(void* object, std::function<bool()> alive) {
-    return object ? Enter(object, std::move(alive), {})->handle : 0;
+    return object ? Enter(object, std::move(alive), {}, false)->handle : 0;
 }
 
 void* TScriptObjectTable::Resolve(uint32_t handle) {

@@ -19,7 +19,8 @@ namespace kx {
 struct TScriptHostEntry {
     void* object = nullptr;            // nullptr once dead or freed
     std::function<bool()> alive;       // empty: alive until Died or Free
-    std::function<void()> destroy;     // empty: the host owns the object
+    std::function<void()> destroy;     // what Free does (empty: nothing but forget it)
+    bool owned = false;                // the table destroys it at its end
     uint32_t handle = 0;
     void* Get() {
         if (object && alive && !alive()) object = nullptr;
@@ -35,8 +36,10 @@ public:
     TScriptObjectTable& operator=(const TScriptObjectTable&) = delete;
 
     // The object as a script value (nil for nullptr); the same object gives
-    // the same entry while it lives. destroy makes the table its owner.
-    TScriptValue Value(void* object, std::function<bool()> alive = {}, std::function<void()> destroy = {});
+    // the same entry while it lives. destroy is what the script's Free does;
+    // an owned object is destroyed with the table too.
+    TScriptValue Value(void* object, std::function<bool()> alive = {}, std::function<void()> destroy = {},
+                       bool owned = true);
     // The object's handle number (0 for nullptr).
     uint32_t Handle(void* object, std::function<bool()> alive = {});
     // The living object of a handle; nullptr when the number is unknown or
@@ -50,7 +53,8 @@ public:
     size_t Count() const { return byHandle_.size(); }
 
 private:
-    std::shared_ptr<TScriptHostEntry> Enter(void* object, std::function<bool()> alive, std::function<void()> destroy);
+    std::shared_ptr<TScriptHostEntry> Enter(void* object, std::function<bool()> alive, std::function<void()> destroy,
+                                            bool owned);
     void Drop(const std::shared_ptr<TScriptHostEntry>& entry);
 
     std::map<uint32_t, std::shared_ptr<TScriptHostEntry>> byHandle_;
