@@ -37,7 +37,7 @@ std::string TScriptRunErrorInfo::ExecuteExceptionText(const std::string& head) c
     return head + "\r\nProcNo: " + std::to_string(procedureNo) + "\r\nPosition: " + pos.Text() + "\r\n" + message;
 }
 
-TScriptEngine::TScriptEngine() : settings_(InvariantSettings()) {
+TScriptEngine::TScriptEngine() : plugInHandle_{&ScriptPlugInApi(), this}, settings_(InvariantSettings()) {
     settings_.shortDateFormat = "yyyy-mm-dd";
     settings_.dateSeparator = "-";
     settings_.longTimeFormat = "hh:nn:ss";

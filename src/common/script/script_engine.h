@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/script/script_objects.h"
+#include "common/script/script_plugin_abi.h"
 #include "common/script/script_program.h"
 
 namespace kx {
@@ -47,6 +48,8 @@ struct TScriptRunErrorInfo {
     std::string ExecuteExceptionText(const std::string& head) const;
 };
 
+const KxScriptApi& ScriptPlugInApi();
+
 class TScriptEngine {
 public:
     TScriptEngine();
@@ -70,6 +73,10 @@ public:
     void AddLiveVariable(std::string_view declaration, std::string* field);
     // "TName = type text" (an enumeration, a record, a procedural type, ...).
     void AddType(std::string_view declaration);
+
+    // What script plug-ins' PASS_ exports receive: the engine behind the C
+    // table of script_plugin_abi.h.
+    void* PlugInHandle() { return &plugInHandle_; }
 
     // Any host declaration as it stands (the binding units make them).
     void AddDeclaration(TScriptHostDecl decl) { Declare(std::move(decl)); }
@@ -121,6 +128,7 @@ private:
 
     // Made first and gone last: owned objects outlive every value of a run.
     std::unique_ptr<TScriptObjectTable> objects_ = std::make_unique<TScriptObjectTable>();
+    KxScriptEngineHandle plugInHandle_;
     std::vector<TScriptHostDecl> declarations_;
     std::vector<TScriptHostDecl> hookDeclarations_;
     bool inCompileHooks_ = false;
