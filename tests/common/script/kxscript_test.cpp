@@ -90,10 +90,26 @@ TEST_F(KxScript, CallRunsARoutineByName) {
     }
 }
 
+TEST_F(KxScript, FormsAreReadOffscreenAndTheirComponentsNamed) {
+    const std::string form = Script(
+        "object frmTest: TForm\n  Caption = 'Form'\n  object Edit1: TEdit\n  end\n"
+        "  object Button1: TButton\n    Caption = 'B'\n  end\nend\n");
+    const std::string other = Script("object frmOther: TForm\nend\n");
+    ProcessResult r = Run({"run", "--form", form, "--form", other, Script(
+        "procedure Clicked(Sender: TObject);\nbegin\n  Writeln('clicked');\nend;\n\n"
+        "begin\n  Edit1.Text := 'x';\n  Writeln(Edit1.Text + Self.Caption);\n"
+        "  Button1.OnClick := @Clicked;\n  Button1.Click;\nend.\n")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "xForm\nclicked\n");
+    r = Run({"run", "--form", form, Script("begin\n  Edit1.Free;\n  Writeln(Edit1.Text);\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output.rfind("error: Invalid object", 0), 0u) << r.output;
+}
+
 TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
                                           {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"},
-                                          {"call", "a.pas"}}) {
+                                          {"call", "a.pas"}, {"run", "--form", "a.dfm"}, {"run", "--walk", "x", "a.pas"}}) {
         const ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.output.rfind("error: usage: kxscript", 0), 0u) << r.output;
