@@ -20,12 +20,6 @@
 
 namespace kx {
 
-// The living host object behind a value (nullptr when nil or dead).
-template <class T>
-T* ScriptHostAs(const TScriptValue& v) {
-    return static_cast<T*>(ScriptHostPointer(v));
-}
-
 enum class TScriptBindingMode : uint8_t { Checked, Generated };
 
 class TScriptBinding {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "common/script/script_value.h"
@@ -21,6 +22,9 @@ struct TScriptHostEntry {
     std::function<bool()> alive;       // empty: alive until Died or Free
     std::function<void()> destroy;     // what Free does (empty: nothing but forget it)
     bool owned = false;                // the table destroys it at its end
+    // The C++ type it was entered as: a script's cast to another class
+    // never makes a helper take it for an object of another type.
+    const std::type_info* type = nullptr;
     uint32_t handle = 0;
     void* Get() {
         if (object && alive && !alive()) object = nullptr;
@@ -40,6 +44,14 @@ public:
     // an owned object is destroyed with the table too.
     TScriptValue Value(void* object, std::function<bool()> alive = {}, std::function<void()> destroy = {},
                        bool owned = true);
+    // The same for an object of a known C++ type, which ScriptHostAs checks.
+    template <class T>
+    TScriptValue ValueOf(T* object, std::function<bool()> alive = {}, std::function<void()> destroy = {},
+                         bool owned = true) {
+        TScriptValue v = Value(object, std::move(alive), std::move(destroy), owned);
+        if (v.box && v.box->host) v.box->host->type = &typeid(T);
+        return v;
+    }
     // The object's handle number (0 for nullptr).
     uint32_t Handle(void* object, std::function<bool()> alive = {});
     // The living object of a handle; nullptr when the number is unknown or
@@ -65,6 +77,16 @@ private:
 // The living host object behind a value; nullptr for nil, a dead object or
 // a value of another kind.
 void* ScriptHostPointer(const TScriptValue& v);
+// The living object behind a value when it was entered as a T (or without
+// a type); nullptr otherwise.
+template <class T>
+T* ScriptHostAs(const TScriptValue& value) {
+    const TScriptValue& v = value.kind == TScriptValueKind::Reference ? *value.ref : value;
+    if (v.kind != TScriptValueKind::Object || !v.box || !v.box->host) return nullptr;
+    const TScriptHostEntry& e = *v.box->host;
+    if (e.type && *e.type != typeid(T)) return nullptr;
+    return static_cast<T*>(v.box->host->Get());
+}
 // True when the value is a host object that is dead or freed.
 bool ScriptHostDead(const TScriptValue& v);
 

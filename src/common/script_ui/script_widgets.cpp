@@ -26,7 +26,17 @@ const char* TypeText(TMapped kind) {
     }
 }
 
-QObject* WidgetOf(TScriptCall& c) { return ScriptHostAs<QObject>(c.Arg(0)); }
+QObject* WidgetOf(TScriptCall& c) {
+    QObject* w = ScriptHostAs<QObject>(c.Arg(0));
+    if (!w) c.Run().Fail("Invalid object: not a component");
+    return w;
+}
+
+TScriptStrings* StringsArg(TScriptCall& c) {
+    TScriptStrings* s = ScriptHostAs<TScriptStrings>(c.Arg(0));
+    if (!s) c.Run().Fail("Invalid object: not a string list");
+    return s;
+}
 
 const TPropertyMap& MapOf(TScriptCall& c, QObject* w, const std::string& stored) {
     const TPropertyMap* m = FindPropertyMap(w, stored);
@@ -97,7 +107,7 @@ TScriptWidgets::~TScriptWidgets() {
 
 TScriptValue TScriptWidgets::ValueOf(QObject* widget) {
     QPointer<QObject> p(widget);
-    return engine_.Objects().Value(widget, [p] { return !p.isNull(); }, [p] { delete p.data(); }, false);
+    return engine_.Objects().ValueOf(widget, [p] { return !p.isNull(); }, [p] { delete p.data(); }, false);
 }
 
 std::string TScriptWidgets::ScriptClassOf(const QObject* widget) const {
@@ -112,7 +122,7 @@ std::string TScriptWidgets::ScriptClassOf(const QObject* widget) const {
 
 void TScriptWidgets::DeclareStrings() {
     TScriptBinding unit(engine_, "kx_script_ui.strings", TScriptBindingMode::Checked);
-    auto list = [](TScriptCall& c) { return ScriptHostAs<TScriptStrings>(c.Arg(0)); };
+    auto list = [](TScriptCall& c) { return StringsArg(c); };
     unit.Class("TStrings");
     unit.Property("TStrings", "Strings", "string Integer", A::ReadWrite,
                   [list](TScriptCall& c) {
@@ -162,7 +172,7 @@ void TScriptWidgets::DeclareStrings() {
     unit.Method("TStringList", "constructor Create;", [](TScriptCall& c) {
         auto* l = new TScriptStringList;
         // As TStrings, the type the members cast it to.
-        c.Result() = c.Run().objects->Value(static_cast<TScriptStrings*>(l), {}, [l] { delete l; });
+        c.Result() = c.Run().objects->ValueOf(static_cast<TScriptStrings*>(l), {}, [l] { delete l; });
     });
 }
 
@@ -257,7 +267,7 @@ TScriptValue TScriptWidgets::StringsOf(QObject* widget, const std::string& store
         s = std::make_unique<TScriptWidgetStrings>(widget, storedName);
     }
     TScriptWidgetStrings* p = s.get();
-    return engine_.Objects().Value(static_cast<TScriptStrings*>(p), [p] { return p->Alive(); }, {}, false);
+    return engine_.Objects().ValueOf(static_cast<TScriptStrings*>(p), [p] { return p->Alive(); }, {}, false);
 }
 
 void TScriptWidgets::Connect(QObject* widget, const std::string& event) {

@@ -130,6 +130,15 @@ TEST(ScriptWidgetsObjects, DeadWidgetsAreScriptErrors) {
     }
 }
 
+TEST(ScriptWidgetsObjects, CastsToAnotherKindOfObjectAreScriptErrors) {
+    for (const char* script : {"Writeln(TEdit(Memo1.Lines).Text);", "Writeln(IntToStr(TStrings(Edit1).Count));",
+                               "Writeln(TStringList(Self).Text);"}) {
+        FormScript f;
+        const std::string out = f.Run(script);
+        EXPECT_EQ(out.rfind("run: Invalid object", 0), 0u) << script << " -> " << out;
+    }
+}
+
 TEST(ScriptWidgetsObjects, AHandlerFailureFailsTheClickingScript) {
     FormScript f;
     const std::string out = f.Run(
