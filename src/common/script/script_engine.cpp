@@ -240,6 +240,11 @@ bool TScriptEngine::CallRoutineOf(const TScriptRoutine& r, TScriptValues& args, 
     }, result);
 }
 
+const TScriptType* TScriptEngine::FindType(std::string_view name) const {
+    const TScriptSymbol* s = FindGlobal(program_.get(), name);
+    return s && s->kind == TScriptSymbol::Kind::Type ? s->type : nullptr;
+}
+
 int TScriptEngine::FindProcedure(std::string_view name) const {
     const TScriptSymbol* s = FindGlobal(program_.get(), name);
     if (!s || s->kind != TScriptSymbol::Kind::Routine || s->routine->host) return -1;

@@ -119,6 +119,8 @@ public:
     const TScriptRunErrorInfo& Error() const { return error_; }
     // The name of a script routine by number; empty when none.
     std::string ProcedureName(int number) const;
+    // A type of the compiled script by name (a host class); nullptr when none.
+    const TScriptType* FindType(std::string_view name) const;
 
 private:
     void Declare(TScriptHostDecl decl);

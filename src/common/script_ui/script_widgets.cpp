@@ -107,7 +107,10 @@ TScriptWidgets::~TScriptWidgets() {
 
 TScriptValue TScriptWidgets::ValueOf(QObject* widget) {
     QPointer<QObject> p(widget);
-    return engine_.Objects().ValueOf(widget, [p] { return !p.isNull(); }, [p] { delete p.data(); }, false);
+    TScriptValue v = engine_.Objects().ValueOf(widget, [p] { return !p.isNull(); }, [p] { delete p.data(); }, false);
+    // The object's own class, whatever the declared type that gives it.
+    if (v.box) v.box->classType = engine_.FindType(ScriptClassOf(widget));
+    return v;
 }
 
 std::string TScriptWidgets::ScriptClassOf(const QObject* widget) const {

@@ -83,6 +83,7 @@ TEST(ScriptWidgetsForm, ScriptsReadAndWriteTheWidgets) {
         {"Self.Caption := Self.Caption + '!'; Writeln(Self.Caption);", "Zkouška!\n"},
         {"Writeln(Self.FindComponent('edit1').Name + IntToStr(Self.ComponentCount) + Edit1.Owner.Name);",
          "Edit15frmTest\n"},
+        {"Writeln(Self.Components[1].ClassName + ' ' + Edit1.Owner.ClassName);", "TButton TForm\n"},
         {"Edit1.Enabled := False; Edit1.Width := 77; Edit1.Hint := 'h'; "
          "Writeln(IntToStr(Ord(Edit1.Enabled)) + IntToStr(Edit1.Width) + Edit1.Hint);",
          "077h\n"},
