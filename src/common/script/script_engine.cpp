@@ -216,6 +216,15 @@ bool TScriptEngine::CallRoutine(const TScriptValue& routine, TScriptValues& args
         error_.message = "Procedural value is nil";
         return false;
     }
+    // A procedure of an earlier compile is gone with its program.
+    bool current = false;
+    for (const auto& r : program_->routines) current = current || r.get() == routine.routine;
+    for (const TScriptRoutine* r : program_->scriptRoutines) current = current || r == routine.routine;
+    if (!current) {
+        error_ = TScriptRunErrorInfo();
+        error_.message = "The procedure belongs to a script compiled before";
+        return false;
+    }
     return CallRoutineOf(*routine.routine, args, result);
 }
 

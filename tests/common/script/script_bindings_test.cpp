@@ -180,6 +180,11 @@ TEST(ScriptBindingsMembers, EventProcedureIsCalledFromTheHost) {
     EXPECT_EQ(f.output, "checked\nchecked\n");
     TScriptValues none;
     EXPECT_FALSE(f.engine.CallRoutine(TScriptValue::NullValue(), none));
+    // Compiled again, the script's old procedure is gone: the call is refused.
+    ASSERT_EQ(f.Run("Writeln('again');"), "checked\nchecked\nagain\n");
+    TScriptValues args{TScriptValue::Bool(true), f.engine.Objects().Value(&f.host)};
+    EXPECT_FALSE(f.engine.CallRoutine(f.host.onCheck, args));
+    EXPECT_EQ(f.engine.Error().message, "The procedure belongs to a script compiled before");
 }
 
 TEST(ScriptBindingsMembers, LiveVariableWrittenByTheScriptIsSeenByTheHost) {
