@@ -29,7 +29,15 @@ std::string TScriptRunErrorInfo::Info() const {
     return proc + ",Position=" + pos.Text();
 }
 
-TScriptEngine::TScriptEngine() : settings_(InvariantSettings()) {
+std::string TScriptRunErrorInfo::HandlerInfo() const {
+    return (exceptionClass.empty() ? std::string() : "Obj=" + exceptionClass + ",") + Info();
+}
+
+std::string TScriptRunErrorInfo::ExecuteExceptionText(const std::string& head) const {
+    return head + "\r\nProcNo: " + std::to_string(procedureNo) + "\r\nPosition: " + pos.Text() + "\r\n" + message;
+}
+
+TScriptEngine::TScriptEngine() : plugInHandle_{&ScriptPlugInApi(), this}, settings_(InvariantSettings()) {
     settings_.shortDateFormat = "yyyy-mm-dd";
     settings_.dateSeparator = "-";
     settings_.longTimeFormat = "hh:nn:ss";
@@ -159,6 +167,7 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
     }
     if (OnExecute) OnExecute(*this);
     TScriptRun run(globals_, limits_, settings_, program_->types);
+    run.objects = objects_.get();
     struct TRunning {
         int& n;
         ~TRunning() { --n; }
@@ -169,12 +178,17 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
         return true;
     } catch (const EScriptRaise& e) {
         SetError(ExceptionText(e.object), e.routine, e.pos);
+        error_.kind = "erException";
+        if (e.object.box && e.object.box->classType) error_.exceptionClass = e.object.box->classType->name;
     } catch (const EScriptAbort& e) {
         SetError(e.message, e.routine, e.pos);
+        error_.kind = "erCustomError";
     } catch (const std::bad_alloc&) {
         SetError("Out of memory", run.routine, run.pos);
+        error_.kind = "erOutOfMemory";
     } catch (const std::length_error&) {
         SetError("Out of memory", run.routine, run.pos);
+        error_.kind = "erOutOfMemory";
     }
     return false;
 }
@@ -193,7 +207,28 @@ bool TScriptEngine::CallFunction(std::string_view name, TScriptValues& args, TSc
         error_.message = "Unknown procedure '" + std::string(name) + "'";
         return false;
     }
-    const TScriptRoutine& r = *s->routine;
+    return CallRoutineOf(*s->routine, args, result);
+}
+
+bool TScriptEngine::CallRoutine(const TScriptValue& routine, TScriptValues& args, TScriptValue* result) {
+    if (routine.kind != TScriptValueKind::Routine || !routine.routine || !program_) {
+        error_ = TScriptRunErrorInfo();
+        error_.message = "Procedural value is nil";
+        return false;
+    }
+    // A procedure of an earlier compile is gone with its program.
+    bool current = false;
+    for (const auto& r : program_->routines) current = current || r.get() == routine.routine;
+    for (const TScriptRoutine* r : program_->scriptRoutines) current = current || r == routine.routine;
+    if (!current) {
+        error_ = TScriptRunErrorInfo();
+        error_.message = "The procedure belongs to a script compiled before";
+        return false;
+    }
+    return CallRoutineOf(*routine.routine, args, result);
+}
+
+bool TScriptEngine::CallRoutineOf(const TScriptRoutine& r, TScriptValues& args, TScriptValue* result) {
     if (args.size() != r.signature.params.size()) {
         error_ = TScriptRunErrorInfo();
         error_.message = "Wrong number of arguments for '" + r.name + "'";
@@ -212,6 +247,11 @@ bool TScriptEngine::CallFunction(std::string_view name, TScriptValues& args, TSc
         }
         return run.Call(r, values);
     }, result);
+}
+
+const TScriptType* TScriptEngine::FindType(std::string_view name) const {
+    const TScriptSymbol* s = FindGlobal(program_.get(), name);
+    return s && s->kind == TScriptSymbol::Kind::Type ? s->type : nullptr;
 }
 
 int TScriptEngine::FindProcedure(std::string_view name) const {

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/script/script_objects.h"
+#include "common/script/script_plugin_abi.h"
 #include "common/script/script_program.h"
 
 namespace kx {
@@ -32,7 +34,21 @@ struct TScriptRunErrorInfo {
     // "Procedure name=P,Position=line:col" (or "Procedure no=n,..." when the
     // routine is not one of the script's).
     std::string Info() const;
+    // The error kind ("erException" for an exception the script or a host
+    // routine raised, "erOutOfMemory", "erCustomError" for a limit or other
+    // fault no script may handle) and the class of the exception object
+    // (empty when there is none).
+    std::string kind;
+    std::string exceptionClass;
+    // Info() after "Obj=" and the exception class and "," when there is an
+    // exception object: what a host's exception handler shows.
+    std::string HandlerInfo() const;
+    // head, then "ProcNo: ", "Position: " and the message, one a line
+    // (CR LF): the text of the exception a host raises for a failed run.
+    std::string ExecuteExceptionText(const std::string& head) const;
 };
+
+const KxScriptApi& ScriptPlugInApi();
 
 class TScriptEngine {
 public:
@@ -58,10 +74,20 @@ public:
     // "TName = type text" (an enumeration, a record, a procedural type, ...).
     void AddType(std::string_view declaration);
 
+    // What script plug-ins' PASS_ exports receive: the engine behind the C
+    // table of script_plugin_abi.h.
+    void* PlugInHandle() { return &plugInHandle_; }
+
+    // Any host declaration as it stands (the binding units make them).
+    void AddDeclaration(TScriptHostDecl decl) { Declare(std::move(decl)); }
+
     // The four hook points: compile-time imports, declarations, run-time
     // imports (once a compiled script is first run) and binding (before
     // every run).
     std::function<void(TScriptEngine&)> OnCompImport, OnCompile, OnExecImport, OnExecute;
+
+    // The host objects scripts hold; they die with the engine at the latest.
+    TScriptObjectTable& Objects() { return *objects_; }
 
     TScriptOptions& Options() { return options_; }
     TScriptLimits& Limits() { return limits_; }
@@ -85,17 +111,26 @@ public:
     // The number of a script routine (1..), or -1 when the script has none
     // of that name.
     int FindProcedure(std::string_view name) const;
+    // Calls a procedural value the script handed over (an event property's
+    // procedure) as CallFunction does. False on an error, also for nil.
+    bool CallRoutine(const TScriptValue& routine, TScriptValues& args, TScriptValue* result = nullptr);
     bool SetVariable(std::string_view name, const TScriptValue& value);
     std::optional<TScriptValue> GetVariable(std::string_view name) const;
     const TScriptRunErrorInfo& Error() const { return error_; }
     // The name of a script routine by number; empty when none.
     std::string ProcedureName(int number) const;
+    // A type of the compiled script by name (a host class); nullptr when none.
+    const TScriptType* FindType(std::string_view name) const;
 
 private:
     void Declare(TScriptHostDecl decl);
+    bool CallRoutineOf(const TScriptRoutine& routine, TScriptValues& args, TScriptValue* result);
     bool Run(const std::function<TScriptValue(TScriptRun&)>& body, TScriptValue* result);
     void SetError(std::string message, const TScriptRoutine* routine, TScriptPos pos);
 
+    // Made first and gone last: owned objects outlive every value of a run.
+    std::unique_ptr<TScriptObjectTable> objects_ = std::make_unique<TScriptObjectTable>();
+    KxScriptEngineHandle plugInHandle_;
     std::vector<TScriptHostDecl> declarations_;
     std::vector<TScriptHostDecl> hookDeclarations_;
     bool inCompileHooks_ = false;

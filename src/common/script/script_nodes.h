@@ -151,6 +151,7 @@ public:
     const TScriptLimits& limits;
     const FormatSettings& settings;
     const TScriptTypeTable& types;
+    class TScriptObjectTable* objects = nullptr;  // the engine's host objects
     // The exceptions being handled, innermost last (ExceptionParam, raise;).
     std::vector<TScriptValue> handling;
     // The last exception handled, for ExceptionType and ExceptionParam.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/script/script_convert.h"
+#include "common/script/script_member_nodes.h"
 #include "common/script/script_parser_impl.h"
 
 namespace kx {
@@ -162,6 +163,10 @@ TScriptExprPtr TScriptParser::TImpl::VarNode(const TScriptSymbol& s, TScriptPos 
     if (s.kind == Sym::Kind::Live) {
         auto e = std::make_unique<TScriptLiveExpr>();
         e->get = prog_.live[static_cast<size_t>(s.live)].get;
+        if (s.type->kind == TK::Class) {
+            // A host object the host hands over gets the variable's class.
+            e->get = [get = std::move(e->get), cls = s.type] { return ScriptTypedObject(get(), cls); };
+        }
         e->set = prog_.live[static_cast<size_t>(s.live)].set;
         e->type = s.type;
         e->pos = pos;
@@ -209,6 +214,8 @@ void TScriptParser::TImpl::Declare(const TScriptHostDecl& decl, bool system) {
             Define(s, s.routine->key);
         } else if (decl.kind == TScriptHostDecl::Kind::Type) {
             ParseTypeSection();
+        } else if (decl.kind != TScriptHostDecl::Kind::Variable && decl.kind != TScriptHostDecl::Kind::LiveVariable) {
+            DeclareHostItem(decl);
         } else {
             const TScriptPos at = Pos();
             const std::string name = ExpectName();

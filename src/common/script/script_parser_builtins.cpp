@@ -340,6 +340,7 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
 TScriptExprPtr Impl::ParseClassMember(const TScriptType* cls, TScriptPos at) {
     const TScriptPos mat = Pos();
     const std::string member = AsciiKey(ExpectName());
+    if (const TScriptMember* m = cls->FindMember(member)) return ParseHostConstructor(cls, m, mat);
     if (!cls->InheritsFrom(types_.exception) || (member != "create" && member != "createfmt"))
         Fail("Unknown member '" + member + "' of " + cls->Display(), mat);
     auto b = std::make_unique<TScriptBuiltinExpr>();

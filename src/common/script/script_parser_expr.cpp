@@ -2,6 +2,7 @@
 // multiplying operators and factors; each node gets its type here, and
 // operators over constants are folded at once.
 #include "common/script/script_convert.h"
+#include "common/script/script_objects.h"
 #include "common/script/script_parser_impl.h"
 #include "common/text/text_case.h"
 #include "common/text/utf8_iter.h"
@@ -429,6 +430,12 @@ TScriptExprPtr Impl::ParseDesignator(const TScriptType* expected, bool statement
 TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
     for (;;) {
         const TScriptPos at = Pos();
+        if (Kind() == T::LBracket && e->type->kind == TK::Class && e->type->DefaultProperty()) {
+            Next();
+            const TScriptMember* m = e->type->DefaultProperty();
+            e = ParsePropertyIndexes(std::move(e), m, at, statement, false);
+            continue;
+        }
         if (Kind() == T::LBracket) {
             Next();
             do {
@@ -469,6 +476,12 @@ TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
             const std::string member = ExpectName();
             const std::string key = AsciiKey(member);
             const TScriptType* t = e->type;
+            if (t->kind == TK::Class) {
+                if (const TScriptMember* m = t->FindMember(key)) {
+                    e = ParseHostMember(std::move(e), m, mat, statement);
+                    continue;
+                }
+            }
             if (t->kind == TK::Record || t->kind == TK::Class) {
                 const int index = t->FieldIndex(key);
                 if (index >= 0) {
@@ -498,7 +511,15 @@ TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
                     b->pos = mat;
                     b->type = types_.voidType;
                     b->args.push_back(std::move(e));
-                    b->fn = [](TScriptRun&, const std::vector<TScriptExprPtr>&) { return TScriptValue(); };
+                    b->fn = [](TScriptRun& run, const std::vector<TScriptExprPtr>& a) {
+                        // Exceptions of the script need no freeing; a host
+                        // object's entry dies, and an object the script made
+                        // is destroyed.
+                        const TScriptValue v = a[0]->Eval(run);
+                        if (ScriptHostDead(v)) run.Fail("Invalid object: it was freed or deleted");
+                        if (run.objects) run.objects->Free(v);
+                        return TScriptValue();
+                    };
                     e = std::move(b);
                     continue;
                 }

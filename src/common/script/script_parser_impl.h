@@ -5,6 +5,7 @@
 // (script_parser_builtins.cpp).
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "common/script/script_parser.h"
 #include "common/script/script_stmt_nodes.h"
@@ -148,12 +149,26 @@ public:
     TScriptExprPtr ParseClassMember(const TScriptType* cls, TScriptPos at);
     std::vector<TScriptExprPtr> ParseArgList();
 
+    // ---- host classes (script_parser_classes.cpp) ----
+    void DeclareHostItem(const TScriptHostDecl& decl);
+    TScriptType* HostClass(const std::string& name, bool mustExist);
+    const TScriptType* KnownClass(const std::string& name);
+    const TScriptRoutine* HostRoutine(const std::string& name, TScriptSignature sig, TScriptHostFunction fn);
+    void AddMember(TScriptType* cls, std::unique_ptr<TScriptMember> member);
+    TScriptExprPtr ParseHostMember(TScriptExprPtr self, const TScriptMember* member, TScriptPos at, bool statement);
+    // A property's index values (in brackets unless the default property's
+    // bracket is read already) and the check of its access.
+    TScriptExprPtr ParsePropertyIndexes(TScriptExprPtr self, const TScriptMember* member, TScriptPos at,
+                                        bool statement, bool needBracket);
+    TScriptExprPtr ParseHostConstructor(const TScriptType* cls, const TScriptMember* member, TScriptPos at);
+
     TScriptProgram& prog_;
     const TScriptOptions& options_;
     TScriptMessages& messages_;
     std::unique_ptr<TScriptLexer> lex_;
     TScriptTypeTable& types_;
     TScriptSymbols system_;
+    std::unordered_map<std::string, TScriptType*> hostClasses_;  // lower-cased names
     TScriptSymbols* locals_ = nullptr;
     TScriptRoutine* current_ = nullptr;  // the routine being compiled; nullptr the main block
     int depth_ = 0;

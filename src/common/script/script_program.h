@@ -36,13 +36,54 @@ struct TScriptLiveVariable {
     std::function<void(const TScriptValue&)> set;
 };
 
+enum class TScriptPropertyAccess : uint8_t { ReadOnly, ReadWrite, WriteOnly };
+
+// A member of a host class. Methods get Self as their first argument
+// (constructors none; they give the new object); a property's read helper
+// gets Self and the index values, its write helper Self, the value and the
+// index values.
+struct TScriptMember {
+    enum class Kind : uint8_t { Method, Constructor, Property };
+    Kind kind = Kind::Method;
+    std::string name;  // as declared
+    std::string key;   // lower-cased
+    const TScriptRoutine* method = nullptr;  // Method, Constructor
+    const TScriptRoutine* read = nullptr;    // Property
+    const TScriptRoutine* write = nullptr;
+    const TScriptType* valueType = nullptr;  // Property
+    std::vector<const TScriptType*> indexTypes;
+};
+
+// Where a declaration comes from: a binding unit and its source line. A
+// checked unit's refused declaration stops the compile naming the unit and
+// line; a generated unit's member that fails (a type it names is unknown)
+// is left out.
+struct TScriptDeclOrigin {
+    std::string unit;
+    int line = 0;
+    bool generated = false;
+};
+
 // What the host declares by declaration text before a script compiles.
 struct TScriptHostDecl {
-    enum class Kind : uint8_t { Function, Variable, LiveVariable, Type };
+    enum class Kind : uint8_t {
+        Function, Variable, LiveVariable, Type,
+        Class, Method, Property, DefaultProperty, Constant, Interface,
+    };
     Kind kind = Kind::Function;
-    std::string text;  // "function F(a: Integer): string;", "x: Integer", "TKind = (kA, kB)"
-    TScriptHostFunction function;
+    // "function F(a: Integer): string;", "x: Integer", "TKind = (kA, kB)";
+    // a method's heading; a property's type text ("string Integer Integer":
+    // the value type, then the index types); "N: Integer = 5" of a constant.
+    std::string text;
+    TScriptHostFunction function;  // a routine, a method, a property's read helper
     TScriptLiveVariable live;
+    std::string owner;  // the class of a member
+    std::string name;   // a class, property or interface name
+    std::string extra;  // a parent class or interface; an interface's GUID in guid
+    std::string guid;
+    TScriptPropertyAccess access = TScriptPropertyAccess::ReadWrite;
+    TScriptHostFunction write;  // a property's write helper
+    TScriptDeclOrigin origin;
 };
 
 struct TScriptOptions {
@@ -59,6 +100,7 @@ struct TScriptProgram {
     TScriptSymbols globals;
     std::vector<const TScriptType*> globalTypes;
     std::vector<TScriptLiveVariable> live;
+    std::vector<std::unique_ptr<TScriptMember>> members;
 };
 
 // The deepest nesting of statements and expressions the compiler takes.

@@ -1,4 +1,5 @@
 #include "common/script/script_types.h"
+#include "common/script/script_program.h"
 
 #include <limits>
 
@@ -68,6 +69,22 @@ bool TScriptType::InheritsFrom(const TScriptType* cls) const {
         if (t == cls) return true;
     }
     return false;
+}
+
+const TScriptMember* TScriptType::FindMember(const std::string& key) const {
+    for (const TScriptType* t = this; t; t = t->parent) {
+        for (const TScriptMember* m : t->members) {
+            if (m->key == key) return m;
+        }
+    }
+    return nullptr;
+}
+
+const TScriptMember* TScriptType::DefaultProperty() const {
+    for (const TScriptType* t = this; t; t = t->parent) {
+        if (t->defaultProperty) return t->defaultProperty;
+    }
+    return nullptr;
 }
 
 TScriptTypeTable::TScriptTypeTable() {

@@ -18,6 +18,7 @@ enum class TScriptTypeKind : uint8_t {
 enum class TScriptParamMode : uint8_t { Value, Const, Var, Out };
 
 struct TScriptType;
+struct TScriptMember;
 
 struct TScriptParam {
     std::string name;
@@ -52,6 +53,12 @@ struct TScriptType {
     TScriptSignature signature;            // Procedural
     const TScriptType* parent = nullptr;   // Class
     const TScriptType* base = nullptr;     // a subrange's or alias's host ordinal type
+    // Host classes and interfaces: the declared members (methods and
+    // properties, this class's own), the default property, an interface's GUID.
+    std::vector<const TScriptMember*> members;
+    const TScriptMember* defaultProperty = nullptr;
+    std::string guid;
+    bool isInterface = false;
 
     bool IsOrdinal() const {
         return kind == TScriptTypeKind::Integer || kind == TScriptTypeKind::Boolean ||
@@ -69,6 +76,11 @@ struct TScriptType {
     // A class's field index by lower-cased name; -1 when none.
     int FieldIndex(const std::string& key) const;
     bool InheritsFrom(const TScriptType* cls) const;
+    // A member by lower-cased name, this class's first, then its parents';
+    // nullptr when none.
+    const TScriptMember* FindMember(const std::string& key) const;
+    // The default property of the class or of its nearest parent that has one.
+    const TScriptMember* DefaultProperty() const;
 };
 
 // Owns the types of one compiled script and holds the predefined ones.

@@ -30,6 +30,7 @@ enum class TScriptValueKind : uint8_t {
 
 class TScriptValue;
 struct TScriptRoutine;
+struct TScriptHostEntry;
 struct TScriptType;
 
 // The shared storage of arrays, records, sets and objects.
@@ -38,7 +39,7 @@ struct TScriptBox {
     std::bitset<256> bits;                  // a set's members
     bool byValue = false;                   // a record or static array: copied on assignment
     const TScriptType* classType = nullptr; // an object's class
-    void* host = nullptr;                   // a host object's address
+    std::shared_ptr<TScriptHostEntry> host; // a host object's entry (its table knows when it dies)
 };
 
 class TScriptValue {

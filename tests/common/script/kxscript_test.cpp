@@ -64,9 +64,52 @@ TEST_F(KxScript, EndlessScriptsStopWithAnError) {
     EXPECT_EQ(r.output, "error: Script exceeded the step limit of 1000000\nProcedure name=(main),Position=1:1\n");
 }
 
+TEST_F(KxScript, CallRunsARoutineByName) {
+    const std::string lib = Script(
+        "function Add(a, b: Integer): Integer;\nbegin\n  Result := a + b;\nend;\n\n"
+        "function Greet(Name: string): string;\nbegin\n  Result := 'Hello ' + Name;\nend;\n\n"
+        "procedure Boom;\nbegin\n  raise Exception.Create('boom');\nend;\n\nbegin\nend.\n");
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string output;
+    };
+    const Case cases[] = {
+        {{"Add", "2", "3"}, 0, "5\n"},
+        {{"Greet", "Ann"}, 0, "Hello Ann\n"},
+        {{"Boom"}, 2, "error: boom\nObj=Exception,Procedure name=Boom,Position=13:3\n"},
+        {{"Nope"}, 1, "error: Unknown procedure 'Nope'\n"},
+        {{"Add", "2"}, 2, "error: Wrong number of arguments for 'Add'\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"call", lib};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult r = Run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+        EXPECT_EQ(r.output, c.output) << c.args[0];
+    }
+}
+
+TEST_F(KxScript, FormsAreReadOffscreenAndTheirComponentsNamed) {
+    const std::string form = Script(
+        "object frmTest: TForm\n  Caption = 'Form'\n  object Edit1: TEdit\n  end\n"
+        "  object Button1: TButton\n    Caption = 'B'\n  end\nend\n");
+    const std::string other = Script("object frmOther: TForm\nend\n");
+    ProcessResult r = Run({"run", "--form", form, "--form", other, Script(
+        "procedure Clicked(Sender: TObject);\nbegin\n  Writeln('clicked');\nend;\n\n"
+        "begin\n  Edit1.Text := 'x';\n  Writeln(Edit1.Text + Self.Caption);\n"
+        "  Button1.OnClick := @Clicked;\n  Button1.Click;\nend.\n")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "xForm\nclicked\n");
+    r = Run({"run", "--form", form, Script("begin\n  Edit1.Free;\n  Writeln(Edit1.Text);\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output.rfind("error: Invalid object", 0), 0u) << r.output;
+}
+
 TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
-                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"}}) {
+                                          {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"},
+                                          {"call", "a.pas"}, {"run", "--form", "a.dfm"}, {"run", "--walk", "x", "a.pas"}}) {
         const ProcessResult r = Run(args);
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.output.rfind("error: usage: kxscript", 0), 0u) << r.output;

@@ -8,6 +8,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/plugins/plugin_host_texts.h"
 #include "common/files/ini_file.h"
+#include "common/script/script_engine.h"
 #include "plugin_test_folder.h"
 #include "support/qt/qt_wait.h"
 
@@ -204,6 +205,23 @@ TEST_F(PlugInCacheTest, ScriptHooksCollectTheirFailures) {
     EXPECT_FALSE(cache.PassExecute(nullptr, &messages));
     EXPECT_EQ(messages, (StringList{"Quiet library: vyjímka při provádění PASS_Execute.", "EOrdersFault: Skript padl"}));
     EXPECT_FALSE(cache.PassExecute(nullptr));  // without a list
+}
+
+TEST_F(PlugInCacheTest, ScriptPlugInsDeclareFunctionsThroughTheEngineTable) {
+    ScanAndLoad();
+    TScriptEngine engine;
+    StringList messages;
+    engine.OnCompImport = [&](TScriptEngine& e) { EXPECT_TRUE(cache.PassCompImport(e.PlugInHandle(), &messages)); };
+    std::string output;
+    engine.AddFunction("procedure Writeln(s: string);", [&output](TScriptCall& c) { output += c.Arg(0).s + "\n"; });
+    ASSERT_TRUE(engine.Compile("Writeln(IntToStr(PlgTwice(21)));")) << engine.MessagesText();
+    ASSERT_TRUE(engine.Execute()) << engine.Error().message;
+    EXPECT_EQ(output, "42\n");
+    EXPECT_TRUE(messages.empty());
+    // A failure the plug-in reports is the script's exception.
+    ASSERT_TRUE(engine.Compile("try PlgTwice(-1); except Writeln(ExceptionParam); end;")) << engine.MessagesText();
+    ASSERT_TRUE(engine.Execute()) << engine.Error().message;
+    EXPECT_EQ(output, "42\nPlgTwice takes no negative number\n");
 }
 
 TEST_F(PlugInCacheTest, OfferedWindowsAreHookedOnlyWhenTaken) {

@@ -1,0 +1,63 @@
+#pragma once
+// A binding unit: the classes, members, types and constants that one unit
+// of the host gives scripts, declared by text with their helpers.
+//
+//   TScriptBinding unit(engine, "UFDForm_DataPSS", TScriptBindingMode::Checked);
+//   unit.Class("TCheckMsgs");
+//   unit.Method("TCheckMsgs", "function AddError(aSource: TAbstractMapping; aSourceMsg: string): Integer;", fn);
+//   unit.Property("TCheckMsgs", "Items", "TCheckMsg Integer", TScriptPropertyAccess::ReadOnly, read);
+//
+// A checked unit's refused declaration stops the compile with a message
+// that names the unit and the line of the declaring call; a generated unit
+// leaves out a member whose declaration fails (it names a type the script
+// compiler was not given), and scripts cannot name that member.
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "common/script/script_engine.h"
+#include "common/script/script_objects.h"
+
+namespace kx {
+
+enum class TScriptBindingMode : uint8_t { Checked, Generated };
+
+class TScriptBinding {
+public:
+    using TWhere = std::source_location;
+
+    TScriptBinding(TScriptEngine& engine, std::string unit, TScriptBindingMode mode)
+        : engine_(engine), unit_(std::move(unit)), mode_(mode) {}
+
+    // "TName = type text": an enumeration, a set, a record, a dynamic array,
+    // a procedural type or another type's name.
+    void Type(std::string_view declaration, TWhere where = TWhere::current());
+    // A class and its parent (empty: TObject). Declared again, a class that
+    // was declared with TObject to break a cycle gets its real parent.
+    void Class(std::string_view name, std::string_view parent = {}, TWhere where = TWhere::current());
+    // "procedure P(...)", "function F(...): T" or "constructor Create(...)".
+    void Method(std::string_view cls, std::string_view declaration, TScriptHostFunction fn,
+                TWhere where = TWhere::current());
+    // typeText: the value type, then the index types ("string Integer Integer").
+    void Property(std::string_view cls, std::string_view name, std::string_view typeText,
+                  TScriptPropertyAccess access, TScriptHostFunction read, TScriptHostFunction write = {},
+                  TWhere where = TWhere::current());
+    void DefaultProperty(std::string_view cls, std::string_view name, TWhere where = TWhere::current());
+    // "Name: Type = value" or "Name = value".
+    void Constant(std::string_view declaration, TWhere where = TWhere::current());
+    // "function Name(...): T;" or "procedure Name(...);".
+    void Routine(std::string_view declaration, TScriptHostFunction fn, TWhere where = TWhere::current());
+    void Interface(std::string_view name, std::string_view parent, std::string_view guid,
+                   TWhere where = TWhere::current());
+
+    const std::string& Unit() const { return unit_; }
+
+private:
+    TScriptHostDecl Decl(TScriptHostDecl::Kind kind, TWhere where) const;
+
+    TScriptEngine& engine_;
+    std::string unit_;
+    TScriptBindingMode mode_;
+};
+
+}  // namespace kx
