@@ -38,6 +38,8 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_SEC_GROUP_", {"PUBLIC", "POWER", "DESIGN", "DBADMIN"}},  // rights levels
     {"STR_PROPKIND_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}},
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
+    {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
+    {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
