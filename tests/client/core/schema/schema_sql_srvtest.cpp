@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <string>
 
+#include "client/core/schema/class_save_document.h"
+#include "client/core/schema/property_document.h"
 #include "client/core/schema/schema_sql.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
@@ -77,6 +79,51 @@ protected:
 TEST_F(PropertyListSolutionFilter, PropertyListAndRelationListGetExactlyTheUsedIds) {
     EXPECT_EQ(Select("1", PropertiesOfSolutionSql(901)), (std::vector<int64_t>{9301, 9302, 9303}));
     EXPECT_EQ(Select("2", RelationsOfSolutionSql(901)), (std::vector<int64_t>{9401, 9402}));
+}
+
+// The same fixture, saving through the schema commands.
+class ClassSaveDocumentServer : public PropertyListSolutionFilter {
+protected:
+    std::string Isql(const std::string& select) const {
+        return test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run("set list on;\n" + select + ";\n");
+    }
+};
+
+TEST_F(ClassSaveDocumentServer, EditedClassLandsInTheDatabase) {
+    TClassEditState s;
+    s.Mode = 1;
+    s.ClassKey = {901, 9101};
+    s.Name = "Vlastní";
+    TPropertyData link;
+    link.LinkId = 9501;
+    link.Key = {901, 9301};
+    s.Props.Load({link});
+    s.Props.Remove(0);
+    ChooseTreeSingle(s);
+    RecomputeListFlags(s);
+    const std::string reply = test::AskWithData(client, "3 updateClasses", "", ClassSaveDocument(s));
+    EXPECT_EQ(reply.rfind("3 rowsAffected", 0), 0u) << reply;
+    EXPECT_NE(Isql("select count(*) as N from CLASS_PROPS where CPROP_ID=9501").find("N                               0"),
+              std::string::npos)
+        << Isql("select count(*) as N from CLASS_PROPS where CPROP_ID=9501");
+    EXPECT_NE(Isql("select FLAG_TREE from CLASSES where CLASS_ID=9101").find("FLAG_TREE                       2"),
+              std::string::npos)
+        << Isql("select FLAG_TREE from CLASSES where CLASS_ID=9101");
+}
+
+TEST_F(ClassSaveDocumentServer, NewPropertyWithValuesLands) {
+    TPropertyEditState s;
+    s.Name = "Barva";
+    AddValue(s.Values, {}, "", -1);
+    s.Values[0].Data.Data = "modrá";
+    s.ValuesChanged = true;
+    const std::string reply = test::AskWithData(client, "4 insertProperties", "", PropertyDocument(s));
+    EXPECT_EQ(reply.rfind("4 ", 0), 0u) << reply;
+    EXPECT_EQ(reply.find("commandFail"), std::string::npos) << reply;
+    const std::string rows = Isql(
+        "select v.ORDER_ID from PROPERTY_VALUES v join PROPERTIES p on p.PROPERTY_ID=v.PROPERTY_ID "
+        "where p.NAME='Barva'");
+    EXPECT_NE(rows.find("ORDER_ID                        2"), std::string::npos) << rows;
 }
 
 }  // namespace
