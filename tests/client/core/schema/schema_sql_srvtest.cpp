@@ -8,6 +8,7 @@
 
 #include "client/core/schema/class_save_document.h"
 #include "client/core/schema/property_document.h"
+#include "client/core/schema/relation_document.h"
 #include "client/core/schema/schema_sql.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
@@ -124,6 +125,27 @@ TEST_F(ClassSaveDocumentServer, NewPropertyWithValuesLands) {
         "select v.ORDER_ID from PROPERTY_VALUES v join PROPERTIES p on p.PROPERTY_ID=v.PROPERTY_ID "
         "where p.NAME='Barva'");
     EXPECT_NE(rows.find("ORDER_ID                        2"), std::string::npos) << rows;
+}
+
+class RelationEditorServer : public ClassSaveDocumentServer {};
+
+TEST_F(RelationEditorServer, RequiredArrayRelationWithALinkLands) {
+    TRelationEditState s;
+    s.Name = "Nová vazba";
+    s.FlagArray = 1;
+    s.FlagEmpty = true;
+    TPropertyData link;
+    link.Key = {901, 9304};
+    link.Data = "výchozí";
+    s.Props.Add(link);
+    const std::string reply = test::AskWithData(client, "5 insertRelations", "", RelationDocument(s));
+    EXPECT_EQ(reply.find("commandFail"), std::string::npos) << reply;
+    const std::string rows = Isql(
+        "select r.FLAG_ARRAY, r.FLAG_EMPTY, rp.DATA from RELATIONS r join RELATION_PROPS rp on "
+        "rp.RELATION_ID=r.RELATION_ID where r.NAME='Nová vazba' and rp.PROPERTY_ID=9304");
+    EXPECT_NE(rows.find("FLAG_ARRAY                      1"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("FLAG_EMPTY                      1"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("výchozí"), std::string::npos) << rows;
 }
 
 }  // namespace
