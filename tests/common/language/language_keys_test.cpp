@@ -40,6 +40,8 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
     {"STR_SECURITY_PAGE_", {"0", "1", "2", "3", "4", "5"}},  // rights dialog, by securable kind
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},
+    {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
+    {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
