@@ -132,6 +132,11 @@ public:
     std::string SysEditHint(PVirtualNode node, int column) const;
     bool SysEditCellIsEmpty(PVirtualNode node, int column) const;
     bool SysEditReadOnly() const { return sysEditReadOnly_; }
+    // In-place editing: which cells open an editor, the editor of a cell,
+    // and storing an edited text into the row's record.
+    bool SysEditCellEditable(PVirtualNode node, int column) const;
+    std::shared_ptr<IVTEditLink> CreateSysEditEditor(PVirtualNode node, int column);
+    void SetSysEditValue(PVirtualNode node, int column, const std::string& text);
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
@@ -262,6 +267,7 @@ private:
     void FormatError(const std::string& reply, const std::string& stream, const std::string& detail = {});
     // System edit grid.
     void CreateSysEditGrid();
+    void InstallSysEditEditing();
     PVirtualNode AddSysEditRow(PVirtualNode parent, TSysEditRow row);
     void SysEditExpanding(PVirtualNode node);
     void TimerSysEditGroupsTick();

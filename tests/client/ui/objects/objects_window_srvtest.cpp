@@ -195,6 +195,25 @@ TEST_P(ObjectRepliesServer, RefreshEventsWaitWhileALevelLoadsAndReloadTheParentL
     EXPECT_NE(window->FindNode({1, 5}), nullptr);
 }
 
+// Renaming in place: the own name inside the tree's name, the row modified,
+// posting enabled.
+void SysEditRenameRow(TfrmObjects4& window, PVirtualNode nameRow) {
+    TObjectData* object = window.NodeData(window.FindNode({1, 5}));
+    ASSERT_NE(object, nullptr);
+    const std::string own = object->OName, shown = object->Name;
+    ASSERT_FALSE(own.empty());
+    ASSERT_TRUE(window.vstSysEdit->EditNode(nameRow, 1));
+    window.vstSysEdit->CancelEditNode();
+    window.vstSysEdit->SetText(nameRow, 1, "Přejmenovaný");
+    EXPECT_EQ(object->OName, "Přejmenovaný");
+    std::string expected = shown;
+    expected.replace(expected.find(own), own.size(), "Přejmenovaný");
+    EXPECT_EQ(object->Name, expected);
+    EXPECT_EQ(window.SysEditRow(nameRow)->State, rsModified);
+    EXPECT_TRUE(window.acPost->isEnabled());
+    EXPECT_TRUE(window.acCancel->isEnabled());
+}
+
 TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     auto window = OpenWindow();
     ASSERT_TRUE(Settled(*window));
@@ -222,13 +241,17 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects_by_key(1, 5)"));
     EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
     EXPECT_FALSE(window->SysEditReadOnly());
-    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 1));  // editing comes later: no cell opens an editor
+    // Names open an editor; system rows and the caption column do not.
+    EXPECT_FALSE(window->vstSysEdit->EditNode(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1));
+    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 0));
+    EXPECT_FALSE(window->acPost->isEnabled());
     // Group rows are painted as a band of their own, not as the grid's background.
     const QRect group = window->vstSysEdit->CellRect(system, 0);
     const QImage shot = window->vstSysEdit->viewport()->grab().toImage();
     EXPECT_NE(shot.pixelColor(group.right() - 2, group.bottom() - 2),
               window->vstSysEdit->palette().color(QPalette::Base));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    SysEditRenameRow(*window, nameRow);
 
     // A bidirectional link coming in from another object: "* " and the relation's name.
     Isql({"INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 2, -1)",
