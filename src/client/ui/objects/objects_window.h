@@ -137,6 +137,12 @@ public:
     bool SysEditCellEditable(PVirtualNode node, int column) const;
     std::shared_ptr<IVTEditLink> CreateSysEditEditor(PVirtualNode node, int column);
     void SetSysEditValue(PVirtualNode node, int column, const std::string& text);
+    // Makes the object the target of a relation row: an outgoing or new link
+    // takes it as its other end; an existing incoming link is replaced by a
+    // new one from the object, with copies of its relation property values.
+    void _SetRelation(TVirtualStringTree* grid, PVirtualNode row, const TObjectData& object);
+    // The relation row's button: the object picker, then _SetRelation.
+    void RelBtnClick(PVirtualNode row);
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;

@@ -10,6 +10,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/time_utils.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
 #include "common/ui/virtual_tree/vt_combo_link.h"
 #include "common/ui/virtual_tree/vt_edit_links.h"
 #include "common/ui/virtual_tree/vt_memo_date_links.h"
@@ -59,7 +60,7 @@ void TfrmObjects4::InstallSysEditEditing() {
 
 bool TfrmObjects4::SysEditCellEditable(PVirtualNode node, int column) const {
     const TSysEditRow* row = SysEditRow(node);
-    if (column <= 0 || !row || row->IsGroup || SysEditReadOnly()) return false;
+    if (column <= 0 || !row || row->IsGroup || row->Disabled || SysEditReadOnly()) return false;
     if (row->Category == secTimes || row->Category == secSystem) return false;
     if (row->Property) return !SysEditCellIsEmpty(node, column) && SysEditPropertyCellEditable(*row->Property, column);
     if (row->Relation) return !row->Relation->TargetNA;
@@ -75,6 +76,11 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
         if (column == 3) return TStringEditLinkEx::Create(clWindow, true, row->Property->Extension);
         return SysEditValueEditor(*row->Property, column, SysEditText(node, column));
     }
+    if (row->Relation)
+        return TButtonEditLinkEx::Create(
+            clWindow, true, row->Relation->TargetName,
+            [this](TVirtualStringTree*, PVirtualNode n, int, std::string&) { RelBtnClick(n); }, QPixmap(), 2, {},
+            true);
     if (row->Object && row->Code == kCodeName)
         return TStringEditLinkEx::Create(clWindow, true, GetDbVersion() >= 4 ? row->Object->OName : row->Object->Name);
     if (row->Object && row->Code == kCodeNote)

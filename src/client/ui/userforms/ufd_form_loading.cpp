@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QMenu>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -18,6 +19,7 @@
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "common/language/language_manager.h"
 #include "common/text/base64.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"

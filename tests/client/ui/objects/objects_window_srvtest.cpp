@@ -195,6 +195,39 @@ TEST_P(ObjectRepliesServer, RefreshEventsWaitWhileALevelLoadsAndReloadTheParentL
     EXPECT_NE(window->FindNode({1, 5}), nullptr);
 }
 
+// An object given to a link that comes in: the link is hidden (to be
+// deleted) and a new inserted one comes from the object; given again, the
+// inserted link only takes the new source.
+void SysEditRetargetIncomingLink(TfrmObjects4& window, PVirtualNode relations) {
+    PVirtualNode incoming = window.vstSysEdit->GetFirstChild(relations);
+    const TObjRelData& old = *window.SysEditRow(incoming)->Relation;
+    std::vector<TObjectData*> others;
+    for (PVirtualNode n = window.vstTree->GetFirst(); n; n = window.vstTree->GetNextSibling(n))
+        if (TObjectData* d = window.NodeData(n); d && !(d->Key == old.FromKey) && !(d->Key == old.ToKey))
+            others.push_back(d);
+    ASSERT_GE(others.size(), 2u);
+    window._SetRelation(window.vstSysEdit, incoming, *window.NodeData(window.FindNode(old.FromKey)));
+    EXPECT_TRUE(window.vstSysEdit->IsVisible(incoming));  // its own source: nothing changes
+    EXPECT_FALSE(window.acPost->isEnabled());
+    window._SetRelation(window.vstSysEdit, incoming, *others[0]);
+    EXPECT_FALSE(window.vstSysEdit->IsVisible(incoming));
+    ASSERT_EQ(relations->ChildCount(), 2u);
+    PVirtualNode added = window.vstSysEdit->GetNextSibling(incoming);
+    const TSysEditRow* row = window.SysEditRow(added);
+    ASSERT_TRUE(row && row->Relation);
+    EXPECT_EQ(row->State, rsInserted);
+    EXPECT_EQ(row->Relation->FromKey, others[0]->Key);
+    EXPECT_EQ(row->Relation->ToKey, (TRPL_KEY{1, 5}));
+    EXPECT_EQ(row->Relation->RelationKey, old.RelationKey);
+    EXPECT_EQ(row->Relation->RelationName, old.RelationName);
+    EXPECT_EQ(window.vstSysEdit->Text(added, 1), others[0]->Name);
+    EXPECT_TRUE(window.acPost->isEnabled());
+    window._SetRelation(window.vstSysEdit, added, *others[1]);
+    EXPECT_EQ(relations->ChildCount(), 2u);
+    EXPECT_EQ(row->Relation->FromKey, others[1]->Key);
+    EXPECT_EQ(row->Relation->ToKey, (TRPL_KEY{1, 5}));
+}
+
 // Renaming in place: the own name inside the tree's name, the row modified,
 // posting enabled.
 void SysEditRenameRow(TfrmObjects4& window, PVirtualNode nameRow) {
@@ -269,6 +302,7 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 0), "* Colleague");
     EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 1),
               IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
+    SysEditRetargetIncomingLink(*window, relations);
 
     // Locked by another session: read-only.
     Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
