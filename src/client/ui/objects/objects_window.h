@@ -143,6 +143,8 @@ public:
     void _SetRelation(TVirtualStringTree* grid, PVirtualNode row, const TObjectData& object);
     // The relation row's button: the object picker, then _SetRelation.
     void RelBtnClick(PVirtualNode row);
+    // Drops the unposted changes: the detail is cleared and the object asked for again.
+    void acCancelExecute();
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;

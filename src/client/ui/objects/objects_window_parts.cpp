@@ -264,8 +264,8 @@ void TfrmObjects4::CreateActions() {
     acCollapsePartial = make("acCollapsePartial", [this] { CollapsePartial(); });
     acExpandAll = make("acExpandAll", [this] { ExpandAll(); });
     acNewForm = make("acNewForm", [] {});
-    acPost = make("acPost", [] {});
-    acCancel = make("acCancel", [] {});
+    acPost = make("acPost", [] {});  // posting comes with the update document
+    acCancel = make("acCancel", [this] { acCancelExecute(); });
     // The lookup comes with the tree actions.
     acLookup = make("acLookup", [] {});
     acLookup->setEnabled(false);

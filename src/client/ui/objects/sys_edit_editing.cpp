@@ -111,4 +111,10 @@ void TfrmObjects4::SetSysEditValue(PVirtualNode node, int column, const std::str
     if (msgs.Count() > 0) MessageBox(1, LangConst("MT_INVALIDVALUES", "Některé údaje jsou chybně zadány."), msgs.GetText());
 }
 
+void TfrmObjects4::acCancelExecute() {
+    vstSysEdit->CancelEditNode();
+    ClearCurrentDetail();
+    if (PVirtualNode node = vstTree->FocusedNode()) RequestObject(node);
+}
+
 }  // namespace kx

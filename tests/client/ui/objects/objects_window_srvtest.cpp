@@ -245,6 +245,16 @@ void SysEditRenameRow(TfrmObjects4& window, PVirtualNode nameRow) {
     EXPECT_EQ(window.SysEditRow(nameRow)->State, rsModified);
     EXPECT_TRUE(window.acPost->isEnabled());
     EXPECT_TRUE(window.acCancel->isEnabled());
+    // Cancelling drops the change: the object comes again from the server.
+    window.acCancel->trigger();
+    EXPECT_FALSE(window.acPost->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return window.SysEditLoaded; }));
+    PVirtualNode again = window.LocateSysEditItem({false, secObject, 2, {}, {}});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(window.vstSysEdit->Text(again, 1), shown);
+    EXPECT_EQ(window.NodeData(window.FindNode({1, 5}))->OName, own);
+    EXPECT_EQ(window.SysEditRow(again)->State, rsUnchanged);
+    EXPECT_FALSE(window.acPost->isEnabled());
 }
 
 TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
