@@ -145,6 +145,14 @@ public:
     void RelBtnClick(PVirtualNode row);
     // Drops the unposted changes: the detail is cleared and the object asked for again.
     void acCancelExecute();
+    // Yes, No or Cancel (IDYES, IDNO, IDCANCEL) for unposted changes.
+    int ConfirmSysEdit();
+    // The class row's button: the class picker, then the question.
+    void ClassBtnClick(PVirtualNode row);
+    // Asks before the new class key is sent; Yes starts TimerChangeClass.
+    void AskChangeClass();
+    void TimerChangeClassTimer();
+    TRPL_KEY NewClassKey;  // from the class picker, read by TimerChangeClass
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;

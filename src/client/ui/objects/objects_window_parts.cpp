@@ -292,7 +292,7 @@ void TfrmObjects4::CreateTimers() {
     timer(TimerDetail, 250, &TfrmObjects4::TimerDetailTick);
     timer(TimerPreviews, 50, &TfrmObjects4::TimerPreviewsTick);
     timer(TimerSysEditGroups, 25, &TfrmObjects4::TimerSysEditGroupsTick);
-    timer(TimerChangeClass, 200, nullptr);
+    timer(TimerChangeClass, 200, &TfrmObjects4::TimerChangeClassTimer);
     timer(TimerDocPreview, 200, nullptr);
     timer(TimerLargeIcons, 50, nullptr);
     timer(TimerObjHistRefresh, 50, nullptr);

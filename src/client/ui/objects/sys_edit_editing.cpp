@@ -20,7 +20,7 @@ namespace kx {
 namespace {
 
 constexpr int kSysEditDropDownCount = 8;
-constexpr uint8_t kCodeName = 2, kCodeNote = 3;
+constexpr uint8_t kCodeClass = 0, kCodeName = 2, kCodeNote = 3;
 
 QStringList ToQStringList(const std::vector<std::string>& items) {
     QStringList list;
@@ -65,7 +65,8 @@ bool TfrmObjects4::SysEditCellEditable(PVirtualNode node, int column) const {
     if (row->Property) return !SysEditCellIsEmpty(node, column) && SysEditPropertyCellEditable(*row->Property, column);
     if (row->Relation) return !row->Relation->TargetNA;
     if (!row->Object || column != 1) return false;
-    // Button editors (class, icon) come with their pickers; only the texts edit here.
+    // Objects with a system flag keep their class; the icon editor comes with its picker.
+    if (row->Code == kCodeClass) return row->Object->SystemFlag == 0;
     return row->Code == kCodeName || row->Code == kCodeNote;
 }
 
@@ -80,6 +81,11 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
         return TButtonEditLinkEx::Create(
             clWindow, true, row->Relation->TargetName,
             [this](TVirtualStringTree*, PVirtualNode n, int, std::string&) { RelBtnClick(n); }, QPixmap(), 2, {},
+            true);
+    if (row->Object && row->Code == kCodeClass)
+        return TButtonEditLinkEx::Create(
+            clWindow, true, SysEditText(node, 1),
+            [this](TVirtualStringTree*, PVirtualNode n, int, std::string&) { ClassBtnClick(n); }, QPixmap(), 2, {},
             true);
     if (row->Object && row->Code == kCodeName)
         return TStringEditLinkEx::Create(clWindow, true, GetDbVersion() >= 4 ? row->Object->OName : row->Object->Name);

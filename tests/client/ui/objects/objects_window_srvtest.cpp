@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/records/record_keys.h"
 #include "client/ui/objects/objects_server.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 namespace {
@@ -327,6 +329,65 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "Interní chyba - vadný formát datového paketu objectSysEdit.");
     EXPECT_NE(boxes[0].find("FilePos: "), std::string::npos);
     EXPECT_TRUE(window->TimerSysEditGroups.isActive());
+}
+
+TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->SetDetailIndex(1);
+    ASSERT_TRUE(Settled(*window));
+    window->vstTree->SetFocusedNode(window->FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    std::vector<int> answers;  // given in order to the questions
+    std::vector<uint8_t> asked;
+    window->MessageBox = [&](uint8_t kind, const std::string&, const std::string&) {
+        asked.push_back(kind);
+        if (answers.empty()) return IDCANCEL;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    const int current = std::stoi(IsqlValue("select class_id from objects where object_id=5"));
+    const TRPL_KEY other{1, current == 1 ? 2 : 1};
+    PVirtualNode classRow = window->LocateSysEditItem({false, secObject, 0, {}, {}});
+    ASSERT_NE(classRow, nullptr);
+    EXPECT_TRUE(window->SysEditCellEditable(classRow, 1));
+
+    // The same class asks nothing.
+    window->NewClassKey = {1, current};
+    window->AskChangeClass();
+    EXPECT_TRUE(asked.empty());
+
+    // Over an unposted rename: Cancel stops; Yes cannot post yet and stops; No goes on to the question.
+    window->vstSysEdit->SetText(window->LocateSysEditItem({false, secObject, 2, {}, {}}), 1, "Jiný");
+    ASSERT_TRUE(window->acPost->isEnabled());
+    window->NewClassKey = other;
+    answers = {IDCANCEL};
+    window->AskChangeClass();
+    answers = {IDYES};
+    window->AskChangeClass();
+    answers = {IDNO, IDNO};
+    window->AskChangeClass();
+    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestionCancel, mtQuestion}));
+    EXPECT_FALSE(window->TimerChangeClass.isActive());
+    EXPECT_TRUE(window->acPost->isEnabled());
+
+    sent.clear();
+    answers = {IDNO, IDYES};
+    window->AskChangeClass();
+    EXPECT_TRUE(window->TimerChangeClass.isActive());
+    ASSERT_TRUE(WaitUntil([&] { return !Matching(sent, "changeObjectClass").empty(); }));
+    EXPECT_EQ(Matching(sent, "changeObjectClass"),
+              (std::vector<std::string>{"changeObjectClass \"key=1,5\",\"classesKey=" + KeyToStr(other) +
+                                        "\",SOL_ID=1"}));
+    EXPECT_FALSE(window->acPost->isEnabled());
+    // The answer reloads the detail from the server: the new class, the rename dropped.
+    ASSERT_TRUE(WaitUntil([&] { return !Matching(sent, "getObjectSysEdit").empty() && window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(IsqlValue("select class_id from objects where object_id=5"), std::to_string(other.ID));
+    EXPECT_NE(IsqlValue("select name from objects where object_id=5"), "Jiný");
+    EXPECT_FALSE(window->acPost->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectsWindowServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
