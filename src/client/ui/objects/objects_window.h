@@ -16,6 +16,7 @@
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
 #include "client/ui/objects/object_tree_order.h"
+#include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/virtual_tree_nodes.h"
@@ -152,6 +153,11 @@ public:
     // Asks before the new class key is sent; Yes starts TimerChangeClass.
     void AskChangeClass();
     void TimerChangeClassTimer();
+    // The ellipsis buttons of link-label and file-link values.
+    void WWWRefBtnClick(const std::string& text);
+    void FileRefBtnClick(const std::string& text);
+    // Opens a stored link or file by its rule: at once, after a question, or refused with a warning.
+    void OpenStoredTarget(const TStoredLinkTarget& target, const std::string& text);
     TRPL_KEY NewClassKey;  // from the class picker, read by TimerChangeClass
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.

@@ -6,7 +6,10 @@
 #include "client/core/forms/data_mapping.h"
 #include "client/core/records/typed_values.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_values.h"
+#include "common/files/process_utils.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/language/language_manager.h"
 #include "common/text/time_utils.h"
 #include "common/ui/model/component_model.h"
@@ -43,7 +46,7 @@ std::shared_ptr<IVTEditLink> SysEditValueEditor(const TObjPropData& p, int colum
         return TComboEditLinkEx::Create(clWindow, listOnly ? csDropDownList : csDropDown, ToQStringList(values), start,
                                         -1, kSysEditDropDownCount);
     }
-    return TStringEditLinkEx::Create(clWindow, true, start);
+    return nullptr;
 }
 
 }  // namespace
@@ -75,7 +78,19 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
     if (!row) return nullptr;
     if (row->Property) {
         if (column == 3) return TStringEditLinkEx::Create(clWindow, true, row->Property->Extension);
-        return SysEditValueEditor(*row->Property, column, SysEditText(node, column));
+        const TObjPropData& p = *row->Property;
+        const std::string start = SysEditText(node, column);
+        if (auto link = SysEditValueEditor(p, column, start)) return link;
+        if (p.Kind == vkLinkLabel || p.Kind == vkFileLink) {
+            const bool web = p.Kind == vkLinkLabel;
+            return TButtonEditLinkEx::Create(
+                clWindow, true, start,
+                [this, web](TVirtualStringTree*, PVirtualNode, int, std::string& text) {
+                    web ? WWWRefBtnClick(text) : FileRefBtnClick(text);
+                },
+                QPixmap(), 2, {}, false);
+        }
+        return TStringEditLinkEx::Create(clWindow, true, start);
     }
     if (row->Relation)
         return TButtonEditLinkEx::Create(
@@ -122,5 +137,20 @@ void TfrmObjects4::acCancelExecute() {
     ClearCurrentDetail();
     if (PVirtualNode node = vstTree->FocusedNode()) RequestObject(node);
 }
+
+void TfrmObjects4::OpenStoredTarget(const TStoredLinkTarget& target, const std::string& text) {
+    if (target.How == TStoredLinkOpen::Refuse) {
+        MessageBox(mtWarning, LangFormat("MT_LINKREFUSED", {text}), {});
+        return;
+    }
+    if (target.How == TStoredLinkOpen::Ask &&
+        MessageBox(mtQuestion, LangFormat("MT_OPENSTOREDFILE", {target.Target}), {}) != IDYES)
+        return;
+    ShellExec(target.Target, {}, "open");
+}
+
+void TfrmObjects4::WWWRefBtnClick(const std::string& text) { OpenStoredTarget(StoredLinkTarget(text), text); }
+
+void TfrmObjects4::FileRefBtnClick(const std::string& text) { OpenStoredTarget(StoredFileTarget(text), text); }
 
 }  // namespace kx
