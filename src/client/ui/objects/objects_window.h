@@ -153,6 +153,9 @@ public:
     // Asks before the new class key is sent; Yes starts TimerChangeClass.
     void AskChangeClass();
     void TimerChangeClassTimer();
+    // The icon row's button: the icon picker; a different icon marks the row modified.
+    void IconBtnClick(PVirtualNode row);
+    void SetSysEditIcon(PVirtualNode row, const TRPL_KEY& iconKey, int imageIndex);
     // The ellipsis buttons of link-label and file-link values.
     void WWWRefBtnClick(const std::string& text);
     void FileRefBtnClick(const std::string& text);

@@ -23,7 +23,7 @@ namespace kx {
 namespace {
 
 constexpr int kSysEditDropDownCount = 8;
-constexpr uint8_t kCodeClass = 0, kCodeName = 2, kCodeNote = 3;
+constexpr uint8_t kCodeClass = 0, kCodeIcon = 1, kCodeName = 2, kCodeNote = 3;
 
 QStringList ToQStringList(const std::vector<std::string>& items) {
     QStringList list;
@@ -68,9 +68,9 @@ bool TfrmObjects4::SysEditCellEditable(PVirtualNode node, int column) const {
     if (row->Property) return !SysEditCellIsEmpty(node, column) && SysEditPropertyCellEditable(*row->Property, column);
     if (row->Relation) return !row->Relation->TargetNA;
     if (!row->Object || column != 1) return false;
-    // Objects with a system flag keep their class; the icon editor comes with its picker.
+    // Objects with a system flag keep their class.
     if (row->Code == kCodeClass) return row->Object->SystemFlag == 0;
-    return row->Code == kCodeName || row->Code == kCodeNote;
+    return row->Code == kCodeIcon || row->Code == kCodeName || row->Code == kCodeNote;
 }
 
 std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node, int column) {
@@ -102,6 +102,9 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
             clWindow, true, SysEditText(node, 1),
             [this](TVirtualStringTree*, PVirtualNode n, int, std::string&) { ClassBtnClick(n); }, QPixmap(), 2, {},
             true);
+    if (row->Object && row->Code == kCodeIcon)
+        return TSpeedButtonEditLinkEx::Create(
+            QPixmap(), [this](TVirtualStringTree*, PVirtualNode n, int) { IconBtnClick(n); }, 1, {}, 0, 0, false);
     if (row->Object && row->Code == kCodeName)
         return TStringEditLinkEx::Create(clWindow, true, GetDbVersion() >= 4 ? row->Object->OName : row->Object->Name);
     if (row->Object && row->Code == kCodeNote)

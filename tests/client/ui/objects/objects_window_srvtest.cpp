@@ -360,6 +360,18 @@ TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
     EXPECT_TRUE(asked.empty());
 
     // Over an unposted rename: Cancel stops; Yes cannot post yet and stops; No goes on to the question.
+    // The icon row: the same icon changes nothing, another marks the row modified.
+    PVirtualNode iconRow = window->LocateSysEditItem({false, secObject, 1, {}, {}});
+    ASSERT_NE(iconRow, nullptr);
+    EXPECT_TRUE(window->SysEditCellEditable(iconRow, 1));
+    const TRPL_KEY icon = window->SysEditRow(iconRow)->Object->IconKey;
+    window->SetSysEditIcon(iconRow, icon, 0);
+    window->SetSysEditIcon(iconRow, {}, 0);
+    EXPECT_FALSE(window->acPost->isEnabled());
+    window->SetSysEditIcon(iconRow, {1, 4321}, 3);
+    EXPECT_EQ(window->SysEditRow(iconRow)->State, rsModified);
+    EXPECT_EQ(window->SysEditRow(iconRow)->Object->ImageIndex, 3);
+    EXPECT_TRUE(window->acPost->isEnabled());
     window->vstSysEdit->SetText(window->LocateSysEditItem({false, secObject, 2, {}, {}}), 1, "Jiný");
     ASSERT_TRUE(window->acPost->isEnabled());
     window->NewClassKey = other;
