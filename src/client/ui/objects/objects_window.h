@@ -16,6 +16,7 @@
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
 #include "client/ui/objects/object_tree_order.h"
+#include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/virtual_tree_nodes.h"
@@ -132,6 +133,35 @@ public:
     std::string SysEditHint(PVirtualNode node, int column) const;
     bool SysEditCellIsEmpty(PVirtualNode node, int column) const;
     bool SysEditReadOnly() const { return sysEditReadOnly_; }
+    // In-place editing: which cells open an editor, the editor of a cell,
+    // and storing an edited text into the row's record.
+    bool SysEditCellEditable(PVirtualNode node, int column) const;
+    std::shared_ptr<IVTEditLink> CreateSysEditEditor(PVirtualNode node, int column);
+    void SetSysEditValue(PVirtualNode node, int column, const std::string& text);
+    // Makes the object the target of a relation row: an outgoing or new link
+    // takes it as its other end; an existing incoming link is replaced by a
+    // new one from the object, with copies of its relation property values.
+    void _SetRelation(TVirtualStringTree* grid, PVirtualNode row, const TObjectData& object);
+    // The relation row's button: the object picker, then _SetRelation.
+    void RelBtnClick(PVirtualNode row);
+    // Drops the unposted changes: the detail is cleared and the object asked for again.
+    void acCancelExecute();
+    // Yes, No or Cancel (IDYES, IDNO, IDCANCEL) for unposted changes.
+    int ConfirmSysEdit();
+    // The class row's button: the class picker, then the question.
+    void ClassBtnClick(PVirtualNode row);
+    // Asks before the new class key is sent; Yes starts TimerChangeClass.
+    void AskChangeClass();
+    void TimerChangeClassTimer();
+    // The icon row's button: the icon picker; a different icon marks the row modified.
+    void IconBtnClick(PVirtualNode row);
+    void SetSysEditIcon(PVirtualNode row, const TRPL_KEY& iconKey, int imageIndex);
+    // The ellipsis buttons of link-label and file-link values.
+    void WWWRefBtnClick(const std::string& text);
+    void FileRefBtnClick(const std::string& text);
+    // Opens a stored link or file by its rule: at once, after a question, or refused with a warning.
+    void OpenStoredTarget(const TStoredLinkTarget& target, const std::string& text);
+    TRPL_KEY NewClassKey;  // from the class picker, read by TimerChangeClass
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
@@ -262,6 +292,7 @@ private:
     void FormatError(const std::string& reply, const std::string& stream, const std::string& detail = {});
     // System edit grid.
     void CreateSysEditGrid();
+    void InstallSysEditEditing();
     PVirtualNode AddSysEditRow(PVirtualNode parent, TSysEditRow row);
     void SysEditExpanding(PVirtualNode node);
     void TimerSysEditGroupsTick();

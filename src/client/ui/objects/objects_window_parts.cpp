@@ -264,8 +264,8 @@ void TfrmObjects4::CreateActions() {
     acCollapsePartial = make("acCollapsePartial", [this] { CollapsePartial(); });
     acExpandAll = make("acExpandAll", [this] { ExpandAll(); });
     acNewForm = make("acNewForm", [] {});
-    acPost = make("acPost", [] {});
-    acCancel = make("acCancel", [] {});
+    acPost = make("acPost", [] {});  // posting comes with the update document
+    acCancel = make("acCancel", [this] { acCancelExecute(); });
     // The lookup comes with the tree actions.
     acLookup = make("acLookup", [] {});
     acLookup->setEnabled(false);
@@ -292,7 +292,7 @@ void TfrmObjects4::CreateTimers() {
     timer(TimerDetail, 250, &TfrmObjects4::TimerDetailTick);
     timer(TimerPreviews, 50, &TfrmObjects4::TimerPreviewsTick);
     timer(TimerSysEditGroups, 25, &TfrmObjects4::TimerSysEditGroupsTick);
-    timer(TimerChangeClass, 200, nullptr);
+    timer(TimerChangeClass, 200, &TfrmObjects4::TimerChangeClassTimer);
     timer(TimerDocPreview, 200, nullptr);
     timer(TimerLargeIcons, 50, nullptr);
     timer(TimerObjHistRefresh, 50, nullptr);

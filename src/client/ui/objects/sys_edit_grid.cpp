@@ -1,6 +1,6 @@
 // The system edit grid of the objects window: its rows for the detail
 // object, the lazy loading of its groups, the readers of objectSysEdit,
-// texts, hints and the memory of the focused row. No cell opens an editor.
+// texts, hints and the memory of the focused row.
 #include <QBrush>
 #include <QHeaderView>
 
@@ -44,6 +44,7 @@ void TfrmObjects4::CreateSysEditGrid() {
     vstSysEdit->TextMargin = 2;
     new TTreeHeaderPath(vstSysEdit);
     InstallSysEditPainting(*this);
+    InstallSysEditEditing();
     vstSysEdit->header()->resizeSection(0, std::max(60, vstSysEdit->width() / 3));
     vstSysEdit->OnHasChildren = [this](PVirtualNode node) {
         const TSysEditRow* row = SysEditRow(node);

@@ -29,6 +29,7 @@ struct TSysEditRow {
     uint8_t State = rsUnchanged;
     uint8_t LoadMark = slmLoaded;  // group rows of properties, relations and times
     TRPL_KEY LoadedTargetKey;      // relation rows: the target as loaded
+    bool Disabled = false;         // relation property rows of a re-targeted link
 };
 
 struct TSysEditLocator {

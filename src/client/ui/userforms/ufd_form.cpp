@@ -28,6 +28,7 @@
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"
+#include "common/ui/components/component_factory.h"
 #include "common/text/time_utils.h"
 #include "client/core/records/record_keys.h"
 #include "client/ui/requester_link.h"

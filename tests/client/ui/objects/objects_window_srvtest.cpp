@@ -10,8 +10,10 @@
 #include <algorithm>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/records/record_keys.h"
 #include "client/ui/objects/objects_server.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 namespace {
@@ -195,6 +197,68 @@ TEST_P(ObjectRepliesServer, RefreshEventsWaitWhileALevelLoadsAndReloadTheParentL
     EXPECT_NE(window->FindNode({1, 5}), nullptr);
 }
 
+// An object given to a link that comes in: the link is hidden (to be
+// deleted) and a new inserted one comes from the object; given again, the
+// inserted link only takes the new source.
+void SysEditRetargetIncomingLink(TfrmObjects4& window, PVirtualNode relations) {
+    PVirtualNode incoming = window.vstSysEdit->GetFirstChild(relations);
+    const TObjRelData& old = *window.SysEditRow(incoming)->Relation;
+    std::vector<TObjectData*> others;
+    for (PVirtualNode n = window.vstTree->GetFirst(); n; n = window.vstTree->GetNextSibling(n))
+        if (TObjectData* d = window.NodeData(n); d && !(d->Key == old.FromKey) && !(d->Key == old.ToKey))
+            others.push_back(d);
+    ASSERT_GE(others.size(), 2u);
+    window._SetRelation(window.vstSysEdit, incoming, *window.NodeData(window.FindNode(old.FromKey)));
+    EXPECT_TRUE(window.vstSysEdit->IsVisible(incoming));  // its own source: nothing changes
+    EXPECT_FALSE(window.acPost->isEnabled());
+    window._SetRelation(window.vstSysEdit, incoming, *others[0]);
+    EXPECT_FALSE(window.vstSysEdit->IsVisible(incoming));
+    ASSERT_EQ(relations->ChildCount(), 2u);
+    PVirtualNode added = window.vstSysEdit->GetNextSibling(incoming);
+    const TSysEditRow* row = window.SysEditRow(added);
+    ASSERT_TRUE(row && row->Relation);
+    EXPECT_EQ(row->State, rsInserted);
+    EXPECT_EQ(row->Relation->FromKey, others[0]->Key);
+    EXPECT_EQ(row->Relation->ToKey, (TRPL_KEY{1, 5}));
+    EXPECT_EQ(row->Relation->RelationKey, old.RelationKey);
+    EXPECT_EQ(row->Relation->RelationName, old.RelationName);
+    EXPECT_EQ(window.vstSysEdit->Text(added, 1), others[0]->Name);
+    EXPECT_TRUE(window.acPost->isEnabled());
+    window._SetRelation(window.vstSysEdit, added, *others[1]);
+    EXPECT_EQ(relations->ChildCount(), 2u);
+    EXPECT_EQ(row->Relation->FromKey, others[1]->Key);
+    EXPECT_EQ(row->Relation->ToKey, (TRPL_KEY{1, 5}));
+}
+
+// Renaming in place: the own name inside the tree's name, the row modified,
+// posting enabled.
+void SysEditRenameRow(TfrmObjects4& window, PVirtualNode nameRow) {
+    TObjectData* object = window.NodeData(window.FindNode({1, 5}));
+    ASSERT_NE(object, nullptr);
+    const std::string own = object->OName, shown = object->Name;
+    ASSERT_FALSE(own.empty());
+    ASSERT_TRUE(window.vstSysEdit->EditNode(nameRow, 1));
+    window.vstSysEdit->CancelEditNode();
+    window.vstSysEdit->SetText(nameRow, 1, "Přejmenovaný");
+    EXPECT_EQ(object->OName, "Přejmenovaný");
+    std::string expected = shown;
+    expected.replace(expected.find(own), own.size(), "Přejmenovaný");
+    EXPECT_EQ(object->Name, expected);
+    EXPECT_EQ(window.SysEditRow(nameRow)->State, rsModified);
+    EXPECT_TRUE(window.acPost->isEnabled());
+    EXPECT_TRUE(window.acCancel->isEnabled());
+    // Cancelling drops the change: the object comes again from the server.
+    window.acCancel->trigger();
+    EXPECT_FALSE(window.acPost->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return window.SysEditLoaded; }));
+    PVirtualNode again = window.LocateSysEditItem({false, secObject, 2, {}, {}});
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(window.vstSysEdit->Text(again, 1), shown);
+    EXPECT_EQ(window.NodeData(window.FindNode({1, 5}))->OName, own);
+    EXPECT_EQ(window.SysEditRow(again)->State, rsUnchanged);
+    EXPECT_FALSE(window.acPost->isEnabled());
+}
+
 TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     auto window = OpenWindow();
     ASSERT_TRUE(Settled(*window));
@@ -222,13 +286,17 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(nameRow, 1), IsqlValue("select name from objects_by_key(1, 5)"));
     EXPECT_EQ(window->vstSysEdit->Text(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1), "5");
     EXPECT_FALSE(window->SysEditReadOnly());
-    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 1));  // editing comes later: no cell opens an editor
+    // Names open an editor; system rows and the caption column do not.
+    EXPECT_FALSE(window->vstSysEdit->EditNode(window->LocateSysEditItem({false, secSystem, 12, {}, {}}), 1));
+    EXPECT_FALSE(window->vstSysEdit->EditNode(nameRow, 0));
+    EXPECT_FALSE(window->acPost->isEnabled());
     // Group rows are painted as a band of their own, not as the grid's background.
     const QRect group = window->vstSysEdit->CellRect(system, 0);
     const QImage shot = window->vstSysEdit->viewport()->grab().toImage();
     EXPECT_NE(shot.pixelColor(group.right() - 2, group.bottom() - 2),
               window->vstSysEdit->palette().color(QPalette::Base));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    SysEditRenameRow(*window, nameRow);
 
     // A bidirectional link coming in from another object: "* " and the relation's name.
     Isql({"INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 2, -1)",
@@ -246,6 +314,7 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 0), "* Colleague");
     EXPECT_EQ(window->vstSysEdit->Text(window->vstSysEdit->GetFirstChild(relations), 1),
               IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
+    SysEditRetargetIncomingLink(*window, relations);
 
     // Locked by another session: read-only.
     Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
@@ -260,6 +329,77 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
     EXPECT_EQ(boxes[0].substr(0, boxes[0].find('\n')), "Interní chyba - vadný formát datového paketu objectSysEdit.");
     EXPECT_NE(boxes[0].find("FilePos: "), std::string::npos);
     EXPECT_TRUE(window->TimerSysEditGroups.isActive());
+}
+
+TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->SetDetailIndex(1);
+    ASSERT_TRUE(Settled(*window));
+    window->vstTree->SetFocusedNode(window->FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    std::vector<int> answers;  // given in order to the questions
+    std::vector<uint8_t> asked;
+    window->MessageBox = [&](uint8_t kind, const std::string&, const std::string&) {
+        asked.push_back(kind);
+        if (answers.empty()) return IDCANCEL;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    const int current = std::stoi(IsqlValue("select class_id from objects where object_id=5"));
+    const TRPL_KEY other{1, current == 1 ? 2 : 1};
+    PVirtualNode classRow = window->LocateSysEditItem({false, secObject, 0, {}, {}});
+    ASSERT_NE(classRow, nullptr);
+    EXPECT_TRUE(window->SysEditCellEditable(classRow, 1));
+
+    // The same class asks nothing.
+    window->NewClassKey = {1, current};
+    window->AskChangeClass();
+    EXPECT_TRUE(asked.empty());
+
+    // Over an unposted rename: Cancel stops; Yes cannot post yet and stops; No goes on to the question.
+    // The icon row: the same icon changes nothing, another marks the row modified.
+    PVirtualNode iconRow = window->LocateSysEditItem({false, secObject, 1, {}, {}});
+    ASSERT_NE(iconRow, nullptr);
+    EXPECT_TRUE(window->SysEditCellEditable(iconRow, 1));
+    const TRPL_KEY icon = window->SysEditRow(iconRow)->Object->IconKey;
+    window->SetSysEditIcon(iconRow, icon, 0);
+    window->SetSysEditIcon(iconRow, {}, 0);
+    EXPECT_FALSE(window->acPost->isEnabled());
+    window->SetSysEditIcon(iconRow, {1, 4321}, 3);
+    EXPECT_EQ(window->SysEditRow(iconRow)->State, rsModified);
+    EXPECT_EQ(window->SysEditRow(iconRow)->Object->ImageIndex, 3);
+    EXPECT_TRUE(window->acPost->isEnabled());
+    window->vstSysEdit->SetText(window->LocateSysEditItem({false, secObject, 2, {}, {}}), 1, "Jiný");
+    ASSERT_TRUE(window->acPost->isEnabled());
+    window->NewClassKey = other;
+    answers = {IDCANCEL};
+    window->AskChangeClass();
+    answers = {IDYES};
+    window->AskChangeClass();
+    answers = {IDNO, IDNO};
+    window->AskChangeClass();
+    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestionCancel, mtQuestion}));
+    EXPECT_FALSE(window->TimerChangeClass.isActive());
+    EXPECT_TRUE(window->acPost->isEnabled());
+
+    sent.clear();
+    answers = {IDNO, IDYES};
+    window->AskChangeClass();
+    EXPECT_TRUE(window->TimerChangeClass.isActive());
+    ASSERT_TRUE(WaitUntil([&] { return !Matching(sent, "changeObjectClass").empty(); }));
+    EXPECT_EQ(Matching(sent, "changeObjectClass"),
+              (std::vector<std::string>{"changeObjectClass \"key=1,5\",\"classesKey=" + KeyToStr(other) +
+                                        "\",SOL_ID=1"}));
+    EXPECT_FALSE(window->acPost->isEnabled());
+    // The answer reloads the detail from the server: the new class, the rename dropped.
+    ASSERT_TRUE(WaitUntil([&] { return !Matching(sent, "getObjectSysEdit").empty() && window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(IsqlValue("select class_id from objects where object_id=5"), std::to_string(other.ID));
+    EXPECT_NE(IsqlValue("select name from objects where object_id=5"), "Jiný");
+    EXPECT_FALSE(window->acPost->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectsWindowServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
