@@ -11,7 +11,6 @@
 // that names the unit and the line of the declaring call; a generated unit
 // leaves out a member whose declaration fails (it names a type the script
 // compiler was not given), and scripts cannot name that member.
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -24,7 +23,13 @@ enum class TScriptBindingMode : uint8_t { Checked, Generated };
 
 class TScriptBinding {
 public:
-    using TWhere = std::source_location;
+    // The line of the declaring call. Our own, since the fuzz build's clang
+    // has no std::source_location over this standard library.
+    struct TWhere {
+        int Line = 0;
+        static TWhere current(int line = __builtin_LINE()) { return TWhere{line}; }
+        int line() const { return Line; }
+    };
 
     TScriptBinding(TScriptEngine& engine, std::string unit, TScriptBindingMode mode)
         : engine_(engine), unit_(std::move(unit)), mode_(mode) {}
