@@ -1,4 +1,5 @@
 #include "client/core/schema/class_save_document.h"
+#include "client/core/schema/save_document_text.h"
 
 #include <string_view>
 
@@ -281,12 +282,7 @@ void WriteClassSaveDocument(TDataSetWriter& w, const TClassEditState& s) {
 }
 
 std::string ClassSaveDocument(const TClassEditState& s, TDataSetWriterOptions options) {
-    std::string out;
-    {
-        TDataSetWriter w(out, std::move(options));
-        WriteClassSaveDocument(w, s);
-    }
-    return out;
+    return SaveDocumentText(s, std::move(options), &WriteClassSaveDocument);
 }
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #include "client/core/schema/property_document.h"
+#include "client/core/schema/save_document_text.h"
 
 #include "client/core/records/reg_lists.h"
 
@@ -200,12 +201,7 @@ void WritePropertyDocument(TDataSetWriter& w, const TPropertyEditState& s) {
 }
 
 std::string PropertyDocument(const TPropertyEditState& s, TDataSetWriterOptions options) {
-    std::string out;
-    {
-        TDataSetWriter w(out, std::move(options));
-        WritePropertyDocument(w, s);
-    }
-    return out;
+    return SaveDocumentText(s, std::move(options), &WritePropertyDocument);
 }
 
 }  // namespace kx

@@ -1,4 +1,5 @@
 #include "client/core/schema/relation_document.h"
+#include "client/core/schema/save_document_text.h"
 
 namespace kx {
 
@@ -115,12 +116,7 @@ void WriteRelationDocument(TDataSetWriter& w, const TRelationEditState& s) {
 }
 
 std::string RelationDocument(const TRelationEditState& s, TDataSetWriterOptions options) {
-    std::string out;
-    {
-        TDataSetWriter w(out, std::move(options));
-        WriteRelationDocument(w, s);
-    }
-    return out;
+    return SaveDocumentText(s, std::move(options), &WriteRelationDocument);
 }
 
 }  // namespace kx
