@@ -40,7 +40,10 @@ public:
     // A class and its parent (empty: TObject). Declared again, a class that
     // was declared with TObject to break a cycle gets its real parent.
     void Class(std::string_view name, std::string_view parent = {}, TWhere where = TWhere::current());
-    // "procedure P(...)", "function F(...): T" or "constructor Create(...)".
+    // "procedure P(...)", "function F(...): T" or "constructor Create(...)";
+    // "class function F: T" is called on the class (no object reaches the
+    // helper), "procedure P; virtual;" runs the helper of the object's own
+    // class when a subclass declares P again.
     void Method(std::string_view cls, std::string_view declaration, TScriptHostFunction fn,
                 TWhere where = TWhere::current());
     // typeText: the value type, then the index types ("string Integer Integer").

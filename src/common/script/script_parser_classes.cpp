@@ -36,7 +36,34 @@ TScriptHostFunction CheckedSelf(TScriptHostFunction fn, std::string cls) {
     };
 }
 
+// A virtual method runs the helper of the object's own class: the nearest
+// class from it up to the declaring one that declares the method again.
+TScriptHostFunction VirtualDispatch(TScriptHostFunction fn, const TScriptType* cls, std::string key) {
+    if (!fn) return fn;
+    return [fn = std::move(fn), cls, key = std::move(key)](TScriptCall& c) {
+        const TScriptValue& self = c.Arg(0);
+        for (const TScriptType* t = self.box ? self.box->classType : nullptr; t && t != cls; t = t->parent) {
+            for (const TScriptMember* m : t->members) {
+                if (m->key == key && m->kind == TScriptMember::Kind::Method && !m->classMethod) {
+                    m->method->host(c);
+                    return;
+                }
+            }
+        }
+        fn(c);
+    };
+}
+
 }  // namespace
+
+// The directives after a method's heading: "; virtual", "; override".
+bool Impl::ParseMethodDirectives() {
+    bool isVirtual = false;
+    while (Accept(T::Semicolon)) {
+        if (AcceptWord("virtual") || AcceptWord("override") || AcceptWord("dynamic")) isVirtual = true;
+    }
+    return isVirtual;
+}
 
 TScriptType* Impl::HostClass(const std::string& name, bool mustExist) {
     auto it = hostClasses_.find(AsciiKey(name));
@@ -105,7 +132,8 @@ void Impl::DeclareHostItem(const TScriptHostDecl& d) {
         case K::Method: {
             TScriptType* cls = HostClass(d.owner, true);
             auto m = std::make_unique<TScriptMember>();
-            const bool ctor = IsWord("constructor");
+            m->classMethod = AcceptWord("class");
+            const bool ctor = !m->classMethod && IsWord("constructor");
             const bool isFunction = IsWord("function");
             if (!ctor && !isFunction && !IsWord("procedure")) Unexpected("'procedure', 'function' or 'constructor'");
             Next();
@@ -114,8 +142,11 @@ void Impl::DeclareHostItem(const TScriptHostDecl& d) {
             TScriptSignature sig = ParseParams(isFunction);
             if (ctor) sig.result = cls;
             m->kind = ctor ? TScriptMember::Kind::Constructor : TScriptMember::Kind::Method;
-            m->method = HostRoutine(cls->name + "." + m->name, std::move(sig),
-                                    ctor ? d.function : CheckedSelf(d.function, cls->name));
+            m->isVirtual = !ctor && !m->classMethod && ParseMethodDirectives();
+            TScriptHostFunction fn = d.function;
+            if (!ctor && !m->classMethod) fn = CheckedSelf(std::move(fn), cls->name);
+            if (m->isVirtual) fn = VirtualDispatch(std::move(fn), cls, m->key);
+            m->method = HostRoutine(cls->name + "." + m->name, std::move(sig), std::move(fn));
             AddMember(cls, std::move(m));
             return;
         }
@@ -155,6 +186,7 @@ TScriptExprPtr Impl::ParseHostMember(TScriptExprPtr self, const TScriptMember* m
     if (m->kind == TScriptMember::Kind::Constructor) Fail("Constructor '" + m->name + "' is called on the class", at);
     if (m->kind == TScriptMember::Kind::Method) {
         TScriptExprPtr call = ParseCallArgs(m->method, nullptr, m->method->signature, at, m->name);
+        if (m->classMethod) return call;  // the object only names its class
         auto* c = static_cast<TScriptCallExpr*>(call.get());
         TScriptArg a;
         a.expr = std::move(self);
@@ -186,6 +218,8 @@ TScriptExprPtr Impl::ParsePropertyIndexes(TScriptExprPtr self, const TScriptMemb
 }
 
 TScriptExprPtr Impl::ParseHostConstructor(const TScriptType* cls, const TScriptMember* m, TScriptPos at) {
+    if (m->kind == TScriptMember::Kind::Method && m->classMethod)
+        return ParseCallArgs(m->method, nullptr, m->method->signature, at, m->name);
     if (m->kind != TScriptMember::Kind::Constructor) Fail("'" + m->name + "' is no constructor", at);
     TScriptExprPtr call = ParseCallArgs(m->method, nullptr, m->method->signature, at, m->name);
     call->type = cls;

@@ -97,6 +97,7 @@ public:
     void ParseTypeSection();
     void ParseVarSection(bool global);
     void ParseRoutine(bool isFunction);
+    bool ParseMethodDirectives();
     TScriptSignature ParseParams(bool isFunction);
     const TScriptType* ParseType();
     const TScriptType* ParseSubrange();

@@ -48,6 +48,8 @@ struct TScriptMember {
     std::string name;  // as declared
     std::string key;   // lower-cased
     const TScriptRoutine* method = nullptr;  // Method, Constructor
+    bool classMethod = false;  // "class function": called on the class, no object
+    bool isVirtual = false;    // "virtual"/"override": runs the object's class's own
     const TScriptRoutine* read = nullptr;    // Property
     const TScriptRoutine* write = nullptr;
     const TScriptType* valueType = nullptr;  // Property

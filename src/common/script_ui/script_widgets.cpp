@@ -8,6 +8,7 @@
 
 #include "common/script/script_binding.h"
 #include "common/text/text_case.h"
+#include "common/ui/components/component_factory_events.h"
 #include "common/ui/components/component_factory_props.h"
 
 namespace kx {
@@ -245,21 +246,26 @@ void TScriptWidgets::DeclareClasses() {
 void TScriptWidgets::DeclareEvents() {
     TScriptBinding unit(engine_, "kx_script_ui.events", TScriptBindingMode::Checked);
     unit.Type("TNotifyEvent = procedure(Sender: TObject)");
-    const std::pair<const char*, const char*> events[] = {
-        {"TButton", "OnClick"}, {"TCheckBox", "OnClick"}, {"TEdit", "OnChange"}, {"TComboBox", "OnChange"}};
-    for (const auto& [cls, event] : events) {
-        const std::string name = event;
-        unit.Property(
-            cls, event, "TNotifyEvent", A::ReadWrite,
-            [this, name](TScriptCall& c) {
-                auto it = events_.find({WidgetOf(c), name});
-                c.Result() = it == events_.end() ? TScriptValue::NullValue() : it->second;
-            },
-            [this, name](TScriptCall& c) {
-                QObject* w = WidgetOf(c);
-                Connect(w, name);
-                events_[{w, name}] = c.Arg(1);
-            });
+    // Every control can be clicked, double-clicked, entered and left; the
+    // controls holding a value also tell of its change.
+    for (const std::string& name : ComponentEventNames()) {
+        const bool change = SameTextAscii(name, "OnChange");
+        for (const char* cls : {"TControl", "TEdit", "TMemo", "TComboBox", "TListBox"}) {
+            if (change == SameTextAscii(cls, "TControl")) continue;
+            unit.Property(
+                cls, name, "TNotifyEvent", A::ReadWrite,
+                [this, name](TScriptCall& c) {
+                    auto it = events_.find({WidgetOf(c), AsciiLowerCase(name)});
+                    c.Result() = it == events_.end() ? TScriptValue::NullValue() : it->second;
+                },
+                [this, name](TScriptCall& c) {
+                    QObject* w = WidgetOf(c);
+                    if (!Connect(w, name))
+                        c.Run().Fail("Event " + name + " is not raised by " + w->objectName().toStdString());
+                    events_[{w, AsciiLowerCase(name)}] = c.Arg(1);
+                });
+            if (!change) break;
+        }
     }
 }
 
@@ -273,20 +279,17 @@ TScriptValue TScriptWidgets::StringsOf(QObject* widget, const std::string& store
     return engine_.Objects().ValueOf(static_cast<TScriptStrings*>(p), [p] { return p->Alive(); }, {}, false);
 }
 
-void TScriptWidgets::Connect(QObject* widget, const std::string& event) {
-    if (events_.count({widget, event})) return;
+bool TScriptWidgets::Connect(QObject* widget, const std::string& event) {
+    const std::pair<QObject*, std::string> key{widget, AsciiLowerCase(event)};
+    if (events_.count(key)) return true;
     QPointer<QObject> p(widget);
-    auto fire = [this, p, event] {
-        if (p) Fire(p, event);
-    };
-    if (event == "OnClick") {
-        if (auto* b = qobject_cast<QAbstractButton*>(widget)) QObject::connect(b, &QAbstractButton::clicked, &guard_, fire);
-    } else if (auto* e = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(e, &QLineEdit::textChanged, &guard_, fire);
-    } else if (auto* box = qobject_cast<QComboBox*>(widget)) {
-        QObject::connect(box, &QComboBox::currentIndexChanged, &guard_, fire);
-    }
-    QObject::connect(widget, &QObject::destroyed, &guard_, [this, widget, event] { events_.erase({widget, event}); });
+    const std::string name = key.second;
+    if (!ConnectComponentEvent(widget, event, &guard_, [this, p, name] {
+            if (p) Fire(p, name);
+        }))
+        return false;
+    QObject::connect(widget, &QObject::destroyed, &guard_, [this, key] { events_.erase(key); });
+    return true;
 }
 
 void TScriptWidgets::Fire(QObject* widget, const std::string& event) {

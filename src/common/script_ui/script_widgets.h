@@ -3,7 +3,8 @@
 // TControl, TWinControl, TForm and the common controls, with their
 // published properties read and written through the component factory's
 // property maps (no other Qt property is reachable), string lists, and
-// the OnClick and OnChange events holding script procedures.
+// the events (OnClick, OnChange, OnDblClick, OnEnter, OnExit) holding
+// script procedures.
 //
 //   TScriptEngine engine;
 //   TScriptWidgets widgets(engine);   // declares the classes
@@ -45,9 +46,9 @@ private:
     void DeclareStrings();
     void DeclareEvents();
     TScriptValue StringsOf(QObject* widget, const std::string& storedName);
-    // Connects the widget's signal of the event once; it calls the
-    // procedure the script assigned.
-    void Connect(QObject* widget, const std::string& event);
+    // Connects the widget's event once; it calls the procedure the script
+    // assigned. False when the widget does not raise the event.
+    bool Connect(QObject* widget, const std::string& event);
     void Fire(QObject* widget, const std::string& event);
 
     TScriptEngine& engine_;

@@ -99,6 +99,14 @@ void DeclareFakeUnit(TScriptEngine& engine, FakeHost& host) {
                 });
     unit.Method("TFakeBase", "Function Search( s : string) : Integer",
                 [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(c.Arg(1).s.size())); });
+    unit.Method("TFakeBase", "function Describe: string; virtual;",
+                [](TScriptCall& c) { c.Result() = TScriptValue::Str("base"); });
+    unit.Method("TFakeHost", "function Describe: string; override;",
+                [](TScriptCall& c) { c.Result() = TScriptValue::Str("host " + ScriptHostAs<FakeHost>(c.Arg(0))->cells[{0, 0}]); });
+    unit.Method("TFakeBase", "function Plain: string;", [](TScriptCall& c) { c.Result() = TScriptValue::Str("plain"); });
+    unit.Method("TFakeHost", "function Plain: string;", [](TScriptCall& c) { c.Result() = TScriptValue::Str("own"); });
+    unit.Method("TFakeBase", "class function Version(n: Integer): Integer;",
+                [](TScriptCall& c) { c.Result() = TScriptValue::Int(c.Arg(0).i + 40); });
     unit.Constant("FakeLimit: Integer = 12");
     engine.AddLiveVariable("Host: TFakeHost", [&engine, &host] { return engine.Objects().Value(&host); },
                            [](const TScriptValue&) {});
@@ -139,6 +147,14 @@ TEST(ScriptBindingsMembers, ScriptsReachDeclaredMembers) {
         {"Host.Kinds := [fkOne, fkThree]; if (fkThree in Host.Kinds) and not (fkTwo in Host.Kinds) then Writeln('ok');",
          "ok\n"},
         {"Writeln(IntToStr(FakeLimit) + Host.ClassName);", "12TFakeHost\n"},
+        // A virtual method runs the object's class's own helper, a plain one
+        // the helper of the type the script names.
+        {"var b: TFakeBase; begin b := Host; Host.Cells[0, 0] := 'x'; Writeln(b.Describe + ',' + Host.Describe); "
+         "Writeln(b.Plain + ',' + Host.Plain); end.",
+         "host x,host x\nplain,own\n"},
+        // A class method is called on the class and on an object alike.
+        {"Writeln(IntToStr(TFakeBase.Version(2)) + IntToStr(Host.Version(1)) + IntToStr(TFakeHost.Version(0)));",
+         "424140\n"},
     };
     for (const BindCase& c : cases) {
         Fixture f;
@@ -291,6 +307,8 @@ TEST(ScriptBindingsObjects, DeadObjectsAreScriptErrors) {
         {"var m: TMade; begin m := TMade.Create('a'); m.Free; m.Free; end.", false},
         {"var m: TMade; begin m := nil; Writeln(m.Name); end.", false},
         {"Writeln(Gone.Cells[0, 0]);", true},
+        {"var b: TFakeBase; begin b := nil; Writeln(b.Describe); end.", false},
+        {"Writeln(Gone.Describe);", true},
     };
     for (const Case& c : cases) {
         Fixture f;

@@ -5,7 +5,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -108,6 +112,40 @@ TEST(ScriptWidgetsForm, OnlyMappedPropertiesAreReachable) {
         FormScript f;
         const std::string out = f.Run(script);
         EXPECT_EQ(out.rfind("compile: ", 0), 0u) << script << " -> " << out;
+    }
+}
+
+// Events by name: the host raises them after the script ends, and each runs
+// the procedure the script assigned, the focus events from the event loop.
+TEST(ScriptWidgetsForm, EventsAssignedByNameRunWhenTheWidgetRaisesThem) {
+    FormScript f;
+    ASSERT_EQ(f.Run("procedure Said(Sender: TObject); begin Writeln(TControl(Sender).Name); end;\n"
+                    "procedure Changed(Sender: TObject); begin Writeln('changed ' + TComponent(Sender).Name); end;\n"
+                    "begin Edit1.OnDblClick := @Said; Edit1.OnEnter := @Said; Edit1.OnExit := @Said; "
+                    "Memo1.OnChange := @Changed; ComboBox1.OnChange := @Changed; Self.OnClick := @Said; end."),
+              "");
+    auto* edit = f.Find<QLineEdit>("Edit1");
+    QTest::mouseDClick(edit, Qt::LeftButton);
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QCoreApplication::sendEvent(edit, &in);
+    QCoreApplication::sendEvent(edit, &out);
+    EXPECT_EQ(f.output, "Edit1\n") << "the focus handlers wait for the event loop";
+    QCoreApplication::processEvents();
+    f.Find<QPlainTextEdit>("Memo1")->setPlainText("x");
+    f.Find<QComboBox>("ComboBox1")->addItem("b");
+    f.Find<QComboBox>("ComboBox1")->setCurrentIndex(1);
+    QTest::mouseClick(f.form.get(), Qt::LeftButton);
+    EXPECT_EQ(f.output, "Edit1\nEdit1\nEdit1\nchanged Memo1\nchanged ComboBox1\nfrmTest\n");
+}
+
+TEST(ScriptWidgetsForm, EventsAControlDoesNotRaiseAreRefused) {
+    const Case cases[] = {
+        {"procedure P(Sender: TObject); begin end;\nbegin Button1.OnChange := @P; end.", "compile: "},
+        {"procedure P(Sender: TObject); begin end;\nbegin Self.OnChange := @P; end.", "compile: "},
+    };
+    for (const Case& c : cases) {
+        FormScript f;
+        EXPECT_EQ(f.Run(c.script).rfind(c.output, 0), 0u) << c.script;
     }
 }
 

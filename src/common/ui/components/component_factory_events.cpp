@@ -10,12 +10,14 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory_state.h"
@@ -39,21 +41,29 @@ QMetaMethod FindHandler(const QObject* root, std::string_view name) {
 }
 
 // Widget events that have no signal: clicks on labels and panels, double
-// clicks, focus.
+// clicks, focus. Each handler lives as long as its context object.
 class TEventRelay : public QObject {
 public:
     explicit TEventRelay(QObject* parent) : QObject(parent) {}
-    std::map<QEvent::Type, std::function<void()>> Handlers;
+    struct THandler {
+        QPointer<QObject> Context;
+        std::function<void()> Call;
+    };
+    std::multimap<QEvent::Type, THandler> Handlers;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto it = Handlers.find(event->type());
-        if (it != Handlers.end() && watched == parent()) it->second();
+        if (watched != parent()) return false;
+        std::vector<std::function<void()>> calls;
+        const auto [from, to] = Handlers.equal_range(event->type());
+        for (auto it = from; it != to; ++it)
+            if (it->second.Context) calls.push_back(it->second.Call);
+        for (const auto& call : calls) call();
         return false;
     }
 };
 
-void Relay(QObject* component, QEvent::Type type, std::function<void()> call) {
+bool Relay(QObject* component, QEvent::Type type, QObject* context, std::function<void()> call) {
     TEventRelay* relay = nullptr;
     for (QObject* child : component->children())
         if (auto* r = dynamic_cast<TEventRelay*>(child)) relay = r;
@@ -61,39 +71,51 @@ void Relay(QObject* component, QEvent::Type type, std::function<void()> call) {
         relay = new TEventRelay(component);
         component->installEventFilter(relay);
     }
-    relay->Handlers[type] = std::move(call);
-}
-
-// Connects one event; false when this class has no such event. Focus
-// events run the handler from the event loop (deferred): a window being
-// destroyed moves the focus away from its controls, and its handler must
-// not run then (the posted call dies with the window).
-bool Connect(QObject* c, std::string_view event, const std::function<void()>& call,
-             const std::function<void()>& deferred) {
-    if (SameTextAscii(event, "OnClick")) {
-        if (auto* b = qobject_cast<QAbstractButton*>(c)) return QObject::connect(b, &QAbstractButton::clicked, c, call);
-        if (auto* a = qobject_cast<QAction*>(c)) return QObject::connect(a, &QAction::triggered, c, call);
-        if (c->isWidgetType()) return Relay(c, QEvent::MouseButtonRelease, call), true;
-        return false;
-    }
-    if (SameTextAscii(event, "OnChange")) {
-        if (auto* e = qobject_cast<QLineEdit*>(c)) return QObject::connect(e, &QLineEdit::textChanged, c, call);
-        if (auto* e = qobject_cast<QPlainTextEdit*>(c)) return QObject::connect(e, &QPlainTextEdit::textChanged, c, call);
-        if (auto* e = qobject_cast<QTextEdit*>(c)) return QObject::connect(e, &QTextEdit::textChanged, c, call);
-        if (auto* e = qobject_cast<QComboBox*>(c)) return QObject::connect(e, &QComboBox::currentIndexChanged, c, call);
-        if (auto* e = qobject_cast<QDateTimeEdit*>(c)) return QObject::connect(e, &QDateTimeEdit::dateTimeChanged, c, call);
-        if (auto* e = qobject_cast<QTabWidget*>(c)) return QObject::connect(e, &QTabWidget::currentChanged, c, call);
-        if (auto* e = qobject_cast<QListWidget*>(c)) return QObject::connect(e, &QListWidget::currentRowChanged, c, call);
-        return false;
-    }
-    if (!c->isWidgetType()) return false;
-    if (SameTextAscii(event, "OnDblClick")) return Relay(c, QEvent::MouseButtonDblClick, call), true;
-    if (SameTextAscii(event, "OnEnter")) return Relay(c, QEvent::FocusIn, deferred), true;
-    if (SameTextAscii(event, "OnExit")) return Relay(c, QEvent::FocusOut, deferred), true;
-    return false;
+    relay->Handlers.insert({type, TEventRelay::THandler{context, std::move(call)}});
+    return true;
 }
 
 }  // namespace
+
+const std::vector<std::string>& ComponentEventNames() {
+    static const std::vector<std::string> names{"OnClick", "OnChange", "OnDblClick", "OnEnter", "OnExit"};
+    return names;
+}
+
+// Focus events run the handler from the event loop: a window being destroyed
+// moves the focus away from its controls, and its handler must not run then
+// (the posted call dies with the context).
+bool ConnectComponentEvent(QObject* c, std::string_view event, QObject* context, std::function<void()> call) {
+    if (SameTextAscii(event, "OnClick")) {
+        if (auto* b = qobject_cast<QAbstractButton*>(c))
+            return QObject::connect(b, &QAbstractButton::clicked, context, call);
+        if (auto* a = qobject_cast<QAction*>(c)) return QObject::connect(a, &QAction::triggered, context, call);
+        return c->isWidgetType() && Relay(c, QEvent::MouseButtonRelease, context, call);
+    }
+    if (SameTextAscii(event, "OnChange")) {
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return QObject::connect(e, &QLineEdit::textChanged, context, call);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(c))
+            return QObject::connect(e, &QPlainTextEdit::textChanged, context, call);
+        if (auto* e = qobject_cast<QTextEdit*>(c)) return QObject::connect(e, &QTextEdit::textChanged, context, call);
+        if (auto* e = qobject_cast<QComboBox*>(c))
+            return QObject::connect(e, &QComboBox::currentIndexChanged, context, call);
+        if (auto* e = qobject_cast<QDateTimeEdit*>(c))
+            return QObject::connect(e, &QDateTimeEdit::dateTimeChanged, context, call);
+        if (auto* e = qobject_cast<QTabWidget*>(c)) return QObject::connect(e, &QTabWidget::currentChanged, context, call);
+        if (auto* e = qobject_cast<QListWidget*>(c))
+            return QObject::connect(e, &QListWidget::currentRowChanged, context, call);
+        return false;
+    }
+    if (!c->isWidgetType()) return false;
+    const QPointer<QObject> alive(context);
+    const auto deferred = [alive, call] {
+        if (alive) QTimer::singleShot(0, alive.data(), call);
+    };
+    if (SameTextAscii(event, "OnDblClick")) return Relay(c, QEvent::MouseButtonDblClick, context, call);
+    if (SameTextAscii(event, "OnEnter")) return Relay(c, QEvent::FocusIn, context, deferred);
+    if (SameTextAscii(event, "OnExit")) return Relay(c, QEvent::FocusOut, context, deferred);
+    return false;
+}
 
 void BindEvents(QObject* root, QObject* component, TComponentNotes& notes) {
     TComponentState* state = TComponentState::Of(component);
@@ -117,8 +139,7 @@ void BindEvents(QObject* root, QObject* component, TComponentNotes& notes) {
             else
                 handler.invoke(root, Qt::DirectConnection, Q_ARG(QObject*, sender));
         };
-        const auto deferred = [root, call] { QTimer::singleShot(0, root, call); };
-        if (!Connect(component, p.Name, call, deferred)) {
+        if (!ConnectComponentEvent(component, p.Name, root, call)) {
             notes.push_back(who + ": event " + p.Name + " is not raised by " + state->ClassName + "; left unassigned");
             continue;
         }
