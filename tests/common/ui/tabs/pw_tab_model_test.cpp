@@ -1,0 +1,122 @@
+// The tab control's model: the change protocol for indexes out of range,
+// hidden and disabled tabs, deleting the current tab, the region cache's
+// capacity and clear errors for indexes outside the list.
+#include <gtest/gtest.h>
+
+#include "common/ui/tabs/pw_tab_region_cache.h"
+#include "pw_tab_fixture.h"
+
+namespace kx {
+namespace {
+
+using test::MakeTabControl;
+
+struct TEvents {
+    int Changing = 0, Change = 0, TabClick = 0;
+    void Bind(TPwTabControl& c) {
+        c.OnChanging = [this](QObject*, int, bool&) { ++Changing; };
+        c.OnChange = [this](QObject*) { ++Change; };
+        c.OnTabClick = [this](QObject*) { ++TabClick; };
+    }
+};
+
+TEST(PwTabControlModel, TabIndexOutsideHiddenOrDisabledChangesNothing) {
+    auto control = MakeTabControl({"A", "B", "C"});
+    control->SetTabIndex(0);
+    TEvents events;
+    events.Bind(*control);
+    control->Tabs().Item(1).SetVisible(false);
+    control->Tabs().Item(2).SetEnabled(false);
+    control->SetTabIndex(1);
+    control->SetTabIndex(2);
+    EXPECT_EQ(control->TabIndex(), 0);
+    EXPECT_EQ(events.Change, 0);
+    control->SetTabIndex(3);  // the count
+    EXPECT_EQ(control->TabIndex(), -1);
+    EXPECT_EQ(events.Change + events.Changing, 0);
+    // A refusal keeps the current tab.
+    control->SetTabIndex(0);
+    control->OnChanging = [](QObject*, int, bool& allow) { allow = false; };
+    control->Tabs().Item(2).SetEnabled(true);
+    control->SetTabIndex(2);
+    EXPECT_EQ(control->TabIndex(), 0);
+}
+
+TEST(PwTabControlModel, DeletingTabsMovesTheCurrentTabWithoutEvents) {
+    struct TCase {
+        int Current, Deleted, Expected;
+    };
+    const TCase cases[] = {{0, 0, 0}, {2, 0, 1}, {0, 2, 0}, {2, 2, 1}, {1, 1, 0}};
+    for (const TCase& c : cases) {
+        auto control = MakeTabControl({"A", "B", "C"});
+        control->SetTabIndex(c.Current);
+        TEvents events;
+        events.Bind(*control);
+        control->Tabs().Delete(c.Deleted);
+        EXPECT_EQ(control->TabIndex(), c.Expected) << c.Current << " " << c.Deleted;
+        EXPECT_EQ(events.Change + events.Changing, 0);
+    }
+    auto control = MakeTabControl({"A"});
+    control->SetTabIndex(0);
+    control->Tabs().Delete(0);
+    EXPECT_EQ(control->TabIndex(), -1);
+}
+
+TEST(PwTabControlModel, BadIndexesAndCapacitiesRaiseClearErrors) {
+    auto control = MakeTabControl({"A"});
+    EXPECT_THROW(control->Tabs().Item(1), EPwTabControlError);
+    EXPECT_THROW(control->Tabs().Delete(-1), EPwTabControlError);
+    EXPECT_THROW(control->Tab(5), EPwTabControlError);
+    EXPECT_THROW(control->Tabs().EndUpdate(), EPwTabControlError);
+    EXPECT_EQ(control->Tabs().Count(), 1);
+    EXPECT_THROW(TPwTabData(nullptr), EPwTabControlError);
+    for (int bad : {0, -2}) {
+        try {
+            TPwTabRegionCache cache(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EPwTabControlError& e) {
+            EXPECT_STREQ(e.what(), "Capacity must be -1 (to cache all regions) or > 0");
+        }
+    }
+    // The control ignores such values and keeps its cache.
+    control->SetRegionCacheSize(0);
+    EXPECT_EQ(control->RegionCacheSize(), 1);
+    control->SetRegionCacheSize(-1);
+    EXPECT_EQ(control->RegionCacheSize(), -1);
+}
+
+TEST(PwTabControlModel, RegionCacheKeepsTheMostRecentlyUsed) {
+    TPwTabRegionCache cache(2);
+    const TPwRect a{0, 0, 1, 1}, b{1, 1, 2, 2}, c{2, 2, 3, 3};
+    cache.Add(a, QRegion(0, 0, 1, 1));
+    cache.Add(b, QRegion(1, 1, 1, 1));
+    ASSERT_NE(cache.Find(a), nullptr);  // a moves to the front
+    cache.Add(c, QRegion(2, 2, 1, 1));  // b, the least recently used, goes
+    EXPECT_NE(cache.Find(a), nullptr);
+    EXPECT_EQ(cache.Find(b), nullptr);
+    EXPECT_NE(cache.Find(c), nullptr);
+    cache.SetCapacity(1);
+    EXPECT_EQ(cache.Count(), 1);
+    EXPECT_NE(cache.Find(c), nullptr);
+}
+
+TEST(PwTabControlModel, LoadingTakesTheDefaultIndexAndShadowNeedsTheFullFrame) {
+    auto control = MakeTabControl({"A", "B", "C"});
+    control->SetTabIndex(2);
+    control->TabIndexDefault = 1;
+    TEvents events;
+    events.Bind(*control);
+    control->Loaded();
+    EXPECT_EQ(control->TabIndex(), 1);
+    EXPECT_EQ(events.Change, 1);
+    control->SetShowFullFrame(false);
+    EXPECT_FALSE(control->ShowShadow());
+    control->SetShowShadow(true);
+    EXPECT_TRUE(control->ShowFullFrame());
+    // Setting the background colour stops following the parent.
+    control->SetBackgroundColor(RGBColor(1, 2, 3));
+    EXPECT_FALSE(control->ParentBackgroundColor());
+}
+
+}  // namespace
+}  // namespace kx
