@@ -82,7 +82,7 @@ void TPwTabScroller::mousePressEvent(QMouseEvent* e) {
     upRight_ = UpRightHalf(e->position().toPoint());
     pressed_ = inside_ = true;
     update();
-    grabMouse();
+    // The press holds the mouse (Qt's implicit grab) until the release.
     timer_.SetInterval(400);
     timer_.Start();
 }
@@ -99,7 +99,6 @@ void TPwTabScroller::mouseMoveEvent(QMouseEvent* e) {
 void TPwTabScroller::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !pressed_) return;
     timer_.Stop();
-    releaseMouse();
     pressed_ = false;
     if (InPressedHalf(e->position().toPoint())) FireHalf();
     inside_ = false;

@@ -1,0 +1,179 @@
+// The tab control driven by mouse and keyboard: clicks, keys, hot-tracked
+// closing, the scroller's repeat on a manual clock, and dragging tabs.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "common/ui/tabs/pw_tab_buttons.h"
+#include "pw_tab_fixture.h"
+
+namespace kx {
+namespace {
+
+using test::MakeTabControl;
+
+QPoint CentreOf(TPwTabControl& c, int index) {
+    c.EnsureLayout();
+    const TPwRect r = c.TabClientRect(index);
+    return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+}
+
+struct TRecorded {
+    std::vector<std::string> Events;
+    void Bind(TPwTabControl& c) {
+        c.OnChanging = [this](QObject*, int index, bool&) { Events.push_back("changing " + std::to_string(index)); };
+        c.OnChange = [this](QObject*) { Events.push_back("change"); };
+        c.OnTabClick = [this](QObject*) { Events.push_back("click"); };
+        c.OnTabOrderChange = [this](QObject*, int a, int b) {
+            Events.push_back("order " + std::to_string(a) + " " + std::to_string(b));
+        };
+    }
+};
+
+class PwTabControlInput : public ::testing::Test {
+protected:
+    std::unique_ptr<TPwTabControl> Shown(const std::vector<std::string>& captions, int width = 600) {
+        auto control = MakeTabControl(captions, width);
+        control->SetTabStyle(TPwTabStyle::tsRectangle);
+        control->SetTabWidth(100);
+        control->SetTimerClock(&clock);
+        control->show();
+        control->EnsureLayout();
+        return control;
+    }
+    TPwManualClock clock;
+};
+
+TEST_F(PwTabControlInput, ClickingSelectsAndTheCurrentTabOnlyReportsTheClick) {
+    auto control = Shown({"A", "B", "C"});
+    control->SetTabIndex(0);
+    TRecorded r;
+    r.Bind(*control);
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 1));
+    EXPECT_EQ(r.Events, (std::vector<std::string>{"changing 1", "change", "click"}));
+    r.Events.clear();
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 1));
+    EXPECT_EQ(r.Events, (std::vector<std::string>{"click"}));
+    r.Events.clear();
+    control->Tabs().Item(2).SetEnabled(false);
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 2));
+    EXPECT_TRUE(r.Events.empty());
+    EXPECT_EQ(control->TabIndex(), 1);
+}
+
+TEST_F(PwTabControlInput, ArrowKeysSkipHiddenDisabledAndRefusedTabs) {
+    auto control = Shown({"A", "B", "C", "D", "E"});
+    control->SetTabIndex(0);
+    control->Tabs().Item(1).SetVisible(false);
+    control->Tabs().Item(2).SetEnabled(false);
+    control->OnChanging = [](QObject*, int index, bool& allow) { allow = index != 3; };
+    QTest::keyClick(control.get(), Qt::Key_Right);
+    EXPECT_EQ(control->TabIndex(), 4);
+    QTest::keyClick(control.get(), Qt::Key_Right);  // wraps round to A
+    EXPECT_EQ(control->TabIndex(), 0);
+    QTest::keyClick(control.get(), Qt::Key_Left);
+    EXPECT_EQ(control->TabIndex(), 4);
+    QTest::keyClick(control.get(), Qt::Key_Home);
+    EXPECT_EQ(control->TabIndex(), 0);
+    // With every other tab refused the current tab stays.
+    control->OnChanging = [](QObject*, int, bool& allow) { allow = false; };
+    QTest::keyClick(control.get(), Qt::Key_Right);
+    QTest::keyClick(control.get(), Qt::Key_End);
+    EXPECT_EQ(control->TabIndex(), 0);
+}
+
+TEST_F(PwTabControlInput, HotTrackedCloseButtonClosesTheHotTabOnlyWhenAllowed) {
+    auto control = Shown({"A", "B", "C"});
+    control->SetShowCloseButton(true);
+    control->SetTabIndex(0);
+    control->EnsureLayout();
+    QTest::mouseMove(control.get(), CentreOf(*control, 2));
+    ASSERT_EQ(control->HotTab(), 2);
+    TPwTabCloseButton* close = control->CloseButton();
+    ASSERT_NE(close, nullptr);
+    const TPwRect hot = control->TabClientRect(2);
+    EXPECT_TRUE(hot.Contains(close->geometry().center().x(), close->geometry().center().y()));
+    // Without a handler nothing closes.
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(control->Tabs().Count(), 3);
+    std::vector<int> asked;
+    control->OnClose = [&asked](QObject*, int index, bool& allow) {
+        asked.push_back(index);
+        allow = true;
+    };
+    QTest::mouseMove(control.get(), CentreOf(*control, 2));
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    EXPECT_EQ(asked, std::vector<int>{2});
+    ASSERT_EQ(control->Tabs().Count(), 2);
+    EXPECT_EQ(control->Tabs().Item(1).Caption(), "B");
+    EXPECT_EQ(control->TabIndex(), 0);
+}
+
+TEST_F(PwTabControlInput, HoldingTheScrollerRepeatsAfterTheFirstDelay) {
+    auto control = Shown({"A", "B", "C", "D", "E", "F"}, 300);
+    control->SetTabIndex(0);
+    control->grab();  // places the buttons
+    ASSERT_TRUE(control->ScrollNeeded());
+    TPwTabScroller* scroller = control->Scroller();
+    std::vector<int64_t> fired;
+    scroller->OnUpRightClick = [&] { fired.push_back(clock.Now()); };
+    const QPoint right(scroller->width() - 2, scroller->height() / 2);
+    QTest::mousePress(scroller, Qt::LeftButton, {}, right);
+    clock.Advance(1000);
+    EXPECT_EQ(fired, (std::vector<int64_t>{400, 500, 600, 700, 800, 900, 1000}));
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, right);
+    EXPECT_EQ(fired.size(), 8u);
+    EXPECT_EQ(fired.back(), 1000);
+    // Released outside: nothing more.
+    QTest::mousePress(scroller, Qt::LeftButton, {}, right);
+    QTest::mouseRelease(scroller, Qt::LeftButton, {}, QPoint(-20, -20));
+    clock.Advance(1000);
+    EXPECT_EQ(fired.size(), 8u);
+}
+
+TEST_F(PwTabControlInput, ScrollerScrollsOneTabAtATime) {
+    auto control = Shown({"A", "B", "C", "D", "E", "F"}, 300);
+    control->SetTabIndex(0);
+    control->grab();
+    TPwTabScroller* scroller = control->Scroller();
+    QTest::mouseClick(scroller, Qt::LeftButton, {}, QPoint(scroller->width() - 2, 2));
+    EXPECT_EQ(control->FirstShownTab(), 1);
+    QTest::mouseClick(scroller, Qt::LeftButton, {}, QPoint(1, 2));
+    EXPECT_EQ(control->FirstShownTab(), 0);
+    QTest::mouseClick(scroller, Qt::LeftButton, {}, QPoint(1, 2));  // nothing before the first
+    EXPECT_EQ(control->FirstShownTab(), 0);
+}
+
+TEST_F(PwTabControlInput, DraggingMovesTheTabAndRefusesItsOwnPlace) {
+    auto control = Shown({"A", "B", "C", "D"});
+    control->AllowTabDragging = true;
+    control->SetTabIndex(0);
+    TRecorded r;
+    r.Bind(*control);
+    const QPoint b = CentreOf(*control, 1);
+    // Onto itself: no mark, no move.
+    QTest::mousePress(control.get(), Qt::LeftButton, {}, b);
+    QTest::mouseMove(control.get(), b + QPoint(20, 0));
+    EXPECT_TRUE(control->Dragging());
+    EXPECT_EQ(control->DropTarget(), -1);
+    EXPECT_TRUE(control->DropMark().Empty());
+    QTest::mouseRelease(control.get(), Qt::LeftButton, {}, b + QPoint(20, 0));
+    EXPECT_FALSE(control->Dragging());
+    EXPECT_EQ(r.Events, (std::vector<std::string>{"changing 1", "change", "click"}));
+    r.Events.clear();
+    // B behind D.
+    QTest::mousePress(control.get(), Qt::LeftButton, {}, b);
+    QTest::mouseMove(control.get(), b + QPoint(20, 0));
+    QTest::mouseMove(control.get(), CentreOf(*control, 3));
+    EXPECT_EQ(control->DropTarget(), 3);
+    EXPECT_FALSE(control->DropMark().Empty());
+    QTest::mouseRelease(control.get(), Qt::LeftButton, {}, CentreOf(*control, 3));
+    EXPECT_EQ(r.Events, (std::vector<std::string>{"click", "order 1 3"}));
+    std::vector<std::string> captions;
+    for (int i = 0; i < control->Tabs().Count(); ++i) captions.push_back(control->Tabs().Item(i).Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"A", "C", "D", "B"}));
+    EXPECT_EQ(control->TabIndex(), 3);
+}
+
+}  // namespace
+}  // namespace kx
