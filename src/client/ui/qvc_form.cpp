@@ -150,8 +150,8 @@ std::string TQVC_Form::GetCaption() const { return windowTitle().toStdString(); 
 
 void TQVC_Form::SetCaption(const std::string& text) {
     if (text == GetCaption()) return;
+    // The title change tells the window list.
     setWindowTitle(QString::fromStdString(text));
-    NotifyWindowList(TWindowListChange::Refresh);
 }
 
 std::string TQVC_Form::GetHelpTopic(const std::string& topic) const {
