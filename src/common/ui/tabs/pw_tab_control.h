@@ -21,6 +21,7 @@
 #include "common/ui/tabs/pw_tab_types.h"
 #include "common/ui/tabs/pw_timer.h"
 
+class QFontMetrics;
 class QPainter;
 
 namespace kx {
@@ -195,6 +196,7 @@ public:
     // The outline points of a tab.
     std::vector<QPoint> TabShape(int index) const;
     bool TabFullyShown(int index) const;
+    // As the last layout measured it.
     int ButtonSize() const;
     int TabStep(int size) const;
     int StripDepth() const;
@@ -253,16 +255,18 @@ private:
     // Layout (pw_tab_layout.cpp).
     void RecalcLayout();
     QSize TextSize(const std::string& caption) const;
+    QSize TextSize(const std::string& caption, const QFontMetrics& fm) const;
     QSize ReferenceSize() const;
-    QSize ContentSize(const TPwTabData& tab) const;
+    QSize ContentSize(const TPwTabData& tab, const QSize& ref, const QFontMetrics& fm) const;
     QSize TabSizeFromContent(QSize content) const;
     int CountRows(const std::vector<int>& lengths);
-    void PlaceTabs(QSize largestContent);
+    void PlaceTabs(QSize largestContent, const std::vector<QSize>& contents);
     void JustifyRows();
     void ChooseFirstShownTab();
     void FixCurrentTab();
     void RotateRows(int index);
     int AvailableLength() const;
+    int MeasureButtonSize() const;
     int ScrollOffset() const;
     bool Horizontal() const;
     int FirstVisibleTab() const;
@@ -328,7 +332,7 @@ private:
     TPwTabColors tabColors_{this};
     TPwTextColors textColors_{this};
 
-    int fixedDimension_ = 0, rowCount_ = 1, firstShownTab_ = -1, hotTab_ = -1;
+    int fixedDimension_ = 0, buttonSize_ = 0, rowCount_ = 1, firstShownTab_ = -1, hotTab_ = -1;
     bool scrollNeeded_ = false, layoutDirty_ = true, paintedOnce_ = false, hotPaint_ = false;
     TPwTabRegionCache regionCache_{1};
     TPwRect lastCardRect_{-100, -100, -100, -100};

@@ -32,7 +32,10 @@ QFont TPwCustomTabControl::TabFont(bool bold) const {
 }
 
 QSize TPwCustomTabControl::TextSize(const std::string& caption) const {
-    const QFontMetrics fm(TabFont(boldCurrentTab_));
+    return TextSize(caption, QFontMetrics(TabFont(boldCurrentTab_)));
+}
+
+QSize TPwCustomTabControl::TextSize(const std::string& caption, const QFontMetrics& fm) const {
     const bool vertical = textOrientation_ == TPwTextOrientation::orVertical;
     int w = 0, h = 0;
     for (const std::string& line : pwtab::CaptionLines(caption)) {
@@ -57,10 +60,10 @@ QSize TPwCustomTabControl::ReferenceSize() const {
     return textOrientation_ == TPwTextOrientation::orVertical ? QSize(h, w) : QSize(w, h);
 }
 
-QSize TPwCustomTabControl::ContentSize(const TPwTabData& tab) const {
+QSize TPwCustomTabControl::ContentSize(const TPwTabData& tab, const QSize& ref, const QFontMetrics& fm) const {
     if (!tab.Visible) return {0, 0};
     const QSize image = images_ && tab.ImageIndex != -1 ? images_->Size() : QSize(0, 0);
-    const QSize text = TextSize(tab.Caption);
+    const QSize text = TextSize(tab.Caption, fm);
     QSize size;
     switch (imagePosition_) {
         case TPwImagePosition::ipLeft:
@@ -74,7 +77,6 @@ QSize TPwCustomTabControl::ContentSize(const TPwTabData& tab) const {
         case TPwImagePosition::ipBack: size = image.expandedTo(text); break;
         case TPwImagePosition::ipStretch: size = text; break;
     }
-    const QSize ref = ReferenceSize();
     if (tabWidth_ == 0) size.setWidth(std::max(size.width(), ref.width()));
     if (tabHeight_ == 0) size.setHeight(std::max(size.height(), ref.height()));
     return size;
@@ -150,7 +152,9 @@ int TPwCustomTabControl::LastVisibleTab() const {
     return -1;
 }
 
-int TPwCustomTabControl::ButtonSize() const {
+int TPwCustomTabControl::ButtonSize() const { return buttonSize_; }
+
+int TPwCustomTabControl::MeasureButtonSize() const {
     const QFontMetrics fm(TabFont(boldCurrentTab_));
     const bool vertical = textOrientation_ == TPwTextOrientation::orVertical;
     int size = fm.height() + 4 + (vertical ? 2 : 0);
@@ -201,20 +205,26 @@ int TPwCustomTabControl::CountRows(const std::vector<int>& lengths) {
 void TPwCustomTabControl::RecalcLayout() {
     layoutDirty_ = false;
     const QSize ref = ReferenceSize();
+    const QFontMetrics fm(TabFont(boldCurrentTab_));
+    // Each tab is measured once per layout.
+    std::vector<QSize> contents;
+    contents.reserve(tabs_.size());
+    for (const auto& tab : tabs_) contents.push_back(ContentSize(*tab, ref, fm));
     QSize largestContent(0, 0), largestTab(0, 0);
     bool anyVisible = false;
-    for (const auto& tab : tabs_) {
-        if (!tab->Visible) continue;
+    for (size_t i = 0; i < tabs_.size(); ++i) {
+        if (!tabs_[i]->Visible) continue;
         anyVisible = true;
-        const QSize content = ContentSize(*tab);
+        const QSize content = contents[i];
         largestContent = largestContent.expandedTo(content);
         largestTab = largestTab.expandedTo(TabSizeFromContent(content.expandedTo(ref)));
     }
     if (tabWidth_ > 0) largestTab.setWidth(tabWidth_);
     if (tabHeight_ > 0) largestTab.setHeight(tabHeight_);
     fixedDimension_ = anyVisible ? (Horizontal() ? largestTab.height() : largestTab.width()) : 0;
+    buttonSize_ = MeasureButtonSize();
     rowCount_ = 1;
-    PlaceTabs(largestContent);
+    PlaceTabs(largestContent, contents);
     JustifyRows();
     regionCache_.Clear();
     scrollNeeded_ = false;
@@ -232,7 +242,7 @@ void TPwCustomTabControl::RecalcLayout() {
     AlignChildren();
 }
 
-void TPwCustomTabControl::PlaceTabs(QSize largestContent) {
+void TPwCustomTabControl::PlaceTabs(QSize largestContent, const std::vector<QSize>& contents) {
     // The length of each visible tab along the strip.
     std::vector<int> lengths(tabs_.size(), 0);
     std::vector<int> visibleLengths;
@@ -240,7 +250,7 @@ void TPwCustomTabControl::PlaceTabs(QSize largestContent) {
         visibleLengths.clear();
         for (size_t i = 0; i < tabs_.size(); ++i) {
             if (!tabs_[i]->Visible) continue;
-            QSize content = ContentSize(*tabs_[i]);
+            QSize content = contents[i];
             if (Horizontal())
                 content.setHeight(std::max(content.height(), largestContent.height()));
             else

@@ -532,13 +532,26 @@ void TPwCustomTabControl::ReplayCommands(QPainter& p) {
                 const int strength = c.Code == 5 ? 30 : 15;
                 const int dx = to.x() > pen.x() ? 1 : to.x() < pen.x() ? -1 : 0;
                 const int dy = to.y() > pen.y() ? 1 : to.y() < pen.y() ? -1 : 0;
+                // Pixels of one shade go out as one line.
+                QPoint runStart = pen;
+                QRgb runColour = 0;
+                bool inRun = false;
                 for (QPoint q = pen;; q += QPoint(dx, dy)) {
-                    if (background.rect().contains(q)) {
-                        const TColor under = FromQColor(background.pixelColor(q));
-                        p.setPen(ToQColor(pwtab::BlendColors(RGBColor(0, 0, 0), under, strength)));
-                        p.drawPoint(q);
+                    const bool inside = background.rect().contains(q);
+                    const QRgb shade =
+                        inside ? ToQColor(pwtab::BlendColors(RGBColor(0, 0, 0), FromQColor(background.pixelColor(q)), strength)).rgb()
+                               : 0;
+                    if (inRun && (!inside || shade != runColour)) {
+                        p.setPen(QColor(runColour));
+                        p.drawLine(runStart, q - QPoint(dx, dy));
+                        inRun = false;
                     }
+                    if (inside && !inRun) runStart = q, runColour = shade, inRun = true;
                     if (q == to || (dx == 0 && dy == 0)) break;
+                }
+                if (inRun) {
+                    p.setPen(QColor(runColour));
+                    p.drawLine(runStart, to);
                 }
                 pen = to;
                 p.setPen(ToQColor(outlineColour_));
