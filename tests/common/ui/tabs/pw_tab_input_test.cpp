@@ -177,3 +177,37 @@ TEST_F(PwTabControlInput, DraggingMovesTheTabAndRefusesItsOwnPlace) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PwTabControlMenu, MenuListsTheVisibleTabsAndChoosingOneAsksFirst) {
+    auto control = test::MakeTabControl({"A", "B", "C", "D"});
+    control->SetShowMenuButton(true);
+    control->SetTabIndex(2);
+    control->Tabs().Item(1).SetVisible(false);
+    control->Tabs().Item(3).SetEnabled(false);
+    TPwTabMenuButton* button = control->MenuButton();
+    ASSERT_NE(button, nullptr);
+    button->FillMenu();
+    const QList<QAction*> items = button->Menu().actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "A");
+    EXPECT_EQ(items[1]->text(), "C");
+    EXPECT_TRUE(items[1]->isChecked());
+    EXPECT_FALSE(items[2]->isEnabled());
+    std::vector<int> asked;
+    control->OnChanging = [&asked](QObject*, int index, bool& allow) {
+        asked.push_back(index);
+        allow = false;
+    };
+    items[0]->trigger();
+    EXPECT_EQ(asked, std::vector<int>{0});
+    EXPECT_EQ(control->TabIndex(), 2);
+    control->OnChanging = nullptr;
+    items[0]->trigger();
+    EXPECT_EQ(control->TabIndex(), 0);
+}
+
+}  // namespace
+}  // namespace kx
