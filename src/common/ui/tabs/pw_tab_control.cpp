@@ -57,6 +57,10 @@ TPwTabData::TPwTabData(TPwCustomTabControl* owner) : Owner(owner) {
     if (!owner) throw EPwTabControlError("Assertion failure");
 }
 
+TPwTabData::~TPwTabData() {
+    if (AniSlot >= 0) Owner->ReleaseAniSlot(AniSlot);
+}
+
 TPwCustomTabControl::TPwCustomTabControl(QWidget* parent) : QWidget(parent) {
     resize(300, 100);
     setMouseTracking(true);
@@ -73,8 +77,83 @@ TPwCustomTabControl::TPwCustomTabControl(QWidget* parent) : QWidget(parent) {
 }
 
 TPwCustomTabControl::~TPwCustomTabControl() {
+    destroying_ = true;
     hoverTimer_.Stop();
     dragTimer_.Stop();
+    tabs_.clear();
+    for (auto& slot : aniSlots_) delete slot->Icon.data();
+}
+
+namespace {
+// A copy of the source's animation for a slot.
+std::unique_ptr<QMovie> CopyAnimation(const QMovie& source) {
+    auto movie = std::make_unique<QMovie>(source.fileName(), source.format());
+    movie->setCacheMode(QMovie::CacheAll);
+    return movie;
+}
+}  // namespace
+
+void TPwCustomTabControl::SetAnimationSource(QMovie* source) {
+    if (destroying_) return;
+    animationSource_ = source;
+    for (auto& slot : aniSlots_) {
+        if (!slot->Icon) continue;
+        slot->Icon->setMovie(nullptr);
+        slot->Movie = source ? CopyAnimation(*source) : nullptr;
+        if (slot->Movie) {
+            slot->Icon->setMovie(slot->Movie.get());
+            if (slot->InUse) slot->Movie->start();
+        }
+    }
+}
+
+QLabel* TPwCustomTabControl::AnimatedIcon(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(aniSlots_.size()) ? aniSlots_[static_cast<size_t>(slot)]->Icon.data()
+                                                                 : nullptr;
+}
+
+bool TPwCustomTabControl::AnimatedIconInUse(int slot) const {
+    return slot >= 0 && slot < static_cast<int>(aniSlots_.size()) && aniSlots_[static_cast<size_t>(slot)]->InUse;
+}
+
+void TPwCustomTabControl::ReleaseAniSlot(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(aniSlots_.size())) return;
+    TAniIconItem& item = *aniSlots_[static_cast<size_t>(slot)];
+    item.InUse = false;
+    if (item.Movie) item.Movie->stop();
+    if (item.Icon && !destroying_) item.Icon->hide();
+}
+
+int TPwCustomTabControl::TakeAniSlot() {
+    for (size_t i = 0; i < aniSlots_.size(); ++i)
+        if (!aniSlots_[i]->InUse && aniSlots_[i]->Icon) {
+            aniSlots_[i]->InUse = true;
+            return static_cast<int>(i);
+        }
+    if (!animationSource_) return -1;
+    auto item = std::make_unique<TAniIconItem>();
+    QWidget* host = parentWidget() ? parentWidget() : this;
+    item->Icon = new QLabel(host);
+    item->Icon->setObjectName(objectName() + "_AniIco" + QString::number(aniSlots_.size()));
+    item->Icon->setAttribute(Qt::WA_TranslucentBackground);
+    item->Icon->hide();
+    item->Movie = CopyAnimation(*animationSource_);
+    item->Icon->setMovie(item->Movie.get());
+    item->InUse = true;
+    aniSlots_.push_back(std::move(item));
+    return static_cast<int>(aniSlots_.size()) - 1;
+}
+
+void TPwCustomTabControl::ShowAnimatedIcon(TPwTabData& tab, const QPoint& at) {
+    if (tab.AniSlot < 0) tab.AniSlot = TakeAniSlot();
+    QLabel* icon = AnimatedIcon(tab.AniSlot);
+    if (!icon) return;
+    const QPoint place = icon->parentWidget() == this ? at : pos() + at;
+    const QSize size = images_ ? images_->Size() : QSize(16, 16);
+    icon->setGeometry(QRect(place, size));
+    icon->show();
+    icon->raise();
+    if (QMovie* movie = icon->movie(); movie && movie->state() != QMovie::Running) movie->start();
 }
 
 void TPwCustomTabControl::SetTimerClock(TPwManualClock* clock) {

@@ -7,6 +7,8 @@
 // the next paint; everything is painted into a back buffer.
 #include <QFont>
 #include <QImage>
+#include <QLabel>
+#include <QMovie>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
@@ -205,6 +207,16 @@ public:
     TPwRect CardArea(int row) const;
     QPoint StripToClient(QPoint p) const;
 
+    // The animation that animated tabs show (not owned; null: none). Each
+    // animated tab plays a copy of it in a slot of its own.
+    QMovie* AnimationSource() const { return animationSource_; }
+    virtual void SetAnimationSource(QMovie* source);
+    // The icon of an animated-icon slot; null for a slot that is not there.
+    QLabel* AnimatedIcon(int slot) const;
+    bool AnimatedIconInUse(int slot) const;
+    // Gives a slot back: hidden, not playing.
+    void ReleaseAniSlot(int slot);
+
     TPwTabScroller* Scroller() const { return scroller_; }
     TPwTabCloseButton* CloseButton() const { return closeButton_; }
     TPwTabMenuButton* MenuButton() const { return menuButton_; }
@@ -289,6 +301,8 @@ private:
     QRect ContentBox(const TPwRect& r) const;
     TColor TextColour(int index, TPwTextStyle style, TColor fallback);
     void PaintDropMark(QPainter& p);
+    void ShowAnimatedIcon(TPwTabData& tab, const QPoint& at);
+    int TakeAniSlot();
     // Interaction (pw_tab_input.cpp).
     void HoverAt(QPoint pos);
     void EndHover();
@@ -351,6 +365,16 @@ private:
     bool pressed_ = false, dragging_ = false;
     QPoint pressPos_, lastDragPos_;
     TPwRect dropMark_;
+    // An animated-icon slot: its icon (a child of the parent) playing a copy
+    // of the source, and whether a tab uses it.
+    struct TAniIconItem {
+        QPointer<QLabel> Icon;
+        std::unique_ptr<QMovie> Movie;
+        bool InUse = false;
+    };
+    QPointer<QMovie> animationSource_;
+    std::vector<std::unique_ptr<TAniIconItem>> aniSlots_;
+    bool destroying_ = false;
 };
 
 // Takes its tabs from the collection Tabs and closes, moves, hides and

@@ -285,6 +285,11 @@ void TPwCustomTabControl::PaintTabContent(QPainter& p, int index, const TPwRect&
             break;
         default: break;
     }
+    TPwTabData& data = *tabs_[static_cast<size_t>(index)];
+    if (!data.Animated && data.AniSlot >= 0) {
+        ReleaseAniSlot(data.AniSlot);
+        data.AniSlot = -1;
+    }
     if (hasImage) {
         QPoint at = imageBox.topLeft();
         if (imagePosition_ != TPwImagePosition::ipStretch) {
@@ -293,11 +298,15 @@ void TPwCustomTabControl::PaintTabContent(QPainter& p, int index, const TPwRect&
             at.ry() += imageAlignmentVertical_ == TPwVerticalAlignment::vaTop ? 0 : imageAlignmentVertical_ == TPwVerticalAlignment::vaCenter ? dy / 2 : dy;
         }
         ImageDrawn(index, {at.x(), at.y(), at.x() + image.width(), at.y() + image.height()});
-        const int entry = tab.DisabledIndex == -1 || tab.Enabled ? tab.ImageIndex : tab.DisabledIndex;
-        QPixmap pixmap = images_->Image(entry);
-        if (!pixmap.isNull()) {
-            if (!tab.Enabled && tab.DisabledIndex == -1) pixmap = QIcon(pixmap).pixmap(image, QIcon::Disabled);
-            p.drawPixmap(at, pixmap);
+        if (data.Animated) {
+            ShowAnimatedIcon(data, at);
+        } else {
+            const int entry = tab.DisabledIndex == -1 || tab.Enabled ? tab.ImageIndex : tab.DisabledIndex;
+            QPixmap pixmap = images_->Image(entry);
+            if (!pixmap.isNull()) {
+                if (!tab.Enabled && tab.DisabledIndex == -1) pixmap = QIcon(pixmap).pixmap(image, QIcon::Disabled);
+                p.drawPixmap(at, pixmap);
+            }
         }
     }
     const bool current = index == tabIndex_;

@@ -111,6 +111,10 @@ private:
 // One tab as the control lays it out and draws it.
 struct TPwTabData {
     explicit TPwTabData(TPwCustomTabControl* owner);
+    // Gives back its animated-icon slot.
+    ~TPwTabData();
+    TPwTabData(const TPwTabData&) = delete;
+    TPwTabData& operator=(const TPwTabData&) = delete;
     TPwCustomTabControl* Owner;
     std::string Caption;
     TColor Color = clBtnFace;
@@ -122,6 +126,7 @@ struct TPwTabData {
     bool Visible = true;
     int Row = 0;
     bool Animated = false;
+    int AniSlot = -1;  // the animated-icon slot in use
     QObject* DataLink = nullptr;
 };
 

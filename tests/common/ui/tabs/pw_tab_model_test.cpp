@@ -120,3 +120,49 @@ TEST(PwTabControlModel, LoadingTakesTheDefaultIndexAndShadowNeedsTheFullFrame) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PwTabControlModel, AnimatedTabsPlayACopyOfTheSourceInASlotOfTheirOwn) {
+    QWidget parent;
+    parent.resize(700, 300);
+    auto* control = new TPwTabControl(&parent);
+    control->setObjectName("tabs");
+    control->setFont(test::TestFont());
+    control->setGeometry(20, 30, 600, 200);
+    TPwImageList images;
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    images.Add(icon);
+    control->SetImages(&images);
+    control->Tabs().Add("A").SetImageIndex(0);
+    control->Tabs().Item(0).SetAnimated(true);
+    control->grab();
+    EXPECT_EQ(control->AnimatedIcon(0), nullptr);  // no source: nothing to play
+    QMovie source("spinner.gif");
+    control->SetAnimationSource(&source);
+    control->update();
+    control->grab();
+    QLabel* slot = control->AnimatedIcon(0);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->parentWidget(), &parent);
+    EXPECT_EQ(slot->objectName(), "tabs_AniIco0");
+    EXPECT_TRUE(slot->isVisibleTo(&parent));
+    ASSERT_NE(slot->movie(), nullptr);
+    EXPECT_NE(slot->movie(), &source);
+    EXPECT_EQ(slot->movie()->fileName(), "spinner.gif");
+    const TPwRect at = control->Tabs().Item(0).ImageRect;
+    EXPECT_EQ(slot->geometry().topLeft(), control->pos() + QPoint(at.Left, at.Top));
+    // No longer animated: the slot goes back, hidden, and is reused later.
+    control->Tabs().Item(0).SetAnimated(false);
+    EXPECT_FALSE(control->AnimatedIconInUse(0));
+    EXPECT_FALSE(slot->isVisibleTo(&parent));
+    control->Tabs().Item(0).SetAnimated(true);
+    control->grab();
+    EXPECT_TRUE(control->AnimatedIconInUse(0));
+    EXPECT_EQ(control->AnimatedIcon(1), nullptr);
+}
+
+}  // namespace
+}  // namespace kx
