@@ -7,11 +7,15 @@
 #include <QFontInfo>
 #include <QPaintEvent>
 
+#include <QShortcut>
+
 #include <algorithm>
+#include <set>
 
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/tabs/pw_tab_buttons.h"
 #include "common/ui/tabs/pw_tab_colours.h"
+#include "common/ui/tabs/pw_tab_text.h"
 
 namespace kx {
 namespace {
@@ -333,7 +337,34 @@ void TPwCustomTabControl::SetRegionCacheSize(int v) {
 
 // --- operations ---
 
-void TPwCustomTabControl::UpdateTabs() { SetLayoutDirty(true); }
+void TPwCustomTabControl::UpdateTabs() {
+    UpdateAccelerators();
+    SetLayoutDirty(true);
+}
+
+void TPwCustomTabControl::UpdateAccelerators() {
+    // The accelerators of the captions work anywhere in the window, as
+    // dialog characters do.
+    std::set<char32_t> wanted;
+    for (const auto& tab : tabs_)
+        if (const char32_t c = pwtab::CaptionAccelerator(tab->Caption)) wanted.insert(c);
+    for (auto it = accelerators_.begin(); it != accelerators_.end();) {
+        if (wanted.count(it->first)) {
+            wanted.erase(it->first);
+            ++it;
+        } else {
+            delete it->second.data();
+            it = accelerators_.erase(it);
+        }
+    }
+    for (char32_t c : wanted) {
+        const QString key = QString::fromUcs4(&c, 1);
+        auto* shortcut = new QShortcut(QKeySequence("Alt+" + key), this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, key] { AcceleratorSelect(key.at(0)); });
+        accelerators_[c] = shortcut;
+    }
+}
 
 void TPwCustomTabControl::SetLayoutDirty(bool v) {
     layoutDirty_ = v;

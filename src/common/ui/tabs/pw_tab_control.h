@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "common/ui/tabs/pw_timer.h"
 
 class QFontMetrics;
+class QShortcut;
 class QPainter;
 
 namespace kx {
@@ -264,6 +266,7 @@ private:
     friend class TPwTextColors;
     friend class TPwTabMenuButton;
     void ColoursChanged() { InvalidateTabs(); }
+    void UpdateAccelerators();
     // Layout (pw_tab_layout.cpp).
     void RecalcLayout();
     QSize TextSize(const std::string& caption) const;
@@ -375,6 +378,7 @@ private:
     QPointer<QMovie> animationSource_;
     std::vector<std::unique_ptr<TAniIconItem>> aniSlots_;
     bool destroying_ = false;
+    std::map<char32_t, QPointer<QShortcut>> accelerators_;
 };
 
 // Takes its tabs from the collection Tabs and closes, moves, hides and

@@ -91,7 +91,6 @@ void TPwCustomTabControl::keyPressEvent(QKeyEvent* e) {
         case Qt::Key_Down: KeySelect(e->key()); return;
         default: break;
     }
-    if ((e->modifiers() & Qt::AltModifier) && !e->text().isEmpty() && AcceleratorSelect(e->text().at(0))) return;
     QWidget::keyPressEvent(e);
 }
 

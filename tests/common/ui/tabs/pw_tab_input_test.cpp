@@ -2,7 +2,9 @@
 // closing, the scroller's repeat on a manual clock, and dragging tabs.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "common/ui/tabs/pw_tab_buttons.h"
 #include "pw_tab_fixture.h"
@@ -207,6 +209,36 @@ TEST(PwTabControlMenu, MenuListsTheVisibleTabsAndChoosingOneAsksFirst) {
     control->OnChanging = nullptr;
     items[0]->trigger();
     EXPECT_EQ(control->TabIndex(), 0);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PwTabControlKeys, AcceleratorSelectsItsTabFromAnywhereInTheWindow) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new QLineEdit(&window);
+    auto* control = new TPwTabControl(&window);
+    layout->addWidget(edit);
+    layout->addWidget(control);
+    control->Tabs().Add("&Alpha");
+    control->Tabs().Add("&Beta");
+    control->Tabs().Add("&&Gamma");  // a doubled ampersand is no accelerator
+    control->SetTabIndex(0);
+    int clicks = 0;
+    control->OnTabClick = [&clicks](QObject*) { ++clicks; };
+    window.show();
+    QApplication::setActiveWindow(&window);
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_B, Qt::AltModifier);
+    EXPECT_EQ(control->TabIndex(), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(window.focusWidget(), control);
+    QTest::keyClick(control, Qt::Key_G, Qt::AltModifier);
+    EXPECT_EQ(control->TabIndex(), 1);
 }
 
 }  // namespace
