@@ -75,7 +75,9 @@ TEST(PwTabControlLayout, RectangleTabsStepByWidthAndOverlap) {
         ASSERT_TRUE(run.Lines.back().starts_with("card "));
         for (size_t i = 0; i < tabs.size(); ++i) {
             EXPECT_EQ(tabs[i].Right - tabs[i].Left, 100) << c.Overlap;
-            if (i > 0) EXPECT_EQ(tabs[i].Left - tabs[i - 1].Left, c.Step) << c.Overlap;
+            if (i > 0) {
+                EXPECT_EQ(tabs[i].Left - tabs[i - 1].Left, c.Step) << c.Overlap;
+            }
         }
     }
     const test::TKxTabsRun bad = test::RunKxTabs({"layout", "--TabStyle=tsOval", "A"});
