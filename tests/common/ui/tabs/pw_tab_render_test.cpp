@@ -129,3 +129,65 @@ TEST_F(PwTabControlRender, CurrentTabMeetsTheCardInItsSideColour) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The darkest pixel inside r: captions are drawn in button text colour.
+int DarkestIn(const QImage& image, const TPwRect& r) {
+    int darkest = 255;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
+    return darkest;
+}
+
+TEST(PwTabControlPaint, VerticalCaptionsAreDrawnInsideTheirTabs) {
+    for (const char* side : {"toLeft", "toRight", "toTop"}) {
+        auto control = test::MakeTabControl({"Wide caption", "B"}, 400, 300);
+        control->SetTextOrientation(TPwTextOrientation::orVertical);
+        control->SetTabOrientation(std::string(side) == "toLeft"    ? TPwTabOrientation::toLeft
+                                   : std::string(side) == "toRight" ? TPwTabOrientation::toRight
+                                                                    : TPwTabOrientation::toTop);
+        control->SetTabIndex(0);
+        const QImage image = control->grab().toImage();
+        const TPwRect tab = control->TabClientRect(0);
+        // On the sides the turned caption makes the tab longer than deep.
+        if (std::string(side) != "toTop") {
+            EXPECT_GT(tab.Height(), tab.Width()) << side;
+        }
+        EXPECT_LT(DarkestIn(image, tab), 80) << side;
+    }
+}
+
+TEST(PwTabControlPaint, DisabledTabsShowTheirImageGreyedOrTheirDisabledImage) {
+    TPwImageList images;
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    images.Add(red);
+    images.Add(blue);
+    struct TCase {
+        int DisabledIndex;
+        QColor Expected;
+        bool Exact;
+    };
+    for (const TCase& c : {TCase{-1, Qt::red, false}, TCase{1, Qt::blue, true}}) {
+        auto control = test::MakeTabControl({"A", "B"});
+        control->SetImages(&images);
+        control->SetUseGradients(false);
+        control->Tabs().Item(1).SetImageIndex(0);
+        control->Tabs().Item(1).SetDisabledIndex(c.DisabledIndex);
+        control->Tabs().Item(1).SetEnabled(false);
+        control->SetTabIndex(0);
+        const QImage image = control->grab().toImage();
+        const TPwRect at = control->Tabs().Item(1).ImageRect;
+        const QColor pixel = image.pixelColor(at.Left + 8, at.Top + 8);
+        if (c.Exact)
+            EXPECT_EQ(pixel, c.Expected);
+        else
+            EXPECT_NE(pixel, c.Expected);  // dimmed
+    }
+}
+
+}  // namespace
+}  // namespace kx
