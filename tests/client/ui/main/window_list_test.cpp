@@ -3,13 +3,19 @@
 // for a desktop load and the retry that runs only while windows are listed.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QTest>
+
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/window_item.h"
 #include "client/ui/window_list.h"
+#include "client/ui/windows_form.h"
 #include "common/files/folders.h"
 #include "common/ui/tabs/pw_tab_control.h"
 #include "main_form_boxes.h"
 #include "support/folder_roots.h"
+#include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -159,6 +165,33 @@ TEST_F(WindowListTest, MisuseRaisesClearErrorsAndKeepsTheCounts) {
     TPwTabControl other;
     other.OnChange = [](QObject*) {};
     EXPECT_THROW(List().AttachTabControl(&other), EWindowListError);
+}
+
+// The switcher as the main window opens it and handles its events.
+class WindowSwitcherOfMain : public WindowListTest {};
+
+TEST_F(WindowSwitcherOfMain, TilesCloseTheirWindowOrBringItUpAndCloseTheSwitcher) {
+    TListedForm* a = Open("A");
+    TListedForm* b = Open("B");
+    QPointer<TfrmWindows> switcher = main->ShowWindowSwitcher(QPoint(0, 0));
+    ASSERT_TRUE(switcher);
+    std::vector<TKXC_WindowItem*> tiles = switcher->Tiles();
+    ASSERT_EQ(tiles.size(), 2u);
+    EXPECT_EQ(tiles[0]->Window, a);
+    EXPECT_EQ(switcher->TileWidth(), 300);
+    // The close button of A's tile closes A; the switcher stays.
+    QPointer<TListedForm> closing = a;
+    QTest::mouseClick(tiles[0], Qt::LeftButton, {}, QPoint(tiles[0]->width() - 5, 5));
+    test::DrainEvents();
+    EXPECT_TRUE(!closing || !closing->isVisible());
+    ASSERT_TRUE(switcher);
+    tiles = switcher->Tiles();
+    ASSERT_EQ(tiles.size(), 1u);
+    // B's tile brings B up and closes the switcher.
+    QTest::mouseClick(tiles[0], Qt::LeftButton, {}, QPoint(20, 100));
+    test::DrainEvents();
+    EXPECT_FALSE(switcher);
+    EXPECT_TRUE(b->isVisible());
 }
 
 }  // namespace
