@@ -372,7 +372,6 @@ void TPwCustomTabControl::SetLayoutDirty(bool v) {
 }
 
 void TPwCustomTabControl::InvalidateTabs() {
-    hotPaint_ = false;
     update();
 }
 
@@ -460,7 +459,9 @@ void TPwCustomTabControl::resizeEvent(QResizeEvent* e) {
 void TPwCustomTabControl::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::FontChange) UpdateTabs();
-    if (e->type() == QEvent::ParentChange && parentWidget()) ParentColorChanged(ParentColour(*parentWidget()));
+    // The parent's colour reaches the control with its palette.
+    if ((e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) && parentWidget())
+        ParentColorChanged(ParentColour(*parentWidget()));
 }
 
 // --- the collection control ---

@@ -350,7 +350,7 @@ private:
     TPwTextColors textColors_{this};
 
     int fixedDimension_ = 0, buttonSize_ = 0, rowCount_ = 1, firstShownTab_ = -1, hotTab_ = -1;
-    bool scrollNeeded_ = false, layoutDirty_ = true, paintedOnce_ = false, hotPaint_ = false;
+    bool scrollNeeded_ = false, layoutDirty_ = true, paintedOnce_ = false;
     TPwTabRegionCache regionCache_{1};
     TPwRect lastCardRect_{-100, -100, -100, -100};
     QImage buffer_;

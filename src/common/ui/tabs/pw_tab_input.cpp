@@ -171,7 +171,6 @@ void TPwCustomTabControl::HoverAt(QPoint pos) {
     if (tab == hotTab_) return;
     hotTab_ = tab;
     if (hotTrack_) {
-        hotPaint_ = true;
         if (closeButton_ && showCloseButton_) PlaceButtons();
         update();
     }

@@ -495,7 +495,9 @@ void TPwCustomTabControl::AddCardFrame(int row) {
         move(c0);
         line(c1);
     }
-    if (shadow && !hotPaint_) {
+    // Every paint redraws the whole buffer, so the shadow is drawn on hot
+    // repaints too.
+    if (shadow) {
         commands_.push_back({3, c1.x() - 1, c1.y() + 1});
         commands_.push_back({5, c2.x() - 1, c2.y() - 1});
         commands_.push_back({5, c3.x() + 1, c3.y() - 1});

@@ -166,3 +166,25 @@ TEST(PwTabControlModel, AnimatedTabsPlayACopyOfTheSourceInASlotOfTheirOwn) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PwTabControlModel, BackgroundFollowsTheParentUntilSetItself) {
+    QWidget parent;
+    QPalette palette = parent.palette();
+    palette.setColor(QPalette::Window, QColor(10, 20, 30));
+    parent.setPalette(palette);
+    auto* control = new TPwTabControl(&parent);
+    EXPECT_EQ(control->BackgroundColor(), RGBColor(10, 20, 30));
+    palette.setColor(QPalette::Window, QColor(40, 50, 60));
+    parent.setPalette(palette);
+    EXPECT_EQ(control->BackgroundColor(), RGBColor(40, 50, 60));
+    EXPECT_TRUE(control->ParentBackgroundColor());
+    control->SetBackgroundColor(RGBColor(1, 1, 1));
+    parent.setPalette(QPalette(QColor(70, 80, 90)));
+    EXPECT_EQ(control->BackgroundColor(), RGBColor(1, 1, 1));
+}
+
+}  // namespace
+}  // namespace kx
