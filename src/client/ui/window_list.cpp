@@ -12,9 +12,9 @@
 namespace kx {
 namespace {
 
-bool IsUserForm(const TQVC_Form& form) { return form.ClassName() == "TfrmUFDForm"; }
+bool IsListedUserForm(const TQVC_Form& form) { return form.ClassName() == "TfrmUFDForm"; }
 
-std::string TrimmedText(const std::string& text) {
+std::string TrimmedTabText(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t\r\n");
     if (first == std::string::npos) return {};
     const size_t last = text.find_last_not_of(" \t\r\n");
@@ -46,11 +46,11 @@ TWindowList::~TWindowList() {
 
 std::string TWindowList::TabText(const TQVC_Form& form) {
     const std::string caption = form.GetCaption();
-    if (IsUserForm(form)) return caption;
+    if (IsListedUserForm(form)) return caption;
     const size_t dash = caption.find(" - ");
     if (dash == std::string::npos) return caption;
-    const std::string head = TrimmedText(caption.substr(0, dash));
-    return head.empty() ? TrimmedText(caption.substr(dash + 3)) : head;
+    const std::string head = TrimmedTabText(caption.substr(0, dash));
+    return head.empty() ? TrimmedTabText(caption.substr(dash + 3)) : head;
 }
 
 int TWindowList::IconIndex(const TQVC_Form& form) {
@@ -66,7 +66,7 @@ int TWindowList::IconIndex(const TQVC_Form& form) {
 }
 
 TWindowStub* TWindowList::Add(TQVC_Form* form) {
-    if (!form || (IsUserForm(*form) && !form->parent())) return nullptr;
+    if (!form || (IsListedUserForm(*form) && !form->parent())) return nullptr;
     ++changeCount_;
     if (TWindowStub* stub = FindStub(form)) return stub;
     auto stub = std::make_unique<TWindowStub>();

@@ -20,10 +20,10 @@
 namespace kx {
 namespace {
 
-QString PropertyText(const char* key, const char* fallback) { return QString::fromStdString(LangProperty(key, fallback)); }
+QString SwitcherText(const char* key, const char* fallback) { return QString::fromStdString(LangProperty(key, fallback)); }
 
 // The close image of the tiles (index 3 of the window images).
-QPixmap CloseImage() {
+QPixmap SwitcherCloseImage() {
     QPixmap pixmap(16, 16);
     pixmap.fill(QColor(213, 220, 231));
     QPainter p(&pixmap);
@@ -39,7 +39,7 @@ TfrmWindows::TfrmWindows(QWidget* owner, int left, int top, int width, int heigh
     setAttribute(Qt::WA_DeleteOnClose);
     setGeometry(left, top, width, height);
     for (int i = 0; i < 3; ++i) imgs16_Windows.Add(QIcon());
-    imgs16_Windows.Add(QIcon(CloseImage()));
+    imgs16_Windows.Add(QIcon(SwitcherCloseImage()));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -49,13 +49,13 @@ TfrmWindows::TfrmWindows(QWidget* owner, int left, int top, int width, int heigh
     AdvGlowButton15 = new TX2_GlowButton(TopPanel);
     AdvGlowButton15->setObjectName("AdvGlowButton15");
     AdvGlowButton15->SetCaption(LangProperty("TfrmWindows.AdvGlowButton15.Caption", "Zpět"));
-    AdvGlowButton15->setToolTip(PropertyText("TfrmWindows.AdvGlowButton15.Hint", "Zavřít okno"));
+    AdvGlowButton15->setToolTip(SwitcherText("TfrmWindows.AdvGlowButton15.Hint", "Zavřít okno"));
     AdvGlowButton15->Images = &imgs16_Windows;
     AdvGlowButton15->OnClick = [this](TX2_GlowButton&) { close(); };
     btnCloseAllWindows = new TX2_GlowButton(TopPanel);
     btnCloseAllWindows->setObjectName("btnCloseAllWindows");
     btnCloseAllWindows->SetCaption(LangProperty("TfrmWindows.btnCloseAllWindows.Caption", "Zavřít všechna okna"));
-    btnCloseAllWindows->setToolTip(PropertyText("TfrmWindows.btnCloseAllWindows.Hint", "Zavřít okno"));
+    btnCloseAllWindows->setToolTip(SwitcherText("TfrmWindows.btnCloseAllWindows.Hint", "Zavřít okno"));
     btnCloseAllWindows->Images = &imgs16_Windows;
     btnCloseAllWindows->OnClick = [this](TX2_GlowButton&) {
         if (OnCloseAllWindows) OnCloseAllWindows(this);

@@ -11,10 +11,10 @@
 namespace kx::pwtab {
 namespace {
 
-int RoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+int PwRoundHalfEven(double value) { return static_cast<int>(std::nearbyint(value)); }
 
-uint8_t ChannelByte(double value) {
-    return static_cast<uint8_t>(std::clamp(RoundHalfEven(std::min(value, 1.0) * 255.0), 0, 255));
+uint8_t HlsChannelByte(double value) {
+    return static_cast<uint8_t>(std::clamp(PwRoundHalfEven(std::min(value, 1.0) * 255.0), 0, 255));
 }
 
 }  // namespace
@@ -37,9 +37,9 @@ void ColorToHLS(TColor color, int& hue, int& luminance, int& saturation) {
         h /= 6;
         if (h < 0) h += 1;
     }
-    hue = RoundHalfEven(h * 240);
-    saturation = RoundHalfEven(s * 240);
-    luminance = RoundHalfEven(l * 240);
+    hue = PwRoundHalfEven(h * 240);
+    saturation = PwRoundHalfEven(s * 240);
+    luminance = PwRoundHalfEven(l * 240);
 }
 
 TColor HLSToColor(int hue, int luminance, int saturation) {
@@ -59,7 +59,7 @@ TColor HLSToColor(int hue, int luminance, int saturation) {
         case 5: r = t2, g = t1, b = t2 - v; break;
         default: r = t2, g = t1 + v, b = t1; break;
     }
-    return RGBColor(ChannelByte(r), ChannelByte(g), ChannelByte(b));
+    return RGBColor(HlsChannelByte(r), HlsChannelByte(g), HlsChannelByte(b));
 }
 
 TColor LightenColor(TColor color, int n) {

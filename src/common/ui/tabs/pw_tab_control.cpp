@@ -22,14 +22,14 @@ namespace {
 
 // Stores value; true when it changed.
 template <class T>
-bool Store(T& field, const T& value) {
+bool PwStore(T& field, const T& value) {
     if (field == value) return false;
     field = value;
     return true;
 }
 
 // The parent's colour; the button face keeps its system colour name.
-TColor ParentColour(const QWidget& parent) {
+TColor PwParentColour(const QWidget& parent) {
     const TColor c = FromQColor(parent.palette().color(QPalette::Window));
     return c == ColorToRGB(clBtnFace) ? clBtnFace : c;
 }
@@ -50,11 +50,11 @@ QPixmap TPwImageList::Image(int index) const {
 }
 
 void TPwTabColors::Set(TColor& field, TColor value) {
-    if (Store(field, value) && owner_) owner_->ColoursChanged();
+    if (PwStore(field, value) && owner_) owner_->ColoursChanged();
 }
 
 void TPwTextColors::Set(TColor& field, TColor value) {
-    if (Store(field, value) && owner_) owner_->ColoursChanged();
+    if (PwStore(field, value) && owner_) owner_->ColoursChanged();
 }
 
 TPwTabData::TPwTabData(TPwCustomTabControl* owner) : Owner(owner) {
@@ -72,7 +72,7 @@ TPwCustomTabControl::TPwCustomTabControl(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     hoverTimer_.OnTimer = [this] { HoverPoll(); };
     dragTimer_.OnTimer = [this] { AutoScrollTick(); };
-    if (parent) backgroundColor_ = ParentColour(*parent);
+    if (parent) backgroundColor_ = PwParentColour(*parent);
     clock_ = DefaultTimerClock();
     scroller_ = new TPwTabScroller(this);
     scroller_->OnUpRightClick = [this] { ScrollerClicked(true); };
@@ -177,7 +177,7 @@ const TPwTabData& TPwCustomTabControl::Tab(int index) const {
 // --- setters that change the layout ---
 #define KX_PW_LAYOUT_SETTER(Name, Type, field)                      \
     void TPwCustomTabControl::Set##Name(Type v) {                   \
-        if (Store(field, v)) UpdateTabs();                          \
+        if (PwStore(field, v)) UpdateTabs();                          \
     }
 KX_PW_LAYOUT_SETTER(TabSequence, TPwTabSequence, tabSequence_)
 KX_PW_LAYOUT_SETTER(SoftCorners, bool, softCorners_)
@@ -197,7 +197,7 @@ KX_PW_LAYOUT_SETTER(Images, const TPwImageList*, images_)
 // Layout values that ignore negative numbers.
 #define KX_PW_COUNT_SETTER(Name, field)                             \
     void TPwCustomTabControl::Set##Name(int v) {                    \
-        if (v >= 0 && Store(field, v)) UpdateTabs();                \
+        if (v >= 0 && PwStore(field, v)) UpdateTabs();                \
     }
 KX_PW_COUNT_SETTER(TabHeight, tabHeight_)
 KX_PW_COUNT_SETTER(TabWidth, tabWidth_)
@@ -212,7 +212,7 @@ KX_PW_COUNT_SETTER(TabWidthMax, tabWidthMax_)
 // --- setters that only repaint ---
 #define KX_PW_PAINT_SETTER(Name, Type, field)                       \
     void TPwCustomTabControl::Set##Name(Type v) {                   \
-        if (Store(field, v)) InvalidateTabs();                      \
+        if (PwStore(field, v)) InvalidateTabs();                      \
     }
 KX_PW_PAINT_SETTER(HotTrackColor, TColor, hotTrackColor_)
 KX_PW_PAINT_SETTER(HotTrackColorType, TPwHotTrackColorType, hotTrackColorType_)
@@ -223,38 +223,38 @@ KX_PW_PAINT_SETTER(Transparent, bool, transparent_)
 #undef KX_PW_PAINT_SETTER
 
 void TPwCustomTabControl::SetTabStyle(TPwTabStyle v) {
-    if (Store(tabStyle_, v)) UpdateTabs();
+    if (PwStore(tabStyle_, v)) UpdateTabs();
 }
 
 void TPwCustomTabControl::SetTabOrientation(TPwTabOrientation v) {
-    if (!Store(tabOrientation_, v)) return;
+    if (!PwStore(tabOrientation_, v)) return;
     scroller_->SetVertical(v == TPwTabOrientation::toLeft || v == TPwTabOrientation::toRight);
     if (!loading_) UpdateTabs();
 }
 
 void TPwCustomTabControl::SetCutCornerSize(int v) {
-    if (v < 0 || !Store(cutCornerSize_, v)) return;
+    if (v < 0 || !PwStore(cutCornerSize_, v)) return;
     if (tabStyle_ == TPwTabStyle::tsDoubleSlant || tabStyle_ == TPwTabStyle::tsCutCorner) UpdateTabs();
 }
 
 void TPwCustomTabControl::SetAlignTabs(bool v) {
-    if (Store(alignTabs_, v) && multiLine_) UpdateTabs();
+    if (PwStore(alignTabs_, v) && multiLine_) UpdateTabs();
 }
 
 void TPwCustomTabControl::SetShowFullFrame(bool v) {
-    if (!Store(showFullFrame_, v)) return;
+    if (!PwStore(showFullFrame_, v)) return;
     if (!v) showShadow_ = false;
     UpdateTabs();
 }
 
 void TPwCustomTabControl::SetShowShadow(bool v) {
-    if (!Store(showShadow_, v)) return;
+    if (!PwStore(showShadow_, v)) return;
     if (v) showFullFrame_ = true;
     UpdateTabs();
 }
 
 void TPwCustomTabControl::SetShowCloseButton(bool v) {
-    if (!Store(showCloseButton_, v)) return;
+    if (!PwStore(showCloseButton_, v)) return;
     if (!closeButton_) {
         closeButton_ = new TPwTabCloseButton(this);
         closeButton_->OnClose = [this] { CloseClicked(); };
@@ -264,22 +264,22 @@ void TPwCustomTabControl::SetShowCloseButton(bool v) {
 }
 
 void TPwCustomTabControl::SetShowMenuButton(bool v) {
-    if (!Store(showMenuButton_, v)) return;
+    if (!PwStore(showMenuButton_, v)) return;
     if (!menuButton_) menuButton_ = new TPwTabMenuButton(this);
     menuButton_->setVisible(v);
     UpdateTabs();
 }
 
 void TPwCustomTabControl::SetShowFocusRect(bool v) {
-    if (Store(showFocusRect_, v)) update();
+    if (PwStore(showFocusRect_, v)) update();
 }
 
 void TPwCustomTabControl::SetFlatColor(TColor v) {
-    if (Store(flatColor_, v)) InvalidateTabs();
+    if (PwStore(flatColor_, v)) InvalidateTabs();
 }
 
 void TPwCustomTabControl::SetFlatColorAdjustment(int v) {
-    if (Store(flatColorAdjustment_, v)) InvalidateTabs();
+    if (PwStore(flatColorAdjustment_, v)) InvalidateTabs();
 }
 
 TColor TPwCustomTabControl::FrameColor() const { return pwtab::AdjustColor(flatColor_, flatColorAdjustment_); }
@@ -290,36 +290,36 @@ void TPwCustomTabControl::StopHoverIfIdle(bool wasOn) {
 
 void TPwCustomTabControl::SetHotTrack(bool v) {
     const bool was = hotTrack_;
-    if (Store(hotTrack_, v)) StopHoverIfIdle(was);
+    if (PwStore(hotTrack_, v)) StopHoverIfIdle(was);
 }
 
 void TPwCustomTabControl::SetTabHints(bool v) {
     const bool was = tabHints_;
-    if (Store(tabHints_, v)) StopHoverIfIdle(was);
+    if (PwStore(tabHints_, v)) StopHoverIfIdle(was);
 }
 
 void TPwCustomTabControl::SetBackgroundColor(TColor v) {
-    if (!Store(backgroundColor_, v)) return;
+    if (!PwStore(backgroundColor_, v)) return;
     parentBackgroundColor_ = false;
     InvalidateTabs();
 }
 
 void TPwCustomTabControl::SetParentBackgroundColor(bool v) {
     parentBackgroundColor_ = v;
-    if (v && parentWidget()) ParentColorChanged(ParentColour(*parentWidget()));
+    if (v && parentWidget()) ParentColorChanged(PwParentColour(*parentWidget()));
 }
 
 void TPwCustomTabControl::ParentColorChanged(TColor parentColor) {
     if (!parentBackgroundColor_) return;
-    if (Store(backgroundColor_, parentColor)) InvalidateTabs();
+    if (PwStore(backgroundColor_, parentColor)) InvalidateTabs();
 }
 
 void TPwCustomTabControl::SetColor(TColor v) {
-    if (Store(color_, v) && !useColoredTabs_) InvalidateTabs();
+    if (PwStore(color_, v) && !useColoredTabs_) InvalidateTabs();
 }
 
 void TPwCustomTabControl::SetTextOrientation(TPwTextOrientation v) {
-    if (!Store(textOrientation_, v)) return;
+    if (!PwStore(textOrientation_, v)) return;
     // Rotated text needs a scalable font.
     if (!loading_ && !QFontDatabase::isSmoothlyScalable(QFontInfo(font()).family())) {
         QFont f = font();
@@ -331,7 +331,7 @@ void TPwCustomTabControl::SetTextOrientation(TPwTextOrientation v) {
 
 void TPwCustomTabControl::SetRegionCacheSize(int v) {
     if (v != -1 && v <= 0) return;
-    if (!Store(regionCacheSize_, v)) return;
+    if (!PwStore(regionCacheSize_, v)) return;
     regionCache_.SetCapacity(v);
 }
 
@@ -461,7 +461,7 @@ void TPwCustomTabControl::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) UpdateTabs();
     // The parent's colour reaches the control with its palette.
     if ((e->type() == QEvent::ParentChange || e->type() == QEvent::PaletteChange) && parentWidget())
-        ParentColorChanged(ParentColour(*parentWidget()));
+        ParentColorChanged(PwParentColour(*parentWidget()));
 }
 
 // --- the collection control ---

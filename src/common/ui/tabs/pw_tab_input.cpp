@@ -14,7 +14,7 @@
 
 namespace kx {
 namespace {
-using Side = TPwTabOrientation;
+using PwSide = TPwTabOrientation;
 }
 
 int TPwCustomTabControl::TabAtPos(int x, int y) {
@@ -110,7 +110,7 @@ bool TPwCustomTabControl::event(QEvent* e) {
 void TPwCustomTabControl::KeySelect(int key) {
     const int n = TabCount(), current = tabIndex_;
     if (n == 0) return;
-    const bool left = tabOrientation_ == Side::toLeft, standard = tabSequence_ == TPwTabSequence::tsStandard;
+    const bool left = tabOrientation_ == PwSide::toLeft, standard = tabSequence_ == TPwTabSequence::tsStandard;
     int result = current;
     if (key == Qt::Key_Home || key == Qt::Key_End) {
         const bool swapped = left == standard;
@@ -214,7 +214,7 @@ void TPwCustomTabControl::CloseClicked() {
 
 void TPwCustomTabControl::ScrollerClicked(bool upRight) {
     const bool standard = tabSequence_ == TPwTabSequence::tsStandard;
-    const bool upRightForward = tabOrientation_ == Side::toRight ? !standard : standard;
+    const bool upRightForward = tabOrientation_ == PwSide::toRight ? !standard : standard;
     ScrollTabs(upRight == upRightForward);
 }
 
@@ -273,10 +273,10 @@ void TPwCustomTabControl::UpdateDrag(QPoint pos) {
         if (!lowEdge && (s == TPwTabStyle::tsSingleSlant || s == TPwTabStyle::tsDoubleSlant)) edge -= half;
         if (!lowEdge && (s == TPwTabStyle::tsCutCorner || s == TPwTabStyle::tsRoundCorners)) edge += 1;
         switch (tabOrientation_) {
-            case Side::toTop: dropMark_ = {edge - 8, t.Top - 2, edge + 8, t.Top + 6}; break;
-            case Side::toBottom: dropMark_ = {edge - 8, t.Bottom - 6, edge + 8, t.Bottom + 2}; break;
-            case Side::toLeft: dropMark_ = {t.Left - 2, edge - 8, t.Left + 6, edge + 8}; break;
-            case Side::toRight: dropMark_ = {t.Right - 5, edge - 8, t.Right + 3, edge + 8}; break;
+            case PwSide::toTop: dropMark_ = {edge - 8, t.Top - 2, edge + 8, t.Top + 6}; break;
+            case PwSide::toBottom: dropMark_ = {edge - 8, t.Bottom - 6, edge + 8, t.Bottom + 2}; break;
+            case PwSide::toLeft: dropMark_ = {t.Left - 2, edge - 8, t.Left + 6, edge + 8}; break;
+            case PwSide::toRight: dropMark_ = {t.Right - 5, edge - 8, t.Right + 3, edge + 8}; break;
         }
     }
     update();
@@ -291,10 +291,10 @@ void TPwCustomTabControl::AutoScrollTick() {
     const QPoint p = lastDragPos_;
     int direction = 0;  // 1 forward, -1 backward
     switch (tabOrientation_) {
-        case Side::toTop:
-        case Side::toBottom: direction = p.x() < 0 ? -1 : p.x() > width() ? 1 : 0; break;
-        case Side::toLeft: direction = p.y() < 0 ? 1 : p.y() > height() ? -1 : 0; break;
-        case Side::toRight: direction = p.y() < 0 ? -1 : p.y() > height() ? 1 : 0; break;
+        case PwSide::toTop:
+        case PwSide::toBottom: direction = p.x() < 0 ? -1 : p.x() > width() ? 1 : 0; break;
+        case PwSide::toLeft: direction = p.y() < 0 ? 1 : p.y() > height() ? -1 : 0; break;
+        case PwSide::toRight: direction = p.y() < 0 ? -1 : p.y() > height() ? 1 : 0; break;
     }
     if (tabSequence_ == TPwTabSequence::tsReverse) direction = -direction;
     try {

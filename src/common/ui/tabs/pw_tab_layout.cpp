@@ -14,15 +14,15 @@
 namespace kx {
 namespace {
 
-using Style = TPwTabStyle;
-using Side = TPwTabOrientation;
+using PwStyle = TPwTabStyle;
+using PwSide = TPwTabOrientation;
 
-bool IsRoundOrRect(Style s) { return s == Style::tsRoundCorners || s == Style::tsRectangle; }
+bool IsRoundOrRect(PwStyle s) { return s == PwStyle::tsRoundCorners || s == PwStyle::tsRectangle; }
 
 }  // namespace
 
 bool TPwCustomTabControl::Horizontal() const {
-    return tabOrientation_ == Side::toTop || tabOrientation_ == Side::toBottom;
+    return tabOrientation_ == PwSide::toTop || tabOrientation_ == PwSide::toBottom;
 }
 
 QFont TPwCustomTabControl::TabFont(bool bold) const {
@@ -55,7 +55,7 @@ QSize TPwCustomTabControl::TextSize(const std::string& caption, const QFontMetri
 QSize TPwCustomTabControl::ReferenceSize() const {
     const QFont f = TabFont(boldCurrentTab_);
     const QFontMetrics fm(f);
-    const int w = fm.horizontalAdvance(tabStyle_ == Style::tsRoundCorners ? "WWW" : "W");
+    const int w = fm.horizontalAdvance(tabStyle_ == PwStyle::tsRoundCorners ? "WWW" : "W");
     const int h = QFontInfo(f).pixelSize();
     return textOrientation_ == TPwTextOrientation::orVertical ? QSize(h, w) : QSize(w, h);
 }
@@ -86,16 +86,16 @@ QSize TPwCustomTabControl::TabSizeFromContent(QSize content) const {
     const int a = content.width(), b = content.height(), cc = cutCornerSize_;
     const bool vertical = textOrientation_ == TPwTextOrientation::orVertical;
     switch (tabStyle_) {
-        case Style::tsDoubleSlant: {
+        case PwStyle::tsDoubleSlant: {
             const int step = (tabOverlap_ + cc) / 2, along = 2 + 2 * step + cc - tabOverlap_ + 4;
             return Horizontal() ? QSize(a + along, b + 6) : QSize(a + 6, b + along);
         }
-        case Style::tsCutCorner:
+        case PwStyle::tsCutCorner:
             if (Horizontal()) return vertical ? QSize(a + 10, b + cc + 7) : QSize(a + 2 * cc + 8, b + 7);
             return vertical ? QSize(a + 7, b + 2 * cc + 8) : QSize(a + cc + 7, b + 10);
-        case Style::tsRoundCorners: return vertical ? QSize(a + 6, b + 16) : QSize(a + 16, b + 6);
+        case PwStyle::tsRoundCorners: return vertical ? QSize(a + 6, b + 16) : QSize(a + 16, b + 6);
         default: {
-            const bool slant = tabStyle_ != Style::tsRectangle;
+            const bool slant = tabStyle_ != PwStyle::tsRectangle;
             if (Horizontal()) {
                 const int s = slant ? (b + 6) / 2 : tabOverlap_;
                 return {a + 6 + 2 * s + tabHeight_ / 2, b + 6};
@@ -108,9 +108,9 @@ QSize TPwCustomTabControl::TabSizeFromContent(QSize content) const {
 
 int TPwCustomTabControl::TabStep(int size) const {
     switch (tabStyle_) {
-        case Style::tsSingleSlant:
-        case Style::tsBackSlant: return size / 2;
-        case Style::tsDoubleSlant: return (tabOverlap_ + cutCornerSize_) / 2;
+        case PwStyle::tsSingleSlant:
+        case PwStyle::tsBackSlant: return size / 2;
+        case PwStyle::tsDoubleSlant: return (tabOverlap_ + cutCornerSize_) / 2;
         default: return tabOverlap_;
     }
 }
@@ -119,18 +119,18 @@ int TPwCustomTabControl::StripDepth() const {
     if (showCard_)
         return (IsRoundOrRect(tabStyle_) ? 3 : 0) + fixedDimension_ + (fixedDimension_ - rowOverlap_) * (rowCount_ - 1);
     const int whole = Horizontal() ? height() - 1 : width() - 1;
-    const bool farSide = tabOrientation_ == Side::toBottom || tabOrientation_ == Side::toRight;
+    const bool farSide = tabOrientation_ == PwSide::toBottom || tabOrientation_ == PwSide::toRight;
     return whole - (IsRoundOrRect(tabStyle_) && farSide ? 1 : 0);
 }
 
 TPwRect TPwCustomTabControl::TabAreaRect() const {
     const int w = width() - 1, h = height() - 1, depth = StripDepth();
     switch (tabOrientation_) {
-        case Side::toTop:
+        case PwSide::toTop:
             return {0, 0, w - (showShadow_ && tabSequence_ == TPwTabSequence::tsStandard ? 2 : 0), depth};
-        case Side::toBottom: return {0, h - depth, w, h};
-        case Side::toLeft: return {0, 0, depth, h};
-        case Side::toRight: return {w - depth, 0, w, h};
+        case PwSide::toBottom: return {0, h - depth, w, h};
+        case PwSide::toLeft: return {0, 0, depth, h};
+        case PwSide::toRight: return {w - depth, 0, w, h};
     }
     return {};
 }
@@ -265,7 +265,7 @@ void TPwCustomTabControl::PlaceTabs(QSize largestContent, const std::vector<QSiz
             }
             size.setWidth(w);
             if (tabHeight_ > 0) size.setHeight(tabHeight_);
-            const int cut = available - (tabStyle_ == Style::tsRoundCorners ? 4 : 0);
+            const int cut = available - (tabStyle_ == PwStyle::tsRoundCorners ? 4 : 0);
             lengths[i] = std::max(0, std::min(Horizontal() ? size.width() : size.height(), cut));
             visibleLengths.push_back(lengths[i]);
         }
@@ -324,7 +324,7 @@ void TPwCustomTabControl::JustifyRows() {
         if (members.empty()) continue;
         int start = members.front()->Rect.Left, end = members.front()->Rect.Right;
         for (TPwTabData* t : members) start = std::min(start, t->Rect.Left), end = std::max(end, t->Rect.Right);
-        const int length = end - start + (tabStyle_ == Style::tsRoundCorners ? 4 : 0);
+        const int length = end - start + (tabStyle_ == PwStyle::tsRoundCorners ? 4 : 0);
         const int spare = StripLength() - 2 * margin_ - (rowCount_ - 1) * rowIndent_ - length;
         if (spare < 1) continue;
         const int n = static_cast<int>(members.size());
@@ -391,7 +391,7 @@ void TPwCustomTabControl::RotateRows(int index) {
 int TPwCustomTabControl::ScrollOffset() const {
     if (firstShownTab_ < 0 || firstShownTab_ >= TabCount()) return 0;
     const TPwRect& r = tabs_[static_cast<size_t>(firstShownTab_)]->Rect;
-    const int extra = margin_ + (tabStyle_ == Style::tsRoundCorners ? 2 : 0);
+    const int extra = margin_ + (tabStyle_ == PwStyle::tsRoundCorners ? 2 : 0);
     return tabSequence_ == TPwTabSequence::tsStandard ? r.Left - extra : r.Right + extra;
 }
 
@@ -412,10 +412,10 @@ QPoint TPwCustomTabControl::StripToClient(QPoint p) const {
     const int x = p.x(), y = p.y(), off = ScrollOffset();
     const bool standard = tabSequence_ == TPwTabSequence::tsStandard;
     switch (tabOrientation_) {
-        case Side::toTop: return {(standard ? a.Left : a.Right) + x - off, a.Top + y};
-        case Side::toLeft: return {a.Left + y, (standard ? a.Bottom : a.Top) + off - x};
-        case Side::toBottom: return {(standard ? a.Left : a.Right) + x - off, a.Bottom - y};
-        case Side::toRight: return {a.Right - y, (standard ? a.Top : a.Bottom) + x - off};
+        case PwSide::toTop: return {(standard ? a.Left : a.Right) + x - off, a.Top + y};
+        case PwSide::toLeft: return {a.Left + y, (standard ? a.Bottom : a.Top) + off - x};
+        case PwSide::toBottom: return {(standard ? a.Left : a.Right) + x - off, a.Bottom - y};
+        case PwSide::toRight: return {a.Right - y, (standard ? a.Top : a.Bottom) + x - off};
     }
     return p;
 }
@@ -436,7 +436,7 @@ TPwRect ShiftedStripRect(const TPwTabData& tab, bool current, int rowIndent, boo
 TPwRect TPwCustomTabControl::TabClientRect(int index) const {
     const TPwTabData& tab = Tab(index);
     const TPwRect r = ShiftedStripRect(tab, index == tabIndex_, rowIndent_,
-                                       tabSequence_ == TPwTabSequence::tsReverse, tabStyle_ == Style::tsRoundCorners);
+                                       tabSequence_ == TPwTabSequence::tsReverse, tabStyle_ == PwStyle::tsRoundCorners);
     const QPoint a = StripToClient({r.Left, r.Top}), b = StripToClient({r.Right, r.Bottom});
     return {std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::max(a.x(), b.x()), std::max(a.y(), b.y())};
 }
@@ -444,31 +444,31 @@ TPwRect TPwCustomTabControl::TabClientRect(int index) const {
 std::vector<QPoint> TPwCustomTabControl::TabShape(int index) const {
     const TPwTabData& tab = Tab(index);
     const TPwRect r = ShiftedStripRect(tab, index == tabIndex_, rowIndent_,
-                                       tabSequence_ == TPwTabSequence::tsReverse, tabStyle_ == Style::tsRoundCorners);
+                                       tabSequence_ == TPwTabSequence::tsReverse, tabStyle_ == PwStyle::tsRoundCorners);
     const int L = r.Left, T = r.Top, R = r.Right, B = r.Bottom, D = B - T, CC = cutCornerSize_;
     std::vector<QPoint> p;
     switch (tabStyle_) {
-        case Style::tsSingleSlant:
+        case PwStyle::tsSingleSlant:
             if (softCorners_)
                 p = {{L, B}, {L, T + 2}, {L + 2, T}, {R - D - 4, T}, {R - D + 2, T + 2}, {R, B}};
             else
                 p = {{L, B}, {L, T + 2}, {L + 2, T}, {R - D, T}, {R, B}};
             break;
-        case Style::tsDoubleSlant:
+        case PwStyle::tsDoubleSlant:
             if (softCorners_)
                 p = {{L, B}, {L + CC - 2, T + 2}, {L + CC + 4, T}, {R - CC - 4, T}, {R - CC + 2, T + 2}, {R, B}};
             else
                 p = {{L, B}, {L + CC, T}, {R - CC, T}, {R, B}};
             break;
-        case Style::tsCutCorner: p = {{L, B}, {L, T}, {R - CC, T}, {R, T + CC}, {R, B}}; break;
-        case Style::tsRoundCorners: p = {{L, B}, {L, T + 2}, {L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B}}; break;
-        case Style::tsBackSlant:
+        case PwStyle::tsCutCorner: p = {{L, B}, {L, T}, {R - CC, T}, {R, T + CC}, {R, B}}; break;
+        case PwStyle::tsRoundCorners: p = {{L, B}, {L, T + 2}, {L + 2, T}, {R - 2, T}, {R, T + 2}, {R, B}}; break;
+        case PwStyle::tsBackSlant:
             if (softCorners_)
                 p = {{L, B}, {L + D - 2, T + 2}, {L + D + 4, T}, {R - 2, T}, {R, T + 2}, {R, B}};
             else
                 p = {{L, B}, {L + D, T}, {R - 2, T}, {R, T + 2}, {R, B}};
             break;
-        case Style::tsRectangle: p = {{L, B}, {L, T + 1}, {R, T + 1}, {R, B}}; break;
+        case PwStyle::tsRectangle: p = {{L, B}, {L, T + 1}, {R, T + 1}, {R, B}}; break;
     }
     for (QPoint& point : p) point = StripToClient(point);
     return p;
@@ -488,10 +488,10 @@ TPwRect TPwCustomTabControl::CardArea(int row) const {
     const int l = 0, t = 0, r = width() - 1, b = height() - 1;
     if (!showCard_) {
         switch (tabOrientation_) {
-            case Side::toTop: return {l - 3, StripDepth(), r + 3, b + 3};
-            case Side::toBottom: return {l - 3, t - 3, r + 3, b - StripDepth()};
-            case Side::toLeft: return {StripDepth(), t - 3, r + 3, b + 3};
-            case Side::toRight: return {l - 3, t - 3, r - StripDepth(), b + 3};
+            case PwSide::toTop: return {l - 3, StripDepth(), r + 3, b + 3};
+            case PwSide::toBottom: return {l - 3, t - 3, r + 3, b - StripDepth()};
+            case PwSide::toLeft: return {StripDepth(), t - 3, r + 3, b + 3};
+            case PwSide::toRight: return {l - 3, t - 3, r - StripDepth(), b + 3};
         }
     }
     if (FirstVisibleTab() < 0) return {l, t, r, b};
@@ -500,10 +500,10 @@ TPwRect TPwCustomTabControl::CardArea(int row) const {
     if (tabSequence_ == TPwTabSequence::tsReverse) std::swap(i1, i2);
     TPwRect c;
     switch (tabOrientation_) {
-        case Side::toTop: c = {l + i1, t + s, r - i2, b - d}; break;
-        case Side::toLeft: c = {l + s, t + i2, r - d, b - i1}; break;
-        case Side::toBottom: c = {l + i1, t + d, r - i2, b - s}; break;
-        case Side::toRight: c = {l + d, t + i1, r - s, b - i2}; break;
+        case PwSide::toTop: c = {l + i1, t + s, r - i2, b - d}; break;
+        case PwSide::toLeft: c = {l + s, t + i2, r - d, b - i1}; break;
+        case PwSide::toBottom: c = {l + i1, t + d, r - i2, b - s}; break;
+        case PwSide::toRight: c = {l + d, t + i1, r - s, b - i2}; break;
     }
     if (c.Right < c.Left || c.Bottom < c.Top) return {};
     return c;
@@ -516,17 +516,17 @@ TPwRect TPwCustomTabControl::GetCardRect() {
     if (showCardFrame_ && showFullFrame_) {
         c.Left += 1;
         c.Top += 1;
-        if (tabOrientation_ == Side::toTop && tabSequence_ == TPwTabSequence::tsStandard && showShadow_)
+        if (tabOrientation_ == PwSide::toTop && tabSequence_ == TPwTabSequence::tsStandard && showShadow_)
             c.Right -= 2, c.Bottom -= 2;
     } else {
         c.Right += 1;
         c.Bottom += 1;
         if (showCardFrame_) {
-            if (tabOrientation_ == Side::toTop) c.Top += 1;
+            if (tabOrientation_ == PwSide::toTop) c.Top += 1;
         } else if (!showFullFrame_) {
-            if (tabOrientation_ == Side::toLeft) c.Left -= 1;
-            if (tabOrientation_ == Side::toBottom) c.Bottom += 1;
-            if (tabOrientation_ == Side::toRight) c.Right += 1;
+            if (tabOrientation_ == PwSide::toLeft) c.Left -= 1;
+            if (tabOrientation_ == PwSide::toBottom) c.Bottom += 1;
+            if (tabOrientation_ == PwSide::toRight) c.Right += 1;
         }
     }
     return c;
@@ -544,17 +544,17 @@ void TPwCustomTabControl::PlaceButtons() {
     const int size = ButtonSize(), m = margin_;
     const TPwRect a = TabAreaRect();
     const bool standard = tabSequence_ == TPwTabSequence::tsStandard;
-    const int k = tabOrientation_ == Side::toTop && showShadow_ ? -1 : 1;
+    const int k = tabOrientation_ == PwSide::toTop && showShadow_ ? -1 : 1;
     // The outermost place of a button w by h, moved inwards by shift.
     auto place = [&](int w, int h, int shift) -> QPoint {
         switch (tabOrientation_) {
-            case Side::toTop:
+            case PwSide::toTop:
                 return standard ? QPoint(a.Right - m + k - w - shift, a.Bottom - h - 2) : QPoint(a.Left + m + shift, a.Bottom - h - 2);
-            case Side::toBottom:
+            case PwSide::toBottom:
                 return standard ? QPoint(a.Right - m + 1 - w - shift, a.Top + 2) : QPoint(a.Left + m + shift, a.Top + 2);
-            case Side::toLeft:
+            case PwSide::toLeft:
                 return standard ? QPoint(a.Right - w - 2, a.Top + m + shift) : QPoint(a.Right - w - 2, a.Bottom - m + 1 - h - shift);
-            case Side::toRight:
+            case PwSide::toRight:
                 return standard ? QPoint(a.Left + 2, a.Bottom - m + 1 - h - shift) : QPoint(a.Left + 2, a.Top + m + shift);
         }
         return {};
@@ -570,10 +570,10 @@ void TPwCustomTabControl::PlaceButtons() {
             } else {
                 if (Horizontal()) {
                     const TPwRect hot = TabClientRect(hotTab_);
-                    at.setX(hot.Right - s - 4 - (tabStyle_ == Style::tsSingleSlant ? 16 : 0));
-                    const bool towardsCard = tabStyle_ == Style::tsSingleSlant || tabStyle_ == Style::tsBackSlant ||
-                                             (tabStyle_ == Style::tsRoundCorners && hotTab_ != tabIndex_);
-                    if (towardsCard) at.ry() += tabOrientation_ == Side::toTop ? 1 : -1;
+                    at.setX(hot.Right - s - 4 - (tabStyle_ == PwStyle::tsSingleSlant ? 16 : 0));
+                    const bool towardsCard = tabStyle_ == PwStyle::tsSingleSlant || tabStyle_ == PwStyle::tsBackSlant ||
+                                             (tabStyle_ == PwStyle::tsRoundCorners && hotTab_ != tabIndex_);
+                    if (towardsCard) at.ry() += tabOrientation_ == PwSide::toTop ? 1 : -1;
                 }
                 closeButton_->setGeometry(at.x(), at.y(), s, s);
             }

@@ -18,8 +18,8 @@
 namespace kx {
 namespace {
 
-using Style = TPwTabStyle;
-using Side = TPwTabOrientation;
+using PwStyle = TPwTabStyle;
+using PwSide = TPwTabOrientation;
 
 TColor BorderOr(TColor border, TColor flat) { return border == clNone ? flat : border; }
 
@@ -144,17 +144,17 @@ void TPwCustomTabControl::PaintTabBackground(QPainter& p, int index, const TPwRe
     TColor outer, card;
     if (current) {
         outer = face;
-        card = tabOrientation_ == Side::toTop || tabOrientation_ == Side::toLeft ? tabColors_.Shadow() : unselected;
+        card = tabOrientation_ == PwSide::toTop || tabOrientation_ == PwSide::toLeft ? tabColors_.Shadow() : unselected;
     } else {
         outer = unselected;
         card = tabColors_.Shadow();
         if (hot) outer = pwtab::LightenColor(outer, 12), card = pwtab::LightenColor(card, 12);
     }
     switch (tabOrientation_) {
-        case Side::toTop: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientUpward, 1, card, outer); break;
-        case Side::toBottom: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientUpward, 1, outer, card); break;
-        case Side::toLeft: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientLeftward, 1, card, outer); break;
-        case Side::toRight: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientLeftward, 1, outer, card); break;
+        case PwSide::toTop: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientUpward, 1, card, outer); break;
+        case PwSide::toBottom: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientUpward, 1, outer, card); break;
+        case PwSide::toLeft: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientLeftward, 1, card, outer); break;
+        case PwSide::toRight: pwtab::FillGradient(p, r.ToQRect(), pwtab::kGradientLeftward, 1, outer, card); break;
     }
 }
 
@@ -163,27 +163,27 @@ QRect TPwCustomTabControl::ContentBox(const TPwRect& tr) const {
     auto shrink = [&r](int dx, int dy) { r.adjust(dx, dy, -dx, -dy); };
     const int W = tr.Width(), H = tr.Height(), cc = cutCornerSize_, half = (tabOverlap_ + cc) / 2;
     const bool vertical = textOrientation_ == TPwTextOrientation::orVertical;
-    const Side side = tabOrientation_;
-    const bool top = side == Side::toTop, left = side == Side::toLeft, right = side == Side::toRight;
+    const PwSide side = tabOrientation_;
+    const bool top = side == PwSide::toTop, left = side == PwSide::toLeft, right = side == PwSide::toRight;
     if (Horizontal()) {
         switch (tabStyle_) {
-            case Style::tsSingleSlant:
-            case Style::tsBackSlant:
+            case PwStyle::tsSingleSlant:
+            case PwStyle::tsBackSlant:
                 shrink(1, 1);
-                if (tabStyle_ == Style::tsSingleSlant)
+                if (tabStyle_ == PwStyle::tsSingleSlant)
                     r.adjust(3, 0, -(2 * (H / 2) + 2) + 3, 0);
                 else
                     r.adjust(2 * (H / 2) + 2 - 3, 0, -3, 0);
                 if (top) r.adjust(0, 1, 0, 0); else r.adjust(0, 1, 0, -1);
                 shrink(1, 1);
                 break;
-            case Style::tsDoubleSlant:
+            case PwStyle::tsDoubleSlant:
                 r.adjust(-1, 1, 1, -1);
                 r.adjust(half + 1, 0, -half + 1, 0);
                 if (top) r.adjust(0, 2, 0, 0); else r.adjust(0, 1, 0, -1);
                 shrink(1, 1);
                 break;
-            case Style::tsCutCorner:
+            case PwStyle::tsCutCorner:
                 if (!vertical) {
                     shrink(cc + 3, 1);
                     if (top) r.adjust(0, 3, 0, 0); else r.adjust(0, 0, 0, -3);
@@ -201,11 +201,11 @@ QRect TPwCustomTabControl::ContentBox(const TPwRect& tr) const {
         }
     } else {
         switch (tabStyle_) {
-            case Style::tsSingleSlant:
-            case Style::tsBackSlant: {
+            case PwStyle::tsSingleSlant:
+            case PwStyle::tsBackSlant: {
                 shrink(1, 1);
                 const int cut = 2 * (W / 2) + 2;
-                const bool single = tabStyle_ == Style::tsSingleSlant;
+                const bool single = tabStyle_ == PwStyle::tsSingleSlant;
                 if (left == single) r.adjust(0, cut, 0, 0), r.translate(0, -2);
                 else r.adjust(0, 0, 0, -cut), r.translate(0, 2);
                 r.translate(0, single ? 1 : -1);
@@ -213,7 +213,7 @@ QRect TPwCustomTabControl::ContentBox(const TPwRect& tr) const {
                 shrink(1, 1);
                 break;
             }
-            case Style::tsDoubleSlant:
+            case PwStyle::tsDoubleSlant:
                 r.adjust(1, -1, -1, 1);
                 r.adjust(0, half, 0, -half);
                 r.adjust(0, 0, 0, 2);
@@ -221,7 +221,7 @@ QRect TPwCustomTabControl::ContentBox(const TPwRect& tr) const {
                 if (left) r.adjust(2, 0, 0, 0); else r.adjust(0, 0, -2, 0), r.translate(1, 0);
                 shrink(1, 1);
                 break;
-            case Style::tsCutCorner:
+            case PwStyle::tsCutCorner:
                 if (vertical) {
                     shrink(1, cc + 3);
                     if (left) r.adjust(5, 0, 0, 0); else r.adjust(0, 0, -5, 0);
@@ -251,10 +251,10 @@ TColor TPwCustomTabControl::TextColour(int index, TPwTextStyle style, TColor fal
 void TPwCustomTabControl::PaintBar(QPainter& p, const TPwRect& tr, TColor colour) {
     QRect r(QPoint(tr.Left - 1, tr.Top - 1), QPoint(tr.Right, tr.Bottom));  // grown by 1
     switch (tabOrientation_) {
-        case Side::toTop: r.setHeight(6); break;
-        case Side::toLeft: r.setWidth(6); break;
-        case Side::toBottom: r.setTop(r.bottom() - 3); break;
-        case Side::toRight: r.setLeft(r.right() - 3); break;
+        case PwSide::toTop: r.setHeight(6); break;
+        case PwSide::toLeft: r.setWidth(6); break;
+        case PwSide::toBottom: r.setTop(r.bottom() - 3); break;
+        case PwSide::toRight: r.setLeft(r.right() - 3); break;
     }
     p.fillRect(r, ToQColor(colour));
 }
@@ -335,11 +335,11 @@ void TPwCustomTabControl::PaintTabContent(QPainter& p, int index, const TPwRect&
     if (showFocusRect_ && current && hasFocus()) {
         QRect f = textBox;
         if (Horizontal()) f.adjust(-1, 0, 1, 1); else f.adjust(0, -1, 0, 1);
-        if (tabStyle_ == Style::tsRoundCorners) {
-            if (tabOrientation_ == Side::toTop) f.adjust(0, 1, 0, 0);
-            if (tabOrientation_ == Side::toLeft) f.adjust(2, 0, 0, 0);
-            if (tabOrientation_ == Side::toBottom) f.adjust(0, 0, 0, -1);
-            if (tabOrientation_ == Side::toRight) f.adjust(0, 0, -2, 0);
+        if (tabStyle_ == PwStyle::tsRoundCorners) {
+            if (tabOrientation_ == PwSide::toTop) f.adjust(0, 1, 0, 0);
+            if (tabOrientation_ == PwSide::toLeft) f.adjust(2, 0, 0, 0);
+            if (tabOrientation_ == PwSide::toBottom) f.adjust(0, 0, 0, -1);
+            if (tabOrientation_ == PwSide::toRight) f.adjust(0, 0, -2, 0);
         }
         QPen pen(ToQColor(textColors_.Selected()));
         pen.setStyle(Qt::DotLine);
@@ -355,7 +355,7 @@ void TPwCustomTabControl::PaintCaption(QPainter& p, const TPwTabData& tab, QRect
     const QFontMetrics fm(font);
     const QSize block = TextSize(tab.Caption);
     const bool vertical = textOrientation_ == TPwTextOrientation::orVertical;
-    const bool down = tabOrientation_ == Side::toRight;
+    const bool down = tabOrientation_ == PwSide::toRight;
     if (!vertical) {
         if (textAlignmentVertical_ == TPwVerticalAlignment::vaCenter) {
             const int d = (box.height() - block.height()) / 2;
@@ -419,17 +419,17 @@ void TPwCustomTabControl::AddTabOutline(int index) {
     const bool soft = softCorners_;
     size_t expected = 0;
     switch (tabStyle_) {
-        case Style::tsSingleSlant: expected = soft ? 6 : 5; break;
-        case Style::tsDoubleSlant: expected = soft ? 6 : 4; break;
-        case Style::tsCutCorner: expected = 5; break;
-        case Style::tsRoundCorners: expected = 6; break;
-        case Style::tsBackSlant: expected = soft ? 6 : 5; break;
-        case Style::tsRectangle: expected = 4; break;
+        case PwStyle::tsSingleSlant: expected = soft ? 6 : 5; break;
+        case PwStyle::tsDoubleSlant: expected = soft ? 6 : 4; break;
+        case PwStyle::tsCutCorner: expected = 5; break;
+        case PwStyle::tsRoundCorners: expected = 6; break;
+        case PwStyle::tsBackSlant: expected = soft ? 6 : 5; break;
+        case PwStyle::tsRectangle: expected = 4; break;
     }
     if (n != expected) throw EPwTabControlError("Wrong points count in tab shape");
-    if (tabStyle_ == Style::tsRectangle) {
+    if (tabStyle_ == PwStyle::tsRectangle) {
         QPoint p0 = pt[0], p3 = pt[3];
-        if (tabOrientation_ == Side::toBottom) p0.ry() += 1, p3.ry() += 1;
+        if (tabOrientation_ == PwSide::toBottom) p0.ry() += 1, p3.ry() += 1;
         move(p3);
         line(pt[2]);
         line(pt[1]);
@@ -437,12 +437,12 @@ void TPwCustomTabControl::AddTabOutline(int index) {
         line(p3);
         return;
     }
-    if (tabStyle_ == Style::tsRoundCorners) {
+    if (tabStyle_ == PwStyle::tsRoundCorners) {
         auto segment = [&](int a, int b) {
             move(pt[static_cast<size_t>(a)]);
             line(pt[static_cast<size_t>(b)]);
         };
-        if (tabOrientation_ == Side::toLeft) {
+        if (tabOrientation_ == PwSide::toLeft) {
             segment(1, 0), segment(1, 2), segment(2, 3), segment(3, 4), segment(4, 5);
         } else {
             segment(4, 5), segment(4, 3), segment(3, 2), segment(2, 1), segment(1, 0);
@@ -458,19 +458,19 @@ void TPwCustomTabControl::AddCardFrame(int row) {
     const QPoint c0(area.Left, area.Top), c1(area.Right, area.Top), c2(area.Right, area.Bottom),
         c3(area.Left, area.Bottom);
     const bool current = tabIndex_ >= 0 && tabIndex_ < TabCount();
-    if (tabStyle_ == Style::tsRectangle && current) return;
+    if (tabStyle_ == PwStyle::tsRectangle && current) return;
     commands_.push_back({2});
     commands_.push_back({0});
     auto move = [this](QPoint q) { commands_.push_back({3, q.x(), q.y()}); };
     auto line = [this](QPoint q) { commands_.push_back({4, q.x(), q.y()}); };
-    const bool shadow = tabOrientation_ == Side::toTop && tabSequence_ == TPwTabSequence::tsStandard && showShadow_;
+    const bool shadow = tabOrientation_ == PwSide::toTop && tabSequence_ == TPwTabSequence::tsStandard && showShadow_;
     // The corners in the order of the path: the side at the strip first.
     QPoint corners[4];
     switch (tabOrientation_) {
-        case Side::toTop: corners[0] = c0, corners[1] = c1, corners[2] = c2, corners[3] = c3; break;
-        case Side::toRight: corners[0] = c1, corners[1] = c2, corners[2] = c3, corners[3] = c0; break;
-        case Side::toBottom: corners[0] = c2, corners[1] = c3, corners[2] = c0, corners[3] = c1; break;
-        case Side::toLeft: corners[0] = c3, corners[1] = c0, corners[2] = c1, corners[3] = c2; break;
+        case PwSide::toTop: corners[0] = c0, corners[1] = c1, corners[2] = c2, corners[3] = c3; break;
+        case PwSide::toRight: corners[0] = c1, corners[1] = c2, corners[2] = c3, corners[3] = c0; break;
+        case PwSide::toBottom: corners[0] = c2, corners[1] = c3, corners[2] = c0, corners[3] = c1; break;
+        case PwSide::toLeft: corners[0] = c3, corners[1] = c0, corners[2] = c1, corners[3] = c2; break;
     }
     if (shadow) corners[1].rx() -= 2, corners[2].rx() -= 2, corners[2].ry() -= 2, corners[3].ry() -= 2;
     const bool gap = row == 0 && current && TabFullyShown(tabIndex_);
@@ -478,7 +478,7 @@ void TPwCustomTabControl::AddCardFrame(int row) {
         const std::vector<QPoint> pt = TabShape(tabIndex_);
         const bool alongX = Horizontal();
         const int a = alongX ? pt.front().x() : pt.front().y(), b = alongX ? pt.back().x() : pt.back().y();
-        const int widen = tabStyle_ == Style::tsRoundCorners ? 1 : 0;
+        const int widen = tabStyle_ == PwStyle::tsRoundCorners ? 1 : 0;
         const int lo = std::min(a, b) + 1 - widen, hi = std::max(a, b) - 1 + widen;  // pixels left open
         const QPoint from = corners[0], to = corners[1];
         const bool rising = alongX ? to.x() > from.x() : to.y() > from.y();
@@ -579,10 +579,10 @@ void TPwCustomTabControl::PaintDropMark(QPainter& p) {
     const QRect r = dropMark_.ToQRect();
     QPolygon wedge;
     switch (tabOrientation_) {
-        case Side::toTop: wedge << r.topLeft() << r.topRight() << QPoint(r.center().x(), r.bottom()); break;
-        case Side::toBottom: wedge << r.bottomLeft() << r.bottomRight() << QPoint(r.center().x(), r.top()); break;
-        case Side::toLeft: wedge << r.topLeft() << r.bottomLeft() << QPoint(r.right(), r.center().y()); break;
-        case Side::toRight: wedge << r.topRight() << r.bottomRight() << QPoint(r.left(), r.center().y()); break;
+        case PwSide::toTop: wedge << r.topLeft() << r.topRight() << QPoint(r.center().x(), r.bottom()); break;
+        case PwSide::toBottom: wedge << r.bottomLeft() << r.bottomRight() << QPoint(r.center().x(), r.top()); break;
+        case PwSide::toLeft: wedge << r.topLeft() << r.bottomLeft() << QPoint(r.right(), r.center().y()); break;
+        case PwSide::toRight: wedge << r.topRight() << r.bottomRight() << QPoint(r.left(), r.center().y()); break;
     }
     p.save();
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);

@@ -14,13 +14,13 @@ namespace {
 
 using test::MakeTabControl;
 
-QPoint CentreOf(TPwTabControl& c, int index) {
+QPoint TabCentre(TPwTabControl& c, int index) {
     c.EnsureLayout();
     const TPwRect r = c.TabClientRect(index);
     return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-struct TRecorded {
+struct TTabEventLog {
     std::vector<std::string> Events;
     void Bind(TPwTabControl& c) {
         c.OnChanging = [this](QObject*, int index, bool&) { Events.push_back("changing " + std::to_string(index)); };
@@ -49,16 +49,16 @@ protected:
 TEST_F(PwTabControlInput, ClickingSelectsAndTheCurrentTabOnlyReportsTheClick) {
     auto control = Shown({"A", "B", "C"});
     control->SetTabIndex(0);
-    TRecorded r;
+    TTabEventLog r;
     r.Bind(*control);
-    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 1));
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, TabCentre(*control, 1));
     EXPECT_EQ(r.Events, (std::vector<std::string>{"changing 1", "change", "click"}));
     r.Events.clear();
-    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 1));
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, TabCentre(*control, 1));
     EXPECT_EQ(r.Events, (std::vector<std::string>{"click"}));
     r.Events.clear();
     control->Tabs().Item(2).SetEnabled(false);
-    QTest::mouseClick(control.get(), Qt::LeftButton, {}, CentreOf(*control, 2));
+    QTest::mouseClick(control.get(), Qt::LeftButton, {}, TabCentre(*control, 2));
     EXPECT_TRUE(r.Events.empty());
     EXPECT_EQ(control->TabIndex(), 1);
 }
@@ -89,7 +89,7 @@ TEST_F(PwTabControlInput, HotTrackedCloseButtonClosesTheHotTabOnlyWhenAllowed) {
     control->SetShowCloseButton(true);
     control->SetTabIndex(0);
     control->EnsureLayout();
-    QTest::mouseMove(control.get(), CentreOf(*control, 2));
+    QTest::mouseMove(control.get(), TabCentre(*control, 2));
     ASSERT_EQ(control->HotTab(), 2);
     TPwTabCloseButton* close = control->CloseButton();
     ASSERT_NE(close, nullptr);
@@ -103,7 +103,7 @@ TEST_F(PwTabControlInput, HotTrackedCloseButtonClosesTheHotTabOnlyWhenAllowed) {
         asked.push_back(index);
         allow = true;
     };
-    QTest::mouseMove(control.get(), CentreOf(*control, 2));
+    QTest::mouseMove(control.get(), TabCentre(*control, 2));
     QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     EXPECT_EQ(asked, std::vector<int>{2});
     ASSERT_EQ(control->Tabs().Count(), 2);
@@ -150,9 +150,9 @@ TEST_F(PwTabControlInput, DraggingMovesTheTabAndRefusesItsOwnPlace) {
     auto control = Shown({"A", "B", "C", "D"});
     control->AllowTabDragging = true;
     control->SetTabIndex(0);
-    TRecorded r;
+    TTabEventLog r;
     r.Bind(*control);
-    const QPoint b = CentreOf(*control, 1);
+    const QPoint b = TabCentre(*control, 1);
     // Onto itself: no mark, no move.
     QTest::mousePress(control.get(), Qt::LeftButton, {}, b);
     QTest::mouseMove(control.get(), b + QPoint(20, 0));
@@ -166,10 +166,10 @@ TEST_F(PwTabControlInput, DraggingMovesTheTabAndRefusesItsOwnPlace) {
     // B behind D.
     QTest::mousePress(control.get(), Qt::LeftButton, {}, b);
     QTest::mouseMove(control.get(), b + QPoint(20, 0));
-    QTest::mouseMove(control.get(), CentreOf(*control, 3));
+    QTest::mouseMove(control.get(), TabCentre(*control, 3));
     EXPECT_EQ(control->DropTarget(), 3);
     EXPECT_FALSE(control->DropMark().Empty());
-    QTest::mouseRelease(control.get(), Qt::LeftButton, {}, CentreOf(*control, 3));
+    QTest::mouseRelease(control.get(), Qt::LeftButton, {}, TabCentre(*control, 3));
     EXPECT_EQ(r.Events, (std::vector<std::string>{"click", "order 1 3"}));
     std::vector<std::string> captions;
     for (int i = 0; i < control->Tabs().Count(); ++i) captions.push_back(control->Tabs().Item(i).Caption());

@@ -11,7 +11,7 @@ namespace {
 
 using test::MakeTabControl;
 
-struct TEvents {
+struct TTabEvents {
     int Changing = 0, Change = 0, TabClick = 0;
     void Bind(TPwTabControl& c) {
         c.OnChanging = [this](QObject*, int, bool&) { ++Changing; };
@@ -23,7 +23,7 @@ struct TEvents {
 TEST(PwTabControlModel, TabIndexOutsideHiddenOrDisabledChangesNothing) {
     auto control = MakeTabControl({"A", "B", "C"});
     control->SetTabIndex(0);
-    TEvents events;
+    TTabEvents events;
     events.Bind(*control);
     control->Tabs().Item(1).SetVisible(false);
     control->Tabs().Item(2).SetEnabled(false);
@@ -50,7 +50,7 @@ TEST(PwTabControlModel, DeletingTabsMovesTheCurrentTabWithoutEvents) {
     for (const TCase& c : cases) {
         auto control = MakeTabControl({"A", "B", "C"});
         control->SetTabIndex(c.Current);
-        TEvents events;
+        TTabEvents events;
         events.Bind(*control);
         control->Tabs().Delete(c.Deleted);
         EXPECT_EQ(control->TabIndex(), c.Expected) << c.Current << " " << c.Deleted;
@@ -104,7 +104,7 @@ TEST(PwTabControlModel, LoadingTakesTheDefaultIndexAndShadowNeedsTheFullFrame) {
     auto control = MakeTabControl({"A", "B", "C"});
     control->SetTabIndex(2);
     control->TabIndexDefault = 1;
-    TEvents events;
+    TTabEvents events;
     events.Bind(*control);
     control->Loaded();
     EXPECT_EQ(control->TabIndex(), 1);

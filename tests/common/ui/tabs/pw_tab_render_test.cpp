@@ -16,13 +16,13 @@
 namespace kx {
 namespace {
 
-struct TLayout {
+struct TTabsLayout {
     std::vector<TPwRect> Tabs;
     TPwRect Card;
 };
 
-TLayout ReadLayout(const test::TKxTabsRun& run) {
-    TLayout layout;
+TTabsLayout ReadTabsLayout(const test::TKxTabsRun& run) {
+    TTabsLayout layout;
     for (const std::string& line : run.Lines) {
         std::istringstream in(line);
         if (line.starts_with("card")) {
@@ -41,11 +41,11 @@ TLayout ReadLayout(const test::TKxTabsRun& run) {
 class PwTabControlRender : public ::testing::Test {
 protected:
     // Lays out and renders the same control; the picture and the layout.
-    QImage Render(const QStringList& options, TLayout& layout) {
+    QImage Render(const QStringList& options, TTabsLayout& layout) {
         const QStringList tail = options + QStringList{"--width=400", "--height=200", "A", "B", "C"};
         const test::TKxTabsRun laid = test::RunKxTabs(QStringList{"layout"} + tail);
         EXPECT_EQ(laid.ExitCode, 0) << laid.Errors;
-        layout = ReadLayout(laid);
+        layout = ReadTabsLayout(laid);
         const QString file = dir.filePath("tabs.png");
         const test::TKxTabsRun rendered = test::RunKxTabs(QStringList{"render", file} + tail);
         EXPECT_EQ(rendered.ExitCode, 0) << rendered.Errors;
@@ -62,7 +62,7 @@ TEST_F(PwTabControlRender, CardFrameOpensUnderTheCurrentTabOnly) {
         for (const char* side : sides) {
             // Side strips measure their tabs (a fixed width is their depth).
             const bool across = std::string(side) == "toTop" || std::string(side) == "toBottom";
-            TLayout layout;
+            TTabsLayout layout;
             const QImage image = Render({QString("--TabStyle=") + style, QString("--TabOrientation=") + side,
                                          across ? "--TabWidth=80" : "--TabWidth=0", "--TabIndex=1"},
                                         layout);
@@ -81,7 +81,7 @@ TEST_F(PwTabControlRender, CardFrameOpensUnderTheCurrentTabOnly) {
             EXPECT_EQ(edgePixel(layout.Tabs[0]), frame) << what;
         }
     // Rectangle tabs leave the card without a frame while a tab is current.
-    TLayout layout;
+    TTabsLayout layout;
     const QImage image = Render({"--TabStyle=tsRectangle", "--TabWidth=80", "--TabIndex=1"}, layout);
     const int x = (layout.Tabs[0].Left + layout.Tabs[0].Right) / 2;
     EXPECT_NE(image.pixelColor(x, layout.Card.Top - 1), frame);
@@ -99,7 +99,7 @@ TEST_F(PwTabControlRender, ShadowOnlyOnTopStripsInStandardSequence) {
                            {"toBottom", "tsStandard", false}, {"toLeft", "tsStandard", false},
                            {"toRight", "tsStandard", false}};
     for (const TCase& c : cases) {
-        TLayout layout;
+        TTabsLayout layout;
         const QImage image = Render({QString("--TabOrientation=") + c.Side, QString("--TabSequence=") + c.Sequence,
                                      "--TabWidth=80", "--TabIndex=0"},
                                     layout);
@@ -114,7 +114,7 @@ TEST_F(PwTabControlRender, CurrentTabMeetsTheCardInItsSideColour) {
     const QStringList colours = {"--UseColoredTabs=True", "--TabColors.Selected=clWhite",
                                  "--TabColors.Unselected=clLime", "--TabColors.Shadow=clRed", "--TabWidth=80",
                                  "--TabIndex=1"};
-    TLayout layout;
+    TTabsLayout layout;
     // Top strips: the card side of the current tab ends in Shadow.
     QImage image = Render(colours + QStringList{"--TabOrientation=toTop"}, layout);
     const TPwRect top = layout.Tabs[1];
@@ -134,7 +134,7 @@ namespace kx {
 namespace {
 
 // The darkest pixel inside r: captions are drawn in button text colour.
-int DarkestIn(const QImage& image, const TPwRect& r) {
+int DarkestTabPixel(const QImage& image, const TPwRect& r) {
     int darkest = 255;
     for (int y = r.Top; y < r.Bottom; ++y)
         for (int x = r.Left; x < r.Right; ++x) darkest = std::min(darkest, qGray(image.pixel(x, y)));
@@ -155,7 +155,7 @@ TEST(PwTabControlPaint, VerticalCaptionsAreDrawnInsideTheirTabs) {
         if (std::string(side) != "toTop") {
             EXPECT_GT(tab.Height(), tab.Width()) << side;
         }
-        EXPECT_LT(DarkestIn(image, tab), 80) << side;
+        EXPECT_LT(DarkestTabPixel(image, tab), 80) << side;
     }
 }
 
