@@ -3,6 +3,7 @@
 // for a desktop load and the retry that runs only while windows are listed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 
@@ -153,6 +154,20 @@ TEST_F(WindowListTest, RetryRunsOnlyWhileWindowsAreListedAndNoneIsActive) {
     clock.Advance(250);
     EXPECT_EQ(main->ptMDITabs->Tabs().Count(), 0);
     EXPECT_FALSE(List().Timer().Active());
+}
+
+TEST_F(WindowListTest, TheActiveWindowsTabIsSelectedAndATabClickActivatesItsWindow) {
+    TListedForm* a = Open("A");
+    TListedForm* b = Open("B");
+    QApplication::setActiveWindow(b);
+    test::DrainEvents();
+    ASSERT_EQ(main->ActiveChildForm(), b);
+    clock.Advance(250);
+    EXPECT_EQ(main->ptMDITabs->TabIndex(), 1);
+    EXPECT_FALSE(List().Timer().Active());  // a window is active: no retry
+    main->ptMDITabs->SetTabIndex(0);
+    test::WaitUntil([&] { return main->ActiveChildForm() == a; }, 5000);
+    EXPECT_EQ(main->ActiveChildForm(), a);
 }
 
 TEST_F(WindowListTest, MisuseRaisesClearErrorsAndKeepsTheCounts) {
