@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPaintEvent>
+#include <QResizeEvent>
 
 #include <QShortcut>
 
@@ -453,7 +454,8 @@ void TPwCustomTabControl::Loaded() {
 
 void TPwCustomTabControl::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    UpdateTabs();
+    // New contents margins come as a resize of the same size.
+    if (e->size() != e->oldSize()) UpdateTabs();
 }
 
 void TPwCustomTabControl::changeEvent(QEvent* e) {

@@ -2,6 +2,7 @@
 // closing, the scroller's repeat on a manual clock, and dragging tabs.
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -239,6 +240,44 @@ TEST(PwTabControlKeys, AcceleratorSelectsItsTabFromAnywhereInTheWindow) {
     EXPECT_EQ(window.focusWidget(), control);
     QTest::keyClick(control, Qt::Key_G, Qt::AltModifier);
     EXPECT_EQ(control->TabIndex(), 1);
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PwTabControlHover, HintFollowsTheHotTabUntilThePollFindsNoTab) {
+    TPwManualClock clock;
+    auto control = test::MakeTabControl({"A", "B"});
+    control->SetTimerClock(&clock);
+    control->SetTabStyle(TPwTabStyle::tsRectangle);
+    control->SetTabWidth(100);
+    control->SetTabHints(true);
+    control->setToolTip("strip");
+    control->Loaded();  // remembers the control's own hint
+    control->Tabs().Item(1).SetHint("Second window");
+    control->show();
+    control->EnsureLayout();
+    const TPwRect b = control->TabClientRect(1);
+    const QPoint onB((b.Left + b.Right) / 2, (b.Top + b.Bottom) / 2);
+    QTest::mouseMove(control.get(), onB);
+    QCursor::setPos(control->mapToGlobal(onB));
+    EXPECT_EQ(control->HotTab(), 1);
+    EXPECT_EQ(control->toolTip(), "Second window");
+    clock.Advance(60);  // still over the tab
+    EXPECT_EQ(control->HotTab(), 1);
+    QCursor::setPos(control->mapToGlobal(QPoint(300, 150)));
+    EXPECT_EQ(control->HotTab(), 1);  // until the next poll
+    clock.Advance(60);
+    EXPECT_EQ(control->HotTab(), -1);
+    EXPECT_EQ(control->toolTip(), "strip");
+    // Hot tracking and hints both off: no more polling.
+    control->SetHotTrack(false);
+    control->SetTabHints(false);
+    QTest::mouseMove(control.get(), onB);
+    EXPECT_EQ(control->HotTab(), -1);
 }
 
 }  // namespace
