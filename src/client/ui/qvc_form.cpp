@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QStatusBar>
 
@@ -149,8 +150,8 @@ std::string TQVC_Form::GetCaption() const { return windowTitle().toStdString(); 
 
 void TQVC_Form::SetCaption(const std::string& text) {
     if (text == GetCaption()) return;
+    // The title change tells the window list.
     setWindowTitle(QString::fromStdString(text));
-    NotifyWindowList(TWindowListChange::Refresh);
 }
 
 std::string TQVC_Form::GetHelpTopic(const std::string& topic) const {
@@ -360,6 +361,13 @@ void TQVC_Form::EndProgress(TProgressRec*& item) {
 
 bool TQVC_Form::IsMDIChild() const { return qobject_cast<QMdiSubWindow*>(parentWidget()) != nullptr; }
 
+bool TQVC_Form::InWindowList() const {
+    if (IsMDIChild()) return true;
+    // The main window's own windows stand for its MDI children.
+    IMainFormHost* host = MainFormHost();
+    return host && host->MainForm() != this && parentWidget() && parentWidget() == host->MainForm();
+}
+
 void TQVC_Form::AttachStatusBar() {
     if (statusBarAttached_) return;
     auto* bar = findChild<QStatusBar*>(kStatusBarName);
@@ -382,7 +390,13 @@ void TQVC_Form::showEvent(QShowEvent* e) {
     TKxFormBase::showEvent(e);
     if (e->spontaneous()) return;
     Notifier().NotifyFrom(static_cast<void*>(this), ClassName(), "ShowForm");
-    if (IsMDIChild()) NotifyWindowList(TWindowListChange::Add);
+    if (InWindowList()) NotifyWindowList(TWindowListChange::Add);
+}
+
+void TQVC_Form::hideEvent(QHideEvent* e) {
+    TKxFormBase::hideEvent(e);
+    // A hidden window keeps its place in the list but loses its tab.
+    if (!e->spontaneous() && InWindowList()) NotifyWindowList(TWindowListChange::Refresh);
 }
 
 void TQVC_Form::DoClose(TCloseAction& action) {
@@ -398,7 +412,7 @@ void TQVC_Form::DoClose(TCloseAction& action) {
         Notifier().NotifyFrom(static_cast<void*>(this), ClassName(), "CloseForm");
         for (QWidget* widget : QApplication::allWidgets())
             if (auto* form = qobject_cast<TQVC_Form*>(widget)) form->Notifier().RemoveListeners(this);
-        if (IsMDIChild() && leaves) NotifyWindowList(TWindowListChange::Remove);
+        if (InWindowList() && leaves) NotifyWindowList(TWindowListChange::Remove);
         if (Connection && leaves) Detach(RequesterId);
     } catch (const std::exception& e) {
         HandleAppException(e, this);
@@ -407,7 +421,8 @@ void TQVC_Form::DoClose(TCloseAction& action) {
 
 void TQVC_Form::changeEvent(QEvent* e) {
     TKxFormBase::changeEvent(e);
-    if (e->type() == QEvent::WindowIconChange) NotifyWindowList(TWindowListChange::Refresh);
+    if (e->type() == QEvent::WindowIconChange || e->type() == QEvent::WindowTitleChange)
+        NotifyWindowList(TWindowListChange::Refresh);
     if (e->type() != QEvent::ActivationChange) return;
     if (isActiveWindow())
         Activate();

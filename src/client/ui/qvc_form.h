@@ -142,10 +142,13 @@ protected:
     virtual void ProgressChanged() {}
     void DoClose(TCloseAction& action) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void Activate();
     void Deactivate();
     bool IsMDIChild() const;
+    // A window the window list mirrors as a tab.
+    bool InWindowList() const;
 
 private:
     void HandleAnswer(TPrcResponse& response, bool stream);

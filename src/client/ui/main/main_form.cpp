@@ -145,6 +145,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
+    CreateWindowTabs(*layout);
     CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);
     for (int i = 0; i < 4; ++i) {
@@ -468,6 +469,7 @@ void TfrmMain::FormDestroy() {
         PlugInHost.reset();
         SetConnectionsManager(nullptr);
     });
+    guard([this] { DestroyWindowTabs(); });
     guard([this] { delete frmConns_.data(); });
     guard([this] {
         SetOpenDatabases(nullptr);
@@ -601,7 +603,5 @@ int TfrmMain::ExecuteCommand(QObject* sender, const std::string& command, const 
 void TfrmMain::NotifyFormClosed(TQVC_Form* form) {
     if (desktopManager_ && !closing_) desktopManager_->SaveDesktop(form, false);
 }
-void TfrmMain::UpdateWindowList(QObject*, int, int) {}
-void TfrmMain::WindowListChanged(TQVC_Form*, TWindowListChange) {}
 
 }  // namespace kx

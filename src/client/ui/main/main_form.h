@@ -48,6 +48,8 @@ class TfrmConns;
 class TfrmConnections;
 class TfrmDM;
 class TfrmErrorsList;
+class TfrmWindows;
+class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
@@ -371,6 +373,12 @@ public:
     TQVC_Form* ActiveChildForm() const override;
     TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
 
+    // --- Window tabs and the open-windows switcher ---
+    // The window bar: one tab per open window, through the window list.
+    TPwTabControl* ptMDITabs = nullptr;
+    // The switcher over every listed window; it closes itself after use.
+    TfrmWindows* ShowWindowSwitcher(QPoint topLeft);
+
     QTimer TimerWait, TimerMsg, TimerStartDsk, TimerDskAfterLoad, TimerDBOpened, TimerPM;
     int TimerWaitTag = 0;
     TConnectionRec* TimerDBOpenedConnection = nullptr;
@@ -402,6 +410,8 @@ private:
     std::vector<TConnectionRec*> OtherConnections(const TConnectionRec* target) const;
     void CreateDatabaseActions(QMenu* menu);
     void CreateCrossRoadPanel(QVBoxLayout& layout);
+    void CreateWindowTabs(QVBoxLayout& layout);
+    void DestroyWindowTabs();
     void SetDatabaseActions(bool enabled);
     void ReleaseTmpRequestsForGood();
     void StopTimers();

@@ -6,6 +6,7 @@
 namespace kx {
 
 inline constexpr TColor clBtnShadow = SystemColor(16);
+inline constexpr TColor clBtnText = SystemColor(18);
 inline constexpr TColor clBtnHighlight = SystemColor(20);
 inline constexpr TColor cl3DDkShadow = SystemColor(21);
 inline constexpr TColor cl3DLight = SystemColor(22);

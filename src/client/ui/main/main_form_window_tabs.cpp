@@ -1,0 +1,79 @@
+// The main window's window bar (one tab per open window, kept by the window
+// list) and the open-windows switcher.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QVBoxLayout>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/window_list.h"
+#include "client/ui/windows_form.h"
+#include "common/ui/tabs/pw_tab_control.h"
+#include "common/ui/tabs/pw_tab_styles.h"
+
+namespace kx {
+
+void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
+    ptMDITabs = new TPwTabControl(this);
+    ptMDITabs->setObjectName("ptMDITabs");
+    TStyle_pwKarty().ApplyStyle(ptMDITabs);
+    ptMDITabs->SetTabOrientation(TPwTabOrientation::toTop);
+    ptMDITabs->SetTabWidth(KartexConf().MDITabWidth);
+    ptMDITabs->SetShowCard(false);
+    ptMDITabs->setFixedHeight(26);
+    layout.addWidget(ptMDITabs);
+    WindowListInstance().AttachTabControl(ptMDITabs);
+    // The active window's tab follows the activation.
+    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs,
+            [this] { WindowListInstance().SetActiveWindow(ActiveChildForm()); });
+}
+
+void TfrmMain::DestroyWindowTabs() {
+    if (!ptMDITabs) return;
+    WindowListInstance().DetachTabControl(ptMDITabs);
+    delete ptMDITabs;
+    ptMDITabs = nullptr;
+}
+
+void TfrmMain::UpdateWindowList(QObject*, int, int) {
+    if (ptMDITabs && ptMDITabs->isVisibleTo(this)) WindowListInstance().Update(false);
+}
+
+void TfrmMain::WindowListChanged(TQVC_Form* form, TWindowListChange change) {
+    if (Destroying()) return;
+    TWindowList& list = WindowListInstance();
+    switch (change) {
+        case TWindowListChange::Add: list.Add(form); break;
+        case TWindowListChange::Remove: list.Remove(form); break;
+        case TWindowListChange::Refresh: list.UpdateIcon(form); break;
+    }
+}
+
+TfrmWindows* TfrmMain::ShowWindowSwitcher(QPoint topLeft) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    auto* switcher = new TfrmWindows(this, topLeft.x(), topLeft.y(), area.right() + 1 - topLeft.x(),
+                                     area.bottom() + 1 - topLeft.y());
+    const TQVC_Form* active = ActiveChildForm();
+    const int tileHeight = active && active->width() > 0 ? 300 * active->height() / active->width() : 300;
+    switcher->BeginFill(300, tileHeight);
+    TWindowList& list = WindowListInstance();
+    for (int i = 0; i < list.GetCount(); ++i)
+        if (TQVC_Form* form = list.GetItem(i).Form; form && form->isVisible()) switcher->AddWindow(form);
+    switcher->EndFill();
+    switcher->OnSelectWindow = [this](TQVC_Form* window, bool& closeSwitcher) {
+        if (!window) return;
+        BringFormToTop(window);
+        closeSwitcher = true;
+    };
+    switcher->OnCloseWindow = [](TQVC_Form* window, bool& closed) {
+        closed = window && !window->IsBusy() && window->close();
+    };
+    switcher->OnCloseAllWindows = [this](QObject*) { CloseAllWindows(false); };
+    switcher->show();
+    return switcher;
+}
+
+}  // namespace kx
