@@ -2,6 +2,7 @@
 // controls, grid and list rows, the handlers that set them, the access
 // flags the server writes, and the set-up of calculated controls.
 #include <QAbstractButton>
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -294,7 +296,11 @@ void TfrmUFDForm::ApplyAccessFlag(QObject* control, const TUserFormMapping& m) {
         greyOut();
         SetEnabled(control, enabled);
         frame->SetReadOnly(readOnly);
-    } else if (IsControlClass(control, {"TFRMSECURITYRIGHTS4", "TFRMPREVIEWFRAME"})) {
+    } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+        greyOut();
+        SetEnabled(control, enabled);
+        rights->SetReadOnly(readOnly);
+    } else if (IsControlClass(control, {"TFRMPREVIEWFRAME"})) {
         greyOut();
         SetEnabled(control, enabled);
     } else if (auto* view = qobject_cast<QTreeWidget*>(control); view && cls == "TLISTVIEW") {
@@ -402,6 +408,16 @@ void TfrmUFDForm::RecalcComponents(QObject* control) {
 
 // ------------------------------------------------------------------ the changed state
 
+QAction* TfrmUFDForm::FrameWithChanges(QObject* control) {
+    QAction* post = nullptr;
+    if (auto* frame = qobject_cast<TfrmDocFrame*>(control)) {
+        post = frame->acPost;
+    } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+        post = rights->acPost;
+    }
+    return post && post->isEnabled() ? post : nullptr;
+}
+
 bool TfrmUFDForm::Modified() {
     if (!Editable || TimerWaitTag == uwNotFound) return false;
     TUserFormMapping m;
@@ -410,8 +426,7 @@ bool TfrmUFDForm::Modified() {
         if (m.Element && m.Element.attr("modified") == "1") return true;
         if (!control || ControlClass(control) == "TFRMPREVIEWFRAME") continue;
         if (ControlTag(control) == 1 && !m.Source.empty()) return true;
-        if (auto* frame = qobject_cast<TfrmDocFrame*>(control); frame && frame->acPost && frame->acPost->isEnabled())
-            return true;
+        if (FrameWithChanges(control)) return true;
         if (IsControlClass(control, {"TEDIT", "TMEMO", "TRICHEDIT30"}) && EditModified(control)) return true;
     }
     return false;

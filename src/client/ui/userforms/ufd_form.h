@@ -80,6 +80,9 @@ public:
     QObject* FindControl(const std::string& name) const;
     // The changed state the close question and scripts ask.
     bool Modified();
+    // The save action of a document or rights frame that holds unsaved
+    // changes (the frames keep it current); nullptr for anything else.
+    static QAction* FrameWithChanges(QObject* control);
 
     // --- Binding ---
     void AssignDataToDFMComponent(QObject* control, const TUserFormMapping& mapping, bool reset);

@@ -13,6 +13,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
@@ -274,6 +275,8 @@ bool TfrmUFDForm::ProcessAfterLoadAction(bool) {
             if (BrowserNavigator()) BrowserNavigator()(control, action.Text);
         } else if (auto* frame = qobject_cast<TfrmDocFrame*>(control)) {
             frame->BeginLoad();
+        } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+            rights->Refresh();
         } else if (cls == "TIMAGE" && !ShowQueuedIcon(*this, action)) {
             action.Done = false;
             continue;  // the icon library brings it (RefreshUserFormIcons)
