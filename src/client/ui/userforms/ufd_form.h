@@ -228,6 +228,7 @@ private:
     void LoadSteps(std::string_view stream);
     void LoadDefinition();
     void PlaceWindow();
+    QRect AvailableArea() const;
     void ApplyWindowColour();
     void BindAll();
     void ReportFailedStatements();

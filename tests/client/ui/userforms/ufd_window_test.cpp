@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -26,6 +28,8 @@
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "client/ui/userforms/ufd_tabs.h"
+#include "client/ui/userforms/ufd_window_place.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
@@ -806,6 +810,136 @@ TEST_F(UserFormWindow, ClosingReportsEveryUnnamedComponentVisualOrNot) {
                                              static_cast<int>(components.size()) - 1},
                                             "Nepojmenovaná komponenta třídy %s, index %d/%d.");
     EXPECT_EQ(errors, std::vector<std::string>{expected});
+}
+
+// A coloured form with two page controls: tabs on top in Tahoma, tabs on the right.
+const char* const kTabsDefinition = R"(object frmTabs: TForm
+  Left = 0
+  Top = 0
+  Caption = 'Tabs'
+  Color = clYellow
+  object PCTOP: TPageControl
+    Left = 16
+    Top = 12
+    Width = 300
+    Height = 120
+    Font.Name = 'Tahoma'
+    object TSONE: TTabSheet
+      Caption = 'One'
+    end
+    object TSTWO: TTabSheet
+      Caption = 'Two'
+    end
+  end
+  object PCRIGHT: TPageControl
+    Left = 16
+    Top = 140
+    Width = 300
+    Height = 120
+    TabPosition = tpRight
+    object TSTHREE: TTabSheet
+      Caption = 'Three'
+    end
+  end
+end
+)";
+
+TEST_F(UserFormWindow, AColouredFormDrawsItsTabsInThePageControlsColourExceptTabsOnTheRight) {
+    auto form = Load(Filled({}, {}, "dfm", kTabsDefinition), "Tabs");
+    auto* top = qobject_cast<QTabWidget*>(form->FindControl("PCTOP"));
+    auto* right = qobject_cast<QTabWidget*>(form->FindControl("PCRIGHT"));
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(HasOwnerDrawnTabs(*top));
+    EXPECT_FALSE(HasOwnerDrawnTabs(*right));
+    EXPECT_EQ(top->font().family().toStdString(), "Arial");
+    form->show();
+    const QImage bar = top->tabBar()->grab().toImage();
+    const QRect first = top->tabBar()->tabRect(0);
+    EXPECT_EQ(bar.pixelColor(first.left() + 2, first.center().y()), top->palette().color(QPalette::Window));
+    EXPECT_EQ(top->palette().color(QPalette::Window), QColor(Qt::yellow));
+    // A form in the button colour keeps the style's tabs.
+    std::string plain = kTabsDefinition;
+    plain.erase(plain.find("  Color = clYellow\n"), std::string("  Color = clYellow\n").size());
+    auto grey = Load(Filled({}, {}, "dfm", plain), "Tabs");
+    EXPECT_FALSE(HasOwnerDrawnTabs(*qobject_cast<QTabWidget*>(grey->FindControl("PCTOP"))));
+}
+
+TEST(UserFormWindowTabs, TheTextOfATabMovesByItsPositionAndState) {
+    const QRect tab(10, 20, 80, 24);
+    struct TCase {
+        QTabBar::Shape shape;
+        bool selected;
+        QRect text;
+    } cases[] = {
+        {QTabBar::RoundedNorth, true, {10, 19, 80, 24}},  {QTabBar::RoundedNorth, false, {10, 22, 80, 24}},
+        {QTabBar::RoundedSouth, true, {10, 21, 80, 24}},  {QTabBar::RoundedSouth, false, {10, 18, 80, 24}},
+        {QTabBar::RoundedWest, true, {10, 11, 80, 24}},   {QTabBar::RoundedWest, false, {10, 15, 80, 32}},
+        {QTabBar::RoundedEast, true, {10, 20, 80, 24}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TUfdTabStyle::TextRect(tab, c.shape, c.selected), c.text) << c.shape << " " << c.selected;
+}
+
+TEST(UserFormWindowPlacement, TheWindowHoldsItsControlsWithTheirMarginAndStandsCentred) {
+    struct TCase {
+        QRect controls, area;
+        QMargins frame;
+        QSize client;
+        QRect placed;
+    } cases[] = {
+        // 8 pixels left of and above the controls: as many on the other sides.
+        {{8, 8, 200, 100}, {0, 0, 1000, 800}, {4, 24, 4, 4}, {216, 116}, {388, 328, 224, 144}},
+        // The area need not start at the screen's corner.
+        {{10, 5, 100, 50}, {100, 60, 400, 300}, {0, 0, 0, 0}, {120, 60}, {240, 180, 120, 60}},
+        // Larger than the area: at its top-left corner.
+        {{0, 0, 900, 700}, {50, 40, 600, 500}, {2, 2, 2, 2}, {900, 700}, {50, 40, 904, 704}},
+    };
+    for (const TCase& c : cases) {
+        const TWindowPlace place = CentredWindowPlace(c.controls, c.area, c.frame);
+        EXPECT_EQ(place.Client, c.client);
+        EXPECT_EQ(place.Frame, c.placed);
+    }
+}
+
+TEST_F(UserFormWindow, TheDesktopDoesNotRepaintWhileTheDefinitionIsReadAndRepaintsAfterwards) {
+    QWidget desktop;
+    std::vector<bool> duringLoad;
+    std::string definition = kDefinition;
+    // An unknown property gives a note while the definition is read.
+    definition.insert(definition.find("  object EDNAME"), "  NoSuchProperty = 1\n");
+    auto form = std::make_unique<TTestForm>();
+    form->OnErrorLine = [&](const std::string&) { duringLoad.push_back(form->updatesEnabled()); };
+    form->OpenForm(nullptr, {1, 42}, {}, "Osoba", true, "U", "Osoba", "CZ");
+    form->LoadFormFromStream("location=Osoba", Filled(kMapping, kStatements, "dfm", definition));
+    ASSERT_FALSE(duringLoad.empty());
+    EXPECT_FALSE(duringLoad.front());
+    EXPECT_TRUE(form->updatesEnabled());
+    // A failed load lets go too; a lock leaves alone what it did not turn off.
+    auto failed = std::make_unique<TTestForm>();
+    failed->OnErrorLine = [](const std::string&) {};
+    failed->OpenForm(nullptr, {1, 42}, {}, "x", true, "U", "Osoba", "CZ");
+    failed->LoadFormFromStream("location=Osoba", "<FORM><MAIN kind=\"dfm\"><![CDATA[object x: TNoSuch\nend");
+    EXPECT_TRUE(failed->updatesEnabled());
+    desktop.setUpdatesEnabled(false);
+    {
+        const TDesktopUpdateLock lock({&desktop, failed.get()});
+        EXPECT_FALSE(failed->updatesEnabled());
+    }
+    EXPECT_FALSE(desktop.updatesEnabled());
+    EXPECT_TRUE(failed->updatesEnabled());
+}
+
+TEST_F(UserFormWindow, WithoutAStoredPlaceTheWindowIsCentredOnItsArea) {
+    auto form = LoadDefault();
+    ASSERT_NE(form->screen(), nullptr);
+    const QRect area = form->screen()->availableGeometry();
+    // The default definition's controls reach from (8, 8) to (340, 210).
+    EXPECT_EQ(form->size(), QSize(348, 218));
+    const TWindowPlace place =
+        CentredWindowPlace(QRect(8, 8, 332, 202), area, WindowFrameMargins(*form));
+    EXPECT_EQ(form->pos(), place.Frame.topLeft());
+    EXPECT_GE(form->pos().y(), area.top());
 }
 
 }  // namespace
