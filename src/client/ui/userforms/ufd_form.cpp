@@ -454,8 +454,9 @@ void TfrmUFDForm::FormClose() {
         const int last = static_cast<int>(components.size()) - 1;
         for (int i = 0; i <= last; ++i)
             if (components[i]->objectName().isEmpty())
-                ReportError("FormClose", LangFormat("ERR_UFD_NONAMECOMPONENT", {StoredClassName(components[i]), i, last},
-                                                    "Nepojmenovaná komponenta třídy %s, index %d/%d."));
+                ReportError("FormClose",
+                            LangFormat("ERR_UFD_NONAMECOMPONENT", {StoredClassName(components[i]), i, last},
+                                       "Nepojmenovaná komponenta třídy %s, index %d/%d."));
         // Their timers tick no more.
         for (QObject* o : components)
             if (auto* timer = qobject_cast<QTimer*>(o); timer && timer->isActive()) {

@@ -8,19 +8,23 @@
 namespace kx {
 namespace {
 
-bool IsVertical(QTabBar::Shape shape) {
+bool IsSideTabShape(QTabBar::Shape shape) {
     return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest || shape == QTabBar::RoundedEast ||
            shape == QTabBar::TriangularEast;
 }
-bool IsWest(QTabBar::Shape shape) { return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest; }
-bool IsSouth(QTabBar::Shape shape) { return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth; }
+bool IsLeftTabShape(QTabBar::Shape shape) {
+    return shape == QTabBar::RoundedWest || shape == QTabBar::TriangularWest;
+}
+bool IsBottomTabShape(QTabBar::Shape shape) {
+    return shape == QTabBar::RoundedSouth || shape == QTabBar::TriangularSouth;
+}
 
 }  // namespace
 
 QRect TUfdTabStyle::TextRect(QRect tab, QTabBar::Shape shape, bool selected) {
-    if (IsWest(shape)) return selected ? tab.translated(0, -9) : tab.adjusted(0, -5, 0, 3);
-    if (IsVertical(shape)) return tab;
-    if (IsSouth(shape)) return tab.translated(0, selected ? 1 : -2);
+    if (IsLeftTabShape(shape)) return selected ? tab.translated(0, -9) : tab.adjusted(0, -5, 0, 3);
+    if (IsSideTabShape(shape)) return tab;
+    if (IsBottomTabShape(shape)) return tab.translated(0, selected ? 1 : -2);
     return tab.translated(0, selected ? -1 : 2);
 }
 
@@ -38,10 +42,10 @@ void TUfdTabStyle::drawControl(ControlElement element, const QStyleOption* optio
     const QRect text = TextRect(tab->rect, tab->shape, selected);
     painter->save();
     painter->setPen(tab->palette.color(QPalette::WindowText));
-    if (IsVertical(tab->shape)) {
+    if (IsSideTabShape(tab->shape)) {
         // Left and right tabs read turned by 90 degrees.
         painter->translate(text.center());
-        painter->rotate(IsWest(tab->shape) ? -90 : 90);
+        painter->rotate(IsLeftTabShape(tab->shape) ? -90 : 90);
         const QRect turned(-text.height() / 2, -text.width() / 2, text.height(), text.width());
         painter->drawText(turned, Qt::AlignCenter | Qt::TextSingleLine, tab->text);
     } else {

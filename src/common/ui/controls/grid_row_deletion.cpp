@@ -15,7 +15,7 @@ public:
     TGridRowDeletionGuard Guard;
 };
 
-TGridRowDeletionHolder* HolderOf(const QTableWidget* grid) {
+TGridRowDeletionHolder* GridDeletionHolderOf(const QTableWidget* grid) {
     QObject* found =
         grid ? grid->findChild<QObject*>(TGridRowDeletionHolder::kName, Qt::FindDirectChildrenOnly) : nullptr;
     return static_cast<TGridRowDeletionHolder*>(found);
@@ -25,15 +25,15 @@ TGridRowDeletionHolder* HolderOf(const QTableWidget* grid) {
 
 void SetGridRowDeletionGuard(QTableWidget* grid, TGridRowDeletionGuard guard) {
     if (!grid) return;
-    delete HolderOf(grid);
+    delete GridDeletionHolderOf(grid);
     if (guard) new TGridRowDeletionHolder(grid, std::move(guard));
 }
 
-bool HasGridRowDeletionGuard(const QTableWidget* grid) { return HolderOf(grid) != nullptr; }
+bool HasGridRowDeletionGuard(const QTableWidget* grid) { return GridDeletionHolderOf(grid) != nullptr; }
 
 bool DeleteGridRow(QTableWidget* grid, int row) {
     if (!grid || row < 0 || row >= grid->rowCount()) return false;
-    if (TGridRowDeletionHolder* holder = HolderOf(grid); holder && !holder->Guard(*grid, row)) return false;
+    if (TGridRowDeletionHolder* holder = GridDeletionHolderOf(grid); holder && !holder->Guard(*grid, row)) return false;
     grid->removeRow(row);
     return true;
 }
