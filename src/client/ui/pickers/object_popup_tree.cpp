@@ -232,6 +232,8 @@ void TfrmObjectPopup2::ReadChildrenAnswer(const std::string& params, const std::
         DeleteTreeNode(parent);
         SortTreeChildren(vstTree->RootNode());
     } else {
+        // A node the server lists no children for is not asked again when it opens.
+        if (parent->Children.empty()) TreeData(parent)->HasChildren = 0;
         SortTreeChildren(parent);
         vstTree->SetExpanded(parent, true);
     }

@@ -162,6 +162,13 @@ TEST_P(ObjectPickerMore, ObjectPickerRefreshReadsTheTreeAgainWhereItStands) {
     picker.vstTree->SetExpanded(Named(picker, "Middle"), true);
     ASSERT_TRUE(WaitUntil([&] { return Named(picker, "Leaf") != nullptr; }));
     ASSERT_TRUE(Settled(picker));
+    // A node the server says has no children is not asked for them.
+    sent.clear();
+    EXPECT_EQ(picker.TreeData(Named(picker, "Leaf"))->HasChildren, 0);
+    picker.vstTree->SetExpanded(Named(picker, "Leaf"), true);
+    ASSERT_TRUE(Settled(picker));
+    EXPECT_TRUE(Sent("getObjectChildren").empty());
+    picker.vstTree->SetExpanded(Named(picker, "Leaf"), false);
     PVirtualNode top = Named(picker, "Top"), middle = Named(picker, "Middle"), leaf = Named(picker, "Leaf");
     picker.vstTree->SetFocusedNode(leaf);
     // Meanwhile on the server: Leaf renamed, Alone in the recycle bin, a new root object.
@@ -209,6 +216,23 @@ TEST_P(ObjectPickerMore, ObjectPickerFailureDuringTheRefreshReleasesTheTopLevel)
     EXPECT_FALSE(picker.anProgress->isVisible());
     held.clear();
     holdBack.clear();
+}
+
+// A solution without objects: the database's node is asked for its children once and stays empty.
+TEST_P(ObjectPickerMore, ObjectPickerAsksAnEmptyTopLevelOnce) {
+    TfrmObjectPopup2 picker;
+    picker.SetConnection(&rec);
+    picker.SetSolId(99);
+    picker.DefaultPlace = "#data";
+    picker.PreparePlaces(nullptr);
+    sent.clear();
+    picker.LoadPage(false);
+    ASSERT_TRUE(Settled(picker));
+    EXPECT_EQ(Sent("getObjectChildren"), std::vector<std::string>{"getObjectChildren ,SOL_ID=99"});
+    PVirtualNode top = picker.vstTree->GetFirst();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->Children.empty());
+    EXPECT_EQ(picker.TreeData(top)->HasChildren, 0);
 }
 
 TEST_P(ObjectPickerMore, PlacesFillerGivesTheObjectPickerTheRemindersOfObjectsUnderOthers) {
