@@ -61,8 +61,10 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnOpenObjectForm = [this](TKartexOpenDatabase& s, const TRPL_KEY& key, const std::string& params,
                                                const std::string& caption, int mode, bool editable,
                                                const std::string& user, const std::string& location,
-                                               const std::string& langId) {
-                return OpenUserForm(&s, key, params, caption, mode, editable, user, location, langId) ? 0 : 1;
+                                               const std::string& langId, QObject*& window) {
+                TQVC_Form* form = OpenUserForm(&s, key, params, caption, mode, editable, user, location, langId);
+                window = form;
+                return form ? 0 : 1;
             };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);

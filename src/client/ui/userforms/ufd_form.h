@@ -5,6 +5,7 @@
 // marks what the user changes, and posts the changes back. One window per
 // object key, form location and template user; the main window opens it.
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -23,6 +24,7 @@
 #include "common/text/param_list.h"
 
 class QMenu;
+class QPrinter;
 
 namespace kx {
 
@@ -80,6 +82,9 @@ public:
     QObject* FindControl(const std::string& name) const;
     // The changed state the close question and scripts ask.
     bool Modified();
+    // The save action of a document or rights frame that holds unsaved
+    // changes (the frames keep it current); nullptr for anything else.
+    static QAction* FrameWithChanges(QObject* control);
 
     // --- Binding ---
     void AssignDataToDFMComponent(QObject* control, const TUserFormMapping& mapping, bool reset);
@@ -140,6 +145,22 @@ public:
     // --- Boxes (tests answer them) ---
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
     virtual void ShowMessage(uint8_t kind, const std::string& text, const std::string& detail);
+    // The file the post document goes to ("" when the user cancels).
+    virtual std::string ChoosePostFile(const std::string& suggested);
+    // The print dialog; false when cancelled.
+    virtual bool ChoosePrinter(QPrinter& printer);
+
+    // --- Keys and printing ---
+    // Shift or Ctrl+F12: SaveFormToFile; Ctrl+P: PrintForm. A handled key becomes 0.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // Collects and writes the post document to a chosen file; nothing is sent.
+    void SaveFormToFile();
+    void PrintForm();
+    // A picture of the window on the printer's page, from its top-left corner.
+    bool PrintFormImage(QPrinter& printer);
+    // Where the picture of a form goes on a page: scaled to the page's width
+    // when the page is portrait, else to its height.
+    static QRect FormImageTarget(QSize page, QSize form);
 
     // --- State ---
     TRPL_KEY ObjectKey;
@@ -181,6 +202,8 @@ public:
     std::function<void(QObject* sender, bool& canPost)> OnFormPostChanges;
     std::function<void(QObject* sender, bool& canClose)> OnFormCloseQuery;
     std::function<void(QObject* sender)> AfterPostChanges, BeforePostChanges;
+    // Ctrl+P confirmed in the print dialog; without it the window prints itself.
+    std::function<void(QObject* sender)> OnPrint;
 
     // --- Host callbacks ---
     std::function<void(TConnectionRec*, const std::string& text, int severity)> OnHostError;
@@ -205,6 +228,7 @@ private:
     void LoadSteps(std::string_view stream);
     void LoadDefinition();
     void PlaceWindow();
+    QRect AvailableArea() const;
     void ApplyWindowColour();
     void BindAll();
     void ReportFailedStatements();
