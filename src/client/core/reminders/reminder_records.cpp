@@ -1,6 +1,8 @@
 #include "client/core/reminders/reminder_records.h"
 
 #include "client/core/records/record_readers.h"
+#include "client/core/reminders/reminder_times.h"
+#include "common/language/language_manager.h"
 #include "common/text/base64.h"
 #include "common/text/str_utils.h"
 
@@ -35,6 +37,38 @@ void ReadReminderHistoryRow(const XmlNode& row, TReminderHistoryData& h) {
         else if (n == "CMD_OBJECT_ID") h.CommandObjectId = number();
         else if (n == "CMD") h.Command = t;
         else if (n == "ICON_ID") h.IconId = number();
+    }
+}
+
+void DescribeHistory(std::vector<TReminderHistoryData>& rows) {
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const TReminderHistoryData& was = rows[i - 1];
+        TReminderHistoryData& now = rows[i];
+        std::vector<std::string> entries;
+        const auto entry = [&entries](const char* key, const char* def, const std::string& value) {
+            std::string text = LangConst(key, def);
+            if (!value.empty()) text += " " + value;
+            entries.push_back(std::move(text));
+        };
+        if (now.Operation == 2) {
+            entry("MHID_DELETED", "smazáno", {});
+        } else {
+            if (now.Subject != was.Subject) entry("MHID_SUBJECT", "změna předmětu", now.Subject);
+            if (now.Sender != was.Sender) entry("MHID_USER_NAME_FROM", "změna odesílatele", now.Sender);
+            if (now.Recipients != was.Recipients) entry("MHID_USER_NAME_TO", "změna příjemce", now.Recipients);
+            if (now.Sent != was.Sent) entry("MHID_SENT", "změna odesláno", ReminderTimeText(now.Sent));
+            if (now.Body != was.Body) entry("MHID_BODY", "změna zprávy", now.Body);
+            if (now.Received != was.Received) entry("MHID_RECEIVED", "změna přijato", ReminderTimeText(now.Received));
+            if (now.DeliverAt != was.DeliverAt)
+                entry("MHID_DELIVER_AT", "změna doručit", ReminderTimeText(now.DeliverAt));
+            if (now.CommandSolId != was.CommandSolId || now.CommandObjectId != was.CommandObjectId ||
+                now.Command != was.Command)
+                entry("MHID_CMD", "změna zástupce", {});
+            if (now.IconId != was.IconId) entry("MHID_ICON", "změna ikony", {});
+        }
+        now.Description.clear();
+        for (const std::string& e : entries) now.Description += (now.Description.empty() ? "" : ",\r\n") + e;
+        if (!now.Description.empty()) now.Description += ".";
     }
 }
 

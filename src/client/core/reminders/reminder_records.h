@@ -4,6 +4,7 @@
 // to oneself, incoming or sent, and waiting, due or read.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/core/session/session_info.h"
 #include "common/text/date_time.h"
@@ -43,6 +44,11 @@ inline constexpr TReminderFlags kReminderDue = 16;
 // (it comes from the icon cache).
 void ReadReminderRow(const XmlNode& row, TReminderData& reminder);
 void ReadReminderHistoryRow(const XmlNode& row, TReminderHistoryData& history);
+// Fills the description of every row after the first: what changed
+// against the row before ("změna předmětu Nový.", "smazáno."); a row that
+// changed nothing gets none.
+void DescribeHistory(std::vector<TReminderHistoryData>& rows);
+
 // 0 without a record; now is the current time.
 TReminderFlags GetReminderFlags(const TReminderData* reminder, const std::string& userName, TDateTime now);
 

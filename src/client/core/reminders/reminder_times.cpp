@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/language/language_manager.h"
+#include "common/text/date_format.h"
 #include "common/text/date_time_utils.h"
 #include "common/text/format_text.h"
 #include "common/text/time_utils.h"
@@ -53,6 +54,12 @@ TReminderDueNote ReminderDueNote(const TReminderData& r, TDateTime now) {
     if (today - sent >= 1) return {"RM_DDURATION_DAYS", {today - sent}};
     if (TimeOfDayMs(r.Sent) == 0) return {"RM_TODAY", {}};
     return r.Sent > now ? Span("RM_DURATION", r.Sent - now) : Span("RM_DDURATION", now - r.Sent);
+}
+
+std::string ReminderTimeText(TDateTime value) {
+    if (value == 0) return {};
+    const auto settings = RegionalSettings();
+    return FormatDateTime(settings->shortDateFormat + " " + settings->longTimeFormat, value, *settings);
 }
 
 std::string DueNoteText(const TReminderDueNote& note) {

@@ -31,6 +31,10 @@ struct TReminderDueNote {
 // The note of a reminder whose delivery time has come, or which has none (the
 // time relative to its sent time); empty for a reminder without either.
 TReminderDueNote ReminderDueNote(const TReminderData& reminder, TDateTime now);
+// A time as the reminders windows show it: the locale's short date and long
+// time; empty for 0.
+std::string ReminderTimeText(TDateTime value);
+
 // The note's text in the current language.
 std::string DueNoteText(const TReminderDueNote& note);
 

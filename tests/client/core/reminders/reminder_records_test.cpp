@@ -5,12 +5,14 @@
 #include <string>
 
 #include "client/core/reminders/reminder_records.h"
+#include "client/core/reminders/reminder_times.h"
 #include "common/text/base64.h"
 #include "common/text/date_time.h"
 
 namespace kx::test {
 namespace {
 
+using reminders4::DescribeHistory;
 using reminders4::GetReminderFlags;
 using reminders4::ReadReminderHistoryRow;
 using reminders4::TReminderHistoryData;
@@ -64,6 +66,27 @@ TEST(ReminderRecordsRows, HistoryRows) {
     EXPECT_EQ(h.IconId, 0);
     EXPECT_DOUBLE_EQ(h.Received, EncodeDate(2024, 1, 2));
     EXPECT_EQ(h.Description, "");
+}
+
+TEST(ReminderRecordsRows, HistoryDescriptionsNameWhatChanged) {
+    std::vector<TReminderHistoryData> rows(4);
+    rows[0].Subject = "Starý";
+    rows[1].Subject = "X";
+    rows[2].Subject = "X";
+    rows[2].DeliverAt = EncodeDate(2024, 5, 11) + EncodeTime(9, 0, 0, 0);
+    rows[3] = rows[2];
+    rows[3].Operation = 2;
+    rows[3].Command = "system.show";
+    DescribeHistory(rows);
+    EXPECT_EQ(rows[0].Description, "");
+    EXPECT_EQ(rows[1].Description, "změna předmětu X.");
+    EXPECT_EQ(rows[2].Description, "změna doručit " + ReminderTimeText(rows[2].DeliverAt) + ".");
+    EXPECT_EQ(rows[3].Description, "smazáno.");
+    rows[2].Body = "b";
+    rows[2].IconId = 4;
+    DescribeHistory(rows);
+    EXPECT_EQ(rows[2].Description, "změna zprávy b,\r\nzměna doručit " + ReminderTimeText(rows[2].DeliverAt) +
+                                       ",\r\nzměna ikony.");
 }
 
 TEST(ReminderRecordsFlags, KindAndState) {
