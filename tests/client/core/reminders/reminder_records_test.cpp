@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "client/core/reminders/reminder_manager_texts.h"
 #include "client/core/reminders/reminder_records.h"
 #include "client/core/reminders/reminder_times.h"
 #include "common/text/base64.h"
@@ -116,6 +117,33 @@ TEST(ReminderRecordsFlags, KindAndState) {
         EXPECT_EQ(GetReminderFlags(&r, c.user, now), c.flags) << c.from << "->" << c.to << " as " << c.user;
     }
     EXPECT_EQ(GetReminderFlags(nullptr, "petr", now), 0);
+}
+
+TEST(ReminderRecordsManagerTexts, ColumnsByHowTheMessageStandsToTheUser) {
+    const TDateTime now = EncodeDate(2024, 5, 10) + EncodeTime(12, 0, 0, 0);
+    TReminderData m;
+    m.SenderName = "anna";
+    m.RecipientName = "petr";
+    m.Subject = "Porada";
+    m.Priority = 2;
+    const auto petr = GetReminderFlags(&m, "petr", now), anna = GetReminderFlags(&m, "anna", now);
+    EXPECT_EQ(reminders4::ManagerColumnText(m, petr, 0), "od anna");
+    EXPECT_EQ(reminders4::ManagerColumnText(m, petr, 9), "příchozí");
+    EXPECT_EQ(reminders4::ManagerColumnText(m, anna, 0), "pro petr");
+    EXPECT_EQ(reminders4::ManagerColumnText(m, anna, 9), "odeslaná");
+    EXPECT_EQ(reminders4::ManagerColumnText(m, petr, 2), "doručit neprodleně, odesláno <nevyplněno>");
+    EXPECT_EQ(reminders4::ManagerColumnText(m, petr, 8), "2");
+    EXPECT_EQ(reminders4::ReceiveInfoText(m, petr), "Zpráva bude doručena neprodleně.");
+    m.DeliverAt = now + 1;
+    const auto waiting = GetReminderFlags(&m, "petr", now);
+    EXPECT_EQ(reminders4::ManagerColumnText(m, waiting, 2), "připomenout " + ReminderTimeText(m.DeliverAt));
+    EXPECT_EQ(reminders4::ManagerColumnText(m, waiting, 7), "");
+    m.RecipientName = "anna";
+    EXPECT_EQ(reminders4::ManagerColumnText(m, GetReminderFlags(&m, "petr", now), 0), "připomenutí ");
+    TReminderData later = m;
+    later.Sent = now;
+    EXPECT_LT(reminders4::CompareManagerRows(m, waiting, later, waiting, 5), 0);
+    EXPECT_EQ(reminders4::CompareManagerRows(m, waiting, later, waiting, 1), 0);
 }
 
 }  // namespace
