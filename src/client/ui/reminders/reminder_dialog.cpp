@@ -9,7 +9,7 @@
 #include <QPushButton>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/reminders/reminder_lang.h"
+#include "client/ui/lang_text.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"
 #include "common/text/str_utils.h"
@@ -49,7 +49,7 @@ TfrmReminder* OpenReminderDialog() { return g_openDialog; }
 
 void TfrmReminder::Build() {
     setObjectName("frmReminder");
-    setWindowTitle(ReminderText("STR_REMINDER_CAPTION", "Nové připomenutí"));
+    setWindowTitle(LangText("STR_REMINDER_CAPTION", "Nové připomenutí"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
     resize(395, 281);
     auto* grid = new QGridLayout(this);
@@ -70,24 +70,24 @@ void TfrmReminder::Build() {
     mBody->setObjectName("mBody");
     edUsers = new QLineEdit(this);
     edUsers->setObjectName("edUsers");
-    lbTime_ = new QLabel(ReminderText("STR_REMINDER_TIME", "Čas"), this);
+    lbTime_ = new QLabel(LangText("STR_REMINDER_TIME", "Čas"), this);
     lbTime_->setObjectName("lbTime");
-    lbTime_->setToolTip(ReminderText("STR_REMINDER_TIME_HINT", "Připomenutí na"));
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDER_SUBJECT", "Předmět"), this), 0, 0, 1, 2);
+    lbTime_->setToolTip(LangText("STR_REMINDER_TIME_HINT", "Připomenutí na"));
+    grid->addWidget(new QLabel(LangText("STR_REMINDER_SUBJECT", "Předmět"), this), 0, 0, 1, 2);
     grid->addWidget(edSubject, 1, 0, 1, 2);
     grid->addWidget(lbTime_, 2, 0);
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDER_REMIND", "Připomenout"), this), 2, 1);
+    grid->addWidget(new QLabel(LangText("STR_REMINDER_REMIND", "Připomenout"), this), 2, 1);
     grid->addWidget(dtpTime, 3, 0);
     grid->addWidget(dtpRemind, 3, 1);
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDER_BODY", "Text"), this), 4, 0, 1, 2);
+    grid->addWidget(new QLabel(LangText("STR_REMINDER_BODY", "Text"), this), 4, 0, 1, 2);
     grid->addWidget(mBody, 5, 0, 1, 2);
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDER_USERS", "Příjemci"), this), 6, 0, 1, 2);
+    grid->addWidget(new QLabel(LangText("STR_REMINDER_USERS", "Příjemci"), this), 6, 0, 1, 2);
     grid->addWidget(edUsers, 7, 0, 1, 2);
     auto* buttons = new QHBoxLayout();
-    sbOK = new QPushButton(ReminderText("STR_REMINDER_OK", "OK"), this);
+    sbOK = new QPushButton(LangText("STR_REMINDER_OK", "OK"), this);
     sbOK->setObjectName("sbOK");
     sbOK->setDefault(true);
-    sbCancel = new QPushButton(ReminderText("STR_REMINDER_CANCEL", "Storno"), this);
+    sbCancel = new QPushButton(LangText("STR_REMINDER_CANCEL", "Storno"), this);
     sbCancel->setObjectName("sbCancel");
     buttons->addStretch();
     buttons->addWidget(sbOK);
@@ -121,7 +121,7 @@ void TfrmReminder::Fill(const TReminderData& r) {
     dtpRemind->SetDateTime(dbVersion_ >= 4 ? r.DeliverAt : r.Received);
     if (editing_) {
         bodyAuto_ = remindAuto_ = false;
-        setWindowTitle(ReminderText("STR_REMINDER_EDIT_CAPTION", "Změna připomenutí"));
+        setWindowTitle(LangText("STR_REMINDER_EDIT_CAPTION", "Změna připomenutí"));
     }
     filling_ = false;
     ChangeRule();

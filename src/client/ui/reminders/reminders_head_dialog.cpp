@@ -13,7 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "client/ui/reminders/reminder_lang.h"
+#include "client/ui/lang_text.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/date_format.h"
@@ -44,23 +44,23 @@ bool TakesCondition(int column) {
 
 TfrmRemindersHead::TfrmRemindersHead(QTreeWidget* tree, QWidget* parent) : QDialog(parent), tree_(tree) {
     setObjectName("frmRemindersHead");
-    setWindowTitle(ReminderText("STR_REMINDERSHEAD_TITLE", "Nastavení parametrů zobrazení "));
+    setWindowTitle(LangText("STR_REMINDERSHEAD_TITLE", "Nastavení parametrů zobrazení "));
     resize(585, 606);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(ReminderText("STR_REMINDERSHEAD_TITLE", "Nastavení parametrů zobrazení "), this);
+    auto* title = new QLabel(LangText("STR_REMINDERSHEAD_TITLE", "Nastavení parametrů zobrazení "), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
     layout->addWidget(title);
-    layout->addWidget(new QLabel(ReminderText("STR_REMINDERSHEAD_DESCRIPTION",
+    layout->addWidget(new QLabel(LangText("STR_REMINDERSHEAD_DESCRIPTION",
                                       "Umožňuje nastavit zobrazení v přehledu připomenutí, filtrovat řádky dle "
                                       "nastavených podmínek"),
                                  this));
     auto* area = new QScrollArea(this);
     auto* body = new QWidget(area);
     auto* grid = new QGridLayout(body);
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDERSHEAD_SHOW", "Zobrazit sloupec"), body), 0, 0);
-    grid->addWidget(new QLabel(ReminderText("STR_REMINDERSHEAD_CONDITION", "Podmínka filtru"), body), 0, 1, 1, 2);
+    grid->addWidget(new QLabel(LangText("STR_REMINDERSHEAD_SHOW", "Zobrazit sloupec"), body), 0, 0);
+    grid->addWidget(new QLabel(LangText("STR_REMINDERSHEAD_CONDITION", "Podmínka filtru"), body), 0, 1, 1, 2);
     for (int c = 0; c < kHeadColumnCount; ++c) {
         TRow row;
         row.Type = TypeOf(c);
@@ -100,12 +100,12 @@ TfrmRemindersHead::TfrmRemindersHead(QTreeWidget* tree, QWidget* parent) : QDial
     area->setWidgetResizable(true);
     layout->addWidget(area, 1);
     auto* buttons = new QHBoxLayout();
-    auto* btnClear = new QPushButton(ReminderText("STR_REMINDERSHEAD_CLEAR", "Vymazat"), this);
+    auto* btnClear = new QPushButton(LangText("STR_REMINDERSHEAD_CLEAR", "Vymazat"), this);
     btnClear->setObjectName("btnClear");
-    auto* btnYes = new QPushButton(ReminderText("STR_REMINDERSHEAD_YES", "Ano"), this);
+    auto* btnYes = new QPushButton(LangText("STR_REMINDERSHEAD_YES", "Ano"), this);
     btnYes->setObjectName("btnYes");
     btnYes->setDefault(true);
-    auto* btnNo = new QPushButton(ReminderText("STR_REMINDERSHEAD_NO", "Storno"), this);
+    auto* btnNo = new QPushButton(LangText("STR_REMINDERSHEAD_NO", "Storno"), this);
     btnNo->setObjectName("btnNo");
     buttons->addWidget(btnClear);
     buttons->addStretch();

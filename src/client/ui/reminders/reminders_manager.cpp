@@ -18,8 +18,9 @@
 #include "client/core/reminders/reminder_statements.h"
 #include "client/core/reminders/reminder_times.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/main/main_form.h"
 #include "client/ui/reminders/reminder_row_item.h"
-#include "client/ui/reminders/reminder_lang.h"
+#include "client/ui/lang_text.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/controls/date_time_picker_ex.h"
@@ -61,13 +62,13 @@ TfrmReminders4::~TfrmReminders4() = default;
 void TfrmReminders4::Build() {
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout();
-    btnAgain = ToolButton(this, "btnAgain", ReminderText("STR_REMINDERS_AGAIN", "Odložit"));
-    btnNew = ToolButton(this, "btnNew", ReminderText("STR_REMINDERS_NEW", "Nová"));
-    btnRemove = ToolButton(this, "btnRemove", ReminderText("STR_REMINDERS_REMOVE", "Smazat"));
-    btnMarkReaded = ToolButton(this, "btnMarkReaded", ReminderText("STR_REMINDERS_READ", "Přečteno"));
+    btnAgain = ToolButton(this, "btnAgain", LangText("STR_REMINDERS_AGAIN", "Odložit"));
+    btnNew = ToolButton(this, "btnNew", LangText("STR_REMINDERS_NEW", "Nová"));
+    btnRemove = ToolButton(this, "btnRemove", LangText("STR_REMINDERS_REMOVE", "Smazat"));
+    btnMarkReaded = ToolButton(this, "btnMarkReaded", LangText("STR_REMINDERS_READ", "Přečteno"));
     btnMarkReaded->setCheckable(true);
-    btnRefresh = ToolButton(this, "btnRefresh", ReminderText("STR_REMINDERS_REFRESH", "Obnovit"));
-    btnTreeOptions = ToolButton(this, "btnTreeOptions", ReminderText("STR_REMINDERS_OPTIONS", "Zobrazení"));
+    btnRefresh = ToolButton(this, "btnRefresh", LangText("STR_REMINDERS_REFRESH", "Obnovit"));
+    btnTreeOptions = ToolButton(this, "btnTreeOptions", LangText("STR_REMINDERS_OPTIONS", "Zobrazení"));
     btnTreeOptions->setCheckable(true);
     cbAgain = new QComboBox(this);
     cbAgain->setObjectName("cbAgain");
@@ -138,20 +139,20 @@ void TfrmReminders4::BuildDetail() {
     cbDestSolution->setObjectName("cbDestSolution");
     edActionOMS = new QLineEdit(tsDetail);
     edActionOMS->setObjectName("edActionOMS");
-    btnOpen = ToolButton(tsDetail, "btnOpen", ReminderText("STR_REMINDERS_OPEN", "Otevřít"));
-    btnPost = ToolButton(tsDetail, "btnPost", ReminderText("STR_REMINDERS_POST", "Uložit"));
-    btnCancel = ToolButton(tsDetail, "btnCancel", ReminderText("STR_REMINDERS_CANCEL", "Zrušit"));
+    btnOpen = ToolButton(tsDetail, "btnOpen", LangText("STR_REMINDERS_OPEN", "Otevřít"));
+    btnPost = ToolButton(tsDetail, "btnPost", LangText("STR_REMINDERS_POST", "Uložit"));
+    btnCancel = ToolButton(tsDetail, "btnCancel", LangText("STR_REMINDERS_CANCEL", "Zrušit"));
     const auto row = [tsDetail, form](const QString& label, QWidget* w) {
         form->addWidget(new QLabel(label, tsDetail));
         form->addWidget(w);
     };
-    row(ReminderText("STR_REMINDERS_SUBJECT", "Předmět"), edSubject);
-    row(ReminderText("STR_REMINDERS_SENT", "Odesláno"), dtpSent);
-    row(ReminderText("STR_REMINDERS_DELIVERAT", "Doručit"), dtpDeliverAt);
+    row(LangText("STR_REMINDERS_SUBJECT", "Předmět"), edSubject);
+    row(LangText("STR_REMINDERS_SENT", "Odesláno"), dtpSent);
+    row(LangText("STR_REMINDERS_DELIVERAT", "Doručit"), dtpDeliverAt);
     form->addWidget(lbReceiveInfo);
     form->addWidget(mBody, 1);
-    row(ReminderText("STR_REMINDERS_USERS", "Příjemci"), edUsers);
-    row(ReminderText("STR_REMINDERS_ACTION", "Zástupce"), cbDestSolution);
+    row(LangText("STR_REMINDERS_USERS", "Příjemci"), edUsers);
+    row(LangText("STR_REMINDERS_ACTION", "Zástupce"), cbDestSolution);
     auto* action = new QHBoxLayout();
     action->addWidget(edActionOMS);
     action->addWidget(btnOpen);
@@ -161,16 +162,16 @@ void TfrmReminders4::BuildDetail() {
     buttons->addWidget(btnPost);
     buttons->addWidget(btnCancel);
     form->addLayout(buttons);
-    pgDetail->addTab(tsDetail, ReminderText("STR_REMINDERS_DETAIL", "Detail"));
+    pgDetail->addTab(tsDetail, LangText("STR_REMINDERS_DETAIL", "Detail"));
     vstHistory = new QTreeWidget(pgDetail);
     vstHistory->setObjectName("vstHistory");
     vstHistory->setColumnCount(3);
     vstHistory->setRootIsDecorated(false);
-    vstHistory->setHeaderLabels({ReminderText("STR_REMINDERS_CHANGED", "Změněno"), ReminderText("STR_REMINDERS_CHANGEDBY", "Změnil"),
-                                 ReminderText("STR_REMINDERS_DESCRIPTION", "Popis")});
+    vstHistory->setHeaderLabels({LangText("STR_REMINDERS_CHANGED", "Změněno"), LangText("STR_REMINDERS_CHANGEDBY", "Změnil"),
+                                 LangText("STR_REMINDERS_DESCRIPTION", "Popis")});
     vstHistory->setColumnWidth(0, 120);
     vstHistory->setColumnWidth(1, 100);
-    pgDetail->addTab(vstHistory, ReminderText("STR_REMINDERS_HISTORY", "Historie"));
+    pgDetail->addTab(vstHistory, LangText("STR_REMINDERS_HISTORY", "Historie"));
     const auto edited = [this] { Edited(); };
     connect(edSubject, &QLineEdit::textEdited, this, edited);
     connect(mBody, &QPlainTextEdit::textChanged, this, edited);
@@ -318,7 +319,9 @@ void TfrmReminders4::RequestHistory() {
     SendCommand("sqlSelect", reminder_sql::HistoryQuery(wantedHistory_));
 }
 
-void TfrmReminders4::SendSql(const std::string& sql) { SendCommand("sqlExec", sql); }
+void TfrmReminders4::SendSql(const std::string& sql) {
+    if (SendCommand("sqlExec", sql) != 1) ++sqlPending_;
+}
 
 void TfrmReminders4::SendList() { SendCommand("getReminders", "list"); }
 
@@ -331,6 +334,12 @@ void TfrmReminders4::ApplyToCache(const TReminderData& record) {
     TReminderData& cached = OpenDatabase->Reminders[static_cast<size_t>(index)];
     cached.Received = record.Received;
     cached.DeliverAt = record.DeliverAt;
+}
+
+void TfrmReminders4::ReportError(const std::string& text) {
+    const std::string line = "TfrmReminders4 " + text;
+    ErrorLines.push_back(line);
+    if (TfrmMain* main = frmMain()) main->AddServerError(line);
 }
 
 // ---- window slots ----
@@ -376,7 +385,18 @@ void TfrmReminders4::SetConnection(TConnectionRec* connection) {
 
 void TfrmReminders4::ProcessCommand(TPrcResponse& response) {
     const std::string name = AsciiLowerCase(response.Event);
-    if (name == "commandfail" || name == "commandwarning") {
+    const bool failed = name == "commandfail" || name == "commandwarning";
+    if (name == "rowsaffected" || (failed && sqlPending_ > 0)) {
+        if (sqlPending_ > 0) --sqlPending_;
+        // A refused change: the errors list tells why, and the list shows
+        // again what the server holds.
+        if (failed) {
+            ReportError(response.Params);
+            SendList();
+        }
+        return;
+    }
+    if (failed) {
         FillList({});
         MsgDlg(mtError, LangConst("STR_REMINDERS_ERROR", "Obecná chyba"), response.Params);
     } else if (name == "noreminders") {
@@ -392,7 +412,7 @@ void TfrmReminders4::ProcessStream(TPrcResponse& response) {
     try {
         if (SameTextAscii(name, "reminders")) FillList(response.Stream);
         else if (SameTextAscii(name, "availableUsers")) FillUsers(response.Stream);
-        else if (name.empty()) FillHistory(response.Stream);
+        else if (name.empty() || SameTextAscii(name, "sqlSelect")) FillHistory(response.Stream);
         else throw EKxError("TfrmReminders4: unexpected answer " + name);
     } catch (const EKxError& e) {
         MsgDlg(mtError, LangConst("STR_REMINDERS_ERROR", "Obecná chyba"), e.what());
@@ -410,9 +430,9 @@ void TfrmReminders4::GetDesktopProperties(StringList& paths, bool& isVisible) {
 void TfrmReminders4::AfterLanguageChange() {
     const int selected = cbAgain->currentIndex();
     TQVC_Form::AfterLanguageChange();
-    setWindowTitle(ReminderText("STR_REMINDERS4_CAPTION", "Připomenutí a zprávy"));
+    setWindowTitle(LangText("STR_REMINDERS4_CAPTION", "Připomenutí a zprávy"));
     QStringList headers;
-    for (const auto& [name, width] : kColumns) headers << ReminderText((std::string("STR_REMINDERS_COL_") + name).c_str(), name);
+    for (int i = 0; i < kHeadColumnCount; ++i) headers << LangText("STR_REMINDERS_COL_" + std::to_string(i), kColumns[i].first);
     vstItems->setHeaderLabels(headers);
     cbAgain->clear();
     for (const QString& text : ReminderIntervalTexts()) cbAgain->addItem(text);

@@ -97,6 +97,8 @@ public:
     QTreeWidget* vstHistory = nullptr;
     QTimer TimerHistory;
     THeadConditionsList Conditions;
+    // The refusals of the window's changes, as the errors list got them.
+    std::vector<std::string> ErrorLines;
 
 private:
     void Build();
@@ -108,6 +110,7 @@ private:
     void Edited();
     void RequestHistory();
     void SendSql(const std::string& sql);
+    void ReportError(const std::string& text);
     void SendList();
     void BroadcastChange();
     // The session's cached copy of a message, when it has one.
@@ -116,6 +119,7 @@ private:
 
     bool new_ = false, changed_ = false, filling_ = false;
     bool readChecked_ = false;  // how acMarkReaded shows
+    int sqlPending_ = 0;        // changes sent and not yet answered
     TReminderData focusedCopy_;
     reminders4::TReminderFlags focusedFlags_ = 0;
     int wantedHistory_ = -1, requestedHistory_ = -1;
