@@ -35,6 +35,7 @@
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form_pickers.h"
+#include "client/ui/main/main_form_reminders.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -181,6 +182,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
     InstallPickerServices(*this);
+    InstallReminderWindows(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;

@@ -118,6 +118,10 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
         auto request = std::make_unique<TOMS_Request>("showReports");
         ExecuteRequest(request);
     });
+    make("acReminders", LangConst("AC_REMINDERS", "Připomenutí a zprávy"), [this] {
+        auto request = std::make_unique<TOMS_Request>("showReminders");
+        ExecuteRequest(request);
+    });
     QAction* del =
         make("acDelDesktop", LangConst("AC_DELDESKTOP", "Smazat plochu"), [this] { DeleteCurrentDesktop(); });
     connect(menu, &QMenu::aboutToShow, this, [this, del] {
