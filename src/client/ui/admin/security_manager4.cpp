@@ -239,6 +239,7 @@ std::string TfrmSecurityMng4::RequestParams() const {
 bool TfrmSecurityMng4::SendSecurity(const std::string& command, const std::string* stream) {
     if (!Connection) return false;
     Reloading = true;
+    lastCommand_ = command;
     const int sent = stream ? SendStream(*stream, command, RequestParams()) : SendCommand(command, RequestParams());
     return sent != 1;
 }
@@ -353,7 +354,7 @@ void TfrmSecurityMng4::ProcessCommand(TPrcResponse& r) {
         // failed is given up.
         CloseRequested = false;
         Reloading = false;
-        const std::string command = r.Event.size() > name.size() ? r.Event.substr(name.size() + 1) : std::string();
+        const std::string& command = lastCommand_;
         if (r.Params.find("insert/write access to TABLE USERS") != std::string::npos) {
             EmptyAll();
             Message(mtInformation, "Aktualizace práv v databázi selhala.\r\nPoužijte databázový účet SYSDBA.",

@@ -118,7 +118,7 @@ public:
     QMenu *apmSolutions, *apmGroupBy, *apmEditRights;
     QTabWidget* aopMain;
     QWidget *aopUsers, *aopSolutions, *aopProperties, *aopRelations, *aopClasses, *aopObjects, *aopTemplates;
-    QTreeWidget* vstUsers;
+    QTreeWidget* vstUsers = nullptr;
 
 protected:
     void DoClose(TCloseAction& action) override;
@@ -130,6 +130,7 @@ private:
     // Per grid, the index in Groups of each group column.
     std::array<std::vector<int>, 6> columnGroups_;
     bool closing_ = false;
+    std::string lastCommand_;  // the failure message names it
     QTreeWidgetItem* undefinedRow_ = nullptr;
     bool firstLoad_ = true;
     bool fetchingName_ = false;

@@ -477,6 +477,7 @@ void TfrmSecurityMng4::ShowRightsMenu(TSecurityTableType kind, QPoint pos) {
 }
 
 bool TfrmSecurityMng4::eventFilter(QObject* watched, QEvent* event) {
+    if (!vstUsers) return TQVC_Form::eventFilter(watched, event);
     if (watched == vstUsers->viewport() && event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* target = vstUsers->itemAt(drop->position().toPoint());
