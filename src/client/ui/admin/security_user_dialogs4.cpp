@@ -71,14 +71,15 @@ void AddDialogButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QP
 bool CheckSecurityName(QLineEdit* edit, QLabel* label, const TScUser& item, const TScUserList& users,
                        const TScUserList& groups, const std::function<void(const std::string&)>& show) {
     const std::string name = edit->text().trimmed().toStdString();
-    const char* key = nullptr;
-    const char* fallback = nullptr;
+    std::string text;
     if (!SameTextAscii(name, item.UserName)) {
-        if (SecurityNameUsed(groups, name, &item)) key = "MSG_USERNAME_EXISTS_ASGROUP", fallback = "Název %s již používá skupina.";
-        else if (SecurityNameUsed(users, name, &item)) key = "MSG_USERNAME_EXISTS_ASUSER", fallback = "Název %s již používá uživatel.";
+        if (SecurityNameUsed(groups, name, &item))
+            text = LangConst("MSG_USERNAME_EXISTS_ASGROUP", "Název %s již používá skupina.");
+        else if (SecurityNameUsed(users, name, &item))
+            text = LangConst("MSG_USERNAME_EXISTS_ASUSER", "Název %s již používá uživatel.");
     }
-    if (!key) return true;
-    const std::string text = ReplaceAll(LangConst(key, fallback), "%s", name);
+    if (text.empty()) return true;
+    text = ReplaceAll(text, "%s", name);
     if (show) show(text);
     else MsgDlg(mtInformation, text);
     edit->selectAll();
