@@ -239,6 +239,7 @@ void TfrmSecurityMng::BuildPages() {
     });
     connect(vstHidden, &QTreeWidget::itemChanged, this, [this] {
         if (changingHidden_) return;
+        hiddenChanged_ = true;
         tlbHidden->show();
         UpdateActions();
     });
@@ -290,8 +291,8 @@ void TfrmSecurityMng::UpdateActions() {
                 builtInMember = m.SystemFlag == 1;
     acRemoveUsers->setEnabled(admin && onGroups && tsGroups->currentIndex() == 0 && !members.empty() && !builtInMember);
     acRemoveGroups->setEnabled(admin && onUsers && !vstUGroups->selectedItems().empty());
-    acPostHidden->setEnabled(tlbHidden->isVisibleTo(this));
-    acCancelHidden->setEnabled(tlbHidden->isVisibleTo(this));
+    acPostHidden->setEnabled(hiddenChanged_);
+    acCancelHidden->setEnabled(hiddenChanged_);
     acRefresh->setEnabled(connected && LoadPhase == 0);
     const bool homeButtons = admin && static_cast<bool>(SelectTemplateFromPopupHook());
     for (QPushButton* button : {btnHomePage, btnHomeAny, btnInfoPage, btnInfoAny}) button->setEnabled(homeButtons);
@@ -552,6 +553,7 @@ void TfrmSecurityMng::ShowGroupDetails() {
             row->setCheckState(0, item.Hidden ? Qt::Unchecked : Qt::Checked);
         }
     changingHidden_ = false;
+    hiddenChanged_ = false;
     tlbHidden->hide();
     edHomePage->setText(group ? QString::fromStdString(group->HomeTitle) : QString());
     edHomePage->setToolTip(group ? QString::fromStdString(group->HomeLocation) : QString());
@@ -775,6 +777,7 @@ void TfrmSecurityMng::RemoveGroups() {
 void TfrmSecurityMng::PostHidden() {
     TSecurityGroupEntry* group = FocusedGroup();
     tlbHidden->hide();
+    hiddenChanged_ = false;
     if (!group || !Connection) return;
     for (int i = 0; i < vstHidden->topLevelItemCount(); ++i) {
         const std::string name = vstHidden->topLevelItem(i)->data(0, Qt::UserRole).toString().toStdString();

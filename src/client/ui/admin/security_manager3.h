@@ -138,6 +138,7 @@ private:
     void RebuildUserList();
     std::string AskDeleteText(const std::string& tabCaption, const std::vector<std::string>& names) const;
     bool changingHidden_ = false;
+    bool hiddenChanged_ = false;  // the hidden windows were changed and not saved
     TRPL_KEY focusedGroupKey_;
     std::string focusedUser_;
 };
