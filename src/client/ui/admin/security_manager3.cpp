@@ -1,6 +1,7 @@
 #include "client/ui/admin/security_manager3.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -224,6 +225,13 @@ void TfrmSecurityMng::BuildPages() {
     vstUGroups = tree(users, "vstUGroups", LangConst("STR_SECURITY_USERGROUPS", "Přiřazené skupiny"));
     tsSecurity->addTab(users, QString::fromStdString(LangConst("STR_SECURITY_USERSTAB", "Uživatelé")));
 
+    // Users dragged onto groups and groups onto users, also between windows.
+    for (QTreeWidget* list : {vstGroups, vstGUsers, vstUsers, vstUGroups}) {
+        list->setDragEnabled(true);
+        list->setAcceptDrops(true);
+        list->setDragDropMode(QAbstractItemView::DragDrop);
+        list->viewport()->installEventFilter(this);
+    }
     connect(vstGroups, &QTreeWidget::currentItemChanged, this, [this] { ShowGroupDetails(); });
     connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] { ShowUserDetails(); });
     connect(vstGroups, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
@@ -572,6 +580,57 @@ void TfrmSecurityMng::ShowUserDetails() {
                 row->setData(0, kSec3GroupRole, QVariant::fromValue(reinterpret_cast<quintptr>(group.get())));
             }
     UpdateActions();
+}
+
+// ------------------------------------------------------------------ drag and drop
+
+namespace {
+
+TfrmSecurityMng* Sec3OwnerOf(QObject* object) {
+    for (; object; object = object->parent())
+        if (auto* form = qobject_cast<TfrmSecurityMng*>(object)) return form;
+    return nullptr;
+}
+
+}  // namespace
+
+bool TfrmSecurityMng::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return TQVC_Form::eventFilter(watched, event);
+    QTreeWidget* target = nullptr;
+    for (QTreeWidget* list : {vstGroups, vstGUsers, vstUsers, vstUGroups})
+        if (list && watched == list->viewport()) target = list;
+    if (!target) return TQVC_Form::eventFilter(watched, event);
+    auto* drag = static_cast<QDropEvent*>(event);
+    auto* source = qobject_cast<QTreeWidget*>(drag->source());
+    TfrmSecurityMng* from = source ? Sec3OwnerOf(source) : nullptr;
+    const bool users = from && (source == from->vstUsers || source == from->vstGUsers);
+    const bool groups = from && (source == from->vstGroups || source == from->vstUGroups);
+    const bool fits = ((target == vstGroups || target == vstGUsers) && users) ||
+                      ((target == vstUsers || target == vstUGroups) && groups);
+    if (!fits || !IsAdmin()) {
+        drag->ignore();
+        return true;
+    }
+    drag->setDropAction(Qt::CopyAction);
+    drag->accept();
+    if (type != QEvent::Drop) return true;
+    QTreeWidgetItem* on = target->itemAt(drag->position().toPoint());
+    if (users) {
+        std::vector<std::string> names;
+        for (QTreeWidgetItem* row : source->selectedItems()) names.push_back(row->text(0).toStdString());
+        TSecurityGroupEntry* group = target == vstGroups ? RowGroup(on) : FocusedGroup();
+        if (group) DropUsersOnGroup(names, *group);
+    } else {
+        std::vector<const TSecurityGroupEntry*> chosen;
+        for (QTreeWidgetItem* row : source->selectedItems())
+            if (const TSecurityGroupEntry* g = from->RowGroup(row))
+                if (const TSecurityGroupEntry* own = GroupByKey(g->Key)) chosen.push_back(own);
+        const std::string user = target == vstUsers ? (on ? on->text(0).toStdString() : std::string()) : FocusedUser();
+        if (!user.empty()) DropGroupsOnUser(chosen, user);
+    }
+    return true;
 }
 
 // ------------------------------------------------------------------ group commands

@@ -88,6 +88,7 @@ public:
     void DefaultHomePage(bool info);
 
     TSecurityGroupEntry* FocusedGroup() const;
+    TSecurityGroupEntry* RowGroup(const QTreeWidgetItem* row) const;
     std::string FocusedUser() const;
     void FocusGroup(const TRPL_KEY& key);
     void FocusUser(const std::string& name);
@@ -112,13 +113,15 @@ public:
     QAction *acAddGroup, *acEditGroup, *acDelGroup, *acAssignUsers, *acAddUser, *acEditUser, *acDelUser,
         *acAssignGroups, *acRemoveUsers, *acRemoveGroups, *acPostHidden, *acCancelHidden, *acRefresh, *acSrcDB;
     QTabWidget *tsSecurity, *tsGroups;
-    QTreeWidget *vstGroups, *vstGUsers, *vstHidden, *vstUsers, *vstUGroups;
+    QTreeWidget *vstGroups = nullptr, *vstGUsers = nullptr, *vstHidden = nullptr, *vstUsers = nullptr,
+                *vstUGroups = nullptr;
     QToolBar* tlbHidden;
     QLineEdit *edHomePage, *edInfoPage;
     QPushButton *btnHomePage, *btnHomeAny, *btnInfoPage, *btnInfoAny, *btnHomeDefault, *btnInfoDefault;
 
 protected:
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildActions();
@@ -129,7 +132,6 @@ private:
     std::string GroupKeyParam(const TSecurityGroupEntry& group) const;
     std::string UserParam(const std::string& user) const;
     QTreeWidgetItem* GroupRow(const TSecurityGroupEntry* group) const;
-    TSecurityGroupEntry* RowGroup(const QTreeWidgetItem* row) const;
     TSecurityGroupEntry* GroupByKey(const TRPL_KEY& key) const;
     std::vector<TSecurityGroupEntry*> SelectedGroups() const;
     void ReadGroupRow(const XmlNode& row, TSecurityGroupEntry& group);
