@@ -184,9 +184,20 @@ void TfrmSecurityMng4::BuildUsersPage() {
     vstUsers->viewport()->installEventFilter(this);
     layout->addWidget(vstUsers, 1);
     connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
-    connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
-        if (UsersRowKind(row) == kUsersRowUser) EditUser();
-        else EditGroup();
+    connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int column) {
+        if (UsersRowKind(row) != kUsersRowUser) return EditGroup();
+        if (column != 4) return EditUser();
+        // The record column picks the user's linked record.
+        TScUser* user = UsersRowItem(row);
+        int id = 0;
+        std::string name;
+        if (!user || !ChooseUserObject(id, name) || !LinkUserObject(*user, id, name)) return;
+        ShowUsersRow(row);
+        if (id != 0) {
+            FullNameQueue.push_back(user);
+            QMetaObject::invokeMethod(this, [this] { NextFullName(); }, Qt::QueuedConnection);
+        }
+        MarkModified();
     });
     connect(vstUsers, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* row) { row->setExpanded(true); });
     aopMain->addTab(aopUsers, QString::fromStdString(LangProperty("TfrmSecurityMng4.aopUsers.Caption", "Uživatelé")));

@@ -52,6 +52,9 @@ protected:
             "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('WRITERS', 1, 'Writers');\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ANNA', 'READERS', 0, 'A');\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ORPHAN', 'GONE', 0, 'O');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, CATHEGORY) "
+            "VALUES (1, 1, 'a', 'rpt', 'Sklad\\Příjem', 'Doklady');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"
             "commit;\n");
         test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
         ASSERT_TRUE(server.Start()) << server.Error();
@@ -287,6 +290,38 @@ TEST_F(SecurityManager4OnServer, ClassRightsToggleByTheRulesAndAreSaved) {
     EXPECT_EQ(grid->topLevelItemCount(), shown);  // only the row's entry was replaced
     ASSERT_NE(personRow(), nullptr);
     EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// Templates grouped by name sit under a path of group rows; a new group
+// gets a column on every rights page at once.
+TEST_F(SecurityManager4OnServer, TemplatesGroupByNameAndNewGroupsGetColumns) {
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Template);
+    ASSERT_FALSE(form->Templates.empty());
+    form->acGroupByName->trigger();
+    EXPECT_EQ(form->GroupTemplateState, TGroupTemplateState::gtsName);
+    const QList<QTreeWidgetItem*> rows = grid->findItems("Příjem", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);  // the group row of the whole text
+    QTreeWidgetItem* group = rows[0];
+    ASSERT_EQ(group->childCount(), 1);
+    EXPECT_EQ(group->child(0)->text(0).toStdString(), "Sklad\\Příjem");
+    ASSERT_NE(group->parent(), nullptr);
+    EXPECT_EQ(group->parent()->text(0).toStdString(), "Sklad");
+    EXPECT_EQ(group->parent()->parent(), nullptr);
+    EXPECT_TRUE(group->data(form->FixedColumns(TSecurityTableType::Template), Qt::UserRole + 1).toList().isEmpty());
+    form->SetGroupTemplateState(TGroupTemplateState::gtsNone);
+    EXPECT_EQ(grid->topLevelItemCount(), static_cast<int>(form->Templates.size()));
+
+    std::vector<int> columns;
+    for (int k = 0; k < 6; ++k) columns.push_back(form->Grid(static_cast<TSecurityTableType>(k))->columnCount());
+    form->RunDialog = [](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmSecurityGroup4&>(d);
+        dialog.edtGroupName->setText("NEWG");
+        dialog.edtName->setText("New group");
+        return true;
+    };
+    form->AddGroup();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(form->Grid(static_cast<TSecurityTableType>(k))->columnCount(), columns[k] + 1) << k;
 }
 
 // An answer for another solution than the shown one stops the load with a
