@@ -44,10 +44,10 @@ TRPL_KEY Sec3Key(const XmlNode& row, const char* db, const char* id) {
     return {SelectNodeInt(row, db), SelectNodeInt(row, id)};
 }
 
-constexpr const char* kHomeKeys[] = {"HomePages.HomeTitle", "HomePages.HomeLocation", "HomePages.HomeUser",
+constexpr const char* kSec3HomeKeys[] = {"HomePages.HomeTitle", "HomePages.HomeLocation", "HomePages.HomeUser",
                                      "HomePages.InfoTitle", "HomePages.InfoLocation", "HomePages.InfoUser"};
 
-std::string* HomeField(TSecurityGroupEntry& g, int i) {
+std::string* Sec3HomeField(TSecurityGroupEntry& g, int i) {
     std::string* fields[] = {&g.HomeTitle, &g.HomeLocation, &g.HomeUser, &g.InfoTitle, &g.InfoLocation, &g.InfoUser};
     return fields[i];
 }
@@ -76,9 +76,9 @@ std::string SecurityExtraOptionsText(const TSecurityGroupEntry& group) {
         if (item.Hidden && !item.Name.empty()) lines.push_back(item.Name + "=1");
     const auto page = [&](const std::string& title, const std::string& location, const std::string& user, int first) {
         if (location.empty()) return;
-        lines.push_back(std::string(kHomeKeys[first]) + "=" + title);
-        lines.push_back(std::string(kHomeKeys[first + 1]) + "=" + location);
-        if (!user.empty()) lines.push_back(std::string(kHomeKeys[first + 2]) + "=" + user);
+        lines.push_back(std::string(kSec3HomeKeys[first]) + "=" + title);
+        lines.push_back(std::string(kSec3HomeKeys[first + 1]) + "=" + location);
+        if (!user.empty()) lines.push_back(std::string(kSec3HomeKeys[first + 2]) + "=" + user);
     };
     page(group.HomeTitle, group.HomeLocation, group.HomeUser, 0);
     page(group.InfoTitle, group.InfoLocation, group.InfoUser, 3);
@@ -88,7 +88,7 @@ std::string SecurityExtraOptionsText(const TSecurityGroupEntry& group) {
 }
 
 void ReadSecurityExtraOptions(const std::string& text, TSecurityGroupEntry& group) {
-    for (int i = 0; i < 6; ++i) HomeField(group, i)->clear();
+    for (int i = 0; i < 6; ++i) Sec3HomeField(group, i)->clear();
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -98,7 +98,7 @@ void ReadSecurityExtraOptions(const std::string& text, TSecurityGroupEntry& grou
         for (TSecHideItem& item : group.HiddenWindows)
             if (!item.Name.empty() && item.Name == name) item.Hidden = value == "1";
         for (int i = 0; i < 6; ++i)
-            if (name == kHomeKeys[i]) *HomeField(group, i) = Sec3Cut255(value);
+            if (name == kSec3HomeKeys[i]) *Sec3HomeField(group, i) = Sec3Cut255(value);
     }
 }
 

@@ -57,7 +57,7 @@ std::string UsersStateText(const TScUser& item, bool group) {
     }
 }
 
-void SortByName(TScUserList& list) {
+void SecMngSortByName(TScUserList& list) {
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return CompareTextAscii(a->UserName, b->UserName) < 0;
     });
@@ -456,8 +456,8 @@ void TfrmSecurityMng4::LoadSecurityDocument(const std::string& bytes) {
 }
 
 void TfrmSecurityMng4::SortUsersAndGroups() {
-    SortByName(Users);
-    SortByName(Groups);
+    SecMngSortByName(Users);
+    SecMngSortByName(Groups);
 }
 
 // ------------------------------------------------------------------ users page
@@ -581,7 +581,7 @@ void TfrmSecurityMng4::AddGroup() {
     if (!EditSecurityGroup(*group, Users, Groups, RunDialog, this)) return;
     TScUser* item = group.get();
     Groups.push_back(std::move(group));
-    SortByName(Groups);
+    SecMngSortByName(Groups);
     QTreeWidgetItem* row = AddUsersRow(nullptr, item, kUsersRowGroup);
     if (undefinedRow_) {
         vstUsers->takeTopLevelItem(vstUsers->indexOfTopLevelItem(row));
@@ -695,7 +695,7 @@ void TfrmSecurityMng4::AddUser() {
     if (!EditSecurityUser(*user, Users, Groups, true, choose, RunDialog, this)) return;
     TScUser* item = user.get();
     Users.push_back(std::move(user));
-    SortByName(Users);
+    SecMngSortByName(Users);
     QTreeWidgetItem* parent = nullptr;
     for (int i = 0; i < vstUsers->topLevelItemCount() && !parent; ++i)
         if (UsersRowItem(vstUsers->topLevelItem(i)) &&

@@ -26,8 +26,8 @@
 namespace kx {
 namespace {
 
-constexpr int kGridEntryRole = Qt::UserRole;
-constexpr int kTemplateGroupRow = -1;
+constexpr int kSecGridEntryRole = Qt::UserRole;
+constexpr int kSecTemplateGroupRow = -1;
 
 struct TSecPageInfo {
     const char* page;
@@ -50,21 +50,21 @@ constexpr TSecurityTableType kSecTabOrder[] = {TSecurityTableType::Solution, TSe
                                                TSecurityTableType::Rel,      TSecurityTableType::Class,
                                                TSecurityTableType::Object,   TSecurityTableType::Template};
 
-int GridEntry(const QTreeWidgetItem* row) { return row ? row->data(0, kGridEntryRole).toInt() : kTemplateGroupRow; }
+int SecGridEntry(const QTreeWidgetItem* row) { return row ? row->data(0, kSecGridEntryRole).toInt() : kSecTemplateGroupRow; }
 
 // Sorting by name, group rows of the templates grid first.
 class TSecGridRow : public QTreeWidgetItem {
 public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override {
-        const bool groupA = GridEntry(this) == kTemplateGroupRow, groupB = GridEntry(&other) == kTemplateGroupRow;
+        const bool groupA = SecGridEntry(this) == kSecTemplateGroupRow, groupB = SecGridEntry(&other) == kSecTemplateGroupRow;
         if (groupA != groupB) return groupA;
         return text(0).compare(other.text(0), Qt::CaseInsensitive) < 0;
     }
 };
 
 template <class TEntry>
-void EraseEntry(std::vector<TEntry>& list, TSecurityTableType kind, const TSecReloadRequest& request) {
+void SecEraseEntry(std::vector<TEntry>& list, TSecurityTableType kind, const TSecReloadRequest& request) {
     std::erase_if(list, [&](const TEntry& e) {
         if constexpr (std::is_same_v<TEntry, TScClass> || std::is_same_v<TEntry, TScTemplate>)
             return e.SolId == request.rowSolId && e.Id == request.rowId;
@@ -146,12 +146,12 @@ void TfrmSecurityMng4::DropReloadedEntries() {
     const auto kind = static_cast<TSecurityTableType>(RefreshGrid);
     const bool row = RefreshRequest.scope == TSecReloadRequest::Scope::Row;
     switch (kind) {
-    case TSecurityTableType::Class: row ? EraseEntry(Classes, kind, RefreshRequest) : Classes.clear(); break;
-    case TSecurityTableType::Prop: row ? EraseEntry(Properties, kind, RefreshRequest) : Properties.clear(); break;
-    case TSecurityTableType::Rel: row ? EraseEntry(Relations, kind, RefreshRequest) : Relations.clear(); break;
-    case TSecurityTableType::Template: row ? EraseEntry(Templates, kind, RefreshRequest) : Templates.clear(); break;
-    case TSecurityTableType::Solution: row ? EraseEntry(Solutions, kind, RefreshRequest) : Solutions.clear(); break;
-    case TSecurityTableType::Object: row ? EraseEntry(Objects, kind, RefreshRequest) : Objects.clear(); break;
+    case TSecurityTableType::Class: row ? SecEraseEntry(Classes, kind, RefreshRequest) : Classes.clear(); break;
+    case TSecurityTableType::Prop: row ? SecEraseEntry(Properties, kind, RefreshRequest) : Properties.clear(); break;
+    case TSecurityTableType::Rel: row ? SecEraseEntry(Relations, kind, RefreshRequest) : Relations.clear(); break;
+    case TSecurityTableType::Template: row ? SecEraseEntry(Templates, kind, RefreshRequest) : Templates.clear(); break;
+    case TSecurityTableType::Solution: row ? SecEraseEntry(Solutions, kind, RefreshRequest) : Solutions.clear(); break;
+    case TSecurityTableType::Object: row ? SecEraseEntry(Objects, kind, RefreshRequest) : Objects.clear(); break;
     }
 }
 
@@ -171,7 +171,7 @@ void TfrmSecurityMng4::BuildPage(TSecurityTableType kind) {
     grid->clear();
     const auto add = [grid](int index, const std::string& name) {
         auto* row = new TSecGridRow(grid);
-        row->setData(0, kGridEntryRole, index);
+        row->setData(0, kSecGridEntryRole, index);
         row->setText(0, QString::fromStdString(name));
         return row;
     };
@@ -194,7 +194,7 @@ void TfrmSecurityMng4::BuildPage(TSecurityTableType kind) {
     }
     // Classes and objects hang under their parents.
     for (auto& [key, row] : byKey) {
-        const int index = GridEntry(row);
+        const int index = SecGridEntry(row);
         const std::pair<int, int> parentKey = kind == TSecurityTableType::Class
                                                   ? std::pair{Classes[index].SolId, Classes[index].ParentId}
                                                   : std::pair{0, Objects[index].ParentId};
@@ -241,7 +241,7 @@ TScUser* TfrmSecurityMng4::ColumnGroup(TSecurityTableType kind, int column) cons
 }
 
 bool TfrmSecurityMng4::RowKey(TSecurityTableType kind, QTreeWidgetItem* row, int& solId, int& id) const {
-    const int index = GridEntry(row);
+    const int index = SecGridEntry(row);
     if (index < 0 || index >= static_cast<int>(EntryCount(kind))) return false;
     solId = id = 0;
     switch (kind) {
@@ -256,7 +256,7 @@ bool TfrmSecurityMng4::RowKey(TSecurityTableType kind, QTreeWidgetItem* row, int
 }
 
 const TSecRightsItem* TfrmSecurityMng4::ClassRightOf(QTreeWidgetItem* row, const std::string& group) const {
-    const int index = GridEntry(row);
+    const int index = SecGridEntry(row);
     if (index < 0 || index >= static_cast<int>(Objects.size())) return nullptr;
     const TScObject& o = Objects[index];
     const TSecRightsTable& table = Rights[static_cast<int>(TSecurityTableType::Class)];
@@ -276,7 +276,7 @@ TSecRights TfrmSecurityMng4::CellValues(TSecurityTableType kind, QTreeWidgetItem
 // Whether the row carries rights cells: not a template group row, not an
 // object without a parent.
 static bool SecRowHasRights(TSecurityTableType kind, const std::vector<TScObject>& objects, QTreeWidgetItem* row) {
-    const int index = GridEntry(row);
+    const int index = SecGridEntry(row);
     if (index < 0) return false;
     return kind != TSecurityTableType::Object || objects[index].ParentId != 0;
 }
@@ -372,7 +372,7 @@ void TfrmSecurityMng4::SetGroupTemplateState(TGroupTemplateState state, bool for
         QTreeWidgetItem* row = stack.back();
         stack.pop_back();
         for (int i = 0; i < row->childCount(); ++i) stack.push_back(row->child(i));
-        if (GridEntry(row) != kTemplateGroupRow) templates.push_back(row);
+        if (SecGridEntry(row) != kSecTemplateGroupRow) templates.push_back(row);
     }
     for (QTreeWidgetItem* row : templates) {
         if (row->parent()) row->parent()->removeChild(row);
@@ -387,13 +387,13 @@ void TfrmSecurityMng4::SetGroupTemplateState(TGroupTemplateState state, bool for
         const size_t cut = path.rfind('\\');
         QTreeWidgetItem* parent = cut == std::string::npos ? nullptr : self(path.substr(0, cut), self);
         auto* row = parent ? new TSecGridRow(parent) : new TSecGridRow(grid);
-        row->setData(0, kGridEntryRole, kTemplateGroupRow);
+        row->setData(0, kSecGridEntryRole, kSecTemplateGroupRow);
         row->setText(0, QString::fromStdString(cut == std::string::npos ? path : path.substr(cut + 1)));
         groupRows[path] = row;
         return row;
     };
     for (QTreeWidgetItem* row : templates) {
-        const TScTemplate& t = Templates[GridEntry(row)];
+        const TScTemplate& t = Templates[SecGridEntry(row)];
         const std::string text = state == TGroupTemplateState::gtsExtension   ? t.Extension
                                  : state == TGroupTemplateState::gtsCathegory ? t.Category
                                  : state == TGroupTemplateState::gtsName      ? t.Caption

@@ -17,28 +17,28 @@
 namespace kx {
 namespace {
 
-struct TRoleName {
+struct TSecRoleName {
     const char* Code;
     const char* Name;
 };
-constexpr TRoleName kSecurityRoles[] = {
+constexpr TSecRoleName kSecurityRoles[] = {
     {"PUBLIC", "Uživatel"}, {"POWER", "Pokročilý"}, {"DESIGN", "Programátor"}, {"DBADMIN", "Správce"}};
 
-bool HoldsText(const QLineEdit* edit) { return !edit->text().trimmed().isEmpty(); }
+bool SecDlgHoldsText(const QLineEdit* edit) { return !edit->text().trimmed().isEmpty(); }
 
-void MarkLabel(QLabel* label, bool bad) {
+void SecDlgMarkLabel(QLabel* label, bool bad) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, bad ? QColor(Qt::red) : QColor(Qt::black));
     label->setPalette(palette);
 }
 
-QLabel* PlainLabel(const std::string& text, QWidget* parent) {
+QLabel* SecDlgPlainLabel(const std::string& text, QWidget* parent) {
     auto* label = new QLabel(QString::fromStdString(text), parent);
     label->setTextFormat(Qt::PlainText);
     return label;
 }
 
-QLineEdit* UpperEdit(const std::string& text, QWidget* parent) {
+QLineEdit* SecDlgUpperEdit(const std::string& text, QWidget* parent) {
     auto* edit = new QLineEdit(QString::fromStdString(text), parent);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& value) {
         const int pos = edit->cursorPosition();
@@ -49,7 +49,7 @@ QLineEdit* UpperEdit(const std::string& text, QWidget* parent) {
 }
 
 // OK, Cancel and Help under the dialog's fields.
-void AddDialogButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel,
+void SecDlgAddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel,
                       QPushButton*& help) {
     auto* buttons = new QHBoxLayout;
     help = new QPushButton(QString::fromStdString(LangConst("STR_HELP", "Nápověda")), dialog);
@@ -68,7 +68,7 @@ void AddDialogButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QP
 
 // The name check of both dialogs: a new name must be used by no group and
 // by no user.
-bool CheckSecurityName(QLineEdit* edit, QLabel* label, const TScUser& item, const TScUserList& users,
+bool SecDlgCheckName(QLineEdit* edit, QLabel* label, const TScUser& item, const TScUserList& users,
                        const TScUserList& groups, const std::function<void(const std::string&)>& show) {
     const std::string name = edit->text().trimmed().toStdString();
     std::string text;
@@ -84,7 +84,7 @@ bool CheckSecurityName(QLineEdit* edit, QLabel* label, const TScUser& item, cons
     else MsgDlg(mtInformation, text);
     edit->selectAll();
     edit->setFocus();
-    MarkLabel(label, true);
+    SecDlgMarkLabel(label, true);
     return false;
 }
 
@@ -92,13 +92,13 @@ bool CheckSecurityName(QLineEdit* edit, QLabel* label, const TScUser& item, cons
 
 std::string SecurityRoleName(const std::string& code) {
     const std::string key = code.empty() ? "PUBLIC" : code;
-    for (const TRoleName& role : kSecurityRoles)
+    for (const TSecRoleName& role : kSecurityRoles)
         if (key == role.Code) return role.Name;
     return code;
 }
 
 std::string SecurityRoleCode(const std::string& name) {
-    for (const TRoleName& role : kSecurityRoles)
+    for (const TSecRoleName& role : kSecurityRoles)
         if (name == role.Name) return role.Code;
     return name;
 }
@@ -117,29 +117,29 @@ TfrmSecurityGroup4::TfrmSecurityGroup4(const TScUser& item, const TScUserList& u
     setObjectName("frmSecurityGroup4");
     setWindowTitle(QString::fromStdString(LangConst("STR_SECURITY_GROUPDLG", "Skupina")));
     auto* layout = new QVBoxLayout(this);
-    imAdmin = PlainLabel(LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"), this);
+    imAdmin = SecDlgPlainLabel(LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"), this);
     imAdmin->setObjectName("imAdmin");
-    imGroup = PlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
+    imGroup = SecDlgPlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
     imGroup->setObjectName("imGroup");
     imAdmin->setVisible(item.SystemFlag != 0);
     imGroup->setVisible(item.SystemFlag == 0);
     layout->addWidget(imAdmin);
     layout->addWidget(imGroup);
     auto* form = new QFormLayout;
-    edtGroupName = UpperEdit(item.UserName, this);
+    edtGroupName = SecDlgUpperEdit(item.UserName, this);
     edtGroupName->setObjectName("edtGroupName");
     edtGroupName->setEnabled(item.State == 2);
     edtName = new QLineEdit(QString::fromStdString(item.FullName), this);
     edtName->setObjectName("edtName");
     meNote = new QPlainTextEdit(QString::fromStdString(item.Note), this);
     meNote->setObjectName("meNote");
-    lbGroupName = PlainLabel(LangConst("STR_SECURITY_GROUPNAME", "Název skupiny"), this);
-    lbName = PlainLabel(LangConst("STR_SECURITY_FULLNAME", "Celé jméno"), this);
+    lbGroupName = SecDlgPlainLabel(LangConst("STR_SECURITY_GROUPNAME", "Název skupiny"), this);
+    lbName = SecDlgPlainLabel(LangConst("STR_SECURITY_FULLNAME", "Celé jméno"), this);
     form->addRow(lbGroupName, edtGroupName);
     form->addRow(lbName, edtName);
-    form->addRow(PlainLabel(LangConst("STR_SECURITY_NOTE", "Poznámka"), this), meNote);
+    form->addRow(SecDlgPlainLabel(LangConst("STR_SECURITY_NOTE", "Poznámka"), this), meNote);
     layout->addLayout(form);
-    AddDialogButtons(this, layout, sbOK, sbCancel, sbHelp);
+    SecDlgAddButtons(this, layout, sbOK, sbCancel, sbHelp);
     connect(edtGroupName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(sbOK, &QPushButton::clicked, this, [this] {
@@ -149,13 +149,13 @@ TfrmSecurityGroup4::TfrmSecurityGroup4(const TScUser& item, const TScUserList& u
 }
 
 void TfrmSecurityGroup4::UpdateOk() {
-    MarkLabel(lbGroupName, !HoldsText(edtGroupName));
-    MarkLabel(lbName, !HoldsText(edtName));
-    sbOK->setEnabled(HoldsText(edtGroupName) && HoldsText(edtName));
+    SecDlgMarkLabel(lbGroupName, !SecDlgHoldsText(edtGroupName));
+    SecDlgMarkLabel(lbName, !SecDlgHoldsText(edtName));
+    sbOK->setEnabled(SecDlgHoldsText(edtGroupName) && SecDlgHoldsText(edtName));
 }
 
 bool TfrmSecurityGroup4::CheckName() {
-    return CheckSecurityName(edtGroupName, lbGroupName, item_, users_, groups_, ShowMessage);
+    return SecDlgCheckName(edtGroupName, lbGroupName, item_, users_, groups_, ShowMessage);
 }
 
 bool EditSecurityGroup(TScUser& item, const TScUserList& users, const TScUserList& groups, const TRunDialog& run,
@@ -181,18 +181,18 @@ TfrmSecurityUser4::TfrmSecurityUser4(const TScUser& item, const TScUserList& use
     ObjectId = item.ObjectId;
     ObjectName = item.ObjectName;
     auto* layout = new QVBoxLayout(this);
-    lbPage = PlainLabel(item.State == 2 ? LangConst("STR_USER_NEW", "Nový uživatel.") : item.UserName, this);
+    lbPage = SecDlgPlainLabel(item.State == 2 ? LangConst("STR_USER_NEW", "Nový uživatel.") : item.UserName, this);
     lbPage->setObjectName("lbPage");
     layout->addWidget(lbPage);
     auto* form = new QFormLayout;
-    edtUserName = UpperEdit(item.UserName, this);
+    edtUserName = SecDlgUpperEdit(item.UserName, this);
     edtUserName->setObjectName("edtUserName");
     edtUserName->setEnabled(item.State == 2);
     edtName = new QLineEdit(QString::fromStdString(item.FullName), this);
     edtName->setObjectName("edtName");
     cbRole = new QComboBox(this);
     cbRole->setObjectName("cbRole");
-    for (const TRoleName& role : kSecurityRoles) cbRole->addItem(QString::fromUtf8(role.Name));
+    for (const TSecRoleName& role : kSecurityRoles) cbRole->addItem(QString::fromUtf8(role.Name));
     cbRole->setCurrentText(QString::fromStdString(SecurityRoleName(item.Role)));
     cbGroupName = new QComboBox(this);
     cbGroupName->setObjectName("cbGroupName");
@@ -224,27 +224,27 @@ TfrmSecurityUser4::TfrmSecurityUser4(const TScUser& item, const TScUserList& use
     edtConfirm = new QLineEdit(this);
     edtConfirm->setObjectName("edtConfirm");
     edtConfirm->setEchoMode(QLineEdit::Password);
-    lbUserName = PlainLabel(LangConst("STR_SECURITY_USERNAME", "Uživatelské jméno"), this);
-    lbName = PlainLabel(LangConst("STR_SECURITY_FULLNAME", "Celé jméno"), this);
-    lbGroupName = PlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
-    lbPassword = PlainLabel(LangConst("STR_SECURITY_PASSWORD", "Heslo"), this);
-    lbConfirm = PlainLabel(LangConst("STR_SECURITY_CONFIRM", "Potvrzení hesla"), this);
+    lbUserName = SecDlgPlainLabel(LangConst("STR_SECURITY_USERNAME", "Uživatelské jméno"), this);
+    lbName = SecDlgPlainLabel(LangConst("STR_SECURITY_FULLNAME", "Celé jméno"), this);
+    lbGroupName = SecDlgPlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
+    lbPassword = SecDlgPlainLabel(LangConst("STR_SECURITY_PASSWORD", "Heslo"), this);
+    lbConfirm = SecDlgPlainLabel(LangConst("STR_SECURITY_CONFIRM", "Potvrzení hesla"), this);
     form->addRow(lbUserName, edtUserName);
     form->addRow(lbName, edtName);
-    form->addRow(PlainLabel(LangConst("STR_SECURITY_ROLE", "Role"), this), cbRole);
+    form->addRow(SecDlgPlainLabel(LangConst("STR_SECURITY_ROLE", "Role"), this), cbRole);
     form->addRow(lbGroupName, cbGroupName);
-    if (showRecord) form->addRow(PlainLabel(LangConst("STR_SECURITY_OBJECT", "Objekt"), this), record);
+    if (showRecord) form->addRow(SecDlgPlainLabel(LangConst("STR_SECURITY_OBJECT", "Objekt"), this), record);
     else {
         edtObject->hide();
         btnSelectObject->hide();
         btnRemoveObject->hide();
         delete record;
     }
-    form->addRow(PlainLabel(LangConst("STR_SECURITY_UI", "Rozhraní"), this), cbUserInterface);
+    form->addRow(SecDlgPlainLabel(LangConst("STR_SECURITY_UI", "Rozhraní"), this), cbUserInterface);
     form->addRow(lbPassword, edtPassword);
     form->addRow(lbConfirm, edtConfirm);
     layout->addLayout(form);
-    AddDialogButtons(this, layout, sbOK, sbCancel, sbHelp);
+    SecDlgAddButtons(this, layout, sbOK, sbCancel, sbHelp);
     for (QLineEdit* edit : {edtUserName, edtName, edtPassword, edtConfirm})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(cbGroupName, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });
@@ -273,20 +273,20 @@ bool TfrmSecurityUser4::CanConfirm() const {
     const bool passwordOk = typed ? edtPassword->text().trimmed() == edtConfirm->text().trimmed() &&
                                         !edtPassword->text().trimmed().isEmpty()
                                   : item_.State != 2;
-    return HoldsText(edtUserName) && HoldsText(edtName) && cbGroupName->currentIndex() >= 0 && passwordOk;
+    return SecDlgHoldsText(edtUserName) && SecDlgHoldsText(edtName) && cbGroupName->currentIndex() >= 0 && passwordOk;
 }
 
 void TfrmSecurityUser4::UpdateOk() {
-    MarkLabel(lbUserName, !HoldsText(edtUserName));
-    MarkLabel(lbName, !HoldsText(edtName));
-    MarkLabel(lbGroupName, cbGroupName->currentIndex() < 0);
-    MarkLabel(lbPassword, item_.State == 2 && edtPassword->text().trimmed().isEmpty());
-    MarkLabel(lbConfirm, edtPassword->text().trimmed() != edtConfirm->text().trimmed());
+    SecDlgMarkLabel(lbUserName, !SecDlgHoldsText(edtUserName));
+    SecDlgMarkLabel(lbName, !SecDlgHoldsText(edtName));
+    SecDlgMarkLabel(lbGroupName, cbGroupName->currentIndex() < 0);
+    SecDlgMarkLabel(lbPassword, item_.State == 2 && edtPassword->text().trimmed().isEmpty());
+    SecDlgMarkLabel(lbConfirm, edtPassword->text().trimmed() != edtConfirm->text().trimmed());
     sbOK->setEnabled(CanConfirm());
 }
 
 bool TfrmSecurityUser4::CheckName() {
-    return CheckSecurityName(edtUserName, lbUserName, item_, users_, groups_, ShowMessage);
+    return SecDlgCheckName(edtUserName, lbUserName, item_, users_, groups_, ShowMessage);
 }
 
 void TfrmSecurityUser4::Apply(TScUser& item) const {
