@@ -51,6 +51,9 @@ protected:
             "SECURITY_GROUPS_ID) VALUES (2, 20, 'ANNA', 2, 10);\n"
             "commit;\n");
         test::ListDatabase(server, test::FirebirdEntry("OLD", database));
+        TSrvDatabaseEntry bob = test::FirebirdEntry("BOBS", database);
+        bob.UserName = "BOB";
+        test::ListDatabase(server, bob);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "OLD", "masterkey"))
             << ui.AllConsole() << server.ReadLog();
@@ -184,6 +187,52 @@ TEST_F(SecurityManager3OnServer, ShowsARefusedChange) {
     EXPECT_EQ(form->LoadPhase, 0);
     EXPECT_EQ(form->Groups.size(), groups);
     EXPECT_TRUE(form->acRefresh->isEnabled());
+}
+
+// A non-administrator may edit a group in the window; the server refuses
+// it with "Access denied", which is shown, and the group stays as it was.
+TEST_F(SecurityManager3OnServer, ShowsTheRefusalOfAGroupChangeToANonAdministrator) {
+    TConnectionsManager other(&ui);
+    TConnectionRec bobRec;
+    other.CheckDBList = false;
+    other.InitRecord(bobRec);
+    bobRec.Server = "127.0.0.1";
+    bobRec.Port = std::to_string(server.Port());
+    ASSERT_EQ(other.ConnectDatabase(bobRec), 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsConnected(bobRec.Socket.get()); }));
+    bobRec.Alias = "BOBS";
+    bobRec.UserName = "BOB";
+    bobRec.Password = ScrambleText("masterkey");
+    other.Login(bobRec, false);
+    ASSERT_TRUE(WaitUntil([&] { return bobRec.LoginState != lsLoggingIn; }) && bobRec.LoginState == lsLoggedIn)
+        << server.ReadLog();
+    TKartexOpenDatabase* bobSession = list.GetSession(&bobRec);
+    ASSERT_NE(bobSession, nullptr);
+    bobSession->LoadDBInfo();
+    ASSERT_TRUE(WaitUntil([&] { return (bobSession->LoadFlags & slDbInfo) == 0; })) << server.ReadLog();
+    form = std::make_unique<TfrmSecurityMng>();
+    form->ShowMessage = [this](uint8_t type, const std::string& text, const std::string&) {
+        messages.push_back(std::to_string(type) + "|" + text);
+        return IDYES;
+    };
+    form->show();
+    form->SetConnection(&bobRec);
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->Groups.empty(); })) << server.ReadLog();
+    EXPECT_FALSE(form->IsAdmin());
+    EXPECT_FALSE(form->acAddGroup->isEnabled());
+    form->FocusGroup(Group("Sklad")->Key);
+    EXPECT_TRUE(form->acEditGroup->isEnabled());
+    form->RunDialog = [](QDialog& d) {
+        dynamic_cast<TfrmSecurityGroup&>(d).edName->setText("Sklad 2");
+        return true;
+    };
+    form->EditGroup();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); })) << server.ReadLog();
+    EXPECT_EQ(messages[0], std::to_string(mtWarning) + "|Access denied");
+    EXPECT_EQ(form->LoadPhase, 0);
+    EXPECT_NE(Group("Sklad"), nullptr);
+    EXPECT_EQ(checks->Query("SELECT NAME FROM SECURITY_GROUPS WHERE RPL_GUID_ID = 10;")[0].at("NAME"), "Sklad");
+    form.reset();
 }
 
 TEST_F(RecordRights3OnServer, ShowsSixRightsOfAnObjectAndFourOfATheme) {
