@@ -40,6 +40,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
     {"STR_SECURITY_PAGE_", {"0", "1", "2", "3", "4", "5"}},  // rights dialog, by securable kind
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},
+    {"STR_SECURITYRIGHTS_", {"0", "1", "2", "3", "4", "5"}},  // rights of the 3.x record rights dialog
     {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
     {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
     {"STR_REMINDERS_COL_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},  // the manager's columns

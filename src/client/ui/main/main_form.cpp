@@ -1,3 +1,5 @@
+#include "client/ui/admin/security_manager3.h"
+#include "client/ui/admin/security_manager4.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -181,6 +183,8 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
+    FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
+    FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
 

@@ -12,6 +12,8 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/record_rights_dialog3.h"
+#include "client/ui/admin/security_rights_dialog.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/requester_link.h"
@@ -267,8 +269,13 @@ int TfrmMain::ShowRecycleBin(TConnectionRec* connection) {
     return ShowAdminWindow(connection, "TfrmRecycleBin", mseRecycleBin, 0, 0);
 }
 
-int TfrmMain::ShowRecordRights(TConnectionRec*, const TRPL_KEY&, const std::string&) {
-    return 2;  // the rights dialogs are not built yet
+int TfrmMain::ShowRecordRights(TConnectionRec* connection, const TRPL_KEY& key, const std::string& tableName) {
+    if (!connection) return 2;
+    const std::string table = AsciiLowerCase(tableName);
+    const bool ok = DbGenerationOf(connection) == 4
+                        ? ShowSecurityRightsDialog(key, SecurityTableTypeFromStr(table), connection)
+                        : ShowRecordRightsDialog(key, table, connection);
+    return ok ? 0 : 1;
 }
 
 void TfrmMain::RequestObjectForm(QWidget*, TConnectionRec* connection, const TRPL_KEY& key, QPoint) {
@@ -314,6 +321,9 @@ int TfrmMain::OpenModuleService(TCommandRun& run) {
     const std::string& name = run.Name;
     if (name == "showSecurityManager") return ShowSecurityManager(c);
     if (name == "showRecycleBin") return ShowRecycleBin(c);
+    // The rights dialog's own outcome (saved or cancelled) is no failure.
+    if (name == "securityTheme") return ShowRecordRights(c, run.Key("tkey"), "themes") == 2 ? crFailed : 0;
+    if (name == "securityObject") return ShowRecordRights(c, run.Key("key"), "objects") == 2 ? crFailed : 0;
     if (name == "editClass") return ShowClass(c, run.Key("ckey"));
     if (name == "editProperty") return ShowProperty(c, run.Key("pkey"));
     if (name == "editRelation") return ShowRelation(c, run.Key("rkey"));

@@ -2,6 +2,8 @@
 // record is shown, single windows per connection, classes not built, and a
 // cancelled new object's form (the server removes the object or keeps it).
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_window.h"
@@ -88,15 +90,28 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ClassName);
         EXPECT_EQ(c.Show(nullptr), 1);
-        EXPECT_EQ(c.Show(a), 2);  // not built yet
+        main->FormClasses.Register(c.ClassName, nullptr);
+        EXPECT_EQ(c.Show(a), 2);  // no factory
         Register(*main, c.ClassName);
         EXPECT_EQ(c.Show(a), c.First);
         EXPECT_EQ(c.Show(a), 0);
         EXPECT_EQ(made[c.ClassName], 1);
         EXPECT_EQ(main->FindChildWindow(c.ClassName, a)->GetConnection(), a);
     }
+    // The rights of a record: the dialog of the database's generation, 1
+    // when cancelled, 2 without a connection.
+    EXPECT_EQ(main->ShowRecordRights(nullptr, {1, 2}, "objects"), 2);
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        WaitUntil([&] { return QApplication::activeModalWidget() != nullptr; });
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->objectName().toStdString();
+            dialog->close();
+        }
+    });
+    EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "Objects"), 1);
+    EXPECT_EQ(shown, "frmSecurityRightsDlg4");
     // A window of a class not built: 2, or the command's -2 on the table commands that have none.
-    EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "objects"), 2);
     main->FormClasses.Register("TfrmObjects4", nullptr);
     EXPECT_EQ(main->OpenObjectsByValue(a, {1, 2}, "x"), 2);
     EXPECT_EQ(main->ShowClassesFromClass(a, {1, 2}), 1);
