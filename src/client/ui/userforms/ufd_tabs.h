@@ -3,6 +3,7 @@
 // itself, in the page control's own colour, so that they do not stand out
 // in the style's button colour. Tabs on the right keep the style's look.
 #include <QProxyStyle>
+#include <QTabBar>
 
 class QTabWidget;
 
