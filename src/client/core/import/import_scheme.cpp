@@ -266,6 +266,23 @@ void SaveImportSchemeFile(const std::filesystem::path& folder, const std::string
     IniUpdate(file.string(), [&](TIniDocument& ini) { WriteImportScheme(ini, kind, generation, scheme); });
 }
 
+TImportReadOptions ImportReadOptionsOf(const TImportScheme& scheme) {
+    TImportReadOptions read;
+    read.fixed = scheme.fixed;
+    read.separated.separator = scheme.separator;
+    read.separated.quote = scheme.quote;
+    read.fixedCols = scheme.fixedCols;
+    read.sheet = scheme.sheet;
+    read.xml.path = scheme.xpath;
+    read.xml.attribute = scheme.valChildAttr;
+    read.xml.mode = !scheme.valIsChild                          ? TXmlValueMode::Attributes
+                    : TrimWhiteSpace(scheme.valChildAttr).empty() ? TXmlValueMode::ChildText
+                                                                : TXmlValueMode::ChildAttribute;
+    read.xml.trim = scheme.trim;
+    read.xml.base64 = scheme.cdataB64;
+    return read;
+}
+
 TImportPrivateSettings ReadImportPrivateSettings(const std::filesystem::path& folder) {
     std::string file = (folder / kImportPrivateSettings).string();
     return {IniReadString(file, "Options", "LastScheme", ""), IniReadString(file, "Options", "LastSource", "")};

@@ -77,6 +77,10 @@ void SaveImportSchemeFile(const std::filesystem::path& folder, const std::string
 std::vector<std::string> EncodeImportScript(const std::string& script);
 std::string DecodeImportScript(const std::vector<std::string>& lines);
 
+struct TImportReadOptions;
+// The reading options a scheme gives its source.
+TImportReadOptions ImportReadOptionsOf(const TImportScheme& scheme);
+
 struct TImportPrivateSettings {
     std::string lastScheme;
     std::string lastSource;

@@ -5,6 +5,10 @@
 //     prints {"rows":[[...],...],"blob":[...],"codepage":N,"fixed":[...]}
 //   kximport paths FILE
 //     prints the XML record paths, one a line
+//   kximport ready SCHEME SOURCE
+//     prints "ready N" or "warning K LABEL" for the scheme's mapping
+//   kximport ident [--gen 3|4] [--sol N] SCHEME SOURCE
+//     prints each level's identification query after a line "-- level K"
 // Exit 0, or "error: " and the message and exit 1.
 #include <cstdio>
 #include <exception>
@@ -13,6 +17,9 @@
 #include <vector>
 
 #include "client/core/import/import_code_page.h"
+#include "client/core/import/import_ident.h"
+#include "client/core/import/import_mapping.h"
+#include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
 
 namespace {
@@ -165,10 +172,54 @@ int Paths(const TArgs& args) {
     return 0;
 }
 
+// The scheme's mapping rebuilt over its source as the wizard reads it.
+struct TSchemeRun {
+    kx::TImportScheme scheme;
+    kx::TImportSourceTable table;
+};
+
+TSchemeRun LoadSchemeRun(const std::string& schemeFile, const std::string& sourceFile, int generation) {
+    TSchemeRun run;
+    int kind = kx::ImportSourceKind(sourceFile);
+    kx::ReadImportScheme(kx::TIniDocument::Load(schemeFile), kind, generation, run.scheme);
+    kx::TImportSource source;
+    source.open(sourceFile, kind, generation, run.scheme.textCodePage, run.scheme.dbfCodePage);
+    kx::TImportReadOptions read = kx::ImportReadOptionsOf(run.scheme);
+    run.table = source.read(read);
+    run.table.applyHeaderRow(run.scheme.headerRow);
+    run.scheme.columns =
+        kx::RebuildImportMapping(run.scheme.columns, run.table.rows.empty() ? kx::TImportRow() : run.table.rows[0]);
+    return run;
+}
+
+int Ready(const TArgs& args) {
+    TSchemeRun run = LoadSchemeRun(args.files[0], args.files[1], IntOption(args, "--gen", 4));
+    kx::TImportReadiness ready =
+        kx::CheckImportReady(run.scheme.columns, run.scheme.rowKind, run.table.columnCount(), run.scheme.dbs,
+                             int(run.table.rows.size()), run.scheme.firstRec);
+    if (ready.finding)
+        std::printf("warning %d %s\n", ready.finding, ready.label.c_str());
+    else
+        std::printf("ready %d\n", ready.rowCount);
+    return 0;
+}
+
+int Ident(const TArgs& args) {
+    int generation = IntOption(args, "--gen", 4);
+    TSchemeRun run = LoadSchemeRun(args.files[0], args.files[1], generation);
+    kx::TImportIdentPlan plan =
+        kx::BuildImportIdentPlan(run.scheme.columns, run.scheme.rowKind, generation, IntOption(args, "--sol", 0));
+    for (int level = 0; level < 3; ++level) {
+        if (plan.levels[level].query.empty()) continue;
+        std::printf("-- level %d\n%s\n", level + 1, plan.levels[level].query.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Fail("usage: kximport table|paths [options] FILE");
+    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
     std::string command = argv[1];
     TArgs args;
     std::string error;
@@ -176,8 +227,10 @@ int main(int argc, char** argv) {
     try {
         if (command == "table" && args.files.size() == 1) return Table(args);
         if (command == "paths" && args.files.size() == 1) return Paths(args);
+        if (command == "ready" && args.files.size() == 2) return Ready(args);
+        if (command == "ident" && args.files.size() == 2) return Ident(args);
     } catch (const std::exception& failure) {
         return Fail(failure.what());
     }
-    return Fail("usage: kximport table|paths [options] FILE");
+    return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
 }
