@@ -174,7 +174,8 @@ std::string TQueryBuilder::objectQuery(const std::vector<int>& level, bool oneBr
         } else if (hasParent) {
             std::string path = item.AddOpt == iaPathBlank ? "class_path(cl.rpl_guid_db,cl.rpl_guid_id,' ')"
                                                           : "class_path_full(cl.rpl_guid_db,cl.rpl_guid_id,'\\')";
-            source += "\r\nleft join classes cl left join " + path +
+            // The classes row needs its own join condition, or the statement does not parse.
+            source += "\r\nleft join classes cl on 1=1 left join " + path +
                       " cp on 1=1\r\nleft join class_is_of_class(o.classes_db,o.classes_id,cl.rpl_guid_db,cl.rpl_guid_id) c on cp.path=:C_" +
                       N(p);
             where += " and c.is_of_class=1\r\n";
@@ -346,7 +347,7 @@ std::string TQueryBuilder::classQuery(const std::vector<int>& level) const {
         } else if (item.Option == ioParent && item.AddOpt == iaSolId) {
             where += gen4_ ? " and c.parent_sol_id" + c : " and c.parent_classes_db" + c;
         } else if (item.Option == ioParent && item.AddOpt == iaId) {
-            where += gen4_ ? " and c.parent_class_id" + c : " and c.parent_classes_id" + c;
+            where += gen4_ ? " and c.parent_id" + c : " and c.parent_classes_id" + c;  // CLASSES names it PARENT_ID
         } else if (item.Option == ioSysAttr) {
             switch (item.AddOpt) {
             case iaSolId: where += gen4_ ? " and c.sol_id" + c : " and c.rpl_guid_db" + c; break;

@@ -164,7 +164,7 @@ TEST(ImportMapping, ParentsClassesAndLookups) {
               "\r\nwhere o.state_flag=0\r\n and cp.path=:C_0 /*param class_path*/\r\n and o.name=:C_1 /*param name*/\r\n");
     EXPECT_EQ(Level(items, rkObjects, 3),
               "select O.RPL_GUID_DB, O.RPL_GUID_ID from\r\nobjects_tree(:CDB_2,:CID_2,0) ot\r\nleft join objects o on "
-              "o.rpl_guid_db=ot.rpl_guid_db and o.rpl_guid_id=ot.rpl_guid_id\r\nleft join classes cl left join "
+              "o.rpl_guid_db=ot.rpl_guid_db and o.rpl_guid_id=ot.rpl_guid_id\r\nleft join classes cl on 1=1 left join "
               "class_path(cl.rpl_guid_db,cl.rpl_guid_id,' ') cp on 1=1\r\nleft join class_is_of_class(o.classes_db,"
               "o.classes_id,cl.rpl_guid_db,cl.rpl_guid_id) c on cp.path=:C_0\r\nwhere o.state_flag=0\r\n"
               " and c.is_of_class=1\r\n and o.name=:C_1\r\n");
