@@ -42,6 +42,8 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},
     {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
     {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
+    {"UIMP_WARN_", {"1", "2", "3", "4", "5"}},  // findings of the import's ready check
+    {"UIMP_COL_OPT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
