@@ -31,6 +31,8 @@ public:
 // Raise EImportSourceError when the file is no workbook of that kind.
 std::unique_ptr<TSheetBook> OpenXlsBook(const std::filesystem::path& file);
 std::unique_ptr<TSheetBook> OpenXlsxBook(const std::filesystem::path& file);
+// The same from the file's bytes.
+std::unique_ptr<TSheetBook> OpenXlsxBookBytes(std::string bytes);
 
 // sheetNumber from 1; a number outside the book gives an empty table. Row 0
 // holds no names.

@@ -140,9 +140,10 @@ TImportSourceTable ParseSeparatedText(std::string_view text, const TSeparatedOpt
     using namespace import_text;
     TImportSourceTable table;
     if (text.empty()) return table;
-    std::string_view separator = options.separator.empty() ? std::string_view(";") : FirstChar(options.separator);
-    std::string_view quoteText = TrimWhiteSpaceView(options.quote);
-    std::string_view quote = quoteText.empty() ? std::string_view() : FirstChar(options.quote);
+    // The option texts as whole characters, so that they compare with the text's.
+    const std::string separatorText = CleanUtf8(options.separator), quoteText = CleanUtf8(options.quote);
+    std::string_view separator = separatorText.empty() ? std::string_view(";") : FirstChar(separatorText);
+    std::string_view quote = TrimWhiteSpaceView(quoteText).empty() ? std::string_view() : FirstChar(quoteText);
     table.rows.emplace_back();
     TImportRow row;
     std::string pending;
@@ -180,8 +181,8 @@ TImportSourceTable ParseSeparatedText(std::string_view text, const TSeparatedOpt
 TImportSourceTable ParseFixedText(std::string_view text, std::vector<int>& widths) {
     using namespace import_text;
     TImportSourceTable table;
-    if (text.empty()) return table;
     for (int& width : widths) width = std::max(width, 0);
+    if (text.empty()) return table;
     table.rows.emplace_back();
     std::string line;
     auto onChar = [&](std::string_view ch) {

@@ -91,7 +91,7 @@ std::string PartName(std::string target) {
 
 class TXlsxBook final : public TSheetBook {
 public:
-    explicit TXlsxBook(const std::filesystem::path& file) : bytes_(ReadFileBytes(file)), zip_(bytes_) {
+    explicit TXlsxBook(std::string bytes) : bytes_(std::move(bytes)), zip_(bytes_) {
         if (!zip_.isOpen()) throw EImportSourceError("The file is no Excel workbook: " + zip_.error());
         XmlDocument workbook = load("xl/workbook.xml", true);
         std::vector<std::pair<std::string, std::string>> relations;
@@ -203,8 +203,12 @@ private:
 }  // namespace import_xlsx
 
 std::unique_ptr<TSheetBook> OpenXlsxBook(const std::filesystem::path& file) {
+    return OpenXlsxBookBytes(import_xlsx::ReadFileBytes(file));
+}
+
+std::unique_ptr<TSheetBook> OpenXlsxBookBytes(std::string bytes) {
     try {
-        return std::make_unique<import_xlsx::TXlsxBook>(file);
+        return std::make_unique<import_xlsx::TXlsxBook>(std::move(bytes));
     } catch (const EXmlError& error) {
         throw EImportSourceError(error.what());
     }
