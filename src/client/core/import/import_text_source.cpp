@@ -1,6 +1,7 @@
 #include "client/core/import/import_text_source.h"
 
 #include <algorithm>
+#include <array>
 
 #include "client/core/import/import_code_page.h"
 #include "common/text/code_pages.h"
@@ -15,6 +16,7 @@ constexpr unsigned kUtf16Be = 1201;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
 std::string CleanUtf8(std::string_view bytes) {
+    if (IsValidUtf8(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (size_t pos = 0; pos < bytes.size();) AppendUtf8(out, DecodeUtf8Lenient(bytes, pos));
@@ -65,22 +67,39 @@ size_t CharCount(std::string_view text) {
     return count;
 }
 
-// Walks the text line by line: onChar gets every character but line ends,
-// onLineEnd the end of each line (CR LF, CR or LF) and of a last line
+// Bytes that end a run of plain characters: the first bytes of the
+// separator and the quote (ASCII or UTF-8 lead bytes, never continuation
+// bytes, so runs end at character boundaries).
+using TStopBytes = std::array<bool, 256>;
+
+TStopBytes StopBytes(std::initializer_list<std::string_view> chars) {
+    TStopBytes stops{};
+    for (std::string_view ch : chars)
+        if (!ch.empty()) stops[uint8_t(ch[0])] = true;
+    return stops;
+}
+
+// Walks the text line by line: onRun gets runs of plain characters (no
+// control character, no stop byte), onChar every other character but line
+// ends, onLineEnd the end of each line (CR LF, CR or LF) and of a last line
 // without one.
-template <typename Char, typename LineEnd>
-void WalkLines(std::string_view text, Char onChar, LineEnd onLineEnd) {
+template <typename Run, typename Char, typename LineEnd>
+void WalkLines(std::string_view text, const TStopBytes& stops, Run onRun, Char onChar, LineEnd onLineEnd) {
     size_t pos = 0;
     while (pos < text.size()) {
-        char c = text[pos];
+        auto c = uint8_t(text[pos]);
         if (c == '\r' || c == '\n') {
             pos += (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
             onLineEnd();
-            continue;
+        } else if (c < 32 || stops[c]) {
+            size_t length = CharLength(text, pos);
+            onChar(text.substr(pos, length));
+            pos += length;
+        } else {
+            size_t start = pos;
+            while (pos < text.size() && uint8_t(text[pos]) >= 32 && !stops[uint8_t(text[pos])]) ++pos;
+            onRun(text.substr(start, pos - start));
         }
-        size_t length = CharLength(text, pos);
-        onChar(text.substr(pos, length));
-        pos += length;
     }
     if (!text.empty() && text.back() != '\r' && text.back() != '\n') onLineEnd();
 }
@@ -150,7 +169,10 @@ TImportSourceTable ParseSeparatedText(std::string_view text, const TSeparatedOpt
     bool inQuotes = false;
     int columns = 0;
     auto addCell = [&] {
-        row.push_back(Unquoted(pending, quote));
+        if (!quote.empty() && pending.compare(0, quote.size(), quote) == 0)
+            row.push_back(Unquoted(pending, quote));
+        else
+            row.push_back(std::move(pending));
         pending.clear();
     };
     auto onChar = [&](std::string_view ch) {
@@ -173,7 +195,8 @@ TImportSourceTable ParseSeparatedText(std::string_view text, const TSeparatedOpt
         row.clear();
         inQuotes = false;
     };
-    WalkLines(text, onChar, onLineEnd);
+    auto onRun = [&](std::string_view run) { pending += run; };
+    WalkLines(text, StopBytes({separator, quote}), onRun, onChar, onLineEnd);
     FinishTable(table, columns);
     return table;
 }
@@ -205,7 +228,8 @@ TImportSourceTable ParseFixedText(std::string_view text, std::vector<int>& width
         table.rows.push_back(std::move(row));
         line.clear();
     };
-    WalkLines(text, onChar, onLineEnd);
+    auto onRun = [&](std::string_view run) { line += run; };
+    WalkLines(text, TStopBytes{}, onRun, onChar, onLineEnd);
     FinishTable(table, int(widths.size()));
     return table;
 }
