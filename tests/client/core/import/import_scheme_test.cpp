@@ -115,6 +115,16 @@ TEST_F(ImportScheme, DefaultsAndUnlistedNumbers) {
     EXPECT_EQ(text.columns[0].Kind, 255);
     EXPECT_EQ(load("odd", import_kind::Dbf).dbfCodePage, 1250u);
     EXPECT_EQ(load("missing", import_kind::Dbf).dbfCodePage, 1u);
+    // A number from outside the list is never written back.
+    TImportScheme unlisted;
+    unlisted.textCodePage = 4242;
+    unlisted.dbfCodePage = 77;
+    SaveImportSchemeFile(folder(), "unlisted-text", import_kind::Csv, 4, unlisted);
+    SaveImportSchemeFile(folder(), "unlisted-dbf", import_kind::Dbf, 4, unlisted);
+    for (const char* name : {"unlisted-text", "unlisted-dbf"}) {
+        EXPECT_NE(ReadFile(file(name)).find("CodePage=1250"), std::string::npos) << name;
+        EXPECT_EQ(ReadFile(file(name)).find("4242"), std::string::npos) << name;
+    }
     EXPECT_EQ(ImportSchemeName("<Nové schéma>"), "Default");
     EXPECT_EQ(ImportSchemeName("<a>b"), "<a>b");
 }
