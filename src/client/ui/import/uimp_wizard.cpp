@@ -24,7 +24,9 @@
 #include "client/core/import/import_errors.h"
 #include "client/core/import/import_mapping.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/connections/file_dialog.h"
 #include "client/ui/import/uimp_preview_model.h"
+#include "common/files/file_formats.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/code_page_list.h"
@@ -174,6 +176,28 @@ QWidget* TfrmUImpWiz::OptionsPage() const {
     case TImportSourceClass::None: break;
     }
     return tsSource;
+}
+
+// The source dialog's filter: every supported format, then each one, in the
+// order of their extensions, then all files.
+std::string TfrmUImpWiz::SourceFilter() const {
+    TFileFormatSet formats;
+    for (int kind : {import_kind::Csv, import_kind::Dbf, import_kind::Sml, import_kind::Txt, import_kind::Xls,
+                     import_kind::Xlsx, import_kind::Xml})
+        if (ImportSourceClass(kind, Generation()) != TImportSourceClass::None) formats.set(size_t(kind));
+    return LangConst("FF_ALL_SUPPORTED") + "|" + GetFileFormatsFilterOfSet(formats, true, {}, true) + "|" +
+           GetFileFormatsFilterOfSet(formats, false, {}, true) + "|" + LangConst("FF_ALL_FILES");
+}
+
+void TfrmUImpWiz::sbBrowseClick() {
+    TFileDialog dialog(TFileDialog::fdOpen);
+    dialog.Filter = SourceFilter();
+    const std::filesystem::path current = edSource->text().toStdString();
+    std::error_code error;
+    if (!current.empty()) dialog.FileName = std::filesystem::exists(current, error) ? current.string() : current.filename().string();
+    const std::string& folder = KartexConf().DefaultOpenDir;
+    if (!folder.empty() && std::filesystem::is_directory(folder, error)) dialog.InitialDir = folder;
+    if (dialog.Execute(this)) edSource->setText(QString::fromStdString(dialog.FileName));
 }
 
 void TfrmUImpWiz::ReleaseSource() {

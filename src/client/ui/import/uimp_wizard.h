@@ -61,6 +61,8 @@ public:
     void sbNextClick();
     void sbBackClick();
     void InitSourcePage();
+    void sbBrowseClick();
+    std::string SourceFilter() const;
     void LoadScheme(const std::string& listText, bool sourceOnly);
     void SaveScheme();
     void SavePrivateSettings();

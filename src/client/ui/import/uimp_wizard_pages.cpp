@@ -130,6 +130,7 @@ QWidget* TfrmUImpWiz::CreateSourcePage() {
     connect(edSource, &QLineEdit::textChanged, this, [this] {
         if (pcUImp->currentWidget() == tsSource) sbNext->setEnabled(!edSource->text().isEmpty());
     });
+    connect(sbBrowse, &QPushButton::clicked, this, [this] { sbBrowseClick(); });
     connect(cbScheme, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item) LoadScheme(item->text().toStdString(), true);
     });

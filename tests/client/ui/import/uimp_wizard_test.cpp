@@ -129,7 +129,23 @@ TEST_F(ImportWizard, UnattendedRunReadsTheSourceAndStopsAtTheMapping) {
     EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, ""), 1);
     EXPECT_EQ(report, LangFormat("UIMP_WARN_1", {""}));
     EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, (data / "nothing.csv").string()), 1);
-    EXPECT_FALSE(report.empty());
+    EXPECT_EQ(report, LangConst("MC_FILENOTEXISTS"));
+    // The older generation reads no xlsx workbooks.
+    test::WriteFile(data / "book.xlsx", "PK");
+    rec_.DbVersion.a = 3;
+    EXPECT_EQ(ShowUniversalImportWizard("", report, &rec_, {}, true, (data / "book.xlsx").string()), 1);
+    EXPECT_EQ(report, LangConst("STR_FORMATNOTSUPPORTED"));
+    rec_.DbVersion.a = 4;
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, (data / "book.xlsx").string()), 1);
+    EXPECT_EQ(report.rfind(LangConst("UIMP_ERR_SOURCEREAD") + "\r\n", 0), 0u) << report;
+}
+
+TEST_F(ImportWizard, TheSourceFilterOffersTheGenerationsFormats) {
+    TfrmUImpWiz older;
+    TfrmUImpWiz4 newer;
+    EXPECT_EQ(older.SourceFilter().find("*.xlsx"), std::string::npos);
+    const std::string filter = newer.SourceFilter();
+    EXPECT_EQ(filter.rfind(LangConst("FF_ALL_SUPPORTED") + "|*.csv;*.dbf;*.sml;*.txt;*.xls;*.xlsx;*.xml|", 0), 0u) << filter;
 }
 
 TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
