@@ -76,6 +76,22 @@ std::vector<int> SplitWidths(const std::string& text) {
     return widths;
 }
 
+// The editor's lines as the scheme stores a script: each ended by CR LF.
+std::string ScriptText(const QPlainTextEdit* editor) {
+    const QString text = editor->toPlainText();
+    if (text.trimmed().isEmpty()) return text.toStdString();
+    std::string script;
+    for (const QString& line : text.split('\n')) script += line.toStdString() + "\r\n";
+    return script;
+}
+
+QString EditorText(const std::string& script) {
+    QString text = QString::fromStdString(script);
+    text.replace("\r\n", "\n");
+    if (text.endsWith('\n')) text.chop(1);
+    return text;
+}
+
 }  // namespace uimp_wizard
 
 TfrmUImpWiz::TfrmUImpWiz(QWidget* parent) : TQVC_Form(parent), preview_(std::make_unique<TImportPreviewModel>()) {
@@ -270,7 +286,7 @@ void TfrmUImpWiz::SchemeToControls(const TImportScheme& scheme) {
     cbXmlTrim->setChecked(scheme.trim);
     cbXmlValIsChildAttr->setChecked(scheme.valIsChild);
     cbXmlValIsAttr->setChecked(!scheme.valIsChild);
-    seDBS->setPlainText(QString::fromStdString(scheme.dbsText));
+    seDBS->setPlainText(uimp_wizard::EditorText(scheme.dbsText));
     pcMapping->setCurrentWidget(scheme.dbs ? tsRecDBS : tsRecMap);
     items_ = scheme.columns;
     cbRowKind->setCurrentIndex(scheme.rowKind);
@@ -296,7 +312,7 @@ TImportScheme TfrmUImpWiz::ControlsToScheme() const {
     scheme.valIsChild = cbXmlValIsChildAttr->isChecked();
     scheme.rowKind = std::max(0, cbRowKind->currentIndex());
     scheme.dbs = pcMapping->currentWidget() == tsRecDBS;
-    scheme.dbsText = seDBS->toPlainText().toStdString();
+    scheme.dbsText = uimp_wizard::ScriptText(seDBS);
     scheme.columns = items_;
     return scheme;
 }

@@ -137,10 +137,15 @@ TEST_F(ImportScheme, ScriptLinesAreMimeBase64) {
     std::string text = ReadFile(file("script"));
     EXPECT_NE(text.find("L0018="), std::string::npos);
     EXPECT_EQ(text.find("L0019="), std::string::npos);
-    std::string decoded = RunPython("import configparser, base64; c = configparser.ConfigParser(); "
-                                    "c.read('" + file("script") + "'); "
-                                    "print(base64.b64decode(''.join(c['DBS'][k] for k in c['DBS'])).decode(), end='')");
-    EXPECT_EQ(decoded, scheme.dbsText);
+    // The lines as another INI reader gives them, decoded by base64 -d.
+    std::string lines = RunPython("import configparser; c = configparser.ConfigParser(); "
+                                  "c.read('" + file("script") + "'); print('\\n'.join(c['DBS'][k] for k in c['DBS']))");
+    test::WriteFile(dir_ / "lines.b64", lines);
+    QProcess decode;
+    decode.start("base64", {"-d", QString::fromStdString((dir_ / "lines.b64").string())});
+    decode.waitForFinished(-1);
+    EXPECT_EQ(decode.exitCode(), 0);
+    EXPECT_EQ(decode.readAllStandardOutput().toStdString(), scheme.dbsText);
     EXPECT_EQ(load("script", import_kind::Xml).dbsText, scheme.dbsText);
     EXPECT_TRUE(load("script", import_kind::Xml).dbs);
 

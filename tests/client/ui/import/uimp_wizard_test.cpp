@@ -3,7 +3,9 @@
 // schemes and sources in a test's own plug-in folder.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -166,6 +168,34 @@ TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
     wizard.sbBack->click();
     EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
     EXPECT_EQ(wizard.SourceTable().dataRowCount(), 0);
+}
+
+TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
+    TImportScheme scheme;
+    scheme.source = (data / "rows.csv").string();
+    scheme.dbs = true;
+    scheme.dbsText = "insert\r\nx\r\n";
+    SaveImportSchemeFile(folder_, "Skript", 167, 4, scheme);
+    SaveImportPrivateSettings(folder_, {"Skript", ""});
+    TfrmUImpWiz4 wizard;
+    wizard.show();
+    wizard.sbNext->click();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    EXPECT_EQ(wizard.pcMapping->currentWidget(), wizard.tsRecDBS);
+    EXPECT_EQ(wizard.seDBS->toPlainText().toStdString(), "insert\nx");
+    wizard.edSaveScheme->setText("Kopie");
+    wizard.cbSaveScheme->setChecked(true);
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsReady);
+    EXPECT_EQ(wizard.meReady->toPlainText().toStdString(), LangFormat("UIMP_READY", {2}));
+    TImportScheme copy;
+    ReadImportScheme(TIniDocument::Load(folder_ + "Kopie.imp"), 167, 4, copy);
+    EXPECT_EQ(copy.dbsText, scheme.dbsText);
+    EXPECT_TRUE(copy.dbs);
+    EXPECT_EQ(ReadImportSchemeSource(TIniDocument::Load(folder_ + "Kopie.imp")), scheme.source);
 }
 
 }  // namespace
