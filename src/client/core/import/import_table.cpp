@@ -13,7 +13,7 @@ void TImportSourceTable::padTo(int columns) {
     if (int(blob.size()) < columns) blob.resize(size_t(columns), 0);
 }
 
-int TImportSourceTable::findColumn(std::string_view name) const {
+int TImportSourceTable::FindTableColumn(std::string_view name) const {
     if (rows.empty()) return -1;
     auto it = std::find(rows[0].begin(), rows[0].end(), name);
     return it == rows[0].end() ? -1 : int(it - rows[0].begin());

@@ -27,7 +27,7 @@ struct TImportSourceTable {
     // made when missing; one blob flag per column (new ones 0).
     void padTo(int columns);
     // The index of the first name in row 0 equal to name (case-sensitive); -1.
-    int findColumn(std::string_view name) const;
+    int FindTableColumn(std::string_view name) const;
     // Row 0 takes the trimmed cells of data row headerRow when it is between 1
     // and the number of data rows; otherwise row 0 stays.
     void applyHeaderRow(int headerRow);

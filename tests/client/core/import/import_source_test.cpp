@@ -246,8 +246,8 @@ TEST(ImportSourceTable, PadsRowsAndFindsColumns) {
     table.rows = {{"a", "b"}, {"1"}};
     table.padTo(3);
     EXPECT_EQ(table.rows[1].size(), 3u);
-    EXPECT_EQ(table.findColumn("b"), 1);
-    EXPECT_EQ(table.findColumn("B"), -1);
+    EXPECT_EQ(table.FindTableColumn("b"), 1);
+    EXPECT_EQ(table.FindTableColumn("B"), -1);
 }
 
 }  // namespace
