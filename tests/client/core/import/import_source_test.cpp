@@ -137,6 +137,9 @@ TEST_F(ImportSource, CodePagesAndTheUtf8Mark) {
         Shell("printf 'a;b\\nc;d\\n' | iconv -f UTF-8 -t UTF-16" + std::string(endian) + " > " + file(name));
         EXPECT_EQ(RowsText(table(name, {"--codepage", endian[0] == 'L' ? "1200" : "1201"})), "[|]/[a|b]/[c|d]");
     }
+    // A leading UTF-16 mark is no part of the first name.
+    Shell("printf 'a;b\\n' | iconv -f UTF-8 -t UTF-16 > " + file("marked16.csv"));
+    EXPECT_EQ(RowsText(table("marked16.csv", {"--codepage", "1200"})), "[|]/[a|b]");
     Shell("printf 'x;y\\n' | iconv -f UTF-8 -t CP852 > " + file("oem.txt"));
     EXPECT_EQ(RowsText(table("oem.txt", {"--codepage", "1"})), "[|]/[x|y]");
 }
