@@ -6,16 +6,19 @@
 // empty rows end the sheet).
 #include <filesystem>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "client/core/import/import_table.h"
 
 namespace kx {
 
-// Cell texts by row and column, from 1; an empty text outside.
+// Cell texts by row and column, from 1; an empty text outside. Only
+// non-empty cells take memory, so a far-away cell costs nothing.
 struct TSheetGrid {
-    std::vector<std::vector<std::string>> rows;
+    std::unordered_map<uint64_t, std::string> cells;
     const std::string& at(int row, int column) const;
     void set(int row, int column, std::string text);
 };

@@ -31,17 +31,14 @@ void CivilFromDays(int64_t days, int64_t& year, int& month, int& day) {
 }  // namespace import_sheet
 
 const std::string& TSheetGrid::at(int row, int column) const {
-    if (row < 1 || column < 1 || size_t(row) > rows.size()) return import_sheet::kNoCell;
-    const std::vector<std::string>& cells = rows[size_t(row) - 1];
-    return size_t(column) > cells.size() ? import_sheet::kNoCell : cells[size_t(column) - 1];
+    if (row < 1 || column < 1) return import_sheet::kNoCell;
+    auto it = cells.find((uint64_t(uint32_t(row)) << 32) | uint32_t(column));
+    return it == cells.end() ? import_sheet::kNoCell : it->second;
 }
 
 void TSheetGrid::set(int row, int column, std::string text) {
-    if (row < 1 || column < 1) return;
-    if (rows.size() < size_t(row)) rows.resize(size_t(row));
-    std::vector<std::string>& cells = rows[size_t(row) - 1];
-    if (cells.size() < size_t(column)) cells.resize(size_t(column));
-    cells[size_t(column) - 1] = std::move(text);
+    if (row < 1 || column < 1 || text.empty()) return;
+    cells[(uint64_t(uint32_t(row)) << 32) | uint32_t(column)] = std::move(text);
 }
 
 std::string SheetNumberText(double value) {
