@@ -1,4 +1,5 @@
 #include "client/ui/admin/expression_tester_window.h"
+#include "common/ui/model/component_model.h"
 
 #include <QApplication>
 #include <QTabBar>
@@ -61,7 +62,6 @@ const TSample kSamples[] = {
 
 constexpr int kParamRows = 25;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string NumberSeparator() {
     const std::string sep = RegionalSettings()->decimalSeparator;

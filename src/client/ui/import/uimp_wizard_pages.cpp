@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "client/ui/import/uimp_preview_model.h"
+#include "common/ui/model/component_model.h"
 #include "client/ui/import/uimp_wizard.h"
 #include "common/language/language_manager.h"
 #include "common/text/code_page_list.h"
@@ -27,7 +28,6 @@ namespace kx {
 
 namespace uimp_pages {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 template <typename T>
 T* Named(T* widget, const char* name) {
@@ -151,13 +151,13 @@ QWidget* TfrmUImpWiz::CreateTextPage() {
     cbTxtCP = CodePageCombo(page, "cbTxtCP");
     edTxtFirst = NumberEdit(page, "edTxtFirst", 1, 1 << 30, 1);
     edTxtHRow = NumberEdit(page, "edTxtHRow", 0, 1 << 30, 0);
-    form->addRow(Q(LangConst("UIMP_TXT_SEPARATOR", "Oddělovač")), edTxtSep);
-    form->addRow(Q(LangConst("UIMP_TXT_QUOTE", "Uvozovky")), edTxtQuote);
-    form->addRow(Q(LangConst("UIMP_TXT_FIXED", "Pevná šířka sloupců")), cbTxtFixed);
-    form->addRow(Q(LangConst("UIMP_TXT_FIXEDCOLS", "Šířky sloupců")), edTxtFixedCols);
-    form->addRow(Q(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbTxtCP);
-    form->addRow(Q(LangConst("UIMP_FIRSTREC", "První záznam")), edTxtFirst);
-    form->addRow(Q(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edTxtHRow);
+    form->addRow(ToQString(LangConst("UIMP_TXT_SEPARATOR", "Oddělovač")), edTxtSep);
+    form->addRow(ToQString(LangConst("UIMP_TXT_QUOTE", "Uvozovky")), edTxtQuote);
+    form->addRow(ToQString(LangConst("UIMP_TXT_FIXED", "Pevná šířka sloupců")), cbTxtFixed);
+    form->addRow(ToQString(LangConst("UIMP_TXT_FIXEDCOLS", "Šířky sloupců")), edTxtFixedCols);
+    form->addRow(ToQString(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbTxtCP);
+    form->addRow(ToQString(LangConst("UIMP_FIRSTREC", "První záznam")), edTxtFirst);
+    form->addRow(ToQString(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edTxtHRow);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     for (QLineEdit* edit : {edTxtSep, edTxtQuote, edTxtFixedCols})
@@ -179,9 +179,9 @@ QWidget* TfrmUImpWiz::CreateSheetPage() {
     edXlsSheet = NumberEdit(page, "edXlsSheet", 1, 10000, 1);
     edXlsFirst = NumberEdit(page, "edXlsFirst", 1, 1 << 30, 1);
     edXlsHRow = NumberEdit(page, "edXlsHRow", 0, 1 << 30, 0);
-    form->addRow(Q(LangConst("UIMP_XLS_SHEET", "List")), edXlsSheet);
-    form->addRow(Q(LangConst("UIMP_FIRSTREC", "První záznam")), edXlsFirst);
-    form->addRow(Q(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edXlsHRow);
+    form->addRow(ToQString(LangConst("UIMP_XLS_SHEET", "List")), edXlsSheet);
+    form->addRow(ToQString(LangConst("UIMP_FIRSTREC", "První záznam")), edXlsFirst);
+    form->addRow(ToQString(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edXlsHRow);
     (new QVBoxLayout(page))->addLayout(form);
     for (QSpinBox* edit : {edXlsSheet, edXlsFirst, edXlsHRow})
         connect(edit, &QSpinBox::valueChanged, this, [this] { OptionChanged(); });
@@ -193,7 +193,7 @@ QWidget* TfrmUImpWiz::CreateDbfPage() {
     auto* page = Named(new QWidget(pcUImp), "tsRC_DBF");
     auto* form = new QFormLayout;
     cbDbfCP = CodePageCombo(page, "cbDbfCP");
-    form->addRow(Q(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbDbfCP);
+    form->addRow(ToQString(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbDbfCP);
     (new QVBoxLayout(page))->addLayout(form);
     connect(cbDbfCP, &QComboBox::currentIndexChanged, this, [this] {
         if (!loading_ && pcUImp->currentWidget() == tsRC_DBF) RowColDefinition();
@@ -207,18 +207,18 @@ QWidget* TfrmUImpWiz::CreateXmlPage() {
     auto* form = new QFormLayout;
     cbXmlPath = Named(new QComboBox(page), "cbXmlPath");
     cbXmlPath->setEditable(true);
-    cbXmlValIsAttr = Named(new QRadioButton(Q(LangConst("UIMP_XML_ATTRS", "Hodnoty v atributech záznamu")), page), "cbXmlValIsAttr");
+    cbXmlValIsAttr = Named(new QRadioButton(ToQString(LangConst("UIMP_XML_ATTRS", "Hodnoty v atributech záznamu")), page), "cbXmlValIsAttr");
     cbXmlValIsChildAttr =
-        Named(new QRadioButton(Q(LangConst("UIMP_XML_CHILDREN", "Hodnoty v podřízených elementech")), page), "cbXmlValIsChildAttr");
+        Named(new QRadioButton(ToQString(LangConst("UIMP_XML_CHILDREN", "Hodnoty v podřízených elementech")), page), "cbXmlValIsChildAttr");
     cbXmlValIsChildAttr->setChecked(true);
     edXmlAttr = Named(new QLineEdit(page), "edXmlAttr");
-    cbXmlTrim = Named(new QCheckBox(Q(LangConst("UIMP_XML_TRIM", "Oříznout mezery")), page), "cbXmlTrim");
+    cbXmlTrim = Named(new QCheckBox(ToQString(LangConst("UIMP_XML_TRIM", "Oříznout mezery")), page), "cbXmlTrim");
     cbXmlTrim->setChecked(true);
-    cbXmlCDataMime = Named(new QCheckBox(Q(LangConst("UIMP_XML_BASE64", "CDATA v kódování Base64")), page), "cbXmlCDataMime");
-    form->addRow(Q(LangConst("UIMP_XML_PATH", "Cesta k záznamům")), cbXmlPath);
+    cbXmlCDataMime = Named(new QCheckBox(ToQString(LangConst("UIMP_XML_BASE64", "CDATA v kódování Base64")), page), "cbXmlCDataMime");
+    form->addRow(ToQString(LangConst("UIMP_XML_PATH", "Cesta k záznamům")), cbXmlPath);
     form->addRow(cbXmlValIsAttr);
     form->addRow(cbXmlValIsChildAttr);
-    form->addRow(Q(LangConst("UIMP_XML_ATTR", "Atribut s hodnotou")), edXmlAttr);
+    form->addRow(ToQString(LangConst("UIMP_XML_ATTR", "Atribut s hodnotou")), edXmlAttr);
     form->addRow(cbXmlTrim);
     form->addRow(cbXmlCDataMime);
     (new QVBoxLayout(page))->addLayout(form);
@@ -235,7 +235,7 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
     auto* page = Named(new QWidget(pcUImp), "tsMapping");
     auto* layout = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    cbSaveScheme = Named(new QCheckBox(Q(LangConst("UIMP_SAVESCHEME", "Uložit schéma jako")), page), "cbSaveScheme");
+    cbSaveScheme = Named(new QCheckBox(ToQString(LangConst("UIMP_SAVESCHEME", "Uložit schéma jako")), page), "cbSaveScheme");
     edSaveScheme = Named(new QLineEdit(page), "edSaveScheme");
     cbRowKind = Named(new QComboBox(page), "cbRowKind");
     row->addWidget(cbSaveScheme);
@@ -250,8 +250,8 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
     (new QVBoxLayout(tsRecMap))->addWidget(vstMapping);
     seDBS = Named(new QPlainTextEdit(tsRecDBS), "seDBS");
     (new QVBoxLayout(tsRecDBS))->addWidget(seDBS);
-    pcMapping->addTab(tsRecMap, Q(LangConst("UIMP_PAGE_RECMAP", "Mapování")));
-    pcMapping->addTab(tsRecDBS, Q(LangConst("UIMP_PAGE_RECDBS", "Skript")));
+    pcMapping->addTab(tsRecMap, ToQString(LangConst("UIMP_PAGE_RECMAP", "Mapování")));
+    pcMapping->addTab(tsRecDBS, ToQString(LangConst("UIMP_PAGE_RECDBS", "Skript")));
     layout->addWidget(pcMapping, 1);
     cbSaveScheme->setEnabled(false);
     connect(edSaveScheme, &QLineEdit::textChanged, this,
@@ -262,22 +262,22 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
 
 void TfrmUImpWiz::ApplyTexts() {
     using namespace uimp_pages;
-    setWindowTitle(Q(LangConst("UIMP_CAPTION", "Univerzální import")));
-    sbBack->setText(Q(LangConst("UIMP_BACK", "< Zpět")));
-    sbNext->setText(Q(LangConst("UIMP_NEXT", "Další >")));
-    sbCancel->setText(Q(LangConst("UIMP_CANCEL", "Storno")));
-    rbCommit->setText(Q(LangConst("UIMP_COMMIT", "Potvrdit import")));
-    rbRollback->setText(Q(LangConst("UIMP_ROLLBACK", "Vrátit import")));
-    const QString kinds[] = {Q(LangConst("UIMP_ROW_KIND_0", "Objekty")), Q(LangConst("UIMP_ROW_KIND_1", "Vazby")),
-                             Q(LangConst("UIMP_ROW_KIND_2", "Třídy"))};
+    setWindowTitle(ToQString(LangConst("UIMP_CAPTION", "Univerzální import")));
+    sbBack->setText(ToQString(LangConst("UIMP_BACK", "< Zpět")));
+    sbNext->setText(ToQString(LangConst("UIMP_NEXT", "Další >")));
+    sbCancel->setText(ToQString(LangConst("UIMP_CANCEL", "Storno")));
+    rbCommit->setText(ToQString(LangConst("UIMP_COMMIT", "Potvrdit import")));
+    rbRollback->setText(ToQString(LangConst("UIMP_ROLLBACK", "Vrátit import")));
+    const QString kinds[] = {ToQString(LangConst("UIMP_ROW_KIND_0", "Objekty")), ToQString(LangConst("UIMP_ROW_KIND_1", "Vazby")),
+                             ToQString(LangConst("UIMP_ROW_KIND_2", "Třídy"))};
     const bool wasLoading = loading_;
     loading_ = true;
     cbRowKind->clear();
     for (const QString& kind : kinds) cbRowKind->addItem(kind);
     cbRowKind->setCurrentIndex(0);
     loading_ = wasLoading;
-    vstMapping->setHeaderLabels({Q(LangConst("UIMP_MAP_COLUMN", "Sloupec")), Q(LangConst("UIMP_MAP_OPTION", "Import do")),
-                                 Q(LangConst("UIMP_MAP_IDENT", "Identifikace"))});
+    vstMapping->setHeaderLabels({ToQString(LangConst("UIMP_MAP_COLUMN", "Sloupec")), ToQString(LangConst("UIMP_MAP_OPTION", "Import do")),
+                                 ToQString(LangConst("UIMP_MAP_IDENT", "Identifikace"))});
 }
 
 }  // namespace kx
