@@ -70,8 +70,8 @@ std::string DecodeParamLines(const std::string& text) {
     return out;
 }
 
-TParamsFormBase::TParamsFormBase(const std::string& section, QWidget* parent)
-    : QDialog(parent), DesktopFile(ParamsDesktopFile()), Section(section) {
+TParamsFormBase::TParamsFormBase(const std::string& section, const std::string& desktopFile, QWidget* parent)
+    : QDialog(parent), DesktopFile(desktopFile.empty() ? ParamsDesktopFile() : desktopFile), Section(section) {
     auto* layout = new QVBoxLayout(this);
     pTop = new QWidget(this);
     auto* top = new QVBoxLayout(pTop);

@@ -31,7 +31,8 @@ std::string DecodeParamLines(const std::string& text);
 class TParamsFormBase : public QDialog {
     Q_OBJECT
 public:
-    TParamsFormBase(const std::string& section, QWidget* parent);
+    // desktopFile: where the values are remembered; empty: ParamsDesktopFile().
+    TParamsFormBase(const std::string& section, const std::string& desktopFile, QWidget* parent);
 
     // The file and section of the remembered values.
     std::string DesktopFile;

@@ -55,8 +55,8 @@ void KeepSingleCheck(QListWidget* list, int checkedRow) {
 }
 
 TfrmKxdQryPrm::TfrmKxdQryPrm(TConnectionRec* connection, TQueryParamList& list, const TTemplateStorage& storage,
-                             const StringList& values, QWidget* parent)
-    : TParamsFormBase(QueryParamsSection(storage.Location, connection), parent), list_(list) {
+                             const StringList& values, const std::string& desktopFile, QWidget* parent)
+    : TParamsFormBase(QueryParamsSection(storage.Location, connection), desktopFile, parent), list_(list) {
     setObjectName("frmKxdQryPrm");
     setWindowTitle(ToQString(LangConst("QRY_PARAMS_CAPTION", "Parametry dotazu")));
     lbPage->setText(windowTitle());

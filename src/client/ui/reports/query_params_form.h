@@ -18,7 +18,7 @@ class TfrmKxdQryPrm : public TParamsFormBase {
     Q_OBJECT
 public:
     TfrmKxdQryPrm(TConnectionRec* connection, TQueryParamList& list, const TTemplateStorage& storage,
-                  const StringList& values, QWidget* parent = nullptr);
+                  const StringList& values, const std::string& desktopFile = {}, QWidget* parent = nullptr);
 
     // Validates and takes the values back (pickers split); false keeps the
     // form open after showing why.

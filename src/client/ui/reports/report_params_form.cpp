@@ -22,8 +22,8 @@ std::string InputText(QWidget* input) {
 }  // namespace
 
 TfrmKxdRptPrm::TfrmKxdRptPrm(TConnectionRec* connection, TReportParamList& list, const TTemplateStorage& storage,
-                             QWidget* parent)
-    : TParamsFormBase(ReportParamsSection(storage.Location, connection), parent), list_(list) {
+                             const std::string& desktopFile, QWidget* parent)
+    : TParamsFormBase(ReportParamsSection(storage.Location, connection), desktopFile, parent), list_(list) {
     setObjectName("frmKxdRptPrm");
     setWindowTitle(ToQString(LangConst("RPT_PARAMS_CAPTION", "Parametry sestavy")));
     lbPage->setText(windowTitle());

@@ -12,7 +12,7 @@ class TfrmKxdRptPrm : public TParamsFormBase {
     Q_OBJECT
 public:
     TfrmKxdRptPrm(TConnectionRec* connection, TReportParamList& list, const TTemplateStorage& storage,
-                  QWidget* parent = nullptr);
+                  const std::string& desktopFile = {}, QWidget* parent = nullptr);
     // Every input's text into its parameter and the desktop file.
     void TakeValues();
     std::vector<QWidget*> Inputs;
