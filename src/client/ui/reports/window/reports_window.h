@@ -73,6 +73,8 @@ public:
     void ChangeZoom(int delta);
     void ShowLeftSide(bool shown);
     void LoadDocuments();
+    // An engine is making a report.
+    bool EngineRunning() const;
 
     // The engine's events.
     void ReportFinished(TReportEngine& engine);

@@ -70,6 +70,8 @@ bool EngineIdle(const TReportEngine* engine) {
 
 }  // namespace
 
+bool TfrmReportsUI::EngineRunning() const { return !EngineIdle(Engine.get()); }
+
 std::string TfrmReportsUI::FolderOfReports() const {
     return IncludeTrailingSlash(ReportsFolder.empty() ? ClientFolders().ReportsFolder : ReportsFolder);
 }
@@ -124,7 +126,8 @@ void TfrmReportsUI::ShowTemplate(const TTemplateStorage& storage, const std::str
     CurrentCaption = caption;
     CurrentParams = params;
     const std::string working = caption.empty() ? RunningText(storage.Location) : caption;
-    TWebBrowserReady(WebBrowser, kBrowserWaitMs).WaitFor();
+    // A browser that never loaded a page has nothing to finish.
+    if (WebBrowser->ReadyState() != 0) TWebBrowserReady(WebBrowser, kBrowserWaitMs).WaitFor();
     ShowReportStatus(rsmWorking, working);
     Engine->Params = ParseParamsText(params);
     if (GetDbVersion() >= 4) SetParamValue(Engine->Params, "SOL_ID", std::to_string(GetSolId()));
