@@ -26,6 +26,7 @@
 #include "client/ui/command_form_classes.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/reports/window/mail_sending.h"
 #include "client/ui/reports/window/reports_support.h"
 #include "client/ui/reports/window/reports_window.h"
@@ -256,6 +257,12 @@ void TfrmReportsUI::SendMail(int mode) {
 void InstallReportsWindow(TfrmMain& main) {
     main.FormClasses.Register("TfrmReportsUI", [](QWidget* owner, const std::string&) { return new TfrmReportsUI(owner); });
     RegisterCommandFormClass({"TfrmReportsUI", AcceptsReportCommand});
+    // Finished reports of plug-ins open in the connection's reports window.
+    if (main.PlugInHost)
+        main.PlugInHost->OpenReportsDocument = [&main](TConnectionRec* connection, const std::string& file) {
+            if (auto* window = qobject_cast<TfrmReportsUI*>(main.ShowConnectionWindow("TfrmReportsUI", connection, false)))
+                window->OpenReportsDocument(file);
+        };
 }
 
 }  // namespace kx

@@ -163,6 +163,7 @@ TEST_F(ReportsWindowTest, CommandsAndReuse) {
     EXPECT_TRUE(window->AcceptsCommand("system.showReport"));
     EXPECT_TRUE(window->AcceptsCommand("system.showReports"));
     EXPECT_FALSE(window->AcceptsCommand("system.show"));
+    EXPECT_TRUE(window->AcceptsCommand(TOMS_Request("showReports").GetName()));  // the main menu's request
     const auto request = [](const std::string& params) {
         TOMS_Request r("system.showReport");
         r.SetParamsText(params);
