@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/reports/query_param_pickers.h"
 #include "client/ui/reports/report_params_answer.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -56,7 +57,9 @@ void KeepSingleCheck(QListWidget* list, int checkedRow) {
 
 TfrmKxdQryPrm::TfrmKxdQryPrm(TConnectionRec* connection, TQueryParamList& list, const TTemplateStorage& storage,
                              const StringList& values, const std::string& desktopFile, QWidget* parent)
-    : TParamsFormBase(QueryParamsSection(storage.Location, connection), desktopFile, parent), list_(list) {
+    : TParamsFormBase(QueryParamsSection(storage.Location, connection), desktopFile, parent),
+      list_(list),
+      connection_(connection) {
     setObjectName("frmKxdQryPrm");
     setWindowTitle(ToQString(LangConst("QRY_PARAMS_CAPTION", "Parametry dotazu")));
     lbPage->setText(windowTitle());
@@ -224,9 +227,12 @@ QWidget* TfrmKxdQryPrm::CreatePickerInput(TQueryParam& param) {
     layout->addWidget(button);
     box->setFixedHeight(21);
     const size_t index = size_t(&param - list_.data());
-    connect(button, &QToolButton::clicked, this, [this, box, edit, index] {
+    connect(button, &QToolButton::clicked, this, [this, box, edit, button, index] {
         std::string chosenKey, chosenText;
-        if (!OnPick || !OnPick(list_[index], chosenKey, chosenText)) return;
+        const bool chosen = OnPick ? OnPick(list_[index], chosenKey, chosenText)
+                                   : PickQueryParamValue(connection_, button->mapToGlobal(button->rect().bottomRight()),
+                                                         list_[index], chosenKey, chosenText);
+        if (!chosen) return;
         box->setProperty("key", ToQString(chosenKey));
         edit->setText(ToQString(chosenText));
     });

@@ -28,7 +28,8 @@ public:
     // The input of each parameter (nullptr where none); the picker edits
     // hold their key text in the property "key".
     std::vector<QWidget*> Inputs;
-    // A picker's choice: key text "db,id" and shown name; false when cancelled.
+    // A picker's choice: key text "db,id" and shown name; false when
+    // cancelled. The connection's pickers when unset.
     std::function<bool(const TQueryParam&, std::string& key, std::string& text)> OnPick;
     // Validation and other errors; MsgBox when unset.
     std::function<void(const std::string& text, const std::string& detail)> ShowError;
@@ -41,6 +42,7 @@ private:
     std::string InvalidNumber(const TQueryParam& param, QWidget* input) const;
 
     TQueryParamList& list_;
+    TConnectionRec* connection_;
 };
 
 // Style 4: checking one item unchecks the others.

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QToolButton>
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/reports/query_params_form.h"
@@ -131,6 +133,30 @@ TEST_F(ReportParamsForm, QueryValuesAreRememberedPerTemplateAndDatabase) {
     EXPECT_EQ(ini.ReadString(section, "CITY", ""), "Praha");
     EXPECT_EQ(ini.ReadString(section, "N", ""), "5");
     EXPECT_TRUE(ini.ValueExists(section, "Form.Left"));
+}
+
+TEST_F(ReportParamsForm, APickedObjectIsRememberedAndPostedAsTwoIntegers) {
+    TQueryParamList list{Param("P", qptString, {}, "OBJECT"), Param("Z", qptString, "z")};
+    {
+        TfrmKxdQryPrm form(&rec, list, storage, {}, File());
+        form.OnPick = [](const TQueryParam& param, std::string& key, std::string& text) {
+            EXPECT_EQ(param.Name, "P");
+            key = "3,44";
+            text = "Anna";
+            return true;
+        };
+        form.Inputs[0]->findChild<QToolButton*>()->click();
+        EXPECT_EQ(form.Inputs[0]->findChild<QLineEdit*>()->text().toStdString(), "Anna");
+        ASSERT_TRUE(form.TakeValues());
+    }
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"P_DB=3", "Z=z", "P_ID=44"}));
+    const TIniDocument ini = TIniDocument::Load(File());
+    EXPECT_EQ(ini.ReadString(QueryParamsSection("Prodej", &rec), "P", ""), "3,44");
+    EXPECT_EQ(ini.ReadString(QueryParamsSection("Prodej", &rec), "P_Text", ""), "Anna");
+    // Shown again with the remembered name.
+    TQueryParamList again{Param("P", qptString, {}, "OBJECT")};
+    TfrmKxdQryPrm form(&rec, again, storage, {}, File());
+    EXPECT_EQ(form.Inputs[0]->findChild<QLineEdit*>()->text().toStdString(), "Anna");
 }
 
 TEST_F(ReportParamsForm, ATextForAnIntegerKeepsTheFormOpenWithTheFillText) {

@@ -1,6 +1,8 @@
 #include "client/ui/reports/window/reports_window.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QWebEngineHistory>
@@ -172,6 +174,9 @@ void TfrmReportsUI::CreateLayout() {
         connect(button, &QToolButton::clicked, this, [this, button] { ChangeZoom(button->property("tag").toInt()); });
     }
     miPPTemplate = new QMenu(this);
+    miPPTemplate->setObjectName("miPPTemplate");
+    connect(miPPTemplate, &QMenu::aboutToShow, this, [this] { FillPrintStyles(); });
+    tbMain->addAction(miPPTemplate->menuAction());
     miFavorites = new QMenu(this);
     miFavorites->setObjectName("miFavorites");
     connect(miFavorites, &QMenu::aboutToShow, this, [this] { FillFavorites(miFavorites, FavoritesFolder()); });
@@ -346,6 +351,33 @@ void TfrmReportsUI::DoRefreshEvent(const TRefreshEvent&, int, int& status) {
     }
     status = 1;
     if (KartexConf().RefreshReports) Refresh();
+}
+
+// The styles of the installation's templates folder in the current
+// language: "<style> <language>.pt".
+void TfrmReportsUI::FillPrintStyles() {
+    miPPTemplate->clear();
+    auto* group = new QActionGroup(miPPTemplate);
+    QAction* none = miPPTemplate->addAction(ToQString(LangConst("RUI_PPDEFAULT", "Výchozí")));
+    none->setObjectName("miPPDefault");
+    none->setCheckable(true);
+    group->addAction(none);
+    miPPTemplate->addSeparator()->setObjectName("miPPLine");
+    const QString ending = " " + ToQString(LanguageManager().GetLangID()) + ".pt";
+    QStringList styles;
+    for (const QString& name : QDir(ToQString(ClientFolders().InstallTemplatesFolder)).entryList(QDir::Files))
+        if (name.endsWith(ending, Qt::CaseInsensitive)) styles << name.left(name.size() - ending.size());
+    styles.sort(Qt::CaseInsensitive);
+    bool chosen = false;
+    for (const QString& style : styles) {
+        QAction* item = miPPTemplate->addAction(style);
+        item->setCheckable(true);
+        group->addAction(item);
+        if (style.toStdString() == KartexConf().PPTemplate) chosen = true, item->setChecked(true);
+        connect(item, &QAction::triggered, this, [style] { KartexConf().PPTemplate = style.toStdString(); });
+    }
+    none->setChecked(!chosen);
+    connect(none, &QAction::triggered, this, [] { KartexConf().PPTemplate.clear(); });
 }
 
 void TfrmReportsUI::ShowLeftSide(bool shown) {

@@ -140,6 +140,7 @@ private:
     void PrintDocument(bool preview);
     void PageSetup();
     void FindInPage();
+    void FillPrintStyles();
     void UpdateCaption(const std::string& title);
     void FillFavorites(QMenu* menu, const std::string& folder);
     void OpenFocusedDocument();
