@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QProcess>
+#include <QTcpServer>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QWebEngineHistory>
 
@@ -18,6 +20,8 @@
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/connections/empty_text_tree.h"
+#include "client/ui/reports/window/reports_support.h"
 #include "client/ui/reports/window/reports_window.h"
 #include "common/files/file_utils.h"
 #include "common/text/text_case.h"
@@ -181,6 +185,44 @@ TEST_F(ReportsWindowTest, CommandsAndReuse) {
     EXPECT_FALSE(window->CanReuseForCommand(request("tmplLocation=B,show=simple")));
     EXPECT_FALSE(window->CanReuseForCommand(request("tmplLocation=A")));
     EXPECT_NE(window->GetWindowHint().find("A (požadováno)"), std::string::npos) << window->GetWindowHint();
+}
+
+TEST_F(ReportsWindowTest, TheDocumentsPageListsReportsByTitle) {
+    WriteWindowFile(dir.path() / "b.htm", "<html><head><TITLE>Zeta</TITLE></head></html>");
+    WriteWindowFile(dir.path() / "a.htm", "<html><head><title>Alfa</title></head></html>");
+    WriteWindowFile(dir.path() / "styled.xml", "<?xml version=\"1.0\"?><?xml-stylesheet href=\"styled.xsl\" "
+                                             "type=\"text/xsl\"?><ROWS/>");
+    WriteWindowFile(dir.path() / "styled.xsl", "<xsl:stylesheet><title>Mezi &amp; tím</title></xsl:stylesheet>");
+    WriteWindowFile(dir.path() / "plain.pdf", "%PDF");
+    WriteWindowFile(dir.path() / "skip.txt", "x");
+    window->pcContents->setCurrentWidget(window->tsDocuments);
+    std::vector<std::string> titles;
+    for (const auto& node : window->vtDocuments->RootNode()->Children) titles.push_back(node->Texts.at(0));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Alfa", "Mezi & tím", "plain.pdf", "Zeta"}));
+}
+
+// Offline, the browsers reach nothing but files and the program's own pages.
+TEST_F(ReportsWindowTest, OfflineBlocksPagesOfTheNetwork) {
+    QTcpServer web;
+    ASSERT_TRUE(web.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&web, &QTcpServer::newConnection, [&] {
+        ++connections;
+        while (QTcpSocket* s = web.nextPendingConnection()) s->close();
+    });
+    const std::string url = "http://127.0.0.1:" + std::to_string(web.serverPort()) + "/r.htm";
+    window->acOffline->setChecked(true);
+    EXPECT_TRUE(IsGlobalOffline());
+    window->WebBrowser->NavigateTo(url);
+    ASSERT_TRUE(WaitUntil([&] { return window->WebBrowser->ReadyState() == 4; }));
+    EXPECT_EQ(connections, 0);
+    const fs::path page = dir.path() / "local.htm";
+    WriteWindowFile(page, "<html><body>here</body></html>");
+    window->OpenReportsDocument(page.string());
+    EXPECT_TRUE(Shows(page));
+    window->acOffline->setChecked(false);
+    window->WebBrowser->NavigateTo(url);
+    EXPECT_TRUE(WaitUntil([&] { return connections > 0; }));
 }
 
 }  // namespace
