@@ -318,6 +318,17 @@ void TfrmReportsUI::AfterOptionsChange() {
     if (TemplateTree) TemplateTree->OptionsChanged();
 }
 
+void TfrmReportsUI::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    TQVC_Form::GetDesktopProperties(paths, isVisible);
+    isVisible = this->isVisible();
+    for (const char* path : {"pcContents.Width", "acTemplates.Checked", "acTransformXML.Checked", "Zoom"})
+        paths.push_back(path);
+}
+
+void TfrmReportsUI::DesktopPropertyLoaded(const std::string& path) {
+    if (path == "acTemplates.Checked") ShowLeftSide(acTemplates->isChecked());
+}
+
 void TfrmReportsUI::ApplySecurityLevel(int level) {
     TQVC_Form::ApplySecurityLevel(level);
     pAddressBar->setVisible(level >= 3 && Connection);
@@ -436,6 +447,11 @@ void TfrmReportsUI::ShowMessageBox(bool warning, const std::string& text, const 
 }
 
 void TfrmReportsUI::DoClose(TCloseAction& action) {
+    // A report being made for a connection, or a page loading, keeps the window.
+    if (!Destroying() && ((Connection && EngineRunning()) || IsBusy())) {
+        action = caNone;
+        return;
+    }
     TimerNavigate->stop();
     if (WebBrowser->ReadyState() == 1) WebBrowser->stop();
     if (Engine) Engine->Cancel();

@@ -39,6 +39,7 @@ enum TReportStatusMode : int { rsmBrowser = 0, rsmWorking = 1, rsmError = 2 };
 
 class TfrmReportsUI : public TQVC_Form {
     Q_OBJECT
+    Q_PROPERTY(int Zoom READ GetZoom WRITE SetZoom)
 public:
     explicit TfrmReportsUI(QWidget* owner = nullptr);
     ~TfrmReportsUI() override;
@@ -61,6 +62,10 @@ public:
     void ProcessStream(TPrcResponse& r) override;
     void AfterLanguageChange() override;
     void AfterOptionsChange() override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    void DesktopPropertyLoaded(const std::string& path) override;
+    int GetZoom() const { return Zoom; }
+    void SetZoom(int zoom) { ChangeZoom(zoom - Zoom); }
 
     // Runs a report template; refused with an information while one runs.
     void ShowTemplate(const TTemplateStorage& storage, const std::string& caption, const std::string& params);

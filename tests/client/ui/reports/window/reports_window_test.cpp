@@ -24,6 +24,7 @@
 #include "client/ui/reports/window/reports_support.h"
 #include "client/ui/reports/window/reports_window.h"
 #include "common/files/file_utils.h"
+#include "common/ui/model/property_paths.h"
 #include "common/text/text_case.h"
 #include "common/templates/reports/report_engine.h"
 #include "support/qt/qt_wait.h"
@@ -185,6 +186,23 @@ TEST_F(ReportsWindowTest, CommandsAndReuse) {
     EXPECT_FALSE(window->CanReuseForCommand(request("tmplLocation=B,show=simple")));
     EXPECT_FALSE(window->CanReuseForCommand(request("tmplLocation=A")));
     EXPECT_NE(window->GetWindowHint().find("A (požadováno)"), std::string::npos) << window->GetWindowHint();
+}
+
+TEST_F(ReportsWindowTest, TheDesktopKeepsTheLeftSideTheTransformAndTheZoom) {
+    StringList paths;
+    bool visible = false;
+    window->GetDesktopProperties(paths, visible);
+    EXPECT_TRUE(visible);
+    std::string value;
+    window->ChangeZoom(20);
+    GetPropertyByPathEx(window.get(), "Zoom", value);
+    EXPECT_EQ(value, "120");
+    for (const std::string& path : paths) EXPECT_NO_THROW(GetPropertyByPathEx(window.get(), path, value)) << path;
+    SetPropertyByPathStr(window.get(), "acTemplates.Checked", "False");
+    window->DesktopPropertyLoaded("acTemplates.Checked");
+    EXPECT_FALSE(window->pcContents->isVisible());
+    SetPropertyByPathStr(window.get(), "Zoom", "80");
+    EXPECT_EQ(window->Zoom, 80);
 }
 
 TEST_F(ReportsWindowTest, TheDocumentsPageListsReportsByTitle) {
