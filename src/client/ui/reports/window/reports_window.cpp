@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QSysInfo>
 #include <QWebEngineHistory>
@@ -25,6 +26,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/empty_text_tree.h"
+#include "client/ui/documents/open_with_menu.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/reports/window/reports_support.h"
 #include "client/ui/templates/template_tree_frame.h"
@@ -116,6 +118,7 @@ void TfrmReportsUI::CreateActions() {
     acGoTo = ReportsAction(this, "acGoTo");
     acGoTo->setVisible(false);
     acRefreshReports = ReportsAction(this, "acRefreshReports");
+    acSrcFldr = ReportsAction(this, "acSrcFldr");
     acOpenWith = ReportsAction(this, "acOpenWith");
     connect(acRefresh, &QAction::triggered, this, [this] { Refresh(); });
     connect(acStop, &QAction::triggered, this, [this] {
@@ -148,6 +151,17 @@ void TfrmReportsUI::CreateActions() {
     connect(acSendAsAttach, &QAction::triggered, this, [this] { SendMail(1); });
     connect(acFind, &QAction::triggered, this, [this] { FindInPage(); });
     connect(acGoTo, &QAction::triggered, this, [this] { OpenReportsDocument(edAddress->text().trimmed().toStdString()); });
+    connect(acOpenDoc, &QAction::triggered, this, [this] {
+        const QString file = QFileDialog::getOpenFileName(this, acOpenDoc->text(), ToQString(FolderOfReports()));
+        if (!file.isEmpty()) OpenReportsDocument(file.toStdString());
+    });
+    connect(acSrcFldr, &QAction::triggered, this, [this] {
+        const QString start = Connection && WebBrowser->url().isLocalFile()
+                                  ? QFileInfo(WebBrowser->url().toLocalFile()).path()
+                                  : edSource->text();
+        const QString folder = QFileDialog::getExistingDirectory(this, acSrcFldr->text(), start);
+        if (!folder.isEmpty()) RefreshSource(folder.toStdString(), nullptr);
+    });
     connect(acRefreshReports, &QAction::triggered, this,
             [this] { RefreshSource(edSource->text().toStdString(), Connection); });
 }
@@ -177,6 +191,13 @@ void TfrmReportsUI::CreateLayout() {
     miPPTemplate->setObjectName("miPPTemplate");
     connect(miPPTemplate, &QMenu::aboutToShow, this, [this] { FillPrintStyles(); });
     tbMain->addAction(miPPTemplate->menuAction());
+    pumOpenWith = new QMenu(this);
+    pumOpenWith->setObjectName("pumOpenWith");
+    acOpenWith->setMenu(pumOpenWith);
+    tbMain->addAction(acOpenWith);
+    connect(acOpenWith, &QAction::triggered, this, [this] {
+        if (!pumOpenWith->actions().isEmpty()) RunOpenWith(pumOpenWith->actions().first());
+    });
     miFavorites = new QMenu(this);
     miFavorites->setObjectName("miFavorites");
     connect(miFavorites, &QMenu::aboutToShow, this, [this] { FillFavorites(miFavorites, FavoritesFolder()); });
@@ -258,6 +279,7 @@ void TfrmReportsUI::CreateLayout() {
 
     connect(WebBrowser, &QWebEngineView::loadFinished, this, [this] {
         ChangeZoom(0);
+        RebuildOpenWith();
         const QString title = WebBrowser->title();
         if (!WebBrowser->url().scheme().startsWith("about") && !title.isEmpty()) UpdateCaption(title.toStdString());
         edAddress->setText(WebBrowser->url().isLocalFile() ? WebBrowser->url().toLocalFile()
@@ -291,6 +313,7 @@ void TfrmReportsUI::TranslateTexts() {
     set(acOpenDoc, LangConst("RUI_OPENDOC", "Otevřít dokument ..."));
     set(acGoTo, LangConst("RUI_GOTO", "Přejít"));
     set(acRefreshReports, LangConst("RUI_REFRESHREPORTS", "Obnovit seznam dokumentů"));
+    set(acSrcFldr, LangConst("RUI_SRCFLDR", "Složka dokumentů ..."));
     set(acOpenWith, LangConst("RUI_OPENWITH", "Otevřít v programu"));
     miPPTemplate->setTitle(ToQString(LangConst("RUI_PRINTSTYLES", "Styly tisku")));
     miFavorites->setTitle(ToQString(LangConst("RUI_FAVORITES", "Oblíbené")));
@@ -391,6 +414,27 @@ void TfrmReportsUI::FillPrintStyles() {
     connect(none, &QAction::triggered, this, [] { KartexConf().PPTemplate.clear(); });
 }
 
+// The programs that open the shown file; the default one first, as "Otevřít".
+void TfrmReportsUI::RebuildOpenWith() {
+    pumOpenWith->clear();
+    const QUrl url = WebBrowser->url();
+    if (url.isLocalFile()) FillOpenWithMenu(QFileInfo(url.toLocalFile()).suffix().toStdString(), *pumOpenWith);
+    const QList<QAction*> programs = pumOpenWith->actions();
+    for (QAction* program : programs) connect(program, &QAction::triggered, this, [this, program] { RunOpenWith(program); });
+    acOpenWith->setToolTip(acOpenWith->text());
+    if (programs.isEmpty()) return;
+    acOpenWith->setToolTip(acOpenWith->text() + " (" + programs.first()->text() + ")");
+    if (pumOpenWith->defaultAction() == programs.first())
+        programs.first()->setText(ToQString(LangConst("STR_SHELL_OPEN", "Otevřít")));
+}
+
+void TfrmReportsUI::RunOpenWith(QAction* program) {
+    const std::string file = WebBrowser->url().toLocalFile().toStdString();
+    if (StartOpenWith(*program, file)) return;
+    ShowMessageBox(true, LangFormat("MC_SHELLEXECERROR", {OpenWithCommand(*program) + " " + file}),
+                   "Windows error: the program could not be started.");
+}
+
 void TfrmReportsUI::ShowLeftSide(bool shown) {
     if (acTemplates->isChecked() != shown) acTemplates->setChecked(shown);
     pcContents->setVisible(shown);
@@ -430,8 +474,10 @@ void TfrmReportsUI::UpdateActions() {
     acSendAsAttach->setEnabled(document && WebBrowser->url().isLocalFile() &&
                                QFileInfo::exists(WebBrowser->url().toLocalFile()));
     acRefreshReports->setEnabled(Connection || !edSource->text().isEmpty());
+    acSrcFldr->setEnabled(acTemplates->isChecked());
     acGoTo->setEnabled(!edAddress->text().trimmed().isEmpty());
     acExport->setEnabled(WebBrowser->url().path().toLower().endsWith(".xml"));
+    acOpenWith->setEnabled(!pumOpenWith->actions().isEmpty());
     acBackward->setEnabled(WebBrowser->history()->canGoBack());
     acForward->setEnabled(WebBrowser->history()->canGoForward());
 }

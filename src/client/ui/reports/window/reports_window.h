@@ -119,10 +119,10 @@ public:
     QLineEdit *edAddress, *edSource;
     QToolBar* tbMain;
     QToolButton *tbZoomPageInc, *tbZoomPageDec;
-    QMenu *miFavorites, *miPPTemplate;
+    QMenu *miFavorites, *miPPTemplate, *pumOpenWith;
     QAction *acRefresh, *acStop, *acTemplates, *acTransformXML, *acSynchro, *acOffline, *acBackward, *acForward,
         *acPrint, *acPreview, *acPageSetup, *acSaveHTML, *acExport, *acSendMail, *acSendAsAttach, *acFind, *acOpenDoc,
-        *acGoTo, *acRefreshReports, *acOpenWith;
+        *acGoTo, *acRefreshReports, *acOpenWith, *acSrcFldr;
     QTimer* TimerNavigate;
 
 protected:
@@ -146,6 +146,8 @@ private:
     void PageSetup();
     void FindInPage();
     void FillPrintStyles();
+    void RebuildOpenWith();
+    void RunOpenWith(QAction* program);
     void UpdateCaption(const std::string& title);
     void FillFavorites(QMenu* menu, const std::string& folder);
     void OpenFocusedDocument();
