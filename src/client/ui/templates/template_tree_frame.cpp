@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
@@ -297,8 +299,12 @@ void TfrmTemplTree::LoadFromFiles() {
 }
 
 bool TfrmTemplTree::eventFilter(QObject* watched, QEvent* event) {
+    // While the connection is busy the user may not move the focus.
+    const bool busy = HasSocket() && Busy();
     if (watched == vstTemplates->viewport()) {
         switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return busy;
         case QEvent::MouseButtonDblClick:
             DoubleClicked();
             return true;
@@ -326,6 +332,10 @@ bool TfrmTemplTree::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == vstTemplates && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
+        static const int kMovingKeys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home,
+                                          Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
+        if (busy && std::find(std::begin(kMovingKeys), std::end(kMovingKeys), key->key()) != std::end(kMovingKeys))
+            return true;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             KeyTimer->start();
             return true;
@@ -334,7 +344,7 @@ bool TfrmTemplTree::eventFilter(QObject* watched, QEvent* event) {
             DropFiles(QApplication::clipboard()->mimeData());
             return true;
         }
-        if (!key->text().isEmpty() && key->text()[0].isPrint() && !(key->modifiers() & Qt::ControlModifier)) {
+        if (!busy && !key->text().isEmpty() && key->text()[0].isPrint() && !(key->modifiers() & Qt::ControlModifier)) {
             IncrementalSearch(searchText_ + key->text());
             return true;
         }

@@ -134,6 +134,7 @@ private:
     void TranslateTexts();
     void UpdateActions();
     void CreateEngine();
+    void ReleaseEngineLater();
     std::string FolderOfReports() const;
     void NavigateLater();
     void ShowDocument(const std::string& path);

@@ -70,6 +70,14 @@ bool EngineIdle(const TReportEngine* engine) {
 
 }  // namespace
 
+// The engine raised the event it is freed for: it goes once the event has
+// returned, unless a new run has taken its place by then.
+void TfrmReportsUI::ReleaseEngineLater() {
+    QTimer::singleShot(0, this, [this, engine = Engine.get()] {
+        if (Engine.get() == engine && !EngineRunning()) Engine.reset();
+    });
+}
+
 bool TfrmReportsUI::EngineRunning() const { return !EngineIdle(Engine.get()); }
 
 std::string TfrmReportsUI::FolderOfReports() const {
@@ -248,7 +256,7 @@ void TfrmReportsUI::ReportFinished(TReportEngine& engine) {
 void TfrmReportsUI::ReportFailed(TReportEngine&, const std::string& text, const std::string& fileName) {
     ShowReportStatus(rsmError, WithCrLf(text));
     acStop->setEnabled(false);
-    QTimer::singleShot(0, this, [this] { Engine.reset(); });
+    ReleaseEngineLater();
     if (!StartsWithText(text, "Chybný SQL dotaz v souboru ") || fileName.empty()) return;
     if (!IsFileInsideFolder(fileName, FolderOfReports()) || !std::filesystem::is_regular_file(fileName)) return;
     std::string content;
@@ -260,7 +268,7 @@ void TfrmReportsUI::ReportFailed(TReportEngine&, const std::string& text, const 
 void TfrmReportsUI::ReportCanceled(TReportEngine&) {
     ShowReportStatus(rsmError, "Zpracování sestavy bylo přerušeno.");
     acStop->setEnabled(false);
-    QTimer::singleShot(0, this, [this] { Engine.reset(); });
+    ReleaseEngineLater();
 }
 
 void TfrmReportsUI::CommandFailed(const std::string& text) {
