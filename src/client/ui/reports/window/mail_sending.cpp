@@ -104,10 +104,10 @@ std::string InlineStyleSheets(std::string html, const std::vector<std::pair<std:
     return html;
 }
 
-std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const std::string& recipient) {
+std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const std::string& recipient, int waitMs) {
     if (!browser) return "empty document";
     if (mode != 0 && mode != 1) return {};
-    if (!WaitForBrowser(browser, kMailPageWaitMs)) return "The page did not finish loading.";
+    if (!WaitForBrowser(browser, waitMs)) return std::string(kMailErrorFirstLine) + "The page did not finish loading.";
     try {
         const std::string title = browser->title().toStdString();
         std::string path = UrlToLocalPath(browser->url().toString().toStdString());

@@ -16,8 +16,10 @@ inline constexpr int kMailPageWaitMs = 30000;
 std::string SendMailByXdgEmail(const std::string& recipient, const std::string& subject,
                                const std::vector<std::string>& files, const std::string& body);
 // Mode 0 sends the page, mode 1 its file and companions; other modes do
-// nothing. The error text to show, empty on success.
-std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const std::string& recipient = {});
+// nothing. The error text to show, empty on success; a page still loading
+// after waitMs is not sent.
+std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const std::string& recipient = {},
+                                      int waitMs = kMailPageWaitMs);
 // The HTML with every LINK of the given hrefs replaced by a STYLE block of
 // its text; an href first met outside a LINK tag stays linked.
 std::string InlineStyleSheets(std::string html, const std::vector<std::pair<std::string, std::string>>& sheets);

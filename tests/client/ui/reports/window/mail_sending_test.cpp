@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTcpServer>
 
 #include <filesystem>
 #include <fstream>
@@ -134,6 +135,20 @@ TEST_F(MailSendingTest, AFailingMailClientGivesTheErrorText) {
     const std::string error = PrepareWebDocumentForMail(&browser, 1);
     EXPECT_EQ(error.rfind("Error while trying to send email.\r\n", 0), 0u) << error;
     EXPECT_NE(Record().find("exists " + page.string()), std::string::npos);
+}
+
+TEST_F(MailSendingTest, APageThatNeverFinishesLoadingIsNotSent) {
+    // A server that takes the request and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    std::vector<QTcpSocket*> held;
+    QObject::connect(&silent, &QTcpServer::newConnection, [&] { held.push_back(silent.nextPendingConnection()); });
+    browser.NavigateTo("http://127.0.0.1:" + std::to_string(silent.serverPort()) + "/slow.htm");
+    ASSERT_TRUE(WaitUntil([&] { return !held.empty(); }));
+    const std::string error = PrepareWebDocumentForMail(&browser, 0, {}, 200);
+    EXPECT_EQ(error, "Error while trying to send email.\r\nThe page did not finish loading.");
+    EXPECT_FALSE(fs::exists(bin.path() / "record"));
+    browser.stop();
 }
 
 }  // namespace
