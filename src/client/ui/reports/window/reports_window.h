@@ -163,5 +163,7 @@ private:
 // Registers the window class for the main window and its commands.
 class TfrmMain;
 void InstallReportsWindow(TfrmMain& main);
+// The commands' part alone: system.showReport(s) open this window class.
+void RegisterReportsCommandClass();
 
 }  // namespace kx

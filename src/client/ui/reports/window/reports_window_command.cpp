@@ -254,9 +254,11 @@ void TfrmReportsUI::SendMail(int mode) {
     activateWindow();
 }
 
+void RegisterReportsCommandClass() { RegisterCommandFormClass({"TfrmReportsUI", AcceptsReportCommand}); }
+
 void InstallReportsWindow(TfrmMain& main) {
     main.FormClasses.Register("TfrmReportsUI", [](QWidget* owner, const std::string&) { return new TfrmReportsUI(owner); });
-    RegisterCommandFormClass({"TfrmReportsUI", AcceptsReportCommand});
+    RegisterReportsCommandClass();
     // Finished reports of plug-ins open in the connection's reports window.
     if (main.PlugInHost)
         main.PlugInHost->OpenReportsDocument = [&main](TConnectionRec* connection, const std::string& file) {

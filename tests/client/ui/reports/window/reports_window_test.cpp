@@ -18,6 +18,7 @@
 #include "client/core/net/oms_request.h"
 #include "client/core/net/prc_response.h"
 #include "client/ui/app_link_navigation.h"
+#include "client/ui/command_form_classes.h"
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/connections/empty_text_tree.h"
@@ -169,6 +170,10 @@ TEST_F(ReportsWindowTest, CommandsAndReuse) {
     EXPECT_TRUE(window->AcceptsCommand("system.showReports"));
     EXPECT_FALSE(window->AcceptsCommand("system.show"));
     EXPECT_TRUE(window->AcceptsCommand(TOMS_Request("showReports").GetName()));  // the main menu's request
+    RegisterReportsCommandClass();
+    const TCommandFormClass* opens = FindCommandFormClass(TOMS_Request("system.showReport"));
+    ASSERT_NE(opens, nullptr);
+    EXPECT_EQ(opens->ClassName, "TfrmReportsUI");
     const auto request = [](const std::string& params) {
         TOMS_Request r("system.showReport");
         r.SetParamsText(params);
