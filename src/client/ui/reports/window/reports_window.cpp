@@ -355,6 +355,7 @@ void TfrmReportsUI::DesktopPropertyLoaded(const std::string& path) {
 void TfrmReportsUI::ApplySecurityLevel(int level) {
     TQVC_Form::ApplySecurityLevel(level);
     pAddressBar->setVisible(level >= 3 && Connection);
+    if (!TemplateTree) return;
     for (QAction* action : {TemplateTree->acLoadFromFile, TemplateTree->acSaveToFile, TemplateTree->acDelTemplate})
         action->setVisible(level > 0);
     acGoTo->setVisible(false);

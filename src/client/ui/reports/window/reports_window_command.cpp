@@ -71,9 +71,9 @@ const char* const kDocumentMasks[] = {"*.htm*", "*.xml", "*.url", "*.mht", "*.em
 bool TfrmReportsUI::AcceptsCommand(std::string_view commandName) const { return AcceptsReportCommand(commandName); }
 
 void TfrmReportsUI::ApplyCommand() {
+    // Without a request (a restored desktop) there is nothing to run yet.
     if (!CommandRequest) {
         ShowLeftSide(true);
-        ShowTemplate({}, {}, {});
         return;
     }
     const TOMS_Request& request = *CommandRequest;
@@ -112,7 +112,7 @@ bool TfrmReportsUI::CanReuseForCommand(const TOMS_Request& request) const {
 
 std::string TfrmReportsUI::GetWindowHint() const {
     std::string hint;
-    if (pcContents->isVisible()) hint = LangConst("RUI_OVERVIEW", "Přehled sestav") + "\r\n";
+    if (pcContents->isVisibleTo(this)) hint = LangConst("RUI_OVERVIEW", "Přehled sestav") + "\r\n";
     hint += LangConst("RUI_SINGLE", "Sestava") + ": \r\n";
     if (!FocusedDocument.empty())
         hint += FocusedDocument;
