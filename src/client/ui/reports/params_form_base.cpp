@@ -14,6 +14,7 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
@@ -42,6 +43,8 @@ std::string ReportParamsSection(const std::string& location, const TConnectionRe
 std::string ParamsDesktopFile() {
     if (TfrmMain* main = frmMain(); main && main->DesktopManager() && !main->DesktopManager()->FileName().empty())
         return main->DesktopManager()->FileName();
+    // Before the client's folders are known there is no desktop to write to.
+    if (ClientFolders().DesktopsFolder.empty()) return {};
     return TfrmDM::GetLastDesktopFileName();
 }
 
@@ -167,6 +170,7 @@ void TParamsFormBase::Arrange() {
 }
 
 TIniDocument TParamsFormBase::LoadIni() const {
+    if (DesktopFile.empty()) return TIniDocument::FromText({});
     try {
         return TIniDocument::Load(DesktopFile);
     } catch (const std::exception&) {
@@ -175,6 +179,7 @@ TIniDocument TParamsFormBase::LoadIni() const {
 }
 
 void TParamsFormBase::SaveIni(const TIniDocument& ini) const {
+    if (DesktopFile.empty()) return;
     try {
         ini.Save(DesktopFile);
     } catch (const std::exception&) {

@@ -22,7 +22,8 @@ class TIniDocument;
 // "." + server + "_" + alias.
 std::string QueryParamsSection(const std::string& location, const TConnectionRec* connection);
 std::string ReportParamsSection(const std::string& location, const TConnectionRec* connection);
-// The open desktop's file, else the last-desktop file of the user.
+// The open desktop's file, else the last-desktop file of the user; empty
+// (nothing remembered) before the client's folders are set.
 std::string ParamsDesktopFile();
 // Line breaks as the two characters "/n" and back.
 std::string EncodeParamLines(const std::string& text);

@@ -125,7 +125,8 @@ std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const st
         SetBaseHref(browser, base);
         const std::string html = InlineStyleSheets(GetWebDocumentHtml(browser), PageStyleSheets(browser));
         SetBaseHref(browser, oldBase);
-        const std::string mailFile = GetUniqueFileName(IncludeTrailingSlash(ClientFolders().ReportsFolder), "MailSend", ".htm");
+        const std::string folder = ClientFolders().ReportsFolder.empty() ? GetTempFolder() : ClientFolders().ReportsFolder;
+        const std::string mailFile = GetUniqueFileName(IncludeTrailingSlash(folder), "MailSend", ".htm");
         if (mailFile.empty() || !SaveStringToFile(html, mailFile)) return {};
         MailFiles().Files.push_back(mailFile);
         return SendMailByXdgEmail(recipient, title, {mailFile}, {});

@@ -81,7 +81,10 @@ void TfrmReportsUI::ReleaseEngineLater() {
 bool TfrmReportsUI::EngineRunning() const { return !EngineIdle(Engine.get()); }
 
 std::string TfrmReportsUI::FolderOfReports() const {
-    return IncludeTrailingSlash(ReportsFolder.empty() ? ClientFolders().ReportsFolder : ReportsFolder);
+    const std::string folder = !ReportsFolder.empty()                  ? ReportsFolder
+                               : !ClientFolders().ReportsFolder.empty() ? ClientFolders().ReportsFolder
+                                                                        : GetTempFolder();
+    return IncludeTrailingSlash(folder);
 }
 
 void TfrmReportsUI::CreateEngine() {
