@@ -6,7 +6,12 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QTest>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <fstream>
 #include <string>
@@ -162,6 +167,22 @@ TEST_F(TemplateTreeOnServer, AnInvalidFileIsSkippedAndTheNextUploads) {
     const std::string rows = TemplateRows();
     EXPECT_NE(rows.find("Dobra"), std::string::npos) << rows;
     EXPECT_EQ(frame->UploadsExpected, 0);
+}
+
+// Files pasted from the file manager go as dropped ones do.
+TEST_F(TemplateTreeOnServer, PastedFilesAreUploaded) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Dropped.rpt");
+    std::ofstream(file.toStdString()) << ReportDoc("Upuštěná", "");
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(file), QUrl::fromLocalFile("/" + QString(300, 'x') + ".rpt")});
+    QApplication::clipboard()->setMimeData(mime);
+    frame->HeadersLoaded = false;
+    QTest::keyClick(frame->vstTemplates, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(WaitUntil([&] { return frame->HeadersLoaded; })) << server.ReadLog();
+    EXPECT_EQ(Names(nullptr), (std::vector<std::string>{"Upuštěná"}));
+    EXPECT_TRUE(failures.empty());  // the over-long name was never tried
+    EXPECT_NE(TemplateRows().find("Dropped"), std::string::npos);
 }
 
 TEST_F(TemplateTreeOnServer, ARefusedUploadReachesTheHandler) {
