@@ -16,6 +16,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
 #include "client/ui/reports/search_output_export.h"
+#include "client/ui/reports/window/reports_window.h"
 #include "common/files/folders.h"
 #include "common/text/text_case.h"
 
@@ -89,6 +90,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     main.Hooks.LoadScripts = [](const std::string&, const std::vector<std::string>& files,
                                 std::vector<std::string>& errors) { LoadScripts(files, errors); };
     new TMainCrossRoad(main);  // a child of the main window
+    InstallReportsWindow(main);
 }
 
 }  // namespace kx
