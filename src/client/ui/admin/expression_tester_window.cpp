@@ -196,8 +196,8 @@ void TfrmExpressionEval::FillParams(const std::string& list) {
     sg1->clearContents();
     sg1->setRowCount(static_cast<int>(params.size()));
     for (int r = 0; r < static_cast<int>(params.size()); ++r) {
-        sg1->setItem(r, 0, new QTableWidgetItem(expr_window::Q(params[static_cast<size_t>(r)].first)));
-        sg1->setItem(r, 1, new QTableWidgetItem(expr_window::Q(params[static_cast<size_t>(r)].second)));
+        sg1->setItem(r, 0, new QTableWidgetItem(ToQString(params[static_cast<size_t>(r)].first)));
+        sg1->setItem(r, 1, new QTableWidgetItem(ToQString(params[static_cast<size_t>(r)].second)));
     }
 }
 
@@ -206,10 +206,10 @@ void TfrmExpressionEval::LoadSettings() {
     const QSignalBlocker block(sg1);
     sg1->setRowCount(std::max<int>(expr_window::kParamRows - 1, static_cast<int>(settings.Params.size())));
     for (int r = 0; r < static_cast<int>(settings.Params.size()); ++r) {
-        sg1->setItem(r, 0, new QTableWidgetItem(expr_window::Q(settings.Params[static_cast<size_t>(r)].first)));
-        sg1->setItem(r, 1, new QTableWidgetItem(expr_window::Q(settings.Params[static_cast<size_t>(r)].second)));
+        sg1->setItem(r, 0, new QTableWidgetItem(ToQString(settings.Params[static_cast<size_t>(r)].first)));
+        sg1->setItem(r, 1, new QTableWidgetItem(ToQString(settings.Params[static_cast<size_t>(r)].second)));
     }
-    Edit1->setText(expr_window::Q(settings.Expression));
+    Edit1->setText(ToQString(settings.Expression));
     CheckBox1->setChecked(settings.Calc1);
     CheckBox2->setChecked(settings.Calc2);
 }
@@ -244,8 +244,8 @@ void TfrmExpressionEval::Prepare(const std::string& expression, const std::strin
     PageControl1->setTabVisible(PageControl1->indexOf(tsParams), !regExpMode);
     PageControl1->tabBar()->setVisible(!regExpMode);
     FillParams(params);
-    Edit1->setText(expr_window::Q(expression));
-    mRegExp->setPlainText(expr_window::Q(expression));
+    Edit1->setText(ToQString(expression));
+    mRegExp->setPlainText(ToQString(expression));
     PageControl1->setCurrentWidget(regExpMode ? tsRegExp : tsExpression);
     (regExpMode ? static_cast<QWidget*>(mRegExp) : Edit1)->setFocus();
     Evaluate();
@@ -267,7 +267,7 @@ bool TfrmExpressionEval::Execute(std::string& expression, const std::string& par
 void TfrmExpressionEval::Evaluate() {
     if (PageControl1->currentWidget() == tsRegExp) {
         mRegExpInfo->setPlainText(
-            expr_window::Q(RegexResultText(Edit2->text().toStdString(), mRegExp->toPlainText().toStdString())));
+            ToQString(RegexResultText(Edit2->text().toStdString(), mRegExp->toPlainText().toStdString())));
         return;
     }
     if (PageControl1->currentWidget() != tsExpression) return;
@@ -280,8 +280,8 @@ void TfrmExpressionEval::Evaluate() {
     const std::string text = SubstituteParams(Edit1->text().toStdString(), params);
     Memo1->clear();
     Memo2->clear();
-    if (CheckBox1->isChecked()) Memo1->setPlainText(expr_window::Q(EvaluatorResultText(*number_, text, false)));
-    if (CheckBox2->isChecked()) Memo2->setPlainText(expr_window::Q(EvaluatorResultText(*general_, text, true)));
+    if (CheckBox1->isChecked()) Memo1->setPlainText(ToQString(EvaluatorResultText(*number_, text, false)));
+    if (CheckBox2->isChecked()) Memo2->setPlainText(ToQString(EvaluatorResultText(*general_, text, true)));
 }
 
 bool TfrmExpressionEval::eventFilter(QObject* watched, QEvent* event) {

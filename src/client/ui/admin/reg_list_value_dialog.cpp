@@ -81,7 +81,6 @@ TfrmEditRegListValue::TfrmEditRegListValue(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmEditRegListValue::Fill(const TRegListValue& value, const TRegList& list) {
-    using reg_value_dialog::Q;
     edNAME_SHORT->setText(ToQString(value.NAME_SHORT));
     edName->setText(ToQString(value.NAME));
     edNAME_LONG->setText(ToQString(value.NAME_LONG));
