@@ -193,6 +193,7 @@ std::vector<TKey> KeyTable(TKartexConf& c) {
         {"Kartex", "DeskSave", K::Bool, &c.DeskSave},
         {"Kartex", "RemindersKind", K::Int, &c.RemindersKind},
         {"Kartex", "RemindersShow", K::Int, &c.RemindersShow},
+        {"Kartex", "RemindersSound", K::Text, &c.RemindersSound},
         {"Kartex", "FilterCondPanelPos", K::Int, &c.FilterCondPanelPos},
         {"Kartex", "LibOnlyMainThemes", K::Bool, &c.LibOnlyMainThemes},
         {"Kartex", "AutoConvertToMHT", K::Bool, &c.AutoConvertToMHT},

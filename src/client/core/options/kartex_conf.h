@@ -77,6 +77,8 @@ struct TKartexConf {
     int TS_TL_TimeSpan = 0, TS_TL_ColCount = 24;
     bool DeskSave = true;
     int RemindersKind = 1, RemindersShow = 0, FilterCondPanelPos = 0;
+    // The sound of due reminders: a WAV file, none when empty.
+    std::string RemindersSound;
     bool LibOnlyMainThemes = true, AutoConvertToMHT = false, NoOutlookCheck = false, TakeOverSetting = true;
 
     // Kept in desktop files, not in Product.ini.

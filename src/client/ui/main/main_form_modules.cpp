@@ -19,6 +19,7 @@
 #include "client/ui/requester_link.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_reminders.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
@@ -119,6 +120,9 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
     make("acReports", LangConst("AC_REPORTS", "Sestavy"), [this] {
         auto request = std::make_unique<TOMS_Request>("showReports");
         ExecuteRequest(request);
+    });
+    make("acRemindersPopup", LangConst("AC_REMINDERSPOPUP", "Vyskakovací okénko připomínek"), [this] {
+        if (TKartexOpenDatabase* session = ActiveSession()) SessionRemindersChanged(*this, *session, true);
     });
     make("acReminders", LangConst("AC_REMINDERS", "Připomenutí a zprávy"), [this] {
         auto request = std::make_unique<TOMS_Request>("showReminders");
