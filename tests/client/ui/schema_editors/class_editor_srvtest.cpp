@@ -73,6 +73,13 @@ protected:
             }
         }
     }
+    // Closes without a question and frees the window at once.
+    static void CloseNow(QPointer<TfrmClass>& editor) {
+        if (!editor) return;
+        editor->Closing = true;
+        editor->Close();
+        delete editor.data();
+    }
     static std::vector<std::string> ShownProperties(TfrmClass* editor) {
         std::vector<std::string> names;
         for (int i = 0; i < editor->vstProperties->topLevelItemCount(); ++i)
@@ -99,8 +106,7 @@ TEST_P(ClassEditorServer, ClassEditorLoadsTheClassItsListsAndValidChildren) {
     EXPECT_FALSE(editor->acPost->isEnabled());
     TRPL_KEY key{1, 1};
     EXPECT_EQ(ShowClassEditor(nullptr, nullptr, 1, &rec, &key, {}), editor.data());
-    editor->Closing = true;
-    editor->Close();
+    CloseNow(editor);
 }
 
 TEST_P(ClassEditorServer, ClassEditorSaveLandsAndClosesTheWindow) {
@@ -183,6 +189,7 @@ TEST_P(ClassEditorServer, ClassEditorRefusedSaveKeepsTheWindowWithItsEdits) {
     // Closed without a question once the user gives up.
     editor->Closing = true;
     EXPECT_EQ(editor->Close(), caFree);
+    delete editor.data();
 }
 
 TEST_P(ClassEditorServer, ClassEditorUnknownArrayKindShowsAsDefaultAndEditsGoOn) {
@@ -195,8 +202,7 @@ TEST_P(ClassEditorServer, ClassEditorUnknownArrayKindShowsAsDefaultAndEditsGoOn)
     editor->rbArraySingle->click();
     EXPECT_EQ(editor->State.Props[0].Data.FlagArray, 2);
     EXPECT_EQ(editor->State.Props[0].Mark, cmChanged);
-    editor->Closing = true;
-    editor->Close();
+    CloseNow(editor);
 }
 
 TEST_P(ClassEditorServer, ClassEditorRefusesAnArrayThatMustBeFilled) {
@@ -224,8 +230,7 @@ TEST_P(ClassEditorServer, ClassEditorRefusesAnArrayThatMustBeFilled) {
         EXPECT_FALSE((editor->rbArrayArray->isChecked() || editor->rbSingleNull->isChecked()) &&
                      editor->cbFlagEmpty->isChecked());
     }
-    editor->Closing = true;
-    editor->Close();
+    CloseNow(editor);
 }
 
 TEST_P(ClassEditorServer, ClassEditorDropCopiesAnotherEditorsPropertiesWithTheirDefaults) {
@@ -250,10 +255,8 @@ TEST_P(ClassEditorServer, ClassEditorDropCopiesAnotherEditorsPropertiesWithTheir
     QDragEnterEvent self(QPoint(5, 5), Qt::CopyAction, rows.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(source->vstProperties->viewport(), &self);
     EXPECT_FALSE(self.isAccepted());
-    for (TfrmClass* e : {source.data(), target.data()}) {
-        e->Closing = true;
-        e->Close();
-    }
+    CloseNow(source);
+    CloseNow(target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, ClassEditorServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
