@@ -21,6 +21,7 @@
 #include "client/ui/admin/class_editor.h"
 #include "client/ui/admin/expression_tester_window.h"
 #include "client/ui/admin/property_value_dialog.h"
+#include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/pickers/class_popup4.h"
 #include "client/ui/pickers/picker_layout.h"
@@ -45,27 +46,6 @@ const char* ArrayKindText(int kind) {
 
 const char* YesText(bool yes) { return yes ? "Ano" : ""; }
 
-std::string DefaultValueText(const TPropertyData& p) {
-    std::string text = FormatValueRange(p.Data, p.DataTo, p.Extension, p.Kind, p.SpecialKind);
-    if (text.empty() && !p.Extension.empty()) text = "(" + p.Extension + ")";
-    return text;
-}
-
-// The rows' indexes in the order of their names (case-insensitive).
-template <class Rows>
-std::vector<size_t> ByName(const Rows& rows) {
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return LowerCaseUser(rows[a].Data.Name) < LowerCaseUser(rows[b].Data.Name);
-    });
-    return order;
-}
-
-constexpr int kRowRole = Qt::UserRole + 1;
-
-int RowOf(const QTreeWidgetItem* item) { return item ? item->data(0, kRowRole).toInt() : -1; }
-
 const char* const kMixError = "Nelze kombinovat pole (0-n) s povinným vyplněním.";
 
 }  // namespace class_editor_lists
@@ -73,32 +53,32 @@ const char* const kMixError = "Nelze kombinovat pole (0-n) s povinným vyplněn�
 using namespace class_editor_lists;
 using class_editor_detail::Q;
 
-int TfrmClass::PropRowOf(const QTreeWidgetItem* item) const { return RowOf(item); }
-int TfrmClass::RelRowOf(const QTreeWidgetItem* item) const { return RowOf(item); }
+int TfrmClass::PropRowOf(const QTreeWidgetItem* item) const { return SchemaRowOf(item); }
+int TfrmClass::RelRowOf(const QTreeWidgetItem* item) const { return SchemaRowOf(item); }
 
 QTreeWidgetItem* TfrmClass::PropItemOfKey(const TRPL_KEY& key) const {
     const std::ptrdiff_t row = State.Props.Find(key);
     for (int i = 0; row >= 0 && i < vstProperties->topLevelItemCount(); ++i)
-        if (RowOf(vstProperties->topLevelItem(i)) == row) return vstProperties->topLevelItem(i);
+        if (SchemaRowOf(vstProperties->topLevelItem(i)) == row) return vstProperties->topLevelItem(i);
     return nullptr;
 }
 
 QTreeWidgetItem* TfrmClass::RelItemOfKey(const TRPL_KEY& key) const {
     const std::ptrdiff_t row = State.Rels.Find(key);
     for (int i = 0; row >= 0 && i < vstRelations->topLevelItemCount(); ++i)
-        if (RowOf(vstRelations->topLevelItem(i)) == row) return vstRelations->topLevelItem(i);
+        if (SchemaRowOf(vstRelations->topLevelItem(i)) == row) return vstRelations->topLevelItem(i);
     return nullptr;
 }
 
 TPropertyData* TfrmClass::FocusedProperty(int* row) {
-    const int r = RowOf(vstProperties->currentItem());
+    const int r = SchemaRowOf(vstProperties->currentItem());
     if (row) *row = r;
     if (r < 0 || static_cast<size_t>(r) >= State.Props.size() || State.Props[r].Hidden) return nullptr;
     return &State.Props[r].Data;
 }
 
 TRelationData* TfrmClass::FocusedRelation(int* row) {
-    const int r = RowOf(vstRelations->currentItem());
+    const int r = SchemaRowOf(vstRelations->currentItem());
     if (row) *row = r;
     if (r < 0 || static_cast<size_t>(r) >= State.Rels.size() || State.Rels[r].Hidden) return nullptr;
     return &State.Rels[r].Data;
@@ -118,7 +98,7 @@ void TfrmClass::FillProperties() {
     filling_ = true;
     vstProperties->clear();
     QTreeWidgetItem* current = nullptr;
-    for (size_t i : ByName(State.Props.rows())) {
+    for (size_t i : SchemaRowsByName(State.Props.rows())) {
         const auto& row = State.Props[i];
         const TPropertyData& p = row.Data;
         auto* item = new QTreeWidgetItem(vstProperties);
@@ -126,8 +106,8 @@ void TfrmClass::FillProperties() {
         item->setText(1, ArrayKindText(ValidArrayKind(p.FlagArray)));
         item->setText(2, YesText(p.FlagEmpty));
         item->setText(3, YesText(!p.ExprData.empty() || !p.ExprDataTo.empty() || !p.ExprExtension.empty()));
-        item->setText(4, Q(DefaultValueText(p)));
-        item->setData(0, kRowRole, static_cast<int>(i));
+        item->setText(4, Q(PropertyDefaultText(p)));
+        item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
         if (!row.Hidden && !IsEmptyKey(focused) && p.Key == focused) current = item;
     }
@@ -145,14 +125,14 @@ void TfrmClass::FillRelations() {
     filling_ = true;
     vstRelations->clear();
     QTreeWidgetItem* current = nullptr;
-    for (size_t i : ByName(State.Rels.rows())) {
+    for (size_t i : SchemaRowsByName(State.Rels.rows())) {
         const auto& row = State.Rels[i];
         auto* item = new QTreeWidgetItem(vstRelations);
         item->setText(0, Q(row.Data.Name));
         item->setText(1, YesText(row.Data.Bidirectional != 0));
         item->setText(2, ArrayKindText(ValidArrayKind(row.Data.FlagArray)));
         item->setText(3, YesText(row.Data.FlagEmpty));
-        item->setData(0, kRowRole, static_cast<int>(i));
+        item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
         if (!row.Hidden && !IsEmptyKey(focused) && row.Data.Key == focused) current = item;
     }
@@ -180,25 +160,13 @@ void TfrmClass::FillChildren() {
         if (OpenDatabase && !IsEmptyKey(row.Data.Key) && row.Data.ImageIndex >= 0)
             item->setIcon(1, PictureIcon(OpenDatabase->GetSmallImages(), row.Data.ImageIndex));
         if (row.Data.StateFlag == 1) item->setForeground(1, QBrush(Qt::gray));
-        item->setData(0, kRowRole, static_cast<int>(i));
+        item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
     }
 }
 
 void TfrmClass::FillThemes() {
-    filling_ = true;
-    vstThemes->clear();
-    for (size_t i = 0; i < State.Themes.size(); ++i) {
-        const TThemeCheckRow& row = State.Themes[i];
-        auto* item = new QTreeWidgetItem(vstThemes);
-        const TThemeData* theme = OpenDatabase ? OpenDatabase->Themes.FindTheme(row.Key) : nullptr;
-        item->setText(0, theme ? Q(theme->Name) : QString());
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, row.Checked ? Qt::Checked : Qt::Unchecked);
-        item->setData(0, kRowRole, static_cast<int>(i));
-    }
-    vstThemes->sortItems(0, Qt::AscendingOrder);
-    filling_ = false;
+    FillThemeList(vstThemes, State.Themes, OpenDatabase ? &OpenDatabase->Themes : nullptr);
     acCheckAll->setEnabled(!State.Themes.empty());
     acCheckInverse->setEnabled(!State.Themes.empty());
     ShowEmptyTexts();
@@ -290,7 +258,7 @@ void TfrmClass::PropsDetailChange(QObject* sender) {
     if (auto* item = vstProperties->currentItem()) {
         item->setText(1, ArrayKindText(ValidArrayKind(p->FlagArray)));
         item->setText(2, YesText(p->FlagEmpty));
-        item->setText(4, Q(DefaultValueText(*p)));
+        item->setText(4, Q(PropertyDefaultText(*p)));
     }
     UpdateActions();
 }
@@ -436,13 +404,13 @@ void TfrmClass::ConnectDetails() {
 
 std::vector<TPropertyData> TfrmClass::SelectedProperties() const {
     std::vector<TPropertyData> rows;
-    for (QTreeWidgetItem* item : vstProperties->selectedItems()) rows.push_back(State.Props[RowOf(item)].Data);
+    for (QTreeWidgetItem* item : vstProperties->selectedItems()) rows.push_back(State.Props[SchemaRowOf(item)].Data);
     return rows;
 }
 
 std::vector<TRelationData> TfrmClass::SelectedRelations() const {
     std::vector<TRelationData> rows;
-    for (QTreeWidgetItem* item : vstRelations->selectedItems()) rows.push_back(State.Rels[RowOf(item)].Data);
+    for (QTreeWidgetItem* item : vstRelations->selectedItems()) rows.push_back(State.Rels[SchemaRowOf(item)].Data);
     return rows;
 }
 
@@ -497,42 +465,18 @@ void TfrmClass::DropRelations(const std::vector<TRelationData>& rows) {
     UpdateActions();
 }
 
-namespace class_editor_lists {
-
-// The selected rows that may go (system rows never do), last first so that
-// dropping an added row moves none of the others still to come.
-template <class List>
-std::vector<int> RemovableRows(const QTreeWidget* tree, const List& rows) {
-    std::vector<int> out;
-    for (QTreeWidgetItem* item : tree->selectedItems()) {
-        const int row = RowOf(item);
-        if (row >= 0 && rows[row].Data.SystemFlag == 0) out.push_back(row);
-    }
-    std::sort(out.rbegin(), out.rend());
-    return out;
-}
-
-// Enabled with more than one selected row, or one that is no system row.
-template <class List>
-bool CanRemove(const QTreeWidget* tree, const List& rows) {
-    const auto selected = tree->selectedItems();
-    if (selected.size() > 1) return true;
-    return selected.size() == 1 && rows[RowOf(selected.front())].Data.SystemFlag == 0;
-}
-
-}  // namespace class_editor_lists
 
 void TfrmClass::RemoveSelectedProperties() {
-    if (!CanRemove(vstProperties, State.Props)) return;
-    for (int row : RemovableRows(vstProperties, State.Props)) State.Props.Remove(row);
+    if (!CanRemoveSchemaRows(vstProperties, State.Props)) return;
+    for (int row : RemovableSchemaRows(vstProperties, State.Props)) State.Props.Remove(row);
     RecomputeListFlags(State);
     FillProperties();
     UpdateActions();
 }
 
 void TfrmClass::RemoveSelectedRelations() {
-    if (!CanRemove(vstRelations, State.Rels)) return;
-    for (int row : RemovableRows(vstRelations, State.Rels)) State.Rels.Remove(row);
+    if (!CanRemoveSchemaRows(vstRelations, State.Rels)) return;
+    for (int row : RemovableSchemaRows(vstRelations, State.Rels)) State.Rels.Remove(row);
     RecomputeListFlags(State);
     FillRelations();
     UpdateActions();
@@ -567,7 +511,7 @@ void TfrmClass::AddValidChild(const TClassData& picked) {
     RecomputeListFlags(State);
     FillChildren();
     for (int i = 0; i < vstValidChildren->topLevelItemCount(); ++i)
-        if (RowOf(vstValidChildren->topLevelItem(i)) == static_cast<int>(row))
+        if (SchemaRowOf(vstValidChildren->topLevelItem(i)) == static_cast<int>(row))
             vstValidChildren->setCurrentItem(vstValidChildren->topLevelItem(i));
     cbAnyValidChildren->setChecked(false);
     if (rbTreeSingle->isChecked()) ChooseTreeDisplay(false);
@@ -588,7 +532,7 @@ void TfrmClass::PickValidChild() {
 
 void TfrmClass::RemoveSelectedChildren() {
     std::vector<int> rows;
-    for (QTreeWidgetItem* item : vstValidChildren->selectedItems()) rows.push_back(RowOf(item));
+    for (QTreeWidgetItem* item : vstValidChildren->selectedItems()) rows.push_back(SchemaRowOf(item));
     std::sort(rows.rbegin(), rows.rend());
     for (int row : rows) State.Children.Remove(row);
     RecomputeListFlags(State);
@@ -633,27 +577,14 @@ void TfrmClass::ChooseTreeDisplay(bool single) {
 
 void TfrmClass::ThemeChecked(QTreeWidgetItem* item) {
     if (filling_) return;
-    const int row = RowOf(item);
+    const int row = SchemaRowOf(item);
     if (row < 0 || static_cast<size_t>(row) >= State.Themes.size()) return;
     CheckTheme(State, row, item->checkState(0) == Qt::Checked);
     UpdateActions();
 }
 
 void TfrmClass::LoadThemes() {
-    if (!OpenDatabase) {
-        FillThemes();
-        return;
-    }
-    std::vector<TThemeCheckRow> rows;
-    for (const TThemeCheckRow& row : State.Themes)
-        if (OpenDatabase->Themes.FindTheme(row.Key)) rows.push_back(row);
-    for (const TThemeData& theme : OpenDatabase->Themes.Themes()) {
-        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const TThemeCheckRow& r) {
-            return SameKey(r.Key, theme.Key);
-        });
-        if (!listed) rows.push_back(TThemeCheckRow{theme.Key, false, cmLoaded});
-    }
-    State.Themes = std::move(rows);
+    if (OpenDatabase) SyncThemeRows(State.Themes, OpenDatabase->Themes);
     FillThemes();
 }
 

@@ -15,6 +15,7 @@
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/pickers/cache_pickers.h"
@@ -314,13 +315,8 @@ bool TfrmClass::HoldsChanges() const { return ClassHasChanges(State); }
 void TfrmClass::UpdateActions() {
     acPost->setEnabled(HoldsChanges() && ClassCanSave(State) && !Saving && Connection);
     const bool props = FocusedProperty() != nullptr;
-    const auto canRemove = [](const QTreeWidget* tree, const auto& rows) {
-        const auto selected = tree->selectedItems();
-        if (selected.size() > 1) return true;
-        return selected.size() == 1 && rows[selected.front()->data(0, Qt::UserRole + 1).toInt()].Data.SystemFlag == 0;
-    };
-    acDelProp->setEnabled(canRemove(vstProperties, State.Props));
-    acDelRel->setEnabled(canRemove(vstRelations, State.Rels));
+    acDelProp->setEnabled(CanRemoveSchemaRows(vstProperties, State.Props));
+    acDelRel->setEnabled(CanRemoveSchemaRows(vstRelations, State.Rels));
     acDefValues->setEnabled(props);
     acDelClass->setEnabled(!vstValidChildren->selectedItems().isEmpty());
 }
@@ -353,8 +349,7 @@ bool TfrmClass::MayClose() {
         Closing = true;
         return true;
     }
-    const std::string text = LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?") + "\n" + GetCaption();
-    switch (MsgDlg(mtQuestionCancel, text)) {
+    switch (AskSaveChanges(GetCaption())) {
         case IDYES:
             UpdateActions();
             if (!acPost->isEnabled()) {

@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "client/ui/admin/class_editor.h"
-#include "client/ui/pickers/class_picker_server.h"
+#include "client/ui/schema_editors/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 
@@ -28,31 +28,8 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-class ClassEditorServer : public test::ClassPickerServer {
+class ClassEditorServer : public test::SchemaEditorServer {
 protected:
-    std::vector<std::string> SeedStatements() const override {
-        std::vector<std::string> s = ClassPickerServer::SeedStatements();
-        // A class whose stored property link has an array kind the client does not know.
-        s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (1, 3, 'Odd')");
-        s.push_back("INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, FLAG_ARRAY) VALUES (1, 3, -2, 7)");
-        return s;
-    }
-    void PrepareDatabase() override {
-        ClassPickerServer::PrepareDatabase();
-        test::ListServerDatabase(server, "pick_clerk", database, test::kPickPassword, "CLERK");
-    }
-
-    // The session's rights as the main window reads them after login.
-    static void LoadRights(TKartexOpenDatabase* session, TConnectionRec& connection) {
-        session->LoadDBInfo();
-        ASSERT_TRUE(WaitUntil([&] { return !(session->LoadFlags & slDbInfo) && !ConnectionBusy(connection.Socket.get()); }));
-    }
-    void SetUp() override {
-        ClassPickerServer::SetUp();
-        if (HasFatalFailure()) return;
-        LoadRights(list.FindByConnection(&rec, true), rec);
-    }
-
     // An editor of the class, once everything it asked for has arrived.
     TfrmClass* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
         TfrmClass* editor = ShowClassEditor(nullptr, nullptr, 1, connection, &key, {});
@@ -160,19 +137,8 @@ TEST_P(ClassEditorServer, ClassEditorNewClassUnderAParentTakesOverItsLists) {
 TEST_P(ClassEditorServer, ClassEditorRefusedSaveKeepsTheWindowWithItsEdits) {
     TConnectionRec clerk;
     TConnectionsManager clerkManager(&ui);
-    ASSERT_TRUE(test::LoginOnLoopback(clerkManager, clerk, server.Port(), "pick_clerk", test::kPickPassword, "CLERK"));
-    TKartexOpenDatabase* session = list.GetSession(&clerk);
-    ASSERT_NE(session, nullptr);
-    // The clerk's session goes before the connection it points to.
-    struct TDropSession {
-        TKartexOpenDatabaseList& list;
-        TConnectionRec& connection;
-        ~TDropSession() { list.RemoveSession(&connection); }
-    } dropSession{list, clerk};
-    LoadRights(session, clerk);
-    session->Solutions->SetActiveSolution(1);
-    // The client lets the user edit; the server is the one that knows the user has no designer role.
-    session->DbInfo.SecurityLevel = 2;
+    TClerkSession session(*this, clerkManager, clerk);
+    ASSERT_TRUE(session.Ready);
     QPointer<TfrmClass> editor = OpenLoaded(&clerk, {1, 1});
     ASSERT_TRUE(editor);
     editor->edName->setText("Osoba");
