@@ -146,6 +146,12 @@ void TfrmRelation::ProcessStream(TPrcResponse& response) {
 }
 
 void TfrmRelation::ProcessCommand(TPrcResponse& response) {
+    if (response.Event == "rowsAffected" && Saving) {
+        Saving = false;
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
     if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
     ReplyArrived();
     FillProperties();

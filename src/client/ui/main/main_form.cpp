@@ -1,4 +1,5 @@
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
 #include "client/ui/admin/relation_editor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
@@ -182,6 +183,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
     FormClasses.Register("TfrmClass", [](QWidget* owner, const std::string&) { return new TfrmClass(owner); });
+    FormClasses.Register("TfrmProperty", [](QWidget* owner, const std::string&) { return new TfrmProperty(owner); });
     FormClasses.Register("TfrmRelation", [](QWidget* owner, const std::string&) { return new TfrmRelation(owner); });
     InstallPickerServices(*this);
 
