@@ -1,7 +1,16 @@
 #include "client/ui/admin/property_list.h"
 
 #include <QAction>
+#include <QLineEdit>
+#include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/cache_viewer.h"
 
 #include "client/core/records/record_copies.h"
 #include "client/core/records/record_readers.h"
@@ -58,6 +67,24 @@ TfrmProperties::TfrmProperties(QWidget* parent) : TfrmSchemaDefList(kPropertyKin
     vstList->addAction(acUndelete);
     if (auto* tools = findChild<QToolBar*>("tools")) tools->addAction(acUndelete);
     connect(acUndelete, &QAction::triggered, this, [this] { Undelete(); });
+    pumSysInfo = new QMenu(this);
+    pumSysInfo->setObjectName("pumSysInfo");
+    QAction* values = pumSysInfo->addAction(QString::fromUtf8("Zobrazit obsah cache jednoduchých číselníků"));
+    values->setObjectName("Obsahcache1");
+    QAction* trees = pumSysInfo->addAction(QString::fromUtf8("Zobrazit obsah cache číselníků typu strom"));
+    trees->setObjectName("Zobrazitobsahcacheselnkstrom1");
+    pumSysInfo->addSeparator();
+    QAction* clear = pumSysInfo->addAction(QString::fromUtf8("Vymazat cache"));
+    clear->setObjectName("Vymazatcache1");
+    connect(values, &QAction::triggered, this, [this] { ShowValueCache(false); });
+    connect(trees, &QAction::triggered, this, [this] { ShowValueCache(true); });
+    connect(clear, &QAction::triggered, this, [this] { ClearCaches(); });
+    tbSysInfo = new QToolButton(this);
+    tbSysInfo->setObjectName("tbSysInfo");
+    tbSysInfo->setText("Cache");
+    tbSysInfo->setMenu(pumSysInfo);
+    tbSysInfo->setPopupMode(QToolButton::InstantPopup);
+    if (auto* tools = findChild<QToolBar*>("tools")) tools->addWidget(tbSysInfo);
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateUndelete(); });
     TranslateForm(this);
     AfterLanguageChange();
@@ -114,6 +141,27 @@ void TfrmProperties::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& sel
 }
 
 std::string TfrmProperties::SolutionSql(int solId) const { return PropertiesOfSolutionSql(solId); }
+
+void TfrmProperties::ShowValueCache(bool codeLists) {
+    if (!OpenDatabase || !Connection) return;
+    TfrmPVDView viewer(this);
+    if (codeLists) {
+        viewer.ShowRegLists(OpenDatabase->RegLists, Connection->DbVersion);
+    } else {
+        viewer.edFileName->setText(QString::fromStdString(
+            TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder())));
+        viewer.ShowPropertyValues(OpenDatabase->PropertyValues, Connection->DbVersion);
+    }
+    viewer.exec();
+}
+
+void TfrmProperties::ClearCaches() {
+    if (!OpenDatabase || !Connection) return;
+    OpenDatabase->PropertyValues.Clear();
+    OpenDatabase->PropertyValues.SaveToFile(
+        TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder()));
+    OpenDatabase->RegLists.Clear();
+}
 
 void TfrmProperties::UpdateUndelete() {
     const std::vector<int> rows = SelectedRows();

@@ -7,6 +7,9 @@
 #include "client/core/records/client_records.h"
 #include "client/ui/admin/schema_def_list.h"
 
+class QMenu;
+class QToolButton;
+
 namespace kx {
 
 class TfrmProperties : public TfrmSchemaDefList {
@@ -18,9 +21,14 @@ public:
     void GetDesktopProperties(StringList& paths, bool& isVisible) override;
     void UpdateUndelete();
     void Undelete();
+    // The session's caches of property values and code lists: shown or emptied.
+    void ShowValueCache(bool codeLists);
+    void ClearCaches();
 
     std::vector<TPropertyData> Rows;
     QAction* acUndelete;
+    QToolButton* tbSysInfo;
+    QMenu* pumSysInfo;
 
 protected:
     int RowCount() const override { return static_cast<int>(Rows.size()); }

@@ -6,13 +6,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/core/records/prop_value_cache.h"
+#include "support/qt/modal_driver.h"
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_editor.h"
 #include "client/ui/admin/relation_list.h"
@@ -95,6 +99,26 @@ TEST_P(SchemaListsServer, PropertyListDeletesOneAndRestoresIt) {
     ASSERT_TRUE(list.acUndelete->isEnabled());
     list.acUndelete->trigger();
     ASSERT_TRUE(WaitUntil([&] { return IsqlValue("select STATE_FLAG from PROPERTIES where PROPERTY_ID=-2") == "0"; }));
+}
+
+TEST_P(SchemaListsServer, PropertyListShowsAndEmptiesTheValueCache) {
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    TKartexOpenDatabase* session = this->list.FindByConnection(&rec, true);
+    ASSERT_NE(session, nullptr);
+    const std::string file = TPropertiesValues::GetCacheFileName(rec, list.GetSolId(), session->CacheFolder());
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    list.ClearCaches();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the emptied cache is written to its file";
+    std::string shownFile;
+    test::OnModal([&](QWidget* viewer) {
+        shownFile = viewer->findChild<QLineEdit*>("edFileName")->text().toStdString();
+        viewer->close();
+    });
+    list.pumSysInfo->actions().front()->trigger();
+    EXPECT_EQ(shownFile, file);
 }
 
 TEST_P(SchemaListsServer, RelationListTakesBackTheRelationItsEditorSaved) {
