@@ -181,6 +181,7 @@ void TfrmClass::RequestLists(const TRPL_KEY& key, uint8_t) {
 }
 
 void TfrmClass::RequestClass(const TRPL_KEY& key) {
+    State.ClassKey = key;  // the key finds this window while it loads
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);
     SendCommand("getClass", KeyParam(key));
@@ -427,6 +428,8 @@ TfrmClass* ShowClassEditor(const TClassData* parentData, const TClassData* class
     editor->ReplyRequester = replyRequester;
     editor->SetConnection(connection);
     if (!editor->Connection) {
+        // Refused by the connection: nothing was edited yet, so no question.
+        editor->Closing = true;
         editor->Close();
         return nullptr;
     }

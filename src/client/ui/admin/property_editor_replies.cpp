@@ -142,6 +142,10 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
 }
 
 void TfrmProperty::RequestProperty(const TRPL_KEY& key) {
+    // Nothing is edited while the property loads; the key finds this window already.
+    State.Key = key;
+    NameModified = ExtensionModified = NoteModified = ExprModified = false;
+    KindTouched = SpecialTouched = ArrayTouched = EmptyTouched = FullTextTouched = FixedTouched = StateTouched = false;
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);
     PendingReplies = 1;
@@ -313,6 +317,8 @@ TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TC
     editor->ReplyRequester = replyRequester;
     editor->SetConnection(connection);
     if (!editor->Connection) {
+        // Refused by the connection: nothing was edited yet, so no question.
+        editor->Closing = true;
         editor->Close();
         return nullptr;
     }

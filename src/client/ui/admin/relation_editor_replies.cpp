@@ -95,6 +95,7 @@ void TfrmRelation::LoadRelation(const TRelationData* data) {
 }
 
 void TfrmRelation::RequestRelation(const TRPL_KEY& key) {
+    State.Key = key;  // the key finds this window while it loads
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);
     SendCommand("getRelations", RelKeyParam(key));
@@ -254,6 +255,8 @@ TfrmRelation* ShowRelationEditor(const TRelationData* relation, uint8_t mode, TC
     editor->ReplyRequester = replyRequester;
     editor->SetConnection(connection);
     if (!editor->Connection) {
+        // Refused by the connection: nothing was edited yet, so no question.
+        editor->Closing = true;
         editor->Close();
         return nullptr;
     }
