@@ -59,6 +59,9 @@ struct TVariableLookup {
 const std::vector<TVariableLookup> kVariableLookups = {
     {"client/ui/connections/database_dialog.cpp", "",
      {"STR_DBTYPE_DATA", "STR_DBTYPE_SMP", "STR_DBTYPE_TEST", "STR_DBTYPE_"}},
+    // The list windows name the purge question of their kind.
+    {"client/ui/admin/schema_def_list.cpp", "client/ui/admin/property_list.cpp", {"STR_REMOVE_PROPERTY"}},
+    {"client/ui/admin/schema_def_list.cpp", "client/ui/admin/relation_list.cpp", {"STR_REMOVE_RELATION"}},
     {"client/ui/documents/doc_open_filter.cpp", "common/files/file_formats.cpp",
      {"FK_PDF", "FK_WORD", "FK_EXCEL", "FK_RTF", "FK_HTML", "FK_TEXT", "FK_PICTURE"}},
     {"client/core/reminders/reminder_times.cpp", "",

@@ -62,6 +62,8 @@ struct TKartexConf {
     int NewObjectCancel = 2, SortTree = 0;
     bool SortTreeDesc = false, SortTreeWChFirst = true;
     std::string FilterCond = "FilterCond";
+    // The public library of regular expressions the expression tester links to.
+    std::string RegExpLibrary = "https://regexlib.com/";
     bool NoAutoQuickIfNoForm = false;
     std::string DefaultOpenDir, DefaultSaveDir;
     bool AutoRefresh = false, RefreshHomePage = false, RefreshReports = false;

@@ -5,6 +5,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <vector>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +19,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "client/core/options/kartex_conf.h"
 #include "client/core/schema/expression_tester.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 #include "common/expr/expr_evaluator.h"
 #include "common/text/format_settings.h"
 #include "common/ui/model/translate_form.h"
@@ -59,6 +62,64 @@ const TSample kSamples[] = {
     {"Five Digit", R"(^[12345]$)", false},
     {"Amount (8.2)", R"((^[0-9]{1,8}|(^[0-9]{1,8}\.{0,1}[0-9]{1,2}))$)", true},
 };
+
+// The constructs of the language help: caption and the text it inserts
+// (none for an entry without a hint).
+struct TLangHelpItem {
+    const char* caption;
+    const char* insert;
+};
+struct TLangHelpGroup {
+    const char* caption;
+    std::vector<TLangHelpItem> items;
+};
+
+const std::vector<TLangHelpGroup>& LangHelpGroups() {
+    static const std::vector<TLangHelpGroup> groups = {
+        {"Character Escapes",
+         {{"Bell \\a", "\\a"}, {"Backspace \\b", "\\b"}, {"Tab \\t", "\\t"}, {"Carriage return \\r", "\\r"},
+          {"Vertical tab \\v", "\\v"}, {"Form feed \\f", "\\f"}, {"New line \\n", "\\n"}, {"Escape \\e", "\\e"},
+          {"Octal character \\040", "\\040"}, {"Hexadecimal character \\x20", "\\x20"},
+          {"Control character \\cC", "\\cC"}, {"Unicode character \\u0020", "\\u0020"}}},
+        {"Substitutions",
+         {{"Numbered group $number", "$number"}, {"Named group ${name}", "${name}"}, {"Dollar sign $$", "$$"},
+          {"Whole match $&", "$&"}, {"Text before the match $`", "$`"}, {"Text after the match $'", "$'"},
+          {"Last group $+", "$+"}, {"Whole input $_", "$_"}}},
+        {"Character Classes",
+         {{"Any character .", "."}, {"Character group [abcd]", "[abcd]"}, {"Negative group [^abcd]", "[^abcd]"},
+          {"Character range [0-9a-fA-F]", "[0-9a-fA-F]"}, {"Unicode category \\p{name}", "\\p{name}"},
+          {"Not in category \\P{name}", "\\P{name}"}, {"Word character \\w", "\\w"},
+          {"Non-word character \\W", "\\W"}, {"White space \\s", "\\s"}, {"Non-white space \\S", "\\S"},
+          {"Decimal digit \\d", "\\d"}, {"Non-digit \\D", "\\D"}}},
+        {"Atomic Zero-Width Assertions",
+         {{"Beginning ^", "^"}, {"End $", "$"}, {"Beginning of the string \\A", "\\A"},
+          {"End of the string or before a final new line \\Z", "\\Z"}, {"End of the string \\z", "\\z"},
+          {"Where the last match ended \\G", "\\G"}, {"Word boundary \\b", "\\b"},
+          {"Not a word boundary \\B", "\\B"}}},
+        {"Quantifiers",
+         {{"Zero or more *", "*"}, {"One or more +", "+"}, {"Zero or one ?", "?"}, {"Exactly n times {n}", "{n}"},
+          {"At least n times {n,}", "{n,}"}, {"From n to m times {n,m}", "{n,m}"}, {"Lazy zero or more *?", "*?"},
+          {"Lazy one or more +?", "+?"}, {"Lazy zero or one ??", "??"}}},
+        {"Grouping Constructs",
+         {{"Group ()", "()"}, {"Named group (?<name>)", "(?<name>)"},
+          {"Balancing group (?<name1-name2>)", "(?<name1-name2>)"}, {"Non-capturing group (?:)", "(?:)"},
+          {"Positive lookahead (?=)", "(?=)"}, {"Negative lookahead (?!)", "(?!)"},
+          {"Positive lookbehind (?<=)", "(?<=)"}, {"Negative lookbehind (?<!)", "(?<!)"},
+          {"Atomic group (?>)", "(?>)"}}},
+        {"Backreference Constructs", {{"Numbered backreference \\number", "\\number"}, {"Named backreference \\k<name>", "\\k<name>"}}},
+        {"Alternation Constructs",
+         {{"Either or |", "|"}, {"Condition by expression (?(expression)yes|no)", "(?(expression)yes|no)"},
+          {"Condition by group (?(name)yes|no)", "(?(name)yes|no)"}}},
+        {"Miscellaneous Constructs", {{"Inline comment (?#your comment)", "(?#your comment)"}, {"Comment to line end #", "#"}}},
+        {"Options",
+         {{"Ignore Case On (?i:)", "(?i:)"}, {"Ignore Case Off (?-i:)", "(?-i:)"}, {"Multiline On (?m:)", "(?m:)"},
+          {"Multiline Off (?-m:)", nullptr}, {"Explicit Capture On (?n:)", "(?n:)"},
+          {"Explicit Capture Off (?-n:)", "(?-n:)"}, {"Single Line On (?s:)", "(?s:)"},
+          {"Single Line Off (?-s:)", "(?-s:)"}, {"Ignore White Space On (?x:)", "(?x:)"},
+          {"Ignore White Space Off (?-x:)", "(?-x:)"}}},
+    };
+    return groups;
+}
 
 constexpr int kParamRows = 25;
 
@@ -154,6 +215,9 @@ void TfrmExpressionEval::BuildRegExpPage() {
     btnSpeedExpr = new QPushButton("*", tsRegExp);
     btnSpeedExpr->setObjectName("btnSpeedExpr");
     row->addWidget(btnSpeedExpr);
+    btnLangHelp = new QPushButton("?", tsRegExp);
+    btnLangHelp->setObjectName("btnLangHelp");
+    row->addWidget(btnLangHelp);
     page->addLayout(row);
     mRegExp = new QPlainTextEdit(tsRegExp);
     mRegExp->setObjectName("mRegExp");
@@ -168,8 +232,30 @@ void TfrmExpressionEval::BuildRegExpPage() {
         mSpeedExpr->addAction(QString::fromUtf8(sample.caption), this, [this, pattern] { mRegExp->setPlainText(pattern); });
         if (sample.separatorAfter) mSpeedExpr->addSeparator();
     }
+    // The last sample opens the public library of patterns in the browser.
+    QAction* library = mSpeedExpr->addAction("RegExLib.com");
+    library->setObjectName("miRegExpLibrary");
+    library->setData(expr_window::Q(KartexConf().RegExpLibrary));
+    connect(library, &QAction::triggered, this, [library] { ShellExecDlg(library->data().toString().toStdString()); });
     connect(btnSpeedExpr, &QPushButton::clicked, this,
             [this] { mSpeedExpr->popup(btnSpeedExpr->mapToGlobal(btnSpeedExpr->rect().bottomLeft())); });
+    mLangHelp = new QMenu(this);
+    mLangHelp->setObjectName("mLangHelp");
+    for (const auto& group : expr_window::LangHelpGroups()) {
+        QMenu* sub = mLangHelp->addMenu(QString::fromUtf8(group.caption));
+        for (const auto& item : group.items) {
+            QAction* action = sub->addAction(QString::fromUtf8(item.caption));
+            if (!item.insert) continue;  // no hint: inserts nothing
+            const QString text = QString::fromUtf8(item.insert);
+            action->setToolTip(text);
+            connect(action, &QAction::triggered, this, [this, text] {
+                mRegExp->moveCursor(QTextCursor::End);
+                mRegExp->insertPlainText(text);
+            });
+        }
+    }
+    connect(btnLangHelp, &QPushButton::clicked, this,
+            [this] { mLangHelp->popup(btnLangHelp->mapToGlobal(btnLangHelp->rect().bottomLeft())); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Evaluate(); });
     connect(mRegExp, &QPlainTextEdit::textChanged, this, [this] { Evaluate(); });
     Edit2->installEventFilter(this);

@@ -1,5 +1,10 @@
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/property_list.h"
+#include "client/ui/admin/relation_list.h"
+#include "client/ui/admin/relation_editor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -185,6 +190,11 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
     FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
     FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
+    FormClasses.Register("TfrmClass", [](QWidget* owner, const std::string&) { return new TfrmClass(owner); });
+    FormClasses.Register("TfrmProperty", [](QWidget* owner, const std::string&) { return new TfrmProperty(owner); });
+    FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) { return new TfrmProperties(owner); });
+    FormClasses.Register("TfrmRelations", [](QWidget* owner, const std::string&) { return new TfrmRelations(owner); });
+    FormClasses.Register("TfrmRelation", [](QWidget* owner, const std::string&) { return new TfrmRelation(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
 

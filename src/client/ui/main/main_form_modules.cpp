@@ -14,6 +14,10 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/record_rights_dialog3.h"
 #include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema_def_list.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/requester_link.h"
@@ -211,28 +215,43 @@ int TfrmMain::OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY&, co
     return 0;
 }
 
-int TfrmMain::ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass) {
+// An editor of the key comes to the front; else an open list that holds the
+// key edits its row; else an editor of the key opens.
+int TfrmMain::ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass,
+                               const TRPL_KEY& key) {
     if (!connection) return 1;
     if (CheckSecHide(connection, entry, true)) return crDenied;
-    if (TQVC_Form* editor = FindChildWindow(editorClass, connection)) {
+    TQVC_Form* editor = nullptr;
+    if (std::string_view(editorClass) == "TfrmClass") editor = FindClassEditor(connection, key);
+    if (std::string_view(editorClass) == "TfrmProperty") editor = FindPropertyEditor(connection, key);
+    if (std::string_view(editorClass) == "TfrmRelation") editor = FindRelationEditor(connection, key);
+    if (editor) {
         BringFormToTop(editor);
         return 0;
     }
-    if (TQVC_Form* list = FindChildWindow(listClass, connection)) {
-        BringFormToTop(list);
-        return 0;
-    }
-    return ShowConnectionWindow(editorClass, connection, true) ? 0 : 2;
+    if (auto* list = qobject_cast<TfrmSchemaDefList*>(FindChildWindow(listClass, connection)))
+        if (QTreeWidgetItem* row = list->FindNode(key)) {
+            list->vstList->clearSelection();
+            list->vstList->setCurrentItem(row);
+            row->setSelected(true);
+            list->UpdateActions();
+            if (list->acEdit->isEnabled()) list->acEdit->trigger();
+            return 0;
+        }
+    if (std::string_view(editorClass) == "TfrmClass") return ShowClassEditor(nullptr, nullptr, 1, connection, &key, {}) ? 0 : 2;
+    if (std::string_view(editorClass) == "TfrmProperty")
+        return ShowPropertyEditor(nullptr, 1, connection, {}, &key) ? 0 : 2;
+    return ShowRelationEditor(nullptr, 1, connection, {}, &key) ? 0 : 2;
 }
 
-int TfrmMain::ShowClass(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseClasses, "TfrmClass", "TfrmClasses");
+int TfrmMain::ShowClass(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseClasses, "TfrmClass", "TfrmClasses", key);
 }
-int TfrmMain::ShowProperty(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseProperties, "TfrmProperty", "TfrmProperties");
+int TfrmMain::ShowProperty(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseProperties, "TfrmProperty", "TfrmProperties", key);
 }
-int TfrmMain::ShowRelation(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseRelations, "TfrmRelation", "TfrmRelations");
+int TfrmMain::ShowRelation(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseRelations, "TfrmRelation", "TfrmRelations", key);
 }
 
 int TfrmMain::ShowIcon(TConnectionRec* connection, const TRPL_KEY& key) {

@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QTimer>
+#include <QPointer>
+
+#include "client/ui/admin/property_editor.h"
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_window.h"
@@ -74,6 +77,31 @@ TEST_F(ModuleWindowsServer, ShowObjectOpensTheEditFormForALevelZeroUserAndElseAn
     std::string errMess;
     EXPECT_EQ(main->ExecuteCommand(nullptr, "showObject", "\"key=1,4\"", {}, {}, errMess, false), 0) << errMess;
     EXPECT_EQ(made["TfrmObjects4"], 1);
+}
+
+TEST_F(ModuleWindowsServer, EditPropertyByKeyOpensAnEditorOnceAndBringsItBack) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* conn = Db(*main, "A");
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');\n"
+             "insert into PROPERTIES (PROPERTY_ID, NAME, KIND) values (-77, 'Klíč', 0);\ncommit;\n");
+    // Windows of a 4.x database work in a solution.
+    session->Solutions->SetActiveSolution(1);
+    const auto edit = [&] {
+        std::string errMess;
+        const int result = main->ExecuteCommand(nullptr, "editProperty", "\"pkey=0,-77\"", {}, {}, errMess, false);
+        EXPECT_TRUE(errMess.empty()) << errMess;
+        return result;
+    };
+    EXPECT_EQ(edit(), 0);
+    QPointer<TfrmProperty> editor = FindPropertyEditor(conn, {0, -77});
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(WaitUntil([&] { return editor->edName->text() == QString::fromUtf8("Klíč"); }));
+    EXPECT_EQ(edit(), 0);
+    EXPECT_EQ(Windows(*main, "TfrmProperty"), 1) << "the open editor comes to the front";
+    editor->Closing = true;
+    editor->Close();
+    delete editor.data();
 }
 
 TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
