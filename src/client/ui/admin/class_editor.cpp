@@ -67,7 +67,6 @@ const char* const kBarcodes[] = {"EAN_13", "EAN_8",    "UPC_A",   "UPC_E",   "CO
 }  // namespace class_editor_ui
 
 using namespace class_editor_ui;
-using class_editor_detail::Q;
 
 TfrmClass::TfrmClass(QWidget* parent) : TQVC_Form(parent) {
     setObjectName("frmClass");
@@ -448,11 +447,11 @@ void TfrmClass::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     baseTitle_ = toolTip().toStdString();
     UpdateCaption();
-    lbDBGUIDCap->setText(Q(LangConst("STR_RPL_GUID_DB", "Databáze")));
-    lbRecGUIDCap->setText(Q(LangConst("STR_RPL_GUID_ID", "ID")));
-    lbLastUpdateCap->setText(Q(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
-    cbStateFlag->setText(Q(LangConst("STR_STATE_FLAG", "Smazáno")));
-    cbSystemFlag->setText(Q(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    lbDBGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_DB", "Databáze")));
+    lbRecGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_ID", "ID")));
+    lbLastUpdateCap->setText(ToQString(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
+    cbStateFlag->setText(ToQString(LangConst("STR_STATE_FLAG", "Smazáno")));
+    cbSystemFlag->setText(ToQString(LangConst("STR_SYSTEM_FLAG", "Systémová")));
     FillProperties();
     FillRelations();
 }

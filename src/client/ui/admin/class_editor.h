@@ -14,6 +14,7 @@
 #include "client/core/schema/class_save_document.h"
 #include "client/ui/admin/schema_list_drag.h"
 #include "client/ui/qvc_form.h"
+#include "common/ui/model/component_model.h"
 
 class QAction;
 class QButtonGroup;
@@ -34,10 +35,6 @@ class QWidget;
 namespace kx {
 
 struct TConnectionRec;
-
-namespace class_editor_detail {
-inline QString Q(const std::string& text) { return QString::fromStdString(text); }
-}  // namespace class_editor_detail
 
 class TfrmClass : public TQVC_Form {
     Q_OBJECT

@@ -51,7 +51,6 @@ const char* const kMixError = "Nelze kombinovat pole (0-n) s povinným vyplněn�
 }  // namespace class_editor_lists
 
 using namespace class_editor_lists;
-using class_editor_detail::Q;
 
 int TfrmClass::PropRowOf(const QTreeWidgetItem* item) const { return SchemaRowOf(item); }
 int TfrmClass::RelRowOf(const QTreeWidgetItem* item) const { return SchemaRowOf(item); }
@@ -102,11 +101,11 @@ void TfrmClass::FillProperties() {
         const auto& row = State.Props[i];
         const TPropertyData& p = row.Data;
         auto* item = new QTreeWidgetItem(vstProperties);
-        item->setText(0, Q(p.Name));
+        item->setText(0, ToQString(p.Name));
         item->setText(1, ArrayKindText(ValidArrayKind(p.FlagArray)));
         item->setText(2, YesText(p.FlagEmpty));
         item->setText(3, YesText(!p.ExprData.empty() || !p.ExprDataTo.empty() || !p.ExprExtension.empty()));
-        item->setText(4, Q(PropertyDefaultText(p)));
+        item->setText(4, ToQString(PropertyDefaultText(p)));
         item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
         if (!row.Hidden && !IsEmptyKey(focused) && p.Key == focused) current = item;
@@ -128,7 +127,7 @@ void TfrmClass::FillRelations() {
     for (size_t i : SchemaRowsByName(State.Rels.rows())) {
         const auto& row = State.Rels[i];
         auto* item = new QTreeWidgetItem(vstRelations);
-        item->setText(0, Q(row.Data.Name));
+        item->setText(0, ToQString(row.Data.Name));
         item->setText(1, YesText(row.Data.Bidirectional != 0));
         item->setText(2, ArrayKindText(ValidArrayKind(row.Data.FlagArray)));
         item->setText(3, YesText(row.Data.FlagEmpty));
@@ -155,8 +154,8 @@ void TfrmClass::FillChildren() {
     for (size_t i : order) {
         const auto& row = State.Children[i];
         auto* item = new QTreeWidgetItem(vstValidChildren);
-        item->setText(0, Q("[" + std::to_string(row.Data.Key.DbID) + ", " + std::to_string(row.Data.Key.ID) + "]"));
-        item->setText(1, Q(row.Data.Name));
+        item->setText(0, ToQString("[" + std::to_string(row.Data.Key.DbID) + ", " + std::to_string(row.Data.Key.ID) + "]"));
+        item->setText(1, ToQString(row.Data.Name));
         if (OpenDatabase && !IsEmptyKey(row.Data.Key) && row.Data.ImageIndex >= 0)
             item->setIcon(1, PictureIcon(OpenDatabase->GetSmallImages(), row.Data.ImageIndex));
         if (row.Data.StateFlag == 1) item->setForeground(1, QBrush(Qt::gray));
@@ -184,10 +183,10 @@ void TfrmClass::PropertyFocusChanged() {
         std::string info = LangFormat("STR_PROPTYPEINFO", {LangConst("STR_PROPKIND_" + std::to_string(p->Kind))},
                                       "Vlastnost je typu %s");
         info += p->SpecialKind != 0 ? ", " + LangConst("STR_PROPSPECIAL_" + std::to_string(p->SpecialKind)) : ".";
-        lbDataInfo->setText(Q(info));
+        lbDataInfo->setText(ToQString(info));
         const std::string special = std::to_string(p->SpecialKind);
-        lbDefData->setText(Q(LangConst("STR_SKLBL_DATA_" + special) + ":"));
-        lbDefDataTo->setText(Q(LangConst("STR_SKLBL_DATATO_" + special) + ":"));
+        lbDefData->setText(ToQString(LangConst("STR_SKLBL_DATA_" + special) + ":"));
+        lbDefDataTo->setText(ToQString(LangConst("STR_SKLBL_DATATO_" + special) + ":"));
         const bool range = p->SpecialKind == 2 || p->SpecialKind == 3;
         const bool extension = !ValueKindHidesExtension(p->Kind);
         for (QWidget* w : {static_cast<QWidget*>(lbDefDataTo), static_cast<QWidget*>(edDefDataTo)})
@@ -198,21 +197,21 @@ void TfrmClass::PropertyFocusChanged() {
         edDefExtension->setVisible(!barcode);
         cbDefExtBarcode->setVisible(barcode);
         if (barcode) {
-            const int index = cbDefExtBarcode->findText(Q(p->Extension));
+            const int index = cbDefExtBarcode->findText(ToQString(p->Extension));
             cbDefExtBarcode->setCurrentIndex(index >= 0 ? index : 0);
         }
         // A stored kind outside 0..3 shows as the default.
         arrayGroup_->button(ValidArrayKind(p->FlagArray))->setChecked(true);
         cbFlagEmpty->setChecked(p->FlagEmpty);
-        edDefData->setText(Q(p->Data));
-        edDefDataTo->setText(Q(p->DataTo));
-        edDefExtension->setText(Q(p->Extension));
-        mDataExpr->setPlainText(Q(p->ExprData));
-        edDataExprMsg->setText(Q(p->MsgData));
-        mDataToExpr->setPlainText(Q(p->ExprDataTo));
-        edDataToExprMsg->setText(Q(p->MsgDataTo));
-        mExtensionExpr->setPlainText(Q(p->ExprExtension));
-        edExtensionExprMsg->setText(Q(p->MsgExtension));
+        edDefData->setText(ToQString(p->Data));
+        edDefDataTo->setText(ToQString(p->DataTo));
+        edDefExtension->setText(ToQString(p->Extension));
+        mDataExpr->setPlainText(ToQString(p->ExprData));
+        edDataExprMsg->setText(ToQString(p->MsgData));
+        mDataToExpr->setPlainText(ToQString(p->ExprDataTo));
+        edDataToExprMsg->setText(ToQString(p->MsgDataTo));
+        mExtensionExpr->setPlainText(ToQString(p->ExprExtension));
+        edExtensionExprMsg->setText(ToQString(p->MsgExtension));
         pgExpr->widget(1)->setEnabled(range);
         pgExpr->widget(2)->setEnabled(extension);
     }
@@ -258,7 +257,7 @@ void TfrmClass::PropsDetailChange(QObject* sender) {
     if (auto* item = vstProperties->currentItem()) {
         item->setText(1, ArrayKindText(ValidArrayKind(p->FlagArray)));
         item->setText(2, YesText(p->FlagEmpty));
-        item->setText(4, Q(PropertyDefaultText(*p)));
+        item->setText(4, ToQString(PropertyDefaultText(*p)));
     }
     UpdateActions();
 }
@@ -293,7 +292,7 @@ void TfrmClass::OpenExpressionEditor(QPlainTextEdit* memo) {
     if (!FocusedProperty()) return;
     std::string expression = memo->toPlainText().toStdString();
     TfrmExpressionEval tester(this);
-    if (tester.Execute(expression, {}, false, false, true)) memo->setPlainText(Q(expression));
+    if (tester.Execute(expression, {}, false, false, true)) memo->setPlainText(ToQString(expression));
 }
 
 void TfrmClass::EditDefaultValues() {

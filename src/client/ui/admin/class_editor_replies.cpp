@@ -47,7 +47,6 @@ void ForEachRow(const std::string& stream, F&& each) {
 }  // namespace class_editor_replies
 
 using namespace class_editor_replies;
-using class_editor_detail::Q;
 
 void TfrmClass::ConnectGeneral() {
     connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -92,7 +91,7 @@ void TfrmClass::ConnectGeneral() {
     // An empty default object name offers "Nový <class name>" when entered.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now != edDefObjName || !edDefObjName->text().isEmpty()) return;
-        edDefObjName->setText(Q("Nový " + edName->text().toStdString()));
+        edDefObjName->setText(ToQString("Nový " + edName->text().toStdString()));
         State.DefObjName = edDefObjName->text().toStdString();
         State.DefObjNameModified = true;
         UpdateActions();
@@ -116,7 +115,7 @@ void TfrmClass::LoadClass(const TClassData* data) {
         State.NamingTouched = false;
         lbDBGUID->setText(QString::number(data->Key.DbID));
         lbRecGUID->setText(QString::number(data->Key.ID));
-        lbLastUpdate->setText(data->LastUpdate != 0 ? Q(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
+        lbLastUpdate->setText(data->LastUpdate != 0 ? ToQString(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
                                                     : QString());
         cbSystemFlag->setChecked(data->SystemFlag != 0);
     } else {
@@ -127,9 +126,9 @@ void TfrmClass::LoadClass(const TClassData* data) {
         for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
         cbSystemFlag->setChecked(false);
     }
-    edName->setText(Q(State.Name));
-    mNote->setPlainText(Q(State.Note));
-    edDefObjName->setText(Q(State.DefObjName));
+    edName->setText(ToQString(State.Name));
+    mNote->setPlainText(ToQString(State.Note));
+    edDefObjName->setText(ToQString(State.DefObjName));
     cbFixedName->setChecked(State.FixedNameChecked);
     cbNoName->setChecked(State.NoNameChecked);
     cbStateFlag->setChecked(State.StateFlag);
@@ -145,7 +144,7 @@ void TfrmClass::LoadClass(const TClassData* data) {
     cbFixedName->setEnabled(FixedNameEnabled(State));
     State.StateTouched = false;
     if (IsEmptyKey(State.ParentKey))
-        edPath->setText(Q(LangConst("STR_ROOTLEVEL", "Kořenová úroveň")));
+        edPath->setText(ToQString(LangConst("STR_ROOTLEVEL", "Kořenová úroveň")));
     else if (Connection)
         SendCommand("getClassPath", KeyParam(State.ParentKey));
     if (!Connection) {
@@ -282,7 +281,7 @@ void TfrmClass::ProcessStream(TPrcResponse& response) {
 
 void TfrmClass::ProcessCommand(TPrcResponse& response) {
     if (response.Event == "classPath") {
-        edPath->setText(Q(response.Params));
+        edPath->setText(ToQString(response.Params));
     } else if (response.Event == "rowsAffected") {
         if (Saving) {
             Saving = false;
@@ -305,7 +304,7 @@ void TfrmClass::ProcessCommand(TPrcResponse& response) {
 
 void TfrmClass::ShowSaveFailure(const std::string& text) {
     SaveFailure = text;
-    lbSaveFailure->setText(Q(text));
+    lbSaveFailure->setText(ToQString(text));
     lbSaveFailure->setVisible(!text.empty());
 }
 

@@ -235,7 +235,7 @@ void TfrmExpressionEval::BuildRegExpPage() {
     // The last sample opens the public library of patterns in the browser.
     QAction* library = mSpeedExpr->addAction("RegExLib.com");
     library->setObjectName("miRegExpLibrary");
-    library->setData(expr_window::Q(KartexConf().RegExpLibrary));
+    library->setData(ToQString(KartexConf().RegExpLibrary));
     connect(library, &QAction::triggered, this, [library] { ShellExecDlg(library->data().toString().toStdString()); });
     connect(btnSpeedExpr, &QPushButton::clicked, this,
             [this] { mSpeedExpr->popup(btnSpeedExpr->mapToGlobal(btnSpeedExpr->rect().bottomLeft())); });
