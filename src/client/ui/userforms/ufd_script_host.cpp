@@ -67,7 +67,12 @@ TScriptEngine& TUfdScriptHost::pasScript() {
 }
 
 TScriptEngine& TUfdScriptHost::PSDebug() {
-    if (!debug_) debug_ = &Make("PSDebug");
+    if (!debug_) {
+        // It only checks scripts: compile-time hooks alone.
+        debug_ = &Make("PSDebug");
+        debug_->Engine.OnExecImport = nullptr;
+        debug_->Engine.OnExecute = nullptr;
+    }
     return debug_->Engine;
 }
 
@@ -198,7 +203,10 @@ void TUfdScriptHost::DeclareFormClass(TEngine& e) {
         if (!set(r)) return void(f.OnCheckValues = nullptr);
         f.OnCheckValues = [this, &en, r](bool& valid, TCheckMsgs& msgs) {
             TScriptValues args{TScriptValue::Bool(valid), en.Engine.Objects().Value(&msgs, {}, {}, false)};
-            if (CallEvent(en, r, args)) valid = args[0].i != 0;
+            const bool called = CallEvent(en, r, args);
+            // The list lives only for the check: a script that kept it gets an error, not a dead object.
+            en.Engine.Objects().Died(&msgs);
+            if (called) valid = args[0].i != 0;
         };
     });
     event("ONREFRESHEVENT", "TRefreshEventNotify", [](TfrmUFDForm&, TEngine&, const TScriptValue&) {});

@@ -180,6 +180,23 @@ TEST_F(FormScriptEngineServer, NotEditableMakesPostChangesDontCloseSendNothing) 
                           kWaitMs));
 }
 
+TEST_F(FormScriptEngineServer, HandlersScriptsPutIntoTheFormsEventsDecideAndHear) {
+    form->findChild<QLineEdit*>("EDNOTE")->setText("druha");
+    TScriptEngine& engine = Run("var Heard: string; Allow: Boolean;\r\n"
+                                "procedure Asked(Sender: TObject; var CanPost: Boolean);\r\n"
+                                "begin\r\n  CanPost := Allow;\r\nend;\r\n"
+                                "procedure Posted(Sender: TObject);\r\nbegin\r\n  Heard := 'posted';\r\nend;\r\n"
+                                "begin\r\n  SelfEx.ONFORMPOSTCHANGES := @Asked;\r\n"
+                                "  SelfEx.AfterPostChanges := @Posted;\r\n  CheckModified(EDNOTE);\r\nend.");
+    // The handler's var parameter refuses the post.
+    form->PostChangesDontClose();
+    EXPECT_TRUE(form->streams.empty());
+    engine.SetVariable("Allow", TScriptValue::Bool(true));
+    form->PostChangesDontClose();
+    EXPECT_EQ(form->streams, std::vector<std::string>{"postObjectForm2"});
+    EXPECT_TRUE(WaitUntil([&] { return Global(engine, "Heard") == "posted"; }, kWaitMs)) << ::testing::PrintToString(form->boxes);
+}
+
 TEST_F(FormScriptEngineServer, OnlyPascalScriptEntriesRunAndOthersReportNothing) {
     auto* note = form->findChild<QLineEdit*>("EDNOTE");
     Click("BTJS");
