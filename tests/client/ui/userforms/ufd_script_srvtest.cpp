@@ -10,6 +10,7 @@
 #include <QLineEdit>
 
 #include "client/core/forms/object_form_select.h"
+#include "client/core/plugins/script_cache.h"
 #include "client/ui/doc_value_server.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
@@ -70,6 +71,16 @@ const char* const kDefinition = R"(object frmSkript: TForm
     Top = 120
     OnClick = DirectScript
   end
+  object BTFN: TButton
+    Left = 8
+    Top = 148
+    OnClick = ScriptFunction
+  end
+  object BTMISSING: TButton
+    Left = 8
+    Top = 176
+    OnClick = ScriptFunction
+  end
 end
 )";
 
@@ -84,7 +95,9 @@ std::string ScriptFormTemplate() {
            "<EVENTS><BTJS event=\"onclick\" command=\"JavaScript\"><![CDATA[EDNOTE.value = 'js';]]></BTJS>"
            "<BTPAS event=\"onclick\" command=\"pascalscript\"><![CDATA[EDNOTE.Text := 'pas';]]></BTPAS>"
            "<BTERR event=\"onclick\" command=\"PascalScript\"><![CDATA[procedure Boom;\r\nbegin\r\n"
-           "  raise Exception.Create('bum');\r\nend;\r\nbegin\r\n  Boom;\r\nend.]]></BTERR></EVENTS></FORM>";
+           "  raise Exception.Create('bum');\r\nend;\r\nbegin\r\n  Boom;\r\nend.]]></BTERR>"
+           "<BTFN event=\"onclick\" command=\"script.ufd_fill.Fill\"><PARAM>a</PARAM><PARAM>b</PARAM></BTFN>"
+           "<BTMISSING event=\"onclick\" command=\"script.ufd_missing.Fill\"/></EVENTS></FORM>";
 }
 
 class FormScriptEngineServer : public ::testing::Test {
@@ -208,6 +221,20 @@ TEST_F(FormScriptEngineServer, OnlyPascalScriptEntriesRunAndOthersReportNothing)
     Click("BTPAS");
     EXPECT_EQ(note->text(), "pas");
     EXPECT_TRUE(form->boxes.empty()) << ::testing::PrintToString(form->boxes);
+}
+
+TEST_F(FormScriptEngineServer, AScriptFunctionEntryRunsTheStoredMethodWithItsParameters) {
+    ScriptCache().AddText("procedure Fill(P: array of string);\r\nbegin\r\n  EDNOTE.Text := P[0] + P[1];\r\nend;\r\n"
+                          "begin\r\nend.",
+                          "ufd_fill.pas");
+    Click("BTFN");
+    ScriptCache().Remove(ScriptCache().FindScript("ufd_fill"));
+    EXPECT_EQ(form->findChild<QLineEdit*>("EDNOTE")->text(), "ab");
+    // A script that is not there is an entry in the error list, not a failure of the click.
+    Click("BTMISSING");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("ScriptFunction"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("ufd_missing"), std::string::npos) << errors[0];
 }
 
 TEST_F(FormScriptEngineServer, ARunTimeErrorIsLoggedAndShownWithItsPlace) {
