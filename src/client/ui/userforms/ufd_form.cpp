@@ -25,6 +25,7 @@
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_request.h"
+#include "client/ui/userforms/ufd_script_host.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"

@@ -29,6 +29,7 @@ class QPrinter;
 namespace kx {
 
 class TRegListTreeItem;
+class TUfdScriptHost;
 struct TObjPropData;
 
 // Steps of the one-shot TimerWait.
@@ -141,6 +142,16 @@ public:
     // The column text of a database validation failure: "(NAME)" etc.
     static std::string ValidationColumnText(const std::string& failure);
     void ResetFields();
+
+    // --- Scripts ---
+    // The window's script engines, made on first use.
+    TUfdScriptHost& Scripts();
+    // Handlers that a control's event in the form definition may name: run
+    // the control's OnClick entry of the template as a method of a stored
+    // script or as a script text in pasScript; the third does nothing.
+    Q_INVOKABLE void ScriptFunction(QObject* sender);
+    Q_INVOKABLE void DirectScript(QObject* sender);
+    Q_INVOKABLE void PlugInFunction(QObject* sender);
 
     // --- Boxes (tests answer them) ---
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
@@ -262,6 +273,9 @@ private:
     std::vector<QMetaObject::Connection> handlers_;
     std::unique_ptr<TQVC_Notifier> notifierOwned_;
     bool destroying_ = false;
+    // Last: the engines go first, before what their scripts may reach.
+    std::unique_ptr<TUfdScriptHost> scripts_;
+    friend class TUfdScriptHost;
 };
 
 // Every document frame among the form's components checks its working file.
