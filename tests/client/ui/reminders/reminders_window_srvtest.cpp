@@ -195,6 +195,34 @@ TEST_F(RemindersWindowServer, AlertPopupsStackAndStepThroughTheirReminders) {
     EXPECT_NE(popup.lbText->text().toStdString().find("Žádná připomenutí"), std::string::npos);
 }
 
+TEST_F(RemindersWindowServer, ACommandAnotherUserWroteRunsOnlyWhenTheUserAgrees) {
+    session->Reminders[0].Command = "showObject 1,5";
+    session->Reminders[0].CommandSolId = 1;
+    TRecordingReminders& w = Window(false);
+    std::vector<std::string> asked;
+    bool agree = false;
+    w.ConfirmCommand = [&](const std::string& command) {
+        asked.push_back(command);
+        return agree;
+    };
+    ASSERT_TRUE(w.acOpen->isEnabled());
+    w.Open();
+    EXPECT_EQ(asked, std::vector<std::string>{"showObject 1,5"});
+    EXPECT_EQ(session->Reminders.size(), 3u) << "refused: the reminder stays";
+    // The user's own reminder runs without asking.
+    session->Reminders[0].SenderName = "SYSDBA";
+    w.Open();
+    EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST_F(RemindersWindowServer, TheSessionAsksTenSecondsAfterLoginThenEveryMinute) {
+    TKartexOpenDatabase fresh(nullptr);
+    EXPECT_EQ(fresh.TimerReminders.interval(), 10000);
+    session->RemindersShow = 0;
+    session->RequestReminders(false);
+    EXPECT_EQ(session->TimerReminders.interval(), 60000);
+}
+
 TEST(ReminderAlerts, TheMarkupIsRichTextAndReminderTextsStayText) {
     EXPECT_EQ(AlertMarkupToRichText("<B><FONT color=\"#880000\">Pozor</FONT></B><BR/>" +
                                     AlertMarkupEscape("<script>x</script> & co"))
