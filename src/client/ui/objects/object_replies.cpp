@@ -57,6 +57,7 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
             vstSysEdit->viewport()->update();
         }
     } else if (is("rowsAffected")) {
+        SysEditPostAnswered(true);
         if (!LoadingNode) return;
         PVirtualNode node = LoadingNode;
         LoadingNode = nullptr;
@@ -102,6 +103,7 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
 
 void TfrmObjects4::CommandFailed(const TPrcResponse& response, bool withMessage) {
     LookupRunning = false;
+    SysEditPostAnswered(false);
     if (Locating) {
         Locating = false;
         return;

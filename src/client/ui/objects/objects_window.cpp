@@ -368,6 +368,8 @@ void TfrmObjects4::ClearCurrentDetail() {
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     ClearSysEdit();
     vstHistory->Clear();
+    // An answer to a post of rows that are gone changes nothing here.
+    SysEditPosting = ChangeClassAfterPost = false;
     SetSysEditModified(false);
     UpdateActions();
 }

@@ -17,6 +17,7 @@
 #include "client/ui/browser/browser_hooks.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
+#include "client/ui/objects/sys_edit_post_document.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/virtual_tree_nodes.h"
@@ -146,6 +147,16 @@ public:
     void RelBtnClick(PVirtualNode row);
     // Drops the unposted changes: the detail is cleared and the object asked for again.
     void acCancelExecute();
+    // Checks every value and link, then sends the object's changes in one
+    // update document; the rows keep them until the server has answered.
+    void acPostExecute();
+    // The answer to a post: a refusal gives the changes back to the user.
+    void SysEditPostAnswered(bool ok);
+    // A record saved outside the grid: its row (or the first selected) is
+    // asked for again, its children too when asked.
+    void FormWasPosted(const TRPL_KEY& key, bool refreshChildren);
+    bool SysEditPosting = false;        // an update document awaits its answer
+    bool ChangeClassAfterPost = false;  // the class change waits for that answer
     // Yes, No or Cancel (IDYES, IDNO, IDCANCEL) for unposted changes.
     int ConfirmSysEdit();
     // The class row's button: the class picker, then the question.
@@ -302,6 +313,8 @@ private:
     void ClearSysEdit();
     void DeleteSysEditChildren(PVirtualNode node);
     void ForgetSysEditRows(PVirtualNode node);
+    TSysEditPostInput SysEditPostInput() const;
+    bool CheckSysEditRows();
 
     QWidget* body_ = nullptr;
     bool detailVisible_ = false;

@@ -264,7 +264,7 @@ void TfrmObjects4::CreateActions() {
     acCollapsePartial = make("acCollapsePartial", [this] { CollapsePartial(); });
     acExpandAll = make("acExpandAll", [this] { ExpandAll(); });
     acNewForm = make("acNewForm", [] {});
-    acPost = make("acPost", [] {});  // posting comes with the update document
+    acPost = make("acPost", [this] { acPostExecute(); });
     acCancel = make("acCancel", [this] { acCancelExecute(); });
     // The lookup comes with the tree actions.
     acLookup = make("acLookup", [] {});

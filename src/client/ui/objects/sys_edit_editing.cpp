@@ -63,7 +63,7 @@ void TfrmObjects4::InstallSysEditEditing() {
 
 bool TfrmObjects4::SysEditCellEditable(PVirtualNode node, int column) const {
     const TSysEditRow* row = SysEditRow(node);
-    if (column <= 0 || !row || row->IsGroup || row->Disabled || SysEditReadOnly()) return false;
+    if (column <= 0 || !row || row->IsGroup || row->Disabled || SysEditReadOnly() || SysEditPosting) return false;
     if (row->Category == secTimes || row->Category == secSystem) return false;
     if (row->Property) return !SysEditCellIsEmpty(node, column) && SysEditPropertyCellEditable(*row->Property, column);
     if (row->Relation) return !row->Relation->TargetNA;

@@ -1,6 +1,7 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -236,6 +237,24 @@ TVirtualStringTree::~TVirtualStringTree() {
 PVirtualNode TVirtualStringTree::RootNode() const { return &model_->root; }
 PVirtualNode TVirtualStringTree::NodeOf(const QModelIndex& index) const { return model_->NodeOf(index); }
 QModelIndex TVirtualStringTree::IndexOf(PVirtualNode node, int column) const { return model_->IndexOf(node, column); }
+
+std::vector<PVirtualNode> TVirtualStringTree::SelectedNodes() const {
+    std::vector<PVirtualNode> nodes;
+    if (!selectionModel()) return nodes;
+    for (PVirtualNode n = GetFirst(); n; n = GetNext(n))
+        if (selectionModel()->isSelected(IndexOf(n, 0))) nodes.push_back(n);
+    return nodes;
+}
+
+bool TVirtualStringTree::Selected(PVirtualNode node) const {
+    return node && selectionModel() && selectionModel()->isSelected(IndexOf(node, 0));
+}
+
+void TVirtualStringTree::SetSelected(PVirtualNode node, bool selected) {
+    if (!node || !selectionModel()) return;
+    selectionModel()->select(IndexOf(node, 0), (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                                   QItemSelectionModel::Rows);
+}
 
 PVirtualNode TVirtualStringTree::AddChild(PVirtualNode parent, const std::string& text) {
     if (!parent) parent = RootNode();

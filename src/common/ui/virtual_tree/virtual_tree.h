@@ -141,6 +141,10 @@ public:
     void SetFocusedNode(PVirtualNode node);
     void SetFocusedColumn(int column);
     QRect CellRect(PVirtualNode node, int column) const;  // in viewport coordinates
+    // Selected rows in tree order (depth first).
+    std::vector<PVirtualNode> SelectedNodes() const;
+    bool Selected(PVirtualNode node) const;
+    void SetSelected(PVirtualNode node, bool selected);
     PVirtualNode NodeAt(QPoint viewportPoint) const;
 
     void BeginUpdate();

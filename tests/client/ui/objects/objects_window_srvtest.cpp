@@ -359,7 +359,7 @@ TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
     window->AskChangeClass();
     EXPECT_TRUE(asked.empty());
 
-    // Over an unposted rename: Cancel stops; Yes cannot post yet and stops; No goes on to the question.
+    // Over an unposted rename: Cancel stops; No goes on to the question (Yes posts first: SysEditPostServer).
     // The icon row: the same icon changes nothing, another marks the row modified.
     PVirtualNode iconRow = window->LocateSysEditItem({false, secObject, 1, {}, {}});
     ASSERT_NE(iconRow, nullptr);
@@ -377,11 +377,9 @@ TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
     window->NewClassKey = other;
     answers = {IDCANCEL};
     window->AskChangeClass();
-    answers = {IDYES};
-    window->AskChangeClass();
     answers = {IDNO, IDNO};
     window->AskChangeClass();
-    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestionCancel, mtQuestion}));
+    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestion}));
     EXPECT_FALSE(window->TimerChangeClass.isActive());
     EXPECT_TRUE(window->acPost->isEnabled());
 
