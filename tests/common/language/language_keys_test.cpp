@@ -42,6 +42,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},
     {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
     {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
+    {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and

@@ -184,8 +184,9 @@ void TfrmObjects4::ProcessStream(TPrcResponse& response) {
         LoadMovedObjects(stream);
     } else if (is("objectSysEdit")) {
         ReadSysEditAnswer(rest, stream);
+    } else if (SameTextAscii(name, "HistoryForObject")) {
+        ReadObjectHistory(stream);
     }
-    // HistoryForObject: the history page lists nothing yet.
 }
 
 void TfrmObjects4::LoadObjectFromStream(const std::string& stream, bool times) {

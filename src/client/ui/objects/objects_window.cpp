@@ -51,6 +51,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     CreateActions();
     CreateTimers();
     CreateSysEditGrid();
+    InstallHistoryPane();
     // Creation order: groups expanded, the lists over the tree, the options.
     Nodes = std::make_unique<TObjectNodes>(*vstTree, [this](const TObjectData& data) { return RecordText(data); });
     PendingLevels.Tree = Nodes.get();
@@ -337,7 +338,8 @@ void TfrmObjects4::TimerPreviewsTick() {
 }
 
 void TfrmObjects4::RequestHistory() {
-    vstHistory->Clear();
+    ClearHistory();
+    if (KartexConf().AutoDocPreview) HistDocPreviewVisible = false;
     if (FindNode(DetailKey)) {
         std::string sol;
         AddSolIdParam(0, sol);
@@ -367,7 +369,7 @@ void TfrmObjects4::ClearCurrentDetail() {
     DetailClassPath.clear();
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     ClearSysEdit();
-    vstHistory->Clear();
+    ClearHistory();
     // An answer to a post of rows that are gone changes nothing here.
     SysEditPosting = ChangeClassAfterPost = false;
     SetSysEditModified(false);

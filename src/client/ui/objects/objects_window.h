@@ -15,6 +15,7 @@
 #include "client/core/records/node_arr_data.h"
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
+#include "client/ui/objects/object_history.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_post_document.h"
@@ -25,6 +26,7 @@
 
 class QAction;
 class QFrame;
+class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -32,6 +34,7 @@ class QWidget;
 
 namespace kx {
 
+struct TListReport;
 class XmlDocument;
 class XmlNode;
 
@@ -174,6 +177,33 @@ public:
     void OpenStoredTarget(const TStoredLinkTarget& target, const std::string& text);
     TRPL_KEY NewClassKey;  // from the class picker, read by TimerChangeClass
 
+    // --- history pane ---
+    void ReadObjectHistory(const std::string& stream);
+    // Shows the rows of the kinds whose buttons are down; hidden rows leave the selection.
+    void ApplyHistoryFilter();
+    void SortHistory();
+    TObjHistRow* HistoryRow(PVirtualNode node) const;
+    std::string HistoryText(PVirtualNode node, int column) const;
+    int HistoryImageIndex(PVirtualNode node, int column) const;
+    void UpdateHistoryActions();
+    void acGotoObjHistTargetExecute();
+    void acShowObjHistBinaryExecute();
+    void acDelObjHistExecute();
+    void acHistoryToReportExecute();
+    void TimerObjHistRefreshTick();
+    // Writes a list as a report and hands the file to the report callback;
+    // an error box instead when nothing was written.
+    void ShowListReport(TVirtualStringTree* tree, const TListReport& report);
+    std::string HistoryReportTitle() const;
+    int HistSortColumn = 0;
+    bool HistSortDescending = true;
+    std::string LastReportFile;  // the last report written
+    QAction* acGotoObjHistTarget = nullptr;
+    QAction* acShowObjHistBinary = nullptr;
+    QAction* acDelObjHist = nullptr;
+    QAction* acHistoryToReport = nullptr;
+    QMenu* pumObjHistory = nullptr;
+
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
     // What an empty tree shows in its centre.
@@ -314,6 +344,12 @@ private:
     void DeleteSysEditChildren(PVirtualNode node);
     void ForgetSysEditRows(PVirtualNode node);
     TSysEditPostInput SysEditPostInput() const;
+    void InstallHistoryPane();
+    void ClearHistory();
+    std::string HistoryEventText(const TObjHistRow& row) const;
+    std::vector<PVirtualNode> SelectedHistoryRows() const;
+    bool HistoryDeleteAllowed() const;
+    std::unordered_map<PVirtualNode, std::unique_ptr<TObjHistRow>> historyRows_;
     bool CheckSysEditRows();
 
     QWidget* body_ = nullptr;

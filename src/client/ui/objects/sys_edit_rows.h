@@ -46,6 +46,9 @@ inline std::vector<uint8_t> TimesGroupCodes() { return {4, 5, 6, 7}; }
 // The captions of an object value code and of a group.
 std::string SysEditCodeCaption(uint8_t code);
 std::string SysEditCategoryCaption(uint8_t category);
+// A time as the grids show it: the date format given (the system's short
+// one when empty), a blank and the long time format; empty for 0.
+std::string SysEditTimeText(TDateTime value, const std::string& dateFormat);
 // The value text of an object value row (code 1, the icon, has none).
 // Times use the date format given, a blank and the long time format.
 std::string SysEditObjectValue(const TObjectData& object, uint8_t code, const std::string& classPath,
