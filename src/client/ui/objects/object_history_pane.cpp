@@ -277,16 +277,20 @@ void TfrmObjects4::acHistoryToReportExecute() {
     report.TitleImage = "History32.ico";
     report.SpecialImage = "DBOpened16.ico";
     report.VisibleOnly = true;
-    std::vector<QIcon> icons;
-    if (OpenDatabase) {
-        const TPictureList& list = OpenDatabase->GetSmallImages();
-        for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
-    }
+    const std::vector<QIcon> icons = SmallIconList();
     report.Images = &icons;
     report.OnGetImageIndex = [this](TVirtualStringTree*, PVirtualNode node, int column) {
         return HistoryImageIndex(node, column);
     };
     ShowListReport(vstHistory, report);
+}
+
+std::vector<QIcon> TfrmObjects4::SmallIconList() const {
+    std::vector<QIcon> icons;
+    if (!OpenDatabase) return icons;
+    const TPictureList& list = OpenDatabase->GetSmallImages();
+    for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
+    return icons;
 }
 
 void TfrmObjects4::ShowListReport(TVirtualStringTree* tree, const TListReport& report) {

@@ -184,6 +184,10 @@ void TfrmObjects4::ProcessStream(TPrcResponse& response) {
         LoadMovedObjects(stream);
     } else if (is("objectSysEdit")) {
         ReadSysEditAnswer(rest, stream);
+    } else if (is("propertyDefForObject") || is("propertyDefForRelation")) {
+        ReadPropertyDefAnswer(rest, stream);
+    } else if (is("relationDefForObject")) {
+        ReadRelationDefAnswer(rest, stream);
     } else if (SameTextAscii(name, "HistoryForObject")) {
         ReadObjectHistory(stream);
     }

@@ -52,6 +52,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     CreateTimers();
     CreateSysEditGrid();
     InstallHistoryPane();
+    CreateSysEditActions();
     // Creation order: groups expanded, the lists over the tree, the options.
     Nodes = std::make_unique<TObjectNodes>(*vstTree, [this](const TObjectData& data) { return RecordText(data); });
     PendingLevels.Tree = Nodes.get();

@@ -4,6 +4,7 @@
 // a detail pane with the pages "Preview", "System edit" and "History" for
 // the focused object. Replies come back to ProcessCommand/ProcessStream;
 // what it changes it announces on the refresh bus.
+#include <QIcon>
 #include <QTimer>
 
 #include <functional>
@@ -195,6 +196,31 @@ public:
     // an error box instead when nothing was written.
     void ShowListReport(TVirtualStringTree* tree, const TListReport& report);
     std::string HistoryReportTitle() const;
+    // The session's small icons, for the report writer.
+    std::vector<QIcon> SmallIconList() const;
+
+    // --- system edit actions ---
+    void UpdateSysEditActions();
+    // The menu of the focused row (nullptr without one).
+    QMenu* SysEditContextMenu();
+    bool SysEditValueDeletable(PVirtualNode node) const;
+    void acAddPropertyExecute();
+    void acAddRelationExecute();
+    // The definition asked for a chosen property: of the link row's relation, or of the object.
+    void RequestPropertyDef(PVirtualNode linkNode, const TRPL_KEY& propertyKey);
+    void RequestRelationDef(TRPL_KEY relationKey);
+    void ReadPropertyDefAnswer(const std::string& params, const std::string& stream);
+    void ReadRelationDefAnswer(const std::string& params, const std::string& stream);
+    void acClearPropertyExecute();
+    void acDeletePropertyExecute();
+    void acUnlinkRelationExecute();
+    void acDeleteRelationExecute();
+    void acGotoRelationTargetExecute();
+    void acSysEditToReportExecute();
+    QAction *acAddProperty = nullptr, *acAddRelation = nullptr, *acClearProperty = nullptr,
+            *acDeleteProperty = nullptr, *acUnlinkRelation = nullptr, *acDeleteRelation = nullptr,
+            *acGotoRelationTarget = nullptr, *acSysEditToReport = nullptr;
+    QMenu *pumSysEditProperties = nullptr, *pumSysEditRelations = nullptr, *pumSysEditCommon = nullptr;
     int HistSortColumn = 0;
     bool HistSortDescending = true;
     std::string LastReportFile;  // the last report written
@@ -345,6 +371,11 @@ private:
     void ForgetSysEditRows(PVirtualNode node);
     TSysEditPostInput SysEditPostInput() const;
     void InstallHistoryPane();
+    void CreateSysEditActions();
+    bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
+    void FinishAddedRows(PVirtualNode target, PVirtualNode first);
+    void MarkSysEditRowChanged(PVirtualNode node);
+    void HideSysEditRow(PVirtualNode node);
     void ClearHistory();
     std::string HistoryEventText(const TObjHistRow& row) const;
     std::vector<PVirtualNode> SelectedHistoryRows() const;
