@@ -89,6 +89,7 @@ public:
         if (n > 0) endInsertColumns();
         emit headerDataChanged(Qt::Horizontal, n, n);
     }
+    void HeaderChanged(int n) { emit headerDataChanged(Qt::Horizontal, n, n); }
     void CellChanged(PVirtualNode node, int column) {
         const QModelIndex index = IndexOf(node, column);
         emit dataChanged(index, index);
@@ -391,6 +392,12 @@ void TVirtualStringTree::AddColumn(const std::string& caption, int width) {
     model_->AddColumn(caption, width);
     header_->resizeSection(ColumnCount() - 1, width);
     header_->setVisible(true);
+}
+
+void TVirtualStringTree::SetColumnCaption(int column, const std::string& caption) {
+    if (column < 0 || column >= ColumnCount()) return;
+    columns_[static_cast<size_t>(column)].first = caption;
+    model_->HeaderChanged(column);
 }
 
 int TVirtualStringTree::ColumnWidth(int column) const { return header_->sectionSize(std::max(column, 0)); }

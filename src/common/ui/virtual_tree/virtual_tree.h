@@ -133,6 +133,7 @@ public:
     // column indexes passed around are -1.
     void AddColumn(const std::string& caption, int width);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    void SetColumnCaption(int column, const std::string& caption);
     int ColumnWidth(int column) const;
     TVTHeader* Header() const { return header_; }
 
