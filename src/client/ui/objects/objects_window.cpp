@@ -17,6 +17,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/requester_link.h"
 #include "common/files/folders.h"
@@ -27,13 +28,6 @@
 #include "common/ui/model/component_model.h"
 
 namespace kx {
-
-namespace {
-
-// Posted to itself: the system edit document preview (message 1025).
-constexpr QEvent::Type kDocPreviewEvent = static_cast<QEvent::Type>(QEvent::User + 1025);
-
-}  // namespace
 
 TNodeRead TObjectNodes::ReadNodeKey(TTreeNode node, TRPL_KEY& key) const {
     if (!Contains(node)) return TNodeRead::NoData;
@@ -52,6 +46,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     CreateTimers();
     CreateSysEditGrid();
     InstallHistoryPane();
+    InstallDocPreviews();
     CreateSysEditActions();
     // Creation order: groups expanded, the lists over the tree, the options.
     Nodes = std::make_unique<TObjectNodes>(*vstTree, [this](const TObjectData& data) { return RecordText(data); });
@@ -111,7 +106,7 @@ void TfrmObjects4::AfterOptionsChange() {
     palette.setColor(QPalette::Base, ToQColor(conf.WColor_Data));
     vstTree->setPalette(palette);
     vstTree->setMouseTracking(conf.useHotTrack);
-    if (conf.AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    if (conf.AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
     nbDetail->setTabVisible(2, conf.ShowNavHist);
     const uint8_t mode = static_cast<uint8_t>(conf.SortTree);
     if (mode != SortMode || conf.SortTreeDesc != SortDescending || conf.SortTreeWChFirst != SortChildrenFirst) {
@@ -178,7 +173,7 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
 // ------------------------------------------------------------------ desktop and closing
 
 void TfrmObjects4::AfterDesktopLoad() {
-    if (KartexConf().AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    if (KartexConf().AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
     const int client = width();
     DetailWidthRatio = client > 0 ? static_cast<double>(nbDetail->width()) / client : 0;
 }
@@ -207,8 +202,10 @@ void TfrmObjects4::DoClose(TCloseAction& action) {
 }
 
 void TfrmObjects4::customEvent(QEvent* e) {
-    // The document previews are later work: the message only has to arrive.
-    if (e->type() == kDocPreviewEvent) return;
+    if (e->type() == kDocPreviewEventType) {
+        ShowDocPreview();
+        return;
+    }
     TQVC_Form::customEvent(e);
 }
 
@@ -340,7 +337,7 @@ void TfrmObjects4::TimerPreviewsTick() {
 
 void TfrmObjects4::RequestHistory() {
     ClearHistory();
-    if (KartexConf().AutoDocPreview) HistDocPreviewVisible = false;
+    if (KartexConf().AutoDocPreview) SetHistDocPreviewVisible(false);
     if (FindNode(DetailKey)) {
         std::string sol;
         AddSolIdParam(0, sol);
@@ -369,6 +366,8 @@ void TfrmObjects4::ClearCurrentDetail() {
     DetailClassName.clear();
     DetailClassPath.clear();
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    CloseDocPreview(true);
+    CloseHistDocPreview(true);
     ClearSysEdit();
     ClearHistory();
     // An answer to a post of rows that are gone changes nothing here.

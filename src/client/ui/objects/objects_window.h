@@ -35,6 +35,8 @@ class QWidget;
 
 namespace kx {
 
+class TDocPreviewPanel;
+class TfrmDocFrame;
 struct TListReport;
 class XmlDocument;
 class XmlNode;
@@ -50,8 +52,8 @@ class TfrmObjects4 : public TQVC_Form, public IBrowserHost {
     Q_OBJECT
     Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
     Q_PROPERTY(int DetailIndex READ GetDetailIndex WRITE SetDetailIndex)
-    Q_PROPERTY(bool DocPreviewVisible MEMBER DocPreviewVisible)
-    Q_PROPERTY(bool HistDocPreviewVisible MEMBER HistDocPreviewVisible)
+    Q_PROPERTY(bool DocPreviewVisible READ GetDocPreviewVisible WRITE SetDocPreviewVisible)
+    Q_PROPERTY(bool HistDocPreviewVisible READ GetHistDocPreviewVisible WRITE SetHistDocPreviewVisible)
     Q_PROPERTY(bool SE_Expanded_Properties MEMBER SE_Expanded_Properties)
     Q_PROPERTY(bool SE_Expanded_Relations MEMBER SE_Expanded_Relations)
     Q_PROPERTY(bool SE_Expanded_Times MEMBER SE_Expanded_Times)
@@ -196,6 +198,23 @@ public:
     // an error box instead when nothing was written.
     void ShowListReport(TVirtualStringTree* tree, const TListReport& report);
     std::string HistoryReportTitle() const;
+    // --- document previews ---
+    // Posted to itself: show the system edit preview of the focused row.
+    static constexpr QEvent::Type kDocPreviewEventType = static_cast<QEvent::Type>(QEvent::User + 1025);
+    bool GetDocPreviewVisible() const { return DocPreviewVisible; }
+    bool GetHistDocPreviewVisible() const { return HistDocPreviewVisible; }
+    void SetDocPreviewVisible(bool value);
+    void SetHistDocPreviewVisible(bool value);
+    // Frees the panel's frame and forgets its row (always with force).
+    void CloseDocPreview(bool force);
+    void CloseHistDocPreview(bool force);
+    void ShowDocPreview();
+    void ShowHistDocPreview();
+    // The host frame stored the document: the row shows its new value, unchanged in state.
+    void DocPreviewPost(TfrmDocFrame& frame);
+    void CloseDocPreviewClick();
+    bool DocPreviewRefresh = false, HistDocPreviewRefresh = false;
+
     // The session's small icons, for the report writer.
     std::vector<QIcon> SmallIconList() const;
 
@@ -257,10 +276,10 @@ public:
     QWidget* pPreview;
     QWidget* tsSysEdit;
     TVirtualStringTree* vstSysEdit;
-    QWidget* pDocPreview;
+    TDocPreviewPanel* pDocPreview;
     QWidget* tsHistory;
     TVirtualStringTree* vstHistory;
-    QWidget* pHistDocPreview;
+    TDocPreviewPanel* pHistDocPreview;
     QFrame* sSecond;
     QToolBar* ToolBar;
     QToolButton* tbStyleShowDetail;
@@ -371,6 +390,7 @@ private:
     void ForgetSysEditRows(PVirtualNode node);
     TSysEditPostInput SysEditPostInput() const;
     void InstallHistoryPane();
+    void InstallDocPreviews();
     void CreateSysEditActions();
     bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
     void FinishAddedRows(PVirtualNode target, PVirtualNode first);

@@ -13,6 +13,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
@@ -113,6 +114,8 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
     };
     for (const auto& a : actions)
         if (a.action) a.action->setText(ObjectsWindowText(a.name, "Caption", a.caption));
+    w.pDocPreview->LanguageChanged();
+    w.pHistDocPreview->LanguageChanged();
     w.tbStyleShowDetail->setToolTip(ObjectsWindowText("tbStyleShowDetail", "Hint", "Zobrazit detail"));
     const char* history[] = {"tbHistLocation", "tbHistContent", "tbHistProperties", "tbHistRelations",
                              "tbHistRelProps"};
@@ -167,8 +170,7 @@ void TfrmObjects4::CreateParts() {
     vstSysEdit = new TVirtualStringTree(tsSysEdit);
     vstSysEdit->setObjectName("vstSysEdit");
     vstSysEdit->setProperty("Tag", 110);
-    pDocPreview = new QWidget(tsSysEdit);
-    pDocPreview->setObjectName("pDocPreview");
+    pDocPreview = new TDocPreviewPanel(tsSysEdit, "");
     pDocPreview->setVisible(false);
     auto* sysLayout = new QVBoxLayout(tsSysEdit);
     sysLayout->addWidget(vstSysEdit, 1);
@@ -195,8 +197,7 @@ void TfrmObjects4::CreateParts() {
     for (const int width : {128, 128, 128, 10, 64}) vstHistory->AddColumn({}, width);
     new TTreeHeaderPath(vstHistory);
     histLayout->addWidget(vstHistory, 1);
-    pHistDocPreview = new QWidget(tsHistory);
-    pHistDocPreview->setObjectName("pHistDocPreview");
+    pHistDocPreview = new TDocPreviewPanel(tsHistory, "Hist");
     pHistDocPreview->setVisible(false);
     histLayout->addWidget(pHistDocPreview);
     nbDetail->addTab(tsHistory, {});

@@ -88,9 +88,8 @@ void TfrmObjects4::acPostExecute() {
     }
     LoadingNode = node;
     SysEditPosting = true;
-    TimerDocPreview.stop();
-    if (pDocPreview) pDocPreview->setVisible(false);
-    if (pHistDocPreview) pHistDocPreview->setVisible(false);
+    CloseDocPreview(true);
+    CloseHistDocPreview(true);
     vstSysEdit->viewport()->update();
     SendStream(document, "updateObjects", {});
 }

@@ -39,6 +39,10 @@ struct TSysEditLocator {
     TRPL_KEY DefKey, SubDefKey;
 };
 
+// Property rows whose value a preview frame shows: value kinds above 2 but
+// logic, and code-list values.
+bool SysEditRowHasPreview(const TSysEditRow& row);
+
 // The object value codes the System group shows, in order, by generation.
 std::vector<uint8_t> SystemGroupCodes(int dbVersion);
 // The codes of the Times group.
