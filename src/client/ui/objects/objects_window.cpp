@@ -262,6 +262,13 @@ bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
     if (quietFocus_ || node == lastFocused_) return;
+    if (!LeaveSysEdit()) {
+        // The focus stays on the object whose changes are kept.
+        quietFocus_ = true;
+        vstTree->SetFocusedNode(lastFocused_);
+        quietFocus_ = false;
+        return;
+    }
     lastFocused_ = node;
     TimerDetail.stop();
     if (!node || !Nodes->Contains(node)) {
@@ -333,6 +340,18 @@ void TfrmObjects4::TimerPreviewsTick() {
     // The preview frame comes later: the page stays empty.
     TimerPreviews.stop();
     PreviewLoaded = true;
+}
+
+bool TfrmObjects4::LeaveSysEdit() {
+    if (!acPost->isEnabled() || closing_) return true;
+    const int answer = ConfirmSysEdit();
+    if (answer == IDYES) {
+        acPostExecute();
+        return false;
+    }
+    if (answer != IDNO) return false;
+    SetSysEditModified(false);
+    return true;
 }
 
 void TfrmObjects4::RequestHistory() {

@@ -165,6 +165,10 @@ public:
     bool ChangeClassAfterPost = false;  // the class change waits for that answer
     // Yes, No or Cancel (IDYES, IDNO, IDCANCEL) for unposted changes.
     int ConfirmSysEdit();
+    // Before the focus leaves the object or the tree is refreshed: true when
+    // that may go on (nothing unposted, or the user dropped it); Yes posts
+    // and Cancel stop it.
+    bool LeaveSysEdit();
     // The class row's button: the class picker, then the question.
     void ClassBtnClick(PVirtualNode row);
     // Asks before the new class key is sent; Yes starts TimerChangeClass.

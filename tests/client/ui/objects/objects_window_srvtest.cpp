@@ -316,6 +316,16 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
               IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
     SysEditRetargetIncomingLink(*window, relations);
 
+    // The reload over unposted changes asks first; a Cancel keeps them.
+    window->RefreshCurrent();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?"));
+    EXPECT_TRUE(window->acPost->isEnabled());
+    boxes.clear();
+    window->acCancel->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+
     // Locked by another session: read-only.
     Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
     window->RefreshCurrent();

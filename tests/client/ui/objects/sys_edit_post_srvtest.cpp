@@ -230,6 +230,45 @@ TEST_P(SysEditPostServer, FormWasPostedAsksForTheObjectAgain) {
     EXPECT_TRUE(sent.empty()) << sent.front();
 }
 
+TEST_P(SysEditPostServer, LeavingTheObjectAsksAboutUnpostedChanges) {
+    auto window = OpenOnFifth();
+    TfrmObjects4& w = *window;
+    int answer = IDCANCEL;
+    w.MessageBox = [&](uint8_t, const std::string& text, const std::string&) {
+        boxes.push_back(text);
+        return answer;
+    };
+    PVirtualNode fifth = w.FindNode({1, 5}), other = w.FindNode({1, 11});
+    w.vstSysEdit->SetText(ValueRow(w, "900"), 1, "ponechaná");
+    // Cancel: the focus stays, so does the change.
+    w.vstTree->SetFocusedNode(other);
+    EXPECT_EQ(w.vstTree->FocusedNode(), fifth);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(w.acPost->isEnabled());
+    EXPECT_EQ(w.SysEditRow(ValueRow(w, "900"))->Property->Data, "ponechaná");
+    // Yes: posted, and the focus stays for the answer.
+    answer = IDYES;
+    sent.clear();
+    w.vstTree->SetFocusedNode(other);
+    EXPECT_EQ(w.vstTree->FocusedNode(), fifth);
+    EXPECT_EQ(Posts(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !w.SysEditPosting; }));
+    ASSERT_TRUE(Settled(w));
+    EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "ponechaná");
+    // No: the change goes and the focus moves.
+    ASSERT_TRUE(WaitUntil([&] { return ValueRow(w, "900") != nullptr; }));
+    w.vstSysEdit->SetText(ValueRow(w, "900"), 1, "zahozená");
+    answer = IDNO;
+    sent.clear();
+    w.vstTree->SetFocusedNode(other);
+    EXPECT_EQ(w.vstTree->FocusedNode(), other);
+    EXPECT_EQ(Posts(), 0u);
+    ASSERT_TRUE(WaitUntil([&] { return w.DetailKey == TRPL_KEY{1, 11}; }));
+    ASSERT_TRUE(Settled(w));
+    EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "ponechaná");
+    EXPECT_EQ(boxes.size(), 3u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, SysEditPostServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
 
 }  // namespace
