@@ -177,6 +177,8 @@ public:
     // The icon row's button: the icon picker; a different icon marks the row modified.
     void IconBtnClick(PVirtualNode row);
     void SetSysEditIcon(PVirtualNode row, const TRPL_KEY& iconKey, int imageIndex);
+    // The ellipsis button of stored documents: the document window of the value.
+    void DocPreviewBtnClick(PVirtualNode row);
     // The ellipsis buttons of link-label and file-link values.
     void WWWRefBtnClick(const std::string& text);
     void FileRefBtnClick(const std::string& text);

@@ -10,6 +10,10 @@
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_server.h"
 #include "common/language/language_manager.h"
+#include "common/text/time_utils.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
+#include "common/ui/virtual_tree/vt_memo_date_links.h"
 
 namespace kx {
 namespace {
@@ -91,6 +95,40 @@ TEST_P(DocPreviewPanels, TheFocusedValueDecidesThePreview) {
     EXPECT_EQ(w.pDocPreview->Frame, nullptr);
     EXPECT_EQ(w.pDocPreview->Row, nullptr);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The editors of these rows: a picker for the date that stores what it
+// shows, a button for the stored document that opens its window.
+TEST_P(DocPreviewPanels, DatesGetAPickerAndDocumentsTheirWindow) {
+    auto window = OpenWindow();
+    TfrmObjects4& w = *window;
+    ASSERT_TRUE(Settled(w));
+    w.SetDetailIndex(1);
+    ASSERT_TRUE(Settled(w));
+    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 906) && ValueRow(w, 905); }));
+    ASSERT_TRUE(Settled(w));
+    PVirtualNode date = ValueRow(w, 905);
+    auto editor = w.CreateSysEditEditor(date, 1);
+    auto* picker = dynamic_cast<TDateTimeLinkEx*>(editor.get());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(w.vstSysEdit->EditNode(date, 1));
+    auto* edit = w.vstSysEdit->findChild<TDateTimePickerEx*>();
+    ASSERT_NE(edit, nullptr);
+    edit->SetDateTime(IsoStrToDateTime("2025-02-03"));
+    EXPECT_TRUE(w.vstSysEdit->EndEditNode());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(w.SysEditRow(date)->Property->Data.substr(0, 10), "2025-02-03");
+    EXPECT_EQ(w.SysEditRow(date)->State, rsModified);
+
+    std::vector<TRPL_KEY> opened;
+    w.OnOpenDocument = [&](TConnectionRec*, const TRPL_KEY& key, const std::string&) { opened.push_back(key); };
+    PVirtualNode document = ValueRow(w, 906);
+    auto button = w.CreateSysEditEditor(document, 1);
+    ASSERT_NE(dynamic_cast<TButtonEditLinkEx*>(button.get()), nullptr);
+    w.DocPreviewBtnClick(document);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].ID, 906);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, DocPreviewPanels, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
