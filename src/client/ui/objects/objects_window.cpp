@@ -248,6 +248,9 @@ void TfrmObjects4::resizeEvent(QResizeEvent* e) {
 
 bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == nbDetail && e->type() == QEvent::Resize) LayOutPane();
+    if (watched == sysEditViewport_ && sysEditViewport_ &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
+        return SysEditDragEvent(e);
     if (watched == sSecond && e->type() == QEvent::MouseMove) {
         auto* move = static_cast<QMouseEvent*>(e);
         if (move->buttons() & Qt::LeftButton) {

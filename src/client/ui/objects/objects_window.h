@@ -35,6 +35,7 @@ class QWidget;
 
 namespace kx {
 
+class TRecordsMimeData;
 class TDocPreviewPanel;
 class TfrmDocFrame;
 struct TListReport;
@@ -177,6 +178,9 @@ public:
     // The icon row's button: the icon picker; a different icon marks the row modified.
     void IconBtnClick(PVirtualNode row);
     void SetSysEditIcon(PVirtualNode row, const TRPL_KEY& iconKey, int imageIndex);
+    // Drops onto the grid: whether the row takes the dragged record, and the drop.
+    bool SysEditDropAccepted(const TRecordsMimeData& drag, PVirtualNode target) const;
+    void SysEditDrop(const TRecordsMimeData& drag, PVirtualNode target);
     // The ellipsis button of stored documents: the document window of the value.
     void DocPreviewBtnClick(PVirtualNode row);
     // The ellipsis buttons of link-label and file-link values.
@@ -397,6 +401,7 @@ private:
     TSysEditPostInput SysEditPostInput() const;
     void InstallHistoryPane();
     void InstallDocPreviews();
+    bool SysEditDragEvent(QEvent* e);
     void CreateSysEditActions();
     bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
     void FinishAddedRows(PVirtualNode target, PVirtualNode first);
@@ -415,6 +420,7 @@ private:
     bool sysEditReadOnly_ = false;
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
+    QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
     // Levels being read: the expansions they make are not the user's.
     int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
     PVirtualNode lastFocused_ = nullptr;

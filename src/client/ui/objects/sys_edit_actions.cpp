@@ -64,6 +64,10 @@ void TfrmObjects4::CreateSysEditActions() {
     pumSysEditCommon = new QMenu(vstSysEdit);
     pumSysEditCommon->setObjectName("pumSysEditCommon");
     pumSysEditCommon->addAction(acSysEditToReport);
+    vstSysEdit->setAcceptDrops(true);
+    vstSysEdit->viewport()->setAcceptDrops(true);
+    sysEditViewport_ = vstSysEdit->viewport();
+    sysEditViewport_->installEventFilter(this);
     vstSysEdit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstSysEdit, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (PVirtualNode node = vstSysEdit->NodeAt(at)) vstSysEdit->SetFocusedNode(node);

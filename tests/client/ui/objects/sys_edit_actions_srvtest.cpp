@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "client/ui/objects/objects_server.h"
+#include "client/ui/records_mime_data.h"
 #include "client/ui/reports/list_report.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/files/folders.h"
 #include "common/text/str_utils.h"
 #include "support/fb_test_db.h"
@@ -200,6 +202,75 @@ TEST_P(SysEditActionsServer, TheGridIsWrittenAsAReport) {
     const test::ProcessResult html = test::RunProcess({"xsltproc", "--nonet", shown});
     EXPECT_EQ(html.exitCode, 0) << html.output;
     EXPECT_NE(html.output.find("<h1>" + title + "</h1>"), std::string::npos) << html.output.substr(0, 2000);
+}
+
+// A drop on a row; whether the row took it.
+bool DropOn(TfrmObjects4& w, PVirtualNode node, TRecordsMimeData& data) {
+    if (!w.SysEditDropAccepted(data, node)) return false;
+    w.SysEditDrop(data, node);
+    return true;
+}
+
+TEST_P(SysEditActionsServer, RecordsDroppedOnTheirRowsTakeEffect) {
+    auto window = OpenOnFifth();
+    TfrmObjects4& w = *window;
+    std::vector<std::string> asked;
+    w.MessageBox = [&](uint8_t, const std::string& text, const std::string&) {
+        asked.push_back(text);
+        return IDNO;
+    };
+    PVirtualNode link = LinkRow(w), classRow = w.LocateSysEditItem({false, secObject, 0, {}, {}}),
+                 iconRow = w.LocateSysEditItem({false, secObject, 1, {}, {}});
+    const auto property = [] {
+        auto d = std::make_unique<TRecordsMimeData>(102);
+        d->Properties.push_back({});
+        d->Properties.back().Key = {1, -1};
+        return d;
+    };
+    // A property: on the link it joins the link, on the class row it is refused.
+    sent.clear();
+    EXPECT_FALSE(DropOn(w, classRow, *property()));
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(DropOn(w, link, *property()));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].rfind("getPropertyDefForRelation ", 0), 0u) << sent[0];
+    ASSERT_TRUE(WaitUntil([&] { return link->ChildCount() == 1; }));
+    // Two records at once are not taken.
+    auto two = property();
+    two->Properties.push_back(two->Properties.front());
+    sent.clear();
+    EXPECT_FALSE(DropOn(w, w.FindSysEditGroup(secProperties), *two));
+    EXPECT_TRUE(sent.empty());
+    // An icon on the icon row.
+    TRecordsMimeData icon(104);
+    icon.Icons.push_back({{1, 4321}, 2});
+    EXPECT_FALSE(DropOn(w, link, icon));
+    EXPECT_TRUE(DropOn(w, iconRow, icon));
+    EXPECT_EQ(w.SysEditRow(iconRow)->Object->IconKey, (TRPL_KEY{1, 4321}));
+    EXPECT_EQ(w.SysEditRow(iconRow)->State, rsModified);
+    // A class on the class row asks before anything changes.
+    TRecordsMimeData cls(105);
+    cls.Classes.push_back({});
+    cls.Classes.back().Key = {1, 1};
+    EXPECT_TRUE(DropOn(w, classRow, cls));
+    EXPECT_FALSE(asked.empty());
+    EXPECT_FALSE(w.TimerChangeClass.isActive());
+    // An object on the incoming link: that link goes, a new one comes from the object.
+    TRecordsMimeData object(106);
+    object.Objects.push_back(*w.NodeData(w.FindNode({1, 11})));
+    EXPECT_FALSE(DropOn(w, iconRow, object));
+    EXPECT_TRUE(DropOn(w, link, object));
+    EXPECT_FALSE(link->Visible);
+    PVirtualNode fresh = w.vstSysEdit->GetNextSibling(link);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(w.SysEditRow(fresh)->Relation->FromKey, (TRPL_KEY{1, 11}));
+    EXPECT_EQ(w.SysEditRow(fresh)->State, rsInserted);
+    // Nothing is taken while the grid is read-only for posting.
+    w.acPost->trigger();
+    EXPECT_TRUE(w.SysEditPosting);
+    EXPECT_FALSE(DropOn(w, iconRow, icon));
+    ASSERT_TRUE(WaitUntil([&] { return !w.SysEditPosting; }));
+    ASSERT_TRUE(Settled(w));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SysEditActionsServer, ::testing::Values(SchemaGeneration::V4),
