@@ -246,9 +246,15 @@ public:
     void acDeleteRelationExecute();
     void acGotoRelationTargetExecute();
     void acSysEditToReportExecute();
+    // The open dialog and the folder picker of link-label and file-link values.
+    void acSelectFileExecute();
+    void acSelectFolderExecute();
+    // A chosen file or folder becomes the value (when it differs).
+    void StoreSysEditChosenPath(PVirtualNode node, const std::string& path);
     QAction *acAddProperty = nullptr, *acAddRelation = nullptr, *acClearProperty = nullptr,
             *acDeleteProperty = nullptr, *acUnlinkRelation = nullptr, *acDeleteRelation = nullptr,
-            *acGotoRelationTarget = nullptr, *acSysEditToReport = nullptr;
+            *acGotoRelationTarget = nullptr, *acSysEditToReport = nullptr, *acSelectFile = nullptr,
+            *acSelectFolder = nullptr;
     QMenu *pumSysEditProperties = nullptr, *pumSysEditRelations = nullptr, *pumSysEditCommon = nullptr;
     int HistSortColumn = 0;
     bool HistSortDescending = true;

@@ -107,6 +107,8 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
         {w.acDeleteRelation, "acDeleteRelation", "Odstranit vazbu"},
         {w.acGotoRelationTarget, "acGotoRelationTarget", "Přejít na cíl vazby"},
         {w.acSysEditToReport, "acSysEditToReport", "Sestava"},
+        {w.acSelectFile, "acSelectFile", "Vybrat soubor..."},
+        {w.acSelectFolder, "acSelectFolder", "Vybrat složku..."},
         {w.acGotoObjHistTarget, "acGotoObjHistTarget", "Přejít na cíl"},
         {w.acShowObjHistBinary, "acShowObjHistBinary", "Zobrazit dokument"},
         {w.acDelObjHist, "acDelObjHist", "Smazat historii"},

@@ -42,8 +42,13 @@ void TfrmObjects4::CreateSysEditActions() {
     make(acDeleteRelation, "acDeleteRelation", &TfrmObjects4::acDeleteRelationExecute);
     make(acGotoRelationTarget, "acGotoRelationTarget", &TfrmObjects4::acGotoRelationTargetExecute);
     make(acSysEditToReport, "acSysEditToReport", &TfrmObjects4::acSysEditToReportExecute);
+    make(acSelectFile, "acSelectFile", &TfrmObjects4::acSelectFileExecute);
+    make(acSelectFolder, "acSelectFolder", &TfrmObjects4::acSelectFolderExecute);
     pumSysEditProperties = new QMenu(vstSysEdit);
     pumSysEditProperties->setObjectName("pumSysEditProperties");
+    pumSysEditProperties->addAction(acSelectFile);
+    pumSysEditProperties->addAction(acSelectFolder);
+    pumSysEditProperties->addSeparator();
     pumSysEditProperties->addAction(acClearProperty);
     pumSysEditProperties->addSeparator();
     pumSysEditProperties->addAction(acAddProperty);
@@ -88,6 +93,9 @@ QMenu* TfrmObjects4::SysEditContextMenu() {
     UpdateSysEditActions();
     if (row->Property || (row->IsGroup && row->Category == secProperties)) {
         acAddProperty->setVisible(true);
+        const int kind = row->Property && !row->IsGroup ? row->Property->Kind : -1;
+        acSelectFile->setVisible(kind == 11 || kind == 12);
+        acSelectFolder->setVisible(kind == 12);
         return pumSysEditProperties;
     }
     if (row->Relation || (row->IsGroup && row->Category == secRelations)) {
@@ -128,6 +136,8 @@ void TfrmObjects4::UpdateSysEditActions() {
     acDeleteRelation->setEnabled(editable && link && !link->Key.IsEmpty() && link->SystemFlag == 0);
     acGotoRelationTarget->setEnabled(connected && link && !link->TargetNA && !link->ToKey.IsEmpty());
     acSysEditToReport->setEnabled(vstSysEdit->TotalCount() > 0);
+    acSelectFile->setEnabled(editable && value);
+    acSelectFolder->setEnabled(editable && value);
 }
 
 // ------------------------------------------------------------------ adding

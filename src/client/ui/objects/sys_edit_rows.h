@@ -43,6 +43,10 @@ struct TSysEditLocator {
 // logic, and code-list values.
 bool SysEditRowHasPreview(const TSysEditRow& row);
 
+// The open dialog's filter for a file value: the format of its extension
+// (or that extension's own files) first, all files second.
+std::string SysEditFileFilter(const std::string& data);
+
 // The object value codes the System group shows, in order, by generation.
 std::vector<uint8_t> SystemGroupCodes(int dbVersion);
 // The codes of the Times group.
