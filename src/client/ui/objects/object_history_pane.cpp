@@ -239,7 +239,8 @@ void TfrmObjects4::acShowObjHistBinaryExecute() {
     const TObjectHistoryData& d = row->Data;
     // A stored record opens read-only as history; the present value as it is.
     const bool stored = !d.Key.IsEmpty();
-    OnOpenDocument(Connection, stored ? d.Key : d.TargetKey, {});
+    OnOpenDocument(Connection, stored ? d.Key : d.TargetKey, {}, nullptr, stored, stored,
+                   d.InfoKind == oikRelationProperty);
 }
 
 void TfrmObjects4::acDelObjHistExecute() {

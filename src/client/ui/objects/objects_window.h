@@ -277,7 +277,9 @@ public:
     std::function<void(QObject* browser, const std::string& url, bool& cancel)> OnPreviewNavigate;
     std::function<int(const TRPL_KEY&, TConnectionRec*)> OnNewWindow;
     std::function<void(const std::string& file)> OnShowReport;
-    std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&)> OnOpenDocument;
+    // A document window for a value: its key, caption, record (may be null), read-only, history, relation.
+    std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&, const TObjPropData*, bool, bool, bool)>
+        OnOpenDocument;
     std::function<void(TConnectionRec*, const TRPL_KEY&)> OnNewForm;
     std::function<void(TConnectionRec*, const TObjectData&)> OnReminder;
     std::function<void(const std::string&)> OnExecuteCommand;

@@ -178,7 +178,10 @@ void TfrmObjects4::SetSysEditValue(PVirtualNode node, int column, const std::str
 void TfrmObjects4::DocPreviewBtnClick(PVirtualNode node) {
     const TSysEditRow* row = SysEditRow(node);
     if (!row || !row->Property) return;
-    if (OnOpenDocument) OnOpenDocument(Connection, row->Property->Key, row->Property->Name);
+    const TSysEditRow* parent = SysEditRow(node->Parent);
+    if (OnOpenDocument)
+        OnOpenDocument(Connection, row->Property->Key, row->Property->Name, row->Property.get(),
+                       !SysEditCellEditable(node, 1), false, parent && parent->Relation);
     vstSysEdit->CancelEditNode();
 }
 

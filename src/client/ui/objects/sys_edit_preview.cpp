@@ -22,8 +22,8 @@ bool IsDocHostKind(int kind) { return (kind >= 7 && kind <= 10) || kind >= 14; }
 TfrmDocFrame* MakeDocHostFrame(TfrmObjects4& w, TDocPreviewPanel* panel, const TfrmDocFrame::TBinding& binding) {
     TfrmDocFrame::TCallbacks callbacks;
     callbacks.OnNewWindow = [&w](TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
-                                 const TObjPropData&, bool, bool, bool) {
-        if (w.OnOpenDocument) w.OnOpenDocument(connection, key, caption);
+                                 const TObjPropData& propData, bool readOnly, bool isHistory, bool isRelation) {
+        if (w.OnOpenDocument) w.OnOpenDocument(connection, key, caption, &propData, readOnly, isHistory, isRelation);
     };
     if (panel == w.pDocPreview) callbacks.OnPosted = [&w](TfrmDocFrame& frame) { w.DocPreviewPost(frame); };
     return TfrmDocFrame::CreateEx(&w, panel->Container, w.GetConnection(), binding, std::move(callbacks));

@@ -122,13 +122,22 @@ TEST_P(DocPreviewPanels, DatesGetAPickerAndDocumentsTheirWindow) {
     EXPECT_EQ(w.SysEditRow(date)->State, rsModified);
 
     std::vector<TRPL_KEY> opened;
-    w.OnOpenDocument = [&](TConnectionRec*, const TRPL_KEY& key, const std::string&) { opened.push_back(key); };
+    bool readOnly = true, relation = true;
+    w.OnOpenDocument = [&](TConnectionRec*, const TRPL_KEY& key, const std::string&, const TObjPropData* record,
+                           bool ro, bool, bool rel) {
+        opened.push_back(key);
+        readOnly = ro;
+        relation = rel;
+        EXPECT_NE(record, nullptr);
+    };
     PVirtualNode document = ValueRow(w, 906);
     auto button = w.CreateSysEditEditor(document, 1);
     ASSERT_NE(dynamic_cast<TButtonEditLinkEx*>(button.get()), nullptr);
     w.DocPreviewBtnClick(document);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].ID, 906);
+    EXPECT_FALSE(readOnly);
+    EXPECT_FALSE(relation);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, DocPreviewPanels, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
