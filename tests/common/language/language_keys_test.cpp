@@ -47,6 +47,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"RM_AGAIN_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}},
     {"UIMP_WARN_", {"1", "2", "3", "4", "5"}},  // findings of the import's ready check
     {"UIMP_COL_OPT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+    {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
