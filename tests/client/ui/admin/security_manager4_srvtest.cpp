@@ -25,6 +25,7 @@
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
+#include "client/ui/solution_session.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -37,33 +38,17 @@ namespace {
 
 using test::WaitUntil;
 
-class SecurityManager4OnServer : public ::testing::Test {
+class SecurityManager4OnServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    SecurityManager4OnServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        checks->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
-            "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+        ASSERT_NO_FATAL_FAILURE(Start("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('READERS', 1, 'Readers');\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('WRITERS', 1, 'Writers');\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ANNA', 'READERS', 0, 'A');\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ORPHAN', 'GONE', 0, 'O');\n"
             "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, CATHEGORY) "
             "VALUES (1, 1, 'a', 'rpt', 'Sklad\\Příjem', 'Doklady');\n"
-            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"
-            "commit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"));
         // The manager needs an administrator's session, as the main window reads it.
         session->LoadDBInfo();
         ASSERT_TRUE(WaitUntil([&] { return session->GetSecurityLevel() >= 3; })) << session->GetSecurityLevel();
@@ -79,10 +64,9 @@ protected:
     }
     void TearDown() override {
         delete form.data();
-        SetOpenDatabases(nullptr);
         // Accounts serve every database of the engine: none stays behind.
         try {
-            checks->Run("DROP USER " + newUser + ";\ncommit;\n");
+            isql->Run("DROP USER " + newUser + ";\ncommit;\n");
         } catch (const std::exception&) {
         }
     }
@@ -98,13 +82,6 @@ protected:
         return WaitUntil([&] { return !form || (!form->Reloading && !form->Groups.empty()); });
     }
 
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> checks;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     QPointer<TfrmSecurityMng4> form;
     std::vector<std::string> messages;
     int answer = IDYES;
@@ -206,10 +183,10 @@ TEST_F(SecurityManager4OnServer, ANewUserIsSavedOnClosingAndTheWindowClosesOnThe
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return form.isNull();
     })) << server.ReadLog();
-    const auto rows = checks->Query("SELECT GROUP_NAME FROM SECURITY_USERS WHERE USER_NAME = '" + newUser + "';");
+    const auto rows = isql->Query("SELECT GROUP_NAME FROM SECURITY_USERS WHERE USER_NAME = '" + newUser + "';");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("GROUP_NAME"), "WRITERS");
-    EXPECT_EQ(checks->Query("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '" + newUser +
+    EXPECT_EQ(isql->Query("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '" + newUser +
                             "' AND RDB$RELATION_NAME = 'POWER' AND RDB$PRIVILEGE = 'M';")
                   .size(),
               1u);
@@ -274,7 +251,7 @@ TEST_F(SecurityManager4OnServer, ClassRightsToggleByTheRulesAndAreSaved) {
     form->Post();
     ASSERT_TRUE(WaitLoaded()) << server.ReadLog();
     EXPECT_FALSE(form->Modified);
-    const auto rows = checks->Query(
+    const auto rows = isql->Query(
         "SELECT R_SELECT || R_UPDATE || R_INSDEL || R_MOVE AS R FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at("R"), "1001");

@@ -20,6 +20,7 @@
 #include "common/files/password_form.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
+#include "client/ui/solution_session.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -29,29 +30,14 @@ namespace {
 
 using test::WaitUntil;
 
-class RightsFrameOnServer : public ::testing::Test {
+class RightsFrameOnServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    RightsFrameOnServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        checks->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
-            "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+        ASSERT_NO_FATAL_FAILURE(Start("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('READERS', 1);\n"
             "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('WRITERS', 1);\n"
             "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
-            "VALUES ('WRITERS', 1, 1, 1, 0, 0, 1);\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+            "VALUES ('WRITERS', 1, 1, 1, 0, 0, 1);\n"));
         frame = std::make_unique<TfrmSecurityRights4>();
         frame->ShowMessage = [this](uint8_t, const std::string& text, const std::string& detail) {
             messages.push_back(text + "|" + detail);
@@ -60,7 +46,6 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        SetOpenDatabases(nullptr);
     }
 
     // Initialises the frame on class (1,1) and waits for the answer.
@@ -76,13 +61,6 @@ protected:
     }
     TSecRights Cell(const std::string& group) { return frame->CellValues(*frame->Groups[Row(group)]); }
 
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> checks;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     std::unique_ptr<TfrmSecurityRights4> frame;
     std::vector<std::string> messages;
     int loaded = 0;
@@ -109,7 +87,7 @@ TEST_F(RightsFrameOnServer, ListsGroupsTogglesByKeysAndPostsTheChange) {
     EXPECT_FALSE(frame->Modified);
     EXPECT_EQ(Cell("READERS"), (TSecRights{1, 0, 0, 1}));
     EXPECT_EQ(Cell("WRITERS"), (TSecRights{1, 1, 1, 1}));
-    const std::string rows = checks->Run(
+    const std::string rows = isql->Run(
         "SELECT USER_NAME || ':' || R_SELECT || R_UPDATE || R_INSDEL || R_MOVE AS R FROM SECURITY_CLASSES;\n");
     EXPECT_NE(rows.find("READERS:1001"), std::string::npos) << rows;
     EXPECT_EQ(rows.find("WRITERS"), std::string::npos) << rows;
@@ -165,7 +143,7 @@ TEST_F(RightsFrameOnServer, MouseClickOnARightsIconTogglesIt) {
 TEST_F(RightsFrameOnServer, RightsDialogClosesOnTheAnswerAndStaysOnARefusal) {
     for (const bool refused : {false, true}) {
         SCOPED_TRACE(refused ? "refused" : "stored");
-        checks->Run("DELETE FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';\ncommit;\n");
+        isql->Run("DELETE FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';\ncommit;\n");
         messages.clear();
         TfrmSecurityRightsDlg4 dialog;
         dialog.frmRights->ShowMessage = frame->ShowMessage;
@@ -176,7 +154,7 @@ TEST_F(RightsFrameOnServer, RightsDialogClosesOnTheAnswerAndStaysOnARefusal) {
         ASSERT_TRUE(WaitUntil([&] { return rights.Groups.size() == 2; })) << server.ReadLog();
         rights.ClickRight(0, 3);  // READERS: M off, a new row
         if (refused)  // the row the frame inserts is there already
-            checks->Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+            isql->Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, "
                         "R_MOVE) VALUES ('READERS', 1, 1, 1, 1, 1, 1);\ncommit;\n");
         dialog.btnOK->click();
         if (refused) {

@@ -12,17 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "client/core/client_test_helpers.h"
-#include "client/core/connections/connection_data.h"
-#include "client/core/connections/connections_manager.h"
 #include "client/core/reminders/reminder_times.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/reminders/reminders_manager.h"
-#include "support/fb_test_db.h"
-#include "support/qt/qt_wait.h"
-#include "support/schema_db.h"
-#include "support/server_db_entry.h"
-#include "support/server_process.h"
+#include "client/ui/solution_session.h"
 
 namespace kx {
 namespace {
@@ -38,36 +31,19 @@ public:
     std::vector<std::string> sent;
 };
 
-class RemindersManagerServer : public ::testing::Test {
+class RemindersManagerServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    RemindersManagerServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        isql = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        isql->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+        ASSERT_NO_FATAL_FAILURE(Start(
             "INSERT INTO MESSAGES (MESSAGE_ID, SUBJECT, USER_NAME_FROM, USER_NAME_TO, SENT, PRIORITY) "
             "VALUES (1, 'Porada', 'anna', 'SYSDBA', '2024-05-01 10:00:00', 2);\n"
             "INSERT INTO MESSAGES (MESSAGE_ID, SUBJECT, USER_NAME_FROM, USER_NAME_TO, SENT, RECEIVED) "
-            "VALUES (2, 'Faktura', 'SYSDBA', 'anna', '2024-05-02 10:00:00', '2024-05-02 11:00:00');\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+            "VALUES (2, 'Faktura', 'SYSDBA', 'anna', '2024-05-02 10:00:00', '2024-05-02 11:00:00');\n"));
         window = std::make_unique<TRecordingReminders4>();
         window->SetConnection(&rec);
         ASSERT_EQ(window->GetConnection(), &rec);
     }
-    void TearDown() override {
-        window.reset();
-        SetOpenDatabases(nullptr);
-    }
+    void TearDown() override { window.reset(); }
 
     void Load(int rows) {
         window->ApplyCommand();
@@ -84,18 +60,6 @@ protected:
         window->vstItems->clearSelection();
         window->vstItems->setCurrentItem(Row(messageId));
     }
-    std::string Value(const std::string& select) const {
-        const auto rows = isql->Query(select + ";");
-        return rows.empty() ? std::string("<no row>") : rows[0].at("V");
-    }
-
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> isql;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     std::unique_ptr<TRecordingReminders4> window;
 };
 

@@ -11,9 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "client/core/client_test_helpers.h"
-#include "client/core/connections/connection_data.h"
-#include "client/core/connections/connections_manager.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/reminders/reminder_alerts.h"
@@ -21,11 +18,7 @@
 #include "common/files/registry_store.h"
 #include "common/text/date_time.h"
 #include "common/ui/dialogs/shell_dialogs.h"
-#include "support/fb_test_db.h"
-#include "support/qt/qt_wait.h"
-#include "support/schema_db.h"
-#include "support/server_db_entry.h"
-#include "support/server_process.h"
+#include "client/ui/solution_session.h"
 
 namespace kx {
 namespace {
@@ -46,28 +39,14 @@ public:
     std::vector<std::string> sent;
 };
 
-class RemindersWindowServer : public ::testing::Test {
+class RemindersWindowServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    RemindersWindowServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        isql = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        isql->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+        ASSERT_NO_FATAL_FAILURE(Start(
             "INSERT INTO MESSAGES (MESSAGE_ID, SUBJECT, USER_NAME_FROM, USER_NAME_TO, SENT) "
             "VALUES (11, 'Porada', 'anna', 'SYSDBA', '2024-05-10 09:00:00');\n"
             "INSERT INTO MESSAGES (MESSAGE_ID, SUBJECT, USER_NAME_FROM, USER_NAME_TO, SENT) "
-            "VALUES (12, 'Faktura', 'anna', 'SYSDBA', '2024-05-10 10:00:00');\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+            "VALUES (12, 'Faktura', 'anna', 'SYSDBA', '2024-05-10 10:00:00');\n"));
         // The cache is the test's: the session's own reloading waits.
         session->RemindersShow = 1;
         session->TimerReminders.stop();
@@ -77,10 +56,7 @@ protected:
         RegDeleteValueEx(TRegRoot::CurrentUser, "SOFTWARE\\Nordwell systems\\Pavora\\Reminders\\ALERT", "X");
         RegDeleteValueEx(TRegRoot::CurrentUser, "SOFTWARE\\Nordwell systems\\Pavora\\Reminders\\ALERT", "Y");
     }
-    void TearDown() override {
-        windows.clear();
-        SetOpenDatabases(nullptr);
-    }
+    void TearDown() override { windows.clear(); }
 
     TReminderData Reminder(int id, const char* subject, TDateTime deliverAt) {
         TReminderData r;
@@ -103,19 +79,6 @@ protected:
         w.Fill();
         return w;
     }
-    std::string Value(const std::string& select) const {
-        const auto rows = isql->Query(select + ";");
-        return rows.empty() ? std::string("<no row>") : rows[0].at("V");
-    }
-
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> isql;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
-    TKartexOpenDatabase* session = nullptr;
     std::vector<std::unique_ptr<TRecordingReminders>> windows;
     TDateTime now = At(2024, 5, 10, 12, 0, 5);
     int64_t ticks = 1000;

@@ -28,6 +28,7 @@
 #include "support/fb_test_db.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
+#include "client/ui/solution_session.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -42,27 +43,15 @@ std::string ReportDoc(const std::string& name, const std::string& category) {
            "\" for=\"GENERAL\"><MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>";
 }
 
-class TemplateTreeOnServer : public ::testing::Test {
+class TemplateTreeOnServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    TemplateTreeOnServer() : manager(&ui) {}
-
     void SetUp() override {
         test::QtApp();
         const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
         UseCompiledFiles = false;
         LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
         ASSERT_TRUE(LanguageManager().SetLanguage("czech.xml"));
-        database = test::CreateSchemaDatabase(server.Root());
-        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        checks->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+        ASSERT_NO_FATAL_FAILURE(Start());
         TTemplTreeSettings settings;
         settings.Kinds = TemplateKindBit(tkReport);
         frame = std::make_unique<TfrmTemplTree>(nullptr, settings, nullptr);
@@ -72,7 +61,6 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        SetOpenDatabases(nullptr);
         LanguageManager().ClearTexts();
     }
 
@@ -107,16 +95,9 @@ protected:
         return names;
     }
     std::string TemplateRows() {
-        return checks->Run("SELECT NAME FROM TEMPLATES ORDER BY NAME;\n");
+        return isql->Run("SELECT NAME FROM TEMPLATES ORDER BY NAME;\n");
     }
 
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> checks;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     std::unique_ptr<TfrmTemplTree> frame;
     std::vector<std::string> failures;
 };
@@ -200,7 +181,7 @@ TEST_F(TemplateTreeOnServer, ARefusedUploadReachesTheHandler) {
 // Storing a template whose location another user's focused template holds
 // deletes nothing: the upload alone stores it.
 TEST_F(TemplateTreeOnServer, UploadBesideAnotherUsersTemplateDeletesNothing) {
-    checks->Run("INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) "
+    isql->Run("INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) "
                 "VALUES (1, 900, 'Shared', 'rpt', 'Evina', 'GENERAL', '" + ReportDoc("Evina", "") + "');\ncommit;\n");
     Refresh();
     frame->SelectTemplate("Shared");
@@ -213,7 +194,7 @@ TEST_F(TemplateTreeOnServer, UploadBesideAnotherUsersTemplateDeletesNothing) {
     ASSERT_TRUE(Upload("Shared", ReportDoc("Moje", ""))) << server.ReadLog();
     EXPECT_EQ(deleted, 0);
     EXPECT_EQ(server.ReadLog().find("deleteTemplate"), std::string::npos);
-    const std::string rows = checks->Run("SELECT TEMPLATE_ID || ':' || NAME AS R FROM TEMPLATES;\n");
+    const std::string rows = isql->Run("SELECT TEMPLATE_ID || ':' || NAME AS R FROM TEMPLATES;\n");
     EXPECT_NE(rows.find("900:Shared"), std::string::npos) << rows;
 }
 

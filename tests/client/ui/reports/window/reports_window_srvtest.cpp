@@ -20,6 +20,7 @@
 #include "support/fb_test_db.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
+#include "client/ui/solution_session.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -44,23 +45,10 @@ const char* const kCityReport =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Mesta\" for=\"GENERAL\"><MAIN kind=\"html\"><![CDATA["
     "<html><body>x</body></html>]]></MAIN><QUERY location=\"CityQ\" user=\"\"/></REPORT>";
 
-class ReportsWindowOnServer : public ::testing::Test {
+class ReportsWindowOnServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    ReportsWindowOnServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        checks->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+        ASSERT_NO_FATAL_FAILURE(Start());
         window = std::make_unique<TfrmReportsUI>();
         window->ReportsFolder = reports.path().string();
         window->ShowInformation = [this](const std::string& text, const std::string&) { messages.push_back(text); };
@@ -73,7 +61,6 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        SetOpenDatabases(nullptr);
     }
     void Store(const std::string& location, const std::string& doc) {
         ASSERT_TRUE(WaitUntil([&] { return !window->TemplateTree->Busy(); }));
@@ -98,13 +85,6 @@ protected:
     }
     bool EngineIdle() { return !window->EngineRunning(); }
 
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> checks;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     test::TempDir reports;
     std::unique_ptr<TfrmReportsUI> window;
     std::vector<std::string> messages, errorLines;
