@@ -1,0 +1,112 @@
+#pragma once
+// TfrmManager, the server manager's only window: the general page (the
+// server's state with its start/stop button, port, service and start-up
+// options), the advanced settings, the server's database list, the
+// activity and about pages. Settings go to ProductSrv.ini of the program
+// folder as they change and whole when the window closes.
+#include <QWidget>
+
+#include <string>
+
+#include "common/protocol/server_ini.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+
+namespace kx::mngr {
+
+class TfrmManager : public QWidget {
+public:
+    explicit TfrmManager(QWidget* parent = nullptr);
+    ~TfrmManager() override;
+
+    // -1 unknown, 0 stopped, 1 running.
+    int ServerState() const { return serverState_; }
+    // One status check now (the timer runs one every second).
+    void CheckStatus();
+    // The list page from conn_srv.xml.
+    void ReadDBList();
+    // Reloads the list when conn_srv.xml changed since it was read.
+    void CheckDBListFingerprint();
+    // Every key of the manager's sections into ProductSrv.ini.
+    void WriteSetup();
+
+    QLabel* StatusLabel() const { return lbStatus_; }
+    QPushButton* StateButton() const { return sbState_; }
+    QCheckBox* ServiceBox() const { return cbService_; }
+    QCheckBox* StartUpBox() const { return cbStartUp_; }
+    QTreeWidget* DatabaseList() const { return lvDatabases_; }
+    QTabWidget* Pages() const { return pcMain_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildGeneralPage();
+    QWidget* BuildAdvancedPage();
+    QWidget* BuildDatabasePage();
+    QWidget* BuildAboutPage();
+    void ReadSetup();
+    void AfterLangChange();
+    void ShowCurrentSetup();
+    void ShowAbout();
+    void WriteKey(const char* section, const char* key, const std::string& value);
+    void WriteBoolKey(const char* section, const char* key, bool value);
+    void WriteDisconnect();
+    void SmtpChanged();
+    // server_state.cpp
+    void SetStatus(const std::string& text, const QColor& colour);
+    void StateButtonClicked();
+    void StartServer();
+    void ServiceClicked();
+    void StartUpClicked();
+    void CheckServiceOption();
+
+    std::string iniFile_;
+    TServerIniSettings settings_;
+    int serverState_ = -1;
+    bool loading_ = false;
+    bool smtpNoticeShown_ = false;
+    std::string dbListFingerprint_;
+
+    QTabWidget* pcMain_ = nullptr;
+    QLabel* lbState_ = nullptr;
+    QLabel* lbStatus_ = nullptr;
+    QPushButton* sbState_ = nullptr;
+    QLabel* lbCurrentSetup_ = nullptr;
+    QLineEdit* edPort_ = nullptr;
+    QCheckBox* cbService_ = nullptr;
+    QCheckBox* cbStartUp_ = nullptr;
+    QComboBox* cbLanguage_ = nullptr;
+    QComboBox* cbEncoding_ = nullptr;
+    QLineEdit* edSuperPass_ = nullptr;
+    QCheckBox* cbLogClientActions_ = nullptr;
+    QCheckBox* cbAsyncMode_ = nullptr;
+    QCheckBox* cbShowCmdWindow_ = nullptr;
+    QCheckBox* cbDisconnectAfter_ = nullptr;
+    QSpinBox* udDisconnectAfter_ = nullptr;
+    QLineEdit* edSMTP_ = nullptr;
+    QLineEdit* edSMTPPort_ = nullptr;
+    QLineEdit* edSMTPFrom_ = nullptr;
+    QLineEdit* edSMTPUser_ = nullptr;
+    QLineEdit* edSMTPPass_ = nullptr;
+    QTreeWidget* lvDatabases_ = nullptr;
+    QLabel* lbAbout_ = nullptr;
+    QPushButton* btClose_ = nullptr;
+    QTimer* timerStatus_ = nullptr;
+};
+
+// The computer's name as the manager shows it: a name wholly in capitals
+// gets a capital first letter and lower-case letters ("SRVDATA" is
+// "Srvdata"); "localhost" when there is none.
+std::string ComputerDisplayName(std::string name);
+
+}  // namespace kx::mngr

@@ -1,0 +1,141 @@
+// The manager's window offscreen in this process over a program folder of
+// its own: the server's state flips as the real KxSrv4 starts and stops
+// (SIGTERM), the databases of conn_srv.xml are listed, the service box
+// installs the unit and enables it through systemctl, the start-up box
+// writes the program's autostart entry.
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/protocol/server_pid_file.h"
+#include "manager/manager_window.h"
+#include "manager_folder.h"
+#include "support/line_client.h"
+#include "support/listening_port.h"
+
+namespace kx::test {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class ManagerWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Apply();
+        const std::string langs = (folder.Root() / "Langs").string() + "/";
+        LanguageManager().Initialize("KXMNGR", langs, "*.xml", langs, (folder.Root() / "User" / "Langs").string() + "/");
+        ASSERT_TRUE(LanguageManager().SetLanguage("english.xml"));
+        window = std::make_unique<mngr::TfrmManager>();
+        window->show();
+    }
+    void TearDown() override {
+        // A server still running ends with the test.
+        if (const auto pid = RunningServerPid()) ::kill(*pid, SIGKILL);
+    }
+    std::string Status() const { return window->StatusLabel()->text().toStdString(); }
+    QColor StatusColour() const { return window->StatusLabel()->palette().color(QPalette::WindowText); }
+    // The window's own status checks move the state; the wait only bounds them.
+    bool WaitForStatus(const std::string& text, int ms = 2000) {
+        return QTest::qWaitFor([&] { return Status() == text; }, ms);
+    }
+
+    const int port = FreeLoopbackPort();
+    TManagerFolder folder{port};
+    std::unique_ptr<mngr::TfrmManager> window;
+};
+
+TEST_F(ManagerWindow, TheStartButtonRunsTheServerAndStopEndsIt) {
+    EXPECT_EQ(Status(), "stopped");
+    EXPECT_EQ(StatusColour(), QColor(128, 0, 0));
+    EXPECT_EQ(window->StateButton()->text().toStdString(), "Start");
+
+    window->StateButton()->click();
+    ASSERT_TRUE(WaitForStatus("running")) << Status();
+    EXPECT_EQ(StatusColour(), QColor(0, 128, 0));
+    EXPECT_EQ(window->StateButton()->text().toStdString(), "Stop");
+    const auto pid = RunningServerPid();
+    ASSERT_TRUE(pid.has_value());
+    // The server of this folder listens on its port.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ProcessListensOn(*pid, static_cast<uint16_t>(port)); }, 5000));
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(static_cast<uint16_t>(port)));
+    EXPECT_EQ(client.ReadLine().value_or("").substr(0, 10), "connected ");
+    client.Close();
+
+    window->StateButton()->click();
+    ASSERT_TRUE(WaitForStatus("stopped")) << Status();
+    EXPECT_FALSE(std::filesystem::exists(folder.Bin() / "KxSrv4.pid"));
+    EXPECT_FALSE(IsServerProcess(*pid));
+}
+
+TEST_F(ManagerWindow, TheDatabasesOfTheServersListAreShown) {
+    QTreeWidget* list = window->DatabaseList();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "kartex4");
+    EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "firma");
+    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Firebird");
+    EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+}
+
+TEST_F(ManagerWindow, AChangedListIsReadAgainWhenTheWindowIsActivated) {
+    std::string xml = ReadAll(folder.Bin() / "conn_srv.xml");
+    xml.replace(xml.find("alias=\"firma\""), 13, "alias=\"sklad\"");
+    std::ofstream(folder.Bin() / "conn_srv.xml", std::ios::binary) << xml;
+    window->CheckDBListFingerprint();
+    ASSERT_EQ(window->DatabaseList()->topLevelItemCount(), 2);
+    EXPECT_EQ(window->DatabaseList()->topLevelItem(1)->text(0).toStdString(), "sklad");
+}
+
+TEST_F(ManagerWindow, TheServiceBoxInstallsTheUnitAndEnablesIt) {
+    ASSERT_TRUE(window->StartUpBox()->isChecked());  // the default
+    window->ServiceBox()->click();
+    EXPECT_TRUE(window->ServiceBox()->isChecked());
+    const std::string unit = ReadAll(folder.Units() / "KxServer4Service.service");
+    EXPECT_NE(unit.find("ExecStart="), std::string::npos) << unit;
+    EXPECT_NE(unit.find("KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << unit;
+    EXPECT_EQ(ReadAll(folder.SystemctlLog()),
+              "enable " + (folder.Units() / "KxServer4Service.service").string() + "\n");
+    EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Service", false));
+    EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
+
+    // On demand: the unit is disabled.
+    window->StartUpBox()->click();
+    EXPECT_NE(ReadAll(folder.SystemctlLog()).find("disable KxServer4Service.service\n"), std::string::npos);
+    EXPECT_FALSE(IniReadBool(folder.Ini().string(), "Server", "Startup", true));
+}
+
+TEST_F(ManagerWindow, WithoutTheServiceTheProgramStartsAtLogin) {
+    window->StartUpBox()->click();  // off
+    EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
+    window->StartUpBox()->click();  // on
+    const std::string entry = ReadAll(folder.Autostart());
+    EXPECT_NE(entry.find("Exec=env \"KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << entry;
+    EXPECT_NE(entry.find((folder.Bin() / "KxSrv4").string()), std::string::npos) << entry;
+    EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Startup", false));
+    EXPECT_FALSE(std::filesystem::exists(folder.SystemctlLog()));
+}
+
+TEST_F(ManagerWindow, ATickedServiceBoxWithoutAServiceIsUnticked) {
+    window.reset();
+    IniWriteString(folder.Ini().string(), "Server", "Service", "1");
+    window = std::make_unique<mngr::TfrmManager>();
+    EXPECT_FALSE(window->ServiceBox()->isChecked());
+    EXPECT_FALSE(IniReadBool(folder.Ini().string(), "Server", "Service", true));
+    EXPECT_TRUE(std::filesystem::exists(folder.Autostart()));
+}
+
+}  // namespace
+}  // namespace kx::test
