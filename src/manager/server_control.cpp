@@ -85,6 +85,8 @@ std::string ServerProgramPath() { return GetModuleRelativeFileName(kServerProgra
 
 bool IsServerRunning() { return RunningServerPid().has_value() || IsServiceRunning(kServerServiceName); }
 
+int StartDetached(const std::vector<std::string>& argv) { return SpawnDetached(argv); }
+
 int StartServerProgram() { return SpawnDetached({ServerProgramPath()}); }
 
 bool StopServer() {

@@ -5,6 +5,7 @@
 // it starts with the system (the unit's start type, or an XDG autostart
 // entry of the program).
 #include <string>
+#include <vector>
 
 namespace kx::mngr {
 
@@ -16,6 +17,10 @@ bool IsServerRunning();
 // Starts the program folder's server in a session of its own, without
 // arguments, so that it outlives the manager. 0, or the errno of the failure.
 int StartServerProgram();
+
+// Starts the program (argv[0] a path) in a session of its own, detached
+// from the manager. 0, or the errno of the failure.
+int StartDetached(const std::vector<std::string>& argv);
 
 // SIGTERM to the server of the pid file; else, when the unit is active,
 // systemctl stop (EServiceError on failure). False when nothing ran.
