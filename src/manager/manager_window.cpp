@@ -85,15 +85,11 @@ std::string ComputerDisplayName(std::string name) {
     return name;
 }
 
-namespace {
-
 std::string ComputerName() {
     char host[256] = {};
     if (::gethostname(host, sizeof host - 1) != 0) return "localhost";
-    return ComputerDisplayName(host);
+    return host;
 }
-
-}  // namespace
 
 TfrmManager::TfrmManager(QWidget* parent) : QWidget(parent), iniFile_(GetServerIniFileName()) {
     setObjectName("frmManager");
@@ -128,6 +124,7 @@ TfrmManager::TfrmManager(QWidget* parent) : QWidget(parent), iniFile_(GetServerI
     ReadSetup();
     AfterLangChange();
     pcMain_->setCurrentIndex(0);
+    ShowServerUpdates();
     CheckStatus();
     timerStatus_->start();
 }
@@ -165,6 +162,12 @@ QWidget* TfrmManager::BuildGeneralPage() {
     lbCurrentSetup_ = new QLabel;
     lbCurrentSetup_->setObjectName("lbCurrentSetup");
     lbCurrentSetup_->setTextFormat(Qt::PlainText);
+    lbUpdate_ = new QLabel;
+    lbUpdate_->setObjectName("lbUpdate");
+    lbUpdate_->setTextFormat(Qt::PlainText);
+    btnUpdate_ = new QPushButton;
+    btnUpdate_->setObjectName("btnUpdate");
+    connect(btnUpdate_, &QPushButton::clicked, this, &TfrmManager::InstallUpdate);
 
     auto* form = new QFormLayout;
     form->addRow(FormLabel(edPort_), edPort_);
@@ -174,6 +177,8 @@ QWidget* TfrmManager::BuildGeneralPage() {
     layout->addWidget(cbService_);
     layout->addWidget(cbStartUp_);
     layout->addWidget(lbCurrentSetup_);
+    layout->addWidget(lbUpdate_);
+    layout->addWidget(btnUpdate_);
     layout->addStretch();
     return page;
 }
@@ -268,6 +273,7 @@ QWidget* TfrmManager::BuildDatabasePage() {
     lvDatabases_->setObjectName("lvDatabases");
     lvDatabases_->setRootIsDecorated(false);
     lvDatabases_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AddDatabaseActions();
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(lvDatabases_);
     return page;
@@ -402,6 +408,8 @@ void TfrmManager::AfterLangChange() {
     cbDisconnectAfter_->setText(Q(LangConst("MNGR_DISCONNECT", "Odpojit nečinné klienty po")));
     findChild<QGroupBox*>("gbSMTP")->setTitle(Q(LangConst("MNGR_SMTP", "Odesílání pošty (SMTP)")));
     btClose_->setText(Q(LangConst("MNGR_CLOSE", "Zavřít")));
+    btnUpdate_->setText(Q(LangConst("MNGR_INSTALLUPDATE", "Instalovat aktualizaci serveru")));
+    TranslateDatabaseActions();
     lvDatabases_->setHeaderLabels({Q(LangConst("MNGR_COL_ALIAS", "Alias")), Q(LangConst("MNGR_COL_DATABASE", "Databáze")),
                                    Q(LangConst("MNGR_COL_PLATFORM", "Platforma")),
                                    Q(LangConst("MNGR_COL_DESCRIPTION", "Popis")),
@@ -419,18 +427,20 @@ void TfrmManager::AfterLangChange() {
 }
 
 void TfrmManager::ShowCurrentSetup() {
-    lbCurrentSetup_->setText(Q("Server: \t" + ComputerName() + "\r\nPort: \t" + S(edPort_->text()) + "\r\n" +
+    lbCurrentSetup_->setText(Q("Server: \t" + ComputerDisplayName(ComputerName()) + "\r\nPort: \t" + S(edPort_->text()) + "\r\n" +
                                LangConst("STR_SERVERROOT", "Program serveru") + ":\t" + ServerProgramPath()));
 }
 
 void TfrmManager::ReadDBList() {
     lvDatabases_->clear();
+    entries_.clear();
     const std::string file = GetServerDbListFileName();
     if (std::string print = FileFingerprint(file); !print.empty()) dbListFingerprint_ = std::move(print);
     for (const TSrvDatabaseEntry& entry : ReadServerDbListFile(file)) {
         auto* item = new QTreeWidgetItem(lvDatabases_, QStringList{Q(entry.Alias), Q(entry.Database), Q(entry.Platform),
                                                                     Q(entry.Description), Q(entry.UserName), Q(entry.Role)});
         item->setData(0, Qt::UserRole, entry.IsCommonDb());
+        entries_.push_back(entry);
     }
     if (lvDatabases_->topLevelItemCount() > 0) {
         lvDatabases_->setCurrentItem(lvDatabases_->topLevelItem(0));

@@ -7,9 +7,12 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
+#include "common/protocol/server_db_list.h"
 #include "common/protocol/server_ini.h"
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -69,6 +72,15 @@ private:
     void ServiceClicked();
     void StartUpClicked();
     void CheckServiceOption();
+    // database_page.cpp
+    void AddDatabaseActions();
+    void TranslateDatabaseActions();
+    std::vector<TSrvDatabaseEntry> SelectedEntries() const;
+    bool ExportSelected(const std::string& fileName, bool withNames);
+    // update_notice.cpp
+    void ShowServerUpdates();
+    void InstallUpdate();
+    void WaitForStopThenInstall();
 
     std::string iniFile_;
     TServerIniSettings settings_;
@@ -76,6 +88,7 @@ private:
     bool loading_ = false;
     bool smtpNoticeShown_ = false;
     std::string dbListFingerprint_;
+    std::vector<TSrvDatabaseEntry> entries_;  // in the list's order
 
     QTabWidget* pcMain_ = nullptr;
     QLabel* lbState_ = nullptr;
@@ -100,6 +113,10 @@ private:
     QLineEdit* edSMTPPass_ = nullptr;
     QTreeWidget* lvDatabases_ = nullptr;
     QLabel* lbAbout_ = nullptr;
+    QLabel* lbUpdate_ = nullptr;
+    QPushButton* btnUpdate_ = nullptr;
+    QAction* acExportCon_ = nullptr;
+    QAction* acPublishCon_ = nullptr;
     QPushButton* btClose_ = nullptr;
     QTimer* timerStatus_ = nullptr;
 };
@@ -108,5 +125,7 @@ private:
 // gets a capital first letter and lower-case letters ("SRVDATA" is
 // "Srvdata"); "localhost" when there is none.
 std::string ComputerDisplayName(std::string name);
+// The host name of this computer, "localhost" when there is none.
+std::string ComputerName();
 
 }  // namespace kx::mngr
