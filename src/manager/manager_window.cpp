@@ -98,9 +98,10 @@ TfrmManager::TfrmManager(QWidget* parent) : QWidget(parent), iniFile_(GetServerI
     pcMain_->addTab(BuildGeneralPage(), {});
     pcMain_->addTab(BuildAdvancedPage(), {});
     pcMain_->addTab(BuildDatabasePage(), {});
-    pcMain_->addTab(new QWidget, {});  // activity
+    pcMain_->addTab(BuildActivityPage(), {});
     pcMain_->addTab(BuildAboutPage(), {});
     connect(pcMain_, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == 3) LoadActivityLogs();
         if (page == 4) ShowAbout();
     });
     btClose_ = new QPushButton;
@@ -410,6 +411,7 @@ void TfrmManager::AfterLangChange() {
     btClose_->setText(Q(LangConst("MNGR_CLOSE", "Zavřít")));
     btnUpdate_->setText(Q(LangConst("MNGR_INSTALLUPDATE", "Instalovat aktualizaci serveru")));
     TranslateDatabaseActions();
+    TranslateActivityPage();
     lvDatabases_->setHeaderLabels({Q(LangConst("MNGR_COL_ALIAS", "Alias")), Q(LangConst("MNGR_COL_DATABASE", "Databáze")),
                                    Q(LangConst("MNGR_COL_PLATFORM", "Platforma")),
                                    Q(LangConst("MNGR_COL_DESCRIPTION", "Popis")),
@@ -468,6 +470,7 @@ void TfrmManager::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     serverState_ = -1;
     CheckStatus();
+    if (pcMain_->currentIndex() == 3) LoadActivityLogs();
 }
 
 void TfrmManager::closeEvent(QCloseEvent* event) {

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -46,6 +47,8 @@ public:
     QCheckBox* ServiceBox() const { return cbService_; }
     QCheckBox* StartUpBox() const { return cbStartUp_; }
     QTreeWidget* DatabaseList() const { return lvDatabases_; }
+    QTreeWidget* ServerLogView() const { return vstSrv_; }
+    QTreeWidget* JournalView() const { return vstActions_; }
     QTabWidget* Pages() const { return pcMain_; }
 
 protected:
@@ -77,6 +80,12 @@ private:
     void TranslateDatabaseActions();
     std::vector<TSrvDatabaseEntry> SelectedEntries() const;
     bool ExportSelected(const std::string& fileName, bool withNames);
+    // activity_page.cpp
+    QWidget* BuildActivityPage();
+    void LoadActivityLogs();
+    void TranslateActivityPage();
+    // <LogPath or the all-users folder>/Logs/
+    std::string LogFolder() const;
     // update_notice.cpp
     void ShowServerUpdates();
     void InstallUpdate();
@@ -116,6 +125,11 @@ private:
     QLabel* lbUpdate_ = nullptr;
     QPushButton* btnUpdate_ = nullptr;
     QAction* acExportCon_ = nullptr;
+    QTreeWidget* vstSrv_ = nullptr;
+    QTreeWidget* vstActions_ = nullptr;
+    QPlainTextEdit* reSrvLog_ = nullptr;
+    QPlainTextEdit* reCliLog_ = nullptr;
+    QPushButton* btnRefreshLogs_ = nullptr;
     QAction* acPublishCon_ = nullptr;
     QPushButton* btClose_ = nullptr;
     QTimer* timerStatus_ = nullptr;

@@ -13,7 +13,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/text/date_format.h"
+#include "common/text/date_time.h"
+#include "common/text/format_settings.h"
+#include "support/temp_dir.h"
 #include "common/language/language_manager.h"
 #include "common/protocol/server_pid_file.h"
 #include "manager/manager_window.h"
@@ -126,6 +131,26 @@ TEST_F(ManagerWindow, WithoutTheServiceTheProgramStartsAtLogin) {
     EXPECT_NE(entry.find((folder.Bin() / "KxSrv4").string()), std::string::npos) << entry;
     EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Startup", false));
     EXPECT_FALSE(std::filesystem::exists(folder.SystemctlLog()));
+}
+
+TEST_F(ManagerWindow, TheActivityPageListsTheServerLogAndTodaysJournalsNewestFirst) {
+    const std::filesystem::path logs = std::filesystem::path(GetUserDataFolder(TSpecialFolder::CommonAppData)) / "Logs";
+    WriteFile(logs / "KxSrv4.log", "2011-03-04 10:20:30;0;Server started\r\n2011-03-04 10:20:31;2;Client connected; user X\r\n"
+                                   "no separator\r\n");
+    const DateTimeParts now = DecodeDateTime(Now());
+    const std::string stamp = FormatDateTime("yyyy-mm-dd hh:nn:ss", Now(), FormatSettings{});
+    WriteFile(logs / "Journal" / std::to_string(now.year) / std::to_string(now.month) / "bob_1.log",
+              stamp + ";3;1;logged in\r\n" + stamp + ";0;0;getObject key=1,2\r\n");
+    window->Pages()->setCurrentIndex(3);
+    QTreeWidget* server = window->ServerLogView();
+    ASSERT_EQ(server->topLevelItemCount(), 2);
+    EXPECT_EQ(server->topLevelItem(0)->text(2).toStdString(), "Client connected; user X");
+    EXPECT_EQ(server->topLevelItem(0)->text(0).toStdString(), "Error");
+    QTreeWidget* journal = window->JournalView();
+    ASSERT_EQ(journal->topLevelItemCount(), 2);
+    EXPECT_EQ(journal->topLevelItem(0)->text(2).toStdString(), "bob");
+    EXPECT_EQ(journal->topLevelItem(0)->text(0).toStdString(), "Login");
+    EXPECT_EQ(journal->topLevelItem(1)->text(3).toStdString(), "getObject key=1,2");
 }
 
 TEST_F(ManagerWindow, ATickedServiceBoxWithoutAServiceIsUnticked) {
