@@ -44,6 +44,7 @@ void TfrmManager::AddDatabaseActions() {
     lvDatabases_->setContextMenuPolicy(Qt::ActionsContextMenu);
     lvDatabases_->addAction(acExportCon_);
     lvDatabases_->addAction(acPublishCon_);
+    AddToolActions();
     auto enable = [this] {
         const bool any = !lvDatabases_->selectedItems().isEmpty();
         acExportCon_->setEnabled(any);
@@ -74,6 +75,7 @@ void TfrmManager::AddDatabaseActions() {
 }
 
 void TfrmManager::TranslateDatabaseActions() {
+    TranslateToolActions();
     acExportCon_->setText(QString::fromStdString(LangConst("MNGR_EXPORTCON", "Exportovat seznam připojení ...")));
     acPublishCon_->setText(QString::fromStdString(LangConst("MNGR_PUBLISHCON", "Odeslat seznam připojení e-mailem ...")));
 }

@@ -39,6 +39,11 @@ public:
     void ReadDBList();
     // Reloads the list when conn_srv.xml changed since it was read.
     void CheckDBListFingerprint();
+    // The tools on one entry with its own login (database_tools.cpp); the
+    // outcome is shown as the page's actions show it.
+    bool BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
+    bool RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
+    bool RepairEntry(const TSrvDatabaseEntry& entry);
     // Every key of the manager's sections into ProductSrv.ini.
     void WriteSetup();
 
@@ -80,6 +85,8 @@ private:
     void TranslateDatabaseActions();
     std::vector<TSrvDatabaseEntry> SelectedEntries() const;
     bool ExportSelected(const std::string& fileName, bool withNames);
+    void AddToolActions();
+    void TranslateToolActions();
     // activity_page.cpp
     QWidget* BuildActivityPage();
     void LoadActivityLogs();
@@ -125,6 +132,9 @@ private:
     QLabel* lbUpdate_ = nullptr;
     QPushButton* btnUpdate_ = nullptr;
     QAction* acExportCon_ = nullptr;
+    QAction* acBackup_ = nullptr;
+    QAction* acRestore_ = nullptr;
+    QAction* acRepair_ = nullptr;
     QTreeWidget* vstSrv_ = nullptr;
     QTreeWidget* vstActions_ = nullptr;
     QPlainTextEdit* reSrvLog_ = nullptr;

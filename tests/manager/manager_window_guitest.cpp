@@ -18,6 +18,8 @@
 #include "common/text/date_format.h"
 #include "common/text/date_time.h"
 #include "common/text/format_settings.h"
+#include "support/fb_test_db.h"
+#include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
 #include "common/language/language_manager.h"
 #include "common/protocol/server_pid_file.h"
@@ -151,6 +153,41 @@ TEST_F(ManagerWindow, TheActivityPageListsTheServerLogAndTodaysJournalsNewestFir
     EXPECT_EQ(journal->topLevelItem(0)->text(2).toStdString(), "bob");
     EXPECT_EQ(journal->topLevelItem(0)->text(0).toStdString(), "Login");
     EXPECT_EQ(journal->topLevelItem(1)->text(3).toStdString(), "getObject key=1,2");
+}
+
+TEST_F(ManagerWindow, AnEntryIsBackedUpAndRestoredWithItsOwnLogin) {
+    TempDir dir;
+    FbTestDb db(dir);
+    db.Run("create table T (A integer); insert into T values (42); commit;");
+    TSrvDatabaseEntry entry;
+    entry.Alias = "firma";
+    entry.Database = db.Path();
+    entry.UserName = "SYSDBA";
+    entry.SetPassword("masterkey");
+    const std::string backup = (dir / "zalohy" / "firma.fbk").string();
+    std::string shown;
+    const auto answer = [&] {
+        OnModal([&](QWidget* box) {
+            shown = box->findChild<QLabel*>("lbText") ? box->findChild<QLabel*>("lbText")->text().toStdString() : "";
+            box->close();
+        });
+    };
+    answer();
+    ASSERT_TRUE(window->BackupEntry(entry, backup)) << shown;
+    EXPECT_EQ(shown, "The database backup has finished.");
+    EXPECT_TRUE(std::filesystem::exists(backup));
+
+    db.Run("insert into T values (43); commit;");
+    answer();
+    ASSERT_TRUE(window->RestoreEntry(entry, backup)) << shown;
+    const auto rows = FbTestDb(FbTestDb::ExistingFile{}, db.Path()).Query("select count(*) N from T;");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("N"), "1");
+
+    entry.Utility = (dir / "no tools").string();
+    answer();
+    EXPECT_FALSE(window->BackupEntry(entry, backup));
+    EXPECT_NE(shown.find("gbak"), std::string::npos) << shown;
 }
 
 TEST_F(ManagerWindow, ATickedServiceBoxWithoutAServiceIsUnticked) {
