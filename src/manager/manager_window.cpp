@@ -1,5 +1,6 @@
 #include "manager/manager_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -131,6 +132,8 @@ TfrmManager::TfrmManager(QWidget* parent) : QWidget(parent), iniFile_(GetServerI
 }
 
 TfrmManager::~TfrmManager() = default;
+
+QAction* TfrmManager::Action(const char* name) const { return findChild<QAction*>(name); }
 
 QWidget* TfrmManager::BuildGeneralPage() {
     auto* page = new QWidget;

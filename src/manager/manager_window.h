@@ -55,6 +55,7 @@ public:
     QTreeWidget* ServerLogView() const { return vstSrv_; }
     QTreeWidget* JournalView() const { return vstActions_; }
     QTabWidget* Pages() const { return pcMain_; }
+    QAction* Action(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,6 +86,11 @@ private:
     void TranslateDatabaseActions();
     std::vector<TSrvDatabaseEntry> SelectedEntries() const;
     bool ExportSelected(const std::string& fileName, bool withNames);
+    void AddEntry();
+    void EditEntry();
+    void RemoveEntry();
+    // Writes the entry (stored under oldAlias, empty: new) and reads the list again.
+    bool SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias);
     void AddToolActions();
     void TranslateToolActions();
     // activity_page.cpp
@@ -132,6 +138,9 @@ private:
     QLabel* lbUpdate_ = nullptr;
     QPushButton* btnUpdate_ = nullptr;
     QAction* acExportCon_ = nullptr;
+    QAction* acAdd_ = nullptr;
+    QAction* acEdit_ = nullptr;
+    QAction* acRemove_ = nullptr;
     QAction* acBackup_ = nullptr;
     QAction* acRestore_ = nullptr;
     QAction* acRepair_ = nullptr;
