@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "common/protocol/server_db_list.h"
+#include "schemer/schemer_exports.h"
 #include "schemer/setup_runner.h"
 #include "schemer/ui/setup_wizard.h"
 #include "support/fb_test_db.h"
@@ -116,6 +117,19 @@ TEST_F(SetupWizard, APasswordTooLongForTheListIsRefusedNotCut) {
     EXPECT_NE(window->ProgressLabel()->text().toStdString().find("příliš dlouhé"), std::string::npos)
         << window->ProgressLabel()->text().toStdString();
     EXPECT_EQ(XmllintXPath(connList, "count(//DATABASE)"), "1");
+}
+
+// The exports as a setup program calls them: closed before any test or run,
+// each wizard answers -1.
+TEST(SetupWizardExports, AWizardClosedBeforeAnyRunAnswersNothingDone) {
+    TempDir dir;
+    const std::string list = (dir / "conn_srv.xml").string(), folder = dir.str() + "/";
+    for (int mode = 0; mode < 2; ++mode) {
+        OnModal([](QWidget* window) { window->close(); });
+        EXPECT_EQ(mode == 0 ? dbSetup(nullptr, list.c_str(), folder.c_str(), folder.c_str(), folder.c_str(), 0)
+                            : dbsSetup(nullptr, list.c_str(), folder.c_str(), folder.c_str(), "", ""),
+                  -1);
+    }
 }
 
 }  // namespace
