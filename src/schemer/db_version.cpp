@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/records/db_version_sql.h"
 #include "schemer/db_session.h"
 #include "schemer/installer_log.h"
 #include "schemer/schema_sql.h"
@@ -12,24 +13,6 @@ namespace kx::schemer {
 namespace {
 
 using TColumnValues = std::vector<std::pair<std::string, std::string>>;
-
-const char* const kDbVersionTemplate[] = {
-    "ALTER PROCEDURE DBVERSION",
-    "RETURNS (",
-    "    DBVERSION Varchar(31),",
-    "    DBTYPE Varchar(31),",
-    "    DBPLATFORM Varchar(31) )",
-    "AS",
-    "begin",
-    "  dbversion='$DBVERSION$';",
-    "  dbtype='$DBTYPE$';",
-    "  dbplatform='$DBPLATFORM$';",
-    "  suspend;",
-    "end",
-};
-
-const char* const kIsDbVersionTableSql =
-    "SELECT cast(1 as smallint) as Exists1 FROM RDB$RELATIONS where RDB$RELATION_NAME='DBVERSION'";
 
 void Override(TColumnValues& row, const std::string& name, const std::string& value) {
     for (auto& [n, v] : row) {
@@ -126,22 +109,6 @@ bool PurgeSampleObjects(TDbSession& db, TQV_Logger& log) {
 }
 
 }  // namespace
-
-std::string DbVersionProcedureSql(const std::vector<std::pair<std::string, std::string>>& values) {
-    std::string sql;
-    for (const char* line : kDbVersionTemplate) {
-        std::string text = line;
-        for (const auto& [name, value] : values) {
-            const std::string key = "$" + name + "$";
-            std::string quoted = SqlQuote(value);
-            quoted = quoted.substr(1, quoted.size() - 2);
-            for (size_t pos = text.find(key); pos != std::string::npos; pos = text.find(key, pos + quoted.size()))
-                text.replace(pos, key.size(), quoted);
-        }
-        sql += text + "\n";
-    }
-    return sql;
-}
 
 bool SetDatabaseVersion(TDbSession& db, const std::string& version, TSchemer_Conf& conf,
                         const TProgressCallback& progress, TQV_Logger& log) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/records/db_version_sql.h"
 #include "schemer/progress.h"
 
 namespace kx::schemer {
@@ -13,9 +14,7 @@ class TDbSession;
 class TQV_Logger;
 class TSchemer_Conf;
 
-// The statement that rewrites the procedure DBVERSION with these values
-// (DBVERSION, DBTYPE, DBPLATFORM), each quoted.
-std::string DbVersionProcedureSql(const std::vector<std::pair<std::string, std::string>>& values);
+using kx::DbVersionProcedureSql;
 
 bool SetDatabaseVersion(TDbSession& db, const std::string& version, TSchemer_Conf& conf,
                         const TProgressCallback& progress, TQV_Logger& log);

@@ -1,6 +1,5 @@
-// The library's C surface. The wizard and the unattended setup are not
-// part of this build yet: each one says so in the library's global log and
-// answers its "nothing done" result.
+// The library's C surface: the setup wizard in its two modes, the
+// unattended setup of a list, and the connection-list helpers.
 #include "schemer/schemer_exports.h"
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "schemer/global_log.h"
 #include "schemer/setup_runner.h"
 #include "schemer/ui/edit_conn_line.h"
+#include "schemer/ui/setup_wizard_run.h"
 
 namespace {
 
@@ -31,9 +31,10 @@ bool CopyKept(const std::string& kept, char* buffer, int32_t* size) {
     return n == kept.size();
 }
 
-void NotAvailable(const char* entry) {
+// An error that would leave an entry point goes to the library's global log.
+void LogFailure(const char* entry, const char* what) {
     try {
-        kx::schemer::LogMsg(std::string(entry) + ": není v této verzi knihovny k dispozici.");
+        kx::schemer::LogMsg(std::string(entry) + ": " + what);
     } catch (...) {
         // Nothing may leave an entry point.
     }
@@ -43,18 +44,42 @@ void NotAvailable(const char* entry) {
 
 extern "C" {
 
-int32_t dbSetup(void*, const char*, const char*, const char*, const char*, int32_t) {
-    NotAvailable("dbSetup");
+int32_t dbSetup(void*, const char* connListFile, const char* serverFolder, const char* solutionFolder,
+                const char* schemaFolder, int32_t) {
+    try {
+        return kx::schemer::RunInstallWizard(Text(connListFile), Text(serverFolder), Text(solutionFolder),
+                                             Text(schemaFolder));
+    } catch (const std::exception& e) {
+        LogFailure("dbSetup", e.what());
+    } catch (...) {
+        LogFailure("dbSetup", "unknown error");
+    }
     return kx::schemer::srNothingDone;
 }
 
-int32_t dbsSetup(void*, const char*, const char*, const char*, const char*, const char*) {
-    NotAvailable("dbsSetup");
+int32_t dbsSetup(void*, const char* connListFile, const char* serverFolder, const char* logFolder,
+                 const char* solutions, const char* templates) {
+    try {
+        return kx::schemer::RunUpdateWizard(Text(connListFile), Text(serverFolder), Text(logFolder), Text(solutions),
+                                            Text(templates));
+    } catch (const std::exception& e) {
+        LogFailure("dbsSetup", e.what());
+    } catch (...) {
+        LogFailure("dbsSetup", "unknown error");
+    }
     return kx::schemer::srNothingDone;
 }
 
-bool insSetup(int32_t, const char*, const char*, const char*, const char*, const char*, const char*) {
-    NotAvailable("insSetup");
+bool insSetup(int32_t, const char* serverFolder, const char* solutionsBaseFolder, const char* schemaFolder,
+              const char* logFolder, const char* solutions, const char* databases) {
+    try {
+        return kx::schemer::RunListSetup(Text(serverFolder), Text(solutionsBaseFolder), Text(schemaFolder),
+                                         Text(logFolder), Text(solutions), Text(databases));
+    } catch (const std::exception& e) {
+        LogFailure("insSetup", e.what());
+    } catch (...) {
+        LogFailure("insSetup", "unknown error");
+    }
     return false;
 }
 

@@ -474,12 +474,11 @@ void TSetupRun::RestoreForcedWrites() {
     database_.SetParamValue("FORCE_WRITE", "");
 }
 
-// Closes the blocks a run left open, so that the log shows their times.
+}  // namespace
+
 void CloseBlocksDownTo(TQV_Logger& log, TQV_LogBlock* level) {
     while (log.Current() && log.Current() != level && log.Current() != &log) log.EndBlock();
 }
-
-}  // namespace
 
 int32_t RunSetupSteps(TSchemer_Conf& conf, TQV_Logger& log, std::string& logFileName,
                       const TProgressCallback& progress) {

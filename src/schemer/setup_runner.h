@@ -23,6 +23,7 @@ class TIBDatabase;
 namespace kx::schemer {
 
 class TDbSession;
+class TQV_LogBlock;
 class TQV_Logger;
 class TSchemer_Conf;
 
@@ -48,6 +49,9 @@ void RefreshSetupLibraryFolder(TQV_Logger& log);
 
 int32_t RunSetupSteps(TSchemer_Conf& conf, TQV_Logger& log, std::string& logFileName,
                       const TProgressCallback& progress);
+
+// Closes the blocks a run left open down to level, so that the log shows their times.
+void CloseBlocksDownTo(TQV_Logger& log, TQV_LogBlock* level);
 
 // Connection parameters (name=value lines) of the conf's current database.
 std::vector<std::string> ConnectionParams(const TSchemer_Conf& conf);

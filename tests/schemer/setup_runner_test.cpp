@@ -84,10 +84,11 @@ TEST(SchemaDescription, PathsPlatformsAndGrantObjects) {
     EXPECT_THROW(schema.ProcedureFile("P", true), EKxError);  // no such file
 }
 
-TEST(Exports, EntryPointsOfLaterWorkAnswerNothingDone) {
-    EXPECT_FALSE(insSetup(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
-    EXPECT_EQ(dbSetup(nullptr, nullptr, nullptr, nullptr, nullptr, 0), -1);
-    EXPECT_EQ(dbsSetup(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+// The unattended setup of an empty list runs nothing, fails nothing and
+// closes its window by itself (the wizards wait for their user: their
+// exports are driven in the window tests).
+TEST(Exports, AnEmptyListIsSetUpWithoutARun) {
+    EXPECT_TRUE(insSetup(0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr));
 }
 
 TEST(Exports, ConnListCallsWithoutFileSizeOrBufferFail) {

@@ -1,5 +1,7 @@
 #include "common/files/process_utils.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -170,8 +172,25 @@ int TChildProcess::Start(const TProcessStart& start) {
     posix_spawnattr_setsigdefault(&attr, &all);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
+    std::vector<std::string> entries;
+    std::vector<char*> envp;
+    char** env = environ;
+    if (!start.Environment.empty()) {
+        for (char** e = environ; *e; ++e) {
+            const std::string_view entry(*e);
+            const bool replaced = std::any_of(start.Environment.begin(), start.Environment.end(), [&](const std::string& own) {
+                const size_t eq = own.find('=');
+                return entry.substr(0, entry.find('=') + 1) == std::string_view(own).substr(0, eq + 1);
+            });
+            if (!replaced) entries.emplace_back(entry);
+        }
+        entries.insert(entries.end(), start.Environment.begin(), start.Environment.end());
+        for (std::string& entry : entries) envp.push_back(entry.data());
+        envp.push_back(nullptr);
+        env = envp.data();
+    }
     pid_t pid = -1;
-    const int error = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
+    const int error = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), env);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) return error;

@@ -47,6 +47,9 @@ struct TProcessStart {
     std::string CurrentDir;
     // When 0 or more: the child's standard input, output and error.
     int StdHandle = -1;
+    // NAME=value entries that replace or add to this process's environment
+    // for the child (secrets a tool reads there instead of its command line).
+    std::vector<std::string> Environment;
 };
 
 // One started child process.

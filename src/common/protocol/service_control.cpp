@@ -102,4 +102,11 @@ void StartServiceAndWait(std::string_view service) {
     if (IsSystemUnitFolder()) SystemctlOrThrow({"start", UnitName(service)});
 }
 
+void SetServiceStartType(std::string_view service, int startType) {
+    if (startType == kServiceAutoStart)
+        SystemctlOrThrow({"enable", IsSystemUnitFolder() ? UnitName(service) : ServiceUnitFileName(service)});
+    else
+        SystemctlOrThrow({"disable", UnitName(service)});
+}
+
 }  // namespace kx

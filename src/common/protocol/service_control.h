@@ -54,5 +54,14 @@ inline bool IsServicePaused(std::string_view) { return false; }
 // EServiceError on failure; nothing outside the system folder.
 void StopService(std::string_view service);
 void StartServiceAndWait(std::string_view service);
+// Nothing is ever paused: continuing is starting.
+inline void ContinueService(std::string_view service) { StartServiceAndWait(service); }
+
+// Start types: with the system (enabled) or only when asked (disabled).
+inline constexpr int kServiceAutoStart = 2;
+inline constexpr int kServiceDemandStart = 3;
+// systemctl enable / disable. A unit outside the system folder is enabled
+// by its file's path, which links it in. EServiceError on failure.
+void SetServiceStartType(std::string_view service, int startType);
 
 }  // namespace kx

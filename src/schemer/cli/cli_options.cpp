@@ -20,7 +20,10 @@ const char* UsageText() {
            "the packages), installed after the schema; may be repeated.\n"
            "--dbs: a database setup script run against an existing database instead of the schema\n"
            "step (update-script mode); may be repeated.\n"
-           "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n";
+           "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n"
+           "--wizard, --dbs-wizard: the setup wizard (install or update-script mode) on the\n"
+           "conn_srv.xml of the program folder; --list FILE: the unattended setup of the\n"
+           "connection lines of FILE.\n";
 }
 
 TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
@@ -48,6 +51,11 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
             o.solutions.push_back(value());
         } else if (a == "--dbs") {
             o.templates.push_back(value());
+        } else if (a == "--wizard" || a == "--dbs-wizard") {
+            o.window = a.substr(2);
+        } else if (a == "--list") {
+            o.window = "list";
+            o.listFile = value();
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {
@@ -60,7 +68,9 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
             throw std::invalid_argument("only one database can be given");
         }
     }
-    if (o.database.empty() && !o.help) throw std::invalid_argument("no database given");
+    if (!o.window.empty() && !o.database.empty())
+        throw std::invalid_argument("a database is chosen in the window, not on the command line");
+    if (o.database.empty() && o.window.empty() && !o.help) throw std::invalid_argument("no database given");
     if (!o.solutions.empty() && !o.templates.empty())
         throw std::invalid_argument("--solution and --dbs cannot be combined (scripts run without solutions)");
     return o;

@@ -2,6 +2,7 @@
 // Command line of the schemer program:
 //   schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
 //           [--log DIR] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE
+//   schemer --wizard | --dbs-wizard | --list FILE  [--schema DIR] [--log DIR] [--dbs FILE]...
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct TCliOptions {
     std::vector<std::string> solutions;  // package folders (SOL_<n>.xml), installed after the schema
     std::vector<std::string> templates;  // setup scripts: update-script mode, no schema step
     std::string database;
+    // The library's windows instead of a direct run: "wizard" (install),
+    // "dbs-wizard" (update scripts) or "list" (unattended, listFile's lines).
+    std::string window;
+    std::string listFile;
 };
 
 // Raises std::invalid_argument with a message for a bad command line.

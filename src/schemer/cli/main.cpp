@@ -7,7 +7,11 @@
 
 #include "cli_options.h"
 #include "common/text/program_locale.h"
+#include "common/files/file_utils.h"
+#include "common/files/folders.h"
+#include "common/protocol/server_db_list.h"
 #include "schemer/installer_log.h"
+#include "schemer/schemer_exports.h"
 #include "schemer/module_paths.h"
 #include "schemer/setup_params.h"
 #include "schemer/setup_runner.h"
@@ -70,6 +74,24 @@ kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
     return conf;
 }
 
+// The library's windows on the program folder's server list.
+int RunWindow(const kx::schemer::cli::TCliOptions& o) {
+    using namespace kx::schemer;
+    const std::string schema =
+        IncludeTrailingSeparator(!o.schemaFolder.empty() ? o.schemaFolder : cli::DefaultSchemaFolder(ProgramFileName()));
+    const std::string logFolder = IncludeTrailingSeparator(std::filesystem::absolute(o.logFolder.empty() ? "." : o.logFolder).string());
+    const std::string connList = kx::GetServerDbListFileName();
+    const std::string server = kx::GetModuleFolder();
+    std::string templates;
+    for (const auto& t : o.templates) templates += std::filesystem::absolute(t).string() + "\r\n";
+    if (o.window == "wizard") return dbSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), schema.c_str(), 0);
+    if (o.window == "dbs-wizard")
+        return dbsSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), "", templates.c_str());
+    std::string lines;
+    if (!kx::LoadFileToString(lines, o.listFile)) throw std::invalid_argument("cannot read " + o.listFile);
+    return insSetup(0, server.c_str(), logFolder.c_str(), schema.c_str(), logFolder.c_str(), "", lines.c_str()) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +107,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::cout << cli::UsageText();
         return 0;
+    }
+    if (!options.window.empty()) {
+        try {
+            return RunWindow(options);
+        } catch (const std::exception& e) {
+            std::cerr << "schemer: " << e.what() << "\n";
+            return kExitUsage;
+        }
     }
     TSchemer_Conf conf;
     try {

@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "common/text/text_case.h"
+#include "schemer/ui/ui_text.h"
+#include "schemer/ui/widget_host.h"
 
 namespace kx::schemer {
 
@@ -22,8 +24,6 @@ namespace {
 const char kDatabaseSwallows[] = "\"&'()*+<>?@[]{}";
 const char kNameSwallows[] = " \"&'()*+./:<>?@[]{}";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
-std::string S(const QString& text) { return text.toStdString(); }
 
 }  // namespace
 
@@ -148,14 +148,8 @@ TConnectionLine TfrmEditConnIns::Edited() const {
 }
 
 bool EditConnectionLine(const std::string& line, std::string& edited) {
-    static int argc = 1;
-    static char name[] = "Schemer";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> own;
-    if (!QCoreApplication::instance())
-        own = std::make_unique<QApplication>(argc, argv);
-    else if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return false;  // a host without widgets cannot show the dialog
+    const TWidgetHost host;
+    if (!host.Ok()) return false;  // a host without widgets cannot show the dialog
     TConnectionLine parts;
     ParseConnectionLine(line, parts);
     TfrmEditConnIns dialog;

@@ -196,6 +196,9 @@ public:
     bool GetSolutionList(const std::string& params, std::ostream& out, std::string& text);
     // The version row of DBVERSION as "DBVERSION=..,DBTYPE=..,DBPLATFORM=..".
     bool GetDBInfo(const std::string& params, std::string& replyText, std::string& errorText);
+    // Sets the use (params: comma text with DBTYPE: DATA, SMP, TEST or
+    // empty) and keeps the version and platform, in a transaction of its own.
+    bool SetDBInfo(const std::string& params, std::string& replyText, std::string& errorText);
     // The TEMPLATE_HEADERS document of the templates the parameters select.
     bool GetTemplateHeaders(const std::string& params, std::ostream& out, const std::string& userName,
                             std::string& errorText);

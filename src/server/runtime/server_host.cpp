@@ -14,6 +14,7 @@
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/files/registry_store.h"
+#include "common/protocol/server_pid_file.h"
 #include "common/protocol/service_control.h"
 #include "common/text/text_case.h"
 #include "common/files/version_info.h"
@@ -54,6 +55,14 @@ std::string BootLogFileName(TServerMode mode, const std::string& logPath) {
 void Say(bool silent, const std::string& text) {
     if (!silent) std::fprintf(stdout, "%s\n", text.c_str());
 }
+
+// While the server listens, the manager finds it by its pid file.
+struct TPidFileGuard {
+    TPidFileGuard() { WriteServerPidFile(); }
+    ~TPidFileGuard() { RemoveServerPidFile(); }
+    TPidFileGuard(const TPidFileGuard&) = delete;
+    TPidFileGuard& operator=(const TPidFileGuard&) = delete;
+};
 
 TServiceUnit ServerUnit() {
     TServiceUnit unit;
@@ -144,6 +153,7 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
         daemon->Stop();
         return 1;
     }
+    const TPidFileGuard pidFile;
     asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const std::error_code& error, int) {
         if (error) return;

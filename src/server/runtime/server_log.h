@@ -35,6 +35,7 @@ inline constexpr int Deleted = 5;
 inline constexpr int Sql = 6;
 inline constexpr int SqlScript = 7;
 inline constexpr int TypeLibrary = 8;
+inline constexpr int Published = 8;  // a shortcut list published for the clients
 }  // namespace journal_kind
 
 // A journal file is closed (and the next one opened) once it passes this size.

@@ -180,17 +180,23 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
     for (const std::string& file : found.VariableFiles)
         EXPECT_TRUE(listed.count(file)) << file << " looks up identifiers held in variables: list them above";
 
-    // The server's texts are those of its project; the rest serve the client.
+    // The server's and the manager's texts are those of their projects; the
+    // rest serve the client.
+    const auto projectOf = [](const std::string& file) -> std::string_view {
+        if (file.starts_with("server/")) return "KxSrv4";
+        if (file.starts_with("manager/")) return "KXMNGR";
+        return "KARTEX";
+    };
     test::TempDir dir;
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    for (const char* project : {"KARTEX", "KxSrv4"}) {
+    for (const char* project : {"KARTEX", "KxSrv4", "KXMNGR"}) {
         TLanguageManager manager;
         manager.Initialize(project, langs, "*.xml", langs, (dir / project).string());
         for (const char* language : {"czech.xml", "english.xml"}) {
             ASSERT_TRUE(manager.SetLanguage(language)) << language;
             std::string missing;
             for (const auto& [key, file] : keys)
-                if (file.starts_with("server/") == (std::string_view(project) == "KxSrv4") && !manager.FindConst(key))
+                if (projectOf(file) == project && !manager.FindConst(key))
                     missing += "\n  " + key + " (" + file + ")";
             EXPECT_EQ(missing, "") << project << ", " << language << " lacks:" << missing;
         }

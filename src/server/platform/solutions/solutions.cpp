@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 
+#include "common/records/db_version_sql.h"
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
@@ -110,6 +111,41 @@ bool TPlatform::GetDBInfo(const std::string&, std::string& replyText, std::strin
         errorText = OneLineError(e.what());
     }
     return transaction.FinishRead(ok, errorText);
+}
+
+bool TPlatform::SetDBInfo(const std::string& params, std::string& replyText, std::string& errorText) {
+    replyText.clear();
+    const StringList list = ParseParamsText(params);
+    const std::string use = ParamValue(list, "DBTYPE");
+    if (IndexOfParam(list, "DBTYPE") < 0 || !(use.empty() || use == "DATA" || use == "SMP" || use == "TEST")) {
+        errorText = "Invalid parameter list";
+        return false;
+    }
+    const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
+        std::vector<std::pair<std::string, std::string>> row;
+        {
+            TIBSQL q(Database.get(), Transaction.get());
+            q.SetSQL("select * from DBVERSION");
+            q.ExecQuery();
+            if (q.Eof()) {
+                errorText = kNoMatchingRecord;
+                return false;
+            }
+            for (int i = 0; i < q.FieldCount(); ++i)
+                row.emplace_back(AsciiUpperCase(q.Fields(i).GetName()), FieldText(q.Fields(i)));
+            q.Close();
+        }
+        for (auto& [name, value] : row)
+            if (name == "DBTYPE") value = use;
+        int64_t isTable = 0;
+        if (SelectInt(*this, kIsDbVersionTableSql, isTable) && isTable == 1)
+            ExecCount(*this, "update DBVERSION set DBTYPE = " + SqlQuoted(use));
+        else
+            ExecCount(*this, DbVersionProcedureSql(row));
+        return true;
+    });
+    if (ok) DBType = use;
+    return ok;
 }
 
 }  // namespace kx

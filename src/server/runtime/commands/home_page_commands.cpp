@@ -20,23 +20,12 @@ using TResult = TWorkerResult;
 
 constexpr int kHomeReport = 1, kHomeTSP = 10;
 
-// A TSP template run: its outcome names the reply; every run that gives
-// nothing answers "tsp" with the stream's error text.
+// A TSP template run as the worker's result; the daemon frames it.
 void RunTSP(TThrDMWorker& w, const std::string& data, TResult& r) {
-    std::ostringstream result;
-    uint8_t outcome = 0;
-    ExecuteTSP(w.Platform()->GetDatabase(), data, &result, false, outcome, nullptr);
-    r.Stream = result.str();
-    r.ReplyName = "tsp";
+    TTSPAnswer answer = kx::RunTSP(w.Platform()->GetDatabase(), data);
+    r.Stream = std::move(answer.Stream);
     r.ReplyText.clear();
-    if (outcome == 1 || outcome == 2 || outcome == 4) {
-        r.ReplyName = outcome == 1 ? "mfStream_tsp" : outcome == 2 ? "tspAsMHT" : "tsp";
-        r.ReplyText = std::to_string(outcome);
-    } else if (outcome == 3) {
-        r.Stream = "Saving TSP results to folder is not supported in this kind of product server.";
-    } else if (r.Stream.empty()) {
-        r.Stream = "Internal TSP error";
-    }
+    r.ReplyName = answer.MfStream ? "mfStream_tsp" : answer.FrameName;
 }
 
 bool HomePage(TThrDMWorker& w, TResult& r, std::string& e) {

@@ -21,6 +21,7 @@
 #include "server/runtime/daemon/server_texts.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "common/protocol/server_db_list.h"
+#include "server/runtime/scheduler/scheduler_status.h"
 #include "server/runtime/scheduler/server_scheduler.h"
 #include "server/runtime/textextract/server_text_proc.h"
 #include "server/runtime/services/update_check_service.h"
@@ -134,6 +135,7 @@ void TTcpDaemon::StartServices() {
     context.StartDelayMs = ServiceStartDelayMs();
     context.ListFile = GetServerDbListFileName();
     scheduler_ = std::make_unique<TServerScheduler>(std::move(context));
+    SetSchedulerStatusSource([scheduler = scheduler_.get()] { return scheduler->GetStatusText(); });
     TTextProcContext text;
     text.ListFile = GetServerDbListFileName();
     text.ServerVersion = ProgramVersionInfo().GetFileVersion();
@@ -144,6 +146,7 @@ void TTcpDaemon::StartServices() {
 }
 
 void TTcpDaemon::StopServices() {
+    SetSchedulerStatusSource({});
     scheduler_.reset();
     textProc_.reset();
     updateCheck_.reset();

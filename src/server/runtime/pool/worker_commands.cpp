@@ -1,5 +1,6 @@
 #include "server/runtime/pool/worker_commands.h"
 
+#include "server/runtime/commands/admin_commands.h"
 #include "server/runtime/commands/batch_edit_commands.h"
 #include "server/runtime/commands/catalog_commands.h"
 #include "server/runtime/commands/class_commands.h"
@@ -48,6 +49,7 @@ const TWorkerCommandTable& DefaultWorkerCommands() {
     static const TWorkerCommandTable table = [] {
         TWorkerCommandTable t;
         AddSqlCommands(t);
+        AddAdminCommands(t);
         AddQueryCommands(t);
         AddObjectCommands(t);
         AddObjectCopyCommands(t);

@@ -41,9 +41,8 @@ constexpr TQueuedLine kQueuedLines[] = {
     {"searchClass", ""}, {"setDBInfo", ""}, {"setLockOpt", ""}, {"synchroClassChildren", ""},
     {"synchroClassObjects", ""}, {"synchroDefs", ""}, {"undo", "Undo"}, {"unlinkObjectsRelation", ""},
     {"UnLockObject", ""},
-    // Answered by the daemon once their handlers are built; until then they
-    // reach the worker under their own names, which answers them as unknown.
-    {"tsp", ""}, {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
+    // The update service's commands, answered by the pool.
+    {"getWWWVersionInfo", ""}, {"WWWCheck", ""}, {"WWWDownload", ""},
 };
 
 // Data-stream commands: name, worker name, whether the stream parameters go along.
@@ -76,9 +75,7 @@ constexpr TQueuedStream kQueuedStreams[] = {
     {"updateProperties", "", false}, {"updateRelations", "", false}, {"updateRelProperty", "", false},
     {"updateSecurity", "", true}, {"uploadSelection", "", true}, {"uploadTemplate", "", true},
     {"setClientLogs", "", true}, {"sqlSelectParams", "", true},
-    // Answered by the daemon once their handlers are built (see above).
-    {"publishShortcuts", "", true},
-    {"tspStream", "", true}, {"uniViewRequest", "", true},
+    {"uniViewRequest", "", true},
 };
 
 std::string WorkerName(std::string_view name, std::string_view workerName) {

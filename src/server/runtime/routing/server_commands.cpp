@@ -79,6 +79,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddTypeLibCommands(routes);
     AddDbsScriptCommands(routes);
     AddPostFormCommands(routes);
+    AddShortcutAndTspCommands(routes);
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {
@@ -193,7 +194,7 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         } else if (IsMfStreamReply(name)) {
             session->SendMfStream(request.ResultStream, request.RequestId, "");
         } else if (name == "mfStream_tsp") {
-            session->SendMfStream(request.ResultStream, request.RequestId, "tsp" + request.ReplyText);
+            session->SendMfStream(request.ResultStream, request.RequestId, "tsp 1");
         } else if (IsUnnamedStreamReply(name)) {
             session->SendStream(request.ResultStream, "", kindOf, request.RequestId);
         } else if (!request.ResultStream.empty()) {

@@ -94,6 +94,8 @@ private:
     void AddDbsScriptCommands(TCommandRoutes& routes);
     // commands/post_form_commands.cpp: postObjectForm on the session platform.
     void AddPostFormCommands(TCommandRoutes& routes);
+    // shortcut_tsp_routes.cpp: published shortcut lists and TSP runs.
+    void AddShortcutAndTspCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session; EKxError otherwise.
     TPlatform& RequirePlatform(const TWSClientInstance& session) const;
     // sql_routes.cpp: SQL and query commands that run on the session platform

@@ -20,6 +20,7 @@
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/server_xml.h"
 #include "server/runtime/daemon/tcp_daemon.h"
+#include "server/runtime/services/update_documents.h"
 
 namespace kx {
 namespace {
@@ -198,22 +199,7 @@ void TServerCommands::Logout(TWSClientInstance& session) {
 void TServerCommands::GetDBList(TWSClientInstance& session, const std::string& requestId) {
     std::string reply;
     try {
-        XmlDocument doc = XmlDocument::Create("CONNECTIONS");
-        XmlNode connection;
-        for (const TSrvDatabaseEntry& entry : ReadServerDbListFile(GetServerDbListFileName())) {
-            if (!entry.IsPublic()) continue;
-            if (!connection) {
-                connection = doc.root().appendChild("CONNECTION");
-                connection.setAttr("server", "localhost");
-            }
-            // Names and descriptions only: never a user name or password.
-            XmlNode db = connection.appendChild("DATABASE");
-            db.setAttr("alias", entry.Alias);
-            db.setAttr("charset", entry.CharSet);
-            db.setAttr("iscommon", entry.IsCommon);
-            if (!entry.Description.empty()) db.appendChild("DESCRIPTION", entry.Description);
-        }
-        reply = ServerXmlText(doc);
+        reply = DbListDocument();
     } catch (const std::exception& e) {
         daemon_.WriteServerLog(std::string("getDBlist failed - ") + ClassNameOfObject(e) + "> " + e.what(),
                                log_level::Info);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/text/str_utils.h"
+#include "common/text/text_case.h"
 #include "server/platform/platform.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/runtime/scheduler/sched_tasks.h"

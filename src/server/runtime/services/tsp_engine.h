@@ -29,4 +29,16 @@ private:
 bool ExecuteTSP(TIBDatabase* database, const std::string& params, std::ostream* result, bool flag,
                 uint8_t& resultKind, std::ostream* errors);
 
+// The answer to a TSP run: the stream frame's name ("tsp 1", "tspAsMHT 2",
+// "tsp 4", or "tsp" with a message), whether the frame is a named-stream
+// container, and its content.
+struct TTSPAnswer {
+    std::string FrameName;
+    bool MfStream = false;
+    std::string Stream;
+};
+TTSPAnswer TSPAnswer(uint8_t code, std::string output);
+// Runs the engine on the database with the parameter text and answers.
+TTSPAnswer RunTSP(TIBDatabase* database, const std::string& params);
+
 }  // namespace kx

@@ -10,9 +10,9 @@ namespace kx {
 
 namespace {
 
-inline constexpr TServerText kStopped{"STR_WWW_STOPPED", "Web Update Service was stopped"};
-inline constexpr TServerText kCheckEnd{"STR_WWW_CHECKEND", "Web check was finished"};
-inline constexpr TServerText kStarted{"STR_WWW_STARTED", "Web check is starting"};
+inline constexpr TServerText kWWWStopped{"STR_WWW_STOPPED", "Web Update Service was stopped"};
+inline constexpr TServerText kWWWCheckEnd{"STR_WWW_CHECKEND", "Web check was finished"};
+inline constexpr TServerText kWWWStarted{"STR_WWW_STARTED", "Web check is starting"};
 
 constexpr double kMsPerDay = 86400000.0;
 
@@ -40,7 +40,7 @@ TServerWWWCheck::TServerWWWCheck(std::string serverVersion, TUpdateCheckContext 
 
 TServerWWWCheck::~TServerWWWCheck() {
     if (context_.timer) context_.timer->Disarm();
-    Log().LogInfo(ServerText(kStopped) + " " + TimeText(Now()));
+    Log().LogInfo(ServerText(kWWWStopped) + " " + TimeText(Now()));
     busy_ = false;
     *alive_ = false;  // reports still queued on the main thread are dropped
     worker_->ShutdownAll();
@@ -64,7 +64,7 @@ void TServerWWWCheck::TimerTick() {
     }
     if (firstTick_) {
         firstTick_ = false;
-        Log().LogInfo(ServerText(kStarted) + " " + TimeText(Now()));
+        Log().LogInfo(ServerText(kWWWStarted) + " " + TimeText(Now()));
     }
     StartCheck();
 }
@@ -92,7 +92,7 @@ void TServerWWWCheck::ScheduleNight() {
     const TDateTime next = static_cast<TDateTime>(DatePart(now) + 1) + 500 / kMsPerDay;
     const int64_t ms = std::llround((next - now) * kMsPerDay);
     nextCheck_ = next + 500 / kMsPerDay;
-    Log().LogInfo(ServerText(kCheckEnd) + " " + TimeText(nextCheck_));
+    Log().LogInfo(ServerText(kWWWCheckEnd) + " " + TimeText(nextCheck_));
     Arm(std::max<int64_t>(ms, 0));
 }
 

@@ -8,6 +8,7 @@
 #include "common/files/folders.h"
 #include "common/text/time_utils.h"
 #include "common/files/version_info.h"
+#include "common/protocol/server_db_list.h"
 #include "common/xml/xml_document.h"
 #include "server/runtime/daemon/server_xml.h"
 
@@ -92,6 +93,24 @@ std::string ShortcutCaptionSummary(const XmlDocument& bundle) {
 bool IsPlainFileName(std::string_view name) {
     return !name.empty() && name.find_first_of("/\\:") == std::string_view::npos &&
            name.find("..") == std::string_view::npos;
+}
+
+std::string DbListDocument() {
+    XmlDocument doc = XmlDocument::Create("CONNECTIONS");
+    XmlNode connection;
+    for (const TSrvDatabaseEntry& entry : ReadServerDbListFile(GetServerDbListFileName())) {
+        if (!entry.IsPublic()) continue;
+        if (!connection) {
+            connection = doc.root().appendChild("CONNECTION");
+            connection.setAttr("server", "localhost");
+        }
+        XmlNode db = connection.appendChild("DATABASE");
+        db.setAttr("alias", entry.Alias);
+        db.setAttr("charset", entry.CharSet);
+        db.setAttr("iscommon", entry.IsCommon);
+        if (!entry.Description.empty()) db.appendChild("DESCRIPTION", entry.Description);
+    }
+    return ServerXmlText(doc);
 }
 
 }  // namespace kx

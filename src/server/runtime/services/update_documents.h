@@ -24,6 +24,12 @@ std::string UpdatesDocument(const std::string& folder, TDateTime newerThan);
 // caption: "G1 (A, B) G2 (C) ".
 std::string ShortcutCaptionSummary(const XmlDocument& bundle);
 
+// The CONNECTIONS document of getDBList: the public databases of the
+// server's conn_srv.xml with alias, character set, common flag and
+// description, never a file, user or password. Raises on a document that
+// cannot be built.
+std::string DbListDocument();
+
 // A file name a client may ask for: no folder part, no drive, no "..".
 bool IsPlainFileName(std::string_view name);
 

@@ -136,8 +136,8 @@ TEST_F(ServerCommands, UnknownCommandsAnswerFromTheWorkerInRequestOrder) {
         EXPECT_EQ(client.ReadLine().value_or(""),
                   std::to_string(i) + " commandFail UnknownCommand: \"noSuchCommand" + std::to_string(i) + "\"");
     }
-    // a known queued command whose handler belongs to a later step answers the same way
-    EXPECT_EQ(Ask(client, "11 getServerLog key=1"), "11 commandFail UnknownCommand: \"getServerLog\"");
+    // a known queued command answers from its handler, behind the unknown ones
+    EXPECT_TRUE(std::regex_match(Ask(client, "11 getServerLog key=1"), std::regex("11 stream \\d+ ServerLog key=1")));
 }
 
 TEST_F(ServerCommands, DatabaseListShowsPublicEntriesWithoutCredentials) {

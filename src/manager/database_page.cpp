@@ -1,0 +1,167 @@
+// The database list page's exchange actions: the selected entries as a
+// tdml file, or mailed without their database texts through the user's
+// mail program (xdg-email).
+#include <QAction>
+#include <QFileDialog>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+
+#include "common/files/folders.h"
+#include "common/files/process_utils.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "manager/database_dialog.h"
+#include "manager/manager_window.h"
+#include "manager/tdml_export.h"
+
+namespace kx::mngr {
+
+std::vector<TSrvDatabaseEntry> TfrmManager::SelectedEntries() const {
+    std::vector<TSrvDatabaseEntry> chosen;
+    for (int i = 0; i < lvDatabases_->topLevelItemCount(); ++i)
+        if (lvDatabases_->topLevelItem(i)->isSelected() && i < static_cast<int>(entries_.size()))
+            chosen.push_back(entries_[static_cast<size_t>(i)]);
+    return chosen;
+}
+
+bool TfrmManager::ExportSelected(const std::string& fileName, bool withNames) {
+    try {
+        ExportDBListToFile(fileName, SelectedEntries(), ComputerDisplayName(ComputerName()), settings_.Port,
+                           settings_.Encoding, withNames);
+        return true;
+    } catch (const std::exception& e) {
+        MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
+        return false;
+    }
+}
+
+namespace {
+
+void WarnManualPlatform(const TSrvDatabaseEntry& entry) {
+    if (entry.Platform != "InterBase 6" && entry.Platform != "Firebird")
+        MsgDlg(mtWarning, "Zvolená platforma dočasně vyžaduje ruční instalaci.");
+}
+
+}  // namespace
+
+bool TfrmManager::SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias) {
+    try {
+        SaveServerDatabaseToFile(GetServerDbListFileName(), entry, oldAlias, settings_.Port);
+    } catch (const std::exception& e) {
+        MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
+        return false;
+    }
+    ReadDBList();
+    return true;
+}
+
+void TfrmManager::AddEntry() {
+    TSrvDatabaseEntry entry;
+    entry.Platform = "Firebird";
+    entry.CharSet = "WIN1250";
+    entry.CheckTasks = "0";
+    if (!DatabaseDialog(entry, this)) return;
+    WarnManualPlatform(entry);
+    SaveEntry(entry, "");
+}
+
+void TfrmManager::EditEntry() {
+    const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem());
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
+    TSrvDatabaseEntry entry = entries_[static_cast<size_t>(row)];
+    const std::string oldAlias = entry.Alias;
+    if (!DatabaseDialog(entry, this)) return;
+    WarnManualPlatform(entry);
+    SaveEntry(entry, oldAlias);
+}
+
+void TfrmManager::RemoveEntry() {
+    const std::vector<TSrvDatabaseEntry> chosen = SelectedEntries();
+    if (chosen.size() != 1) return;
+    try {
+        RemoveServerDatabaseFromFile(GetServerDbListFileName(), chosen.front().Database, chosen.front().Alias);
+    } catch (const std::exception& e) {
+        MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
+        return;
+    }
+    const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->selectedItems().front());
+    ReadDBList();
+    const int count = lvDatabases_->topLevelItemCount();
+    if (count > 0) {
+        lvDatabases_->clearSelection();
+        QTreeWidgetItem* next = lvDatabases_->topLevelItem(std::min(row, count - 1));
+        lvDatabases_->setCurrentItem(next);
+        next->setSelected(true);
+    }
+}
+
+void TfrmManager::AddDatabaseActions() {
+    acAdd_ = new QAction(this);
+    acAdd_->setObjectName("acAdd");
+    acAdd_->setShortcut(Qt::Key_Insert);
+    acEdit_ = new QAction(this);
+    acEdit_->setObjectName("acEdit");
+    acRemove_ = new QAction(this);
+    acRemove_->setObjectName("acRemove");
+    for (QAction* a : {acAdd_, acEdit_, acRemove_}) lvDatabases_->addAction(a);
+    connect(acAdd_, &QAction::triggered, this, &TfrmManager::AddEntry);
+    connect(acEdit_, &QAction::triggered, this, &TfrmManager::EditEntry);
+    connect(acRemove_, &QAction::triggered, this, &TfrmManager::RemoveEntry);
+    connect(lvDatabases_, &QTreeWidget::itemDoubleClicked, this, &TfrmManager::EditEntry);
+    acExportCon_ = new QAction(this);
+    acExportCon_->setObjectName("acExportCon");
+    acPublishCon_ = new QAction(this);
+    acPublishCon_->setObjectName("acPublishCon");
+    lvDatabases_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    lvDatabases_->addAction(acExportCon_);
+    lvDatabases_->addAction(acPublishCon_);
+    AddToolActions();
+    auto enable = [this] {
+        const auto selected = lvDatabases_->selectedItems();
+        const bool any = !selected.isEmpty();
+        acExportCon_->setEnabled(any);
+        acPublishCon_->setEnabled(any);
+        acEdit_->setEnabled(any);
+        acRemove_->setEnabled(selected.size() == 1);
+        // The tools never touch the common database.
+        const int row = any ? lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem()) : -1;
+        const bool tools = row >= 0 && row < static_cast<int>(entries_.size()) && !entries_[static_cast<size_t>(row)].IsCommonDb();
+        for (QAction* a : {acBackup_, acRestore_, acRepair_}) a->setEnabled(tools);
+    };
+    connect(lvDatabases_, &QTreeWidget::itemSelectionChanged, this, enable);
+    enable();
+    connect(acExportCon_, &QAction::triggered, this, [this] {
+        const std::string proposed = ComputerDisplayName(ComputerName()) + "." + kTdmlExtension;
+        const QString file = QFileDialog::getSaveFileName(this, acExportCon_->text(), QString::fromStdString(proposed),
+                                                          "Seznam připojení (*.tdml)");
+        if (!file.isEmpty()) ExportSelected(file.toStdString(), true);
+    });
+    connect(acPublishCon_, &QAction::triggered, this, [this] {
+        const std::string name = ComputerDisplayName(ComputerName()) + "." + kTdmlExtension;
+        const std::string file = GetTempFolder() + name;
+        if (!ExportSelected(file, false)) return;
+        TChildProcess mailer;
+        const int error = mailer.Start(TProcessStart{
+            .Argv = {"xdg-email", "--subject", LangConst("STR_SendTDMLSubj", "Seznam databází serveru"), "--body",
+                     LangFormat("STR_SendTDMLText", {name, name}, "V příloze je seznam databází %s (%s)."),
+                     "--attach", file},
+            .CurrentDir = {},
+            .StdHandle = -1,
+            .Environment = {}});
+        if (error != 0) MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), std::strerror(error));
+    });
+}
+
+void TfrmManager::TranslateDatabaseActions() {
+    TranslateToolActions();
+    acAdd_->setText(QString::fromStdString(LangConst("MNGR_ADD", "Přidat databázi ...")));
+    acEdit_->setText(QString::fromStdString(LangConst("MNGR_EDIT", "Upravit databázi ...")));
+    acRemove_->setText(QString::fromStdString(LangConst("MNGR_REMOVE", "Odebrat databázi")));
+    acExportCon_->setText(QString::fromStdString(LangConst("MNGR_EXPORTCON", "Exportovat seznam připojení ...")));
+    acPublishCon_->setText(QString::fromStdString(LangConst("MNGR_PUBLISHCON", "Odeslat seznam připojení e-mailem ...")));
+}
+
+}  // namespace kx::mngr

@@ -1,0 +1,164 @@
+#pragma once
+// TfrmManager, the server manager's only window: the general page (the
+// server's state with its start/stop button, port, service and start-up
+// options), the advanced settings, the server's database list, the
+// activity and about pages. Settings go to ProductSrv.ini of the program
+// folder as they change and whole when the window closes.
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include "common/protocol/server_db_list.h"
+#include "common/protocol/server_ini.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+
+namespace kx::mngr {
+
+class TfrmManager : public QWidget {
+public:
+    explicit TfrmManager(QWidget* parent = nullptr);
+    ~TfrmManager() override;
+
+    // -1 unknown, 0 stopped, 1 running.
+    int ServerState() const { return serverState_; }
+    // One status check now (the timer runs one every second).
+    void CheckStatus();
+    // The list page from conn_srv.xml.
+    void ReadDBList();
+    // Reloads the list when conn_srv.xml changed since it was read.
+    void CheckDBListFingerprint();
+    // The tools on one entry with its own login (database_tools.cpp); the
+    // outcome is shown as the page's actions show it.
+    bool BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
+    bool RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
+    bool RepairEntry(const TSrvDatabaseEntry& entry);
+    // Every key of the manager's sections into ProductSrv.ini.
+    void WriteSetup();
+
+    QLabel* StatusLabel() const { return lbStatus_; }
+    QPushButton* StateButton() const { return sbState_; }
+    QCheckBox* ServiceBox() const { return cbService_; }
+    QCheckBox* StartUpBox() const { return cbStartUp_; }
+    QTreeWidget* DatabaseList() const { return lvDatabases_; }
+    QTreeWidget* ServerLogView() const { return vstSrv_; }
+    QTreeWidget* JournalView() const { return vstActions_; }
+    QTabWidget* Pages() const { return pcMain_; }
+    QAction* Action(const char* name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildGeneralPage();
+    QWidget* BuildAdvancedPage();
+    QWidget* BuildDatabasePage();
+    QWidget* BuildAboutPage();
+    void ReadSetup();
+    void AfterLangChange();
+    void ShowCurrentSetup();
+    void ShowAbout();
+    void WriteKey(const char* section, const char* key, const std::string& value);
+    void WriteBoolKey(const char* section, const char* key, bool value);
+    void WriteDisconnect();
+    void SmtpChanged();
+    // server_state.cpp
+    void SetStatus(const std::string& text, const QColor& colour);
+    void StateButtonClicked();
+    void StartServer();
+    void ServiceClicked();
+    void StartUpClicked();
+    void CheckServiceOption();
+    // database_page.cpp
+    void AddDatabaseActions();
+    void TranslateDatabaseActions();
+    std::vector<TSrvDatabaseEntry> SelectedEntries() const;
+    bool ExportSelected(const std::string& fileName, bool withNames);
+    void AddEntry();
+    void EditEntry();
+    void RemoveEntry();
+    // Writes the entry (stored under oldAlias, empty: new) and reads the list again.
+    bool SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias);
+    void AddToolActions();
+    void TranslateToolActions();
+    // activity_page.cpp
+    QWidget* BuildActivityPage();
+    void LoadActivityLogs();
+    void TranslateActivityPage();
+    // <LogPath or the all-users folder>/Logs/
+    std::string LogFolder() const;
+    // update_notice.cpp
+    void ShowServerUpdates();
+    void InstallUpdate();
+    void WaitForStopThenInstall();
+
+    std::string iniFile_;
+    TServerIniSettings settings_;
+    int serverState_ = -1;
+    bool loading_ = false;
+    bool smtpNoticeShown_ = false;
+    std::string dbListFingerprint_;
+    std::vector<TSrvDatabaseEntry> entries_;  // in the list's order
+
+    QTabWidget* pcMain_ = nullptr;
+    QLabel* lbState_ = nullptr;
+    QLabel* lbStatus_ = nullptr;
+    QPushButton* sbState_ = nullptr;
+    QLabel* lbCurrentSetup_ = nullptr;
+    QLineEdit* edPort_ = nullptr;
+    QCheckBox* cbService_ = nullptr;
+    QCheckBox* cbStartUp_ = nullptr;
+    QComboBox* cbLanguage_ = nullptr;
+    QComboBox* cbEncoding_ = nullptr;
+    QLineEdit* edSuperPass_ = nullptr;
+    QCheckBox* cbLogClientActions_ = nullptr;
+    QCheckBox* cbAsyncMode_ = nullptr;
+    QCheckBox* cbShowCmdWindow_ = nullptr;
+    QCheckBox* cbDisconnectAfter_ = nullptr;
+    QSpinBox* udDisconnectAfter_ = nullptr;
+    QLineEdit* edSMTP_ = nullptr;
+    QLineEdit* edSMTPPort_ = nullptr;
+    QLineEdit* edSMTPFrom_ = nullptr;
+    QLineEdit* edSMTPUser_ = nullptr;
+    QLineEdit* edSMTPPass_ = nullptr;
+    QTreeWidget* lvDatabases_ = nullptr;
+    QLabel* lbAbout_ = nullptr;
+    QLabel* lbUpdate_ = nullptr;
+    QPushButton* btnUpdate_ = nullptr;
+    QAction* acExportCon_ = nullptr;
+    QAction* acAdd_ = nullptr;
+    QAction* acEdit_ = nullptr;
+    QAction* acRemove_ = nullptr;
+    QAction* acBackup_ = nullptr;
+    QAction* acRestore_ = nullptr;
+    QAction* acRepair_ = nullptr;
+    QTreeWidget* vstSrv_ = nullptr;
+    QTreeWidget* vstActions_ = nullptr;
+    QPlainTextEdit* reSrvLog_ = nullptr;
+    QPlainTextEdit* reCliLog_ = nullptr;
+    QPushButton* btnRefreshLogs_ = nullptr;
+    QAction* acPublishCon_ = nullptr;
+    QPushButton* btClose_ = nullptr;
+    QTimer* timerStatus_ = nullptr;
+};
+
+// The computer's name as the manager shows it: a name wholly in capitals
+// gets a capital first letter and lower-case letters ("SRVDATA" is
+// "Srvdata"); "localhost" when there is none.
+std::string ComputerDisplayName(std::string name);
+// The host name of this computer, "localhost" when there is none.
+std::string ComputerName();
+
+}  // namespace kx::mngr

@@ -1,0 +1,124 @@
+// What the manager writes and reads without its window: the exchanged
+// connection list (xmllint reads it), the server's downloaded installers
+// newer than the server, and starting one only when its publisher's
+// signature checks (the signature made by openssl cms -sign).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <tuple>
+
+#include "manager/server_updates.h"
+#include "manager/tdml_export.h"
+#include "support/fb_test_db.h"
+#include "support/temp_dir.h"
+#include "support/xmllint_xpath.h"
+
+namespace kx::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace kx::mngr;
+
+TEST(ConnectionListFile, AnExportHoldsTheChosenEntriesWithoutCredentials) {
+    std::vector<TSrvDatabaseEntry> all;
+    for (const char* alias : {"A", "B", "C", "D", "E"}) {
+        TSrvDatabaseEntry e;
+        e.Alias = alias;
+        e.Database = std::string("/data/") + alias + ".fdb";
+        e.Platform = "Firebird";
+        e.CharSet = "WIN1250";
+        e.UserName = "SYSDBA";
+        e.SetPassword("masterkey");
+        e.Role = "DBADMIN";
+        e.Utility = "/usr/bin/";
+        all.push_back(e);
+    }
+    const std::vector<TSrvDatabaseEntry> chosen = {all[1], all[2], all[4]};
+    TempDir dir;
+    const fs::path plain = dir / "Srv.tdml", mailed = dir / "mail.tdml";
+    ExportDBListToFile(plain.string(), chosen, "Srv", "4050", "windows-1250", true);
+    ExportDBListToFile(mailed.string(), chosen, "Srv", "4050", "windows-1250", false);
+    EXPECT_EQ(XmllintXPath(plain, "count(/CONNECTIONS/CONNECTION/DATABASE)"), "3");
+    EXPECT_EQ(XmllintXPath(plain, "count(//DATABASE/DESCRIPTION)"), "3");
+    EXPECT_EQ(XmllintXPath(plain, "string(//DATABASE[3]/@alias)"), "E");
+    EXPECT_EQ(XmllintXPath(plain, "string(//DATABASE[1]/@name)"), "/data/B.fdb");
+    EXPECT_EQ(XmllintXPath(plain, "string(/CONNECTIONS/CONNECTION/OPTIONS/@encoding)"), "windows-1250");
+    for (const fs::path& file : {plain, mailed})
+        for (const char* secret : {"user_name", "password", "role", "utility", "checktasks"})
+            EXPECT_EQ(XmllintXPath(file, std::string("count(//@") + secret + ")"), "0") << secret;
+    EXPECT_EQ(XmllintXPath(mailed, "count(//@name)"), "0");
+}
+
+class ServerInstallers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(data);
+        fs::create_directories(installers);
+    }
+    void Download(int pid, const std::string& version, const std::string& file, bool present = true) {
+        list += "<VERSION pid=\"" + std::to_string(pid) + "\" version=\"" + version + "\"><RESPONSE>" + file +
+                "</RESPONSE></VERSION>";
+        WriteFile(data / "downloads.xml", "<?xml version=\"1.0\"?><DOWNLOAD>" + list + "</DOWNLOAD>");
+        if (present) WriteFile(installers / file, "#!/bin/sh\ntouch '" + (dir / "started").string() + "'\n");
+        if (present) fs::permissions(installers / file, fs::perms::owner_all);
+    }
+    std::vector<std::string> Listed(const std::string& server) {
+        std::vector<std::string> names;
+        for (const TServerUpdate& u : FindServerUpdates(server, data.string(), installers.string()))
+            names.push_back(u.FileName);
+        return names;
+    }
+    TempDir dir;
+    const fs::path data = dir / "DATA", installers = dir / "Updates";
+    std::string list;
+};
+
+TEST_F(ServerInstallers, OnlyNewerServerInstallersThatExistAreListed) {
+    Download(371, "4.0.12.3", "same.sh");
+    Download(371, "4.0.13.0", "newer.sh");
+    Download(371, "4.0.14.0", "gone.sh", false);
+    Download(500, "9.0.0.0", "client.sh");
+    EXPECT_EQ(Listed("4.0.12.3"), std::vector<std::string>{"newer.sh"});
+    Download(374, "4.0.12.9", "other.sh");
+    EXPECT_EQ(Listed("4.0.12.3"), (std::vector<std::string>{"other.sh", "newer.sh"}));
+}
+
+TEST_F(ServerInstallers, OnlyAnInstallerSignedByThePublisherStarts) {
+    Download(371, "4.0.13.0", "setup.sh");
+    const fs::path key = dir / "key.pem", cert = dir / "publisher.pem", other = dir / "other.pem",
+                   otherKey = dir / "other_key.pem";
+    for (const auto& [k, c, cn] : {std::tuple{key, cert, "Publisher"}, std::tuple{otherKey, other, "Somebody"}}) {
+        const ProcessResult made = RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj",
+                                               std::string("/CN=") + cn, "-days", "2", "-keyout", k.string(), "-out",
+                                               c.string()});
+        ASSERT_EQ(made.exitCode, 0) << made.output;
+    }
+    const std::string setup = (installers / "setup.sh").string();
+    auto sign = [&](const fs::path& signer, const fs::path& signerKey) {
+        const ProcessResult signed_ = RunProcess({"openssl", "cms", "-sign", "-binary", "-in", setup, "-signer",
+                                                  signer.string(), "-inkey", signerKey.string(), "-outform", "DER",
+                                                  "-out", setup + ".p7s"});
+        ASSERT_EQ(signed_.exitCode, 0) << signed_.output;
+    };
+    std::string error;
+    EXPECT_FALSE(StartSignedInstaller(setup, cert.string(), error));  // no signature yet
+    sign(other, otherKey);
+    EXPECT_FALSE(StartSignedInstaller(setup, cert.string(), error));
+    sign(cert, key);
+    WriteFile(setup, "#!/bin/sh\ntouch '" + (dir / "tampered").string() + "'\n");
+    EXPECT_FALSE(StartSignedInstaller(setup, cert.string(), error));
+    EXPECT_NE(error.find("does not match"), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(dir / "tampered"));
+
+    Download(371, "4.0.13.0", "setup.sh");  // the original again
+    sign(cert, key);
+    ASSERT_TRUE(StartSignedInstaller(setup, cert.string(), error)) << error;
+    // Detached: it runs on its own; the test waits for its mark.
+    for (int i = 0; i < 500 && !fs::exists(dir / "started"); ++i) ::usleep(10000);
+    EXPECT_TRUE(fs::exists(dir / "started"));
+}
+
+}  // namespace
+}  // namespace kx::test
