@@ -68,7 +68,7 @@ const char* const kBarcodes[] = {"EAN_13", "EAN_8",    "UPC_A",   "UPC_E",   "CO
 
 using namespace class_editor_ui;
 
-TfrmClass::TfrmClass(QWidget* parent) : TQVC_Form(parent) {
+TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
     setObjectName("frmClass");
     setWindowTitle(QString::fromUtf8("Třída"));
     setToolTip(QString::fromUtf8("Třída"));

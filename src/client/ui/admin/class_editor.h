@@ -13,6 +13,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/schema/class_save_document.h"
 #include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/schema_editor_form.h"
 #include "client/ui/qvc_form.h"
 #include "common/ui/model/component_model.h"
 
@@ -36,7 +37,7 @@ namespace kx {
 
 struct TConnectionRec;
 
-class TfrmClass : public TQVC_Form {
+class TfrmClass : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmClass(QWidget* parent = nullptr);
@@ -63,9 +64,9 @@ public:
     void LoadThemes();
 
     bool HoldsChanges() const;
-    void UpdateActions();
-    void Post();
-    void CancelEdit();
+    bool HoldsUnsavedChanges() const override { return HoldsChanges(); }
+    void UpdateActions() override;
+    void Post() override;
 
     // The list operations of the pages (also the handlers of the actions).
     void AddProperty(const TPropertyData& picked);
@@ -91,12 +92,9 @@ public:
     QTreeWidgetItem* RelItemOfKey(const TRPL_KEY& key) const;
 
     TClassEditState State;
-    std::string ReplyRequester;
-    bool Closing = false;
     int PendingReplies = 0;
     // The text of a failed save, shown in the window; empty when none.
     std::string SaveFailure;
-    bool Saving = false;
 
     QWidget* pMain;
     QTabWidget* Notebook;
@@ -176,7 +174,6 @@ public:
 
     QPushButton* sbPost;
     QPushButton* sbCancel;
-    QAction* acPost;
     QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
@@ -188,9 +185,6 @@ public:
     QAction* acChangeIcon;
     QAction* acAddClass;
     QAction* acDelClass;
-
-protected:
-    void DoClose(TCloseAction& action) override;
 
 private:
     void CreateGeneralPage();
@@ -231,7 +225,6 @@ private:
     // Shows the failure text in the window (plain text).
     void ShowSaveFailure(const std::string& text);
     // The form's close question; false when the window is to stay.
-    bool MayClose();
 
     TPropertyData* FocusedProperty(int* row = nullptr);
     TRelationData* FocusedRelation(int* row = nullptr);

@@ -344,39 +344,6 @@ void TfrmClass::Post() {
     UpdateActions();
 }
 
-bool TfrmClass::MayClose() {
-    if (Closing || !HoldsChanges()) {
-        Closing = true;
-        return true;
-    }
-    switch (AskSaveChanges(GetCaption())) {
-        case IDYES:
-            UpdateActions();
-            if (!acPost->isEnabled()) {
-                Closing = true;
-                return true;
-            }
-            Post();
-            return false;  // the answer closes the window
-        case IDNO: Closing = true; return true;
-        default: return false;
-    }
-}
-
-void TfrmClass::CancelEdit() {
-    if (Saving) return;
-    if (MayClose()) Close();
-}
-
-void TfrmClass::DoClose(TCloseAction& action) {
-    if (!Destroying() && !MayClose()) {
-        action = caNone;
-        return;
-    }
-    action = caFree;
-    TQVC_Form::DoClose(action);
-}
-
 void TfrmClass::ChangeIcon() {
     if (!OpenDatabase || !Connection) return;
     const QPoint corner = imIconLarge->mapToGlobal(QPoint(0, imIconLarge->height()));
@@ -404,44 +371,20 @@ TfrmClass* NewClassEditor() {
 }  // namespace class_editor_replies
 
 TfrmClass* FindClassEditor(TConnectionRec* connection, const TRPL_KEY& key) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* editor = qobject_cast<TfrmClass*>(widget))
-            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
-                SameKey(editor->State.ClassKey, key))
-                return editor;
-    return nullptr;
+    return FindSchemaEditor<TfrmClass>(connection, key, [](const TfrmClass& e) { return e.State.ClassKey; });
 }
 
 TfrmClass* ShowClassEditor(const TClassData* parentData, const TClassData* classData, uint8_t mode,
                            TConnectionRec* connection, const TRPL_KEY* key, const std::string& replyRequester) {
     const TRPL_KEY* editedKey = classData ? &classData->Key : key;
-    if (mode == 1 && editedKey)
-        if (TfrmClass* open = FindClassEditor(connection, *editedKey)) {
-            open->BringFormToTop(open);
-            open->raise();
-            return open;
-        }
-    TfrmClass* editor = NewClassEditor();
-    if (!editor) return nullptr;
-    editor->State.Mode = mode;
-    editor->ReplyRequester = replyRequester;
-    editor->SetConnection(connection);
-    if (!editor->Connection) {
-        // Refused by the connection: nothing was edited yet, so no question.
-        editor->Closing = true;
-        editor->Close();
-        return nullptr;
-    }
-    if (classData)
-        editor->LoadClass(classData);
-    else if (key)
-        editor->RequestClass(*key);
-    else if (parentData)
-        editor->StartUnder(*parentData);
-    else
-        editor->LoadClass(nullptr);
-    editor->show();
-    return editor;
+    return OpenSchemaEditor<TfrmClass>(mode == 1 && editedKey ? FindClassEditor(connection, *editedKey) : nullptr,
+                                       NewClassEditor, mode, connection, replyRequester,
+                                       [parentData, classData, key](TfrmClass& editor) {
+                                           if (classData) editor.LoadClass(classData);
+                                           else if (key) editor.RequestClass(*key);
+                                           else if (parentData) editor.StartUnder(*parentData);
+                                           else editor.LoadClass(nullptr);
+                                       });
 }
 
 }  // namespace kx

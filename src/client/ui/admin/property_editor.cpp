@@ -63,7 +63,7 @@ QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, c
 
 using namespace property_editor_ui;
 
-TfrmProperty::TfrmProperty(QWidget* parent) : TQVC_Form(parent) {
+TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     setObjectName("frmProperty");
     setToolTip(QString::fromUtf8("Vlastnost"));
     setMinimumSize(522, 435);

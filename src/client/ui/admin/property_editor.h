@@ -9,6 +9,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/schema/property_document.h"
 #include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/schema_editor_form.h"
 #include "client/ui/qvc_form.h"
 
 class QAction;
@@ -31,7 +32,7 @@ namespace kx {
 
 struct TConnectionRec;
 
-class TfrmProperty : public TQVC_Form {
+class TfrmProperty : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmProperty(QWidget* parent = nullptr);
@@ -53,9 +54,9 @@ public:
     void ApplySpecialLayout();
 
     bool Modified() const;
-    void UpdateActions();
-    void Post();
-    void CancelEdit();
+    void UpdateActions() override;
+    void Post() override;
+    bool HoldsUnsavedChanges() const override { return Modified(); }
 
     // The values page.
     void AddValue();
@@ -66,9 +67,6 @@ public:
     void FillValues();
 
     TPropertyEditState State;
-    std::string ReplyRequester;
-    bool Closing = false;
-    bool Saving = false;
     int PendingReplies = 0;
     // Change marks of the controls; the kind of a new property counts as changed.
     bool NameModified = false, ExtensionModified = false, NoteModified = false, ExprModified = false;
@@ -125,7 +123,6 @@ public:
     QLabel* lbSaveFailure;
     QPushButton* sbPost;
     QPushButton* sbCancel;
-    QAction* acPost;
     QAction* acCancel;
     QAction* acAddValue;
     QAction* acEditValue;
@@ -134,8 +131,6 @@ public:
     QAction* acSortItemDown;
     QAction* acSortAll;
 
-protected:
-    void DoClose(TCloseAction& action) override;
 
 private:
     void CreateGeneralPage();
@@ -147,7 +142,6 @@ private:
     void ReadValues(const std::string& stream);
     void ReplyArrived();
     void ShowSaveFailure(const std::string& text);
-    bool MayClose();
     void ValueEdited(QTreeWidgetItem* item, int column);
     void OpenExpressionEditor(QPlainTextEdit* memo);
 

@@ -266,70 +266,23 @@ void TfrmProperty::Post() {
     UpdateActions();
 }
 
-bool TfrmProperty::MayClose() {
-    if (Closing || !Modified()) return Closing = true;
-    switch (AskSaveChanges(GetCaption())) {
-        case IDYES:
-            UpdateActions();
-            if (!acPost->isEnabled()) return Closing = true;
-            Post();
-            return false;
-        case IDNO: return Closing = true;
-        default: return false;
-    }
-}
-
-void TfrmProperty::CancelEdit() {
-    if (!Saving && MayClose()) Close();
-}
-
-void TfrmProperty::DoClose(TCloseAction& action) {
-    if (!Destroying() && !MayClose()) {
-        action = caNone;
-        return;
-    }
-    action = caFree;
-    TQVC_Form::DoClose(action);
-}
-
 TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* editor = qobject_cast<TfrmProperty*>(widget))
-            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
-                SameKey(editor->State.Key, key))
-                return editor;
-    return nullptr;
+    return FindSchemaEditor<TfrmProperty>(connection, key, [](const TfrmProperty& e) { return e.State.Key; });
 }
 
 TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key) {
     const TRPL_KEY* editedKey = property ? &property->Key : key;
-    if (mode == 1 && editedKey)
-        if (TfrmProperty* open = FindPropertyEditor(connection, *editedKey)) {
-            open->BringFormToTop(open);
-            return open;
-        }
-    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
-    TfrmProperty* editor = desktop && desktop->Active() ? qobject_cast<TfrmProperty*>(desktop->Load("TfrmProperty"))
-                                                        : new TfrmProperty;
-    if (!editor) return nullptr;
-    editor->State.Mode = mode;
-    editor->ReplyRequester = replyRequester;
-    editor->SetConnection(connection);
-    if (!editor->Connection) {
-        // Refused by the connection: nothing was edited yet, so no question.
-        editor->Closing = true;
-        editor->Close();
-        return nullptr;
-    }
-    if (property)
-        editor->LoadProperty(property);
-    else if (key)
-        editor->RequestProperty(*key);
-    else
-        editor->LoadProperty(nullptr);
-    editor->show();
-    return editor;
+    const auto create = [] {
+        TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
+        return desktop && desktop->Active() ? qobject_cast<TfrmProperty*>(desktop->Load("TfrmProperty")) : new TfrmProperty;
+    };
+    return OpenSchemaEditor<TfrmProperty>(mode == 1 && editedKey ? FindPropertyEditor(connection, *editedKey) : nullptr, create, mode,
+                                   connection, replyRequester, [property, key](TfrmProperty& editor) {
+                                       if (property) editor.LoadProperty(property);
+                                       else if (key) editor.RequestProperty(*key);
+                                       else editor.LoadProperty(nullptr);
+                                   });
 }
 
 }  // namespace kx

@@ -54,7 +54,7 @@ QAction* RelAction(QWidget* owner, const char* name, const char* text) {
 
 using namespace relation_editor_ui;
 
-TfrmRelation::TfrmRelation(QWidget* parent) : TQVC_Form(parent) {
+TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
     setObjectName("frmRelation");
     setToolTip(QString::fromUtf8("Vazba"));
     setMinimumSize(450, 300);

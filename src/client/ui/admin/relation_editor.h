@@ -9,6 +9,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/schema/relation_document.h"
 #include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/schema_editor_form.h"
 #include "client/ui/qvc_form.h"
 
 class QAction;
@@ -28,7 +29,7 @@ namespace kx {
 
 struct TConnectionRec;
 
-class TfrmRelation : public TQVC_Form {
+class TfrmRelation : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmRelation(QWidget* parent = nullptr);
@@ -50,9 +51,9 @@ public:
     void LoadThemes();
 
     bool Modified() const;
-    void UpdateActions();
-    void Post();
-    void CancelEdit();
+    void UpdateActions() override;
+    void Post() override;
+    bool HoldsUnsavedChanges() const override { return Modified(); }
     void AddProperty(const TPropertyData& picked);
     void DropProperties(const std::vector<TPropertyData>& rows);
     void RemoveSelectedProperties();
@@ -61,9 +62,6 @@ public:
     QTreeWidgetItem* ItemOfKey(const TRPL_KEY& key) const;
 
     TRelationEditState State;
-    std::string ReplyRequester;
-    bool Closing = false;
-    bool Saving = false;
     int PendingReplies = 0;
     bool NameModified = false, NoteModified = false;
     bool BidiTouched = false, EmptyTouched = false, ArrayTouched = false, StateTouched = false;
@@ -95,7 +93,6 @@ public:
     QLabel* lbSaveFailure;
     QPushButton* sbPost;
     QPushButton* sbCancel;
-    QAction* acPost;
     QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
@@ -103,8 +100,6 @@ public:
     QAction* acCheckAll;
     QAction* acCheckInverse;
 
-protected:
-    void DoClose(TCloseAction& action) override;
 
 private:
     void CreateGeneralPage();
@@ -115,7 +110,6 @@ private:
     void FillThemes();
     void ReplyArrived();
     void ShowSaveFailure(const std::string& text);
-    bool MayClose();
     void PickProperty();
 
     QButtonGroup* arrayGroup_;

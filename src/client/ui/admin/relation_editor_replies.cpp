@@ -201,73 +201,23 @@ void TfrmRelation::Post() {
     UpdateActions();
 }
 
-bool TfrmRelation::MayClose() {
-    if (Closing || !Modified()) {
-        Closing = true;
-        return true;
-    }
-    switch (AskSaveChanges(GetCaption())) {
-        case IDYES:
-            UpdateActions();
-            if (!acPost->isEnabled()) return Closing = true;
-            Post();
-            return false;
-        case IDNO: return Closing = true;
-        default: return false;
-    }
-}
-
-void TfrmRelation::CancelEdit() {
-    if (!Saving && MayClose()) Close();
-}
-
-void TfrmRelation::DoClose(TCloseAction& action) {
-    if (!Destroying() && !MayClose()) {
-        action = caNone;
-        return;
-    }
-    action = caFree;
-    TQVC_Form::DoClose(action);
-}
-
 TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key) {
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* editor = qobject_cast<TfrmRelation*>(widget))
-            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
-                SameKey(editor->State.Key, key))
-                return editor;
-    return nullptr;
+    return FindSchemaEditor<TfrmRelation>(connection, key, [](const TfrmRelation& e) { return e.State.Key; });
 }
 
 TfrmRelation* ShowRelationEditor(const TRelationData* relation, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key) {
     const TRPL_KEY* editedKey = relation ? &relation->Key : key;
-    if (mode == 1 && editedKey)
-        if (TfrmRelation* open = FindRelationEditor(connection, *editedKey)) {
-            open->BringFormToTop(open);
-            return open;
-        }
-    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
-    TfrmRelation* editor = desktop && desktop->Active() ? qobject_cast<TfrmRelation*>(desktop->Load("TfrmRelation"))
-                                                        : new TfrmRelation;
-    if (!editor) return nullptr;
-    editor->State.Mode = mode;
-    editor->ReplyRequester = replyRequester;
-    editor->SetConnection(connection);
-    if (!editor->Connection) {
-        // Refused by the connection: nothing was edited yet, so no question.
-        editor->Closing = true;
-        editor->Close();
-        return nullptr;
-    }
-    if (relation)
-        editor->LoadRelation(relation);
-    else if (key)
-        editor->RequestRelation(*key);
-    else
-        editor->LoadRelation(nullptr);
-    editor->show();
-    return editor;
+    const auto create = [] {
+        TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
+        return desktop && desktop->Active() ? qobject_cast<TfrmRelation*>(desktop->Load("TfrmRelation")) : new TfrmRelation;
+    };
+    return OpenSchemaEditor<TfrmRelation>(mode == 1 && editedKey ? FindRelationEditor(connection, *editedKey) : nullptr, create, mode,
+                                   connection, replyRequester, [relation, key](TfrmRelation& editor) {
+                                       if (relation) editor.LoadRelation(relation);
+                                       else if (key) editor.RequestRelation(*key);
+                                       else editor.LoadRelation(nullptr);
+                                   });
 }
 
 }  // namespace kx

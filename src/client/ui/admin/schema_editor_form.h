@@ -1,0 +1,77 @@
+#pragma once
+// What the class, property and relation editors share: saving under their
+// own requester or a list's, the question before closing over unsaved
+// changes, and how an editor is found on its key or opened.
+#include <QApplication>
+
+#include <string>
+
+#include "client/ui/qvc_form.h"
+#include "common/records/rpl_key.h"
+
+class QAction;
+
+namespace kx {
+
+class TSchemaEditorForm : public TQVC_Form {
+    Q_OBJECT
+public:
+    using TQVC_Form::TQVC_Form;
+
+    virtual bool HoldsUnsavedChanges() const = 0;
+    virtual void UpdateActions() = 0;
+    virtual void Post() = 0;
+    // Closes unless the user keeps the window for its changes.
+    void CancelEdit();
+
+    std::string ReplyRequester;  // a list's requester the save goes under, or empty
+    bool Closing = false;        // no more questions: the window goes
+    bool Saving = false;         // a save waits for its answer
+    QAction* acPost = nullptr;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+    // Asks about unsaved changes: Yes saves (the answer closes the window),
+    // No closes, Cancel keeps it.
+    bool MayClose();
+};
+
+// The editor of class T that edits the key (mode 1) on the connection, or
+// null; keyOf gives an editor's key.
+template <class T, class TKeyOf>
+T* FindSchemaEditor(TConnectionRec* connection, const TRPL_KEY& key, TKeyOf keyOf) {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<T*>(widget))
+            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
+                SameKey(keyOf(*editor), key))
+                return editor;
+    return nullptr;
+}
+
+// An editor open on the key comes to the top; else create makes one, which
+// attaches to the connection (a refused one closes without a question) and
+// load fills.
+template <class T, class TCreate, class TLoad>
+T* OpenSchemaEditor(T* open, TCreate create, uint8_t mode, TConnectionRec* connection,
+                    const std::string& replyRequester, TLoad load) {
+    if (open) {
+        open->BringFormToTop(open);
+        open->raise();
+        return open;
+    }
+    T* editor = create();
+    if (!editor) return nullptr;
+    editor->State.Mode = mode;
+    editor->ReplyRequester = replyRequester;
+    editor->SetConnection(connection);
+    if (!editor->Connection) {
+        editor->Closing = true;
+        editor->Close();
+        return nullptr;
+    }
+    load(*editor);
+    editor->show();
+    return editor;
+}
+
+}  // namespace kx
