@@ -114,7 +114,7 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
 
     State.IconKey.ID = 0;
     TranslateForm(this);
-    baseTitle_ = toolTip().toStdString();
+    BaseTitle = toolTip().toStdString();
     Notebook->setCurrentIndex(0);
     LoadClass(nullptr);
 }
@@ -437,21 +437,8 @@ void TfrmClass::GetDesktopProperties(StringList& paths, bool& isVisible) {
     paths.push_back("pRelDetail.Height");
 }
 
-void TfrmClass::UpdateCaption() {
-    std::string title = baseTitle_;
-    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
-    SetCaption(title);
-}
-
 void TfrmClass::AfterLanguageChange() {
-    TQVC_Form::AfterLanguageChange();
-    baseTitle_ = toolTip().toStdString();
-    UpdateCaption();
-    lbDBGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_DB", "Databáze")));
-    lbRecGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_ID", "ID")));
-    lbLastUpdateCap->setText(ToQString(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
-    cbStateFlag->setText(ToQString(LangConst("STR_STATE_FLAG", "Smazáno")));
-    cbSystemFlag->setText(ToQString(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    TSchemaEditorForm::AfterLanguageChange();
     FillProperties();
     FillRelations();
 }

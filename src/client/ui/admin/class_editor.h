@@ -96,28 +96,20 @@ public:
     // The text of a failed save, shown in the window; empty when none.
     std::string SaveFailure;
 
-    QWidget* pMain;
-    QTabWidget* Notebook;
     QWidget* tsGeneral;
     QWidget* tsProperties;
     QWidget* tsStoreCard;
     QWidget* tsRelations;
     QWidget* tsThemes;
     QWidget* tsClassChildren;
-    QLineEdit* edName;
     QPlainTextEdit* mNote;
     QLabel* lbDefObjName;
     QLineEdit* edDefObjName;
     QCheckBox* cbFixedName;
     QCheckBox* cbNoName;
-    QLabel* lbDBGUIDCap;
     QLabel* lbDBGUID;
-    QLabel* lbRecGUIDCap;
     QLabel* lbRecGUID;
-    QLabel* lbLastUpdateCap;
     QLabel* lbLastUpdate;
-    QCheckBox* cbStateFlag;
-    QCheckBox* cbSystemFlag;
     QCheckBox* cbFlagSecured;
     QGroupBox* gbTreeDisplay;
     QRadioButton* rbTreeGeneral;
@@ -125,7 +117,6 @@ public:
     QLineEdit* edPath;
     QLabel* imIconLarge;
     QToolButton* sbChangeIcon;
-    QLabel* lbSaveFailure;
 
     TSchemaRowsTree* vstProperties;
     QWidget* pPropDetail;
@@ -172,8 +163,6 @@ public:
     QToolButton* cbAnyValidChildren;
     QToolButton* tbAddClass;
 
-    QPushButton* sbPost;
-    QPushButton* sbCancel;
     QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
@@ -197,7 +186,6 @@ private:
     void ConnectGeneral();
     void ConnectDetails();
 
-    void UpdateCaption();
     void ShowNewerFeatures(bool shown);
     void RequestLists(const TRPL_KEY& key, uint8_t mark);
     void ReadProperties(const std::string& stream);
@@ -235,7 +223,6 @@ private:
     bool relGuard_ = false;
     bool filling_ = false;
     bool postAfterUpdate_ = false;
-    std::string baseTitle_;
 };
 
 // Opens a class editor: on the given class record, else on the class of the

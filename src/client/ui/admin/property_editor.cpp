@@ -27,7 +27,6 @@ namespace kx {
 
 namespace property_editor_ui {
 
-QString PropQ(const std::string& text) { return QString::fromStdString(text); }
 
 const char* const kKindNames[] = {"string",   "integer",    "real",       "date",      "time",     "date-time",
                                   "logic",    "image",      "audio",      "multimedia", "document", "link-label",
@@ -79,36 +78,14 @@ TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     acSortItemDown = PropAction(this, "acSortItemDown", "Posunout dolů");
     acSortAll = PropAction(this, "acSortAll", "Seřadit vše");
     for (QAction* a : {acAddValue, acEditValue, acDelValue}) a->setShortcutContext(Qt::WidgetShortcut);
-    auto* layout = new QVBoxLayout(this);
-    pMain = new QWidget(this);
-    pMain->setObjectName("pMain");
-    auto* main = new QVBoxLayout(pMain);
-    main->setContentsMargins(0, 0, 0, 0);
-    Notebook = new QTabWidget(pMain);
-    Notebook->setObjectName("Notebook");
-    main->addWidget(Notebook, 1);
-    lbSaveFailure = PropLabel(pMain, "lbSaveFailure", "");
-    lbSaveFailure->setWordWrap(true);
-    lbSaveFailure->hide();
-    main->addWidget(lbSaveFailure);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
-    sbPost->setObjectName("sbPost");
-    sbPost->setDefault(true);
-    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
-    sbCancel->setObjectName("sbCancel");
-    bottom->addWidget(sbPost);
-    bottom->addWidget(sbCancel);
-    main->addLayout(bottom);
-    layout->addWidget(pMain);
+    BuildEditorFrame();
     CreateGeneralPage();
     CreateConstraintsPage();
     CreateValuesPage();
     ConnectControls();
     ConnectValues();
     TranslateForm(this);
-    baseTitle_ = toolTip().toStdString();
+    BaseTitle = toolTip().toStdString();
     Notebook->setCurrentIndex(0);
     AfterLanguageChange();
     LoadProperty(nullptr);
@@ -328,7 +305,7 @@ void TfrmProperty::ConnectControls() {
 void TfrmProperty::OpenExpressionEditor(QPlainTextEdit* memo) {
     std::string expression = memo->toPlainText().toStdString();
     TfrmExpressionEval tester(this);
-    if (tester.Execute(expression, {}, true, true, false)) memo->setPlainText(PropQ(expression));
+    if (tester.Execute(expression, {}, true, true, false)) memo->setPlainText(ToQString(expression));
 }
 
 void TfrmProperty::ChooseKind(int kind) {
@@ -347,8 +324,8 @@ void TfrmProperty::ApplySpecialLayout() {
     gbExtensionExpr->setEnabled(special != 3 && special != 4);
     vstValues->setColumnHidden(1, special < 2);
     const int dataLabel = special == 4 || special == 3 || special == 0 ? 3 : special;
-    vstValues->headerItem()->setText(0, PropQ(LangConst("STR_SKLBL_DATA_" + std::to_string(dataLabel))));
-    vstValues->headerItem()->setText(1, PropQ(LangConst("STR_SKLBL_DATATO_" + std::to_string(dataLabel))));
+    vstValues->headerItem()->setText(0, ToQString(LangConst("STR_SKLBL_DATA_" + std::to_string(dataLabel))));
+    vstValues->headerItem()->setText(1, ToQString(LangConst("STR_SKLBL_DATATO_" + std::to_string(dataLabel))));
     const bool barcode = special == 0 && State.Kind == 13;
     edExtension->setVisible(!barcode);
     cbDefExtBarcode->setVisible(barcode);
@@ -378,25 +355,12 @@ void TfrmProperty::SetConnection(TConnectionRec* connection) {
     rbRegList->setVisible(DatabaseVersionAtLeast(*Connection, 4, 0, 3, 0));
 }
 
-void TfrmProperty::UpdateCaption() {
-    std::string title = baseTitle_;
-    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
-    SetCaption(title);
-}
-
 void TfrmProperty::AfterLanguageChange() {
-    TQVC_Form::AfterLanguageChange();
-    baseTitle_ = toolTip().toStdString();
-    UpdateCaption();
-    lbDBGUIDCap->setText(PropQ(LangConst("STR_RPL_GUID_DB", "Databáze")));
-    lbRecGUIDCap->setText(PropQ(LangConst("STR_RPL_GUID_ID", "ID")));
-    lbLastUpdateCap->setText(PropQ(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
-    cbStateFlag->setText(PropQ(LangConst("STR_STATE_FLAG", "Smazáno")));
-    cbSystemFlag->setText(PropQ(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    TSchemaEditorForm::AfterLanguageChange();
     for (int kind = 0; kind < 17; ++kind)
-        vstKind->topLevelItem(kind)->setText(0, PropQ(LangConst("STR_PROPKIND_" + std::to_string(kind), kKindNames[kind])));
+        vstKind->topLevelItem(kind)->setText(0, ToQString(LangConst("STR_PROPKIND_" + std::to_string(kind), kKindNames[kind])));
     QRadioButton* specials[] = {rbSpecialNone, rbStoreCard, rbInterval, rbLabeledList, rbRegList};
-    for (int i = 0; i < 5; ++i) specials[i]->setText(PropQ(LangConst("STR_PROPSPECIAL_" + std::to_string(i))));
+    for (int i = 0; i < 5; ++i) specials[i]->setText(ToQString(LangConst("STR_PROPSPECIAL_" + std::to_string(i))));
     ApplySpecialLayout();
 }
 

@@ -73,12 +73,9 @@ public:
     bool KindTouched = false, SpecialTouched = false, ArrayTouched = false, EmptyTouched = false,
          FullTextTouched = false, FixedTouched = false, StateTouched = false;
 
-    QWidget* pMain;
-    QTabWidget* Notebook;
     QWidget* pgGeneral;
     QWidget* pgConstraints;
     QWidget* pgValues;
-    QLineEdit* edName;
     QLabel* imIconLarge;
     QTreeWidget* vstKind;
     QLabel* lbExtension;
@@ -97,14 +94,9 @@ public:
     QRadioButton* rbSingleNull;
     QCheckBox* cbFlagEmpty;
     QCheckBox* cbFullText;
-    QLabel* lbDBGUIDCap;
     QLabel* lbDBGUID;
-    QLabel* lbRecGUIDCap;
     QLabel* lbRecGUID;
-    QLabel* lbLastUpdateCap;
     QLabel* lbLastUpdate;
-    QCheckBox* cbSystemFlag;
-    QCheckBox* cbStateFlag;
     QPlainTextEdit* mNote;
     QGroupBox* gbDataExpr;
     QLineEdit* edDataExprMsg;
@@ -120,9 +112,6 @@ public:
     QToolButton* sbExtensionExpr;
     QCheckBox* cbFixedValues;
     TSchemaRowsTree* vstValues;
-    QLabel* lbSaveFailure;
-    QPushButton* sbPost;
-    QPushButton* sbCancel;
     QAction* acCancel;
     QAction* acAddValue;
     QAction* acEditValue;
@@ -138,7 +127,6 @@ private:
     void CreateValuesPage();
     void ConnectControls();
     void ConnectValues();
-    void UpdateCaption();
     void ReadValues(const std::string& stream);
     void ReplyArrived();
     void ShowSaveFailure(const std::string& text);
@@ -147,7 +135,6 @@ private:
 
     QButtonGroup* specialGroup_;
     QButtonGroup* arrayGroup_;
-    std::string baseTitle_;
     bool fillingValues_ = false;
 };
 

@@ -28,7 +28,6 @@ namespace kx {
 
 namespace relation_editor_ui {
 
-QString RelQ(const std::string& text) { return QString::fromStdString(text); }
 
 QCheckBox* RelCheck(QWidget* parent, const char* name, const char* text) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
@@ -67,34 +66,12 @@ TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
     acDefValues = RelAction(this, "acDefValues", "Implicitní hodnota");
     acCheckAll = RelAction(this, "acCheckAll", "Označit vše");
     acCheckInverse = RelAction(this, "acCheckInverse", "Obrátit označení");
-    auto* layout = new QVBoxLayout(this);
-    pMain = new QWidget(this);
-    pMain->setObjectName("pMain");
-    auto* main = new QVBoxLayout(pMain);
-    main->setContentsMargins(0, 0, 0, 0);
-    Notebook = new QTabWidget(pMain);
-    Notebook->setObjectName("Notebook");
-    main->addWidget(Notebook, 1);
-    lbSaveFailure = RelLabel(pMain, "lbSaveFailure", "");
-    lbSaveFailure->setWordWrap(true);
-    lbSaveFailure->hide();
-    main->addWidget(lbSaveFailure);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
-    sbPost->setObjectName("sbPost");
-    sbPost->setDefault(true);
-    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
-    sbCancel->setObjectName("sbCancel");
-    bottom->addWidget(sbPost);
-    bottom->addWidget(sbCancel);
-    main->addLayout(bottom);
-    layout->addWidget(pMain);
+    BuildEditorFrame();
     CreateGeneralPage();
     CreateListPages();
     ConnectControls();
     TranslateForm(this);
-    baseTitle_ = toolTip().toStdString();
+    BaseTitle = toolTip().toStdString();
     LoadRelation(nullptr);
 }
 
@@ -275,21 +252,8 @@ void TfrmRelation::SetConnection(TConnectionRec* connection) {
     LoadThemes();
 }
 
-void TfrmRelation::UpdateCaption() {
-    std::string title = baseTitle_;
-    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
-    SetCaption(title);
-}
-
 void TfrmRelation::AfterLanguageChange() {
-    TQVC_Form::AfterLanguageChange();
-    baseTitle_ = toolTip().toStdString();
-    UpdateCaption();
-    lbDBGUIDCap->setText(RelQ(LangConst("STR_RPL_GUID_DB", "Databáze")));
-    lbRecGUIDCap->setText(RelQ(LangConst("STR_RPL_GUID_ID", "ID")));
-    lbLastUpdateCap->setText(RelQ(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
-    cbStateFlag->setText(RelQ(LangConst("STR_STATE_FLAG", "Smazáno")));
-    cbSystemFlag->setText(RelQ(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    TSchemaEditorForm::AfterLanguageChange();
     FillProperties();
 }
 
@@ -312,8 +276,8 @@ void TfrmRelation::FillProperties() {
     for (size_t i : SchemaRowsByName(State.Props.rows())) {
         const auto& row = State.Props[i];
         auto* item = new QTreeWidgetItem(vstProperties);
-        item->setText(0, RelQ(row.Data.Name));
-        item->setText(1, RelQ(PropertyDefaultText(row.Data)));
+        item->setText(0, ToQString(row.Data.Name));
+        item->setText(1, ToQString(PropertyDefaultText(row.Data)));
         item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
         if (!row.Hidden && !IsEmptyKey(focused) && SameKey(row.Data.Key, focused)) vstProperties->setCurrentItem(item);

@@ -66,22 +66,14 @@ public:
     bool NameModified = false, NoteModified = false;
     bool BidiTouched = false, EmptyTouched = false, ArrayTouched = false, StateTouched = false;
 
-    QWidget* pMain;
-    QTabWidget* Notebook;
     QWidget* tsGeneral;
     QWidget* tsProperties;
     QWidget* tsThemes;
-    QLineEdit* edName;
     QPlainTextEdit* mNote;
     QCheckBox* cbBidirectional;
     QCheckBox* cbFlagEmpty;
-    QCheckBox* cbStateFlag;
-    QCheckBox* cbSystemFlag;
-    QLabel* lbDBGUIDCap;
     QLabel* lbDBGUID;
-    QLabel* lbRecGUIDCap;
     QLabel* lbRecGUID;
-    QLabel* lbLastUpdateCap;
     QLabel* lbLastUpdate;
     QGroupBox* gbArrayKind;
     QRadioButton* rbArrayDefault;
@@ -90,9 +82,6 @@ public:
     QRadioButton* rbSingleNull;
     TSchemaRowsTree* vstProperties;
     TSchemaRowsTree* vstThemes;
-    QLabel* lbSaveFailure;
-    QPushButton* sbPost;
-    QPushButton* sbCancel;
     QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
@@ -105,7 +94,6 @@ private:
     void CreateGeneralPage();
     void CreateListPages();
     void ConnectControls();
-    void UpdateCaption();
     void FillProperties();
     void FillThemes();
     void ReplyArrived();
@@ -113,7 +101,6 @@ private:
     void PickProperty();
 
     QButtonGroup* arrayGroup_;
-    std::string baseTitle_;
 };
 
 // Opens a relation editor: on the record, else on the relation of the key

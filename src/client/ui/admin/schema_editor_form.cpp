@@ -1,9 +1,18 @@
 #include "client/ui/admin/schema_editor_form.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "client/ui/admin/schema_editor_rows.h"
+#include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -31,6 +40,51 @@ void TSchemaEditorForm::DoClose(TCloseAction& action) {
     }
     action = caFree;
     TQVC_Form::DoClose(action);
+}
+
+void TSchemaEditorForm::BuildEditorFrame() {
+    auto* layout = new QVBoxLayout(this);
+    pMain = new QWidget(this);
+    pMain->setObjectName("pMain");
+    auto* main = new QVBoxLayout(pMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    Notebook = new QTabWidget(pMain);
+    Notebook->setObjectName("Notebook");
+    main->addWidget(Notebook, 1);
+    lbSaveFailure = new QLabel(pMain);
+    lbSaveFailure->setObjectName("lbSaveFailure");
+    lbSaveFailure->setTextFormat(Qt::PlainText);
+    lbSaveFailure->setWordWrap(true);
+    lbSaveFailure->hide();
+    main->addWidget(lbSaveFailure);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
+    sbPost->setObjectName("sbPost");
+    sbPost->setDefault(true);
+    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
+    sbCancel->setObjectName("sbCancel");
+    bottom->addWidget(sbPost);
+    bottom->addWidget(sbCancel);
+    main->addLayout(bottom);
+    layout->addWidget(pMain);
+}
+
+void TSchemaEditorForm::UpdateCaption() {
+    std::string title = BaseTitle;
+    if (edName && !edName->text().isEmpty()) title += " " + edName->text().toStdString();
+    SetCaption(title);
+}
+
+void TSchemaEditorForm::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    BaseTitle = toolTip().toStdString();
+    UpdateCaption();
+    if (lbDBGUIDCap) lbDBGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_DB", "Databáze")));
+    if (lbRecGUIDCap) lbRecGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_ID", "ID")));
+    if (lbLastUpdateCap) lbLastUpdateCap->setText(ToQString(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
+    if (cbStateFlag) cbStateFlag->setText(ToQString(LangConst("STR_STATE_FLAG", "Smazáno")));
+    if (cbSystemFlag) cbSystemFlag->setText(ToQString(LangConst("STR_SYSTEM_FLAG", "Systémová")));
 }
 
 }  // namespace kx

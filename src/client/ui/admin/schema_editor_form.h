@@ -10,6 +10,11 @@
 #include "common/records/rpl_key.h"
 
 class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
 
 namespace kx {
 
@@ -24,13 +29,30 @@ public:
     // Closes unless the user keeps the window for its changes.
     void CancelEdit();
 
+    // The caption and the record fields' labels in the current language.
+    void AfterLanguageChange() override;
+    // The window title: the form's hint and the edited name.
+    void UpdateCaption();
+
     std::string ReplyRequester;  // a list's requester the save goes under, or empty
     bool Closing = false;        // no more questions: the window goes
     bool Saving = false;         // a save waits for its answer
     QAction* acPost = nullptr;
 
+    // The window's frame: pages, the failure of a save, Save and Cancel.
+    QWidget* pMain = nullptr;
+    QTabWidget* Notebook = nullptr;
+    QLabel* lbSaveFailure = nullptr;
+    QPushButton *sbPost = nullptr, *sbCancel = nullptr;
+    // The fields every edited record has.
+    QLineEdit* edName = nullptr;
+    QLabel *lbDBGUIDCap = nullptr, *lbRecGUIDCap = nullptr, *lbLastUpdateCap = nullptr;
+    QCheckBox *cbStateFlag = nullptr, *cbSystemFlag = nullptr;
+
 protected:
     void DoClose(TCloseAction& action) override;
+    void BuildEditorFrame();
+    std::string BaseTitle;
     // Asks about unsaved changes: Yes saves (the answer closes the window),
     // No closes, Cancel keeps it.
     bool MayClose();
