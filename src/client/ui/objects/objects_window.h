@@ -18,6 +18,7 @@
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_rows.h"
+#include "client/ui/preview_pane.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/virtual_tree_nodes.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -188,6 +189,8 @@ public:
     QTabWidget* nbDetail;
     QWidget* tsPreview;
     QWidget* pPreview;
+    // The preview frame on pPreview; none while no maker is registered.
+    IPreviewPane* PreviewFrame = nullptr;
     QWidget* tsSysEdit;
     TVirtualStringTree* vstSysEdit;
     QWidget* pDocPreview;
