@@ -15,6 +15,7 @@
 #include "client/ui/client_component_classes.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
+#include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
 #include "common/files/folders.h"
 #include "common/text/text_case.h"
@@ -70,6 +71,7 @@ void LoadScripts(const std::vector<std::string>& files, std::vector<std::string>
 void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     RegisterClientComponentClasses();
     RegisterBrowserComponentClass();
+    RegisterPreviewFrame();
     InstallSearchOutputExport();
     // A user form's browser shows a mail, news or script link as a page with that link.
     TfrmUFDForm::BrowserNavigator() = [](QObject* browser, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "preview_fixture.h"
 
+#include <QProcess>
 #include <QVBoxLayout>
 
 #include <fstream>
@@ -49,6 +50,13 @@ std::string ReadTextFile(const std::string& file) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::string RunPythonText(const std::string& script, const std::string& arg) {
+    QProcess python;
+    python.start("python3", {"-c", QString::fromStdString(script), QString::fromStdString(arg)});
+    if (!python.waitForFinished(30000) || python.exitCode() != 0) return {};
+    return python.readAllStandardOutput().toStdString();
 }
 
 std::vector<std::string> PreviewServer::SeedStatements() const {

@@ -28,6 +28,9 @@ std::unique_ptr<QWidget> NewFrameHost(TfrmPreviewFrame*& frame);
 std::string PageText(TfrmPreviewFrame& frame);
 std::string PageHtml(TfrmPreviewFrame& frame);
 std::string ReadTextFile(const std::string& file);
+// python3 with the script and one argument: its standard output, empty
+// when it failed.
+std::string RunPythonText(const std::string& script, const std::string& arg);
 
 class PreviewServer : public SchemaDefsSession {
 protected:
