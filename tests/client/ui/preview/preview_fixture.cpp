@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QVBoxLayout>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "common/streams/hk_streams.h"
 #include "common/language/language_manager.h"
 #include "support/protocol_exchange.h"
+#include "support/temp_dir.h"
 #include "support/test_paths.h"
 
 namespace kx::test {
@@ -57,6 +59,17 @@ std::string RunPythonText(const std::string& script, const std::string& arg) {
     python.start("python3", {"-c", QString::fromStdString(script), QString::fromStdString(arg)});
     if (!python.waitForFinished(30000) || python.exitCode() != 0) return {};
     return python.readAllStandardOutput().toStdString();
+}
+
+std::string LocalHomeTemplateFile() {
+    return ClientFolders().InstallTemplatesFolder + "BrandelHome_" + LanguageManager().GetLangID() + ".rpt";
+}
+
+void WriteLocalHomeTemplate(const std::string& title) {
+    std::filesystem::create_directories(ClientFolders().InstallTemplatesFolder);
+    WriteFile(LocalHomeTemplateFile(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Domu\"><MAIN "
+                                       "kind=\"html\"><![CDATA[<html><head><title>" + title +
+                                       "</title></head><body>mistni</body></html>]]></MAIN></REPORT>");
 }
 
 std::vector<std::string> PreviewServer::SeedStatements() const {

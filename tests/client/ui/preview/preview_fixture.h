@@ -32,6 +32,11 @@ std::string ReadTextFile(const std::string& file);
 // when it failed.
 std::string RunPythonText(const std::string& script, const std::string& arg);
 
+// The local home page template of the test's installation, whose page has
+// the given title.
+std::string LocalHomeTemplateFile();
+void WriteLocalHomeTemplate(const std::string& title);
+
 class PreviewServer : public SchemaDefsSession {
 protected:
     PreviewServer() : manager(&ui) {}
