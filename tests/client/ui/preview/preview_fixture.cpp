@@ -91,7 +91,7 @@ void PreviewServer::SetUp() {
     list.GetSession(&rec);
     TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
     ASSERT_NE(session, nullptr);
-    session->Solutions->SetActiveSolution(2);
+    session->Solutions->SetActiveSolution(activeSolution);
     const auto send = rec.OnSendCommand;
     rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
                                      const std::string& id) {
@@ -112,7 +112,7 @@ void PreviewServer::UploadReport(const std::string& location, const std::string&
     const std::string report = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"" + location +
                                "\" special=\"" + special + "\"><MAIN kind=\"html\"><![CDATA[" + html +
                                "]]></MAIN></REPORT>";
-    const std::string at = "location=" + location + ",SOL_ID=2";
+    const std::string at = "location=" + location + ",SOL_ID=" + std::to_string(activeSolution);
     const std::string id = std::to_string(++uploads);
     ASSERT_EQ(AskWithData(id, "uploadTemplate", report, at), id + " templateUploaded " + at);
 }

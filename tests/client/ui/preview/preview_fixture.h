@@ -56,6 +56,8 @@ protected:
     TKartexOpenDatabaseList list;
     std::vector<std::string> sent;
     int uploads = 100;
+    // The session's active solution.
+    int activeSolution = 2;
 };
 
 }  // namespace kx::test
