@@ -123,8 +123,10 @@ void TfrmPreviewFrame::CreateParts() {
     layout->addWidget(tlbPreviewsBar);
     internalPreviews = new QMenu(this);
     internalPreviews->setObjectName("internalPreviews");
+    // Only the user's focus changes choose a default: the view also moves
+    // its current row by itself when it gets the focus.
     connect(vstPreviews, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && !vstPreviews->signalsBlocked()) ChoosePreview(row, false);
+        if (row >= 0 && vstPreviews->hasFocus() && vstPreviews->isVisible()) ChoosePreview(row, false);
     });
     connect(vstPreviews, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { ChoosePreview(vstPreviews->row(item), true); });
