@@ -1,6 +1,6 @@
 // The preview frame as the preview pane of the windows that cannot link
 // the engine themselves: the objects window, the object picker and the
-// search window. The picker's and the search window's in-program links go
+// search window, and as the component class of user forms. The picker's and the search window's in-program links go
 // to the main window's link handler.
 #include <QLayout>
 
@@ -8,6 +8,7 @@
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/search/search_window.h"
+#include "common/ui/components/component_registry.h"
 
 namespace kx {
 namespace {
@@ -40,6 +41,9 @@ void ShowOn(TfrmPreviewFrame* frame, TConnectionRec* connection, int solId, cons
 }  // namespace
 
 void RegisterPreviewFrame() {
+    // User forms hold the frame as a component and drive it by script.
+    RegisterFormComponentClass("TfrmPreviewFrame",
+                               [] { return static_cast<QObject*>(new TfrmPreviewFrame(nullptr, nullptr)); });
     SetPreviewPaneMaker([](QWidget* parent, bool embedded) -> IPreviewPane* {
         auto* frame = new TfrmPreviewFrame(parent ? parent->window() : nullptr, parent);
         frame->SetEmbedded(embedded);

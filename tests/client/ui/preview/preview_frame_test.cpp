@@ -14,6 +14,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/main/app_link.h"
 #include "common/files/folders.h"
+#include "common/ui/components/component_registry.h"
 #include "client/ui/browser/http_folder_server.h"
 #include "preview_fixture.h"
 #include "support/qt/qt_wait.h"
@@ -217,6 +218,18 @@ TEST_F(PreviewsList, DefaultPreviewIsCutSetAndUnset) {
     const fs::path file = fs::path(dir.str()) / "_Previews_.ini";
     SaveUserObjectPreviews(UserObjectPreviews(), file);
     EXPECT_EQ(test::ReadTextFile(file.string()), "");
+}
+
+TEST_F(PreviewFrame, UserFormsMakeTheFrameAsTheirComponentClass) {
+    RegisterPreviewFrame();
+    const TComponentClass* cls = FindFormComponentClass("TfrmPreviewFrame");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_FALSE(cls->Placeholder);
+    std::unique_ptr<QObject> made(cls->Make());
+    auto* component = qobject_cast<TfrmPreviewFrame*>(made.get());
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->property("LocationsCount").toInt(), 0);
+    SetPreviewPaneMaker(nullptr);
 }
 
 TEST_F(PreviewsList, ScriptPropertiesReadTheList) {
