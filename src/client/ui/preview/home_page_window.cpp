@@ -309,7 +309,7 @@ void TfrmHomePage::ShowLocalHomePage() {
     TimerNavigate.stop();
     navigateTag_ = kHomeNavigateNone;
     std::string error;
-    const std::string page = RunLocalHomePage(LocalHomePageTemplate({}), BuildHomePageParams(), error);
+    const std::string page = RunLocalHomePage(LocalHomePageTemplate(HomePageTemplate), BuildHomePageParams(), error);
     ShownFile.clear();
     SetPageState(kHomePageShown);
     SetBusy(false);

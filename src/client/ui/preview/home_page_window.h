@@ -85,6 +85,8 @@ public:
     // The desktop manager's values that the home page parameters carry.
     std::string DesktopName;
     bool FirstLoad = true;
+    // The desktop's own home page template (used with the tab interface).
+    std::string HomePageTemplate;
     bool Closing = false;
 
     TKxWebBrowser* WebBrowser;

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 
+#include "client/core/net/oms_request.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/refresh_event.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/preview/home_page_window.h"
 #include "client/ui/preview/web_page_actions.h"
@@ -97,6 +100,39 @@ TEST_F(HomePageWindow, OnlyTheInlineReportCommandIsAccepted) {
     EXPECT_FALSE(window->AcceptsCommand("inlineReport"));
     EXPECT_FALSE(window->AcceptsCommand("system.showReport"));
     EXPECT_FALSE(window->AcceptsCommand("system"));
+}
+
+TEST_F(HomePageWindow, TheInlineReportCommandBecomesAnInlineReportLink) {
+    window->CommandRequest = std::make_unique<TOMS_Request>("system.inlineReport");
+    window->CommandRequest->Params = {"A=x\"y", "tmplLocation= Sestava ", "B=1"};
+    window->ApplyCommand();
+    EXPECT_EQ(window->PendingNavigation, "app:inlineReport location=Sestava,\"A=x\"\"y\",\"B=1\"");
+}
+
+TEST_F(HomePageWindow, RefreshEventsReloadOnlyWithTheOptionAndNotForBookmarks) {
+    window->RequestHomePage();
+    ASSERT_TRUE(Shows("Mistni"));
+    int loads = 0;
+    QObject::connect(window->WebBrowser, &QWebEngineView::loadStarted, [&] { ++loads; });
+    const bool option = KartexConf().RefreshHomePage;
+    struct Case {
+        bool option;
+        int kind;
+        int loads;
+    };
+    for (const Case& c : {Case{false, 1, 0}, Case{true, 9, 0}, Case{true, 1, 1}}) {
+        KartexConf().RefreshHomePage = c.option;
+        loads = 0;
+        TRefreshEvent event;
+        event.Key.Kind = c.kind;
+        int status = 0;
+        window->DoRefreshEvent(event, 1, status);
+        EXPECT_EQ(status, 1);
+        if (c.loads > 0) EXPECT_TRUE(WaitUntil([&] { return loads == c.loads; })) << c.kind;
+        EXPECT_TRUE(WaitUntil([&] { return !window->TimerNavigate.isActive() && !window->IsBusy(); }));
+        EXPECT_EQ(loads, c.loads) << c.kind;
+    }
+    KartexConf().RefreshHomePage = option;
 }
 
 TEST_F(HomePageWindow, TheToolBarFollowsItsMenuItem) {

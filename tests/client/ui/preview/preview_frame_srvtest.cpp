@@ -12,6 +12,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "client/core/records/client_records.h"
 #include "common/records/object_records.h"
 #include "preview_fixture.h"
 #include "support/qt/qt_wait.h"
@@ -136,6 +137,18 @@ TEST_P(PreviewFrameServer, UploadsGoOneAfterAnotherAndTheListReloadsOnce) {
     EXPECT_EQ(names, (std::vector<std::string>{"uploadTemplate", "uploadTemplate", "uploadTemplate",
                                                "getAllObjectPreviews"}));
     EXPECT_EQ(sent[0], "uploadTemplate \"location=Prvni\",\"user=\",attr=0,SOL_ID=2");
+}
+
+TEST_P(PreviewFrameServer, AClassPreviewAsksForTheClassAndListsNothing) {
+    TClassData person;
+    person.Key = {1, 1};
+    const TPreviewTarget target{8, nullptr, &person};
+    frame->ShowObjectPreview(&target);
+    ASSERT_TRUE(WaitUntil([&] { return frame->MessageShown && !sent.empty(); }));
+    test::DrainEvents();
+    EXPECT_EQ(sent, std::vector<std::string>{"getClassPreview \"langid=" + Lang() + "\",\"SOL_ID=1\",\"CLASS_ID=1\""});
+    EXPECT_EQ(frame->Current.Kind, 8);
+    EXPECT_FALSE(frame->pPreviewList->isVisible());
 }
 
 TEST_P(PreviewFrameServer, ServerFailureTextShowsEscapedWithoutScripts) {
