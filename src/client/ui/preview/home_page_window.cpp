@@ -21,6 +21,7 @@
 #include "client/core/session/refresh_event.h"
 #include "client/ui/browser/app_link_page.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/preview/server_text.h"
 #include "common/files/atomic_file.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -70,12 +71,6 @@ constexpr int kHomeNavigateNone = -1;
 constexpr int kHomeNavigateUrl = 0;
 constexpr int kHomeNavigateStream = 1;
 constexpr int kHomeNavigateLink = 2;
-
-// Every two-character "\n" of a server text becomes a line break.
-std::string WithLineBreaks(std::string text) {
-    for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
-    return text;
-}
 
 std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
 
@@ -262,7 +257,7 @@ void TfrmHomePage::ShowPage(int kind, const std::string& text, bool force) {
 }
 
 void TfrmHomePage::ShowError(const std::string& text) {
-    ShowPage(2, LangConst("STR_ERROR", "Chyba") + " \n" + WithLineBreaks(text), false);
+    ShowPage(2, LangConst("STR_ERROR", "Chyba") + " \n" + ServerTextWithLineBreaks(text), false);
 }
 
 std::string TfrmHomePage::BuildHomePageParams() const {
@@ -414,7 +409,7 @@ void TfrmHomePage::ProcessPendingStream() {
                 ShowPage(2, "Template not found.", false);
         } else {
             const std::string rest = reply.StreamName.size() > word.size() ? reply.StreamName.substr(word.size() + 1) : "";
-            ShowPage(2, LangConst("STR_ERROR", "Chyba") + " " + word + ": \n" + WithLineBreaks(rest), false);
+            ShowPage(2, LangConst("STR_ERROR", "Chyba") + " " + word + ": \n" + ServerTextWithLineBreaks(rest), false);
         }
         return;
     }

@@ -20,6 +20,7 @@
 #include "client/ui/browser/app_link_page.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/connections/file_dialog.h"
+#include "client/ui/preview/server_text.h"
 #include "client/ui/preview/web_page_actions.h"
 #include "common/files/atomic_file.h"
 #include "common/files/folders.h"
@@ -27,7 +28,9 @@
 #include "common/language/language_manager.h"
 #include "common/templates/reports/report_streams.h"
 #include "common/templates/template_kinds.h"
+#include "common/text/param_list.h"
 #include "common/text/quoted_pair.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 
@@ -69,6 +72,7 @@ std::string ObjectsText(const char* action, const char* property, const char* de
 
 TfrmPreviewFrame::TfrmPreviewFrame(QWidget* owner, QWidget* parent) : TQVC_Frame(parent) {
     setObjectName("frmPreviewFrame");
+    OnUploadFailed = [](const std::string& text) { MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_ICONERROR); };
     if (owner && owner != parent) setProperty("previewOwner", QVariant::fromValue<QObject*>(owner));
     CreateParts();
     CreateActions();
@@ -395,6 +399,11 @@ void TfrmPreviewFrame::ProcessCommand(TPrcResponse& response) {
     std::string event = response.Event;
     for (char& c : event) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (event == "templateuploaded" || event == "templateuploadfail") {
+        // A failed upload says why; the queue goes on either way.
+        if (event == "templateuploadfail" && OnUploadFailed) {
+            const std::string error = ParamValue(ParseParamsText(response.Params), "err");
+            OnUploadFailed(ServerTextWithLineBreaks(error.empty() ? response.Params : error));
+        }
         MoveUploadQueue();
     } else if (event == "objectpreviewfailed" || event == "classpreviewfailed") {
         PreviewFailed = true;

@@ -103,6 +103,8 @@ public:
     void SavePreviewToFile(int index);
 
     std::function<void(TfrmPreviewFrame*)> OnPreviewBegin, OnPreviewEnd;
+    // The server's text of a failed upload (an error box unless replaced).
+    std::function<void(const std::string& text)> OnUploadFailed;
 
     TCurrentPreview Current;
     std::vector<TPreviewEntry> Previews;  // sorted by name

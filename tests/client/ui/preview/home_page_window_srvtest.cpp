@@ -88,6 +88,15 @@ TEST_P(HomePageWindowServer, TheServersHomePageIsUnpackedAndShown) {
     ASSERT_TRUE(Shows("Druha"));
     EXPECT_FALSE(fs::exists(fs::path(ClientFolders().ReportsFolder).parent_path().parent_path() / "evil"));
     EXPECT_FALSE(fs::exists(fs::path(ClientFolders().ReportsFolder) / ".." / "evil"));
+    // So is one of an inline report's container.
+    window->PendingNavigation = "app:inlineReport location=Sestava";
+    Reply({}, test::MakeContainer({{"INLINEREPORT_Sestava.htm", "<html><head><title>Sestava</title></head></html>"},
+                                   {"../evil2", "x"}}),
+          true);
+    ASSERT_TRUE(Shows("Sestava"));
+    EXPECT_EQ(window->PageState, kInlineReportShown);
+    EXPECT_EQ(window->SavedNavigation, "app:inlineReport location=Sestava");
+    EXPECT_FALSE(fs::exists(fs::path(ClientFolders().ReportsFolder) / ".." / "evil2"));
 }
 
 TEST_P(HomePageWindowServer, InlineReportsBecomeUniqueWebArchives) {

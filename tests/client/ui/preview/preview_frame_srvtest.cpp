@@ -122,21 +122,28 @@ TEST_P(PreviewFrameServer, UploadsGoOneAfterAnotherAndTheListReloadsOnce) {
     ASSERT_TRUE(WaitUntil([&] { return frame->GetPreviewCount() == 1; })) << ui.AllConsole();
     const test::TempDir dir;
     std::vector<std::string> files;
-    for (const char* name : {"Prvni", "Druha", "Treti"}) {
+    // The second one's name is longer than the server keeps: it fails.
+    const std::string tooLong(70, 'D');
+    for (const std::string& name : {std::string("Prvni"), tooLong, std::string("Treti")}) {
         const std::string file = dir.str() + "/" + name + ".rpt";
-        test::WriteFile(file, "<?xml version=\"1.0\"?><REPORT name=\"" + std::string(name) + "\" special=\"OBJPREVIEW_" +
+        test::WriteFile(file, "<?xml version=\"1.0\"?><REPORT name=\"" + name + "\" special=\"OBJPREVIEW_" +
                                   Lang() + "_1_1\"><MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>");
         files.push_back(file);
     }
+    std::vector<std::string> failures;
+    frame->OnUploadFailed = [&](const std::string& text) { failures.push_back(text); };
     sent.clear();
     frame->UploadTemplateFiles(files);
-    ASSERT_TRUE(WaitUntil([&] { return frame->GetPreviewCount() == 4; })) << ui.AllConsole();
+    ASSERT_TRUE(WaitUntil([&] { return frame->GetPreviewCount() == 3; })) << ui.AllConsole();
     test::DrainEvents();
     std::vector<std::string> names;
     for (const std::string& line : sent) names.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(names, (std::vector<std::string>{"uploadTemplate", "uploadTemplate", "uploadTemplate",
                                                "getAllObjectPreviews"}));
     EXPECT_EQ(sent[0], "uploadTemplate \"location=Prvni\",\"user=\",attr=0,SOL_ID=2");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("truncation"), std::string::npos) << failures[0];
+    EXPECT_EQ(failures[0].find("\\n"), std::string::npos) << failures[0];
 }
 
 TEST_P(PreviewFrameServer, AClassPreviewAsksForTheClassAndListsNothing) {
