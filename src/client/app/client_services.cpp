@@ -1,6 +1,7 @@
 #include "client_services.h"
 
 #include "main_crossroad.h"
+#include "main_preview_windows.h"
 
 #include <string_view>
 
@@ -72,6 +73,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     RegisterClientComponentClasses();
     RegisterBrowserComponentClass();
     RegisterPreviewFrame();
+    InstallPreviewWindows(main);
     InstallSearchOutputExport();
     // A user form's browser shows a mail, news or script link as a page with that link.
     TfrmUFDForm::BrowserNavigator() = [](QObject* browser, const std::string& text) {
