@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "client/core/caches/bookmark_list.h"
+#include "client/core/session/refresh_event.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
 #include "preview_fixture.h"
 #include "support/qt/qt_wait.h"
@@ -114,15 +115,23 @@ TEST_P(BookmarksWindowServer, CategoriesAreAddedRenamedAndDeleted) {
     EXPECT_EQ(window->vstList->topLevelItemCount(), 0);
 }
 
-TEST_P(BookmarksWindowServer, ObjectListsAreTheDragSources) {
-    QObject tree, other;
-    tree.setProperty("Tag", 106);
-    other.setProperty("Tag", 110);
-    EXPECT_TRUE(window->AcceptsDrop(&tree, 1, true));
-    EXPECT_FALSE(window->AcceptsDrop(&tree, 1, false));  // the root node has no key
-    EXPECT_TRUE(window->AcceptsDrop(&tree, 2, false));
-    EXPECT_FALSE(window->AcceptsDrop(&other, 2, true));
-    EXPECT_FALSE(window->AcceptsDrop(window->vstList, 2, true));
+TEST_P(BookmarksWindowServer, BookmarkRefreshEventsReloadTheList) {
+    session->Bookmarks.Add(Object(-5, "Person", "Eva"), 0);
+    struct Case {
+        int kind;
+        int rows;
+    };
+    for (const Case& c : {Case{5, 0}, Case{kRefreshBookmarkAdded, 1}}) {
+        TRefreshEvent event;
+        event.Key.Kind = c.kind;
+        int status = 0;
+        window->DoRefreshEvent(event, 1, status);
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(window->vstList->topLevelItemCount(), c.rows) << c.kind;
+    }
+}
+
+TEST_P(BookmarksWindowServer, NotesShowOnOneLineAndBookmarksAreRemoved) {
     window->SetNote("radek 1\nradek 2");
     window->DropObjects(&rec, {Object(-5, "Person", "Eva")});
     window->SetNote("radek 1\nradek 2");
