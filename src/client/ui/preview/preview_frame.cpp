@@ -282,19 +282,32 @@ void TfrmPreviewFrame::ShowMessagePage(int kind, const std::string& text) {
         else
             body = text;
     }
-    // Server texts are shown as text, and the page runs no script.
-    wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    const QString escaped = QString::fromStdString(body).toHtmlEscaped().replace("\n", "<br>");
-    wbPreview->LoadHtml(QString::fromLatin1(kMessagePage).arg(escaped));
+    // Server texts are shown as text.
+    LoadMessageHtml(QString::fromStdString(body).toHtmlEscaped().replace("\n", "<br>"));
     BlankShown = kind == mkText && text.empty();
-    MessageShown = true;
-    ArrangePreviewList();
-    UpdateActions();
     if (OnPreviewEnd) OnPreviewEnd(this);
 }
 
-void TfrmPreviewFrame::ShowProgressPage(const std::string& name) {
-    ShowMessagePage(mkText, LangFormat("PG_CREATINGOBJPREVIEW", {name}, "Vytvářím náhled objektu %s ..."));
+void TfrmPreviewFrame::LoadMessageHtml(const QString& body) {
+    // Message pages run no script.
+    wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    wbPreview->LoadHtml(QString::fromLatin1(kMessagePage).arg(body));
+    MessageShown = true;
+    ArrangePreviewList();
+    UpdateActions();
+}
+
+void TfrmPreviewFrame::ShowProgressPage(const std::string& name, bool bold) {
+    // The name is the one part in bold; all of it is shown as text.
+    constexpr char kNameMark[] = "\x1F";
+    QString html = QString::fromStdString(LangFormat("PG_CREATINGOBJPREVIEW", {std::string(kNameMark)},
+                                                     "Vytvářím náhled objektu %s ..."))
+                       .toHtmlEscaped();
+    QString shown = QString::fromStdString(name).toHtmlEscaped();
+    if (bold && !name.empty()) shown = "<b>" + shown + "</b>";
+    LoadMessageHtml(Connection ? html.replace(QString::fromLatin1(kNameMark), shown) : QString());
+    BlankShown = false;
+    if (OnPreviewEnd) OnPreviewEnd(this);
 }
 
 void TfrmPreviewFrame::ShowObjectPreview(const TPreviewTarget* target) {
@@ -310,7 +323,7 @@ void TfrmPreviewFrame::ShowObjectPreview(const TPreviewTarget* target) {
     if (target->Kind == 1) {
         Current.Key = target->Object->Key;
         Current.ClassKey = target->Object->ClassKey;
-        ShowProgressPage(target->Object->Name);
+        ShowProgressPage(target->Object->Name, false);
         if (OnPreviewBegin) OnPreviewBegin(this);
         const TUserObjectPreview preview =
             GetUserObjectPreview(UserObjectPreviews(), LanguageManager().GetLangID(), Current.ClassKey);
@@ -366,7 +379,7 @@ void TfrmPreviewFrame::ReloadTemplate() {
 void TfrmPreviewFrame::ShowPreviewTemplate(const TTemplateItem& item, const std::string& name) {
     PreviewFailed = false;
     pPreviewList->hide();
-    ShowProgressPage(name.empty() ? std::string() : "<b>" + name + "</b>");
+    ShowProgressPage(name, true);
     if (OnPreviewBegin) OnPreviewBegin(this);
     if (Current.Kind != 1) {
         if (OnPreviewEnd) OnPreviewEnd(this);

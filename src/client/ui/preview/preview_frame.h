@@ -136,7 +136,8 @@ private:
     void UpdateActions();
     void SendObjectPreview(const std::string& location, const std::string& user);
     void SendClassPreview();
-    void ShowProgressPage(const std::string& name);
+    void ShowProgressPage(const std::string& name, bool bold);
+    void LoadMessageHtml(const QString& body);
     void NavigateTimerTick();
     void NavigatePreviewTemplate();
     void InterceptLink(const TPreviewLink& link);

@@ -158,6 +158,17 @@ TEST_P(PreviewFrameServer, AClassPreviewAsksForTheClassAndListsNothing) {
     EXPECT_FALSE(frame->pPreviewList->isVisible());
 }
 
+TEST_P(PreviewFrameServer, TheProgressPageNamesTheChosenTemplateInBold) {
+    frame->Current.Kind = 0;
+    TTemplateItem item;
+    item.Header.Name = "Karta <i>x</i>";
+    frame->Previews = {{item, false}};
+    frame->ChoosePreview(0, true);
+    ASSERT_TRUE(WaitUntil([&] { return test::PageHtml(*frame).find("<b>") != std::string::npos; }));
+    EXPECT_NE(test::PageHtml(*frame).find("<b>Karta &lt;i&gt;x&lt;/i&gt;</b>"), std::string::npos)
+        << test::PageHtml(*frame);
+}
+
 TEST_P(PreviewFrameServer, ServerFailureTextShowsEscapedWithoutScripts) {
     TPrcResponse fail;
     fail.Event = "commandFail";
