@@ -169,6 +169,28 @@ TEST_P(PreviewFrameServer, TheProgressPageNamesTheChosenTemplateInBold) {
         << test::PageHtml(*frame);
 }
 
+TEST_P(PreviewFrameServer, UserFormsDriveTheFrameByKeyAndByItsLocationProperty) {
+    UploadReport("Karta", "OBJPREVIEW_" + Lang() + "_1_1", kCard);
+    UploadReport("Jina", "OBJPREVIEW_" + Lang() + "_1_1", "<html><head><title>Jina</title></head></html>");
+    auto form = std::make_unique<TfrmPreviewFrame>(nullptr, nullptr);
+    form->resize(400, 300);
+    form->show();
+    form->SetupForUserForm(&rec, {2, 1508});
+    ASSERT_TRUE(WaitUntil([&] { return form->wbPreview->title() == "Jina" || form->wbPreview->title() == "Karta"; }))
+        << ui.AllConsole();
+    sent.clear();
+    form->setProperty("Location", "Jina");
+    ASSERT_TRUE(WaitUntil([&] { return form->wbPreview->title() == "Jina" && !sent.empty(); }));
+    EXPECT_EQ(sent[0], "getObjectPreview \"langid=" + Lang() +
+                           "\",\"location=Jina\",extension=rpt,\"user=\",SOL_ID=2,\"OBJECT_ID=1508\"");
+    EXPECT_EQ(form->property("Location").toString(), "Jina");
+    // The same key again reloads the template shown.
+    sent.clear();
+    form->SetupForUserForm(&rec, {2, 1508});
+    ASSERT_TRUE(WaitUntil([&] { return !sent.empty(); }));
+    EXPECT_NE(sent[0].find("\"location=Jina\""), std::string::npos) << sent[0];
+}
+
 TEST_P(PreviewFrameServer, ServerFailureTextShowsEscapedWithoutScripts) {
     TPrcResponse fail;
     fail.Event = "commandFail";
