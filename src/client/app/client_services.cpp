@@ -13,12 +13,16 @@
 #include "client/ui/browser/link_urls.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "client/ui/userforms/ufd_script_run.h"
 #include "client/ui/client_component_classes.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
+#include "client/ui/reports/window/reports_window.h"
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 
 namespace kx {
@@ -92,7 +96,17 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
                                         std::vector<std::string>& errors) { LoadPlugIns(plugIns, files, errors); };
     main.Hooks.LoadScripts = [](const std::string&, const std::vector<std::string>& files,
                                 std::vector<std::string>& errors) { LoadScripts(files, errors); };
+    // A script command runs its method in an engine of its own; a failure is shown, not thrown at the caller.
+    main.Executor().Services.ExecuteScriptMethod = [&main](const std::string& script, const std::string& method,
+                                                           const StringList& values) {
+        try {
+            ExecuteScriptMethod(script, method, values);
+        } catch (const std::exception& e) {
+            if (main.Executor().Services.Alert) main.Executor().Services.Alert(e.what(), LangConst("MT_ERROR"), true);
+        }
+    };
     new TMainCrossRoad(main);  // a child of the main window
+    InstallReportsWindow(main);
 }
 
 }  // namespace kx

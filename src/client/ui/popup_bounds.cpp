@@ -24,4 +24,11 @@ QRect CentrePopup(QSize size, const QRect& workArea) {
     return KeepInside(QRect(topLeft, size), workArea);
 }
 
+QRect PlacePopupRect(const QRect& rect, QSize ownSize, const QRect& workArea) {
+    const bool noSize = rect.width() <= 0 && rect.height() <= 0;
+    if (noSize && rect.left() == 0 && rect.top() == 0) return CentrePopup(ownSize, workArea);
+    if (noSize) return KeepInside(QRect(rect.topLeft(), ownSize), workArea);
+    return KeepInside(rect, workArea);
+}
+
 }  // namespace kx

@@ -13,5 +13,9 @@ namespace kx {
 QRect PlacePopup(QSize size, QPoint at, const QRect& workArea);
 // size centred in workArea.
 QRect CentrePopup(QSize size, const QRect& workArea);
+// The caller's rectangle: only a top-left point (no size) keeps the own size
+// there, an all-zero rectangle centres it, any other is taken as it is; then
+// kept inside workArea as above.
+QRect PlacePopupRect(const QRect& rect, QSize ownSize, const QRect& workArea);
 
 }  // namespace kx

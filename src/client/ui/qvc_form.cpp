@@ -273,6 +273,7 @@ void TQVC_Form::EndPendingProgress() {
 }
 
 int TQVC_Form::SendCommand(const std::string& command, const std::string& params, const std::string& requesterId) {
+    if (!Connection) return srRefused;  // a window without its connection sends nothing
     const int result = SendCommandOn(*Connection, command, params, requesterId, RequesterId);
     // Nothing went out: no answer will come to close the bracket.
     if (result != srRefused) CountSent(command);
@@ -281,6 +282,7 @@ int TQVC_Form::SendCommand(const std::string& command, const std::string& params
 
 int TQVC_Form::SendStream(std::string_view stream, const std::string& command, const std::string& params,
                           const std::string& requesterId, int kind) {
+    if (!Connection) return srRefused;
     const int result = SendStreamOn(*Connection, stream, command, params, requesterId, RequesterId, kind);
     if (result != srRefused) CountSent(command);
     return result;

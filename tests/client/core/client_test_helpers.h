@@ -37,17 +37,17 @@ struct RecordingUi : TConnectionsUi {
     }
 };
 
-// Connects rec to the server on the loopback port and logs in as SYSDBA to
-// the alias; true once logged in.
+// Connects rec to the server on the loopback port and logs in as the user
+// (SYSDBA unless named) to the alias; true once logged in.
 inline bool LoginOnLoopback(TConnectionsManager& manager, TConnectionRec& rec, int port, const std::string& alias,
-                            const std::string& password) {
+                            const std::string& password, const std::string& user = "SYSDBA") {
     manager.CheckDBList = false;
     manager.InitRecord(rec);
     rec.Server = "127.0.0.1";
     rec.Port = std::to_string(port);
     if (manager.ConnectDatabase(rec) != 0 || !WaitUntil([&] { return IsConnected(rec.Socket.get()); })) return false;
     rec.Alias = alias;
-    rec.UserName = "SYSDBA";
+    rec.UserName = user;
     rec.Password = ScrambleText(password);
     manager.Login(rec, false);
     return WaitUntil([&] { return rec.LoginState != lsLoggingIn; }) && rec.LoginState == lsLoggedIn;

@@ -138,6 +138,13 @@ TEST_F(BaseFormPopup, DropDownsTakeTheirSizeFromTheFile) {
     EXPECT_EQ(top, 30);
 }
 
+TEST(BaseFormRequest, AWindowWithoutItsConnectionSendsNothing) {
+    TQVC_Form form;
+    EXPECT_EQ(form.SendCommand("getReminders", "list"), srRefused);
+    EXPECT_EQ(form.SendStream("x", "sqlExecParams", ""), srRefused);
+    EXPECT_EQ(form.PendingCount, 0);
+}
+
 TEST(BaseFormRequest, WithoutAMainWindowTheRequestIsFreed) {
     ASSERT_EQ(MainFormHost(), nullptr);
     PlainWindow form;

@@ -40,8 +40,14 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
     {"STR_SECURITY_PAGE_", {"0", "1", "2", "3", "4", "5"}},  // rights dialog, by securable kind
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},
+    {"STR_SECURITYRIGHTS_", {"0", "1", "2", "3", "4", "5"}},  // rights of the 3.x record rights dialog
     {"STR_SKLBL_DATA_", {"0", "1", "2", "3", "4"}},    // value labels by special kind
     {"STR_SKLBL_DATATO_", {"0", "1", "2", "3", "4"}},
+    {"STR_REMINDERS_COL_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},  // the manager's columns
+    {"RM_AGAIN_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}},
+    {"UIMP_WARN_", {"1", "2", "3", "4", "5"}},  // findings of the import's ready check
+    {"UIMP_COL_OPT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+    {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
@@ -54,8 +60,17 @@ struct TVariableLookup {
 const std::vector<TVariableLookup> kVariableLookups = {
     {"client/ui/connections/database_dialog.cpp", "",
      {"STR_DBTYPE_DATA", "STR_DBTYPE_SMP", "STR_DBTYPE_TEST", "STR_DBTYPE_"}},
+    // The list windows name the purge question of their kind.
+    {"client/ui/admin/schema_def_list.cpp", "client/ui/admin/property_list.cpp", {"STR_REMOVE_PROPERTY"}},
+    {"client/ui/admin/schema_def_list.cpp", "client/ui/admin/relation_list.cpp", {"STR_REMOVE_RELATION"}},
     {"client/ui/documents/doc_open_filter.cpp", "common/files/file_formats.cpp",
      {"FK_PDF", "FK_WORD", "FK_EXCEL", "FK_RTF", "FK_HTML", "FK_TEXT", "FK_PICTURE"}},
+    {"client/core/reminders/reminder_times.cpp", "",
+     {"RM_DDURATION_DAYS", "RM_DDURATION_HRS", "RM_DDURATION_MIN", "RM_DURATION_DAYS", "RM_DURATION_HRS",
+      "RM_DURATION_MIN", "RM_TODAY"}},
+    {"client/core/reminders/reminder_records.cpp", "",
+     {"MHID_DELETED", "MHID_SUBJECT", "MHID_USER_NAME_FROM", "MHID_USER_NAME_TO", "MHID_SENT", "MHID_BODY",
+      "MHID_RECEIVED", "MHID_DELIVER_AT", "MHID_CMD", "MHID_ICON"}},
     {"client/ui/main/main_form.cpp", "", {"PG_LOADINGSCRIPTS", "PG_LOADINGPLUGINS", "MT_ERROR", "MT_WARNING"}},
     {"client/ui/main/main_form_desktop.cpp", "", {"FD_HIDSEC_SAVING"}},
     {"common/ui/dialogs/message_dialog.cpp", "",
@@ -102,7 +117,7 @@ struct TFound {
 };
 
 void ScanCalls(const std::string& text, const std::string& file, TFound& found) {
-    for (const char* call : {"LangConst(", "LangFormat("}) {
+    for (const char* call : {"LangConst(", "LangFormat(", "LangText("}) {
         for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
             if (at > 0 && IsIdentChar(text[at - 1])) continue;
             size_t arg = at + std::string_view(call).size();
@@ -141,7 +156,7 @@ TFound ScanSources() {
         const fs::path& path = entry.path();
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
         const std::string file = fs::relative(path, kSources).generic_string();
-        if (file.starts_with("common/language/")) continue;  // the lookup itself
+        if (file.starts_with("common/language/") || file == "client/ui/lang_text.h") continue;  // the lookup itself
         ScanCalls(ReadText(path), file, found);
     }
     return found;

@@ -1,6 +1,8 @@
 #include "client/core/exports/dbf_table.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
@@ -66,28 +68,108 @@ std::string TrimSpaces(std::string_view text) {
     return std::string(text.substr(begin, end - begin + 1));
 }
 
-std::string ReadMemo(const std::string& memo, uint8_t version, uint32_t block, bool binary) {
+uint32_t GetU32Be(const std::string& in, size_t at) {
+    return (uint32_t(uint8_t(in[at])) << 24) | (uint32_t(uint8_t(in[at + 1])) << 16) |
+           (uint32_t(uint8_t(in[at + 2])) << 8) | uint32_t(uint8_t(in[at + 3]));
+}
+
+bool IsFoxProVersion(uint8_t version) {
+    return version == 0x30 || version == 0x31 || version == 0x32 || version == 0xF5 || version == 0xFB;
+}
+
+TDbfMemoFormat MemoFormatOf(uint8_t version) {
+    if (IsFoxProVersion(version)) return TDbfMemoFormat::Fpt;
+    return version == kDbfVersionMemoIV ? TDbfMemoFormat::Dbt4 : TDbfMemoFormat::Dbt3;
+}
+
+// FoxPro: a 512-byte header with the block size at 6 (big-endian); each memo
+// starts a block with its type (0 binary, 1 text) and length.
+std::string ReadFptMemo(const std::string& memo, uint32_t block, bool& text) {
+    if (memo.size() < 512) throw EDbfError("The memo file is missing or too short.");
+    size_t blockSize = (size_t(uint8_t(memo[6])) << 8) | uint8_t(memo[7]);
+    if (blockSize == 0) throw EDbfError("The memo file has a bad block size.");
+    uint64_t start = uint64_t(block) * blockSize;
+    if (start + 8 > memo.size()) throw EDbfError("A memo points outside its file.");
+    text = GetU32Be(memo, size_t(start)) == 1;
+    uint64_t length = GetU32Be(memo, size_t(start) + 4);
+    if (start + 8 + length > memo.size()) throw EDbfError("A memo runs past its file.");
+    return memo.substr(size_t(start) + 8, size_t(length));
+}
+
+std::string ReadDbtMemo(const std::string& memo, TDbfMemoFormat format, uint32_t block) {
     if (memo.size() < kDbfHeaderSize) throw EDbfError("The memo file is missing or too short.");
     size_t blockSize = kDbtBlockSize;
-    if (version == kDbfVersionMemoIV) {
+    if (format == TDbfMemoFormat::Dbt4) {
         size_t declared = GetU16(memo, 20);
         if (declared != 0) blockSize = declared;
     }
     if (blockSize < 8) throw EDbfError("The memo file has a bad block size.");
     uint64_t start = uint64_t(block) * blockSize;
     if (block == 0 || start >= memo.size()) throw EDbfError("A memo points outside its file.");
-    std::string text;
-    if (version == kDbfVersionMemoIV && start + 8 <= memo.size() && uint8_t(memo[start]) == 0xFF &&
+    if (format == TDbfMemoFormat::Dbt4 && start + 8 <= memo.size() && uint8_t(memo[start]) == 0xFF &&
         uint8_t(memo[start + 1]) == 0xFF) {
         uint32_t length = GetU32(memo, size_t(start) + 4);
         if (length < 8 || start + length > memo.size()) throw EDbfError("A memo runs past its file.");
-        text = memo.substr(size_t(start) + 8, length - 8);
-    } else {
-        size_t end = memo.find("\x1A\x1A", size_t(start));
-        if (end == std::string::npos) end = memo.size();
-        text = memo.substr(size_t(start), end - size_t(start));
+        return memo.substr(size_t(start) + 8, length - 8);
     }
-    return binary ? text : ConvertCodePage(text, kCodePageCp852, kCodePageUtf8);
+    size_t end = memo.find("\x1A\x1A", size_t(start));
+    if (end == std::string::npos) end = memo.size();
+    return memo.substr(size_t(start), end - size_t(start));
+}
+
+std::string ReadMemo(const std::string& memo, TDbfMemoFormat format, uint32_t block, bool binary, unsigned codePage) {
+    bool text = !binary;
+    std::string bytes = format == TDbfMemoFormat::Fpt ? ReadFptMemo(memo, block, text) : ReadDbtMemo(memo, format, block);
+    return binary || !text ? bytes : ConvertCodePage(bytes, codePage, kCodePageUtf8);
+}
+
+// The memo block a memo field holds: digits, or (FoxPro tables) a 4-byte
+// little-endian number; 0 for none.
+uint32_t MemoBlock(const std::string& raw, bool foxPro) {
+    if (foxPro && raw.size() == 4) return GetU32(raw, 0);
+    std::string trimmed = TrimSpaces(raw);
+    if (trimmed.empty()) return 0;
+    if (trimmed.find_first_not_of("0123456789") != std::string::npos || trimmed.size() > 9)
+        throw EDbfError("A memo field holds no block number.");
+    return uint32_t(std::stoul(trimmed));
+}
+
+std::string TwoDigits(int value) { return std::string(1, char('0' + value / 10)) + char('0' + value % 10); }
+
+// A Julian day number as "yyyy-mm-dd".
+std::string JulianDayText(int64_t julian) {
+    int64_t a = julian + 32044, b = (4 * a + 3) / 146097, c = a - 146097 * b / 4;
+    int64_t d = (4 * c + 3) / 1461, e = c - 1461 * d / 4, m = (5 * e + 2) / 153;
+    int64_t day = e - (153 * m + 2) / 5 + 1, month = m + 3 - 12 * (m / 10), year = 100 * b + d - 4800 + m / 10;
+    return std::to_string(year) + "-" + TwoDigits(int(month)) + "-" + TwoDigits(int(day));
+}
+
+// The binary fields of FoxPro tables as text; nullopt for other fields.
+std::optional<std::string> BinaryFieldText(const std::string& raw, char type) {
+    if ((type == 'I' || type == '+') && raw.size() == 4) return std::to_string(int32_t(GetU32(raw, 0)));
+    if ((type == 'O' || (type == 'B')) && raw.size() == 8) {
+        uint64_t bits = uint64_t(GetU32(raw, 0)) | (uint64_t(GetU32(raw, 4)) << 32);
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        char buffer[32];
+        auto done = std::to_chars(buffer, buffer + sizeof buffer, value);
+        return std::string(buffer, done.ptr);
+    }
+    if (type == 'Y' && raw.size() == 8) {
+        int64_t value = int64_t(uint64_t(GetU32(raw, 0)) | (uint64_t(GetU32(raw, 4)) << 32));
+        std::string digits = std::to_string(value < 0 ? -value : value);
+        if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
+        digits.insert(digits.size() - 4, ".");
+        return (value < 0 ? "-" : "") + digits;
+    }
+    if ((type == 'T' || type == '@') && raw.size() == 8) {
+        uint32_t day = GetU32(raw, 0), ms = GetU32(raw, 4);
+        if (day == 0) return std::string();
+        uint32_t seconds = ms / 1000;
+        return JulianDayText(day) + " " + TwoDigits(int(seconds / 3600 % 24)) + ":" + TwoDigits(int(seconds / 60 % 60)) +
+               ":" + TwoDigits(int(seconds % 60));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -196,7 +278,7 @@ void TDbfWriter::close() {
     }
 }
 
-TDbfTable ReadDbfTable(const std::string& table, const std::string& memo) {
+TDbfTable ReadDbfTable(const std::string& table, const std::string& memo, const TDbfReadOptions& options) {
     if (table.size() < kDbfHeaderSize + 1) throw EDbfError("The table is too short.");
     uint8_t version = uint8_t(table[0]);
     uint32_t recordCount = GetU32(table, 4);
@@ -204,6 +286,8 @@ TDbfTable ReadDbfTable(const std::string& table, const std::string& memo) {
     size_t recordSize = GetU16(table, 10);
     if (headerSize > table.size() || headerSize < kDbfHeaderSize + 1)
         throw EDbfError("The table header has a bad size.");
+    TDbfMemoFormat memoFormat = options.memoFormat.value_or(MemoFormatOf(version));
+    bool foxPro = IsFoxProVersion(version);
     TDbfTable result;
     size_t usedSize = 1;
     for (size_t at = kDbfHeaderSize; at < headerSize && table[at] != 0x0D; at += kDbfFieldSize) {
@@ -229,26 +313,28 @@ TDbfTable ReadDbfTable(const std::string& table, const std::string& memo) {
         for (const TDbfField& field : result.fields) {
             std::string raw = table.substr(at, size_t(field.size));
             at += size_t(field.size);
+            char type = char(field.type);
+            if (type == 'M' || type == 'G' || type == 'P' || (type == 'B' && !(foxPro && raw.size() == 8))) {
+                uint32_t block = MemoBlock(raw, foxPro);
+                if (block == 0)
+                    record.emplace_back(std::nullopt);
+                else
+                    record.emplace_back(ReadMemo(memo, memoFormat, block, type != 'M', options.codePage));
+                continue;
+            }
+            if (std::optional<std::string> binary = foxPro ? BinaryFieldText(raw, type) : std::nullopt) {
+                record.emplace_back(binary->empty() ? std::nullopt : binary);
+                continue;
+            }
             std::string trimmed = TrimSpaces(raw);
             if (trimmed.empty()) {
                 record.emplace_back(std::nullopt);
                 continue;
             }
-            switch (field.type) {
-            case TDbfFieldType::Character: {
+            if (type == 'C' || type == 'V') {
                 size_t end = raw.find_last_not_of(' ');
-                record.emplace_back(ConvertCodePage(raw.substr(0, end + 1), kCodePageCp852, kCodePageUtf8));
-                break;
-            }
-            case TDbfFieldType::Memo:
-            case TDbfFieldType::Blob: {
-                if (trimmed.find_first_not_of("0123456789") != std::string::npos || trimmed.size() > 9)
-                    throw EDbfError("A memo field holds no block number.");
-                record.emplace_back(ReadMemo(memo, version, uint32_t(std::stoul(trimmed)),
-                                             field.type == TDbfFieldType::Blob));
-                break;
-            }
-            default:
+                record.emplace_back(ConvertCodePage(raw.substr(0, end + 1), options.codePage, kCodePageUtf8));
+            } else {
                 record.emplace_back(trimmed);
             }
         }
@@ -257,12 +343,22 @@ TDbfTable ReadDbfTable(const std::string& table, const std::string& memo) {
     return result;
 }
 
-TDbfTable ReadDbfFile(const std::filesystem::path& file) {
+TDbfTable ReadDbfFile(const std::filesystem::path& file, const TDbfReadOptions& options) {
     std::string table = ReadBytes(file);
     uint8_t version = table.empty() ? 0 : uint8_t(table[0]);
+    TDbfReadOptions read = options;
+    std::filesystem::path fpt = file;
+    fpt.replace_extension(".fpt");
+    if (!read.memoFormat) {
+        if (IsFoxProVersion(version) || (version == kDbfVersionPlain && std::filesystem::exists(fpt)))
+            read.memoFormat = TDbfMemoFormat::Fpt;
+        else
+            read.memoFormat = MemoFormatOf(version);
+    }
+    std::filesystem::path memoFile = *read.memoFormat == TDbfMemoFormat::Fpt ? fpt : DbfMemoPath(file);
     std::string memo;
-    if (version == kDbfVersionMemoIV || version == kDbfVersionMemoIII) memo = ReadBytes(DbfMemoPath(file));
-    return ReadDbfTable(table, memo);
+    if (std::filesystem::exists(memoFile)) memo = ReadBytes(memoFile);
+    return ReadDbfTable(table, memo, read);
 }
 
 }  // namespace kx

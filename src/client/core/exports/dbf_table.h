@@ -70,11 +70,27 @@ struct TDbfTable {
     std::vector<TDbfRecord> records;  // deleted records left out
 };
 
+// How the memo fields point into their file: dBase III and IV ".dbt"
+// blocks, or FoxPro ".fpt" blocks (typed, with their length, big-endian).
+enum class TDbfMemoFormat { Dbt3, Dbt4, Fpt };
+
+struct TDbfReadOptions {
+    // Code page of character fields and text memos (Windows number).
+    unsigned codePage = 852;
+    // Empty: by the table's version byte.
+    std::optional<TDbfMemoFormat> memoFormat;
+};
+
 // Reads a table from its bytes (and its memo file's bytes, empty when there is
 // none). Every offset and length is checked: malformed input raises
-// EDbfError, never reads outside the data.
-TDbfTable ReadDbfTable(const std::string& table, const std::string& memo);
-TDbfTable ReadDbfFile(const std::filesystem::path& file);
+// EDbfError, never reads outside the data. Other readers than ours give
+// binary fields (FoxPro integers, doubles, currency, date-times), which
+// read as text.
+TDbfTable ReadDbfTable(const std::string& table, const std::string& memo, const TDbfReadOptions& options = {});
+// The memo file is the ".dbt" or ".fpt" beside the table, as its version
+// byte says; a table whose version names no memo file but whose fields
+// need one takes whichever of the two exists.
+TDbfTable ReadDbfFile(const std::filesystem::path& file, const TDbfReadOptions& options = {});
 
 // The memo file beside a table: same name, extension ".dbt".
 std::filesystem::path DbfMemoPath(const std::filesystem::path& table);

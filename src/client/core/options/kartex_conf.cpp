@@ -155,6 +155,7 @@ std::vector<TKey> KeyTable(TKartexConf& c) {
         {"Kartex", "SortTreeDesc", K::Bool, &c.SortTreeDesc},
         {"Kartex", "SortTreeWChFirst", K::Bool, &c.SortTreeWChFirst},
         {"Kartex", "FilterCond", K::Text, &c.FilterCond},
+        {"Kartex", "RegExpLibrary", K::Trimmed, &c.RegExpLibrary},
         {"Kartex", "NoAutoQuickIfNoForm", K::Bool, &c.NoAutoQuickIfNoForm},
         {"Kartex", "DefaultOpenDir", K::Trimmed, &c.DefaultOpenDir},
         {"Kartex", "DefaultSaveDir", K::Trimmed, &c.DefaultSaveDir},
@@ -193,6 +194,7 @@ std::vector<TKey> KeyTable(TKartexConf& c) {
         {"Kartex", "DeskSave", K::Bool, &c.DeskSave},
         {"Kartex", "RemindersKind", K::Int, &c.RemindersKind},
         {"Kartex", "RemindersShow", K::Int, &c.RemindersShow},
+        {"Kartex", "RemindersSound", K::Text, &c.RemindersSound},
         {"Kartex", "FilterCondPanelPos", K::Int, &c.FilterCondPanelPos},
         {"Kartex", "LibOnlyMainThemes", K::Bool, &c.LibOnlyMainThemes},
         {"Kartex", "AutoConvertToMHT", K::Bool, &c.AutoConvertToMHT},
@@ -250,7 +252,8 @@ void ReadSetupOptions(const TIniDocument& ini, TKartexConf& conf) {
                           "AllowOpenedIntervals", "MaxNavHist", "RecentCount", "ShowNavHist", "UFDesignProg",
                           "ShowObject", "Color_ModifiedControl", "Color_ModifiedQuickItem",
                           "Color_HistoryItems", "Color_HistActiveItems", "ConfirmDelete", "NewObjectCancel",
-                          "SortTree", "SortTreeDesc", "SortTreeWChFirst", "FilterCond", "NoAutoQuickIfNoForm",
+                          "SortTree", "SortTreeDesc", "SortTreeWChFirst", "FilterCond", "RegExpLibrary",
+                          "NoAutoQuickIfNoForm",
                           "DefaultOpenDir", "DefaultSaveDir", "AutoRefresh", "RefreshHomePage",
                           "RefreshReports", "AutoRefreshInterval", "UniViewsLookUpNotes"};
     ForKeys(conf, {&second, &kDocKeys, &kSearchKeys, &third}, read);

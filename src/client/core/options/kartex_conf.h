@@ -62,6 +62,8 @@ struct TKartexConf {
     int NewObjectCancel = 2, SortTree = 0;
     bool SortTreeDesc = false, SortTreeWChFirst = true;
     std::string FilterCond = "FilterCond";
+    // The public library of regular expressions the expression tester links to.
+    std::string RegExpLibrary = "https://regexlib.com/";
     bool NoAutoQuickIfNoForm = false;
     std::string DefaultOpenDir, DefaultSaveDir;
     bool AutoRefresh = false, RefreshHomePage = false, RefreshReports = false;
@@ -77,6 +79,8 @@ struct TKartexConf {
     int TS_TL_TimeSpan = 0, TS_TL_ColCount = 24;
     bool DeskSave = true;
     int RemindersKind = 1, RemindersShow = 0, FilterCondPanelPos = 0;
+    // The sound of due reminders: a WAV file, none when empty.
+    std::string RemindersSound;
     bool LibOnlyMainThemes = true, AutoConvertToMHT = false, NoOutlookCheck = false, TakeOverSetting = true;
 
     // Kept in desktop files, not in Product.ini.

@@ -398,10 +398,13 @@ void TObjectCMM::ChooseForm() {
     const TUserObjectForm form = Request.Forms[chosen];
     Request.ChosenForm = form.Location.str();
     Step = osFormChosen;
-    if (session_.OnOpenObjectForm)
+    if (session_.OnOpenObjectForm) {
+        QObject* window = nullptr;
         Request.FormResult = session_.OnOpenObjectForm(session_, Request.ObjectKey, Request.Extra, Request.ObjectName, 0,
                                                        true, form.UserName.str(), form.Location.str(),
-                                                       form.LangId.str());
+                                                       form.LangId.str(), window);
+        Request.FormWindow = window;
+    }
 }
 
 int TObjectCMM::ShowSelection(TUserObjectForms& forms) {

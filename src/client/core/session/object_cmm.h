@@ -6,6 +6,7 @@
 // hands the chosen form to the session's OnOpenObjectForm. The session runs
 // at most one such request at a time and reports its failures when it ends
 // (see the object requests of TKartexOpenDatabase).
+#include <QPointer>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
@@ -57,6 +58,7 @@ struct TFormRequest {
     std::string ChosenForm;   // location of the chosen form
     std::string FormName;     // location of the requested form, "" for any
     std::string Extra;        // handed on to the form window
+    QPointer<QObject> FormWindow;  // the window the form opened in, when the host names it
 };
 
 class TObjectCMM : public TKODDataCMM {

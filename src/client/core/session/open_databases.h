@@ -214,10 +214,11 @@ public:
     std::function<void(TKartexOpenDatabase&)> OnTemplateHeaders;
     std::function<void(const std::string& text)> OnServerError;
     // An object request chose a form: the form window opens (mode 0: a window
-    // of the same object, form and user comes to the front instead).
+    // of the same object, form and user comes to the front instead); window
+    // names the window that shows it, for those who listen to its events.
     std::function<int(TKartexOpenDatabase&, const TRPL_KEY& key, const std::string& params,
                       const std::string& caption, int mode, bool editable, const std::string& formUser,
-                      const std::string& formLocation, const std::string& langId)>
+                      const std::string& formLocation, const std::string& langId, QObject*& window)>
         OnOpenObjectForm;
     std::function<void(TKartexOpenDatabase&, const TRPL_KEY& key, const std::string& objectName)>
         OnNewObjectFormCancelled;

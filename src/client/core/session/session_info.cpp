@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
@@ -230,9 +231,10 @@ void TThemeCache::ReadDeletedThemes(const XmlNode& root) {
 
 // ---- reminders ----
 
-void ReadReminderRow(const XmlNode& row, TReminderData& r) {
+void ReadReminderColumns(const XmlNode& row, TReminderData& r, TReminderRowReader reader) {
+    const bool session = reader == TReminderRowReader::Session;
     r = TReminderData();
-    r.ImageIndex = 0;
+    if (session) r.ImageIndex = 0;
     const std::string parent = row.parent() ? row.parent().name() : std::string();
     r.ParentPosition = parent == "CURRENT" ? 0 : parent == "NEXT" ? 1 : -1;
     for (XmlNode c = row.child(); c; c = c.nextSibling()) {
@@ -244,8 +246,9 @@ void ReadReminderRow(const XmlNode& row, TReminderData& r) {
         else if (n == "RPL_LAST_UPDATE" || n == "LAST_UPDATE") r.LastUpdate = ColumnDateTime(t);
         else if (n == "USER_NAME_FROM") {
             r.SenderName = t;
-            const size_t comma = t.find(',');
-            if (comma != std::string::npos) {
+            // A 3.x reminder's sender column carries the key of its object.
+            if (!session) r.SenderKey = StrToKey(TrimWhiteSpaceView(t));
+            else if (const size_t comma = t.find(','); comma != std::string::npos) {
                 int32_t db = 0, id = 0;
                 if (ParseWholeNumber(TrimWhiteSpaceView(std::string_view(t).substr(0, comma)), db) &&
                     ParseWholeNumber(TrimWhiteSpaceView(std::string_view(t).substr(comma + 1)), id))
@@ -266,9 +269,13 @@ void ReadReminderRow(const XmlNode& row, TReminderData& r) {
         else if (n == "DELIVER_AT") r.DeliverAt = ColumnDateTime(t);
         else if (n == "SENT") r.Sent = ColumnDateTime(t);
         else if (n == "CMD") r.Command = t;
-        else if (n == "CMD_SOL_ID") r.CommandSolId = IntOr(t, -1);
-        else if (n == "CMD_OBJECT_ID") r.CommandObjectId = IntOr(t, 0);
+        // The solution id is kept in 16 bits.
+        else if (n == "CMD_SOL_ID") r.CommandSolId = static_cast<int16_t>(IntOr(t, -1));
+        else if (n == "CMD_OBJECT_ID" && session) r.CommandObjectId = IntOr(t, 0);
+        else if (n == "ICON_ID" && !session) r.IconKey.ID = IntOr(t, 0);
     }
 }
+
+void ReadReminderRow(const XmlNode& row, TReminderData& r) { ReadReminderColumns(row, r, TReminderRowReader::Session); }
 
 }  // namespace kx

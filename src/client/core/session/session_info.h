@@ -127,6 +127,12 @@ struct TReminderData {
     int32_t ImageIndex = -1;
 };
 
+// Who reads a MESSAGES row: the session keeps the command's object and no
+// icon id; the reminders manager of 4.x databases keeps ICON_ID as the icon
+// and takes the sender also as "id" alone for the object key.
+enum class TReminderRowReader : uint8_t { Session, Manager };
+void ReadReminderColumns(const XmlNode& row, TReminderData& reminder, TReminderRowReader reader);
+// The session's reading.
 void ReadReminderRow(const XmlNode& row, TReminderData& reminder);
 
 }  // namespace kx

@@ -1,9 +1,11 @@
 #include "client/ui/admin/expression_tester_window.h"
+#include "common/ui/model/component_model.h"
 
 #include <QApplication>
 #include <QTabBar>
 
 #include <algorithm>
+#include <vector>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,7 +19,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "client/core/options/kartex_conf.h"
 #include "client/core/schema/expression_tester.h"
+#include "common/ui/dialogs/shell_dialogs.h"
 #include "common/expr/expr_evaluator.h"
 #include "common/text/format_settings.h"
 #include "common/ui/model/translate_form.h"
@@ -59,9 +63,66 @@ const TSample kSamples[] = {
     {"Amount (8.2)", R"((^[0-9]{1,8}|(^[0-9]{1,8}\.{0,1}[0-9]{1,2}))$)", true},
 };
 
+// The constructs of the language help: caption and the text it inserts
+// (none for an entry without a hint).
+struct TLangHelpItem {
+    const char* caption;
+    const char* insert;
+};
+struct TLangHelpGroup {
+    const char* caption;
+    std::vector<TLangHelpItem> items;
+};
+
+const std::vector<TLangHelpGroup>& LangHelpGroups() {
+    static const std::vector<TLangHelpGroup> groups = {
+        {"Character Escapes",
+         {{"Bell \\a", "\\a"}, {"Backspace \\b", "\\b"}, {"Tab \\t", "\\t"}, {"Carriage return \\r", "\\r"},
+          {"Vertical tab \\v", "\\v"}, {"Form feed \\f", "\\f"}, {"New line \\n", "\\n"}, {"Escape \\e", "\\e"},
+          {"Octal character \\040", "\\040"}, {"Hexadecimal character \\x20", "\\x20"},
+          {"Control character \\cC", "\\cC"}, {"Unicode character \\u0020", "\\u0020"}}},
+        {"Substitutions",
+         {{"Numbered group $number", "$number"}, {"Named group ${name}", "${name}"}, {"Dollar sign $$", "$$"},
+          {"Whole match $&", "$&"}, {"Text before the match $`", "$`"}, {"Text after the match $'", "$'"},
+          {"Last group $+", "$+"}, {"Whole input $_", "$_"}}},
+        {"Character Classes",
+         {{"Any character .", "."}, {"Character group [abcd]", "[abcd]"}, {"Negative group [^abcd]", "[^abcd]"},
+          {"Character range [0-9a-fA-F]", "[0-9a-fA-F]"}, {"Unicode category \\p{name}", "\\p{name}"},
+          {"Not in category \\P{name}", "\\P{name}"}, {"Word character \\w", "\\w"},
+          {"Non-word character \\W", "\\W"}, {"White space \\s", "\\s"}, {"Non-white space \\S", "\\S"},
+          {"Decimal digit \\d", "\\d"}, {"Non-digit \\D", "\\D"}}},
+        {"Atomic Zero-Width Assertions",
+         {{"Beginning ^", "^"}, {"End $", "$"}, {"Beginning of the string \\A", "\\A"},
+          {"End of the string or before a final new line \\Z", "\\Z"}, {"End of the string \\z", "\\z"},
+          {"Where the last match ended \\G", "\\G"}, {"Word boundary \\b", "\\b"},
+          {"Not a word boundary \\B", "\\B"}}},
+        {"Quantifiers",
+         {{"Zero or more *", "*"}, {"One or more +", "+"}, {"Zero or one ?", "?"}, {"Exactly n times {n}", "{n}"},
+          {"At least n times {n,}", "{n,}"}, {"From n to m times {n,m}", "{n,m}"}, {"Lazy zero or more *?", "*?"},
+          {"Lazy one or more +?", "+?"}, {"Lazy zero or one ??", "??"}}},
+        {"Grouping Constructs",
+         {{"Group ()", "()"}, {"Named group (?<name>)", "(?<name>)"},
+          {"Balancing group (?<name1-name2>)", "(?<name1-name2>)"}, {"Non-capturing group (?:)", "(?:)"},
+          {"Positive lookahead (?=)", "(?=)"}, {"Negative lookahead (?!)", "(?!)"},
+          {"Positive lookbehind (?<=)", "(?<=)"}, {"Negative lookbehind (?<!)", "(?<!)"},
+          {"Atomic group (?>)", "(?>)"}}},
+        {"Backreference Constructs", {{"Numbered backreference \\number", "\\number"}, {"Named backreference \\k<name>", "\\k<name>"}}},
+        {"Alternation Constructs",
+         {{"Either or |", "|"}, {"Condition by expression (?(expression)yes|no)", "(?(expression)yes|no)"},
+          {"Condition by group (?(name)yes|no)", "(?(name)yes|no)"}}},
+        {"Miscellaneous Constructs", {{"Inline comment (?#your comment)", "(?#your comment)"}, {"Comment to line end #", "#"}}},
+        {"Options",
+         {{"Ignore Case On (?i:)", "(?i:)"}, {"Ignore Case Off (?-i:)", "(?-i:)"}, {"Multiline On (?m:)", "(?m:)"},
+          {"Multiline Off (?-m:)", nullptr}, {"Explicit Capture On (?n:)", "(?n:)"},
+          {"Explicit Capture Off (?-n:)", "(?-n:)"}, {"Single Line On (?s:)", "(?s:)"},
+          {"Single Line Off (?-s:)", "(?-s:)"}, {"Ignore White Space On (?x:)", "(?x:)"},
+          {"Ignore White Space Off (?-x:)", "(?-x:)"}}},
+    };
+    return groups;
+}
+
 constexpr int kParamRows = 25;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 std::string NumberSeparator() {
     const std::string sep = RegionalSettings()->decimalSeparator;
@@ -154,6 +215,9 @@ void TfrmExpressionEval::BuildRegExpPage() {
     btnSpeedExpr = new QPushButton("*", tsRegExp);
     btnSpeedExpr->setObjectName("btnSpeedExpr");
     row->addWidget(btnSpeedExpr);
+    btnLangHelp = new QPushButton("?", tsRegExp);
+    btnLangHelp->setObjectName("btnLangHelp");
+    row->addWidget(btnLangHelp);
     page->addLayout(row);
     mRegExp = new QPlainTextEdit(tsRegExp);
     mRegExp->setObjectName("mRegExp");
@@ -168,8 +232,30 @@ void TfrmExpressionEval::BuildRegExpPage() {
         mSpeedExpr->addAction(QString::fromUtf8(sample.caption), this, [this, pattern] { mRegExp->setPlainText(pattern); });
         if (sample.separatorAfter) mSpeedExpr->addSeparator();
     }
+    // The last sample opens the public library of patterns in the browser.
+    QAction* library = mSpeedExpr->addAction("RegExLib.com");
+    library->setObjectName("miRegExpLibrary");
+    library->setData(ToQString(KartexConf().RegExpLibrary));
+    connect(library, &QAction::triggered, this, [library] { ShellExecDlg(library->data().toString().toStdString()); });
     connect(btnSpeedExpr, &QPushButton::clicked, this,
             [this] { mSpeedExpr->popup(btnSpeedExpr->mapToGlobal(btnSpeedExpr->rect().bottomLeft())); });
+    mLangHelp = new QMenu(this);
+    mLangHelp->setObjectName("mLangHelp");
+    for (const auto& group : expr_window::LangHelpGroups()) {
+        QMenu* sub = mLangHelp->addMenu(QString::fromUtf8(group.caption));
+        for (const auto& item : group.items) {
+            QAction* action = sub->addAction(QString::fromUtf8(item.caption));
+            if (!item.insert) continue;  // no hint: inserts nothing
+            const QString text = QString::fromUtf8(item.insert);
+            action->setToolTip(text);
+            connect(action, &QAction::triggered, this, [this, text] {
+                mRegExp->moveCursor(QTextCursor::End);
+                mRegExp->insertPlainText(text);
+            });
+        }
+    }
+    connect(btnLangHelp, &QPushButton::clicked, this,
+            [this] { mLangHelp->popup(btnLangHelp->mapToGlobal(btnLangHelp->rect().bottomLeft())); });
     connect(Edit2, &QLineEdit::textChanged, this, [this] { Evaluate(); });
     connect(mRegExp, &QPlainTextEdit::textChanged, this, [this] { Evaluate(); });
     Edit2->installEventFilter(this);
@@ -196,8 +282,8 @@ void TfrmExpressionEval::FillParams(const std::string& list) {
     sg1->clearContents();
     sg1->setRowCount(static_cast<int>(params.size()));
     for (int r = 0; r < static_cast<int>(params.size()); ++r) {
-        sg1->setItem(r, 0, new QTableWidgetItem(expr_window::Q(params[static_cast<size_t>(r)].first)));
-        sg1->setItem(r, 1, new QTableWidgetItem(expr_window::Q(params[static_cast<size_t>(r)].second)));
+        sg1->setItem(r, 0, new QTableWidgetItem(ToQString(params[static_cast<size_t>(r)].first)));
+        sg1->setItem(r, 1, new QTableWidgetItem(ToQString(params[static_cast<size_t>(r)].second)));
     }
 }
 
@@ -206,10 +292,10 @@ void TfrmExpressionEval::LoadSettings() {
     const QSignalBlocker block(sg1);
     sg1->setRowCount(std::max<int>(expr_window::kParamRows - 1, static_cast<int>(settings.Params.size())));
     for (int r = 0; r < static_cast<int>(settings.Params.size()); ++r) {
-        sg1->setItem(r, 0, new QTableWidgetItem(expr_window::Q(settings.Params[static_cast<size_t>(r)].first)));
-        sg1->setItem(r, 1, new QTableWidgetItem(expr_window::Q(settings.Params[static_cast<size_t>(r)].second)));
+        sg1->setItem(r, 0, new QTableWidgetItem(ToQString(settings.Params[static_cast<size_t>(r)].first)));
+        sg1->setItem(r, 1, new QTableWidgetItem(ToQString(settings.Params[static_cast<size_t>(r)].second)));
     }
-    Edit1->setText(expr_window::Q(settings.Expression));
+    Edit1->setText(ToQString(settings.Expression));
     CheckBox1->setChecked(settings.Calc1);
     CheckBox2->setChecked(settings.Calc2);
 }
@@ -244,8 +330,8 @@ void TfrmExpressionEval::Prepare(const std::string& expression, const std::strin
     PageControl1->setTabVisible(PageControl1->indexOf(tsParams), !regExpMode);
     PageControl1->tabBar()->setVisible(!regExpMode);
     FillParams(params);
-    Edit1->setText(expr_window::Q(expression));
-    mRegExp->setPlainText(expr_window::Q(expression));
+    Edit1->setText(ToQString(expression));
+    mRegExp->setPlainText(ToQString(expression));
     PageControl1->setCurrentWidget(regExpMode ? tsRegExp : tsExpression);
     (regExpMode ? static_cast<QWidget*>(mRegExp) : Edit1)->setFocus();
     Evaluate();
@@ -267,7 +353,7 @@ bool TfrmExpressionEval::Execute(std::string& expression, const std::string& par
 void TfrmExpressionEval::Evaluate() {
     if (PageControl1->currentWidget() == tsRegExp) {
         mRegExpInfo->setPlainText(
-            expr_window::Q(RegexResultText(Edit2->text().toStdString(), mRegExp->toPlainText().toStdString())));
+            ToQString(RegexResultText(Edit2->text().toStdString(), mRegExp->toPlainText().toStdString())));
         return;
     }
     if (PageControl1->currentWidget() != tsExpression) return;
@@ -280,8 +366,8 @@ void TfrmExpressionEval::Evaluate() {
     const std::string text = SubstituteParams(Edit1->text().toStdString(), params);
     Memo1->clear();
     Memo2->clear();
-    if (CheckBox1->isChecked()) Memo1->setPlainText(expr_window::Q(EvaluatorResultText(*number_, text, false)));
-    if (CheckBox2->isChecked()) Memo2->setPlainText(expr_window::Q(EvaluatorResultText(*general_, text, true)));
+    if (CheckBox1->isChecked()) Memo1->setPlainText(ToQString(EvaluatorResultText(*number_, text, false)));
+    if (CheckBox2->isChecked()) Memo2->setPlainText(ToQString(EvaluatorResultText(*general_, text, true)));
 }
 
 bool TfrmExpressionEval::eventFilter(QObject* watched, QEvent* event) {

@@ -57,6 +57,8 @@ public:
     QPlainTextEdit* mRegExp;
     QPushButton* btnSpeedExpr;
     QMenu* mSpeedExpr;
+    QPushButton* btnLangHelp;
+    QMenu* mLangHelp;
     QPlainTextEdit* mRegExpInfo;
     QTableWidget* sg1;
     QPushButton* btnYes;

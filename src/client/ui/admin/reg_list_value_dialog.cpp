@@ -1,4 +1,5 @@
 #include "client/ui/admin/reg_list_value_dialog.h"
+#include "common/ui/model/component_model.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,7 +17,6 @@ namespace kx {
 
 namespace reg_value_dialog {
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The memo's lines, each ended by CR LF, so a non-empty note always ends with one.
 std::string NoteFromMemo(const QPlainTextEdit* memo) {
@@ -81,19 +81,18 @@ TfrmEditRegListValue::TfrmEditRegListValue(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmEditRegListValue::Fill(const TRegListValue& value, const TRegList& list) {
-    using reg_value_dialog::Q;
-    edNAME_SHORT->setText(Q(value.NAME_SHORT));
-    edName->setText(Q(value.NAME));
-    edNAME_LONG->setText(Q(value.NAME_LONG));
+    edNAME_SHORT->setText(ToQString(value.NAME_SHORT));
+    edName->setText(ToQString(value.NAME));
+    edNAME_LONG->setText(ToQString(value.NAME_LONG));
     // A stored note ends with its line break; the memo shows the lines only.
-    QString note = Q(value.NOTE);
+    QString note = ToQString(value.NOTE);
     note.replace("\r\n", "\n");
     if (note.endsWith('\n')) note.chop(1);
     mNote->setPlainText(note);
     cmbSUBTYPE->clear();
     for (int i = 0; i < list.SubTypesCount(); ++i) {
         const TSubTypeValue* subtype = list.SubTypes(i);
-        cmbSUBTYPE->addItem(Q(subtype->NAME), subtype->SUBTYPE_ID);
+        cmbSUBTYPE->addItem(ToQString(subtype->NAME), subtype->SUBTYPE_ID);
     }
     cmbSUBTYPE->setCurrentIndex(cmbSUBTYPE->findData(value.SUBTYPE_ID));
 }

@@ -1,12 +1,12 @@
 #include "client/ui/admin/security_rights_frame.h"
 
+#include "client/ui/admin/security_rights_cells.h"
+
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,9 +20,6 @@
 namespace kx {
 namespace {
 
-constexpr int kRightIconSize = 14;  // each right's box; 2 pixels apart, from 2 inside the cell
-constexpr int kRightsRole = Qt::UserRole + 1;
-
 std::string SecAnswerName(const std::string& text) { return text.substr(0, text.find(' ')); }
 
 const char* const kSecRightsHelpKeys[] = {
@@ -35,45 +32,6 @@ const char* const kSecRightsHelpDefaults[] = {"Přístup R, Zápis W, Vkládán�
                                      "Přístup R",
                                      "Přístup R, Zápis W, Vkládání a Mazání I D, Přesouvání M"};
 
-// Draws the rights of a row as boxes: allowed checked, denied empty,
-// denied by the class greyed and crossed.
-class TRightsCellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.column() != 1) return QStyledItemDelegate::paint(painter, option, index);
-        QStyledItemDelegate::paint(painter, option, QModelIndex());
-        const QVariantList values = index.data(kRightsRole).toList();
-        painter->save();
-        for (int i = 0; i < values.size(); ++i) {
-            const QRect box(option.rect.left() + 2 + i * (kRightIconSize + 2),
-                            option.rect.top() + (option.rect.height() - kRightIconSize) / 2, kRightIconSize,
-                            kRightIconSize);
-            const int value = values[i].toInt();
-            painter->setPen(value == 2 ? Qt::gray : Qt::black);
-            painter->fillRect(box, value == 2 ? QColor(220, 220, 220) : QColor(Qt::white));
-            painter->drawRect(box.adjusted(0, 0, -1, -1));
-            if (value == 1) {
-                painter->setPen(QPen(QColor(0, 128, 0), 2));
-                painter->drawLine(box.left() + 3, box.center().y(), box.center().x(), box.bottom() - 3);
-                painter->drawLine(box.center().x(), box.bottom() - 3, box.right() - 2, box.top() + 3);
-            } else if (value == 2) {
-                painter->drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
-                painter->drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
-            }
-        }
-        painter->restore();
-    }
-};
-
-QString SecRightsHeader(TSecurityTableType kind) {
-    switch (SecurityRightsCount(kind)) {
-    case 4: return QStringLiteral("R W I M");
-    case 2: return QStringLiteral("R W");
-    default: return QStringLiteral("R");
-    }
-}
-
 }  // namespace
 
 TfrmSecurityRights4::TfrmSecurityRights4(QWidget* parent) : TQVC_Frame(parent) {
@@ -85,7 +43,7 @@ TfrmSecurityRights4::TfrmSecurityRights4(QWidget* parent) : TQVC_Frame(parent) {
     vstRights->setColumnCount(2);
     vstRights->setRootIsDecorated(false);
     vstRights->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    vstRights->setItemDelegate(new TRightsCellDelegate(vstRights));
+    vstRights->setItemDelegate(new TRightsCellDelegate(vstRights, 1));
     vstRights->viewport()->installEventFilter(this);
     vstRights->installEventFilter(this);
     layout->addWidget(vstRights);
@@ -281,7 +239,7 @@ void TfrmSecurityRights4::ShowRow(int row) {
     const TSecRights values = CellValues(*Groups[row]);
     QVariantList list;
     for (int i = 0; i < SecurityRightsCount(PageKind); ++i) list << values[i];
-    item->setData(1, kRightsRole, list);
+    item->setData(1, kRightsValuesRole, list);
 }
 
 void TfrmSecurityRights4::ToggleRow(int row, int n) {
@@ -329,12 +287,7 @@ bool TfrmSecurityRights4::KeyRight(int key) {
 }
 
 int TfrmSecurityRights4::IconAt(int x) const {
-    const int left = vstRights->header()->sectionPosition(1) + 2;
-    for (int i = 0; i < SecurityRightsCount(PageKind); ++i) {
-        const int start = left + i * (kRightIconSize + 2);
-        if (x > start && x < start + kRightIconSize) return i;
-    }
-    return -1;
+    return RightIconAt(vstRights->header()->sectionPosition(1), x, SecurityRightsCount(PageKind));
 }
 
 bool TfrmSecurityRights4::eventFilter(QObject* watched, QEvent* event) {
@@ -363,7 +316,7 @@ void TfrmSecurityRights4::UpdateTexts() {
     HelpText = LangProperty(kSecRightsHelpKeys[kind], kSecRightsHelpDefaults[kind]);
     vstRights->setHeaderLabels({QString::fromStdString(LangConst("STR_SECURITY_GROUP", "Skupina")),
                                 QString::fromStdString(LangConst("STR_SECURITY_RIGHTS", "Práva")) + "\n" +
-                                    SecRightsHeader(PageKind)});
+                                    RightsHeaderLetters(PageKind)});
     UpdateHelpLine();
 }
 

@@ -1,6 +1,7 @@
 // The home page editor: its window, modes, loading, storing and closing.
 // The editing of its grids is in hp_editor_layout.cpp.
 #include "client/ui/homepage/hp_editor.h"
+#include "common/ui/model/component_model.h"
 
 #include <QAction>
 #include <QDragMoveEvent>
@@ -36,7 +37,6 @@ namespace {
 constexpr int kHomePageDataKind = 12;
 constexpr int kEditorSenderType = 4;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The fetch state of an entry's kind (1, 3, 5, 7, 9).
 int FetchState(uint8_t kind) { return kind * 2 - 1; }
@@ -72,7 +72,7 @@ TfrmHPEditor::~TfrmHPEditor() = default;
 
 void TfrmHPEditor::BuildWindow() {
     const auto action = [this](const char* name, const std::string& caption, void (TfrmHPEditor::*run)()) {
-        auto* a = new QAction(Q(caption), this);
+        auto* a = new QAction(ToQString(caption), this);
         a->setObjectName(name);
         if (run) connect(a, &QAction::triggered, this, run);
         return a;
@@ -104,7 +104,7 @@ void TfrmHPEditor::BuildWindow() {
     auto* toolBar = new QToolBar(this);
     btnOpen = new QToolButton(toolBar);
     btnOpen->setObjectName("btnOpen");
-    btnOpen->setText(Q(LangConst("HPE_OPEN", "Otevřít")));
+    btnOpen->setText(ToQString(LangConst("HPE_OPEN", "Otevřít")));
     pmOpen = new QMenu(btnOpen);
     pmOpen->setObjectName("pmOpen");
     btnOpen->setMenu(pmOpen);
@@ -166,7 +166,7 @@ void TfrmHPEditor::BuildWindow() {
         if (!current_) return;
         current_->Caption = text.toStdString();
         const int tab = TabSetCategories->currentIndex();
-        if (tab >= 0) TabSetCategories->setTabText(tab, current_->Caption.empty() ? Q(LangConst("STR_HIDDEN_CATEGORY")) : text);
+        if (tab >= 0) TabSetCategories->setTabText(tab, current_->Caption.empty() ? ToQString(LangConst("STR_HIDDEN_CATEGORY")) : text);
         SetLayoutModified(true);
     });
     sgHPCategories = new THPGrid(Panel1);
@@ -183,9 +183,9 @@ void TfrmHPEditor::BuildWindow() {
     lbTemplateInfo->setObjectName("lbTemplateInfo");
     lbTemplateInfo->setTextFormat(Qt::PlainText);
     auto* info = new QHBoxLayout;
-    info->addWidget(new QLabel(Q(LangConst("HPE_USER_LABEL", "Uživatel:")), Panel1));
+    info->addWidget(new QLabel(ToQString(LangConst("HPE_USER_LABEL", "Uživatel:")), Panel1));
     info->addWidget(lbUserInfo, 1);
-    info->addWidget(new QLabel(Q(LangConst("HPE_TEMPLATE_LABEL", "Šablona úvodní stránky:")), Panel1));
+    info->addWidget(new QLabel(ToQString(LangConst("HPE_TEMPLATE_LABEL", "Šablona úvodní stránky:")), Panel1));
     info->addWidget(lbTemplateInfo, 1);
     middle->addLayout(info);
 
@@ -263,11 +263,11 @@ void TfrmHPEditor::ApplySecurityLevel(int level) {
     btnOpenUHP->setVisible(admin_);
     while (PageControl1->count() > 0) PageControl1->removeTab(0);
     if (admin_) {
-        PageControl1->addTab(tsDefaults, Q(LangConst("HPE_DEFAULTS_PAGE", "Výchozí tlačítka")));
-        PageControl1->addTab(tsUsers, Q(LangConst("HPE_USERS_PAGE", "Uživatelská tlačítka")));
+        PageControl1->addTab(tsDefaults, ToQString(LangConst("HPE_DEFAULTS_PAGE", "Výchozí tlačítka")));
+        PageControl1->addTab(tsUsers, ToQString(LangConst("HPE_USERS_PAGE", "Uživatelská tlačítka")));
         PageControl1->setCurrentWidget(tsDefaults);
     } else {
-        PageControl1->addTab(tsDeleted, Q(LangConst("HPE_DELETED_PAGE", "Odebraná tlačítka")));
+        PageControl1->addTab(tsDeleted, ToQString(LangConst("HPE_DELETED_PAGE", "Odebraná tlačítka")));
         PageControl1->setCurrentWidget(tsDeleted);
     }
     UpdateActions();
@@ -280,7 +280,7 @@ void TfrmHPEditor::GetDesktopProperties(StringList& paths, bool& isVisible) {
 
 void TfrmHPEditor::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
-    setWindowTitle(Q(LangConst("HPE_CAPTION", "Editor úvodní stránky")));
+    setWindowTitle(ToQString(LangConst("HPE_CAPTION", "Editor úvodní stránky")));
     RefreshInfo();
 }
 
@@ -359,7 +359,7 @@ void TfrmHPEditor::HandleTemplateList(const std::string& block) {
         if (entry.Location == InitialLocation) Queue(entry);
         templates_.push_back(entry);
     }
-    const auto shown = [](const TTemplateParams& t) { return Q(t.Description.empty() ? t.Caption : t.Description); };
+    const auto shown = [](const TTemplateParams& t) { return ToQString(t.Description.empty() ? t.Caption : t.Description); };
     std::stable_sort(templates_.begin(), templates_.end(), [&](const TTemplateParams& a, const TTemplateParams& b) {
         return QString::localeAwareCompare(shown(a).toLower(), shown(b).toLower()) < 0;
     });
@@ -367,7 +367,7 @@ void TfrmHPEditor::HandleTemplateList(const std::string& block) {
     for (size_t i = 0; i < templates_.size(); ++i) {
         const TTemplateParams& t = templates_[i];
         QString caption = shown(t);
-        if (t.Special.find("HOMEX") == std::string::npos) caption += " (" + Q(t.Special) + ")";
+        if (t.Special.find("HOMEX") == std::string::npos) caption += " (" + ToQString(t.Special) + ")";
         QAction* item = pmOpen->addAction(caption);
         connect(item, &QAction::triggered, this, [this, i] { OpenTemplate(static_cast<int>(i)); });
     }
@@ -491,7 +491,7 @@ void TfrmHPEditor::ClearCategories() {
 
 void TfrmHPEditor::AppendCategoryTab(THPCategory* category) {
     const QSignalBlocker block(TabSetCategories);
-    const int tab = TabSetCategories->addTab(category->Caption.empty() ? Q(LangConst("STR_HIDDEN_CATEGORY")) : Q(category->Caption));
+    const int tab = TabSetCategories->addTab(category->Caption.empty() ? ToQString(LangConst("STR_HIDDEN_CATEGORY")) : ToQString(category->Caption));
     TabSetCategories->setTabData(tab, QVariant::fromValue(static_cast<void*>(category)));
     category->Tab = TabSetCategories;
 }
@@ -522,11 +522,11 @@ void TfrmHPEditor::ReadCurrentLayout() {
 
 void TfrmHPEditor::RefreshInfo() {
     if (!lbUserInfo) return;
-    lbUserInfo->setText(Q(LangFormat("STR_USER_INFO", {user_.UserName, user_.GroupName}, "%s (%s)")));
+    lbUserInfo->setText(ToQString(LangFormat("STR_USER_INFO", {user_.UserName, user_.GroupName}, "%s (%s)")));
     if (!layoutLoaded_)
-        lbTemplateInfo->setText(Q(LangConst("STR_NOT_LOADED") + (admin_ ? LangConst("STR_SELECT_TEMPLATE_AND_USER") : "")));
+        lbTemplateInfo->setText(ToQString(LangConst("STR_NOT_LOADED") + (admin_ ? LangConst("STR_SELECT_TEMPLATE_AND_USER") : "")));
     else
-        lbTemplateInfo->setText(Q(currentTemplate_.Caption + " (" + currentTemplate_.Location + "." +
+        lbTemplateInfo->setText(ToQString(currentTemplate_.Caption + " (" + currentTemplate_.Location + "." +
                                   currentTemplate_.Extension + ")"));
 }
 
@@ -567,7 +567,7 @@ void TfrmHPEditor::OpenTemplate(int index) {
     const TTemplateParams entry = templates_[static_cast<size_t>(index)];
     Reset();
     currentTemplate_ = entry;
-    btnOpen->setText(Q(entry.Caption));
+    btnOpen->setText(ToQString(entry.Caption));
     Queue(entry);
     SendNext();
 }

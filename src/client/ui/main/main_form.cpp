@@ -1,3 +1,10 @@
+#include "client/ui/admin/security_manager3.h"
+#include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/property_list.h"
+#include "client/ui/admin/relation_list.h"
+#include "client/ui/admin/relation_editor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -35,6 +42,7 @@
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form_pickers.h"
+#include "client/ui/main/main_form_reminders.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -180,7 +188,15 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
+    FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
+    FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
+    FormClasses.Register("TfrmClass", [](QWidget* owner, const std::string&) { return new TfrmClass(owner); });
+    FormClasses.Register("TfrmProperty", [](QWidget* owner, const std::string&) { return new TfrmProperty(owner); });
+    FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) { return new TfrmProperties(owner); });
+    FormClasses.Register("TfrmRelations", [](QWidget* owner, const std::string&) { return new TfrmRelations(owner); });
+    FormClasses.Register("TfrmRelation", [](QWidget* owner, const std::string&) { return new TfrmRelation(owner); });
     InstallPickerServices(*this);
+    InstallReminderWindows(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;

@@ -424,7 +424,8 @@ private:
     QWidget* LoadModuleWindow(const std::string& className, bool bypass);
     QWidget* ShowSingleWindow(const std::string& className);
     void ShowSearchWindow();
-    int ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass);
+    int ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass,
+                         const TRPL_KEY& key);
     int ShowAdminWindow(TConnectionRec* connection, const std::string& className, int entry, int taken, int opened);
     int ShowFromRecord(TConnectionRec* connection, const std::string& className, int entry, const TRPL_KEY& key,
                        int notCreated);

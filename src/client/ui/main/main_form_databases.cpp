@@ -18,6 +18,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_reminders.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -61,8 +62,13 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnOpenObjectForm = [this](TKartexOpenDatabase& s, const TRPL_KEY& key, const std::string& params,
                                                const std::string& caption, int mode, bool editable,
                                                const std::string& user, const std::string& location,
-                                               const std::string& langId) {
-                return OpenUserForm(&s, key, params, caption, mode, editable, user, location, langId) ? 0 : 1;
+                                               const std::string& langId, QObject*& window) {
+                TQVC_Form* form = OpenUserForm(&s, key, params, caption, mode, editable, user, location, langId);
+                window = form;
+                return form ? 0 : 1;
+            };
+            session->OnRemindersChange = [this](TKartexOpenDatabase& s, bool, bool hasReminder) {
+                SessionRemindersChanged(*this, s, hasReminder);
             };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);

@@ -164,6 +164,11 @@ void TfrmMain::FillObjectsWindowSlots(TfrmObjects4& objects) {
     objects.OnNewWindow = [this](const TRPL_KEY& key, TConnectionRec* connection) {
         return ShowObjectsFromObject(connection, key);
     };
+    objects.OnOpenDocument = [this](TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
+                                    const TObjPropData* propData, bool readOnly, bool isHistory, bool isRelation) {
+        const TObjPropData none;
+        TryOpenDocumentWindow(connection, key, caption, propData ? *propData : none, readOnly, isHistory, isRelation);
+    };
     objects.OnSaveDesktop = [this](TfrmObjects4* form) {
         if (desktopManager_) desktopManager_->SaveDesktop(form, true);
     };

@@ -12,11 +12,18 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/record_rights_dialog3.h"
+#include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema_def_list.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/requester_link.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_reminders.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
@@ -118,6 +125,13 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
         auto request = std::make_unique<TOMS_Request>("showReports");
         ExecuteRequest(request);
     });
+    make("acRemindersPopup", LangConst("AC_REMINDERSPOPUP", "Vyskakovací okénko připomínek"), [this] {
+        if (TKartexOpenDatabase* session = ActiveSession()) SessionRemindersChanged(*this, *session, true);
+    });
+    make("acReminders", LangConst("AC_REMINDERS", "Připomenutí a zprávy"), [this] {
+        auto request = std::make_unique<TOMS_Request>("showReminders");
+        ExecuteRequest(request);
+    });
     QAction* del =
         make("acDelDesktop", LangConst("AC_DELDESKTOP", "Smazat plochu"), [this] { DeleteCurrentDesktop(); });
     connect(menu, &QMenu::aboutToShow, this, [this, del] {
@@ -201,28 +215,43 @@ int TfrmMain::OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY&, co
     return 0;
 }
 
-int TfrmMain::ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass) {
+// An editor of the key comes to the front; else an open list that holds the
+// key edits its row; else an editor of the key opens.
+int TfrmMain::ShowSchemaRecord(TConnectionRec* connection, int entry, const char* editorClass, const char* listClass,
+                               const TRPL_KEY& key) {
     if (!connection) return 1;
     if (CheckSecHide(connection, entry, true)) return crDenied;
-    if (TQVC_Form* editor = FindChildWindow(editorClass, connection)) {
+    TQVC_Form* editor = nullptr;
+    if (std::string_view(editorClass) == "TfrmClass") editor = FindClassEditor(connection, key);
+    if (std::string_view(editorClass) == "TfrmProperty") editor = FindPropertyEditor(connection, key);
+    if (std::string_view(editorClass) == "TfrmRelation") editor = FindRelationEditor(connection, key);
+    if (editor) {
         BringFormToTop(editor);
         return 0;
     }
-    if (TQVC_Form* list = FindChildWindow(listClass, connection)) {
-        BringFormToTop(list);
-        return 0;
-    }
-    return ShowConnectionWindow(editorClass, connection, true) ? 0 : 2;
+    if (auto* list = qobject_cast<TfrmSchemaDefList*>(FindChildWindow(listClass, connection)))
+        if (QTreeWidgetItem* row = list->FindNode(key)) {
+            list->vstList->clearSelection();
+            list->vstList->setCurrentItem(row);
+            row->setSelected(true);
+            list->UpdateActions();
+            if (list->acEdit->isEnabled()) list->acEdit->trigger();
+            return 0;
+        }
+    if (std::string_view(editorClass) == "TfrmClass") return ShowClassEditor(nullptr, nullptr, 1, connection, &key, {}) ? 0 : 2;
+    if (std::string_view(editorClass) == "TfrmProperty")
+        return ShowPropertyEditor(nullptr, 1, connection, {}, &key) ? 0 : 2;
+    return ShowRelationEditor(nullptr, 1, connection, {}, &key) ? 0 : 2;
 }
 
-int TfrmMain::ShowClass(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseClasses, "TfrmClass", "TfrmClasses");
+int TfrmMain::ShowClass(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseClasses, "TfrmClass", "TfrmClasses", key);
 }
-int TfrmMain::ShowProperty(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseProperties, "TfrmProperty", "TfrmProperties");
+int TfrmMain::ShowProperty(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseProperties, "TfrmProperty", "TfrmProperties", key);
 }
-int TfrmMain::ShowRelation(TConnectionRec* connection, const TRPL_KEY&) {
-    return ShowSchemaRecord(connection, mseRelations, "TfrmRelation", "TfrmRelations");
+int TfrmMain::ShowRelation(TConnectionRec* connection, const TRPL_KEY& key) {
+    return ShowSchemaRecord(connection, mseRelations, "TfrmRelation", "TfrmRelations", key);
 }
 
 int TfrmMain::ShowIcon(TConnectionRec* connection, const TRPL_KEY& key) {
@@ -263,8 +292,13 @@ int TfrmMain::ShowRecycleBin(TConnectionRec* connection) {
     return ShowAdminWindow(connection, "TfrmRecycleBin", mseRecycleBin, 0, 0);
 }
 
-int TfrmMain::ShowRecordRights(TConnectionRec*, const TRPL_KEY&, const std::string&) {
-    return 2;  // the rights dialogs are not built yet
+int TfrmMain::ShowRecordRights(TConnectionRec* connection, const TRPL_KEY& key, const std::string& tableName) {
+    if (!connection) return 2;
+    const std::string table = AsciiLowerCase(tableName);
+    const bool ok = DbGenerationOf(connection) == 4
+                        ? ShowSecurityRightsDialog(key, SecurityTableTypeFromStr(table), connection)
+                        : ShowRecordRightsDialog(key, table, connection);
+    return ok ? 0 : 1;
 }
 
 void TfrmMain::RequestObjectForm(QWidget*, TConnectionRec* connection, const TRPL_KEY& key, QPoint) {
@@ -310,6 +344,9 @@ int TfrmMain::OpenModuleService(TCommandRun& run) {
     const std::string& name = run.Name;
     if (name == "showSecurityManager") return ShowSecurityManager(c);
     if (name == "showRecycleBin") return ShowRecycleBin(c);
+    // The rights dialog's own outcome (saved or cancelled) is no failure.
+    if (name == "securityTheme") return ShowRecordRights(c, run.Key("tkey"), "themes") == 2 ? crFailed : 0;
+    if (name == "securityObject") return ShowRecordRights(c, run.Key("key"), "objects") == 2 ? crFailed : 0;
     if (name == "editClass") return ShowClass(c, run.Key("ckey"));
     if (name == "editProperty") return ShowProperty(c, run.Key("pkey"));
     if (name == "editRelation") return ShowRelation(c, run.Key("rkey"));

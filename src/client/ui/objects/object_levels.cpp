@@ -158,6 +158,7 @@ void TfrmObjects4::LoadChildrenExpandAll(const TRPL_KEY& parentKey, const std::s
 
 void TfrmObjects4::RefreshTree() {
     if (PendingLevels.Count() > 0 || AwaitedLevels.Count() > 0 || Refreshing) return;
+    if (!LeaveSysEdit()) return;
     Refreshing = true;
     RestoreKey = DetailKey;
     ClearCurrentDetail();
@@ -232,6 +233,15 @@ void TfrmObjects4::TimerRefreshingRootTick() {
 }
 
 void TfrmObjects4::RefreshCurrent() {
+    // Unposted changes first: posted or dropped, the object is not reloaded now.
+    if (acPost->isEnabled() && !closing_) {
+        const int answer = ConfirmSysEdit();
+        if (answer == IDYES)
+            acPostExecute();
+        else if (answer == IDNO)
+            acCancelExecute();
+        return;
+    }
     ClearCurrentDetail();
     FocusKey = {};
     RequestObject(vstTree->FocusedNode());

@@ -57,6 +57,7 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
             vstSysEdit->viewport()->update();
         }
     } else if (is("rowsAffected")) {
+        SysEditPostAnswered(true);
         if (!LoadingNode) return;
         PVirtualNode node = LoadingNode;
         LoadingNode = nullptr;
@@ -102,6 +103,7 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
 
 void TfrmObjects4::CommandFailed(const TPrcResponse& response, bool withMessage) {
     LookupRunning = false;
+    SysEditPostAnswered(false);
     if (Locating) {
         Locating = false;
         return;
@@ -182,8 +184,13 @@ void TfrmObjects4::ProcessStream(TPrcResponse& response) {
         LoadMovedObjects(stream);
     } else if (is("objectSysEdit")) {
         ReadSysEditAnswer(rest, stream);
+    } else if (is("propertyDefForObject") || is("propertyDefForRelation")) {
+        ReadPropertyDefAnswer(rest, stream);
+    } else if (is("relationDefForObject")) {
+        ReadRelationDefAnswer(rest, stream);
+    } else if (SameTextAscii(name, "HistoryForObject")) {
+        ReadObjectHistory(stream);
     }
-    // HistoryForObject: the history page lists nothing yet.
 }
 
 void TfrmObjects4::LoadObjectFromStream(const std::string& stream, bool times) {

@@ -12,6 +12,7 @@
 #include "client/ui/objects/objects_window.h"
 #include "common/ui/model/component_model.h"
 #include "common/language/language_manager.h"
+#include "common/logging/logger.h"
 #include "common/text/str_utils.h"
 
 namespace kx {

@@ -17,6 +17,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/requester_link.h"
 #include "common/files/folders.h"
@@ -27,13 +28,6 @@
 #include "common/ui/model/component_model.h"
 
 namespace kx {
-
-namespace {
-
-// Posted to itself: the system edit document preview (message 1025).
-constexpr QEvent::Type kDocPreviewEvent = static_cast<QEvent::Type>(QEvent::User + 1025);
-
-}  // namespace
 
 TNodeRead TObjectNodes::ReadNodeKey(TTreeNode node, TRPL_KEY& key) const {
     if (!Contains(node)) return TNodeRead::NoData;
@@ -51,6 +45,9 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     CreateActions();
     CreateTimers();
     CreateSysEditGrid();
+    InstallHistoryPane();
+    InstallDocPreviews();
+    CreateSysEditActions();
     PreviewFrame = MakePreviewPane(pPreview, true);
     if (PreviewFrame)
         PreviewFrame->OnNavigateLink = [this](QObject* browser, const std::string& url, bool& cancel) {
@@ -114,7 +111,7 @@ void TfrmObjects4::AfterOptionsChange() {
     palette.setColor(QPalette::Base, ToQColor(conf.WColor_Data));
     vstTree->setPalette(palette);
     vstTree->setMouseTracking(conf.useHotTrack);
-    if (conf.AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    if (conf.AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
     nbDetail->setTabVisible(2, conf.ShowNavHist);
     const uint8_t mode = static_cast<uint8_t>(conf.SortTree);
     if (mode != SortMode || conf.SortTreeDesc != SortDescending || conf.SortTreeWChFirst != SortChildrenFirst) {
@@ -182,7 +179,7 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
 // ------------------------------------------------------------------ desktop and closing
 
 void TfrmObjects4::AfterDesktopLoad() {
-    if (KartexConf().AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEvent));
+    if (KartexConf().AutoDocPreview) QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
     const int client = width();
     DetailWidthRatio = client > 0 ? static_cast<double>(nbDetail->width()) / client : 0;
 }
@@ -211,8 +208,10 @@ void TfrmObjects4::DoClose(TCloseAction& action) {
 }
 
 void TfrmObjects4::customEvent(QEvent* e) {
-    // The document previews are later work: the message only has to arrive.
-    if (e->type() == kDocPreviewEvent) return;
+    if (e->type() == kDocPreviewEventType) {
+        ShowDocPreview();
+        return;
+    }
     TQVC_Form::customEvent(e);
 }
 
@@ -255,6 +254,9 @@ void TfrmObjects4::resizeEvent(QResizeEvent* e) {
 
 bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == nbDetail && e->type() == QEvent::Resize) LayOutPane();
+    if (watched == sysEditViewport_ && sysEditViewport_ &&
+        (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
+        return SysEditDragEvent(e);
     if (watched == sSecond && e->type() == QEvent::MouseMove) {
         auto* move = static_cast<QMouseEvent*>(e);
         if (move->buttons() & Qt::LeftButton) {
@@ -269,6 +271,13 @@ bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
 
 void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
     if (quietFocus_ || node == lastFocused_) return;
+    if (!LeaveSysEdit()) {
+        // The focus stays on the object whose changes are kept.
+        quietFocus_ = true;
+        vstTree->SetFocusedNode(lastFocused_);
+        quietFocus_ = false;
+        return;
+    }
     lastFocused_ = node;
     TimerDetail.stop();
     if (!node || !Nodes->Contains(node)) {
@@ -352,8 +361,21 @@ void TfrmObjects4::TimerPreviewsTick() {
     PreviewLoaded = true;
 }
 
+bool TfrmObjects4::LeaveSysEdit() {
+    if (!acPost->isEnabled() || closing_) return true;
+    const int answer = ConfirmSysEdit();
+    if (answer == IDYES) {
+        acPostExecute();
+        return false;
+    }
+    if (answer != IDNO) return false;
+    SetSysEditModified(false);
+    return true;
+}
+
 void TfrmObjects4::RequestHistory() {
-    vstHistory->Clear();
+    ClearHistory();
+    if (KartexConf().AutoDocPreview) SetHistDocPreviewVisible(false);
     if (FindNode(DetailKey)) {
         std::string sol;
         AddSolIdParam(0, sol);
@@ -382,8 +404,12 @@ void TfrmObjects4::ClearCurrentDetail() {
     DetailClassName.clear();
     DetailClassPath.clear();
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    CloseDocPreview(true);
+    CloseHistDocPreview(true);
     ClearSysEdit();
-    vstHistory->Clear();
+    ClearHistory();
+    // An answer to a post of rows that are gone changes nothing here.
+    SysEditPosting = ChangeClassAfterPost = false;
     SetSysEditModified(false);
     UpdateActions();
 }

@@ -4,6 +4,7 @@
 // a detail pane with the pages "Preview", "System edit" and "History" for
 // the focused object. Replies come back to ProcessCommand/ProcessStream;
 // what it changes it announces on the refresh bus.
+#include <QIcon>
 #include <QTimer>
 
 #include <functional>
@@ -15,8 +16,10 @@
 #include "client/core/records/node_arr_data.h"
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
+#include "client/ui/objects/object_history.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
+#include "client/ui/objects/sys_edit_post_document.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/preview_pane.h"
 #include "client/ui/qvc_form.h"
@@ -25,6 +28,7 @@
 
 class QAction;
 class QFrame;
+class QMenu;
 class QTabWidget;
 class QToolBar;
 class QToolButton;
@@ -32,6 +36,10 @@ class QWidget;
 
 namespace kx {
 
+class TRecordsMimeData;
+class TDocPreviewPanel;
+class TfrmDocFrame;
+struct TListReport;
 class XmlDocument;
 class XmlNode;
 
@@ -46,8 +54,8 @@ class TfrmObjects4 : public TQVC_Form, public IBrowserHost {
     Q_OBJECT
     Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
     Q_PROPERTY(int DetailIndex READ GetDetailIndex WRITE SetDetailIndex)
-    Q_PROPERTY(bool DocPreviewVisible MEMBER DocPreviewVisible)
-    Q_PROPERTY(bool HistDocPreviewVisible MEMBER HistDocPreviewVisible)
+    Q_PROPERTY(bool DocPreviewVisible READ GetDocPreviewVisible WRITE SetDocPreviewVisible)
+    Q_PROPERTY(bool HistDocPreviewVisible READ GetHistDocPreviewVisible WRITE SetHistDocPreviewVisible)
     Q_PROPERTY(bool SE_Expanded_Properties MEMBER SE_Expanded_Properties)
     Q_PROPERTY(bool SE_Expanded_Relations MEMBER SE_Expanded_Relations)
     Q_PROPERTY(bool SE_Expanded_Times MEMBER SE_Expanded_Times)
@@ -147,8 +155,22 @@ public:
     void RelBtnClick(PVirtualNode row);
     // Drops the unposted changes: the detail is cleared and the object asked for again.
     void acCancelExecute();
+    // Checks every value and link, then sends the object's changes in one
+    // update document; the rows keep them until the server has answered.
+    void acPostExecute();
+    // The answer to a post: a refusal gives the changes back to the user.
+    void SysEditPostAnswered(bool ok);
+    // A record saved outside the grid: its row (or the first selected) is
+    // asked for again, its children too when asked.
+    void FormWasPosted(const TRPL_KEY& key, bool refreshChildren);
+    bool SysEditPosting = false;        // an update document awaits its answer
+    bool ChangeClassAfterPost = false;  // the class change waits for that answer
     // Yes, No or Cancel (IDYES, IDNO, IDCANCEL) for unposted changes.
     int ConfirmSysEdit();
+    // Before the focus leaves the object or the tree is refreshed: true when
+    // that may go on (nothing unposted, or the user dropped it); Yes posts
+    // and Cancel stop it.
+    bool LeaveSysEdit();
     // The class row's button: the class picker, then the question.
     void ClassBtnClick(PVirtualNode row);
     // Asks before the new class key is sent; Yes starts TimerChangeClass.
@@ -157,12 +179,92 @@ public:
     // The icon row's button: the icon picker; a different icon marks the row modified.
     void IconBtnClick(PVirtualNode row);
     void SetSysEditIcon(PVirtualNode row, const TRPL_KEY& iconKey, int imageIndex);
+    // Drops onto the grid: whether the row takes the dragged record, and the drop.
+    bool SysEditDropAccepted(const TRecordsMimeData& drag, PVirtualNode target) const;
+    void SysEditDrop(const TRecordsMimeData& drag, PVirtualNode target);
+    // The ellipsis button of stored documents: the document window of the value.
+    void DocPreviewBtnClick(PVirtualNode row);
     // The ellipsis buttons of link-label and file-link values.
     void WWWRefBtnClick(const std::string& text);
     void FileRefBtnClick(const std::string& text);
     // Opens a stored link or file by its rule: at once, after a question, or refused with a warning.
     void OpenStoredTarget(const TStoredLinkTarget& target, const std::string& text);
     TRPL_KEY NewClassKey;  // from the class picker, read by TimerChangeClass
+
+    // --- history pane ---
+    void ReadObjectHistory(const std::string& stream);
+    // Shows the rows of the kinds whose buttons are down; hidden rows leave the selection.
+    void ApplyHistoryFilter();
+    void SortHistory();
+    TObjHistRow* HistoryRow(PVirtualNode node) const;
+    std::string HistoryText(PVirtualNode node, int column) const;
+    int HistoryImageIndex(PVirtualNode node, int column) const;
+    void UpdateHistoryActions();
+    void acGotoObjHistTargetExecute();
+    void acShowObjHistBinaryExecute();
+    void acDelObjHistExecute();
+    void acHistoryToReportExecute();
+    void TimerObjHistRefreshTick();
+    // Writes a list as a report and hands the file to the report callback;
+    // an error box instead when nothing was written.
+    void ShowListReport(TVirtualStringTree* tree, const TListReport& report);
+    std::string HistoryReportTitle() const;
+    // --- document previews ---
+    // Posted to itself: show the system edit preview of the focused row.
+    static constexpr QEvent::Type kDocPreviewEventType = static_cast<QEvent::Type>(QEvent::User + 1025);
+    bool GetDocPreviewVisible() const { return DocPreviewVisible; }
+    bool GetHistDocPreviewVisible() const { return HistDocPreviewVisible; }
+    void SetDocPreviewVisible(bool value);
+    void SetHistDocPreviewVisible(bool value);
+    // Frees the panel's frame and forgets its row (always with force).
+    void CloseDocPreview(bool force);
+    void CloseHistDocPreview(bool force);
+    void ShowDocPreview();
+    void ShowHistDocPreview();
+    // The host frame stored the document: the row shows its new value, unchanged in state.
+    void DocPreviewPost(TfrmDocFrame& frame);
+    void CloseDocPreviewClick();
+    bool DocPreviewRefresh = false, HistDocPreviewRefresh = false;
+
+    // The session's small icons, for the report writer.
+    std::vector<QIcon> SmallIconList() const;
+
+    // --- system edit actions ---
+    void UpdateSysEditActions();
+    // The menu of the focused row (nullptr without one).
+    QMenu* SysEditContextMenu();
+    bool SysEditValueDeletable(PVirtualNode node) const;
+    void acAddPropertyExecute();
+    void acAddRelationExecute();
+    // The definition asked for a chosen property: of the link row's relation, or of the object.
+    void RequestPropertyDef(PVirtualNode linkNode, const TRPL_KEY& propertyKey);
+    void RequestRelationDef(TRPL_KEY relationKey);
+    void ReadPropertyDefAnswer(const std::string& params, const std::string& stream);
+    void ReadRelationDefAnswer(const std::string& params, const std::string& stream);
+    void acClearPropertyExecute();
+    void acDeletePropertyExecute();
+    void acUnlinkRelationExecute();
+    void acDeleteRelationExecute();
+    void acGotoRelationTargetExecute();
+    void acSysEditToReportExecute();
+    // The open dialog and the folder picker of link-label and file-link values.
+    void acSelectFileExecute();
+    void acSelectFolderExecute();
+    // A chosen file or folder becomes the value (when it differs).
+    void StoreSysEditChosenPath(PVirtualNode node, const std::string& path);
+    QAction *acAddProperty = nullptr, *acAddRelation = nullptr, *acClearProperty = nullptr,
+            *acDeleteProperty = nullptr, *acUnlinkRelation = nullptr, *acDeleteRelation = nullptr,
+            *acGotoRelationTarget = nullptr, *acSysEditToReport = nullptr, *acSelectFile = nullptr,
+            *acSelectFolder = nullptr;
+    QMenu *pumSysEditProperties = nullptr, *pumSysEditRelations = nullptr, *pumSysEditCommon = nullptr;
+    int HistSortColumn = 0;
+    bool HistSortDescending = true;
+    std::string LastReportFile;  // the last report written
+    QAction* acGotoObjHistTarget = nullptr;
+    QAction* acShowObjHistBinary = nullptr;
+    QAction* acDelObjHist = nullptr;
+    QAction* acHistoryToReport = nullptr;
+    QMenu* pumObjHistory = nullptr;
 
     // Message boxes go through here (kind as MsgDlg's); tests record them.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
@@ -176,7 +278,9 @@ public:
     std::function<void(QObject* browser, const std::string& url, bool& cancel)> OnPreviewNavigate;
     std::function<int(const TRPL_KEY&, TConnectionRec*)> OnNewWindow;
     std::function<void(const std::string& file)> OnShowReport;
-    std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&)> OnOpenDocument;
+    // A document window for a value: its key, caption, record (may be null), read-only, history, relation.
+    std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&, const TObjPropData*, bool, bool, bool)>
+        OnOpenDocument;
     std::function<void(TConnectionRec*, const TRPL_KEY&)> OnNewForm;
     std::function<void(TConnectionRec*, const TObjectData&)> OnReminder;
     std::function<void(const std::string&)> OnExecuteCommand;
@@ -193,10 +297,10 @@ public:
     IPreviewPane* PreviewFrame = nullptr;
     QWidget* tsSysEdit;
     TVirtualStringTree* vstSysEdit;
-    QWidget* pDocPreview;
+    TDocPreviewPanel* pDocPreview;
     QWidget* tsHistory;
     TVirtualStringTree* vstHistory;
-    QWidget* pHistDocPreview;
+    TDocPreviewPanel* pHistDocPreview;
     QFrame* sSecond;
     QToolBar* ToolBar;
     QToolButton* tbStyleShowDetail;
@@ -305,6 +409,21 @@ private:
     void ClearSysEdit();
     void DeleteSysEditChildren(PVirtualNode node);
     void ForgetSysEditRows(PVirtualNode node);
+    TSysEditPostInput SysEditPostInput() const;
+    void InstallHistoryPane();
+    void InstallDocPreviews();
+    bool SysEditDragEvent(QEvent* e);
+    void CreateSysEditActions();
+    bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
+    void FinishAddedRows(PVirtualNode target, PVirtualNode first);
+    void MarkSysEditRowChanged(PVirtualNode node);
+    void HideSysEditRow(PVirtualNode node);
+    void ClearHistory();
+    std::string HistoryEventText(const TObjHistRow& row) const;
+    std::vector<PVirtualNode> SelectedHistoryRows() const;
+    bool HistoryDeleteAllowed() const;
+    std::unordered_map<PVirtualNode, std::unique_ptr<TObjHistRow>> historyRows_;
+    bool CheckSysEditRows();
 
     QWidget* body_ = nullptr;
     bool detailVisible_ = false;
@@ -312,6 +431,7 @@ private:
     bool sysEditReadOnly_ = false;
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
+    QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
     // Levels being read: the expansions they make are not the user's.
     int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
     PVirtualNode lastFocused_ = nullptr;

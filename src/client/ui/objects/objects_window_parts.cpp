@@ -13,6 +13,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
@@ -98,12 +99,33 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
         {w.acPost, "acPost", "Uložit"},
         {w.acCancel, "acCancel", "Zrušit"},
         {w.acLookup, "acLookup", "Hledat"},
+        {w.acAddProperty, "acAddProperty", "Přidat vlastnost"},
+        {w.acAddRelation, "acAddRelation", "Přidat vazbu"},
+        {w.acClearProperty, "acClearProperty", "Vymazat hodnotu"},
+        {w.acDeleteProperty, "acDeleteProperty", "Odstranit hodnotu"},
+        {w.acUnlinkRelation, "acUnlinkRelation", "Zrušit cíl vazby"},
+        {w.acDeleteRelation, "acDeleteRelation", "Odstranit vazbu"},
+        {w.acGotoRelationTarget, "acGotoRelationTarget", "Přejít na cíl vazby"},
+        {w.acSysEditToReport, "acSysEditToReport", "Sestava"},
+        {w.acSelectFile, "acSelectFile", "Vybrat soubor..."},
+        {w.acSelectFolder, "acSelectFolder", "Vybrat složku..."},
+        {w.acGotoObjHistTarget, "acGotoObjHistTarget", "Přejít na cíl"},
+        {w.acShowObjHistBinary, "acShowObjHistBinary", "Zobrazit dokument"},
+        {w.acDelObjHist, "acDelObjHist", "Smazat historii"},
+        {w.acHistoryToReport, "acHistoryToReport", "Sestava"},
     };
-    for (const auto& a : actions) a.action->setText(ObjectsWindowText(a.name, "Caption", a.caption));
+    for (const auto& a : actions)
+        if (a.action) a.action->setText(ObjectsWindowText(a.name, "Caption", a.caption));
+    w.pDocPreview->LanguageChanged();
+    w.pHistDocPreview->LanguageChanged();
     w.tbStyleShowDetail->setToolTip(ObjectsWindowText("tbStyleShowDetail", "Hint", "Zobrazit detail"));
     const char* history[] = {"tbHistLocation", "tbHistContent", "tbHistProperties", "tbHistRelations",
                              "tbHistRelProps"};
     const char* historyText[] = {"Umístění", "Obsah", "Vlastnosti", "Vazby", "Vlastnosti vazeb"};
+    const char* columns[] = {"Čas", "Událost", "", "", "Uživatel"};
+    for (int i = 0; i < 5 && i < w.vstHistory->ColumnCount(); ++i)
+        w.vstHistory->SetColumnCaption(
+            i, FromQString(ObjectsWindowText("vstHistory", ("Columns" + std::to_string(i)).c_str(), columns[i])));
     for (size_t i = 0; i < w.HistoryButtons.size(); ++i)
         w.HistoryButtons[i]->setText(ObjectsWindowText(history[i], "Hint", historyText[i]));
 }
@@ -150,8 +172,7 @@ void TfrmObjects4::CreateParts() {
     vstSysEdit = new TVirtualStringTree(tsSysEdit);
     vstSysEdit->setObjectName("vstSysEdit");
     vstSysEdit->setProperty("Tag", 110);
-    pDocPreview = new QWidget(tsSysEdit);
-    pDocPreview->setObjectName("pDocPreview");
+    pDocPreview = new TDocPreviewPanel(tsSysEdit, "");
     pDocPreview->setVisible(false);
     auto* sysLayout = new QVBoxLayout(tsSysEdit);
     sysLayout->addWidget(vstSysEdit, 1);
@@ -175,11 +196,10 @@ void TfrmObjects4::CreateParts() {
     histLayout->addWidget(histBar);
     vstHistory = new TVirtualStringTree(tsHistory);
     vstHistory->setObjectName("vstHistory");
-    for (int i = 0; i < 5; ++i) vstHistory->AddColumn({}, 100);
+    for (const int width : {128, 128, 128, 10, 64}) vstHistory->AddColumn({}, width);
     new TTreeHeaderPath(vstHistory);
     histLayout->addWidget(vstHistory, 1);
-    pHistDocPreview = new QWidget(tsHistory);
-    pHistDocPreview->setObjectName("pHistDocPreview");
+    pHistDocPreview = new TDocPreviewPanel(tsHistory, "Hist");
     pHistDocPreview->setVisible(false);
     histLayout->addWidget(pHistDocPreview);
     nbDetail->addTab(tsHistory, {});
@@ -264,7 +284,7 @@ void TfrmObjects4::CreateActions() {
     acCollapsePartial = make("acCollapsePartial", [this] { CollapsePartial(); });
     acExpandAll = make("acExpandAll", [this] { ExpandAll(); });
     acNewForm = make("acNewForm", [] {});
-    acPost = make("acPost", [] {});  // posting comes with the update document
+    acPost = make("acPost", [this] { acPostExecute(); });
     acCancel = make("acCancel", [this] { acCancelExecute(); });
     // The lookup comes with the tree actions.
     acLookup = make("acLookup", [] {});

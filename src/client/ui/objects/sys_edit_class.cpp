@@ -35,17 +35,25 @@ void TfrmObjects4::AskChangeClass() {
     const TObjectData* object = NodeData(vstTree->FocusedNode());
     if (NewClassKey.IsEmpty() || !object || NewClassKey == object->ClassKey) return;
     // Unposted changes are not dropped without a word: Cancel stops, Yes
-    // posts first (and stops while posting refuses), No drops them.
+    // posts first (and stops while the checks refuse), No drops them.
+    bool posting = false;
     if (acPost->isEnabled()) {
         const int answer = ConfirmSysEdit();
         if (answer == IDCANCEL) return;
         if (answer == IDYES) {
             acPost->trigger();
             if (acPost->isEnabled()) return;
+            posting = SysEditPosting;
         }
     }
-    if (MessageBox(mtQuestion, LangConst("MT_CHANGEOBJECTCLASS", "Opravdu chcete změnit třídu objektu?"), {}) ==
+    if (MessageBox(mtQuestion, LangConst("MT_CHANGEOBJECTCLASS", "Opravdu chcete změnit třídu objektu?"), {}) !=
         IDYES)
+        return;
+    // The class changes once the server has taken the posted values; a
+    // refused post keeps both the changes and the old class.
+    if (posting && SysEditPosting)
+        ChangeClassAfterPost = true;
+    else
         TimerChangeClass.start();
 }
 

@@ -4,6 +4,8 @@
 #include <QStringList>
 
 #include "client/core/forms/data_mapping.h"
+#include "client/core/options/kartex_conf.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "client/core/records/typed_values.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/sys_edit_links.h"
@@ -49,6 +51,38 @@ std::shared_ptr<IVTEditLink> SysEditValueEditor(const TObjPropData& p, int colum
     return nullptr;
 }
 
+bool IsDocumentWindowKind(int kind) { return (kind >= 7 && kind <= 10) || kind == 14 || kind == 16; }
+
+// A picker whose text is the value's display text, which the value
+// conversions read back (the locale's own text they might not).
+class TSysEditDateLink : public TDateTimeLinkEx {
+public:
+    TSysEditDateLink(TDateTime value, bool date, bool time, const std::string& format, int kind, int special)
+        : TDateTimeLinkEx(clWindow, value, date, time, format), kind_(kind), special_(special) {}
+
+protected:
+    std::string EditorText() const override {
+        const auto* picker = qobject_cast<TDateTimePickerEx*>(editor_.data());
+        if (!picker) return TDateTimeLinkEx::EditorText();
+        return FormatValueText(DateTimeToDEF_DateTimeFormat(picker->DateTime()), kind_, special_, true);
+    }
+
+private:
+    int kind_, special_;
+};
+
+// Dates, times and date-times of a value get a picker in the formats of the options.
+std::shared_ptr<IVTEditLink> SysEditDateEditor(const TObjPropData& p, int column) {
+    if (p.Kind < vkDate || p.Kind > 5 || p.SpecialKind == 3) return nullptr;
+    const TKartexConf& conf = KartexConf();
+    const std::string date = conf.DateFormat.empty() ? SystemShortDateFormat() : conf.DateFormat;
+    const bool withDate = p.Kind != 4, withTime = p.Kind != vkDate;
+    const std::string format = withDate && withTime ? date + " " + conf.TimeFormat : withDate ? date : conf.TimeFormat;
+    const std::string& stored = column == 2 ? p.DataTo : p.Data;
+    return std::make_shared<TSysEditDateLink>(stored.empty() ? TDateTime(0) : IsoStrToDateTime(stored), withDate,
+                                              withTime, format, p.Kind, p.SpecialKind);
+}
+
 }  // namespace
 
 void TfrmObjects4::InstallSysEditEditing() {
@@ -63,7 +97,7 @@ void TfrmObjects4::InstallSysEditEditing() {
 
 bool TfrmObjects4::SysEditCellEditable(PVirtualNode node, int column) const {
     const TSysEditRow* row = SysEditRow(node);
-    if (column <= 0 || !row || row->IsGroup || row->Disabled || SysEditReadOnly()) return false;
+    if (column <= 0 || !row || row->IsGroup || row->Disabled || SysEditReadOnly() || SysEditPosting) return false;
     if (row->Category == secTimes || row->Category == secSystem) return false;
     if (row->Property) return !SysEditCellIsEmpty(node, column) && SysEditPropertyCellEditable(*row->Property, column);
     if (row->Relation) return !row->Relation->TargetNA;
@@ -81,6 +115,12 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
         const TObjPropData& p = *row->Property;
         const std::string start = SysEditText(node, column);
         if (auto link = SysEditValueEditor(p, column, start)) return link;
+        if (auto link = SysEditDateEditor(p, column)) return link;
+        if (IsDocumentWindowKind(p.Kind))
+            return TButtonEditLinkEx::Create(
+                clWindow, true, start,
+                [this](TVirtualStringTree*, PVirtualNode n, int, std::string&) { DocPreviewBtnClick(n); }, QPixmap(),
+                2, {}, true);
         if (p.Kind == vkLinkLabel || p.Kind == vkFileLink) {
             const bool web = p.Kind == vkLinkLabel;
             return TButtonEditLinkEx::Create(
@@ -133,6 +173,16 @@ void TfrmObjects4::SetSysEditValue(PVirtualNode node, int column, const std::str
     SetSysEditModified(true);
     // The invalid text stays in the row; posting checks it again.
     if (msgs.Count() > 0) MessageBox(1, LangConst("MT_INVALIDVALUES", "Některé údaje jsou chybně zadány."), msgs.GetText());
+}
+
+void TfrmObjects4::DocPreviewBtnClick(PVirtualNode node) {
+    const TSysEditRow* row = SysEditRow(node);
+    if (!row || !row->Property) return;
+    const TSysEditRow* parent = SysEditRow(node->Parent);
+    if (OnOpenDocument)
+        OnOpenDocument(Connection, row->Property->Key, row->Property->Name, row->Property.get(),
+                       !SysEditCellEditable(node, 1), false, parent && parent->Relation);
+    vstSysEdit->CancelEditNode();
 }
 
 void TfrmObjects4::acCancelExecute() {

@@ -13,6 +13,7 @@
 #include "client/core/records/record_readers.h"
 #include "client/core/records/typed_values.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/objects/sys_edit_paint.h"
@@ -95,6 +96,7 @@ void TfrmObjects4::CreateSysEditGrid() {
                         vstSysEdit->SetFocusedColumn(1);
                 }
                 RememberSysEditFocus(node);
+                TimerDocPreview.start();
             });
 }
 
@@ -145,6 +147,7 @@ void TfrmObjects4::LoadSysEdit() {
     vstSysEdit->BeginUpdate();
     ClearSysEdit();
     inSysEditLoad_ = true;
+    CloseDocPreview(true);
     if (KartexConf().AutoDocPreview) pDocPreview->setVisible(false);
     std::vector<PVirtualNode> expand;
     PVirtualNode node = FindNode(DetailKey);

@@ -52,14 +52,14 @@ std::string SysEditCategoryCaption(uint8_t category) {
     }
 }
 
-namespace {
-
 std::string SysEditTimeText(TDateTime value, const std::string& dateFormat) {
     if (value == 0) return {};
     const auto settings = RegionalSettings();
     const std::string date = dateFormat.empty() ? settings->shortDateFormat : dateFormat;
     return FormatDateTime(date + " " + settings->longTimeFormat, value, *settings);
 }
+
+namespace {
 
 std::string SysEditYesNo(bool value) { return value ? LangConst("STR_YES") : LangConst("STR_NO"); }
 

@@ -39,6 +39,14 @@ struct TSysEditLocator {
     TRPL_KEY DefKey, SubDefKey;
 };
 
+// Property rows whose value a preview frame shows: value kinds above 2 but
+// logic, and code-list values.
+bool SysEditRowHasPreview(const TSysEditRow& row);
+
+// The open dialog's filter for a file value: the format of its extension
+// (or that extension's own files) first, all files second.
+std::string SysEditFileFilter(const std::string& data);
+
 // The object value codes the System group shows, in order, by generation.
 std::vector<uint8_t> SystemGroupCodes(int dbVersion);
 // The codes of the Times group.
@@ -46,6 +54,9 @@ inline std::vector<uint8_t> TimesGroupCodes() { return {4, 5, 6, 7}; }
 // The captions of an object value code and of a group.
 std::string SysEditCodeCaption(uint8_t code);
 std::string SysEditCategoryCaption(uint8_t category);
+// A time as the grids show it: the date format given (the system's short
+// one when empty), a blank and the long time format; empty for 0.
+std::string SysEditTimeText(TDateTime value, const std::string& dateFormat);
 // The value text of an object value row (code 1, the icon, has none).
 // Times use the date format given, a blank and the long time format.
 std::string SysEditObjectValue(const TObjectData& object, uint8_t code, const std::string& classPath,

@@ -104,6 +104,8 @@ void TfrmObjectPopup2::SetConnection(TConnectionRec* connection) {
     if (connection == link_.Connection) return;
     TreeIndex.clear();
     TreeIndexCurrent = nullptr;
+    RefreshNodes.clear();
+    RefreshingRoot = TopLevelIsRoot = false;
     LoadingNode = nullptr;
     MovedRoot.reset();
     LoadingView = false;
@@ -292,7 +294,7 @@ void TfrmObjectPopup2::ShowStatus(const std::string& text) {
 }
 
 void TfrmObjectPopup2::UpdateProgress() {
-    const bool busy = LoadingNode || TreeIndexCurrent || LoadingView || SearchesRunning > 0 ||
+    const bool busy = LoadingNode || TreeIndexCurrent || RefreshingRoot || LoadingView || SearchesRunning > 0 ||
                       FilteredTree.State != rsIdle;
     anProgress->setVisible(busy);
     ShowLoadingTexts();

@@ -39,6 +39,7 @@ class QToolButton;
 namespace kx {
 
 class TfrmObjectPopup2;
+class TQVC_Form;
 
 // The new-object events of the callers.
 using TOnAllowNewObject = std::function<bool(int db, int id, int cdb, int cid, const std::string& objName)>;
@@ -118,6 +119,10 @@ public:
     void UpOneLevel();
     void RootLevel();
     void ShowInTree();
+    // Reads the loaded tree again where it stands: the top object's record,
+    // the top level and every expanded node's children update the nodes
+    // that are there, keeping what is expanded and focused.
+    void RefreshTreeInPlace();
     bool IsLoadingText(PVirtualNode node) const;
 
     // --- second list, views, filtered tree ---
@@ -133,6 +138,8 @@ public:
     void AddToFavourites();
     void RemoveFromFavourites();
     void NewObject();
+    // Registers the caller's notifications on the new object's form window.
+    void ListenToNewObjectForm(TQVC_Form* form);
     // The shown rows of the second list as the ".src" file (at most 1000).
     std::string SearchResultFileName() const;
     void SaveSecondListResults();
@@ -186,6 +193,11 @@ public:
     std::string LastSearchText;
     std::vector<PVirtualNode> TreeIndex;  // nodes whose children are asked for
     PVirtualNode TreeIndexCurrent = nullptr;
+    // Nodes whose next children answer updates their children in place; the
+    // top level of the solution's root objects is refreshed by RefreshingRoot.
+    std::vector<PVirtualNode> RefreshNodes;
+    bool TopLevelIsRoot = false;  // the top level holds the solution's root objects
+    bool RefreshingRoot = false;  // the top level's children answer is awaited
     PVirtualNode LoadingNode = nullptr;
     bool ReloadOnMissing = false;
     bool TreeLoaded = false, FilteredStarted = false;
@@ -241,6 +253,7 @@ public:
     QAction *acSearch, *acRefresh, *acUpOneLevel, *acRootLevel, *acShowInTree, *acAddToFav, *acDelFav,
         *acNewObject, *miSelect;
     QTimer* TimerRefreshing;
+    QTimer* TimerRefreshingRoot;
     QTimer* TimerSearch;
     QTimer* TimerPreview;
 
@@ -264,6 +277,9 @@ private:
     void ReadViewAnswer(const std::string& stream);
     void ReleaseFailedRequest(const std::string& text);
     void RefreshTick();
+    void RefreshRootTick();
+    // Updates parent's children (the top level for the root node) from rows.
+    void MergeChildren(PVirtualNode parent, const std::vector<TObjectData>& rows);
     void RemoveFromIndex(PVirtualNode node);
     void DeleteTreeNode(PVirtualNode node);
     void SortTreeChildren(PVirtualNode parent);

@@ -246,6 +246,9 @@ void TfrmObjectPopup2::CreateActions() {
     TimerRefreshing = new QTimer(this);
     TimerRefreshing->setInterval(50);
     connect(TimerRefreshing, &QTimer::timeout, this, [this] { RefreshTick(); });
+    TimerRefreshingRoot = new QTimer(this);
+    TimerRefreshingRoot->setInterval(100);
+    connect(TimerRefreshingRoot, &QTimer::timeout, this, [this] { RefreshRootTick(); });
     TimerSearch = new QTimer(this);
     TimerSearch->setInterval(50);
     connect(TimerSearch, &QTimer::timeout, this, [this] {
@@ -271,8 +274,14 @@ void TfrmObjectPopup2::CreateActions() {
             UpdateActions();
         });
     }
-    connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex&) {
-        if (PVirtualNode node = vstTree->FocusedNode(); node && node->Children.empty()) RequestChildren(node);
+    // A node the server says has children can be expanded before they are read.
+    vstTree->OnHasChildren = [this](PVirtualNode node) {
+        const TObjectData* data = TreeData(node);
+        return data && data->HasChildren != 0;
+    };
+    connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (auto* node = static_cast<PVirtualNode>(index.internalPointer()); node && node->Children.empty())
+            RequestChildren(node);
     });
     OnKeyDown = [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) {
         auto* widget = qobject_cast<QWidget*>(sender);

@@ -2,6 +2,7 @@
 // universal views, the filtered tree, the search with its ".src" file,
 // favourites and a new object.
 #include <QLineEdit>
+#include <QPointer>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTimer>
@@ -16,6 +17,7 @@
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/object_popup.h"
+#include "client/ui/qvc_form.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -316,6 +318,24 @@ void TfrmObjectPopup2::RemoveFromFavourites() {
 
 // --- new object ---
 
+// The caller hears when the new object's form is posted or cancelled. The
+// picker is gone by then, so the listeners keep what they need; a caller
+// window that went away meanwhile hears nothing.
+void TfrmObjectPopup2::ListenToNewObjectForm(TQVC_Form* form) {
+    if (!form || !OwnerWindow) return;
+    const QPointer<QWidget> owner = OwnerWindow;
+    const QPointer<TQVC_Form> window = form;
+    auto relay = [owner, window](const TObjectNotify& event) {
+        return [owner, window, event](void*) {
+            if (owner && event) event(window.data());
+        };
+    };
+    if (AfterCancelObject)
+        form->Notifier().AddListener(OwnerWindow, "SelectObject", relay(AfterCancelObject), "AfterCancelForm");
+    if (AfterPostObject)
+        form->Notifier().AddListener(OwnerWindow, "SelectObject", relay(AfterPostObject), "AfterPostForm");
+}
+
 void TfrmObjectPopup2::NewObject() {
     if (!BeforeCreateNewObject || !Session()) return;
     TObjectData focused;
@@ -328,12 +348,14 @@ void TfrmObjectPopup2::NewObject() {
     BeforeCreateNewObject(allow, classDb, classId, location, parentDb, parentId,
                           static_cast<int>(focused.ClassKey.DbID), static_cast<int>(focused.ClassKey.ID), name);
     if (!allow) return;
+    // Location names the form the new object opens in.
     const int result = Session()->RequestNewObject(
-        TRPL_KEY{classDb, classId}, TRPL_KEY{parentDb, parentId}, -1, name, {}, location,
-        [this](TObjectCMM&, int64_t objectId) {
+        TRPL_KEY{classDb, classId}, TRPL_KEY{parentDb, parentId}, -1, name, location, {},
+        [this](TObjectCMM& request, int64_t objectId) {
             NewObjectCreated = true;
             NewObjectData = TObjectData{};
             NewObjectData.Key = TRPL_KEY{solId_, objectId};
+            ListenToNewObjectForm(qobject_cast<TQVC_Form*>(request.Request.FormWindow.data()));
             SetModalResult(mrOk);
         });
     if (result == 0) return;

@@ -248,7 +248,10 @@ std::string TfrmObjectPopup2::LastSearchSection() const {
 void TfrmObjectPopup2::LoadPage(bool force) {
     switch (Page()) {
         case oppTree:
-            if (force || !TreeLoaded || !FirstFocusDone[oppTree]) LoadTree(force ? TRPL_KEY{} : EditKey);
+            if (force && TreeLoaded && vstTree->GetFirst())
+                RefreshTreeInPlace();
+            else if (force || !TreeLoaded || !FirstFocusDone[oppTree])
+                LoadTree(force ? TRPL_KEY{} : EditKey);
             break;
         case oppSecond:
             FilterSecondList();

@@ -3,6 +3,7 @@
 // releases.
 #include <QTimer>
 #include <algorithm>
+#include <map>
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
@@ -51,6 +52,7 @@ bool TfrmObjectPopup2::IsLoadingText(PVirtualNode node) const {
 
 void TfrmObjectPopup2::RemoveFromIndex(PVirtualNode node) {
     std::erase(TreeIndex, node);
+    std::erase(RefreshNodes, node);
     if (TreeIndexCurrent == node) TreeIndexCurrent = nullptr;
 }
 
@@ -76,6 +78,9 @@ void TfrmObjectPopup2::LoadTree(const TRPL_KEY& key) {
     MovedRoot.reset();
     TreeIndex.clear();
     TreeIndexCurrent = nullptr;
+    RefreshNodes.clear();
+    RefreshingRoot = false;
+    TimerRefreshingRoot->stop();
     if (PVirtualNode existing = FindTreeKey(key); existing && !IsEmptyKey(key)) {
         FocusNode(vstTree, existing);
         FirstFocusDone[oppTree] = true;
@@ -85,6 +90,7 @@ void TfrmObjectPopup2::LoadTree(const TRPL_KEY& key) {
     loadingShown_.clear();
     LoadingNode = nullptr;
     LoadingTree = true;
+    TopLevelIsRoot = false;
     PTreeNode top = treeNodes.AddChild(nullptr);
     TObjectData& data = treeNodes.Data(top);
     data.Key = key;
@@ -118,7 +124,9 @@ void TfrmObjectPopup2::RequestChildren(PVirtualNode node) {
 
 void TfrmObjectPopup2::SendChildrenRequest(PVirtualNode node) {
     const TObjectData& data = *TreeData(node);
-    const std::string params = ObjectKeySolParams(data.Key, solId_);
+    // A 3.x server reads any parameter text as a parent's key: the root level goes without.
+    const std::string params =
+        GetDbVersion() == 3 && IsEmptyKey(data.Key) ? std::string() : ObjectKeySolParams(data.Key, solId_);
     const TThemeCache* themes = Session() ? &Session()->Themes : nullptr;
     int result;
     if (GetDbVersion() == 3 && themes && themes->ThemeCount() != themes->CheckedThemeCount())
@@ -182,12 +190,24 @@ void TfrmObjectPopup2::ReadObjectAnswer(const std::string& stream) {
 
 void TfrmObjectPopup2::ReadChildrenAnswer(const std::string& params, const std::string& stream) {
     const TRPL_KEY key = KeyFromParams(params);
+    if (RefreshingRoot && IsEmptyKey(key)) {
+        RefreshingRoot = false;
+        MergeChildren(vstTree->RootNode(), ReadObjectRows(stream, GetDbVersion(), Session()));
+        if (!TreeIndex.empty()) TimerRefreshing->start();
+        return;
+    }
     auto at = std::find_if(TreeIndex.begin(), TreeIndex.end(), [&](PVirtualNode n) {
         return TreeData(n) && SameKey(TreeData(n)->Key, key);
     });
     if (at == TreeIndex.end()) return;
     PVirtualNode parent = *at;
     const std::vector<TObjectData> rows = ReadObjectRows(stream, GetDbVersion(), Session());
+    if (std::find(RefreshNodes.begin(), RefreshNodes.end(), parent) != RefreshNodes.end()) {
+        RemoveFromIndex(parent);
+        MergeChildren(parent, rows);
+        if (!TreeIndex.empty()) TimerRefreshing->start();
+        return;
+    }
     vstTree->BeginUpdate();
     treeNodes.BeginUpdate();
     for (PVirtualNode child = vstTree->GetFirstChild(parent); child; child = vstTree->GetFirstChild(parent))
@@ -208,9 +228,12 @@ void TfrmObjectPopup2::ReadChildrenAnswer(const std::string& params, const std::
     vstTree->EndUpdate();
     RemoveFromIndex(parent);
     if (rootRows) {
+        TopLevelIsRoot = true;
         DeleteTreeNode(parent);
         SortTreeChildren(vstTree->RootNode());
     } else {
+        // A node the server lists no children for is not asked again when it opens.
+        if (parent->Children.empty()) TreeData(parent)->HasChildren = 0;
         SortTreeChildren(parent);
         vstTree->SetExpanded(parent, true);
     }
@@ -224,12 +247,68 @@ void TfrmObjectPopup2::ReadChildrenAnswer(const std::string& params, const std::
 }
 
 void TfrmObjectPopup2::RefreshTick() {
-    if (!ConnectionIdle() || TreeIndexCurrent) return;
+    if (!ConnectionIdle() || TreeIndexCurrent || RefreshingRoot || TimerRefreshingRoot->isActive()) return;
     if (TreeIndex.size() <= 1) TimerRefreshing->stop();
     if (TreeIndex.empty()) return;
     PVirtualNode node = TreeIndex.front();
     TreeIndexCurrent = node;
     SendChildrenRequest(node);
+}
+
+void TfrmObjectPopup2::MergeChildren(PVirtualNode parent, const std::vector<TObjectData>& rows) {
+    const bool top = parent == vstTree->RootNode();
+    PVirtualNode first = top ? vstTree->GetFirst() : vstTree->GetFirstChild(parent);
+    std::map<std::pair<int64_t, int64_t>, PVirtualNode> byKey;
+    for (PVirtualNode c = first; c; c = vstTree->GetNextSibling(c))
+        if (TObjectData* d = TreeData(c)) byKey.emplace(std::make_pair(d->Key.DbID, d->Key.ID), c);
+    vstTree->BeginUpdate();
+    treeNodes.BeginUpdate();
+    for (const TObjectData& row : rows) {
+        if (row.StateFlag == 1) continue;
+        auto found = byKey.find({row.Key.DbID, row.Key.ID});
+        PVirtualNode node;
+        if (found != byKey.end()) {
+            node = found->second;
+            byKey.erase(found);
+        } else {
+            node = static_cast<PVirtualNode>(treeNodes.AddChild(top ? nullptr : parent));
+        }
+        treeNodes.Data(node) = row;
+        treeNodes.ShowText(node);
+    }
+    // What the server no longer lists under the parent goes.
+    for (const auto& [key, node] : byKey) DeleteTreeNode(node);
+    treeNodes.EndUpdate();
+    vstTree->EndUpdate();
+    SortTreeChildren(parent);
+}
+
+void TfrmObjectPopup2::RefreshTreeInPlace() {
+    if (!Connection() || !TreeLoaded) return;
+    TimerRefreshing->stop();
+    RefreshNodes.clear();
+    for (PVirtualNode n = vstTree->GetFirst(); n; n = vstTree->GetNext(n)) {
+        if (!TreeData(n) || !vstTree->Expanded(n)) continue;
+        if (std::find(TreeIndex.begin(), TreeIndex.end(), n) == TreeIndex.end()) TreeIndex.push_back(n);
+        RefreshNodes.push_back(n);
+    }
+    TimerRefreshingRoot->start();
+    UpdateProgress();
+}
+
+// Once the connection is idle: the top level of root objects, or the top
+// object's own record; then the expanded nodes one by one.
+void TfrmObjectPopup2::RefreshRootTick() {
+    if (!ConnectionIdle() || TreeIndexCurrent || LoadingNode || RefreshingRoot) return;
+    TimerRefreshingRoot->stop();
+    if (TopLevelIsRoot) {
+        RefreshingRoot = true;
+        if (link_.SendCommand("getObjectChildren", ObjectKeySolParams({}, solId_)) == srRefused) RefreshingRoot = false;
+    } else if (PVirtualNode first = vstTree->GetFirst()) {
+        SendObjectRequest(first);
+    }
+    if (!TreeIndex.empty()) TimerRefreshing->start();
+    UpdateProgress();
 }
 
 // A failure answers the picker's own requests only (the search and the
@@ -249,6 +328,8 @@ void TfrmObjectPopup2::ReleaseFailedRequest(const std::string& text) {
         PVirtualNode node = TreeIndexCurrent;
         RemoveFromIndex(node);
         vstTree->SetExpanded(node, false);
+    } else if (RefreshingRoot) {
+        RefreshingRoot = false;
     } else if (MovedRoot) {
         MovedRoot.reset();
     } else if (LoadingView) {

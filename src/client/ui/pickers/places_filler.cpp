@@ -25,12 +25,13 @@ std::string SavedResultsFile(const TConnectionRec* connection, int solId, const 
         .string();
 }
 
-// The entries of one kind of this connection, in list order.
+// The entries of one kind of this connection, in list order. An entry
+// without a key is the older place of a record picked again: not listed.
 std::vector<const TRecentRecord*> EntriesOf(const TRecentRecords& list, const std::string& database, uint8_t kind) {
     std::vector<const TRecentRecord*> found;
     const std::string lower = AsciiLowerCase(database);
     for (const TRecentRecord& r : list)
-        if (r.Kind == kind && r.Database == lower) found.push_back(&r);
+        if (r.Kind == kind && AsciiLowerCase(r.Database) == lower && !IsEmptyKey(r.Key)) found.push_back(&r);
     return found;
 }
 
@@ -110,6 +111,28 @@ TObjectData RecentObjectOf(const TRecentRecord& r, TKartexOpenDatabase* session)
     return d;
 }
 
+// The further places that have objects to offer: the session's reminders
+// that point to an object. The group shows only with one of them.
+void FillObjectOthers(TfrmObjectPopup2& window, TOutlookBar& bar, TKartexOpenDatabase* session) {
+    if (!session) return;
+    std::vector<TObjectData> reminders;
+    for (const TReminderData& r : session->Reminders) {
+        if (r.CommandObjectId == 0) continue;
+        TObjectData d;
+        d.Key = TRPL_KEY{r.CommandSolId > 0 ? r.CommandSolId : window.GetSolId(), r.CommandObjectId};
+        d.ClassKey = r.ClassKey;
+        d.IconKey = r.IconKey;
+        d.Name = r.Subject;
+        d.Note = r.Body;
+        d.ImageIndex = session->IconImageIndex(r.IconKey);
+        reminders.push_back(std::move(d));
+    }
+    if (reminders.empty()) return;
+    const int group = bar.AddGroup(LangConst("PLG_OTHERS", "Ostatní"));
+    bar.AddItem(group, LangProperty("TfrmReminder.self.Hint", "Připomínky"), {}, pkReminders);
+    for (const TObjectData& d : reminders) window.AddSecondRow(pkReminders, d);
+}
+
 void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase* session) {
     const int group = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
     bar.AddItem(group, LangProperty("TfrmMain.acObjects.Caption", "Objekty"), {}, pkData);
@@ -149,6 +172,7 @@ void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec
             bar.AddItem(views, item.Header.Name, {}, 17, ++number, item.Header.Description);
         }
     }
+    FillObjectOthers(window, bar, session);
     for (const TRecentRecord* r : EntriesOf(FavouriteRecords(), database, rrkObject))
         window.AddSecondRow(pkFavorites, RecentObjectOf(*r, session));
     const auto history = EntriesOf(RecordHistory(), database, rrkObject);

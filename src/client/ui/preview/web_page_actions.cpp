@@ -19,7 +19,7 @@
 #include "client/ui/browser/link_urls.h"
 #include "client/ui/browser/web_archive.h"
 #include "client/ui/connections/file_dialog.h"
-#include "client/ui/preview/web_document_mail.h"
+#include "client/ui/reports/window/mail_sending.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -29,6 +29,9 @@
 
 namespace kx {
 namespace {
+
+constexpr int kMailAsBody = 0;
+constexpr int kMailAsAttachment = 1;
 
 // How long one print job may take before it counts as failed.
 constexpr int kPrintTimeoutMs = 60000;
@@ -204,14 +207,14 @@ void WebPageViewSource(TKxWebBrowser* browser) {
 std::string WebPageSend(TKxWebBrowser* browser, const TWebPageOptions& options) {
     if (options.SendNeedsDocument && !WebPageHasDocument(browser)) return {};
     TWaitCursorScope wait(options.WaitCursor);
-    return ShowMailResult(PrepareWebDocumentForMail(browser, kMailAsBody, {}, true));
+    return ShowMailResult(PrepareWebDocumentForMail(browser, kMailAsBody));
 }
 
 std::string WebPageSendAsAttachment(TKxWebBrowser* browser, const TWebPageOptions& options) {
     if (options.SendNeedsDocument && !WebPageHasDocument(browser)) return {};
     if (options.AttachNeedsLocalFile && (!browser || !IsLocalPageFile(browser))) return {};
     TWaitCursorScope wait(options.WaitCursor);
-    return ShowMailResult(PrepareWebDocumentForMail(browser, kMailAsAttachment, {}, true));
+    return ShowMailResult(PrepareWebDocumentForMail(browser, kMailAsAttachment));
 }
 
 }  // namespace kx

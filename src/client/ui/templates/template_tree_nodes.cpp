@@ -123,6 +123,10 @@ const TTemplateItem* TTemplateTreeNodes::TemplateOf(PVirtualNode node) const {
     return &entries_[size_t(node->Data)].Item;
 }
 
+TTemplateItem* TTemplateTreeNodes::TemplateOf(PVirtualNode node) {
+    return const_cast<TTemplateItem*>(static_cast<const TTemplateTreeNodes*>(this)->TemplateOf(node));
+}
+
 std::string TTemplateTreeNodes::NodeText(PVirtualNode node) const {
     if (!node || size_t(node->Data) >= entries_.size()) return {};
     const TEntry& entry = entries_[size_t(node->Data)];

@@ -45,6 +45,7 @@ public:
     bool IsFolder(PVirtualNode node) const;
     // The item of a template node; nullptr for folders and no node.
     const TTemplateItem* TemplateOf(PVirtualNode node) const;
+    TTemplateItem* TemplateOf(PVirtualNode node);
     // The text a node shows: a folder's name; a template's Name, else its
     // Description, else its Location.
     std::string NodeText(PVirtualNode node) const;

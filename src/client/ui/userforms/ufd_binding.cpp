@@ -27,6 +27,7 @@
 #include "client/core/records/reg_lists.h"
 #include "client/core/records/typed_values.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
@@ -510,6 +511,17 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         binding.IsHistory = destination == 1 || destination == 3;
         binding.IsRelation = destination == 2 || destination == 3;
         InitializeDocumentFrame(*frame, binding);
+    } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control); rights && field == "GUID") {
+        // The rights of the record the entry names; the object's own key when the row gives no database part.
+        TRPL_KEY key;
+        ReadRplKey(m.Element, key, KeyNames(ktOBJECTS, SchemaVersion()));
+        if (key.DbID == 0) key.DbID = ObjectKey.DbID;
+        // Only the save the loop waits for goes on with it; a later answer of the frame does not.
+        const auto posted = [this, frame = QPointer<QObject>(rights)] {
+            if (frame && !DocumentFramesToSave.empty() && DocumentFramesToSave.back() == frame) SavingLoopStep(frame);
+        };
+        rights->Init(Connection, key, posted, this, !Editable, TSecurityTableType::Object);
+        QueueAfterLoad(rights, {});
     }
 }
 

@@ -2,6 +2,10 @@
 // controls, grid and list rows, the handlers that set them, the access
 // flags the server writes, and the set-up of calculated controls.
 #include <QAbstractButton>
+#include <QAction>
+#include <QSignalBlocker>
+
+#include <optional>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +17,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -23,6 +28,7 @@
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/grid_row_deletion.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
@@ -132,6 +138,8 @@ void TfrmUFDForm::ResetAllModified() {
 void TfrmUFDForm::SetGridCellModified(QObject* sender, int col, int row, int modKind) {
     auto* grid = qobject_cast<QTableWidget*>(sender);
     if (!grid || row < 0 || row >= grid->rowCount()) return;
+    // The marks are the form's own bookkeeping: writing them is no edit of a cell.
+    std::optional<QSignalBlocker> quiet(grid);
     if (modKind == 0) {
         if (col < 0) col = 0;
         if (QTableWidgetItem* item = grid->item(row, col); item && item->data(kGridMarkRole).isValid()) {
@@ -152,6 +160,7 @@ void TfrmUFDForm::SetGridCellModified(QObject* sender, int col, int row, int mod
             for (int c = 0; c < grid->columnCount(); ++c)
                 if (QTableWidgetItem* cell = grid->item(row, c)) cell->setForeground(Qt::gray);
     }
+    quiet.reset();
     RecalcComponents(grid);
 }
 
@@ -166,6 +175,7 @@ bool TfrmUFDForm::GetGridRowModified(QObject* sender, int row, int& modKind) con
 void TfrmUFDForm::ResetGridModified(QObject* sender) {
     auto* grid = qobject_cast<QTableWidget*>(sender);
     if (!grid) return;
+    const QSignalBlocker quiet(grid);
     for (int row = 0; row < grid->rowCount(); ++row)
         if (QTableWidgetItem* item = grid->item(row, 0)) {
             item->setData(kGridRowModifiedRole, QVariant());
@@ -206,6 +216,15 @@ void TfrmUFDForm::AttachChangeHandlers(QObject* control) {
         handlers_.push_back(connect(grid, &QTableWidget::cellChanged, this, [this, grid](int row, int column) {
             SetGridCellModified(grid, column, row, 1);
         }));
+        handlers_.push_back(connect(grid->model(), &QAbstractItemModel::rowsInserted, this,
+                                    [this, grid](const QModelIndex&, int first, int last) {
+                                        for (int row = first; row <= last; ++row) SetGridCellModified(grid, -1, row, 2);
+                                    }));
+        // A deleted row stays, marked, so that its deletion is posted.
+        SetGridRowDeletionGuard(grid, [this](QTableWidget& g, int row) {
+            SetGridCellModified(&g, -1, row, 3);
+            return false;
+        });
     }
     if (auto* group = qobject_cast<TVclRadioGroup*>(control); group && !bound("OnClick"))
         for (QAbstractButton* item : group->findChildren<QAbstractButton*>())
@@ -216,6 +235,7 @@ void TfrmUFDForm::DetachControlHandlers(bool all) {
     if (all) {
         for (const QMetaObject::Connection& c : handlers_) disconnect(c);
         handlers_.clear();
+        for (QTableWidget* grid : findChildren<QTableWidget*>()) SetGridRowDeletionGuard(grid, {});
     }
     CalculatedControls.clear();
     HasParsers = false;
@@ -294,7 +314,11 @@ void TfrmUFDForm::ApplyAccessFlag(QObject* control, const TUserFormMapping& m) {
         greyOut();
         SetEnabled(control, enabled);
         frame->SetReadOnly(readOnly);
-    } else if (IsControlClass(control, {"TFRMSECURITYRIGHTS4", "TFRMPREVIEWFRAME"})) {
+    } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+        greyOut();
+        SetEnabled(control, enabled);
+        rights->SetReadOnly(readOnly);
+    } else if (IsControlClass(control, {"TFRMPREVIEWFRAME"})) {
         greyOut();
         SetEnabled(control, enabled);
     } else if (auto* view = qobject_cast<QTreeWidget*>(control); view && cls == "TLISTVIEW") {
@@ -402,6 +426,16 @@ void TfrmUFDForm::RecalcComponents(QObject* control) {
 
 // ------------------------------------------------------------------ the changed state
 
+QAction* TfrmUFDForm::FrameWithChanges(QObject* control) {
+    QAction* post = nullptr;
+    if (auto* frame = qobject_cast<TfrmDocFrame*>(control)) {
+        post = frame->acPost;
+    } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+        post = rights->acPost;
+    }
+    return post && post->isEnabled() ? post : nullptr;
+}
+
 bool TfrmUFDForm::Modified() {
     if (!Editable || TimerWaitTag == uwNotFound) return false;
     TUserFormMapping m;
@@ -410,8 +444,7 @@ bool TfrmUFDForm::Modified() {
         if (m.Element && m.Element.attr("modified") == "1") return true;
         if (!control || ControlClass(control) == "TFRMPREVIEWFRAME") continue;
         if (ControlTag(control) == 1 && !m.Source.empty()) return true;
-        if (auto* frame = qobject_cast<TfrmDocFrame*>(control); frame && frame->acPost && frame->acPost->isEnabled())
-            return true;
+        if (FrameWithChanges(control)) return true;
         if (IsControlClass(control, {"TEDIT", "TMEMO", "TRICHEDIT30"}) && EditModified(control)) return true;
     }
     return false;

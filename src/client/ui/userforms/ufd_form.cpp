@@ -25,6 +25,7 @@
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_request.h"
+#include "client/ui/userforms/ufd_script_host.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"
@@ -126,6 +127,8 @@ void TfrmUFDForm::FormCreate() {
     pumRels->setObjectName("pumRels");
     pumRels->addAction(QString::fromStdString(LangConst("UF_REL_EMPTY")))->setObjectName("miEmptyRel");
     pumRels->addAction(QString::fromStdString(LangConst("UF_REL_GOTO")))->setObjectName("miGotoRel");
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     TimerProgress.start();
     BeginProgress(ProgressItem, LangConst("PG_LOADINGDATA", "Načítání dat"), static_cast<TProgressState>(3));
 }
@@ -445,13 +448,22 @@ bool TfrmUFDForm::FormCloseQuery() {
 
 void TfrmUFDForm::FormClose() {
     try {
-        const QList<QObject*> all = findChildren<QObject*>();
-        for (int i = 0; i < all.size(); ++i)
-            if (all[i]->objectName().isEmpty() && qobject_cast<QWidget*>(all[i]) &&
-                !StoredClassName(all[i]).empty())
-                ReportError("FormClose", LangFormat("ERR_UFD_NONAMECOMPONENT",
-                                                    {StoredClassName(all[i]), i, static_cast<int>(all.size() - 1)},
-                                                    "Nepojmenovaná komponenta třídy %s, index %d/%d."));
+        // The form's components: whatever the definition or a script made, visual or not.
+        std::vector<QObject*> components;
+        for (QObject* o : findChildren<QObject*>())
+            if (!StoredClassName(o).empty()) components.push_back(o);
+        const int last = static_cast<int>(components.size()) - 1;
+        for (int i = 0; i <= last; ++i)
+            if (components[i]->objectName().isEmpty())
+                ReportError("FormClose",
+                            LangFormat("ERR_UFD_NONAMECOMPONENT", {StoredClassName(components[i]), i, last},
+                                       "Nepojmenovaná komponenta třídy %s, index %d/%d."));
+        // Their timers tick no more.
+        for (QObject* o : components)
+            if (auto* timer = qobject_cast<QTimer*>(o); timer && timer->isActive()) {
+                timer->stop();
+                disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+            }
         TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
         if (desktop && TimerWaitTag != uwNotFound) desktop->SaveFormPlacement(this, PlacementSection(*this));
     } catch (const std::exception& e) {

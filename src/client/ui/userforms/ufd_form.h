@@ -5,6 +5,7 @@
 // marks what the user changes, and posts the changes back. One window per
 // object key, form location and template user; the main window opens it.
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <functional>
@@ -23,10 +24,12 @@
 #include "common/text/param_list.h"
 
 class QMenu;
+class QPrinter;
 
 namespace kx {
 
 class TRegListTreeItem;
+class TUfdScriptHost;
 struct TObjPropData;
 
 // Steps of the one-shot TimerWait.
@@ -80,6 +83,9 @@ public:
     QObject* FindControl(const std::string& name) const;
     // The changed state the close question and scripts ask.
     bool Modified();
+    // The save action of a document or rights frame that holds unsaved
+    // changes (the frames keep it current); nullptr for anything else.
+    static QAction* FrameWithChanges(QObject* control);
 
     // --- Binding ---
     void AssignDataToDFMComponent(QObject* control, const TUserFormMapping& mapping, bool reset);
@@ -137,9 +143,35 @@ public:
     static std::string ValidationColumnText(const std::string& failure);
     void ResetFields();
 
+    // --- Scripts ---
+    // The window's script engines, made on first use.
+    TUfdScriptHost& Scripts();
+    // Handlers that a control's event in the form definition may name: run
+    // the control's OnClick entry of the template as a method of a stored
+    // script or as a script text in pasScript; the third does nothing.
+    Q_INVOKABLE void ScriptFunction(QObject* sender);
+    Q_INVOKABLE void DirectScript(QObject* sender);
+    Q_INVOKABLE void PlugInFunction(QObject* sender);
+
     // --- Boxes (tests answer them) ---
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
     virtual void ShowMessage(uint8_t kind, const std::string& text, const std::string& detail);
+    // The file the post document goes to ("" when the user cancels).
+    virtual std::string ChoosePostFile(const std::string& suggested);
+    // The print dialog; false when cancelled.
+    virtual bool ChoosePrinter(QPrinter& printer);
+
+    // --- Keys and printing ---
+    // Shift or Ctrl+F12: SaveFormToFile; Ctrl+P: PrintForm. A handled key becomes 0.
+    void FormKeyDown(int& key, Qt::KeyboardModifiers shift);
+    // Collects and writes the post document to a chosen file; nothing is sent.
+    void SaveFormToFile();
+    void PrintForm();
+    // A picture of the window on the printer's page, from its top-left corner.
+    bool PrintFormImage(QPrinter& printer);
+    // Where the picture of a form goes on a page: scaled to the page's width
+    // when the page is portrait, else to its height.
+    static QRect FormImageTarget(QSize page, QSize form);
 
     // --- State ---
     TRPL_KEY ObjectKey;
@@ -181,6 +213,8 @@ public:
     std::function<void(QObject* sender, bool& canPost)> OnFormPostChanges;
     std::function<void(QObject* sender, bool& canClose)> OnFormCloseQuery;
     std::function<void(QObject* sender)> AfterPostChanges, BeforePostChanges;
+    // Ctrl+P confirmed in the print dialog; without it the window prints itself.
+    std::function<void(QObject* sender)> OnPrint;
 
     // --- Host callbacks ---
     std::function<void(TConnectionRec*, const std::string& text, int severity)> OnHostError;
@@ -205,6 +239,7 @@ private:
     void LoadSteps(std::string_view stream);
     void LoadDefinition();
     void PlaceWindow();
+    QRect AvailableArea() const;
     void ApplyWindowColour();
     void BindAll();
     void ReportFailedStatements();
@@ -238,6 +273,9 @@ private:
     std::vector<QMetaObject::Connection> handlers_;
     std::unique_ptr<TQVC_Notifier> notifierOwned_;
     bool destroying_ = false;
+    // Last: the engines go first, before what their scripts may reach.
+    std::unique_ptr<TUfdScriptHost> scripts_;
+    friend class TUfdScriptHost;
 };
 
 // Every document frame among the form's components checks its working file.

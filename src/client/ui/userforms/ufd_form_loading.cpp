@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 
@@ -13,14 +14,18 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "client/ui/userforms/ufd_tabs.h"
+#include "client/ui/userforms/ufd_window_place.h"
 #include "common/language/language_manager.h"
 #include "common/text/base64.h"
+#include "common/text/colour_utils.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory.h"
@@ -79,14 +84,19 @@ std::string TfrmUFDForm::JoinedCaption(const std::string& definition, const std:
 void TfrmUFDForm::LoadFormFromStream(const std::string&, std::string_view stream) {
     if (Loading) return;
     Loading = true;
-    setUpdatesEnabled(false);
-    try {
-        LoadSteps(stream);
-    } catch (const std::exception& e) {
-        HintText = e.what();
-        RunWait(uwLoadFailed);
+    {
+        // Nothing of the desktop repaints half-built while the definition is read.
+        const TDesktopUpdateLock lock({frmMain(), this});
+        try {
+            LoadSteps(stream);
+        } catch (const std::exception& e) {
+            HintText = e.what();
+            RunWait(uwLoadFailed);
+        }
+        // Page controls of several tab rows lay their tabs out again.
+        for (QTabWidget* tabs : findChildren<QTabWidget*>())
+            if (!tabs->usesScrollButtons()) RecomputeTabRows(*tabs);
     }
-    setUpdatesEnabled(true);
     Loading = false;
     TimerProgress.stop();
     EndRequestProgress();
@@ -154,12 +164,18 @@ void TfrmUFDForm::PlaceWindow() {
     for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!StoredClassName(child).empty()) bounds = bounds.united(child->geometry());
     if (bounds.isNull()) return;
-    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const QSize size(bounds.right() + 1 + bounds.left() + 2 * frame, bounds.bottom() + 1 + bounds.top() + 2 * frame);
-    QRect area = parentWidget() ? parentWidget()->rect() : QRect(QPoint(0, 0), size);
-    resize(size);
-    move(std::max(0, area.left() + (area.width() - size.width()) / 2),
-         std::max(0, area.top() + (area.height() - size.height()) / 2));
+    const TWindowPlace place = CentredWindowPlace(bounds, AvailableArea(), WindowFrameMargins(*this));
+    resize(place.Client);
+    move(place.Frame.topLeft());
+}
+
+// Where the window may stand: the main window's work area (without its
+// menu, status bar and side panel), else the parent's, else the screen's.
+QRect TfrmUFDForm::AvailableArea() const {
+    if (TfrmMain* main = frmMain()) return main->RealClientArea();
+    if (QWidget* parent = parentWidget()) return QRect(parent->mapToGlobal(QPoint(0, 0)), parent->size());
+    if (const QScreen* screen = this->screen()) return screen->availableGeometry();
+    return {};
 }
 
 void TfrmUFDForm::ApplyWindowColour() {
@@ -168,14 +184,20 @@ void TfrmUFDForm::ApplyWindowColour() {
     const bool buttonFace = !stored || SameTextAscii(stored->Value.text, "clBtnFace");
     const TColor wanted = KartexConf().WColor_UF;
     if (buttonFace && wanted != clBtnFace) SetControlColour(this, wanted);
-    if (ControlColour(this) == clDefault || ControlColour(this) == clBtnFace) return;
-    // Tabs on a coloured window: the font the tabs draw well with.
-    for (QTabWidget* tabs : findChildren<QTabWidget*>())
+    // The definition's own colour counts as well as the one given here.
+    TColor colour = ControlColour(this);
+    if (colour == clDefault && stored) colour = StringToColor(stored->Value.text).value_or(clBtnFace);
+    if (colour == clDefault || colour == clBtnFace) return;
+    // Tabs on a coloured window draw in their page control's colour, in a font they draw well with.
+    for (QTabWidget* tabs : findChildren<QTabWidget*>()) {
+        if (tabs->tabPosition() == QTabWidget::East) continue;
+        OwnerDrawTabs(*tabs);
         if (AsciiUpperCase(tabs->font().family().toStdString()) == "TAHOMA") {
             QFont font = tabs->font();
             font.setFamily("Arial");
             tabs->setFont(font);
         }
+    }
 }
 
 QObject* TfrmUFDForm::FindControl(const std::string& name) const {
@@ -274,6 +296,8 @@ bool TfrmUFDForm::ProcessAfterLoadAction(bool) {
             if (BrowserNavigator()) BrowserNavigator()(control, action.Text);
         } else if (auto* frame = qobject_cast<TfrmDocFrame*>(control)) {
             frame->BeginLoad();
+        } else if (auto* rights = qobject_cast<TfrmSecurityRights4*>(control)) {
+            rights->Refresh();
         } else if (cls == "TIMAGE" && !ShowQueuedIcon(*this, action)) {
             action.Done = false;
             continue;  // the icon library brings it (RefreshUserFormIcons)

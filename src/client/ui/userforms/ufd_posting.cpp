@@ -423,8 +423,8 @@ void TfrmUFDForm::PostFormChanges() {
     DocumentFramesToSave.clear();
     TUserFormTemplate post;
     const bool something = BuildPostDocument(post);
-    for (TfrmDocFrame* frame : findChildren<TfrmDocFrame*>())
-        if (frame->acPost && frame->acPost->isEnabled()) DocumentFramesToSave.emplace_back(frame);
+    for (QObject* frame : findChildren<QObject*>())
+        if (FrameWithChanges(frame)) DocumentFramesToSave.emplace_back(frame);
     if (!something) {
         if (PostToFileName.empty()) SavingLoopStep(nullptr);
         return;
@@ -500,9 +500,10 @@ bool TfrmUFDForm::RequestRecVersion() {
 
 void TfrmUFDForm::SavingLoop() {
     if (!DocumentFramesToSave.empty()) {
-        if (auto* frame = qobject_cast<TfrmDocFrame*>(DocumentFramesToSave.back().data())) {
+        if (QAction* post = FrameWithChanges(DocumentFramesToSave.back().data())) {
+            // The frame saves and then calls the save loop's step with itself.
             DocumentsSaved = true;
-            frame->acPost->trigger();
+            post->trigger();
         } else {
             DocumentFramesToSave.pop_back();
             SavingLoopStep(nullptr);

@@ -1,6 +1,7 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
+#include <QItemSelectionModel>
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -88,6 +89,7 @@ public:
         if (n > 0) endInsertColumns();
         emit headerDataChanged(Qt::Horizontal, n, n);
     }
+    void HeaderChanged(int n) { emit headerDataChanged(Qt::Horizontal, n, n); }
     void CellChanged(PVirtualNode node, int column) {
         const QModelIndex index = IndexOf(node, column);
         emit dataChanged(index, index);
@@ -237,6 +239,24 @@ PVirtualNode TVirtualStringTree::RootNode() const { return &model_->root; }
 PVirtualNode TVirtualStringTree::NodeOf(const QModelIndex& index) const { return model_->NodeOf(index); }
 QModelIndex TVirtualStringTree::IndexOf(PVirtualNode node, int column) const { return model_->IndexOf(node, column); }
 
+std::vector<PVirtualNode> TVirtualStringTree::SelectedNodes() const {
+    std::vector<PVirtualNode> nodes;
+    if (!selectionModel()) return nodes;
+    for (PVirtualNode n = GetFirst(); n; n = GetNext(n))
+        if (selectionModel()->isSelected(IndexOf(n, 0))) nodes.push_back(n);
+    return nodes;
+}
+
+bool TVirtualStringTree::Selected(PVirtualNode node) const {
+    return node && selectionModel() && selectionModel()->isSelected(IndexOf(node, 0));
+}
+
+void TVirtualStringTree::SetSelected(PVirtualNode node, bool selected) {
+    if (!node || !selectionModel()) return;
+    selectionModel()->select(IndexOf(node, 0), (selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+                                                   QItemSelectionModel::Rows);
+}
+
 PVirtualNode TVirtualStringTree::AddChild(PVirtualNode parent, const std::string& text) {
     if (!parent) parent = RootNode();
     auto node = std::make_unique<TVirtualNode>();
@@ -372,6 +392,12 @@ void TVirtualStringTree::AddColumn(const std::string& caption, int width) {
     model_->AddColumn(caption, width);
     header_->resizeSection(ColumnCount() - 1, width);
     header_->setVisible(true);
+}
+
+void TVirtualStringTree::SetColumnCaption(int column, const std::string& caption) {
+    if (column < 0 || column >= ColumnCount()) return;
+    columns_[static_cast<size_t>(column)].first = caption;
+    model_->HeaderChanged(column);
 }
 
 int TVirtualStringTree::ColumnWidth(int column) const { return header_->sectionSize(std::max(column, 0)); }

@@ -133,6 +133,7 @@ public:
     // column indexes passed around are -1.
     void AddColumn(const std::string& caption, int width);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
+    void SetColumnCaption(int column, const std::string& caption);
     int ColumnWidth(int column) const;
     TVTHeader* Header() const { return header_; }
 
@@ -141,6 +142,10 @@ public:
     void SetFocusedNode(PVirtualNode node);
     void SetFocusedColumn(int column);
     QRect CellRect(PVirtualNode node, int column) const;  // in viewport coordinates
+    // Selected rows in tree order (depth first).
+    std::vector<PVirtualNode> SelectedNodes() const;
+    bool Selected(PVirtualNode node) const;
+    void SetSelected(PVirtualNode node, bool selected);
     PVirtualNode NodeAt(QPoint viewportPoint) const;
 
     void BeginUpdate();

@@ -184,6 +184,12 @@ bool TPlatform::RemoveRecords(int64_t solID, std::string_view input, std::ostrea
     return HandleRecords(*this, solID, input, out, errorText, Remove);
 }
 
+// The history document has one element per section (LOCATION, CONTENT,
+// CONTENT_RECYCLED, PROPERTIES, PROPERTIES_RECYCLED, RELATIONS, REL_PROPS,
+// REL_PROPS_RECYCLED), each with one row per record by RPL_GUID_DB,
+// RPL_GUID_ID. A 3.x database keeps the history of places, values and link
+// values; the recycled sections name values in the recycle bin, removed for
+// good. Sections it keeps nothing of (and unknown ones) are passed over.
 bool TPlatform::DeleteObjectHistory(int64_t /*solID*/, std::string_view input, int& count, std::string& errorText) {
     errorText.clear();
     count = 0;
@@ -197,18 +203,23 @@ bool TPlatform::DeleteObjectHistory(int64_t /*solID*/, std::string_view input, i
         errorText = kInvalidRecordList;
         return false;
     }
+    static constexpr std::pair<const char*, const char*> kDeletes[] = {
+        {"LOCATION", "delete from LOCATION_HISTORY"},
+        {"PROPERTIES", "delete from PROPS_HISTORY"},
+        {"PROPERTIES_RECYCLED", "delete from OBJECT_PROPS"},
+        {"REL_PROPS", "delete from OBJ_REL_PROPS_HIST"},
+        {"REL_PROPS_RECYCLED", "delete from OBJ_REL_PROPS"},
+    };
     return RunInOwnTransaction(*this, errorText, false, [&] {
-        for (const XmlNode& row : document.root().children()) {
-            const TRPL_KEY key = RowKey3(row);
-            CheckObjectWriteRight(*this, key);
-            int64_t rows = 0;
-            rows += Exec(*this,
-                         "delete from PROPS_HISTORY H where exists(select 1 from OBJECT_PROPS P where "
-                         "P.RPL_GUID_DB=H.OBJECT_PROPS_DB and P.RPL_GUID_ID=H.OBJECT_PROPS_ID and P.OBJECTS_DB=:DB "
-                         "and P.OBJECTS_ID=:ID)",
-                         key);
-            rows += Exec(*this, "delete from LOCATION_HISTORY where OBJECTS_DB=:DB and OBJECTS_ID=:ID", key);
-            count += rows > 0 ? 1 : 0;
+        for (const XmlNode& section : document.root().children()) {
+            const std::string name = section.name();
+            for (const auto& [sectionName, statement] : kDeletes) {
+                if (!SameTextAscii(name, sectionName)) continue;
+                const bool recycled = name.find("_RECYCLED") != std::string::npos;
+                const std::string sql = std::string(statement) + " where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID" +
+                                        (recycled ? " and STATE_FLAG=1" : "");
+                for (const XmlNode& row : section.children()) count += Exec(*this, sql, RowKey3(row)) > 0 ? 1 : 0;
+            }
         }
         return true;
     });

@@ -105,7 +105,9 @@ bool GetRecVer(TThrDMWorker& worker, TResult& result, std::string& error) {
     return true;
 }
 
+// Deleting history is for administrators only, whatever the client shows.
 bool DeleteObjectHistory(TThrDMWorker& worker, TResult&, std::string& error) {
+    if (!MayAdminister(worker, error)) return false;
     int count = 0;
     return worker.Platform()->DeleteObjectHistory(IntParam(WorkerParams(worker), "SOL_ID", 0), RequestInput(worker),
                                                   count, error);

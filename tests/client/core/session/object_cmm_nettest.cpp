@@ -68,7 +68,7 @@ protected:
         session->OnOpenObjectForm = [this](TKartexOpenDatabase& s, const TRPL_KEY& key, const std::string& params,
                                            const std::string& caption, int mode, bool editable,
                                            const std::string& user, const std::string& location,
-                                           const std::string&) {
+                                           const std::string&, QObject*&) {
             EXPECT_EQ(mode, 0);
             EXPECT_TRUE(editable);
             opened.push_back({key, s.FormObjectKey, params, caption, user, location});

@@ -59,7 +59,7 @@ protected:
         session->Solutions->ForceActiveSolution(1);
         session->OnOpenObjectForm = [this](TKartexOpenDatabase& s, const TRPL_KEY& key, const std::string&,
                                            const std::string& caption, int, bool, const std::string&,
-                                           const std::string& location, const std::string&) {
+                                           const std::string& location, const std::string&, QObject*&) {
             opened.push_back({key, s.FormObjectKey, caption, location});
             s.FormObjectKey = {};  // as the form window does when it takes a new object
             return 1;

@@ -2,6 +2,11 @@
 // record is shown, single windows per connection, classes not built, and a
 // cancelled new object's form (the server removes the object or keeps it).
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <QPointer>
+
+#include "client/ui/admin/property_editor.h"
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_window.h"
@@ -74,6 +79,31 @@ TEST_F(ModuleWindowsServer, ShowObjectOpensTheEditFormForALevelZeroUserAndElseAn
     EXPECT_EQ(made["TfrmObjects4"], 1);
 }
 
+TEST_F(ModuleWindowsServer, EditPropertyByKeyOpensAnEditorOnceAndBringsItBack) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* conn = Db(*main, "A");
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');\n"
+             "insert into PROPERTIES (PROPERTY_ID, NAME, KIND) values (-77, 'Klíč', 0);\ncommit;\n");
+    // Windows of a 4.x database work in a solution.
+    session->Solutions->SetActiveSolution(1);
+    const auto edit = [&] {
+        std::string errMess;
+        const int result = main->ExecuteCommand(nullptr, "editProperty", "\"pkey=0,-77\"", {}, {}, errMess, false);
+        EXPECT_TRUE(errMess.empty()) << errMess;
+        return result;
+    };
+    EXPECT_EQ(edit(), 0);
+    QPointer<TfrmProperty> editor = FindPropertyEditor(conn, {0, -77});
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(WaitUntil([&] { return editor->edName->text() == QString::fromUtf8("Klíč"); }));
+    EXPECT_EQ(edit(), 0);
+    EXPECT_EQ(Windows(*main, "TfrmProperty"), 1) << "the open editor comes to the front";
+    editor->Closing = true;
+    editor->Close();
+    delete editor.data();
+}
+
 TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     auto main = MakeLoggedIn();
     TConnectionRec* a = Db(*main, "A");
@@ -88,15 +118,28 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.ClassName);
         EXPECT_EQ(c.Show(nullptr), 1);
-        EXPECT_EQ(c.Show(a), 2);  // not built yet
+        main->FormClasses.Register(c.ClassName, nullptr);
+        EXPECT_EQ(c.Show(a), 2);  // no factory
         Register(*main, c.ClassName);
         EXPECT_EQ(c.Show(a), c.First);
         EXPECT_EQ(c.Show(a), 0);
         EXPECT_EQ(made[c.ClassName], 1);
         EXPECT_EQ(main->FindChildWindow(c.ClassName, a)->GetConnection(), a);
     }
+    // The rights of a record: the dialog of the database's generation, 1
+    // when cancelled, 2 without a connection.
+    EXPECT_EQ(main->ShowRecordRights(nullptr, {1, 2}, "objects"), 2);
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+        WaitUntil([&] { return QApplication::activeModalWidget() != nullptr; });
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            shown = dialog->objectName().toStdString();
+            dialog->close();
+        }
+    });
+    EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "Objects"), 1);
+    EXPECT_EQ(shown, "frmSecurityRightsDlg4");
     // A window of a class not built: 2, or the command's -2 on the table commands that have none.
-    EXPECT_EQ(main->ShowRecordRights(a, {1, 2}, "objects"), 2);
     main->FormClasses.Register("TfrmObjects4", nullptr);
     EXPECT_EQ(main->OpenObjectsByValue(a, {1, 2}, "x"), 2);
     EXPECT_EQ(main->ShowClassesFromClass(a, {1, 2}), 1);

@@ -92,7 +92,7 @@ TEST_P(ObjectTreeNavigationServer, TheHistoryPageAsksForTheObjectsHistory) {
     ASSERT_TRUE(WaitUntil([&] { return window->HistoryLoaded; }));
     EXPECT_EQ(Count("getHistoryForObject ,\"key=1,5\",SOL_ID=1"), 1u);
     ASSERT_TRUE(Settled(*window));
-    EXPECT_EQ(window->vstHistory->TotalCount(), 0u);  // listing it is later work
+    ASSERT_TRUE(WaitUntil([&] { return window->vstHistory->TotalCount() > 0; }));  // the answer is listed
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectTreeNavigationServer, ::testing::Values(SchemaGeneration::V4),

@@ -316,6 +316,16 @@ TEST_P(SysEditGridServer, TheSystemEditPageLoadsItsGroups) {
               IsqlValue("select target from object_rels_for_object(1, 5, 0)"));
     SysEditRetargetIncomingLink(*window, relations);
 
+    // The reload over unposted changes asks first; a Cancel keeps them.
+    window->RefreshCurrent();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?"));
+    EXPECT_TRUE(window->acPost->isEnabled());
+    boxes.clear();
+    window->acCancel->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded; }));
+    ASSERT_TRUE(Settled(*window));
+
     // Locked by another session: read-only.
     Isql({"UPDATE OBJECTS SET LOCKED_UN='CLERK' WHERE OBJECT_ID=5"});
     window->RefreshCurrent();
@@ -359,7 +369,7 @@ TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
     window->AskChangeClass();
     EXPECT_TRUE(asked.empty());
 
-    // Over an unposted rename: Cancel stops; Yes cannot post yet and stops; No goes on to the question.
+    // Over an unposted rename: Cancel stops; No goes on to the question (Yes posts first: SysEditPostServer).
     // The icon row: the same icon changes nothing, another marks the row modified.
     PVirtualNode iconRow = window->LocateSysEditItem({false, secObject, 1, {}, {}});
     ASSERT_NE(iconRow, nullptr);
@@ -377,11 +387,9 @@ TEST_P(SysEditGridServer, AClassChangeAsksFirstAndIsSentAtOnce) {
     window->NewClassKey = other;
     answers = {IDCANCEL};
     window->AskChangeClass();
-    answers = {IDYES};
-    window->AskChangeClass();
     answers = {IDNO, IDNO};
     window->AskChangeClass();
-    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestionCancel, mtQuestion}));
+    EXPECT_EQ(asked, (std::vector<uint8_t>{mtQuestionCancel, mtQuestionCancel, mtQuestion}));
     EXPECT_FALSE(window->TimerChangeClass.isActive());
     EXPECT_TRUE(window->acPost->isEnabled());
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "client/ui/connections/file_dialog.h"
 #include "client/ui/objects/sys_edit_links.h"
+#include "client/ui/objects/sys_edit_rows.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -49,6 +51,25 @@ TEST(SysEditValues, StoredLinksOpenOnlyWebAndMailAndAskForLocalFiles) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(StoredFileTarget(c.text).How, c.how);
     }
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// The open dialog of a file value offers the value's own kind of file first.
+TEST(SysEditValues, TheFileChooserOffersTheValuesOwnKindFirst) {
+    const std::string all = "Všechny soubory (*.*)|*";
+    EXPECT_EQ(SysEditFileFilter(""), all);
+    EXPECT_EQ(SysEditFileFilter("/data/folder"), all);
+    EXPECT_EQ(SysEditFileFilter("/data/plan.xyzq"), "Soubory Xyzq (*.xyzq)|*.xyzq|" + all);
+    const std::string pdf = SysEditFileFilter("/data/Smlouva.PDF");
+    const QStringList filters = DialogNameFilters(pdf);
+    ASSERT_EQ(filters.size(), 2) << pdf;
+    EXPECT_TRUE(filters[0].contains("*.pdf", Qt::CaseInsensitive)) << pdf;
+    EXPECT_EQ(pdf.substr(pdf.size() - all.size()), all);
 }
 
 }  // namespace

@@ -87,9 +87,12 @@ TEST_F(WebPageActions, TheProposedNameIsCleanedOnlyForThePreviewFrame) {
     EXPECT_EQ(WebPageProposedName(&browser, HomePageOptions("Uložit")), "Zpráva: 1/2");
 }
 
-TEST_F(WebPageActions, SendingWithoutMailHandOverShowsItsError) {
+TEST_F(WebPageActions, SendingShowsTheMailErrorAndSendsNoAboutPageAsAttachment) {
+    // Without a browser the home page's send reports the empty document.
     test::OnModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
-    EXPECT_EQ(WebPageSend(&browser, PreviewFrameOptions()), "Odeslání e-mailem není k dispozici.");
+    EXPECT_EQ(WebPageSend(nullptr, HomePageOptions("Uložit")), "empty document");
+    // The preview frame sends nothing without a page.
+    EXPECT_EQ(WebPageSend(nullptr, PreviewFrameOptions()), "");
     // An "about:" page is no local file: the preview frame sends no attachment.
     browser.NavigateTo("about:<p>x</p>");
     ASSERT_TRUE(WaitUntil([&] { return browser.ReadyState() == 4; }));

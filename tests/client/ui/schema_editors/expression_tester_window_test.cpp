@@ -57,6 +57,35 @@ TEST(ExpressionTesterWindow, RegExpModeSampleAndEnterReturnsOneLine) {
     EXPECT_FALSE(std::filesystem::exists(dir / "t.cfg"));  // Enter writes no settings
 }
 
+TEST(ExpressionTesterWindow, LanguageHelpAppendsConstructsAndTheLibraryIsTheLastSample) {
+    test::TempDir dir;
+    TfrmExpressionEval window(nullptr, (dir / "t.cfg").string());
+    window.Prepare("", "", false, false, true);
+    const auto groups = window.mLangHelp->actions();
+    ASSERT_EQ(groups.size(), 10);
+    const auto item = [&](int group, int index) { return groups[group]->menu()->actions()[index]; };
+    struct TCase {
+        int group, index;
+        const char* caption;
+        const char* after;
+    } cases[] = {
+        {0, 0, "Bell \\a", "x\\a"},
+        {5, 1, "Named group (?<name>)", "x\\a(?<name>)"},
+        {9, 0, "Ignore Case On (?i:)", "x\\a(?<name>)(?i:)"},
+        {9, 3, "Multiline Off (?-m:)", "x\\a(?<name>)(?i:)"},  // no hint: nothing inserted
+    };
+    window.mRegExp->setPlainText("x");
+    for (const TCase& c : cases) {
+        EXPECT_EQ(item(c.group, c.index)->text().toStdString(), c.caption);
+        item(c.group, c.index)->trigger();
+        EXPECT_EQ(window.mRegExp->toPlainText().toStdString(), c.after) << c.caption;
+    }
+    EXPECT_EQ(groups[9]->menu()->actions().size(), 10);
+    QAction* library = window.mSpeedExpr->actions().back();
+    EXPECT_EQ(library->objectName(), "miRegExpLibrary");
+    EXPECT_TRUE(library->data().toString().startsWith("https://"));
+}
+
 TEST(ExpressionTesterWindow, YesWritesSettingsANewWindowReads) {
     test::TempDir dir;
     const std::string file = (dir / "desk" / "frmExpressionEval.cfg").string();

@@ -14,11 +14,13 @@
 #include <fstream>
 
 #include "client/core/forms/object_form_select.h"
+#include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/doc_value_server.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "common/ui/components/component_factory.h"
+#include "common/ui/components/component_registry.h"
 #include "support/folder_roots.h"
 
 namespace kx {
@@ -140,12 +142,12 @@ protected:
     std::string Id() const { return std::to_string(srv.object); }
     std::string Value(const std::string& select) { return srv.Value(select); }
 
-    std::unique_ptr<TServerRecordingForm> Open(const std::string& params = {}) {
+    std::unique_ptr<TServerRecordingForm> Open(const std::string& params = {}, const std::string& location = "Osoba") {
         auto* opened = new TServerRecordingForm;
         QPointer<TServerRecordingForm> watched = opened;
         opened->log = &log;
         opened->OnErrorLine = [this](const std::string& line) { log.push_back(line); };
-        opened->OpenForm(srv.rec.get(), {1, srv.object}, params, "", true, "", "Osoba", "CZ");
+        opened->OpenForm(srv.rec.get(), {1, srv.object}, params, "", true, "", location, "CZ");
         log.push_back(opened->RequestText);
         EXPECT_TRUE(WaitUntil([&] { return watched.isNull() || !StoredChildren(opened).empty(); }, kFormWaitMs));
         if (watched.isNull()) {
@@ -306,6 +308,67 @@ TEST_F(UserFormWindowServer, AFormThatIsNotFoundClosesWithoutAskingAndRefreshesT
     EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }, kFormWaitMs));
     EXPECT_TRUE(reloading);
     EXPECT_TRUE(log.empty()) << ::testing::PrintToString(log);
+}
+
+// A form with the object's rights frame: the frame shows the rights of the
+// form's object and is saved by the form's save loop after the form's post.
+TEST_F(UserFormWindowServer, TheRightsFrameShowsTheObjectsRightsAndIsSavedWithTheForm) {
+    srv.Isql().Run("INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('READERS', 1);\n"
+                   "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP) VALUES ('ADMINS', 1);\n");
+    // The login's own group, as a login after these rows would name it: its rights decide what may change.
+    srv.list.FindByConnection(srv.rec.get(), true)->DbInfo.UserGroupName = "ADMINS";
+    const std::string definition = R"(object frmPrava: TForm
+  Caption = 'Prava'
+  object EDNOTE: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 21
+  end
+  object FRRIGHTS: TfrmSecurityRights4
+    Left = 8
+    Top = 36
+    Width = 300
+    Height = 200
+  end
+end
+)";
+    const std::string form = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Prava\" "
+                                         "special=\"OBJFORM_CZ_1_1\" langid=\"CZ\"><MAIN kind=\"dfm\" encoded=\"0\">"
+                                         "<![CDATA[") +
+                             definition +
+                             "]]></MAIN><MAPPING><EDNOTE source=\"PROPERTY.VALUE\" key_id=\"-2\"/>"
+                             "<FRRIGHTS source=\"OBJECT.GUID\"/></MAPPING></FORM>";
+    ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Prava,SOL_ID=1", form),
+              "9 templateUploaded location=Prava,SOL_ID=1");
+    // The frame class as the client program registers it; a placeholder again afterwards.
+    RegisterFormComponentClass("TfrmSecurityRights4", [] { return static_cast<QObject*>(new TfrmSecurityRights4); });
+    struct TPlaceholderAgain {
+        ~TPlaceholderAgain() { RegisterPlaceholderClass("TfrmSecurityRights4"); }
+    } again;
+    auto window = Open({}, "Prava");
+    auto* rights = window->findChild<TfrmSecurityRights4*>("FRRIGHTS");
+    ASSERT_NE(rights, nullptr);
+    EXPECT_EQ(rights->PageKind, TSecurityTableType::Object);
+    EXPECT_EQ(rights->RecordKey.ID, srv.object);
+    EXPECT_FALSE(rights->ReadOnly);
+    ASSERT_TRUE(WaitUntil([&] { return !rights->Groups.empty(); }, kFormWaitMs)) << ::testing::PrintToString(log);
+    int readers = -1;
+    for (size_t i = 0; i < rights->Groups.size(); ++i)
+        if (rights->Groups[i]->UserName == "READERS") readers = static_cast<int>(i);
+    ASSERT_GE(readers, 0);
+    EXPECT_FALSE(window->Modified());
+    ASSERT_FALSE(rights->IsReadOnly()) << "the login may not change the object's rights";
+    rights->ClickRight(readers, 1);
+    EXPECT_TRUE(rights->acPost->isEnabled());
+    EXPECT_TRUE(window->Modified());
+    Type(*window, "EDNOTE", "prava");
+    ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes) << ::testing::PrintToString(log);
+    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-2 and OBJECT_ID=" + Id()),
+              "prava");
+    EXPECT_EQ(Value("select R_UPDATE as V from SECURITY_OBJECTS where USER_NAME='READERS' and OBJECT_ID=" + Id()), "0");
+    EXPECT_FALSE(rights->acPost->isEnabled());
+    EXPECT_FALSE(window->Modified());
 }
 
 }  // namespace

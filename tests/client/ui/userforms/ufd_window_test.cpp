@@ -14,6 +14,9 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPrinter>
+#include <QScreen>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -25,11 +28,16 @@
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "client/ui/userforms/ufd_tabs.h"
+#include "client/ui/userforms/ufd_window_place.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
+#include "common/text/str_utils.h"
+#include "common/xml/xml_document.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/grid_row_deletion.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
@@ -54,8 +62,22 @@ public:
         sent.push_back(command + " " + params);
         return 0;
     }
+    std::string ChoosePostFile(const std::string& suggested) override {
+        suggestedFile = suggested;
+        return postFile;
+    }
+    // The print dialog's choice: a PDF file, or a cancel without one.
+    bool ChoosePrinter(QPrinter& printer) override {
+        ++printDialogs;
+        if (printFile.empty()) return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(printFile));
+        return true;
+    }
     std::vector<std::string> boxes, sent;
     int answer = 7;  // no
+    std::string postFile, suggestedFile, printFile;
+    int printDialogs = 0;
 };
 
 const char* const kDefinition = R"(object frmOsoba: TForm
@@ -649,6 +671,275 @@ TEST_F(UserFormPosting, AFileNameLeavingTheFormsFolderWritesNothing) {
     located->OnErrorLine = [](const std::string&) {};
     located->OpenForm(nullptr, {1, 42}, {}, "x", true, "U", "../../etc", "CZ");
     EXPECT_TRUE(located->FormFileBase.empty());
+}
+
+// A definition with a grid of three rows below the default controls.
+std::string GridDefinition() {
+    std::string definition = kDefinition;
+    return definition.replace(definition.rfind("end"), 3,
+                              "  object SGROWS: TAdvStringGrid\n    Left = 300\n    Top = 40\n    Width = 200\n"
+                              "    Height = 100\n    ColCount = 2\n    RowCount = 3\n  end\nend");
+}
+
+TEST_F(UserFormChanges, AGridRowTheUserDeletesStaysMarkedAndAnInsertedRowIsNew) {
+    auto form = Load(Filled(kMapping, kStatements, "dfm", GridDefinition()));
+    auto* grid = qobject_cast<QTableWidget*>(form->FindControl("SGROWS"));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->rowCount(), 3);
+    for (int c = 0; c < 2; ++c) grid->setItem(1, c, new QTableWidgetItem("x"));
+    SetControlTag(grid, 0);
+    EXPECT_FALSE(DeleteGridRow(grid, 1));
+    EXPECT_EQ(grid->rowCount(), 3);
+    int kind = 0;
+    EXPECT_TRUE(form->GetGridRowModified(grid, 1, kind));
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(grid->item(1, 1)->foreground().color(), QColor(Qt::gray));
+    EXPECT_EQ(ControlTag(grid), 1);
+    grid->insertRow(3);
+    EXPECT_TRUE(form->GetGridRowModified(grid, 3, kind));
+    EXPECT_EQ(kind, 2);
+    // Writing and clearing the marks is no edit of a cell: nothing marks itself again.
+    form->ResetGridModified(grid);
+    for (int row = 0; row < grid->rowCount(); ++row) EXPECT_FALSE(form->GetGridRowModified(grid, row, kind)) << row;
+    // A window that shows its data read-only lets rows go, and so does a grid of no form.
+    auto shown = std::make_unique<TTestForm>();
+    shown->OnErrorLine = [](const std::string&) {};
+    shown->OpenForm(nullptr, {1, 42}, {}, "x", false, "U", "Osoba", "CZ");
+    shown->LoadFormFromStream("location=Osoba", Filled(kMapping, kStatements, "dfm", GridDefinition()));
+    auto* readOnly = qobject_cast<QTableWidget*>(shown->FindControl("SGROWS"));
+    ASSERT_NE(readOnly, nullptr);
+    EXPECT_TRUE(DeleteGridRow(readOnly, 1));
+    EXPECT_EQ(readOnly->rowCount(), 2);
+    QTableWidget alone(2, 1);
+    EXPECT_TRUE(DeleteGridRow(&alone, 0));
+    EXPECT_FALSE(DeleteGridRow(&alone, 5));
+    EXPECT_EQ(alone.rowCount(), 1);
+}
+
+TEST_F(UserFormPosting, ShiftOrCtrlF12WritesThePostDocumentToTheChosenFileAndSendsNothing) {
+    struct TCase {
+        Qt::KeyboardModifiers keys;
+        bool written;
+    } cases[] = {{Qt::ShiftModifier, true},
+                 {Qt::ControlModifier, true},
+                 {Qt::ShiftModifier | Qt::ControlModifier, true},
+                 {Qt::NoModifier, false},
+                 {Qt::AltModifier | Qt::ShiftModifier, false}};
+    int n = 0;
+    for (const TCase& c : cases) {
+        auto form = LoadDefault();
+        form->postFile = (roots.root() / ("post" + std::to_string(++n) + ".xml")).string();
+        auto* name = qobject_cast<QLineEdit*>(form->FindControl("EDNAME"));
+        name->selectAll();
+        QTest::keyClicks(name, "Dvorak");
+        QTest::keyClick(name, Qt::Key_F12, c.keys);
+        EXPECT_EQ(fs::exists(form->postFile), c.written) << n;
+        EXPECT_TRUE(form->PostToFileName.empty()) << n;
+        EXPECT_TRUE(form->sent.empty()) << n;
+        if (!c.written) continue;
+        EXPECT_EQ(form->suggestedFile, MakeIdentifier(form->GetCaption()));
+        const XmlDocument doc = XmlDocument::LoadFile(form->postFile);
+        const std::vector<XmlNode> marked = doc.select("/FORM/MAPPING/*[@modified=\"1\"]");
+        ASSERT_EQ(marked.size(), 1u) << n;
+        EXPECT_EQ(marked[0].name(), "EDNAME");
+        EXPECT_EQ(marked[0].child("VALUE_DATA").text(), "Dvorak");
+    }
+    // Cancelling the file dialog writes nothing.
+    auto cancelled = LoadDefault();
+    QTest::keyClick(qobject_cast<QWidget*>(cancelled->FindControl("EDNAME")), Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(cancelled->PostToFileName.empty());
+}
+
+TEST_F(UserFormWindow, CtrlPPrintsThroughTheScriptsOnPrintOrAsAPictureOfTheWindow) {
+    auto form = LoadDefault();
+    form->resize(400, 300);
+    form->show();
+    auto* name = qobject_cast<QWidget*>(form->FindControl("EDNAME"));
+    // Cancelled: nothing is printed.
+    QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(form->printDialogs, 1);
+    // Without a handler the window's picture goes to the printer.
+    form->printFile = (roots.root() / "form.pdf").string();
+    QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(form->printDialogs, 2);
+    ASSERT_TRUE(fs::exists(form->printFile));
+    EXPECT_GT(fs::file_size(form->printFile), 0u);
+    // A script's handler is all that runs.
+    fs::remove(form->printFile);
+    std::vector<QObject*> printed;
+    form->OnPrint = [&](QObject* sender) { printed.push_back(sender); };
+    QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(printed, std::vector<QObject*>{form.get()});
+    EXPECT_FALSE(fs::exists(form->printFile));
+}
+
+TEST(UserFormWindowPrint, ThePictureTakesThePageWidthOnPortraitPagesElseItsHeight) {
+    struct TCase {
+        QSize page, form;
+        QRect target;
+    } cases[] = {
+        {{1000, 2000}, {500, 250}, {0, 0, 1000, 500}},
+        {{2000, 1000}, {400, 200}, {0, 0, 2000, 1000}},
+        {{1000, 1000}, {300, 100}, {0, 0, 3000, 1000}},
+        {{999, 1400}, {3, 2}, {0, 0, 999, 666}},
+        {{1000, 2000}, {0, 10}, {}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TfrmUFDForm::FormImageTarget(c.page, c.form), c.target) << c.page.width() << "x" << c.page.height();
+}
+
+TEST_F(UserFormWindow, ClosingReportsEveryUnnamedComponentVisualOrNot) {
+    auto form = LoadDefault();
+    CreateFormComponent("TImageList", form.get());
+    CreateFormComponent("TImageList", form.get(), "ILNAMED");
+    std::vector<QObject*> components;
+    for (QObject* o : form->findChildren<QObject*>())
+        if (!StoredClassName(o).empty()) components.push_back(o);
+    int unnamed = -1;
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i]->objectName().isEmpty()) unnamed = static_cast<int>(i);
+    ASSERT_GE(unnamed, 0);
+    errors.clear();
+    const std::string caption = form->GetCaption();
+    QPointer<TTestForm> watched = form.release();
+    watched->close();
+    EXPECT_TRUE(test::WaitUntil([&] { return watched.isNull(); }));
+    const std::string expected = "UFD [" + caption + "].FormClose " +
+                                 LangFormat("ERR_UFD_NONAMECOMPONENT",
+                                            {std::string("TImageList"), unnamed,
+                                             static_cast<int>(components.size()) - 1},
+                                            "Nepojmenovaná komponenta třídy %s, index %d/%d.");
+    EXPECT_EQ(errors, std::vector<std::string>{expected});
+}
+
+// A coloured form with two page controls: tabs on top in Tahoma, tabs on the right.
+const char* const kTabsDefinition = R"(object frmTabs: TForm
+  Left = 0
+  Top = 0
+  Caption = 'Tabs'
+  Color = clYellow
+  object PCTOP: TPageControl
+    Left = 16
+    Top = 12
+    Width = 300
+    Height = 120
+    Font.Name = 'Tahoma'
+    object TSONE: TTabSheet
+      Caption = 'One'
+    end
+    object TSTWO: TTabSheet
+      Caption = 'Two'
+    end
+  end
+  object PCRIGHT: TPageControl
+    Left = 16
+    Top = 140
+    Width = 300
+    Height = 120
+    TabPosition = tpRight
+    object TSTHREE: TTabSheet
+      Caption = 'Three'
+    end
+  end
+end
+)";
+
+TEST_F(UserFormWindow, AColouredFormDrawsItsTabsInThePageControlsColourExceptTabsOnTheRight) {
+    auto form = Load(Filled({}, {}, "dfm", kTabsDefinition), "Tabs");
+    auto* top = qobject_cast<QTabWidget*>(form->FindControl("PCTOP"));
+    auto* right = qobject_cast<QTabWidget*>(form->FindControl("PCRIGHT"));
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(HasOwnerDrawnTabs(*top));
+    EXPECT_FALSE(HasOwnerDrawnTabs(*right));
+    EXPECT_EQ(top->font().family().toStdString(), "Arial");
+    form->show();
+    const QImage bar = top->tabBar()->grab().toImage();
+    const QRect first = top->tabBar()->tabRect(0);
+    EXPECT_EQ(bar.pixelColor(first.left() + 2, first.center().y()), top->palette().color(QPalette::Window));
+    EXPECT_EQ(top->palette().color(QPalette::Window), QColor(Qt::yellow));
+    // A form in the button colour keeps the style's tabs.
+    std::string plain = kTabsDefinition;
+    plain.erase(plain.find("  Color = clYellow\n"), std::string("  Color = clYellow\n").size());
+    auto grey = Load(Filled({}, {}, "dfm", plain), "Tabs");
+    EXPECT_FALSE(HasOwnerDrawnTabs(*qobject_cast<QTabWidget*>(grey->FindControl("PCTOP"))));
+}
+
+TEST(UserFormWindowTabs, TheTextOfATabMovesByItsPositionAndState) {
+    const QRect tab(10, 20, 80, 24);
+    struct TCase {
+        QTabBar::Shape shape;
+        bool selected;
+        QRect text;
+    } cases[] = {
+        {QTabBar::RoundedNorth, true, {10, 19, 80, 24}},  {QTabBar::RoundedNorth, false, {10, 22, 80, 24}},
+        {QTabBar::RoundedSouth, true, {10, 21, 80, 24}},  {QTabBar::RoundedSouth, false, {10, 18, 80, 24}},
+        {QTabBar::RoundedWest, true, {10, 11, 80, 24}},   {QTabBar::RoundedWest, false, {10, 15, 80, 32}},
+        {QTabBar::RoundedEast, true, {10, 20, 80, 24}},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TUfdTabStyle::TextRect(tab, c.shape, c.selected), c.text) << c.shape << " " << c.selected;
+}
+
+TEST(UserFormWindowPlacement, TheWindowHoldsItsControlsWithTheirMarginAndStandsCentred) {
+    struct TCase {
+        QRect controls, area;
+        QMargins frame;
+        QSize client;
+        QRect placed;
+    } cases[] = {
+        // 8 pixels left of and above the controls: as many on the other sides.
+        {{8, 8, 200, 100}, {0, 0, 1000, 800}, {4, 24, 4, 4}, {216, 116}, {388, 328, 224, 144}},
+        // The area need not start at the screen's corner.
+        {{10, 5, 100, 50}, {100, 60, 400, 300}, {0, 0, 0, 0}, {120, 60}, {240, 180, 120, 60}},
+        // Larger than the area: at its top-left corner.
+        {{0, 0, 900, 700}, {50, 40, 600, 500}, {2, 2, 2, 2}, {900, 700}, {50, 40, 904, 704}},
+    };
+    for (const TCase& c : cases) {
+        const TWindowPlace place = CentredWindowPlace(c.controls, c.area, c.frame);
+        EXPECT_EQ(place.Client, c.client);
+        EXPECT_EQ(place.Frame, c.placed);
+    }
+}
+
+TEST_F(UserFormWindow, TheDesktopDoesNotRepaintWhileTheDefinitionIsReadAndRepaintsAfterwards) {
+    QWidget desktop;
+    std::vector<bool> duringLoad;
+    std::string definition = kDefinition;
+    // An unknown property gives a note while the definition is read.
+    definition.insert(definition.find("  object EDNAME"), "  NoSuchProperty = 1\n");
+    auto form = std::make_unique<TTestForm>();
+    form->OnErrorLine = [&](const std::string&) { duringLoad.push_back(form->updatesEnabled()); };
+    form->OpenForm(nullptr, {1, 42}, {}, "Osoba", true, "U", "Osoba", "CZ");
+    form->LoadFormFromStream("location=Osoba", Filled(kMapping, kStatements, "dfm", definition));
+    ASSERT_FALSE(duringLoad.empty());
+    EXPECT_FALSE(duringLoad.front());
+    EXPECT_TRUE(form->updatesEnabled());
+    // A failed load lets go too; a lock leaves alone what it did not turn off.
+    auto failed = std::make_unique<TTestForm>();
+    failed->OnErrorLine = [](const std::string&) {};
+    failed->OpenForm(nullptr, {1, 42}, {}, "x", true, "U", "Osoba", "CZ");
+    failed->LoadFormFromStream("location=Osoba", "<FORM><MAIN kind=\"dfm\"><![CDATA[object x: TNoSuch\nend");
+    EXPECT_TRUE(failed->updatesEnabled());
+    desktop.setUpdatesEnabled(false);
+    {
+        const TDesktopUpdateLock lock({&desktop, failed.get()});
+        EXPECT_FALSE(failed->updatesEnabled());
+    }
+    EXPECT_FALSE(desktop.updatesEnabled());
+    EXPECT_TRUE(failed->updatesEnabled());
+}
+
+TEST_F(UserFormWindow, WithoutAStoredPlaceTheWindowIsCentredOnItsArea) {
+    auto form = LoadDefault();
+    ASSERT_NE(form->screen(), nullptr);
+    const QRect area = form->screen()->availableGeometry();
+    // The default definition's controls reach from (8, 8) to (340, 210).
+    EXPECT_EQ(form->size(), QSize(348, 218));
+    const TWindowPlace place =
+        CentredWindowPlace(QRect(8, 8, 332, 202), area, WindowFrameMargins(*form));
+    EXPECT_EQ(form->pos(), place.Frame.topLeft());
+    EXPECT_GE(form->pos().y(), area.top());
 }
 
 }  // namespace

@@ -157,6 +157,33 @@ TEST_P(ObjectRecordCommands, UndoWritesBackTheLoggedStateOfAChangedObject) {
     EXPECT_EQ(Ask(admin, "8 undo type=object,from=999999,to=," + key), "8 undoFailed No matching record found.");
 }
 
+// The eight sections of the client's history document, only LOCATION filled.
+std::string HistoryDocument(const std::string& locationRows) {
+    std::string doc = "<DATASET>";
+    for (const char* section : {"LOCATION", "CONTENT", "CONTENT_RECYCLED", "PROPERTIES", "PROPERTIES_RECYCLED",
+                                "RELATIONS", "REL_PROPS", "REL_PROPS_RECYCLED"})
+        doc += std::string("<") + section + ">" + (std::string(section) == "LOCATION" ? locationRows : "") + "</" +
+               section + ">";
+    return doc + "</DATASET>";
+}
+
+TEST_P(ObjectRecordCommands, HistoryIsDeletedByAdministratorsOnlyRecordByRecord) {
+    const std::string id = NewObject("Traced");
+    const std::string places = v4 ? std::string() : "select count(*) from location_history where objects_db=1 and objects_id=" + id;
+    const std::string historyKey = v4 ? "1" : Value("select first 1 rpl_guid_id from location_history where objects_db=1 "
+                                                   "and objects_id=" + id);
+    const std::string rows = "<R><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB><RPL_GUID_ID type=\"integer\">" +
+                             historyKey + "</RPL_GUID_ID></R>";
+    if (!v4) ASSERT_NE(Value(places), "0");
+    const std::string before = v4 ? std::string() : Value(places);
+    EXPECT_EQ(AskWithData(clerk, "2 deleteObjectHistory", "SOL_ID=" + Sol(), HistoryDocument(rows)),
+              "2 commandFail Access denied");
+    if (!v4) EXPECT_EQ(Value(places), before);
+    const std::string reply = AskWithData(admin, "3 deleteObjectHistory", "SOL_ID=" + Sol(), HistoryDocument(rows));
+    EXPECT_EQ(reply, v4 ? "3 commandFail UNSAFE" : "3 objectHistoryDeleted") << reply;
+    if (!v4) EXPECT_EQ(Value(places), std::to_string(std::stoi(before) - 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(BothGenerations, ObjectRecordCommands,
                          ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3), test::GenerationName);
 

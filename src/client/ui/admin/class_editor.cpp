@@ -1,0 +1,471 @@
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/picture_icons.h"
+#include "common/language/language_manager.h"
+#include "common/ui/model/translate_form.h"
+
+namespace kx {
+
+namespace class_editor_ui {
+
+TSchemaRowsTree* List(QWidget* parent, const char* name, const QStringList& columns, bool multi) {
+    auto* list = new TSchemaRowsTree(parent);
+    list->setObjectName(name);
+    list->setHeaderLabels(columns);
+    list->setRootIsDecorated(false);
+    list->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->setDragDropMode(QAbstractItemView::NoDragDrop);
+    return list;
+}
+
+QRadioButton* Radio(QWidget* parent, QButtonGroup* group, const char* name, const char* text, int id) {
+    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    group->addButton(button, id);
+    return button;
+}
+
+QLabel* Label(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QAction* Action(QWidget* owner, const char* name, const char* text) {
+    auto* action = new QAction(QString::fromUtf8(text), owner);
+    action->setObjectName(name);
+    owner->addAction(action);
+    return action;
+}
+
+const char* const kBarcodes[] = {"EAN_13", "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",  "CODE25I", "CODE25IP",
+                                 "CODE128A", "CODE128B", "CODE128C", "MSI_PLY", "CODABAR", "POSTNET", "POSTNETF"};
+
+}  // namespace class_editor_ui
+
+using namespace class_editor_ui;
+
+TfrmClass::TfrmClass(QWidget* parent) : TQVC_Form(parent) {
+    setObjectName("frmClass");
+    setWindowTitle(QString::fromUtf8("Třída"));
+    setToolTip(QString::fromUtf8("Třída"));
+    resize(620, 480);
+    CreateActions();
+    auto* layout = new QVBoxLayout(this);
+    pMain = new QWidget(this);
+    pMain->setObjectName("pMain");
+    auto* mainLayout = new QVBoxLayout(pMain);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
+    Notebook = new QTabWidget(pMain);
+    Notebook->setObjectName("Notebook");
+    Notebook->setTabPosition(QTabWidget::West);
+    mainLayout->addWidget(Notebook, 1);
+    lbSaveFailure = Label(pMain, "lbSaveFailure", "");
+    lbSaveFailure->setWordWrap(true);
+    lbSaveFailure->setStyleSheet("color: #b00000");
+    lbSaveFailure->hide();
+    mainLayout->addWidget(lbSaveFailure);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
+    sbPost->setObjectName("sbPost");
+    sbPost->setDefault(true);
+    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
+    sbCancel->setObjectName("sbCancel");
+    bottom->addWidget(sbPost);
+    bottom->addWidget(sbCancel);
+    mainLayout->addLayout(bottom);
+    layout->addWidget(pMain);
+    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
+    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
+
+    CreateGeneralPage();
+    CreatePropertiesPage();
+    tsStoreCard = new QWidget;
+    tsStoreCard->setObjectName("tsStoreCard");  // never shown
+    CreateRelationsPage();
+    CreateThemesPage();
+    CreateChildrenPage();
+    ConnectGeneral();
+    ConnectDetails();
+
+    State.IconKey.ID = 0;
+    TranslateForm(this);
+    baseTitle_ = toolTip().toStdString();
+    Notebook->setCurrentIndex(0);
+    LoadClass(nullptr);
+}
+
+TfrmClass::~TfrmClass() {
+    BeginDestroy();
+    SetConnection(nullptr);
+}
+
+void TfrmClass::CreateActions() {
+    acPost = Action(this, "acPost", "Uložit");
+    acCancel = Action(this, "acCancel", "Zrušit");
+    acAddProp = Action(this, "acAddProp", "Přidat vlastnost");
+    acAddProp->setShortcut(Qt::Key_Insert);
+    acDelProp = Action(this, "acDelProp", "Odebrat vlastnost");
+    acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acDefValues = Action(this, "acDefValues", "Implicitní hodnota");
+    acAddRel = Action(this, "acAddRel", "Přidat vazbu");
+    acAddRel->setShortcut(Qt::Key_Insert);
+    acDelRel = Action(this, "acDelRel", "Odebrat vazbu");
+    acDelRel->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acCheckAll = Action(this, "acCheckAll", "Označit vše");
+    acCheckInverse = Action(this, "acCheckInverse", "Obrátit označení");
+    acChangeIcon = Action(this, "acChangeIcon", "Změnit ikonu");
+    acAddClass = Action(this, "acAddClass", "Přidat třídu");
+    acDelClass = Action(this, "acDelClass", "Odebrat třídu");
+    for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setShortcutContext(Qt::WidgetShortcut);
+    connect(acPost, &QAction::triggered, this, [this] { Post(); });
+    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+    connect(acAddProp, &QAction::triggered, this, [this] { PickProperty(); });
+    connect(acDelProp, &QAction::triggered, this, [this] { RemoveSelectedProperties(); });
+    connect(acDefValues, &QAction::triggered, this, [this] { EditDefaultValues(); });
+    connect(acAddRel, &QAction::triggered, this, [this] { PickRelation(); });
+    connect(acDelRel, &QAction::triggered, this, [this] { RemoveSelectedRelations(); });
+    connect(acChangeIcon, &QAction::triggered, this, [this] { ChangeIcon(); });
+    connect(acAddClass, &QAction::triggered, this, [this] { PickValidChild(); });
+    connect(acDelClass, &QAction::triggered, this, [this] { RemoveSelectedChildren(); });
+    connect(acCheckAll, &QAction::triggered, this, [this] {
+        for (size_t i = 0; i < State.Themes.size(); ++i) CheckTheme(State, i, true);
+        FillThemes();
+        UpdateActions();
+    });
+    connect(acCheckInverse, &QAction::triggered, this, [this] {
+        for (size_t i = 0; i < State.Themes.size(); ++i) CheckTheme(State, i, !State.Themes[i].Checked);
+        FillThemes();
+        UpdateActions();
+    });
+}
+
+void TfrmClass::CreateGeneralPage() {
+    tsGeneral = new QWidget;
+    tsGeneral->setObjectName("tsGeneral");
+    auto* form = new QFormLayout(tsGeneral);
+    edName = new QLineEdit(tsGeneral);
+    edName->setObjectName("edName");
+    form->addRow(QString::fromUtf8("Název:"), edName);
+    lbDefObjName = Label(tsGeneral, "lbDefObjName", "Název nového objektu:");
+    edDefObjName = new QLineEdit(tsGeneral);
+    edDefObjName->setObjectName("edDefObjName");
+    form->addRow(lbDefObjName, edDefObjName);
+    mNote = new QPlainTextEdit(tsGeneral);
+    mNote->setObjectName("mNote");
+    form->addRow(QString::fromUtf8("Poznámka:"), mNote);
+    auto* naming = new QHBoxLayout;
+    cbFixedName = new QCheckBox(QString::fromUtf8("Pevný název"), tsGeneral);
+    cbFixedName->setObjectName("cbFixedName");
+    cbNoName = new QCheckBox(QString::fromUtf8("Bez názvu"), tsGeneral);
+    cbNoName->setObjectName("cbNoName");
+    naming->addWidget(cbFixedName);
+    naming->addWidget(cbNoName);
+    form->addRow(naming);
+    auto* iconRow = new QHBoxLayout;
+    imIconLarge = new QLabel(tsGeneral);
+    imIconLarge->setObjectName("imIconLarge");
+    imIconLarge->setFixedSize(36, 36);
+    imIconLarge->setAcceptDrops(true);
+    sbChangeIcon = new QToolButton(tsGeneral);
+    sbChangeIcon->setObjectName("sbChangeIcon");
+    sbChangeIcon->setDefaultAction(acChangeIcon);
+    iconRow->addWidget(imIconLarge);
+    iconRow->addWidget(sbChangeIcon);
+    iconRow->addStretch(1);
+    form->addRow(QString::fromUtf8("Ikona:"), iconRow);
+    edPath = new QLineEdit(tsGeneral);
+    edPath->setObjectName("edPath");
+    edPath->setReadOnly(true);
+    form->addRow(QString::fromUtf8("Umístění:"), edPath);
+    lbDBGUIDCap = Label(tsGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = Label(tsGeneral, "lbDBGUID", "");
+    form->addRow(lbDBGUIDCap, lbDBGUID);
+    lbRecGUIDCap = Label(tsGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = Label(tsGeneral, "lbRecGUID", "");
+    form->addRow(lbRecGUIDCap, lbRecGUID);
+    lbLastUpdateCap = Label(tsGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = Label(tsGeneral, "lbLastUpdate", "");
+    form->addRow(lbLastUpdateCap, lbLastUpdate);
+    cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), tsGeneral);
+    cbStateFlag->setObjectName("cbStateFlag");
+    cbSystemFlag = new QCheckBox(QString::fromUtf8("Systémová"), tsGeneral);
+    cbSystemFlag->setObjectName("cbSystemFlag");
+    cbSystemFlag->setEnabled(false);
+    cbFlagSecured = new QCheckBox(QString::fromUtf8("Zabezpečená"), tsGeneral);
+    cbFlagSecured->setObjectName("cbFlagSecured");
+    form->addRow(cbStateFlag);
+    form->addRow(cbSystemFlag);
+    form->addRow(cbFlagSecured);
+    Notebook->addTab(tsGeneral, QString::fromUtf8("Obecné"));
+}
+
+void TfrmClass::CreatePropertiesPage() {
+    tsProperties = new QWidget;
+    tsProperties->setObjectName("tsProperties");
+    auto* layout = new QHBoxLayout(tsProperties);
+    vstProperties = List(tsProperties, "vstProperties",
+                         {QString::fromUtf8("Název"), "Pole", QString::fromUtf8("Povinné"), "Kontroly",
+                          QString::fromUtf8("Implicitní hodnota")},
+                         true);
+    vstProperties->addActions({acAddProp, acDelProp, acDefValues});
+    vstProperties->setDragDropMode(QAbstractItemView::DragDrop);
+    vstProperties->setProperty("Tag", kListTagProperties);
+    layout->addWidget(vstProperties, 1);
+    pPropDetail = new QWidget(tsProperties);
+    pPropDetail->setObjectName("pPropDetail");
+    CreatePropertyDetail(pPropDetail);
+    layout->addWidget(pPropDetail);
+    Notebook->addTab(tsProperties, QString::fromUtf8("Vlastnosti"));
+}
+
+void TfrmClass::CreatePropertyDetail(QWidget* parent) {
+    auto* form = new QFormLayout(parent);
+    lbDataInfo = Label(parent, "lbDataInfo", "");
+    form->addRow(lbDataInfo);
+    lbDefData = Label(parent, "lbDefData", "Hodnota:");
+    edDefData = new QLineEdit(parent);
+    edDefData->setObjectName("edDefData");
+    form->addRow(lbDefData, edDefData);
+    lbDefDataTo = Label(parent, "lbDefDataTo", "Do:");
+    edDefDataTo = new QLineEdit(parent);
+    edDefDataTo->setObjectName("edDefDataTo");
+    form->addRow(lbDefDataTo, edDefDataTo);
+    lbDefExtension = Label(parent, "lbDefExtension", "Rozšíření:");
+    auto* extension = new QHBoxLayout;
+    edDefExtension = new QLineEdit(parent);
+    edDefExtension->setObjectName("edDefExtension");
+    cbDefExtBarcode = new QComboBox(parent);
+    cbDefExtBarcode->setObjectName("cbDefExtBarcode");
+    for (const char* code : kBarcodes) cbDefExtBarcode->addItem(code);
+    cbDefExtBarcode->hide();
+    extension->addWidget(edDefExtension);
+    extension->addWidget(cbDefExtBarcode);
+    form->addRow(lbDefExtension, extension);
+    arrayGroup_ = new QButtonGroup(this);
+    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), parent);
+    gbArrayKind->setObjectName("gbArrayKind");
+    auto* arrays = new QVBoxLayout(gbArrayKind);
+    rbArrayDefault = Radio(gbArrayKind, arrayGroup_, "rbArrayDefault", "Výchozí", 0);
+    rbArrayArray = Radio(gbArrayKind, arrayGroup_, "rbArrayArray", "Pole (0-n)", 1);
+    rbArraySingle = Radio(gbArrayKind, arrayGroup_, "rbArraySingle", "Hodnota (1)", 2);
+    rbSingleNull = Radio(gbArrayKind, arrayGroup_, "rbSingleNull", "Nepovinná (0-1)", 3);
+    for (QRadioButton* b : {rbArrayDefault, rbArrayArray, rbArraySingle, rbSingleNull}) arrays->addWidget(b);
+    form->addRow(gbArrayKind);
+    pFlagEmpty = new QWidget(parent);
+    pFlagEmpty->setObjectName("pFlagEmpty");
+    auto* empty = new QHBoxLayout(pFlagEmpty);
+    empty->setContentsMargins(0, 0, 0, 0);
+    cbFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pFlagEmpty);
+    cbFlagEmpty->setObjectName("cbFlagEmpty");
+    empty->addWidget(cbFlagEmpty);
+    form->addRow(pFlagEmpty);
+    pExprInfo = new QWidget(parent);
+    pExprInfo->setObjectName("pExprInfo");
+    auto* info = new QVBoxLayout(pExprInfo);
+    info->setContentsMargins(0, 0, 0, 0);
+    lbDataInfo2 = Label(pExprInfo, "lbDataInfo2",
+                        "UPOZORNĚNÍ: Kontrolní výrazy jsou testovány před uložením dat, zkontrolujte je pomocí "
+                        "editoru výrazů.");
+    lbDataInfo2->setWordWrap(true);
+    info->addWidget(lbDataInfo2);
+    form->addRow(pExprInfo);
+    pgExpr = new QTabWidget(parent);
+    pgExpr->setObjectName("pgExpr");
+    const auto page = [&](const char* name, const char* title, QPlainTextEdit*& memo, QLineEdit*& message,
+                          QToolButton*& button, const char* memoName, const char* msgName, const char* buttonName) {
+        auto* tab = new QWidget;
+        tab->setObjectName(name);
+        auto* box = new QVBoxLayout(tab);
+        auto* top = new QHBoxLayout;
+        message = new QLineEdit(tab);
+        message->setObjectName(msgName);
+        button = new QToolButton(tab);
+        button->setObjectName(buttonName);
+        button->setText("...");
+        button->setToolTip(QString::fromUtf8("Kliknutím otevřete výraz v editoru"));
+        top->addWidget(message, 1);
+        top->addWidget(button);
+        memo = new QPlainTextEdit(tab);
+        memo->setObjectName(memoName);
+        box->addLayout(top);
+        box->addWidget(memo, 1);
+        pgExpr->addTab(tab, QString::fromUtf8(title));
+    };
+    page("tsDataExpr", "Hodnota", mDataExpr, edDataExprMsg, sbDataExpr, "mDataExpr", "edDataExprMsg", "sbDataExpr");
+    page("tsDataToExpr", "Do", mDataToExpr, edDataToExprMsg, sbDataToExpr, "mDataToExpr", "edDataToExprMsg",
+         "sbDataToExpr");
+    page("tsExtensionExpr", "Rozšíření", mExtensionExpr, edExtensionExprMsg, sbExtensionExpr, "mExtensionExpr",
+         "edExtensionExprMsg", "sbExtensionExpr");
+    form->addRow(pgExpr);
+}
+
+void TfrmClass::CreateRelationsPage() {
+    tsRelations = new QWidget;
+    tsRelations->setObjectName("tsRelations");
+    auto* layout = new QVBoxLayout(tsRelations);
+    vstRelations = List(tsRelations, "vstRelations", {"Name", "BiDi", "Array", "Empty"}, true);
+    vstRelations->addActions({acAddRel, acDelRel});
+    vstRelations->setDragDropMode(QAbstractItemView::DragDrop);
+    vstRelations->setProperty("Tag", kListTagRelations);
+    layout->addWidget(vstRelations, 1);
+    pRelDetail = new QWidget(tsRelations);
+    pRelDetail->setObjectName("pRelDetail");
+    auto* detail = new QHBoxLayout(pRelDetail);
+    relArrayGroup_ = new QButtonGroup(this);
+    gbRelArrayKind = new QGroupBox(QString::fromUtf8("Pole"), pRelDetail);
+    gbRelArrayKind->setObjectName("gbRelArrayKind");
+    auto* arrays = new QHBoxLayout(gbRelArrayKind);
+    rbRelArrayDefault = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArrayDefault", "Výchozí", 0);
+    rbRelArrayArray = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArrayArray", "Pole (0-n)", 1);
+    rbRelArraySingle = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArraySingle", "Hodnota (1)", 2);
+    rbRelSingleNull = Radio(gbRelArrayKind, relArrayGroup_, "rbRelSingleNull", "Nepovinná (0-1)", 3);
+    for (QRadioButton* b : {rbRelArrayDefault, rbRelArrayArray, rbRelArraySingle, rbRelSingleNull})
+        arrays->addWidget(b);
+    detail->addWidget(gbRelArrayKind);
+    pRelFlagEmpty = new QWidget(pRelDetail);
+    pRelFlagEmpty->setObjectName("pRelFlagEmpty");
+    auto* empty = new QHBoxLayout(pRelFlagEmpty);
+    cbRelFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pRelFlagEmpty);
+    cbRelFlagEmpty->setObjectName("cbRelFlagEmpty");
+    empty->addWidget(cbRelFlagEmpty);
+    detail->addWidget(pRelFlagEmpty);
+    layout->addWidget(pRelDetail);
+    Notebook->addTab(tsRelations, QString::fromUtf8("Vazby"));
+}
+
+void TfrmClass::CreateThemesPage() {
+    tsThemes = new QWidget;
+    tsThemes->setObjectName("tsThemes");
+    auto* layout = new QVBoxLayout(tsThemes);
+    vstThemes = List(tsThemes, "vstThemes", {QString::fromUtf8("Téma")}, true);
+    vstThemes->addActions({acCheckAll, acCheckInverse});
+    vstThemes->setDragDropMode(QAbstractItemView::DropOnly);
+    layout->addWidget(vstThemes);
+    Notebook->addTab(tsThemes, QString::fromUtf8("Témata"));
+}
+
+void TfrmClass::CreateChildrenPage() {
+    tsClassChildren = new QWidget;
+    tsClassChildren->setObjectName("tsClassChildren");
+    auto* layout = new QVBoxLayout(tsClassChildren);
+    gbTreeDisplay = new QGroupBox(QString::fromUtf8("Zobrazení ve stromu"), tsClassChildren);
+    gbTreeDisplay->setObjectName("gbTreeDisplay");
+    auto* tree = new QHBoxLayout(gbTreeDisplay);
+    rbTreeGeneral = new QRadioButton(QString::fromUtf8("Obecné"), gbTreeDisplay);
+    rbTreeGeneral->setObjectName("rbTreeGeneral");
+    rbTreeSingle = new QRadioButton(QString::fromUtf8("Jediná třída"), gbTreeDisplay);
+    rbTreeSingle->setObjectName("rbTreeSingle");
+    tree->addWidget(rbTreeGeneral);
+    tree->addWidget(rbTreeSingle);
+    layout->addWidget(gbTreeDisplay);
+    auto* tools = new QHBoxLayout;
+    cbAnyValidChildren = new QToolButton(tsClassChildren);
+    cbAnyValidChildren->setObjectName("cbAnyValidChildren");
+    cbAnyValidChildren->setCheckable(true);
+    cbAnyValidChildren->setText(QString::fromUtf8("Libovolná třída"));
+    tbAddClass = new QToolButton(tsClassChildren);
+    tbAddClass->setObjectName("tbAddClass");
+    tbAddClass->setDefaultAction(acAddClass);
+    auto* tbDelClass = new QToolButton(tsClassChildren);
+    tbDelClass->setObjectName("tbDelClass");
+    tbDelClass->setDefaultAction(acDelClass);
+    tools->addWidget(cbAnyValidChildren);
+    tools->addWidget(tbAddClass);
+    tools->addWidget(tbDelClass);
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    vstValidChildren = List(tsClassChildren, "vstValidChildren", {"ID", QString::fromUtf8("Název")}, true);
+    vstValidChildren->addActions({acAddClass, acDelClass});
+    layout->addWidget(vstValidChildren, 1);
+    Notebook->addTab(tsClassChildren, QString::fromUtf8("Podřízené třídy"));
+}
+
+void TfrmClass::ApplySecurityLevel(int level) {
+    const bool edit = level >= GetEditSecurityLevel();
+    for (QAction* a : {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acChangeIcon, acAddRel, acDelRel,
+                       acDefValues})
+        a->setVisible(edit);
+    sbPost->setVisible(edit);
+}
+
+void TfrmClass::SetConnection(TConnectionRec* connection) {
+    TQVC_Form::SetConnection(connection);
+    UpdateCaption();
+    if (Connection) {
+        State.DbGeneration = GetDbVersion();
+        Notebook->setTabVisible(Notebook->indexOf(tsThemes), GetDbVersion() == 3);
+        Notebook->setTabVisible(Notebook->indexOf(tsClassChildren), GetDbVersion() >= 4);
+        ShowNewerFeatures(DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0));
+    }
+    LoadThemes();
+}
+
+void TfrmClass::ShowNewerFeatures(bool shown) {
+    for (QWidget* w : std::initializer_list<QWidget*>{lbDefObjName, edDefObjName, gbArrayKind, pFlagEmpty, pExprInfo,
+                                                      pgExpr, gbRelArrayKind, pRelFlagEmpty})
+        w->setVisible(shown);
+}
+
+void TfrmClass::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    isVisible = true;
+    paths.push_back("pPropDetail.Width");
+    paths.push_back("pRelDetail.Height");
+}
+
+void TfrmClass::UpdateCaption() {
+    std::string title = baseTitle_;
+    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
+    SetCaption(title);
+}
+
+void TfrmClass::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    baseTitle_ = toolTip().toStdString();
+    UpdateCaption();
+    lbDBGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_DB", "Databáze")));
+    lbRecGUIDCap->setText(ToQString(LangConst("STR_RPL_GUID_ID", "ID")));
+    lbLastUpdateCap->setText(ToQString(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
+    cbStateFlag->setText(ToQString(LangConst("STR_STATE_FLAG", "Smazáno")));
+    cbSystemFlag->setText(ToQString(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    FillProperties();
+    FillRelations();
+}
+
+void TfrmClass::ShowIcon() {
+    if (OpenDatabase && Connection) {
+        const int index = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(State.IconKey, *Connection));
+        if (index >= 0) {
+            const QIcon large = PictureIcon(OpenDatabase->GetLargeImages(), index);
+            imIconLarge->setPixmap(large.pixmap(32, 32));
+            setWindowIcon(PictureIcon(OpenDatabase->GetSmallImages(), index));
+        }
+    }
+    imIconLarge->setVisible(true);
+}
+
+}  // namespace kx

@@ -1,0 +1,256 @@
+#pragma once
+// TfrmClass: the window in which an administrator creates or edits one
+// class: its general fields, the properties and relations its objects carry
+// (with per-class defaults and checks), its themes (3.x) and the classes
+// allowed under its objects (4.x). Everything it shows comes from replies;
+// one save sends the whole class as one document and closes the window once
+// the server has answered.
+#include <QPoint>
+#include <QString>
+
+#include <string>
+
+#include "client/core/records/client_records.h"
+#include "client/core/schema/class_save_document.h"
+#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/qvc_form.h"
+#include "common/ui/model/component_model.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kx {
+
+struct TConnectionRec;
+
+class TfrmClass : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmClass(QWidget* parent = nullptr);
+    ~TfrmClass() override;
+    std::string ClassName() const override { return "TfrmClass"; }
+
+    int GetSecHideIndex() const override { return 10; }
+    int GetOpenSecurityLevel() const override { return 1; }
+    int GetEditSecurityLevel() const override { return 2; }
+    void ApplySecurityLevel(int level) override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+
+    // Fills the window from a class record, or clears it for a new class.
+    void LoadClass(const TClassData* data);
+    // Asks the server for the class of the key (the window waits disabled).
+    void RequestClass(const TRPL_KEY& key);
+    // A new class under parent: its icon and naming rule are taken over.
+    void StartUnder(const TClassData& parent);
+    void ShowIcon();
+    void LoadThemes();
+
+    bool HoldsChanges() const;
+    void UpdateActions();
+    void Post();
+    void CancelEdit();
+
+    // The list operations of the pages (also the handlers of the actions).
+    void AddProperty(const TPropertyData& picked);
+    void AddRelation(const TRelationData& picked);
+    void AddValidChild(const TClassData& picked);
+    void RemoveSelectedProperties();
+    void RemoveSelectedRelations();
+    void RemoveSelectedChildren();
+    void SetAnyValidChildren(bool any);
+    void ChooseTreeDisplay(bool single);
+    void EditDefaultValues();
+    // Drops of another schema list's rows (their tag says what they are).
+    void DropProperties(const std::vector<TPropertyData>& rows);
+    void DropRelations(const std::vector<TRelationData>& rows);
+
+    // The rows selected in the property or relation list, as records.
+    std::vector<TPropertyData> SelectedProperties() const;
+    std::vector<TRelationData> SelectedRelations() const;
+    // The row of the list item, -1 for none.
+    int PropRowOf(const QTreeWidgetItem* item) const;
+    int RelRowOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* PropItemOfKey(const TRPL_KEY& key) const;
+    QTreeWidgetItem* RelItemOfKey(const TRPL_KEY& key) const;
+
+    TClassEditState State;
+    std::string ReplyRequester;
+    bool Closing = false;
+    int PendingReplies = 0;
+    // The text of a failed save, shown in the window; empty when none.
+    std::string SaveFailure;
+    bool Saving = false;
+
+    QWidget* pMain;
+    QTabWidget* Notebook;
+    QWidget* tsGeneral;
+    QWidget* tsProperties;
+    QWidget* tsStoreCard;
+    QWidget* tsRelations;
+    QWidget* tsThemes;
+    QWidget* tsClassChildren;
+    QLineEdit* edName;
+    QPlainTextEdit* mNote;
+    QLabel* lbDefObjName;
+    QLineEdit* edDefObjName;
+    QCheckBox* cbFixedName;
+    QCheckBox* cbNoName;
+    QLabel* lbDBGUIDCap;
+    QLabel* lbDBGUID;
+    QLabel* lbRecGUIDCap;
+    QLabel* lbRecGUID;
+    QLabel* lbLastUpdateCap;
+    QLabel* lbLastUpdate;
+    QCheckBox* cbStateFlag;
+    QCheckBox* cbSystemFlag;
+    QCheckBox* cbFlagSecured;
+    QGroupBox* gbTreeDisplay;
+    QRadioButton* rbTreeGeneral;
+    QRadioButton* rbTreeSingle;
+    QLineEdit* edPath;
+    QLabel* imIconLarge;
+    QToolButton* sbChangeIcon;
+    QLabel* lbSaveFailure;
+
+    TSchemaRowsTree* vstProperties;
+    QWidget* pPropDetail;
+    QLabel* lbDataInfo;
+    QLabel* lbDefData;
+    QLineEdit* edDefData;
+    QLabel* lbDefDataTo;
+    QLineEdit* edDefDataTo;
+    QLabel* lbDefExtension;
+    QLineEdit* edDefExtension;
+    QComboBox* cbDefExtBarcode;
+    QGroupBox* gbArrayKind;
+    QRadioButton* rbArrayDefault;
+    QRadioButton* rbArrayArray;
+    QRadioButton* rbArraySingle;
+    QRadioButton* rbSingleNull;
+    QWidget* pFlagEmpty;
+    QCheckBox* cbFlagEmpty;
+    QWidget* pExprInfo;
+    QLabel* lbDataInfo2;
+    QTabWidget* pgExpr;
+    QPlainTextEdit* mDataExpr;
+    QLineEdit* edDataExprMsg;
+    QPlainTextEdit* mDataToExpr;
+    QLineEdit* edDataToExprMsg;
+    QPlainTextEdit* mExtensionExpr;
+    QLineEdit* edExtensionExprMsg;
+    QToolButton* sbDataExpr;
+    QToolButton* sbDataToExpr;
+    QToolButton* sbExtensionExpr;
+
+    TSchemaRowsTree* vstRelations;
+    QWidget* pRelDetail;
+    QGroupBox* gbRelArrayKind;
+    QRadioButton* rbRelArrayDefault;
+    QRadioButton* rbRelArrayArray;
+    QRadioButton* rbRelArraySingle;
+    QRadioButton* rbRelSingleNull;
+    QWidget* pRelFlagEmpty;
+    QCheckBox* cbRelFlagEmpty;
+
+    TSchemaRowsTree* vstThemes;
+    TSchemaRowsTree* vstValidChildren;
+    QToolButton* cbAnyValidChildren;
+    QToolButton* tbAddClass;
+
+    QPushButton* sbPost;
+    QPushButton* sbCancel;
+    QAction* acPost;
+    QAction* acCancel;
+    QAction* acAddProp;
+    QAction* acDelProp;
+    QAction* acDefValues;
+    QAction* acAddRel;
+    QAction* acDelRel;
+    QAction* acCheckAll;
+    QAction* acCheckInverse;
+    QAction* acChangeIcon;
+    QAction* acAddClass;
+    QAction* acDelClass;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+
+private:
+    void CreateGeneralPage();
+    void CreatePropertiesPage();
+    void CreatePropertyDetail(QWidget* parent);
+    void CreateRelationsPage();
+    void CreateThemesPage();
+    void CreateChildrenPage();
+    void CreateActions();
+    void ConnectGeneral();
+    void ConnectDetails();
+
+    void UpdateCaption();
+    void ShowNewerFeatures(bool shown);
+    void RequestLists(const TRPL_KEY& key, uint8_t mark);
+    void ReadProperties(const std::string& stream);
+    void ReadRelations(const std::string& stream);
+    void ReadThemes(const std::string& stream);
+    void ReadValidChildren(const std::string& stream);
+    void ReplyArrived();
+
+    void FillProperties();
+    void FillRelations();
+    void FillChildren();
+    void FillThemes();
+    void ShowEmptyTexts();
+    void PropertyFocusChanged();
+    void RelationFocusChanged();
+    void PropsDetailChange(QObject* sender);
+    void ExprChange(QObject* sender);
+    void RelsDetailChange(QObject* sender);
+    void OpenExpressionEditor(QPlainTextEdit* memo);
+    void ThemeChecked(QTreeWidgetItem* item);
+    void ChangeIcon();
+    void PickProperty();
+    void PickRelation();
+    void PickValidChild();
+    // Shows the failure text in the window (plain text).
+    void ShowSaveFailure(const std::string& text);
+    // The form's close question; false when the window is to stay.
+    bool MayClose();
+
+    TPropertyData* FocusedProperty(int* row = nullptr);
+    TRelationData* FocusedRelation(int* row = nullptr);
+
+    QButtonGroup* arrayGroup_;
+    QButtonGroup* relArrayGroup_;
+    bool propGuard_ = false;
+    bool relGuard_ = false;
+    bool filling_ = false;
+    bool postAfterUpdate_ = false;
+    std::string baseTitle_;
+};
+
+// Opens a class editor: on the given class record, else on the class of the
+// key (loaded from the server), else a new class under parent (or at the
+// root). The window closes at once without a connection.
+TfrmClass* ShowClassEditor(const TClassData* parentData, const TClassData* classData, uint8_t mode,
+                           TConnectionRec* connection, const TRPL_KEY* key, const std::string& replyRequester);
+// The open class editor of that connection and key, or null.
+TfrmClass* FindClassEditor(TConnectionRec* connection, const TRPL_KEY& key);
+
+}  // namespace kx

@@ -1,0 +1,403 @@
+#include "client/ui/admin/property_editor.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/typed_values.h"
+#include "client/ui/admin/expression_tester_window.h"
+#include "common/language/language_manager.h"
+#include "common/ui/model/translate_form.h"
+
+namespace kx {
+
+namespace property_editor_ui {
+
+QString PropQ(const std::string& text) { return QString::fromStdString(text); }
+
+const char* const kKindNames[] = {"string",   "integer",    "real",       "date",      "time",     "date-time",
+                                  "logic",    "image",      "audio",      "multimedia", "document", "link-label",
+                                  "file-link", "bar-code",  "email",      "3DDoc",     "long-string"};
+
+const char* const kPropBarcodes[] = {"EAN_13",   "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",  "CODE25I", "CODE25IP",
+                                     "CODE128A", "CODE128B", "CODE128C", "MSI_PLY", "CODABAR", "POSTNET", "POSTNETF"};
+
+QAction* PropAction(QWidget* owner, const char* name, const char* text) {
+    auto* action = new QAction(QString::fromUtf8(text), owner);
+    action->setObjectName(name);
+    owner->addAction(action);
+    return action;
+}
+
+QLabel* PropLabel(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, const char* name, const char* text,
+                        int id) {
+    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    group->addButton(button, id);
+    layout->addWidget(button);
+    return button;
+}
+
+}  // namespace property_editor_ui
+
+using namespace property_editor_ui;
+
+TfrmProperty::TfrmProperty(QWidget* parent) : TQVC_Form(parent) {
+    setObjectName("frmProperty");
+    setToolTip(QString::fromUtf8("Vlastnost"));
+    setMinimumSize(522, 435);
+    acPost = PropAction(this, "acPost", "Uložit");
+    acCancel = PropAction(this, "acCancel", "Zrušit");
+    acAddValue = PropAction(this, "acAddValue", "Přidat hodnotu");
+    acAddValue->setShortcut(Qt::Key_Insert);
+    acEditValue = PropAction(this, "acEditValue", "Upravit hodnotu");
+    acEditValue->setShortcut(Qt::CTRL | Qt::Key_Return);
+    acDelValue = PropAction(this, "acDelValue", "Odebrat hodnotu");
+    acDelValue->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acSortItemUp = PropAction(this, "acSortItemUp", "Posunout nahoru");
+    acSortItemDown = PropAction(this, "acSortItemDown", "Posunout dolů");
+    acSortAll = PropAction(this, "acSortAll", "Seřadit vše");
+    for (QAction* a : {acAddValue, acEditValue, acDelValue}) a->setShortcutContext(Qt::WidgetShortcut);
+    auto* layout = new QVBoxLayout(this);
+    pMain = new QWidget(this);
+    pMain->setObjectName("pMain");
+    auto* main = new QVBoxLayout(pMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    Notebook = new QTabWidget(pMain);
+    Notebook->setObjectName("Notebook");
+    main->addWidget(Notebook, 1);
+    lbSaveFailure = PropLabel(pMain, "lbSaveFailure", "");
+    lbSaveFailure->setWordWrap(true);
+    lbSaveFailure->hide();
+    main->addWidget(lbSaveFailure);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
+    sbPost->setObjectName("sbPost");
+    sbPost->setDefault(true);
+    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
+    sbCancel->setObjectName("sbCancel");
+    bottom->addWidget(sbPost);
+    bottom->addWidget(sbCancel);
+    main->addLayout(bottom);
+    layout->addWidget(pMain);
+    CreateGeneralPage();
+    CreateConstraintsPage();
+    CreateValuesPage();
+    ConnectControls();
+    ConnectValues();
+    TranslateForm(this);
+    baseTitle_ = toolTip().toStdString();
+    Notebook->setCurrentIndex(0);
+    AfterLanguageChange();
+    LoadProperty(nullptr);
+}
+
+TfrmProperty::~TfrmProperty() {
+    BeginDestroy();
+    SetConnection(nullptr);
+}
+
+void TfrmProperty::CreateGeneralPage() {
+    pgGeneral = new QWidget;
+    pgGeneral->setObjectName("pgGeneral");
+    auto* columns = new QHBoxLayout(pgGeneral);
+    auto* left = new QFormLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right);
+    auto* nameRow = new QHBoxLayout;
+    imIconLarge = new QLabel(pgGeneral);
+    imIconLarge->setObjectName("imIconLarge");
+    edName = new QLineEdit(pgGeneral);
+    edName->setObjectName("edName");
+    nameRow->addWidget(imIconLarge);
+    nameRow->addWidget(edName, 1);
+    left->addRow(QString::fromUtf8("Název:"), nameRow);
+    vstKind = new QTreeWidget(pgGeneral);
+    vstKind->setObjectName("vstKind");
+    vstKind->setHeaderHidden(true);
+    vstKind->setRootIsDecorated(false);
+    for (int kind = 0; kind < 17; ++kind) {
+        auto* item = new QTreeWidgetItem(vstKind);
+        item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
+    left->addRow(QString::fromUtf8("Typ:"), vstKind);
+    lbExtension = PropLabel(pgGeneral, "lbExtension", "Rozšíření:");
+    auto* extension = new QHBoxLayout;
+    edExtension = new QLineEdit(pgGeneral);
+    edExtension->setObjectName("edExtension");
+    edExtension->setMaxLength(8);
+    cbDefExtBarcode = new QComboBox(pgGeneral);
+    cbDefExtBarcode->setObjectName("cbDefExtBarcode");
+    for (const char* code : kPropBarcodes) cbDefExtBarcode->addItem(code);
+    cbDefExtBarcode->hide();
+    extension->addWidget(edExtension);
+    extension->addWidget(cbDefExtBarcode);
+    left->addRow(lbExtension, extension);
+    lbDBGUIDCap = PropLabel(pgGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = PropLabel(pgGeneral, "lbDBGUID", "");
+    lbRecGUIDCap = PropLabel(pgGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = PropLabel(pgGeneral, "lbRecGUID", "");
+    lbLastUpdateCap = PropLabel(pgGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = PropLabel(pgGeneral, "lbLastUpdate", "");
+    left->addRow(lbDBGUIDCap, lbDBGUID);
+    left->addRow(lbRecGUIDCap, lbRecGUID);
+    left->addRow(lbLastUpdateCap, lbLastUpdate);
+    mNote = new QPlainTextEdit(pgGeneral);
+    mNote->setObjectName("mNote");
+    left->addRow(QString::fromUtf8("Poznámka:"), mNote);
+
+    specialGroup_ = new QButtonGroup(this);
+    gbSpecialKind = new QGroupBox(QString::fromUtf8("Zvláštní typ"), pgGeneral);
+    gbSpecialKind->setObjectName("gbSpecialKind");
+    auto* special = new QVBoxLayout(gbSpecialKind);
+    rbSpecialNone = PropRadio(gbSpecialKind, specialGroup_, special, "rbSpecialNone", "", 0);
+    rbStoreCard = PropRadio(gbSpecialKind, specialGroup_, special, "rbStoreCard", "", 1);
+    rbStoreCard->setEnabled(false);  // shows a stored store card, cannot be chosen
+    rbInterval = PropRadio(gbSpecialKind, specialGroup_, special, "rbInterval", "", 2);
+    rbLabeledList = PropRadio(gbSpecialKind, specialGroup_, special, "rbLabeledList", "", 3);
+    rbRegList = PropRadio(gbSpecialKind, specialGroup_, special, "rbRegList", "", 4);
+    right->addWidget(gbSpecialKind);
+    arrayGroup_ = new QButtonGroup(this);
+    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), pgGeneral);
+    gbArrayKind->setObjectName("gbArrayKind");
+    auto* arrays = new QVBoxLayout(gbArrayKind);
+    rbArrayDefault = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArrayDefault", "Výchozí", 0);
+    rbArrayArray = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArrayArray", "Pole (0-n)", 1);
+    rbArraySingle = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArraySingle", "Hodnota (1)", 2);
+    rbSingleNull = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbSingleNull", "Nepovinná (0-1)", 3);
+    right->addWidget(gbArrayKind);
+    cbFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pgGeneral);
+    cbFlagEmpty->setObjectName("cbFlagEmpty");
+    cbFullText = new QCheckBox("FullText", pgGeneral);
+    cbFullText->setObjectName("cbFullText");
+    cbFullText->setToolTip(QString::fromUtf8("Zapne převod textu dokumentu pro vyhledávání"));
+    cbSystemFlag = new QCheckBox(QString::fromUtf8("Systémová"), pgGeneral);
+    cbSystemFlag->setObjectName("cbSystemFlag");
+    cbSystemFlag->setEnabled(false);
+    cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), pgGeneral);
+    cbStateFlag->setObjectName("cbStateFlag");
+    for (QWidget* w : std::initializer_list<QWidget*>{cbFlagEmpty, cbFullText, cbSystemFlag, cbStateFlag})
+        right->addWidget(w);
+    right->addStretch(1);
+    Notebook->addTab(pgGeneral, QString::fromUtf8("Obecné"));
+}
+
+void TfrmProperty::CreateConstraintsPage() {
+    pgConstraints = new QWidget;
+    pgConstraints->setObjectName("pgConstraints");
+    auto* layout = new QVBoxLayout(pgConstraints);
+    const auto group = [&](QGroupBox*& box, const char* name, const char* title, QLineEdit*& message,
+                           QPlainTextEdit*& memo, QToolButton*& button, const char* msgName, const char* memoName,
+                           const char* buttonName) {
+        box = new QGroupBox(QString::fromUtf8(title), pgConstraints);
+        box->setObjectName(name);
+        auto* inner = new QVBoxLayout(box);
+        auto* top = new QHBoxLayout;
+        message = new QLineEdit(box);
+        message->setObjectName(msgName);
+        button = new QToolButton(box);
+        button->setObjectName(buttonName);
+        button->setText("...");
+        button->setToolTip(QString::fromUtf8("Kliknutím otevřete výraz v editoru"));
+        top->addWidget(message, 1);
+        top->addWidget(button);
+        memo = new QPlainTextEdit(box);
+        memo->setObjectName(memoName);
+        inner->addLayout(top);
+        inner->addWidget(memo);
+        layout->addWidget(box);
+    };
+    group(gbDataExpr, "gbDataExpr", "Hodnota", edDataExprMsg, mDataExpr, sbDataExpr, "edDataExprMsg", "mDataExpr",
+          "sbDataExpr");
+    group(gbDataToExpr, "gbDataToExpr", "Do", edDataToExprMsg, mDataToExpr, sbDataToExpr, "edDataToExprMsg",
+          "mDataToExpr", "sbDataToExpr");
+    group(gbExtensionExpr, "gbExtensionExpr", "Rozšíření", edExtensionExprMsg, mExtensionExpr, sbExtensionExpr,
+          "edExtensionExprMsg", "mExtensionExpr", "sbExtensionExpr");
+    auto* info = PropLabel(pgConstraints, "lbDataInfo",
+                           "UPOZORNĚNÍ: Kontrolní výrazy uložené k vlastnosti jsou pouze výchozí pro vlastnost typu "
+                           "objektu.");
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    Notebook->addTab(pgConstraints, QString::fromUtf8("Omezení"));
+}
+
+void TfrmProperty::ConnectControls() {
+    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
+    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
+    connect(acPost, &QAction::triggered, this, [this] { Post(); });
+    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+    connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        State.Name = text.toStdString();
+        NameModified = true;
+        UpdateCaption();
+        UpdateActions();
+    });
+    connect(edExtension, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (edExtension->signalsBlocked()) return;
+        State.Extension = text.toStdString();
+        ExtensionModified = true;
+        UpdateActions();
+    });
+    connect(cbDefExtBarcode, &QComboBox::activated, this, [this] {
+        if (!edExtension->isHidden() || cbDefExtBarcode->isHidden()) return;
+        edExtension->setText(cbDefExtBarcode->currentText());
+    });
+    connect(mNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (mNote->signalsBlocked()) return;
+        State.Note = mNote->toPlainText().toStdString();
+        NoteModified = true;
+        UpdateActions();
+    });
+    connect(vstKind, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        ChooseKind(vstKind->indexOfTopLevelItem(item));
+        KindTouched = true;
+        UpdateActions();
+    });
+    connect(specialGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        State.SpecialKind = static_cast<int16_t>(id);
+        SpecialTouched = true;
+        ApplySpecialLayout();
+        UpdateActions();
+    });
+    connect(arrayGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        State.FlagArray = static_cast<uint8_t>(id);
+        ArrayTouched = true;
+        UpdateActions();
+    });
+    const auto flag = [this](QCheckBox* box, bool& field, bool& mark) {
+        connect(box, &QCheckBox::clicked, this, [this, &field, &mark](bool on) {
+            field = on;
+            mark = true;
+            UpdateActions();
+        });
+    };
+    flag(cbFlagEmpty, State.FlagEmpty, EmptyTouched);
+    flag(cbFullText, State.FullText, FullTextTouched);
+    flag(cbStateFlag, State.StateFlag, StateTouched);
+    flag(cbFixedValues, State.FixedValues, FixedTouched);
+    const auto expr = [this](QLineEdit* edit, std::string& field) {
+        connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {
+            field = text.toStdString();
+            ExprModified = true;
+            UpdateActions();
+        });
+    };
+    expr(edDataExprMsg, State.MsgData);
+    expr(edDataToExprMsg, State.MsgDataTo);
+    expr(edExtensionExprMsg, State.MsgExtension);
+    const auto memo = [this](QPlainTextEdit* edit, std::string& field) {
+        connect(edit, &QPlainTextEdit::textChanged, this, [this, edit, &field] {
+            if (edit->signalsBlocked()) return;
+            field = edit->toPlainText().toStdString();
+            ExprModified = true;
+            UpdateActions();
+        });
+    };
+    memo(mDataExpr, State.ExprData);
+    memo(mDataToExpr, State.ExprDataTo);
+    memo(mExtensionExpr, State.ExprExtension);
+    connect(sbDataExpr, &QToolButton::clicked, this, [this] { OpenExpressionEditor(mDataExpr); });
+    connect(sbDataToExpr, &QToolButton::clicked, this, [this] { OpenExpressionEditor(mDataToExpr); });
+    connect(sbExtensionExpr, &QToolButton::clicked, this, [this] { OpenExpressionEditor(mExtensionExpr); });
+}
+
+void TfrmProperty::OpenExpressionEditor(QPlainTextEdit* memo) {
+    std::string expression = memo->toPlainText().toStdString();
+    TfrmExpressionEval tester(this);
+    if (tester.Execute(expression, {}, true, true, false)) memo->setPlainText(PropQ(expression));
+}
+
+void TfrmProperty::ChooseKind(int kind) {
+    if (kind < 0 || kind > 16) kind = 0;
+    State.Kind = static_cast<int16_t>(kind);
+    for (int i = 0; i < vstKind->topLevelItemCount(); ++i)
+        vstKind->topLevelItem(i)->setCheckState(0, i == kind ? Qt::Checked : Qt::Unchecked);
+    vstKind->setCurrentItem(vstKind->topLevelItem(kind));
+    ApplySpecialLayout();
+}
+
+void TfrmProperty::ApplySpecialLayout() {
+    const int special = State.SpecialKind;
+    cbFixedValues->setEnabled(special != 3 && special != 4);
+    gbDataToExpr->setEnabled(special != 0);
+    gbExtensionExpr->setEnabled(special != 3 && special != 4);
+    vstValues->setColumnHidden(1, special < 2);
+    const int dataLabel = special == 4 || special == 3 || special == 0 ? 3 : special;
+    vstValues->headerItem()->setText(0, PropQ(LangConst("STR_SKLBL_DATA_" + std::to_string(dataLabel))));
+    vstValues->headerItem()->setText(1, PropQ(LangConst("STR_SKLBL_DATATO_" + std::to_string(dataLabel))));
+    const bool barcode = special == 0 && State.Kind == 13;
+    edExtension->setVisible(!barcode);
+    cbDefExtBarcode->setVisible(barcode);
+    if (special == 3 && !cbFixedValues->isChecked()) {
+        cbFixedValues->setChecked(true);
+        State.FixedValues = true;
+        FixedTouched = true;
+    }
+    FillValues();
+}
+
+void TfrmProperty::ApplySecurityLevel(int level) {
+    for (QAction* a : {acPost, acAddValue, acEditValue, acDelValue}) a->setVisible(level > 1);
+    sbPost->setVisible(level > 1);
+}
+
+void TfrmProperty::SetConnection(TConnectionRec* connection) {
+    if (connection == Connection) return;
+    TQVC_Form::SetConnection(connection);
+    UpdateCaption();
+    if (!Connection) return;
+    State.DbGeneration = GetDbVersion();
+    const bool newer = DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{gbArrayKind, cbFlagEmpty, cbFullText}) w->setVisible(newer);
+    Notebook->setTabVisible(Notebook->indexOf(pgConstraints), newer);
+    // Code lists are chosen on their own page later; a stored one still shows.
+    rbRegList->setVisible(DatabaseVersionAtLeast(*Connection, 4, 0, 3, 0));
+}
+
+void TfrmProperty::UpdateCaption() {
+    std::string title = baseTitle_;
+    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
+    SetCaption(title);
+}
+
+void TfrmProperty::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    baseTitle_ = toolTip().toStdString();
+    UpdateCaption();
+    lbDBGUIDCap->setText(PropQ(LangConst("STR_RPL_GUID_DB", "Databáze")));
+    lbRecGUIDCap->setText(PropQ(LangConst("STR_RPL_GUID_ID", "ID")));
+    lbLastUpdateCap->setText(PropQ(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
+    cbStateFlag->setText(PropQ(LangConst("STR_STATE_FLAG", "Smazáno")));
+    cbSystemFlag->setText(PropQ(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    for (int kind = 0; kind < 17; ++kind)
+        vstKind->topLevelItem(kind)->setText(0, PropQ(LangConst("STR_PROPKIND_" + std::to_string(kind), kKindNames[kind])));
+    QRadioButton* specials[] = {rbSpecialNone, rbStoreCard, rbInterval, rbLabeledList, rbRegList};
+    for (int i = 0; i < 5; ++i) specials[i]->setText(PropQ(LangConst("STR_PROPSPECIAL_" + std::to_string(i))));
+    ApplySpecialLayout();
+}
+
+}  // namespace kx

@@ -1,0 +1,164 @@
+#pragma once
+// TfrmProperty: the window in which an administrator creates or edits one
+// property definition: name, kind, special kind, extension, array mode and
+// flags, the check expressions of its values and its allowed values. One
+// save sends the property document; a save under the window's own id waits
+// for the server's answer before the window closes.
+#include <string>
+
+#include "client/core/records/client_records.h"
+#include "client/core/schema/property_document.h"
+#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/qvc_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kx {
+
+struct TConnectionRec;
+
+class TfrmProperty : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmProperty(QWidget* parent = nullptr);
+    ~TfrmProperty() override;
+    std::string ClassName() const override { return "TfrmProperty"; }
+
+    int GetSecHideIndex() const override { return 12; }
+    int GetOpenSecurityLevel() const override { return 1; }
+    int GetEditSecurityLevel() const override { return 2; }
+    void ApplySecurityLevel(int level) override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
+
+    void LoadProperty(const TPropertyData* data);
+    void RequestProperty(const TRPL_KEY& key);
+    void ChooseKind(int kind);
+    void ApplySpecialLayout();
+
+    bool Modified() const;
+    void UpdateActions();
+    void Post();
+    void CancelEdit();
+
+    // The values page.
+    void AddValue();
+    void DeleteSelectedValues();
+    void MoveSelectedValues(bool up);
+    void SortAll(int tag);
+    std::vector<size_t> SelectedValueRows() const;
+    void FillValues();
+
+    TPropertyEditState State;
+    std::string ReplyRequester;
+    bool Closing = false;
+    bool Saving = false;
+    int PendingReplies = 0;
+    // Change marks of the controls; the kind of a new property counts as changed.
+    bool NameModified = false, ExtensionModified = false, NoteModified = false, ExprModified = false;
+    bool KindTouched = false, SpecialTouched = false, ArrayTouched = false, EmptyTouched = false,
+         FullTextTouched = false, FixedTouched = false, StateTouched = false;
+
+    QWidget* pMain;
+    QTabWidget* Notebook;
+    QWidget* pgGeneral;
+    QWidget* pgConstraints;
+    QWidget* pgValues;
+    QLineEdit* edName;
+    QLabel* imIconLarge;
+    QTreeWidget* vstKind;
+    QLabel* lbExtension;
+    QLineEdit* edExtension;
+    QComboBox* cbDefExtBarcode;
+    QGroupBox* gbSpecialKind;
+    QRadioButton* rbSpecialNone;
+    QRadioButton* rbStoreCard;
+    QRadioButton* rbInterval;
+    QRadioButton* rbLabeledList;
+    QRadioButton* rbRegList;
+    QGroupBox* gbArrayKind;
+    QRadioButton* rbArrayDefault;
+    QRadioButton* rbArrayArray;
+    QRadioButton* rbArraySingle;
+    QRadioButton* rbSingleNull;
+    QCheckBox* cbFlagEmpty;
+    QCheckBox* cbFullText;
+    QLabel* lbDBGUIDCap;
+    QLabel* lbDBGUID;
+    QLabel* lbRecGUIDCap;
+    QLabel* lbRecGUID;
+    QLabel* lbLastUpdateCap;
+    QLabel* lbLastUpdate;
+    QCheckBox* cbSystemFlag;
+    QCheckBox* cbStateFlag;
+    QPlainTextEdit* mNote;
+    QGroupBox* gbDataExpr;
+    QLineEdit* edDataExprMsg;
+    QPlainTextEdit* mDataExpr;
+    QToolButton* sbDataExpr;
+    QGroupBox* gbDataToExpr;
+    QLineEdit* edDataToExprMsg;
+    QPlainTextEdit* mDataToExpr;
+    QToolButton* sbDataToExpr;
+    QGroupBox* gbExtensionExpr;
+    QLineEdit* edExtensionExprMsg;
+    QPlainTextEdit* mExtensionExpr;
+    QToolButton* sbExtensionExpr;
+    QCheckBox* cbFixedValues;
+    TSchemaRowsTree* vstValues;
+    QLabel* lbSaveFailure;
+    QPushButton* sbPost;
+    QPushButton* sbCancel;
+    QAction* acPost;
+    QAction* acCancel;
+    QAction* acAddValue;
+    QAction* acEditValue;
+    QAction* acDelValue;
+    QAction* acSortItemUp;
+    QAction* acSortItemDown;
+    QAction* acSortAll;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+
+private:
+    void CreateGeneralPage();
+    void CreateConstraintsPage();
+    void CreateValuesPage();
+    void ConnectControls();
+    void ConnectValues();
+    void UpdateCaption();
+    void ReadValues(const std::string& stream);
+    void ReplyArrived();
+    void ShowSaveFailure(const std::string& text);
+    bool MayClose();
+    void ValueEdited(QTreeWidgetItem* item, int column);
+    void OpenExpressionEditor(QPlainTextEdit* memo);
+
+    QButtonGroup* specialGroup_;
+    QButtonGroup* arrayGroup_;
+    std::string baseTitle_;
+    bool fillingValues_ = false;
+};
+
+TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
+                                 const std::string& replyRequester, const TRPL_KEY* key);
+TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key);
+
+}  // namespace kx

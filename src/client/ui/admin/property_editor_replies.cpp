@@ -1,0 +1,335 @@
+// The property editor's loading, replies, save and closing.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+#include "common/language/language_manager.h"
+#include "common/text/date_format.h"
+#include "common/text/format_settings.h"
+#include "common/text/str_utils.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/xml/xml_document.h"
+
+namespace kx {
+
+namespace property_editor_replies {
+
+std::string PropKeyParam(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
+}
+
+int64_t ColumnNumber(const XmlNode& row, std::string_view column) {
+    try {
+        const std::string text = GetColumnText(row, column);
+        return text.empty() ? 0 : std::stoll(text);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+// One allowed value of a propertyValues row.
+TEditedPropValue ReadEditedValue(int gen, const XmlNode& row, const TRPL_KEY& propertyKey) {
+    TEditedPropValue v;
+    v.PropertyKey = propertyKey;
+    if (gen >= 4)
+        v.Key = {0, ColumnNumber(row, "PVALUE_ID")};
+    else
+        ReadRplKeyByColumns("RPL_GUID_DB", "RPL_GUID_ID", row, v.Key);
+    v.Data = GetColumnText(row, "DATA");
+    v.DataTo = GetColumnText(row, "DATA_TO");
+    v.Extension = GetColumnText(row, "EXTENSION");
+    v.SystemFlag = static_cast<int16_t>(ColumnNumber(row, "SYSTEM_FLAG"));
+    v.OrderId = static_cast<int32_t>(ColumnNumber(row, "ORDER_ID"));
+    v.DataBinary = ColumnNote(row.child("DATA_BINARY"));
+    v.Special = GetColumnText(row, "SPECIAL");
+    return v;
+}
+
+}  // namespace property_editor_replies
+
+using namespace property_editor_replies;
+
+void TfrmProperty::LoadProperty(const TPropertyData* data) {
+    const QSignalBlocker a(mNote), b(edExtension), c(mDataExpr), d(mDataToExpr), e(mExtensionExpr);
+    if (data) {
+        State.Key = data->Key;
+        State.Name = data->Name;
+        State.Extension = data->Extension;
+        State.Note = data->Note;
+        State.FixedValues = data->FixedValues != 0;
+        State.SpecialKind = data->SpecialKind >= 1 && data->SpecialKind <= 4 ? data->SpecialKind : 0;
+        State.RegTypeId = data->RegTypeId != 0 ? std::optional<int32_t>(data->RegTypeId) : std::nullopt;
+        State.FlagArray = ValidArrayKind(data->FlagArray);
+        State.FlagEmpty = data->FlagEmpty;
+        State.FullText = data->FullText;
+        State.StateFlag = data->StateFlag != 0;
+        State.MsgData = data->MsgData;
+        State.ExprData = data->ExprData;
+        State.MsgDataTo = data->MsgDataTo;
+        State.ExprDataTo = data->ExprDataTo;
+        State.MsgExtension = data->MsgExtension;
+        State.ExprExtension = data->ExprExtension;
+        lbDBGUID->setText(QString::number(data->Key.DbID));
+        lbRecGUID->setText(QString::number(data->Key.ID));
+        lbLastUpdate->setText(data->LastUpdate != 0
+                                  ? QString::fromStdString(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
+                                  : QString());
+        cbSystemFlag->setChecked(data->SystemFlag != 0);
+        const int barcode = cbDefExtBarcode->findText(QString::fromStdString(data->Extension));
+        cbDefExtBarcode->setCurrentIndex(barcode >= 0 ? barcode : 0);
+    } else {
+        State.Key.ID = 0;
+        State.Name.clear();
+        State.SpecialKind = 0;
+        State.FixedValues = State.StateFlag = false;
+        for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
+        cbSystemFlag->setChecked(false);
+    }
+    edName->setText(QString::fromStdString(State.Name));
+    edExtension->setText(QString::fromStdString(State.Extension));
+    mNote->setPlainText(QString::fromStdString(State.Note));
+    cbFixedValues->setChecked(State.FixedValues);
+    specialGroup_->button(State.SpecialKind)->setChecked(true);
+    arrayGroup_->button(State.FlagArray)->setChecked(true);
+    cbFlagEmpty->setChecked(State.FlagEmpty);
+    cbFullText->setChecked(State.FullText);
+    cbStateFlag->setChecked(State.StateFlag);
+    edDataExprMsg->setText(QString::fromStdString(State.MsgData));
+    mDataExpr->setPlainText(QString::fromStdString(State.ExprData));
+    edDataToExprMsg->setText(QString::fromStdString(State.MsgDataTo));
+    mDataToExpr->setPlainText(QString::fromStdString(State.ExprDataTo));
+    edExtensionExprMsg->setText(QString::fromStdString(State.MsgExtension));
+    mExtensionExpr->setPlainText(QString::fromStdString(State.ExprExtension));
+    ChooseKind(data ? data->Kind : 0);
+    SpecialTouched = ArrayTouched = EmptyTouched = FullTextTouched = FixedTouched = StateTouched = false;
+    ExprModified = NameModified = ExtensionModified = NoteModified = false;
+    if (!State.FixedValues && State.SpecialKind == 3) {
+        cbFixedValues->setChecked(true);
+        State.FixedValues = FixedTouched = true;
+    }
+    if (State.Mode == 0) {
+        KindTouched = true;  // a new property can be saved as soon as it has a name
+        Notebook->setTabVisible(Notebook->indexOf(pgValues), false);
+    } else {
+        KindTouched = false;
+        if (Connection) {
+            ++PendingReplies;
+            SendCommand("getPropertyValues", PropKeyParam(State.Key));
+        }
+    }
+    pMain->setEnabled(true);
+    UpdateCaption();
+    FillValues();
+    UpdateActions();
+}
+
+void TfrmProperty::RequestProperty(const TRPL_KEY& key) {
+    // Nothing is edited while the property loads; the key finds this window already.
+    State.Key = key;
+    NameModified = ExtensionModified = NoteModified = ExprModified = false;
+    KindTouched = SpecialTouched = ArrayTouched = EmptyTouched = FullTextTouched = FixedTouched = StateTouched = false;
+    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
+    pMain->setEnabled(false);
+    PendingReplies = 1;
+    SendCommand("getProperties", PropKeyParam(key));
+}
+
+void TfrmProperty::ReplyArrived() {
+    if (PendingReplies > 0) --PendingReplies;
+}
+
+void TfrmProperty::ReadValues(const std::string& stream) {
+    std::vector<TEditedPropValue> rows;
+    try {
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "propertyValues");
+        if (doc.root())
+            for (const XmlNode& row : doc.root().children("R"))
+                rows.push_back(ReadEditedValue(GetDbVersion(), row, State.Key));
+    } catch (const EKxError&) {
+        // The rows read so far stay.
+    }
+    State.Values.Load(std::move(rows));
+    State.ValuesChanged = false;
+    FillValues();
+    if (QTreeWidgetItem* first = vstValues->topLevelItem(0)) {
+        vstValues->setCurrentItem(first);
+        first->setSelected(true);
+    }
+}
+
+void TfrmProperty::ProcessStream(TPrcResponse& response) {
+    const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
+    if (name.empty()) return;
+    if (name == "properties" && Saving) {
+        // The saved property came back: the save landed.
+        Saving = false;
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    ReplyArrived();
+    if (name == "properties") {
+        try {
+            const XmlDocument doc = XmlDocument::LoadMemory(response.Stream, "properties");
+            if (doc.root())
+                if (XmlNode row = doc.root().child("R")) {
+                    TPropertyData data;
+                    if (ReadPropertyData(GetDbVersion(), row, &data, false, false)) LoadProperty(&data);
+                }
+        } catch (const EKxError&) {
+        }
+    } else if (name == "propertyValues") {
+        ReadValues(response.Stream);
+    }
+    FillValues();
+    UpdateActions();
+}
+
+void TfrmProperty::ProcessCommand(TPrcResponse& response) {
+    if (response.Event == "rowsAffected" && Saving) {
+        Saving = false;
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
+    ReplyArrived();
+    if (TfrmMain* main = frmMain()) main->AddServerError(response.Params);
+    // A refused save keeps the window and its edits.
+    if (Saving && response.Event != "commandWarning") {
+        Saving = false;
+        ShowSaveFailure(response.Params);
+    }
+    FillValues();
+    UpdateActions();
+}
+
+void TfrmProperty::ShowSaveFailure(const std::string& text) {
+    lbSaveFailure->setText(QString::fromStdString(text));
+    lbSaveFailure->setVisible(!text.empty());
+}
+
+bool TfrmProperty::Modified() const {
+    return NameModified || ExtensionModified || NoteModified || ExprModified || KindTouched || SpecialTouched ||
+           ArrayTouched || EmptyTouched || FullTextTouched || FixedTouched || StateTouched || State.ValuesChanged;
+}
+
+void TfrmProperty::UpdateActions() {
+    acPost->setEnabled(Modified() && !edName->text().isEmpty() && !Saving && Connection);
+    const bool selected = !vstValues->selectedItems().isEmpty();
+    acEditValue->setEnabled(selected);
+    acDelValue->setEnabled(CanRemoveSchemaRows(vstValues, State.Values));
+    acSortItemUp->setEnabled(selected && State.Values.VisibleCount() > 0);
+    acSortItemDown->setEnabled(selected && State.Values.VisibleCount() > 0);
+    acSortAll->setEnabled(!edName->text().isEmpty() && State.Values.VisibleCount() > 0);
+}
+
+void TfrmProperty::Post() {
+    UpdateActions();
+    if (!acPost->isEnabled()) return;
+    if (ArrayConflictsWithRequired(State.FlagArray, State.FlagEmpty)) {
+        MsgDlg(mtWarning, LangConst("STR_ARRAY_REQUIRED_MIX", "Nelze kombinovat pole (0-n) s povinným vyplněním."));
+        return;
+    }
+    State.DbGeneration = GetDbVersion();
+    ShowSaveFailure({});
+    if (SendStream(PropertyDocument(State), PropertySaveCommand(State), "", ReplyRequester) == 1) {
+        ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
+        return;
+    }
+    BroadcastRefresh(TRefreshEvent{this, 7, TDataKey::Whole(Connection, 14)});
+    if (!ReplyRequester.empty()) {
+        // The opening list hears the answer and shows a failure.
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    Saving = true;
+    UpdateActions();
+}
+
+bool TfrmProperty::MayClose() {
+    if (Closing || !Modified()) return Closing = true;
+    switch (AskSaveChanges(GetCaption())) {
+        case IDYES:
+            UpdateActions();
+            if (!acPost->isEnabled()) return Closing = true;
+            Post();
+            return false;
+        case IDNO: return Closing = true;
+        default: return false;
+    }
+}
+
+void TfrmProperty::CancelEdit() {
+    if (!Saving && MayClose()) Close();
+}
+
+void TfrmProperty::DoClose(TCloseAction& action) {
+    if (!Destroying() && !MayClose()) {
+        action = caNone;
+        return;
+    }
+    action = caFree;
+    TQVC_Form::DoClose(action);
+}
+
+TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key) {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<TfrmProperty*>(widget))
+            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
+                SameKey(editor->State.Key, key))
+                return editor;
+    return nullptr;
+}
+
+TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
+                                 const std::string& replyRequester, const TRPL_KEY* key) {
+    const TRPL_KEY* editedKey = property ? &property->Key : key;
+    if (mode == 1 && editedKey)
+        if (TfrmProperty* open = FindPropertyEditor(connection, *editedKey)) {
+            open->BringFormToTop(open);
+            return open;
+        }
+    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
+    TfrmProperty* editor = desktop && desktop->Active() ? qobject_cast<TfrmProperty*>(desktop->Load("TfrmProperty"))
+                                                        : new TfrmProperty;
+    if (!editor) return nullptr;
+    editor->State.Mode = mode;
+    editor->ReplyRequester = replyRequester;
+    editor->SetConnection(connection);
+    if (!editor->Connection) {
+        // Refused by the connection: nothing was edited yet, so no question.
+        editor->Closing = true;
+        editor->Close();
+        return nullptr;
+    }
+    if (property)
+        editor->LoadProperty(property);
+    else if (key)
+        editor->RequestProperty(*key);
+    else
+        editor->LoadProperty(nullptr);
+    editor->show();
+    return editor;
+}
+
+}  // namespace kx

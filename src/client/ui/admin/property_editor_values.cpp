@@ -1,0 +1,220 @@
+// The property editor's values page: the allowed values with their order,
+// edited in place, added, removed, moved and sorted.
+#include <QAction>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "client/core/records/typed_values.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/pickers/picker_layout.h"
+
+namespace kx {
+
+namespace property_editor_values {
+
+QString ValQ(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace property_editor_values
+
+using namespace property_editor_values;
+
+void TfrmProperty::CreateValuesPage() {
+    pgValues = new QWidget;
+    pgValues->setObjectName("pgValues");
+    auto* layout = new QVBoxLayout(pgValues);
+    cbFixedValues = new QCheckBox(QString::fromUtf8("Pevné hodnoty"), pgValues);
+    cbFixedValues->setObjectName("cbFixedValues");
+    layout->addWidget(cbFixedValues);
+    auto* tools = new QHBoxLayout;
+    for (QAction* action : {acAddValue, acEditValue, acDelValue, acSortAll, acSortItemUp, acSortItemDown}) {
+        auto* button = new QToolButton(pgValues);
+        button->setDefaultAction(action);
+        tools->addWidget(button);
+        if (action == acSortAll) {
+            auto* menu = new QMenu(button);
+            const char* entries[] = {"Podle hodnoty vzestupně", "Podle hodnoty sestupně", "Podle druhé části vzestupně",
+                                     "Podle druhé části sestupně"};
+            for (int tag = 0; tag < 4; ++tag) {
+                QAction* entry = menu->addAction(QString::fromUtf8(entries[tag]));
+                entry->setObjectName(QString("miSortPropValues_%1").arg(tag));
+                connect(entry, &QAction::triggered, this, [this, tag] { SortAll(tag); });
+            }
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+        }
+    }
+    tools->addStretch(1);
+    layout->addLayout(tools);
+    vstValues = new TSchemaRowsTree(pgValues);
+    vstValues->setObjectName("vstValues");
+    vstValues->setHeaderLabels({"", "", "", "dokument", "special"});
+    vstValues->setRootIsDecorated(false);
+    vstValues->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vstValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    vstValues->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstValues->addActions({acAddValue, acEditValue, acDelValue});
+    layout->addWidget(vstValues, 1);
+    Notebook->addTab(pgValues, QString::fromUtf8("Hodnoty"));
+}
+
+void TfrmProperty::ConnectValues() {
+    connect(acAddValue, &QAction::triggered, this, [this] { AddValue(); });
+    connect(acDelValue, &QAction::triggered, this, [this] { DeleteSelectedValues(); });
+    connect(acSortItemUp, &QAction::triggered, this, [this] { MoveSelectedValues(true); });
+    connect(acSortItemDown, &QAction::triggered, this, [this] { MoveSelectedValues(false); });
+    connect(acEditValue, &QAction::triggered, this, [this] {
+        const auto selected = vstValues->selectedItems();
+        if (!selected.isEmpty()) vstValues->editItem(selected.front(), std::max(0, vstValues->currentColumn()));
+    });
+    connect(vstValues, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        ValueEdited(item, column);
+    });
+    connect(vstValues, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    vstValues->MakeDrag = [this]() -> TSchemaRowsMime* {
+        // Values travel as property records: Data, DataTo, Extension and the order in LinkId.
+        auto* rows = new TSchemaRowsMime(0, vstValues, ClassName());
+        for (size_t row : SelectedValueRows()) {
+            const TEditedPropValue& v = State.Values[row].Data;
+            TPropertyData p;
+            p.Data = v.Data;
+            p.DataTo = v.DataTo;
+            p.Extension = v.Extension;
+            p.LinkId = v.OrderId;
+            p.Note = v.Special;
+            p.ExprData = v.DataBinary;
+            rows->Properties.push_back(p);
+        }
+        return rows;
+    };
+    vstValues->Accepts = [this](const TSchemaRowsMime& rows) {
+        return rows.SourceList != vstValues && rows.SourceClass == ClassName() && rows.Tag == 0;
+    };
+    vstValues->Dropped = [this](const TSchemaRowsMime& rows) {
+        for (const TPropertyData& p : rows.Properties) {
+            TEditedPropValue v;
+            v.PropertyKey = State.Key;
+            v.Data = p.Data;
+            v.DataTo = p.DataTo;
+            v.Extension = p.Extension;
+            v.OrderId = p.LinkId;
+            v.Special = p.Note;
+            v.DataBinary = p.ExprData;
+            State.Values.Append(v);
+        }
+        State.ValuesChanged = true;
+        FillValues();
+        UpdateActions();
+    };
+}
+
+std::vector<size_t> TfrmProperty::SelectedValueRows() const {
+    std::vector<size_t> rows;
+    for (QTreeWidgetItem* item : vstValues->selectedItems()) rows.push_back(static_cast<size_t>(SchemaRowOf(item)));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void TfrmProperty::FillValues() {
+    fillingValues_ = true;
+    SortValuesByOrder(State.Values);
+    vstValues->clear();
+    const bool numeric = (State.Kind >= 1 && State.Kind <= 5) || State.Kind == 14;
+    for (size_t i = 0; i < State.Values.size(); ++i) {
+        const auto& row = State.Values[i];
+        auto* item = new QTreeWidgetItem(vstValues);
+        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        item->setText(0, ValQ(FormatValueText(row.Data.Data, State.Kind, State.SpecialKind, false)));
+        item->setText(1, ValQ(FormatValueText(row.Data.DataTo, State.Kind, State.SpecialKind, false)));
+        item->setText(2, ValQ(row.Data.Extension));
+        item->setText(3, ValQ(row.Data.DataBinary));
+        item->setText(4, ValQ(row.Data.Special));
+        for (int c : {0, 1})
+            item->setTextAlignment(c, numeric && !(c == 0 && State.SpecialKind == 3) ? Qt::AlignRight : Qt::AlignLeft);
+        item->setData(0, kSchemaRowRole, static_cast<int>(i));
+        item->setHidden(row.Hidden);
+    }
+    fillingValues_ = false;
+    ShowEmptyListText(vstValues, EmptyListText(PendingReplies > 0, Connection != nullptr));
+}
+
+void TfrmProperty::ValueEdited(QTreeWidgetItem* item, int column) {
+    if (fillingValues_) return;
+    const int row = SchemaRowOf(item);
+    if (row < 0 || static_cast<size_t>(row) >= State.Values.size()) return;
+    TEditedPropValue& v = State.Values[row].Data;
+    const std::string text = item->text(column).toStdString();
+    switch (column) {
+        case 0: v.Data = ValueTextToStorage(text, State.Kind, State.SpecialKind, false); break;
+        case 1: v.DataTo = ValueTextToStorage(text, State.Kind, State.SpecialKind, true); break;
+        case 2: v.Extension = text.substr(0, 16); break;
+        case 3: v.DataBinary = text; break;
+        default: v.Special = text.substr(0, 255); break;
+    }
+    State.Values.MarkChanged(row);
+    State.ValuesChanged = true;
+    UpdateActions();
+}
+
+void TfrmProperty::AddValue() {
+    const std::vector<size_t> selected = SelectedValueRows();
+    const std::ptrdiff_t first = selected.empty() ? -1 : static_cast<std::ptrdiff_t>(selected.front());
+    const size_t row = kx::AddValue(State.Values, State.Key, edExtension->text().toStdString(), first);
+    const int32_t order = State.Values[row].Data.OrderId;
+    State.ValuesChanged = true;
+    FillValues();
+    vstValues->clearSelection();
+    for (int i = 0; i < vstValues->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = vstValues->topLevelItem(i);
+        if (State.Values[SchemaRowOf(item)].Data.OrderId == order && State.Values[SchemaRowOf(item)].Mark == cmAdded) {
+            vstValues->setCurrentItem(item, 0);
+            vstValues->editItem(item, 0);
+            break;
+        }
+    }
+    UpdateActions();
+}
+
+void TfrmProperty::DeleteSelectedValues() {
+    if (!CanRemoveSchemaRows(vstValues, State.Values)) return;
+    for (int row : RemovableSchemaRows(vstValues, State.Values)) State.Values.Remove(row);
+    State.ValuesChanged = State.Values.HasChanges();
+    FillValues();
+    UpdateActions();
+}
+
+void TfrmProperty::MoveSelectedValues(bool up) {
+    const std::vector<size_t> selected = SelectedValueRows();
+    if (selected.empty()) return;
+    std::vector<int32_t> orders;
+    for (size_t row : selected) orders.push_back(State.Values[row].Data.OrderId);
+    if (!(up ? MoveValuesUp(State.Values, selected) : MoveValuesDown(State.Values, selected))) return;
+    State.ValuesChanged = true;
+    FillValues();
+    for (int i = 0; i < vstValues->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = vstValues->topLevelItem(i);
+        const int32_t order = State.Values[SchemaRowOf(item)].Data.OrderId;
+        for (int32_t before : orders)
+            if (order == before + (up ? -1 : 1)) item->setSelected(true);
+    }
+    UpdateActions();
+}
+
+void TfrmProperty::SortAll(int tag) {
+    if (State.Values.empty()) return;
+    SortAllValues(State.Values, tag, [this](const TEditedPropValue& v, bool dataTo) {
+        return FormatValueText(dataTo ? v.DataTo : v.Data, State.Kind, State.SpecialKind, false);
+    });
+    State.ValuesChanged = true;
+    FillValues();
+    UpdateActions();
+}
+
+}  // namespace kx

@@ -1,0 +1,394 @@
+#include "client/ui/admin/relation_editor.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_copies.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/property_value_dialog.h"
+#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/pickers/picker_layout.h"
+#include "client/ui/pickers/prop_popup.h"
+#include "common/language/language_manager.h"
+#include "common/ui/model/translate_form.h"
+
+namespace kx {
+
+namespace relation_editor_ui {
+
+QString RelQ(const std::string& text) { return QString::fromStdString(text); }
+
+QCheckBox* RelCheck(QWidget* parent, const char* name, const char* text) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QLabel* RelLabel(QWidget* parent, const char* name, const char* text) {
+    auto* label = new QLabel(QString::fromUtf8(text), parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QAction* RelAction(QWidget* owner, const char* name, const char* text) {
+    auto* action = new QAction(QString::fromUtf8(text), owner);
+    action->setObjectName(name);
+    owner->addAction(action);
+    return action;
+}
+
+}  // namespace relation_editor_ui
+
+using namespace relation_editor_ui;
+
+TfrmRelation::TfrmRelation(QWidget* parent) : TQVC_Form(parent) {
+    setObjectName("frmRelation");
+    setToolTip(QString::fromUtf8("Vazba"));
+    setMinimumSize(450, 300);
+    acPost = RelAction(this, "acPost", "Uložit");
+    acCancel = RelAction(this, "acCancel", "Zrušit");
+    acAddProp = RelAction(this, "acAddProp", "Přidat vlastnost");
+    acAddProp->setShortcut(Qt::Key_Insert);
+    acDelProp = RelAction(this, "acDelProp", "Odebrat vlastnost");
+    acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acDefValues = RelAction(this, "acDefValues", "Implicitní hodnota");
+    acCheckAll = RelAction(this, "acCheckAll", "Označit vše");
+    acCheckInverse = RelAction(this, "acCheckInverse", "Obrátit označení");
+    auto* layout = new QVBoxLayout(this);
+    pMain = new QWidget(this);
+    pMain->setObjectName("pMain");
+    auto* main = new QVBoxLayout(pMain);
+    main->setContentsMargins(0, 0, 0, 0);
+    Notebook = new QTabWidget(pMain);
+    Notebook->setObjectName("Notebook");
+    main->addWidget(Notebook, 1);
+    lbSaveFailure = RelLabel(pMain, "lbSaveFailure", "");
+    lbSaveFailure->setWordWrap(true);
+    lbSaveFailure->hide();
+    main->addWidget(lbSaveFailure);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    sbPost = new QPushButton(QString::fromUtf8("Uložit"), pMain);
+    sbPost->setObjectName("sbPost");
+    sbPost->setDefault(true);
+    sbCancel = new QPushButton(QString::fromUtf8("Zrušit"), pMain);
+    sbCancel->setObjectName("sbCancel");
+    bottom->addWidget(sbPost);
+    bottom->addWidget(sbCancel);
+    main->addLayout(bottom);
+    layout->addWidget(pMain);
+    CreateGeneralPage();
+    CreateListPages();
+    ConnectControls();
+    TranslateForm(this);
+    baseTitle_ = toolTip().toStdString();
+    LoadRelation(nullptr);
+}
+
+TfrmRelation::~TfrmRelation() {
+    BeginDestroy();
+    SetConnection(nullptr);
+}
+
+void TfrmRelation::CreateGeneralPage() {
+    tsGeneral = new QWidget;
+    tsGeneral->setObjectName("tsGeneral");
+    auto* form = new QFormLayout(tsGeneral);
+    edName = new QLineEdit(tsGeneral);
+    edName->setObjectName("edName");
+    form->addRow(QString::fromUtf8("Název:"), edName);
+    cbBidirectional = RelCheck(tsGeneral, "cbBidirectional", "Obousměrná");
+    cbFlagEmpty = RelCheck(tsGeneral, "cbFlagEmpty", "Povinně vyplnit");
+    form->addRow(cbBidirectional);
+    form->addRow(cbFlagEmpty);
+    arrayGroup_ = new QButtonGroup(this);
+    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), tsGeneral);
+    gbArrayKind->setObjectName("gbArrayKind");
+    auto* arrays = new QHBoxLayout(gbArrayKind);
+    const auto radio = [&](QRadioButton*& button, const char* name, const char* text, int id) {
+        button = new QRadioButton(QString::fromUtf8(text), gbArrayKind);
+        button->setObjectName(name);
+        arrayGroup_->addButton(button, id);
+        arrays->addWidget(button);
+    };
+    radio(rbArrayDefault, "rbArrayDefault", "Výchozí", 0);
+    radio(rbArrayArray, "rbArrayArray", "Pole (0-n)", 1);
+    radio(rbArraySingle, "rbArraySingle", "Hodnota (1)", 2);
+    radio(rbSingleNull, "rbSingleNull", "Nepovinná (0-1)", 3);
+    form->addRow(gbArrayKind);
+    lbDBGUIDCap = RelLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = RelLabel(tsGeneral, "lbDBGUID", "");
+    lbRecGUIDCap = RelLabel(tsGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = RelLabel(tsGeneral, "lbRecGUID", "");
+    lbLastUpdateCap = RelLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = RelLabel(tsGeneral, "lbLastUpdate", "");
+    form->addRow(lbDBGUIDCap, lbDBGUID);
+    form->addRow(lbRecGUIDCap, lbRecGUID);
+    form->addRow(lbLastUpdateCap, lbLastUpdate);
+    cbSystemFlag = RelCheck(tsGeneral, "cbSystemFlag", "Systémová");
+    cbSystemFlag->setEnabled(false);
+    cbStateFlag = RelCheck(tsGeneral, "cbStateFlag", "Smazáno");
+    form->addRow(cbSystemFlag);
+    form->addRow(cbStateFlag);
+    mNote = new QPlainTextEdit(tsGeneral);
+    mNote->setObjectName("mNote");
+    form->addRow(QString::fromUtf8("Popis:"), mNote);
+    Notebook->addTab(tsGeneral, QString::fromUtf8("Obecné"));
+}
+
+void TfrmRelation::CreateListPages() {
+    tsProperties = new QWidget;
+    tsProperties->setObjectName("tsProperties");
+    auto* props = new QVBoxLayout(tsProperties);
+    vstProperties = new TSchemaRowsTree(tsProperties);
+    vstProperties->setObjectName("vstProperties");
+    vstProperties->setHeaderLabels({QString::fromUtf8("Název"), QString::fromUtf8("Implicitní hodnota")});
+    vstProperties->setRootIsDecorated(false);
+    vstProperties->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vstProperties->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstProperties->addActions({acAddProp, acDelProp, acDefValues});
+    props->addWidget(vstProperties, 1);
+    auto* buttons = new QHBoxLayout;
+    for (auto [name, action] : {std::pair{"sbAddProp", acAddProp}, std::pair{"Button3", acDelProp},
+                                std::pair{"sbDefValues", acDefValues}}) {
+        auto* button = new QPushButton(action->text(), tsProperties);
+        button->setObjectName(name);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        connect(action, &QAction::changed, button, [button, action] {
+            button->setEnabled(action->isEnabled());
+            button->setVisible(action->isVisible());
+        });
+        buttons->addWidget(button);
+    }
+    buttons->addStretch(1);
+    props->addLayout(buttons);
+    Notebook->addTab(tsProperties, QString::fromUtf8("Vlastnosti"));
+    tsThemes = new QWidget;
+    tsThemes->setObjectName("tsThemes");
+    auto* themes = new QVBoxLayout(tsThemes);
+    vstThemes = new TSchemaRowsTree(tsThemes);
+    vstThemes->setObjectName("vstThemes");
+    vstThemes->setHeaderLabels({QString::fromUtf8("Téma")});
+    vstThemes->setRootIsDecorated(false);
+    vstThemes->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstThemes->addActions({acCheckAll, acCheckInverse});
+    themes->addWidget(vstThemes);
+    Notebook->addTab(tsThemes, QString::fromUtf8("Témata"));
+}
+
+void TfrmRelation::ConnectControls() {
+    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
+    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
+    connect(acPost, &QAction::triggered, this, [this] { Post(); });
+    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+    connect(acAddProp, &QAction::triggered, this, [this] { PickProperty(); });
+    connect(acDelProp, &QAction::triggered, this, [this] { RemoveSelectedProperties(); });
+    connect(acDefValues, &QAction::triggered, this, [this] { EditDefaultValue(); });
+    const auto checkAll = [this](bool invert) {
+        for (size_t i = 0; i < State.Themes.size(); ++i)
+            CheckThemeRow(State.Themes, i, invert ? !State.Themes[i].Checked : true);
+        FillThemes();
+        UpdateActions();
+    };
+    connect(acCheckAll, &QAction::triggered, this, [checkAll] { checkAll(false); });
+    connect(acCheckInverse, &QAction::triggered, this, [checkAll] { checkAll(true); });
+    connect(vstThemes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
+        const int row = SchemaRowOf(item);
+        if (row < 0 || static_cast<size_t>(row) >= State.Themes.size()) return;
+        CheckThemeRow(State.Themes, row, item->checkState(0) == Qt::Checked);
+        UpdateActions();
+    });
+    connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
+        State.Name = text.toStdString();
+        NameModified = true;
+        UpdateCaption();
+        UpdateActions();
+    });
+    connect(mNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (mNote->signalsBlocked()) return;
+        State.Note = mNote->toPlainText().toStdString();
+        NoteModified = true;
+        UpdateActions();
+    });
+    connect(cbBidirectional, &QCheckBox::clicked, this, [this](bool on) {
+        State.Bidirectional = on;
+        BidiTouched = true;
+        UpdateActions();
+    });
+    // Required together with an array is a valid relation.
+    connect(cbFlagEmpty, &QCheckBox::clicked, this, [this](bool on) {
+        State.FlagEmpty = on;
+        EmptyTouched = true;
+        UpdateActions();
+    });
+    connect(cbStateFlag, &QCheckBox::clicked, this, [this](bool on) {
+        State.StateFlag = on;
+        StateTouched = true;
+        UpdateActions();
+    });
+    connect(arrayGroup_, &QButtonGroup::idClicked, this, [this](int id) {
+        State.FlagArray = static_cast<uint8_t>(id);
+        ArrayTouched = true;
+        UpdateActions();
+    });
+    connect(vstProperties, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(vstProperties, &QTreeWidget::itemDoubleClicked, this, [this] { EditDefaultValue(); });
+    vstProperties->MakeDrag = [this]() -> TSchemaRowsMime* {
+        auto* rows = new TSchemaRowsMime(kListTagProperties, vstProperties, ClassName());
+        rows->Properties = SelectedProperties();
+        return rows;
+    };
+    vstProperties->Accepts = [this](const TSchemaRowsMime& rows) {
+        return AcceptsSchemaRows(&rows, kListTagProperties, vstProperties, ClassName()) && !rows.Properties.empty();
+    };
+    vstProperties->Dropped = [this](const TSchemaRowsMime& rows) { DropProperties(rows.Properties); };
+}
+
+void TfrmRelation::ApplySecurityLevel(int level) {
+    for (QAction* a : {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acDefValues}) a->setVisible(level > 1);
+    sbPost->setVisible(level > 1);
+}
+
+void TfrmRelation::SetConnection(TConnectionRec* connection) {
+    TQVC_Form::SetConnection(connection);
+    UpdateCaption();
+    if (Connection) {
+        State.DbGeneration = GetDbVersion();
+        Notebook->setTabVisible(Notebook->indexOf(tsThemes), GetDbVersion() == 3);
+        const bool newer = DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0);
+        gbArrayKind->setVisible(newer);
+        cbFlagEmpty->setVisible(newer);
+    }
+    LoadThemes();
+}
+
+void TfrmRelation::UpdateCaption() {
+    std::string title = baseTitle_;
+    if (!edName->text().isEmpty()) title += " " + edName->text().toStdString();
+    SetCaption(title);
+}
+
+void TfrmRelation::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    baseTitle_ = toolTip().toStdString();
+    UpdateCaption();
+    lbDBGUIDCap->setText(RelQ(LangConst("STR_RPL_GUID_DB", "Databáze")));
+    lbRecGUIDCap->setText(RelQ(LangConst("STR_RPL_GUID_ID", "ID")));
+    lbLastUpdateCap->setText(RelQ(LangConst("STR_RPL_LAST_UPDATE", "Změněno")));
+    cbStateFlag->setText(RelQ(LangConst("STR_STATE_FLAG", "Smazáno")));
+    cbSystemFlag->setText(RelQ(LangConst("STR_SYSTEM_FLAG", "Systémová")));
+    FillProperties();
+}
+
+// --- Properties page ---
+
+QTreeWidgetItem* TfrmRelation::ItemOfKey(const TRPL_KEY& key) const {
+    for (int i = 0; i < vstProperties->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = vstProperties->topLevelItem(i);
+        if (SameKey(State.Props[SchemaRowOf(item)].Data.Key, key)) return item;
+    }
+    return nullptr;
+}
+
+void TfrmRelation::FillProperties() {
+    const int focusedRow = SchemaRowOf(vstProperties->currentItem());
+    const TRPL_KEY focused = focusedRow >= 0 && static_cast<size_t>(focusedRow) < State.Props.size()
+                                 ? State.Props[focusedRow].Data.Key
+                                 : TRPL_KEY{};
+    vstProperties->clear();
+    for (size_t i : SchemaRowsByName(State.Props.rows())) {
+        const auto& row = State.Props[i];
+        auto* item = new QTreeWidgetItem(vstProperties);
+        item->setText(0, RelQ(row.Data.Name));
+        item->setText(1, RelQ(PropertyDefaultText(row.Data)));
+        item->setData(0, kSchemaRowRole, static_cast<int>(i));
+        item->setHidden(row.Hidden);
+        if (!row.Hidden && !IsEmptyKey(focused) && SameKey(row.Data.Key, focused)) vstProperties->setCurrentItem(item);
+    }
+    ShowEmptyListText(vstProperties, EmptyListText(PendingReplies > 0, Connection != nullptr));
+}
+
+void TfrmRelation::FillThemes() {
+    FillThemeList(vstThemes, State.Themes, OpenDatabase ? &OpenDatabase->Themes : nullptr);
+    acCheckAll->setEnabled(!State.Themes.empty());
+    acCheckInverse->setEnabled(!State.Themes.empty());
+}
+
+void TfrmRelation::LoadThemes() {
+    if (!OpenDatabase) return;
+    SyncThemeRows(State.Themes, OpenDatabase->Themes);
+    FillThemes();
+}
+
+std::vector<TPropertyData> TfrmRelation::SelectedProperties() const {
+    std::vector<TPropertyData> rows;
+    for (QTreeWidgetItem* item : vstProperties->selectedItems()) rows.push_back(State.Props[SchemaRowOf(item)].Data);
+    return rows;
+}
+
+void TfrmRelation::AddProperty(const TPropertyData& picked) {
+    TPropertyData copy;
+    CopyPropertyData(copy, picked, false, false);
+    State.Props.Add(copy);
+    FillProperties();
+    vstProperties->clearSelection();
+    if (QTreeWidgetItem* item = ItemOfKey(copy.Key)) {
+        vstProperties->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    vstProperties->setFocus();
+    UpdateActions();
+}
+
+void TfrmRelation::DropProperties(const std::vector<TPropertyData>& rows) {
+    for (const TPropertyData& source : rows) {
+        TPropertyData copy;
+        CopyPropertyData(copy, source, false, false);
+        State.Props.Add(copy);
+    }
+    FillProperties();
+    UpdateActions();
+}
+
+void TfrmRelation::RemoveSelectedProperties() {
+    if (!CanRemoveSchemaRows(vstProperties, State.Props)) return;
+    for (int row : RemovableSchemaRows(vstProperties, State.Props)) State.Props.Remove(row);
+    FillProperties();
+    UpdateActions();
+}
+
+void TfrmRelation::EditDefaultValue() {
+    const int row = SchemaRowOf(vstProperties->currentItem());
+    if (row < 0 || State.Props[row].Hidden) return;
+    TPropertyData& p = State.Props[row].Data;
+    const QRect cell = vstProperties->visualRect(vstProperties->currentIndex().siblingAtColumn(1));
+    if (!EditPropValue(p.Data, p.DataTo, p.Extension, vstProperties->viewport()->mapToGlobal(cell.bottomLeft()),
+                       p.SpecialKind, p.Kind))
+        return;
+    State.Props.MarkChanged(row);
+    FillProperties();
+    UpdateActions();
+}
+
+void TfrmRelation::PickProperty() {
+    if (!Connection) return;
+    TPropertyData picked;
+    const QPoint corner = vstProperties->viewport()->mapToGlobal(QPoint(vstProperties->viewport()->width(), 0));
+    SelectPropertyOfClass(Connection, corner, nullptr, nullptr, {}, picked);
+    if (!IsEmptyKey(picked.Key)) AddProperty(picked);
+}
+
+}  // namespace kx

@@ -1,0 +1,132 @@
+#pragma once
+// TfrmRelation: the window in which an administrator creates or edits one
+// relation definition: name, note, direction, array mode, required flag, the
+// properties every link of the relation carries (each with its default
+// value) and, on 3.x databases, its themes. Which classes it connects is the
+// class editors' business.
+#include <string>
+
+#include "client/core/records/client_records.h"
+#include "client/core/schema/relation_document.h"
+#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/qvc_form.h"
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+namespace kx {
+
+struct TConnectionRec;
+
+class TfrmRelation : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmRelation(QWidget* parent = nullptr);
+    ~TfrmRelation() override;
+    std::string ClassName() const override { return "TfrmRelation"; }
+
+    int GetSecHideIndex() const override { return 11; }
+    int GetOpenSecurityLevel() const override { return 1; }
+    int GetEditSecurityLevel() const override { return 2; }
+    void ApplySecurityLevel(int level) override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
+
+    // Fills the window from a relation record, or blank for a new one.
+    void LoadRelation(const TRelationData* data);
+    void RequestRelation(const TRPL_KEY& key);
+    void LoadThemes();
+
+    bool Modified() const;
+    void UpdateActions();
+    void Post();
+    void CancelEdit();
+    void AddProperty(const TPropertyData& picked);
+    void DropProperties(const std::vector<TPropertyData>& rows);
+    void RemoveSelectedProperties();
+    void EditDefaultValue();
+    std::vector<TPropertyData> SelectedProperties() const;
+    QTreeWidgetItem* ItemOfKey(const TRPL_KEY& key) const;
+
+    TRelationEditState State;
+    std::string ReplyRequester;
+    bool Closing = false;
+    bool Saving = false;
+    int PendingReplies = 0;
+    bool NameModified = false, NoteModified = false;
+    bool BidiTouched = false, EmptyTouched = false, ArrayTouched = false, StateTouched = false;
+
+    QWidget* pMain;
+    QTabWidget* Notebook;
+    QWidget* tsGeneral;
+    QWidget* tsProperties;
+    QWidget* tsThemes;
+    QLineEdit* edName;
+    QPlainTextEdit* mNote;
+    QCheckBox* cbBidirectional;
+    QCheckBox* cbFlagEmpty;
+    QCheckBox* cbStateFlag;
+    QCheckBox* cbSystemFlag;
+    QLabel* lbDBGUIDCap;
+    QLabel* lbDBGUID;
+    QLabel* lbRecGUIDCap;
+    QLabel* lbRecGUID;
+    QLabel* lbLastUpdateCap;
+    QLabel* lbLastUpdate;
+    QGroupBox* gbArrayKind;
+    QRadioButton* rbArrayDefault;
+    QRadioButton* rbArrayArray;
+    QRadioButton* rbArraySingle;
+    QRadioButton* rbSingleNull;
+    TSchemaRowsTree* vstProperties;
+    TSchemaRowsTree* vstThemes;
+    QLabel* lbSaveFailure;
+    QPushButton* sbPost;
+    QPushButton* sbCancel;
+    QAction* acPost;
+    QAction* acCancel;
+    QAction* acAddProp;
+    QAction* acDelProp;
+    QAction* acDefValues;
+    QAction* acCheckAll;
+    QAction* acCheckInverse;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+
+private:
+    void CreateGeneralPage();
+    void CreateListPages();
+    void ConnectControls();
+    void UpdateCaption();
+    void FillProperties();
+    void FillThemes();
+    void ReplyArrived();
+    void ShowSaveFailure(const std::string& text);
+    bool MayClose();
+    void PickProperty();
+
+    QButtonGroup* arrayGroup_;
+    std::string baseTitle_;
+};
+
+// Opens a relation editor: on the record, else on the relation of the key
+// (loaded from the server), else a blank new relation. An open editor of the
+// same connection and key is brought to the front instead.
+TfrmRelation* ShowRelationEditor(const TRelationData* relation, uint8_t mode, TConnectionRec* connection,
+                                 const std::string& replyRequester, const TRPL_KEY* key);
+TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key);
+
+}  // namespace kx

@@ -1,0 +1,273 @@
+// The relation editor's loading, replies, save and closing.
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_readers.h"
+#include "client/core/session/base_data_cmm.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+#include "common/language/language_manager.h"
+#include "common/text/date_format.h"
+#include "common/text/format_settings.h"
+#include "common/xml/xml_document.h"
+
+namespace kx {
+
+namespace relation_editor_replies {
+
+std::string RelKeyParam(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
+}
+
+// The R rows of a reply; reading stops quietly at a broken document.
+template <class F>
+void ForEachRelRow(const std::string& stream, F&& each) {
+    try {
+        const XmlDocument doc = XmlDocument::LoadMemory(stream, "reply");
+        if (!doc.root()) return;
+        for (const XmlNode& row : doc.root().children("R"))
+            if (!each(row)) return;
+    } catch (const EKxError&) {
+    }
+}
+
+}  // namespace relation_editor_replies
+
+using namespace relation_editor_replies;
+
+void TfrmRelation::LoadRelation(const TRelationData* data) {
+    const QSignalBlocker quietNote(mNote);
+    if (data) {
+        State.Key = data->Key;
+        State.Name = data->Name;
+        State.Note = data->Note;
+        State.Bidirectional = data->Bidirectional != 0;
+        State.StateFlag = data->StateFlag != 0;
+        State.FlagEmpty = data->FlagEmpty;
+        State.FlagArray = ValidArrayKind(data->FlagArray);
+        lbDBGUID->setText(QString::number(data->Key.DbID));
+        lbRecGUID->setText(QString::number(data->Key.ID));
+        lbLastUpdate->setText(data->LastUpdate != 0
+                                  ? QString::fromStdString(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
+                                  : QString());
+        cbSystemFlag->setChecked(data->SystemFlag != 0);
+    } else {
+        State.Key.ID = 0;
+        State.Name.clear();
+        State.Bidirectional = true;
+        State.FlagEmpty = State.StateFlag = false;
+        State.FlagArray = 0;
+        for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
+        cbSystemFlag->setChecked(false);
+    }
+    edName->setText(QString::fromStdString(State.Name));
+    mNote->setPlainText(QString::fromStdString(State.Note));
+    cbBidirectional->setChecked(State.Bidirectional);
+    cbFlagEmpty->setChecked(State.FlagEmpty);
+    cbStateFlag->setChecked(State.StateFlag);
+    arrayGroup_->button(State.FlagArray)->setChecked(true);
+    BidiTouched = EmptyTouched = ArrayTouched = StateTouched = false;
+    NameModified = NoteModified = false;
+    if (State.Mode == 1 && Connection) {
+        PendingReplies = 1;
+        SendCommand("getRelationProperties", RelKeyParam(State.Key));
+        if (GetDbVersion() == 3) {
+            ++PendingReplies;
+            SendCommand("getRelationThemes", RelKeyParam(State.Key));
+        }
+    }
+    pMain->setEnabled(true);
+    UpdateCaption();
+    FillProperties();
+    UpdateActions();
+}
+
+void TfrmRelation::RequestRelation(const TRPL_KEY& key) {
+    State.Key = key;  // the key finds this window while it loads
+    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
+    pMain->setEnabled(false);
+    SendCommand("getRelations", RelKeyParam(key));
+}
+
+void TfrmRelation::ReplyArrived() {
+    if (PendingReplies > 0) --PendingReplies;
+}
+
+void TfrmRelation::ProcessStream(TPrcResponse& response) {
+    const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
+    if (name == "relations") {
+        if (Saving) {
+            // The saved relation came back: the save landed.
+            Saving = false;
+            Closing = true;
+            QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+            return;
+        }
+        ForEachRelRow(response.Stream, [&](const XmlNode& row) {
+            TRelationData data;
+            if (ReadRelationData(GetDbVersion(), row, &data)) LoadRelation(&data);
+            return false;
+        });
+    } else if (name == "relationProperties") {
+        std::vector<TPropertyData> rows;
+        ForEachRelRow(response.Stream, [&](const XmlNode& row) {
+            TPropertyData p;
+            if (!ReadPropertyData(GetDbVersion(), row, &p, false, true)) return false;
+            rows.push_back(std::move(p));
+            return true;
+        });
+        State.Props.Load(std::move(rows));
+        ReplyArrived();
+        FillProperties();
+    } else if (name == "relationThemes") {
+        Notebook->setTabVisible(Notebook->indexOf(tsThemes), true);
+        ForEachRelRow(response.Stream, [&](const XmlNode& row) {
+            TRPL_KEY key;
+            ReadRplKeyByColumns("RPL_GUID_DB", "RPL_GUID_ID", row, key);
+            for (TThemeCheckRow& theme : State.Themes)
+                if (SameKey(theme.Key, key)) theme.Checked = true;
+            return true;
+        });
+        ReplyArrived();
+        FillThemes();
+    }
+    UpdateActions();
+}
+
+void TfrmRelation::ProcessCommand(TPrcResponse& response) {
+    if (response.Event == "rowsAffected" && Saving) {
+        Saving = false;
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
+    ReplyArrived();
+    FillProperties();
+    if (TfrmMain* main = frmMain()) main->AddServerError(response.Params);
+    // A refused save keeps the window and its edits.
+    if (Saving && response.Event != "commandWarning") {
+        Saving = false;
+        ShowSaveFailure(response.Params);
+        UpdateActions();
+    }
+}
+
+void TfrmRelation::ShowSaveFailure(const std::string& text) {
+    lbSaveFailure->setText(QString::fromStdString(text));
+    lbSaveFailure->setVisible(!text.empty());
+}
+
+bool TfrmRelation::Modified() const {
+    return NameModified || NoteModified || BidiTouched || EmptyTouched || ArrayTouched || StateTouched ||
+           RelationPropsChanged(State) || ThemesChanged(State.Themes);
+}
+
+void TfrmRelation::UpdateActions() {
+    acPost->setEnabled(Modified() && !edName->text().isEmpty() && !Saving && Connection);
+    acDelProp->setEnabled(CanRemoveSchemaRows(vstProperties, State.Props));
+    acDefValues->setEnabled(vstProperties->currentItem() != nullptr);
+}
+
+void TfrmRelation::Post() {
+    UpdateActions();
+    if (!acPost->isEnabled()) return;
+    State.DbGeneration = GetDbVersion();
+    ShowSaveFailure({});
+    if (SendStream(RelationDocument(State), RelationSaveCommand(State), "", ReplyRequester) == 1) {
+        ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
+        return;
+    }
+    BroadcastRefresh(TRefreshEvent{this, 8, TDataKey::Whole(Connection, 15)});
+    if (!ReplyRequester.empty()) {
+        // The opening list hears the answer and shows a failure.
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    Saving = true;
+    UpdateActions();
+}
+
+bool TfrmRelation::MayClose() {
+    if (Closing || !Modified()) {
+        Closing = true;
+        return true;
+    }
+    switch (AskSaveChanges(GetCaption())) {
+        case IDYES:
+            UpdateActions();
+            if (!acPost->isEnabled()) return Closing = true;
+            Post();
+            return false;
+        case IDNO: return Closing = true;
+        default: return false;
+    }
+}
+
+void TfrmRelation::CancelEdit() {
+    if (!Saving && MayClose()) Close();
+}
+
+void TfrmRelation::DoClose(TCloseAction& action) {
+    if (!Destroying() && !MayClose()) {
+        action = caNone;
+        return;
+    }
+    action = caFree;
+    TQVC_Form::DoClose(action);
+}
+
+TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key) {
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<TfrmRelation*>(widget))
+            if (!editor->Destroying() && editor->Connection == connection && editor->State.Mode == 1 &&
+                SameKey(editor->State.Key, key))
+                return editor;
+    return nullptr;
+}
+
+TfrmRelation* ShowRelationEditor(const TRelationData* relation, uint8_t mode, TConnectionRec* connection,
+                                 const std::string& replyRequester, const TRPL_KEY* key) {
+    const TRPL_KEY* editedKey = relation ? &relation->Key : key;
+    if (mode == 1 && editedKey)
+        if (TfrmRelation* open = FindRelationEditor(connection, *editedKey)) {
+            open->BringFormToTop(open);
+            return open;
+        }
+    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
+    TfrmRelation* editor = desktop && desktop->Active() ? qobject_cast<TfrmRelation*>(desktop->Load("TfrmRelation"))
+                                                        : new TfrmRelation;
+    if (!editor) return nullptr;
+    editor->State.Mode = mode;
+    editor->ReplyRequester = replyRequester;
+    editor->SetConnection(connection);
+    if (!editor->Connection) {
+        // Refused by the connection: nothing was edited yet, so no question.
+        editor->Closing = true;
+        editor->Close();
+        return nullptr;
+    }
+    if (relation)
+        editor->LoadRelation(relation);
+    else if (key)
+        editor->RequestRelation(*key);
+    else
+        editor->LoadRelation(nullptr);
+    editor->show();
+    return editor;
+}
+
+}  // namespace kx

@@ -1,0 +1,97 @@
+#include "client/ui/admin/relation_list.h"
+
+#include "client/core/records/record_readers.h"
+#include "client/core/schema/schema_sql.h"
+#include "client/ui/admin/relation_editor.h"
+#include "common/language/language_manager.h"
+#include "common/ui/model/translate_form.h"
+#include "common/xml/xml_document.h"
+
+namespace kx {
+
+namespace relation_list {
+
+const TSchemaDefKind kRelationKind{"getRelations",
+                                   "getRelationsByThemes",
+                                   "deleteRelation",
+                                   "removeRelation",
+                                   "deleteRelations",
+                                   "relations",
+                                   "deletedRelations",
+                                   "relationDeleted",
+                                   "RELATION_ID",
+                                   "STR_REMOVE_RELATION",
+                                   "POZOR: Smazáním smazané vazby dojde k jejímu odstranění,\na to včetně "
+                                   "odpovídajících hodnot vazeb a jejich vlastností v datech.\n\nTento krok NENÍ "
+                                   "vratný, doporučuje se záloha databáze.",
+                                   "securityRelation",
+                                   "rkey",
+                                   kListTagRelations,
+                                   15,
+                                   8};
+
+QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
+
+}  // namespace relation_list
+
+using namespace relation_list;
+
+TfrmRelations::TfrmRelations(QWidget* parent) : TfrmSchemaDefList(kRelationKind, parent) {
+    setObjectName("frmRelations");
+    setToolTip(QString::fromUtf8("Vazby"));
+    TranslateForm(this);
+    AfterLanguageChange();
+}
+
+void TfrmRelations::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    isVisible = true;
+    for (int i = 0; i < 4; ++i) paths.push_back("vstList.Header.Columns[" + std::to_string(i) + "].width");
+    for (const char* p : {"vstList.Header.SortColumn", "vstList.Header.SortDirection", "FilterBySOL"})
+        paths.push_back(p);
+}
+
+QStringList TfrmRelations::ColumnCaptions() const { return {"ID", "Name", "BiDi", "Pole", "Empty", "Prop list"}; }
+
+QStringList TfrmRelations::RowTexts(int row) const {
+    const TRelationData& r = Rows[row];
+    const char* arrays[] = {"", "Pole", "Hodnota", "Nepovinná"};
+    return {QString::number(r.Key.ID),
+            QString::fromStdString(r.Name),
+            RelListYes(r.Bidirectional != 0),
+            QString::fromUtf8(r.FlagArray <= 3 ? arrays[r.FlagArray] : ""),
+            RelListYes(r.FlagEmpty),
+            QString::fromStdString(r.PropertyNames)};
+}
+
+int TfrmRelations::TakeRow(const XmlNode& row) {
+    TRelationData data;
+    if (!ReadRelationData(GetDbVersion(), row, &data)) return -1;
+    std::string names;
+    for (const XmlNode& link : row.children("RPROP")) names += link.child("NAME").text() + ", ";
+    if (!names.empty()) names.resize(names.size() - 2);
+    data.PropertyNames = names;
+    for (size_t i = 0; i < Rows.size(); ++i)
+        if (SameKey(Rows[i].Key, data.Key)) {
+            Rows[i] = std::move(data);
+            return static_cast<int>(i);
+        }
+    Rows.push_back(std::move(data));
+    return static_cast<int>(Rows.size()) - 1;
+}
+
+void TfrmRelations::OpenEditor(int row) {
+    if (!Connection) return;
+    // The editor saves under this list's id: the saved rows come back here.
+    if (row < 0)
+        ShowRelationEditor(nullptr, 0, Connection, RequesterId, nullptr);
+    else
+        ShowRelationEditor(&Rows[row], 1, Connection, RequesterId, nullptr);
+}
+
+void TfrmRelations::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const {
+    for (int row : selected) rows.Relations.push_back(Rows[row]);
+}
+
+std::string TfrmRelations::SolutionSql(int solId) const { return RelationsOfSolutionSql(solId); }
+
+}  // namespace kx

@@ -1,0 +1,130 @@
+#pragma once
+// TfrmSchemaDefList: what the property list and the relation list share: one
+// list of the database's definitions of a kind, reloaded from the server,
+// updated in place by save answers, deleted and purged, narrowed to the
+// definitions the current solution uses, and a drag source for the editors.
+// The kinds say their commands, columns and records.
+#include <QString>
+
+#include <string>
+#include <vector>
+
+#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/qvc_form.h"
+
+class QAction;
+class QLabel;
+class QToolButton;
+class QTreeWidgetItem;
+
+namespace kx {
+
+class XmlNode;
+
+// The names one kind of definition is worked with.
+struct TSchemaDefKind {
+    const char* LoadCommand;        // getProperties
+    const char* ThemesLoadCommand;  // getPropertiesByThemes
+    const char* DeleteOne;          // deleteProperty
+    const char* RemoveOne;          // removeProperty
+    const char* DeleteMany;         // deleteProperties
+    const char* ListReply;          // properties
+    const char* DeletedReply;       // deletedProperties
+    const char* DeletedNotice;      // propertyDeleted
+    const char* IdColumn;           // PROPERTY_ID (4.x key column)
+    const char* RemoveKey;          // STR_REMOVE_PROPERTY
+    const char* RemoveText;
+    const char* SecurityCommand;    // securityProperty
+    const char* SecurityKeyParam;   // pkey
+    int ListTag;                    // 102
+    int DataKind;                   // 14
+    int SenderType;                 // 7
+};
+
+class TfrmSchemaDefList : public TQVC_Form {
+    Q_OBJECT
+public:
+    TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent);
+    ~TfrmSchemaDefList() override;
+
+    int GetOpenSecurityLevel() const override { return 1; }
+    int GetEditSecurityLevel() const override { return 2; }
+    void ApplySecurityLevel(int level) override;
+    bool HandlesOwnRefresh() const override { return true; }
+    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
+    void RefreshData() override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
+
+    // The list item of the definition of that key, or null.
+    QTreeWidgetItem* FindNode(const TRPL_KEY& key) const;
+    bool FilterBySOL() const;
+    void SetFilterBySOL(bool down);
+    void SetSolutionFilter(bool down);
+    void DeleteSelected();
+    void UpdateActions();
+    bool Idle() const;
+    // The row of the item; -1 for none.
+    int RowOfItem(const QTreeWidgetItem* item) const;
+    std::vector<int> SelectedRows() const;
+
+    int Loading = 0;
+    // Ids the solution filter lets through; empty when it is off.
+    std::vector<std::string> FilterIds;
+    std::string StatusText;
+
+    TSchemaRowsTree* vstList;
+    QLabel* lbStatus;
+    QLabel* lbCount;
+    QToolButton* tbFilterBySOL;
+    QAction* acNew;
+    QAction* acEdit;
+    QAction* acDelete;
+    QAction* acRefresh;
+    QAction* acSecurity;
+
+protected:
+    // --- What a kind supplies ---
+    virtual int RowCount() const = 0;
+    virtual TRPL_KEY RowKey(int row) const = 0;
+    virtual int RowSystemFlag(int row) const = 0;
+    virtual int RowStateFlag(int row) const = 0;
+    virtual std::string RowName(int row) const = 0;
+    virtual std::string RowNote(int row) const = 0;
+    virtual QStringList RowTexts(int row) const = 0;
+    virtual QStringList ColumnCaptions() const = 0;
+    virtual void ClearRows() = 0;
+    // Reads the answer row into the row of its key (added when missing);
+    // gives the row's index, -1 when the row cannot be read.
+    virtual int TakeRow(const XmlNode& row) = 0;
+    virtual void RemoveRow(int row) = 0;
+    virtual void OpenEditor(int row) = 0;  // -1: a new definition
+    virtual void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const = 0;
+    virtual std::string SolutionSql(int solId) const = 0;
+    virtual bool ReloadsFor(int dataKind) const = 0;
+    // Whether a deleted definition is reloaded to show its new state (4.x
+    // properties) or its row goes at once.
+    virtual bool ReloadAfterDelete() const = 0;
+
+    void FillList();
+    void CreateExtraButton(QAction* action);
+
+    const TSchemaDefKind& Kind;
+
+private:
+    void ReadList(const std::string& stream);
+    void ReadDeleted(const std::string& stream);
+    void RemoveKey(const TRPL_KEY& key);
+    void ApplyFilter();
+    void ShowStatus();
+    void Focus(int row);
+    std::string KeyParam(const TRPL_KEY& key) const;
+    std::string KeysDocument(const std::vector<int>& rows, bool undelete) const;
+    void OpenSecurity();
+
+    TRPL_KEY focusedBefore_;
+};
+
+}  // namespace kx

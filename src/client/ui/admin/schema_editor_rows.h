@@ -1,0 +1,65 @@
+#pragma once
+// What the schema editors' lists share: rows of a change-mark list shown in
+// a tree widget in the order of their names, the row an item stands for,
+// the rows a removal may take and the default-value text of a property.
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "client/core/records/client_records.h"
+#include "client/core/schema/change_marks.h"
+
+namespace kx {
+
+inline constexpr int kSchemaRowRole = Qt::UserRole + 1;
+
+// The row of the edit state the item stands for; -1 for none.
+inline int SchemaRowOf(const QTreeWidgetItem* item) { return item ? item->data(0, kSchemaRowRole).toInt() : -1; }
+
+// The rows' indexes in the order of their names (case-insensitive).
+std::vector<size_t> SchemaRowsByName(const std::vector<std::string>& names);
+
+template <class Rows>
+std::vector<size_t> SchemaRowsByName(const Rows& rows) {
+    std::vector<std::string> names;
+    for (const auto& row : rows) names.push_back(row.Data.Name);
+    return SchemaRowsByName(names);
+}
+
+// The selected rows a removal takes (system rows never go), last first so
+// that dropping an added row moves none of those still to come.
+template <class List>
+std::vector<int> RemovableSchemaRows(const QTreeWidget* tree, const List& rows) {
+    std::vector<int> out;
+    for (QTreeWidgetItem* item : tree->selectedItems()) {
+        const int row = SchemaRowOf(item);
+        if (row >= 0 && rows[row].Data.SystemFlag == 0) out.push_back(row);
+    }
+    std::sort(out.rbegin(), out.rend());
+    return out;
+}
+
+// Removal is offered for several selected rows, or one that is no system row.
+template <class List>
+bool CanRemoveSchemaRows(const QTreeWidget* tree, const List& rows) {
+    const auto selected = tree->selectedItems();
+    if (selected.size() > 1) return true;
+    return selected.size() == 1 && rows[SchemaRowOf(selected.front())].Data.SystemFlag == 0;
+}
+
+// The default value as the lists show it; a bare extension in parentheses.
+std::string PropertyDefaultText(const TPropertyData& p);
+
+class TThemeCache;
+// The theme rows against the session's themes: rows of vanished themes go,
+// every other cached theme gets an unchecked row; checks and marks stay.
+void SyncThemeRows(std::vector<TThemeCheckRow>& rows, TThemeCache& themes);
+// Fills a check list of theme rows (names from the cache, sorted).
+void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, TThemeCache* themes);
+
+// The question before closing a window with changes: IDYES, IDNO or IDCANCEL.
+int AskSaveChanges(const std::string& caption);
+
+}  // namespace kx

@@ -1,0 +1,170 @@
+#pragma once
+// The universal import wizard: a modal window that reads one source file
+// (text, spreadsheet, DBF or XML) by a saved scheme, lets the user adjust
+// the reading options and checks the mapping of its columns. TfrmUImpWiz
+// serves 3.x databases, TfrmUImpWiz4 4.x databases; both share the pages
+// and the flow.
+#include <QRect>
+#include <QTimer>
+
+#include <memory>
+#include <string>
+
+#include "client/core/import/import_column.h"
+#include "client/core/import/import_scheme.h"
+#include "client/core/import/import_source.h"
+#include "client/ui/qvc_form.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTableView;
+class QTreeWidget;
+
+namespace kx {
+
+class TImportPreviewModel;
+
+// The window's end: mrOk after a committed import, mrAbort by Cancel,
+// mrCancel in every other case.
+inline constexpr int mrAbort = 3;
+
+class TfrmUImpWiz : public TQVC_Form {
+    Q_OBJECT
+public:
+    explicit TfrmUImpWiz(QWidget* parent = nullptr);
+    ~TfrmUImpWiz() override;
+
+    std::string ClassName() const override { return "TfrmUImpWiz"; }
+    virtual int Generation() const { return 3; }
+    // Raises EKxError when the connection's database is of the other generation.
+    void SetConnection(TConnectionRec* connection) override;
+
+    // Given by the caller before the window shows.
+    std::string SchemeFileName;
+    std::string CallerSource;
+    bool AutoMode = false;
+    std::string ReportText;
+    // The per-user plug-in folder that holds the schemes and uimp.ini.
+    std::string PlugInsFolder;
+
+    // The page flow.
+    void sbNextClick();
+    void sbBackClick();
+    void InitSourcePage();
+    void sbBrowseClick();
+    std::string SourceFilter() const;
+    void LoadScheme(const std::string& listText, bool sourceOnly);
+    void SaveScheme();
+    void SavePrivateSettings();
+    void RowColDefinition();
+    void UpdateSource();
+    void MappingDefinition();
+    void ReadyToImport();
+
+    const TImportSourceTable& SourceTable() const { return table_; }
+    const TImportColumns& Items() const { return items_; }
+    int SourceKind() const { return sourceKind_; }
+
+    QStackedWidget* pcUImp = nullptr;
+    QWidget *tsSource = nullptr, *tsRC_TXT = nullptr, *tsRC_XLS = nullptr, *tsRC_DBF = nullptr, *tsRC_XML = nullptr,
+            *tsMapping = nullptr, *tsReady = nullptr, *tsProgress = nullptr, *tsCommit = nullptr;
+    QLabel *lbPage = nullptr, *lbPageHint = nullptr;
+    QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbBrowse = nullptr;
+    QListWidget* cbScheme = nullptr;
+    QLineEdit* edSource = nullptr;
+    // Text options.
+    QLineEdit *edTxtSep = nullptr, *edTxtQuote = nullptr, *edTxtFixedCols = nullptr;
+    QCheckBox* cbTxtFixed = nullptr;
+    QComboBox* cbTxtCP = nullptr;
+    QSpinBox *edTxtFirst = nullptr, *edTxtHRow = nullptr;
+    // Spreadsheet, DBF and XML options.
+    QSpinBox *edXlsSheet = nullptr, *edXlsFirst = nullptr, *edXlsHRow = nullptr;
+    QComboBox* cbDbfCP = nullptr;
+    QComboBox* cbXmlPath = nullptr;
+    QRadioButton *cbXmlValIsAttr = nullptr, *cbXmlValIsChildAttr = nullptr;
+    QLineEdit* edXmlAttr = nullptr;
+    QCheckBox *cbXmlTrim = nullptr, *cbXmlCDataMime = nullptr;
+    QTableView* vstTable = nullptr;
+    // Mapping, ready, progress and commit pages.
+    QCheckBox* cbSaveScheme = nullptr;
+    QLineEdit* edSaveScheme = nullptr;
+    QComboBox* cbRowKind = nullptr;
+    QTabWidget* pcMapping = nullptr;
+    QWidget *tsRecMap = nullptr, *tsRecDBS = nullptr;
+    QTreeWidget* vstMapping = nullptr;
+    QPlainTextEdit* seDBS = nullptr;
+    QPlainTextEdit* meReady = nullptr;
+    QLabel *lbStatus = nullptr, *lbStatus2 = nullptr;
+    QProgressBar* pbProgress = nullptr;
+    QPlainTextEdit* reReport = nullptr;
+    QRadioButton *rbCommit = nullptr, *rbRollback = nullptr;
+    QTimer TimerAuto, TimerChange;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void DoClose(TCloseAction& action) override;
+    virtual void ApplyTexts();
+
+private:
+    void CreatePages();
+    QWidget* CreateSourcePage();
+    QWidget* CreateTextPage();
+    QWidget* CreateSheetPage();
+    QWidget* CreateDbfPage();
+    QWidget* CreateXmlPage();
+    QWidget* CreateMappingPage();
+    void ShowPage(QWidget* page);
+    QWidget* OptionsPage() const;
+    void End(int result, const std::string& report = {});
+    void ReleaseSource();
+    void OptionChanged();
+    void SchemeToControls(const TImportScheme& scheme);
+    TImportScheme ControlsToScheme() const;
+    void RefreshTable();
+    void RefreshMapping();
+    std::string SchemeFilePath(const std::string& name) const;
+
+    bool loading_ = true;
+    bool shown_ = false;
+    int sourceKind_ = 0;
+    TImportSource source_;
+    TImportSourceTable table_;
+    TImportColumns items_;
+    std::vector<int> fixedCols_;
+    TImportScheme scheme_;  // values that no control holds (fixed widths, script, items)
+    std::unique_ptr<TImportPreviewModel> preview_;
+};
+
+class TfrmUImpWiz4 : public TfrmUImpWiz {
+    Q_OBJECT
+public:
+    explicit TfrmUImpWiz4(QWidget* parent = nullptr);
+    int Generation() const override { return 4; }
+    void AfterLanguageChange() override;
+};
+
+// 0 imported, 2 cancelled by the user, 1 otherwise (report says why). Without
+// a connection 1 at once, report unchanged. An empty bounds centres the
+// window.
+int ShowUniversalImportWizard(const std::string& schemeFileName, std::string& report, TConnectionRec* connection,
+                              const QRect& bounds, bool autoMode, const std::string& sourceFile);
+int ShowUniversalImportWizard4(const std::string& schemeFileName, std::string& report, TConnectionRec* connection,
+                               const QRect& bounds, bool autoMode, const std::string& sourceFile);
+
+// The main window's universal import: the wizard of the connection's
+// generation over the form's bounds; 1 and MT_NOACTIVECONNECTION as report
+// without a logged-in connection.
+int RunUniversalImport(TConnectionRec* connection, QWidget* form, const std::string& schemeFileName,
+                       std::string& report, bool autoMode, const std::string& sourceFile);
+
+}  // namespace kx

@@ -1,0 +1,169 @@
+// The document preview panels below the system edit grid and the history
+// list: the focused value shown in a preview frame. Stored documents open in
+// the document host frame; the date, code-list, bar-code and link viewers
+// are not part of the client yet, so their rows show the "not available"
+// text.
+#include <QApplication>
+#include <QToolButton>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/documents/doc_frame.h"
+#include "client/ui/objects/doc_preview_panel.h"
+#include "client/ui/objects/objects_window.h"
+
+namespace kx {
+
+namespace {
+
+bool IsDocHostKind(int kind) { return (kind >= 7 && kind <= 10) || kind >= 14; }
+
+// The document host frame in a panel's container; its new-window requests
+// open the document window, and the system edit's frame reports its posts.
+TfrmDocFrame* MakeDocHostFrame(TfrmObjects4& w, TDocPreviewPanel* panel, const TfrmDocFrame::TBinding& binding) {
+    TfrmDocFrame::TCallbacks callbacks;
+    callbacks.OnNewWindow = [&w](TConnectionRec* connection, const TRPL_KEY& key, const std::string& caption,
+                                 const TObjPropData& propData, bool readOnly, bool isHistory, bool isRelation) {
+        if (w.OnOpenDocument) w.OnOpenDocument(connection, key, caption, &propData, readOnly, isHistory, isRelation);
+    };
+    if (panel == w.pDocPreview) callbacks.OnPosted = [&w](TfrmDocFrame& frame) { w.DocPreviewPost(frame); };
+    return TfrmDocFrame::CreateEx(&w, panel->Container, w.GetConnection(), binding, std::move(callbacks));
+}
+
+}  // namespace
+
+bool SysEditRowHasPreview(const TSysEditRow& row) {
+    if (row.IsGroup || row.Category != secProperties || !row.Property) return false;
+    return (row.Property->Kind > 2 && row.Property->Kind != 6) || row.Property->SpecialKind == 4;
+}
+
+void TfrmObjects4::SetDocPreviewVisible(bool value) {
+    DocPreviewVisible = value;
+    if (!value) CloseDocPreview(true);
+    pDocPreview->setVisible(value);
+    pDocPreview->CloseButton->setVisible(!KartexConf().AutoDocPreview);
+    if (value) QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
+}
+
+void TfrmObjects4::SetHistDocPreviewVisible(bool value) {
+    HistDocPreviewVisible = value;
+    if (!value) CloseHistDocPreview(true);
+    pHistDocPreview->setVisible(value);
+    pHistDocPreview->CloseButton->setVisible(!KartexConf().AutoDocPreview);
+    if (value) {
+        HistDocPreviewRefresh = true;
+        ShowHistDocPreview();
+    }
+}
+
+void TfrmObjects4::CloseDocPreview(bool force) {
+    if (!pDocPreview->Row && !force) return;
+    TimerDocPreview.stop();
+    pDocPreview->Clear();
+}
+
+void TfrmObjects4::CloseHistDocPreview(bool force) {
+    if (!pHistDocPreview->Row && !force) return;
+    TimerHistDocPreview.stop();
+    pHistDocPreview->Clear();
+}
+
+void TfrmObjects4::ShowDocPreview() {
+    PVirtualNode node = vstSysEdit->FocusedNode();
+    if (node && node == pDocPreview->Row && !DocPreviewRefresh) return;
+    DocPreviewRefresh = false;
+    CloseDocPreview(!node);
+    bool shown = false;
+    const bool autoPreview = KartexConf().AutoDocPreview;
+    if (node && (DocPreviewVisible || autoPreview)) {
+        pDocPreview->Row = node;
+        const TSysEditRow* row = SysEditRow(node);
+        if (row && SysEditRowHasPreview(*row)) {
+            const TObjPropData& p = *row->Property;
+            pDocPreview->SetTitle(p.Name);
+            if (p.SpecialKind != 4 && IsDocHostKind(p.Kind)) {
+                TfrmDocFrame::TBinding binding;
+                binding.Key = p.Key;
+                binding.PropData = &p;
+                binding.ReadOnly = !SysEditCellEditable(node, 1);
+                const TSysEditRow* parent = SysEditRow(node->Parent);
+                binding.IsRelation = parent && parent->Relation;
+                pDocPreview->SetFrame(MakeDocHostFrame(*this, pDocPreview, binding));
+            }
+            shown = true;
+        }
+    }
+    if (autoPreview) SetDocPreviewVisible(shown);
+}
+
+void TfrmObjects4::ShowHistDocPreview() {
+    PVirtualNode node = vstHistory->FocusedNode();
+    if (node && node == pHistDocPreview->Row && !HistDocPreviewRefresh) return;
+    HistDocPreviewRefresh = false;
+    CloseHistDocPreview(true);
+    bool shown = false;
+    const bool autoPreview = KartexConf().AutoDocPreview;
+    const TObjHistRow* row = HistoryRow(node);
+    if (row && (HistDocPreviewVisible || autoPreview)) {
+        pHistDocPreview->Row = node;
+        const TObjectHistoryData& d = row->Data;
+        if ((d.InfoKind == oikPropertyValue || d.InfoKind == oikRelationProperty) && d.Kind >= 3 && d.Kind != 6) {
+            pHistDocPreview->SetTitle(d.Name);
+            if (IsDocHostKind(d.Kind)) {
+                // A stored record shows its own value read-only; the present one as it is.
+                TfrmDocFrame::TBinding binding;
+                const bool stored = !d.Key.IsEmpty();
+                binding.Key = stored ? d.Key : d.TargetKey;
+                binding.ReadOnly = binding.IsHistory = stored;
+                binding.IsRelation = d.InfoKind == oikRelationProperty;
+                pHistDocPreview->SetFrame(MakeDocHostFrame(*this, pHistDocPreview, binding));
+            }
+            shown = true;
+        }
+    }
+    if (autoPreview && shown != HistDocPreviewVisible) {
+        HistDocPreviewVisible = shown;
+        pHistDocPreview->setVisible(shown);
+        pHistDocPreview->CloseButton->setVisible(false);
+    }
+}
+
+void TfrmObjects4::DocPreviewPost(TfrmDocFrame& frame) {
+    PVirtualNode node = static_cast<PVirtualNode>(const_cast<void*>(pDocPreview->Row));
+    TSysEditRow* row = SysEditRow(node);
+    if (!row || !row->Property || pDocPreview->Frame != &frame) return;
+    try {
+        row->Property->Data = frame.DataText();
+        row->Property->Extension = frame.Extension();
+        row->Property->DocFlag = frame.Key().IsEmpty() ? 0 : 1;
+        for (int c = 0; c < 4; ++c) node->Texts[static_cast<size_t>(c)] = SysEditText(node, c);
+        vstSysEdit->viewport()->update();
+    } catch (const std::exception&) {
+        // The stored document stays; the row shows it after the next reload.
+    }
+}
+
+void TfrmObjects4::CloseDocPreviewClick() {
+    if (pDocPreview->Frame && !pDocPreview->Frame->CloseQuery()) return;
+    vstSysEdit->EndEditNode();
+    SetDocPreviewVisible(false);
+    SetHistDocPreviewVisible(false);
+}
+
+void TfrmObjects4::InstallDocPreviews() {
+    connect(pDocPreview->CloseButton, &QToolButton::clicked, this, [this] { CloseDocPreviewClick(); });
+    connect(pHistDocPreview->CloseButton, &QToolButton::clicked, this, [this] { CloseDocPreviewClick(); });
+    connect(&TimerDocPreview, &QTimer::timeout, this, [this] {
+        TimerDocPreview.stop();
+        QApplication::postEvent(this, new QEvent(kDocPreviewEventType));
+    });
+    connect(&TimerHistDocPreview, &QTimer::timeout, this, [this] {
+        TimerHistDocPreview.stop();
+        ShowHistDocPreview();
+    });
+    connect(vstHistory->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+        TimerHistDocPreview.stop();
+        if (now.isValid()) TimerHistDocPreview.start();
+    });
+}
+
+}  // namespace kx

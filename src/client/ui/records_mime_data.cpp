@@ -1,0 +1,1 @@
+#include "client/ui/records_mime_data.h"

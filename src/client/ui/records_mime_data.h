@@ -1,0 +1,35 @@
+#pragma once
+// What a drag between the client's own windows carries: the tag of the
+// source control (what kind of list it is) and the records of its one
+// selected row. It never leaves the program.
+#include <QMimeData>
+
+#include <vector>
+
+#include "client/core/records/client_records.h"
+
+namespace kx {
+
+class TRecordsMimeData : public QMimeData {
+    Q_OBJECT
+public:
+    static constexpr const char* kFormat = "application/x-kartex-records";
+    explicit TRecordsMimeData(int sourceTag) : SourceTag(sourceTag) { setData(kFormat, {}); }
+
+    // 102 property lists, 104 icon lists, 105 class trees, 106 object trees,
+    // 107 object lists and sheets.
+    int SourceTag = 0;
+    std::vector<TPropertyData> Properties;
+    std::vector<TClassData> Classes;
+    std::vector<TObjectData> Objects;
+    struct TIcon {
+        TRPL_KEY Key;
+        int ImageIndex = -1;
+    };
+    std::vector<TIcon> Icons;
+
+    // The records of the source's selection: a drop takes exactly one.
+    size_t Count() const { return Properties.size() + Classes.size() + Objects.size() + Icons.size(); }
+};
+
+}  // namespace kx

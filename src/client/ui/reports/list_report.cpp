@@ -1,0 +1,57 @@
+#include "client/ui/reports/list_report.h"
+
+#include <QBuffer>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/files/file_utils.h"
+#include "common/files/folders.h"
+#include "common/text/str_utils.h"
+
+namespace kx {
+
+std::string ListReportFileName(const std::string& title, const std::string& subtitle) {
+    return RemoveInvalidFileNameChars(title + " - " + subtitle) + ".xml";
+}
+
+std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report, std::string& error) {
+    namespace fs = std::filesystem;
+    const TClientFolders& folders = ClientFolders();
+    const fs::path reports(folders.ReportsFolder);
+    const fs::path templates(folders.InstallTemplatesFolder);
+    const std::string name = ListReportFileName(report.Title, report.Subtitle);
+    const fs::path file = reports / name;
+    const fs::path images = reports / MakeValidIdent(fs::path(name).stem().string());
+    std::error_code ec;
+    fs::create_directories(images, ec);
+    TTreeGridExport options;
+    options.Range = 0;
+    options.VisibleOnly = report.VisibleOnly;
+    options.ImagesFolder = images.string();
+    options.Images = report.Images;
+    options.OnGetImageIndex = report.OnGetImageIndex;
+    options.TitleImage = BackslashToSlash((templates / "Images" / report.TitleImage).string());
+    options.SpecialImage = BackslashToSlash((templates / "Images" / report.SpecialImage).string());
+    options.Subtitle = report.Subtitle;
+    options.Title = report.Title;
+    options.StyleSheet = BackslashToSlash((templates / "TreeGrid.xsl").string());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ExportTreeGridToXML(tree, &buffer, options)) {
+        error = "The list could not be written.";
+        return {};
+    }
+    fs::create_directories(reports, ec);
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.constData(), bytes.size());
+    out.close();
+    if (!out) {
+        error = "Cannot write the file " + file.string() + ".";
+        return {};
+    }
+    return file.string();
+}
+
+}  // namespace kx

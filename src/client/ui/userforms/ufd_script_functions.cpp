@@ -1,0 +1,258 @@
+// The functions user form scripts call, in the order the compiler learns
+// them. Those that rest on the window itself work; the others tell the
+// script that they are not available yet.
+#include <QObject>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "client/core/session/object_cmm.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/userforms/ufd_form.h"
+#include "client/ui/userforms/ufd_script_host.h"
+#include "common/script/script_binding.h"
+#include "common/script_ui/script_widgets.h"
+
+namespace kx {
+
+namespace {
+
+struct TUfdScriptFunction {
+    int Part;  // where the variables stand between them
+    const char* Declaration;
+    TScriptHostFunction Call;  // empty: not available yet
+};
+
+QObject* UfdSenderOf(TScriptCall& c, size_t n = 0) { return ScriptHostAs<QObject>(c.Arg(n)); }
+
+// The name a declaration gives its routine.
+std::string UfdRoutineName(const std::string& declaration) {
+    size_t start = declaration.find(' ');
+    start = start == std::string::npos ? 0 : start + 1;
+    while (start < declaration.size() && declaration[start] == ' ') ++start;
+    size_t end = start;
+    while (end < declaration.size() && (std::isalnum(static_cast<unsigned char>(declaration[end])) || declaration[end] == '_'))
+        ++end;
+    return declaration.substr(start, end - start);
+}
+
+TScriptHostFunction UfdNotAvailable(const std::string& name) {
+    return [name](TScriptCall& c) { c.Run().Fail("Script function " + name + " is not available."); };
+}
+
+// The key of a record of the session's default database.
+TRPL_KEY UfdDefaultDatabaseKey(const TfrmUFDForm& form, int64_t id) {
+    return {form.GetSolId() != 0 ? form.GetSolId() : form.ObjectKey.DbID, id};
+}
+
+}  // namespace
+
+void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
+    TfrmUFDForm& f = form_;
+    // With a sender: the window's own operation on that control.
+    const auto onSender = [&f](void (TfrmUFDForm::*op)(QObject*)) {
+        return [&f, op](TScriptCall& c) {
+            if (QObject* sender = UfdSenderOf(c)) (f.*op)(sender);
+        };
+    };
+    const auto onForm = [&f](void (TfrmUFDForm::*op)()) { return [&f, op](TScriptCall&) { (f.*op)(); }; };
+    const std::vector<TUfdScriptFunction> functions = {
+        {0, "function pass_priority_test : String;", [](TScriptCall& c) { c.Result() = TScriptValue::Str("RUNTIME"); }},
+        {1, "procedure ShowHelpContext(Topic:string);", {}},
+        {1, "function MsgDlg(BaseMsgType:Byte;const Text,Detail:String):integer;", {}},
+        {1, "function MessageBox(const Text, Caption: PChar; Flags: Longint): Integer;", {}},
+        {1, "function MimeDecodeString(const S: String): String;", {}},
+        {1, "function MimeEncodeString(const S: String): String;", {}},
+        {1, "function CommonExecute(Sender:TObject):Boolean;", {}},
+        {1, "procedure PostChanges(Sender:TObject);", onForm(&TfrmUFDForm::PostChanges)},
+        {1, "procedure CheckModified(Sender:TObject);", onSender(&TfrmUFDForm::CheckModified)},
+        {1, "procedure ExtraCheckModified(Sender:TObject);", onSender(&TfrmUFDForm::ExtraCheckModified)},
+        {1, "procedure SetUnModified(Sender:TObject);", onSender(&TfrmUFDForm::SetUnModified)},
+        {1, "procedure PostChangesDontClose(Sender:TObject);", onForm(&TfrmUFDForm::PostChangesDontClose)},
+        {1, "procedure PostChangesAndResetFields(Sender:TObject);", onForm(&TfrmUFDForm::PostChangesAndResetFields)},
+        {1, "procedure ResetFields(Sender:TObject);", onForm(&TfrmUFDForm::ResetFields)},
+        {1, "function SelectFile(var aFileName:string;const aFilter:string):Boolean;", {}},
+        {1, "function SelectFiles(var aFileNames:TStringList;const aFilter:string):Boolean;", {}},
+        {1, "function SelectFileToSave(var aFileName:string;const aFilter:string):Boolean;", {}},
+        {1, "procedure WebBrowserNavigate(const BrowserName:string;const url:string);", {}},
+        {1, "procedure WebBrowserNavigate2(Sender:TObject;const url:string);", {}},
+        {1, "procedure UpdateSpecialFrame(const FrameName:string;const FileName:string);", {}},
+        {1, "function GetEditFrameDocumentName(const FrameName: string): string;", {}},
+        {1, "procedure SetEditFrameDocumentName(const FrameName, NewName: string);", {}},
+        {1, "function RegListCount(aVST : TVirtualStringTree):Integer;", {}},
+        {1, "function RegListValue(aVST : TVirtualStringTree; aIDX : Integer; var aValue: TRegListValue) : Boolean;", {}},
+        {1, "function RegListCheckedCount(aVST: TVirtualStringTree): Integer;", {}},
+        {1, "function RegListValueChecked(aVST: TVirtualStringTree; aIDX: Integer; var aValue: TRegListValue): Boolean;",
+         {}},
+        {1, "function RegListCursorValue(aVST: TVirtualStringTree; var aValue: TRegListValue): Boolean;", {}},
+        {1, "procedure ClearSpecialFrame(const FrameName:string);", {}},
+        {1,
+         "procedure AssignTargetToComponentEx(Comp:TComponent;const TargetName:string;TargetDB,TargetID,IconsDB,"
+         "IconsID:integer);",
+         {}},
+        {1, "function GetFormXSLData(const XPath:string):string;", {}},
+        {1, "function GetUploadTemplateParams(const FileName:string;var Data, Params:string):boolean;", {}},
+        {1,
+         "function OMSCommand_Execute(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
+         "ErrMess:string;ShowError:Boolean):Integer;",
+         {}},
+        {1,
+         "function ClientRequest(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
+         "ErrMess:string;ShowError:Boolean):Integer;",
+         {}},
+        {1, "function CurrentServer:TObject;", {}},
+        {1, "procedure ServerParamsInfo(Server:TObject;var ServerName:string;var DBAlias:string;var UserName:string);", {}},
+        {1, "function ServerRequest(var command:string;var params:string;var data:string):boolean;", {}},
+        {1, "function ServerRequestEx(Server:TObject;var command:string;var params:string;var data:string):Boolean;", {}},
+        {1, "function sqlExec(const aSQL: string; var rowsAffected: Integer; var errMsg: string): Boolean;", {}},
+        {1, "function sqlSelect(const aSQL: string; var Data: String; var errMsg: string): Boolean;", {}},
+        {1, "procedure FireRefreshEvent(aDb, aID : Integer; aOperation:String);", {}},
+        {1,
+         "function AttachDoc( aApplicationType: string; aTemplateFN, aWorkFN: string; bOverWrite: Boolean; "
+         "sReplaceMacros: string; OnDocClose, OnDocUpdate: TNotifyEvent; var aDoc: Variant; var ErrMsg: string): "
+         "Integer; ",
+         {}},
+        {1, "procedure ReleaseDoc(var aDoc: Variant; bCloseDoc: Boolean);", {}},
+        {1, "function ReplaceMacros(var aDoc: Variant; sReplaceMacros: string): Integer;", {}},
+        {2, "procedure ScriptSendRemoteCommand(command:string;params:string;ReceiveComp:TComponent);", {}},
+        {2, "procedure ScriptSendRemoteData(command:string;params:string;data:string;ReceiveComp:TComponent);", {}},
+        {2, "function GetEditFrameFileName(const FrameName:string):string;", {}},
+        {2, "function IsEditFrameModified(const FrameName:string):boolean;", {}},
+        {2, "procedure EditFrame_Load(const FrameName:string;KeyDB:Integer;KeyID:integer;Destination:Integer);", {}},
+        {2, "procedure EditFrame_Save(const FrameName:string);", {}},
+        {2, "procedure EditFrame_EmptyMapping(const FrameName:string);", {}},
+        {2, "procedure log(const LogMessage:string);", {}},
+        {2, "function Modified:Boolean;", [&f](TScriptCall& c) { c.Result() = TScriptValue::Bool(f.Modified()); }},
+        {2,
+         "function SelectAnObject(Sender:TObject;InitDB:Integer;InitID:Integer; const DialogTitle:string; var "
+         "GuidDB:Integer; var GuidID:Integer; var ObjectName:string; var ClassesName:string):Boolean;",
+         {}},
+        {2,
+         "function SelectAnObjectEx(Sender:TObject;InitDB:Integer;InitID:Integer; const DialogTitle:string; var "
+         "GuidDB:Integer; var GuidID:Integer; var ObjectName:string; var ClassesName:string; DefaultPlace:string; "
+         "FilterPlaces:string):Boolean;",
+         {}},
+        {2,
+         "function SelectAnObjectEx2(Sender:TObject;InitDB:Integer;InitID:Integer; const DialogTitle:string; var "
+         "GuidDB:Integer; var GuidID:Integer; var ObjectName:string; var ClassesName:string; DefaultPlace:string; "
+         "FilterPlaces:string; OnAllowNewObject : TOnAllowNewObject; BeforeCreateNewObject : TBeforeCreateNewObject; "
+         "AfterCancelObject,AfterPostObject : TNotifyEvent):Boolean;",
+         {}},
+        {2,
+         "function SelectObjectEx(Sender: TObject; InitDB: Integer; InitID: Integer; const DialogTitle: string; var "
+         "GuidDB: Integer; var GuidID: Integer; var ObjectName: string; var IconID: Integer; var ClassDB, ClassID: "
+         "Integer; var ClassesName: string; const DataCondition: string; const DefaultPlace: string; const "
+         "FilterPlaces: string ): Boolean;",
+         {}},
+        {2,
+         "function SelectObjectEx2(Sender: TObject; InitDB: Integer; InitID: Integer; const DialogTitle: string; var "
+         "GuidDB: Integer; var GuidID: Integer; var ObjectName: string; var IconID: Integer; var ClassDB, ClassID: "
+         "Integer; var ClassesName: string; const DataCondition: string; const DefaultPlace: string; const "
+         "FilterPlaces: string; OnAllowNewObject: TOnAllowNewObject; BeforeCreateNewObject: TBeforeCreateNewObject; "
+         "AfterCancelObject, AfterPostObject: TNotifyEvent ): Boolean;",
+         {}},
+        {2,
+         "function SelectAnClass(Sender:TObject;InitDB:Integer;InitID:Integer; const DialogTitle:string; var "
+         "GuidDB:Integer; var GuidID:Integer; var ClassesName:string):Boolean;",
+         {}},
+        {2,
+         "function SelectAnProperty(Sender:TObject;InitDB:Integer;InitID:Integer; const DialogTitle:string; var "
+         "GuidDB:Integer; var GuidID:Integer; var PropertyName:string):Boolean;",
+         {}},
+        {2,
+         "function SelectAnPropertyEx(Sender:TObject;InitDB,InitID:Integer; const DialogTitle:string; var "
+         "GuidDB,GuidID:Integer; var PropertyName:string; ClassGuidDB,ClassGuidID:Integer):Boolean;",
+         {}},
+        {2,
+         "function SelectAnRelation(Sender: TObject; const DialogTitle: string; var relation_id: Integer; var "
+         "RelationName: string): Boolean;",
+         {}},
+        {2, "procedure AssignIconByKey(Image:TImage;IconsDB:Integer;IconsID:Integer);", {}},
+        {2, "function ImageIndexByIconsKey(IconsDB:Integer;IconsID:Integer):integer;", {}},
+        {2, "procedure SetGridCellModified(Sender:TObject;Col,Row:Integer;ModKind:Integer);",
+         [&f](TScriptCall& c) {
+             f.SetGridCellModified(UfdSenderOf(c), static_cast<int>(c.Arg(1).i), static_cast<int>(c.Arg(2).i),
+                                   static_cast<int>(c.Arg(3).i));
+         }},
+        {2, "function GetGridRowModified(Sender:TObject;Row:Integer;var ModKind:Integer):boolean;",
+         [&f](TScriptCall& c) {
+             int kind = 0;
+             const bool marked = f.GetGridRowModified(UfdSenderOf(c), static_cast<int>(c.Arg(1).i), kind);
+             c.Arg(2) = TScriptValue::Int(kind);
+             c.Result() = TScriptValue::Bool(marked);
+         }},
+        {2, "procedure SetGridFooterCalcType(Sender:TObject;Col:Integer;CalcType:Integer);", {}},
+        {2,
+         "function DoSchedulePlan(var PlanCode,PlanDescription:string;const DlgTitle:string;LeftTop:TPoint;"
+         "RefDateTime:TDateTime):Boolean;",
+         {}},
+        {2, "function GetNearestDate2(Period: String; var DateTime: TDateTime): Boolean;", {}},
+        {2, "function CheckHolidays(aDate: TDateTime): Boolean;", {}},
+        {2,
+         "function ReadDbfTableIntoArray(const TableName:string;var pArray:TArrayOfArrayOfString;var "
+         "ErrMess:string;CodePage:string):Boolean;",
+         {}},
+        {2,
+         "function WriteDbfTableFromArray(const TableName:string;var pArray:TArrayOfArrayOfString;var "
+         "ErrMess:string;CodePage:string):Boolean;",
+         {}},
+        {2,
+         "function ReadTxtFileIntoArray(const FileName:string;var pArray:TArrayOfArrayOfString;var "
+         "ErrMess:string;IsFixed:Boolean;pQuote:string;pSeparator:string;CodePage:string):Boolean;",
+         {}},
+        {2,
+         "function ReadXlsFileIntoArray(const FileName:string;var pArray:TArrayOfArrayOfString;var "
+         "ErrMess:string;SheetIndex:integer;CodePage:string):Boolean;",
+         {}},
+        {3, "function getRecVersion(const SendCommand: Boolean; var Object_ID: Integer; var LUMP: Double): Boolean;",
+         [&f](TScriptCall& c) {
+             // Asking the server waits for the synchronous request of scripts.
+             if (c.Arg(0).i != 0 && c.Arg(1).i != 0) UfdNotAvailable("getRecVersion")(c);
+             int64_t id = c.Arg(1).i;
+             double lump = 0;
+             const bool found = f.getRecVersion(id, lump);
+             if (found) {
+                 c.Arg(1) = TScriptValue::Int(id);
+                 c.Arg(2) = TScriptValue::Float(lump);
+             }
+             c.Result() = TScriptValue::Bool(found);
+         }},
+        {3, "procedure setRecVersion(const Object_ID: Integer; const LUMP: double);",
+         [&f](TScriptCall& c) { f.setRecVersion(c.Arg(0).i, c.Arg(1).kind == TScriptValueKind::Float ? c.Arg(1).f
+                                                                                                  : double(c.Arg(1).i)); }},
+        {3, "procedure ResetRecVersion;", [&f](TScriptCall&) { f.RequestRecVersion(); }},
+        {3,
+         "function NewObject(cdb,cid : Integer; Location, ExtraParams: string; pid : Integer; ObjName: string; "
+         "OnFinish: TClientFinishEvent): Integer;",
+         [this, &e, &f](TScriptCall& c) {
+             TKartexOpenDatabase* session = f.Session();
+             if (!session) return void(c.Result() = TScriptValue::Int(-3));
+             const TScriptValue finish = c.Arg(6);
+             const TRPL_KEY parent = c.Arg(4).i != 0 ? UfdDefaultDatabaseKey(f, c.Arg(4).i) : TRPL_KEY{};
+             std::function<void(TObjectCMM&, int64_t)> created;
+             if (finish.kind == TScriptValueKind::Routine) {
+                 QPointer<TfrmUFDForm> alive(&f);
+                 created = [this, &e, alive, finish](TObjectCMM&, int64_t id) {
+                     if (!alive) return;
+                     TScriptValues args{FormValue(e), TScriptValue::Int(id)};
+                     CallEvent(e, finish, args);
+                 };
+             }
+             c.Result() = TScriptValue::Int(session->RequestNewObject({c.Arg(0).i, c.Arg(1).i}, parent, 0, c.Arg(5).s,
+                                                                      c.Arg(2).s, c.Arg(3).s, std::move(created)));
+         }},
+        {3, "function EditObject(oid:integer; const Location,ExtraParams: string): Integer;",
+         [&f](TScriptCall& c) {
+             TKartexOpenDatabase* session = f.Session();
+             c.Result() = TScriptValue::Int(
+                 session ? session->OpenObject(c.Arg(2).s, c.Arg(1).s, UfdDefaultDatabaseKey(f, c.Arg(0).i)) : -3);
+         }},
+    };
+    for (const TUfdScriptFunction& fn : functions) {
+        if (fn.Part != part) continue;
+        e.Engine.AddFunction(fn.Declaration, fn.Call ? fn.Call : UfdNotAvailable(UfdRoutineName(fn.Declaration)));
+    }
+}
+
+}  // namespace kx

@@ -1,0 +1,83 @@
+#pragma once
+// The script engines of a user form window and what their scripts see: the
+// script view of the window (TFRMUFDFORM) and of the glow button, the
+// program's types, the window's variables and its 78 functions, the script
+// plug-ins' hooks, and the window's handler of run-time errors. Every
+// engine of the window gets the same four hooks.
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/script/script_engine.h"
+#include "common/script_ui/script_strings.h"
+#include "common/script_ui/script_widgets.h"
+
+namespace kx {
+
+class TfrmUFDForm;
+
+class TUfdScriptHost {
+public:
+    explicit TUfdScriptHost(TfrmUFDForm& form);
+    ~TUfdScriptHost();
+    TUfdScriptHost(const TUfdScriptHost&) = delete;
+    TUfdScriptHost& operator=(const TUfdScriptHost&) = delete;
+
+    // The main engine (control event scripts) and the debugging engine,
+    // made on first use.
+    TScriptEngine& pasScript();
+    TScriptEngine& PSDebug();
+    // A new engine for a calculated control or a reply script:
+    // "internal_PSScript_" and the window's component count.
+    TScriptEngine& CreateInternalEngine();
+    // The engine's name; empty for an engine of another owner.
+    std::string EngineName(const TScriptEngine& engine) const;
+
+    // Logs the run-time error and shows the error box (info text, error
+    // text and the script).
+    void UserFormScriptException(TScriptEngine& engine, const TScriptRunErrorInfo& error,
+                                 const std::string& scriptText);
+
+    // The texts of the error box's info and detail, as the handler writes them.
+    static std::string ExceptionInfoText(const TScriptRunErrorInfo& error);
+    static std::string ExceptionDetailText(const TScriptRunErrorInfo& error, const std::string& scriptText);
+
+private:
+    struct TEngine {
+        std::string Name;
+        TScriptEngine Engine;
+        std::unique_ptr<TScriptWidgets> Widgets;
+        std::unique_ptr<TScriptStrings> Params;  // ExtraParameters
+        // Event properties of the window and of glow buttons that this engine's scripts set.
+        std::map<std::string, TScriptValue> Events;
+        std::map<QObject*, TScriptValue> ButtonClicks;
+        QObject Guard;  // the buttons' connections die with the engine
+    };
+    TEngine& Make(std::string name);
+    void CompImport(TEngine& e);
+    void ExecImport(TEngine& e);
+    void Compile(TEngine& e);
+    void Execute(TEngine& e);
+    void DeclareSharedImports(TScriptEngine& engine);
+    void DeclareFormClass(TEngine& e);
+    void DeclareButtonClass(TEngine& e);
+    void DeclareVariables(TEngine& e);
+    void DeclareImageVariables(TEngine& e);
+    // The window's functions in their order, in four parts: the variables
+    // are declared between them.
+    void DeclareFunctions(TEngine& e, int part);
+    // Calls a procedure a script put into an event; a failure goes to the handler.
+    bool CallEvent(TEngine& e, const TScriptValue& routine, TScriptValues& args);
+    TScriptValue FormValue(TEngine& e);
+
+    TfrmUFDForm& form_;
+    std::vector<std::unique_ptr<TEngine>> engines_;
+    TEngine* main_ = nullptr;
+    TEngine* debug_ = nullptr;
+};
+
+}  // namespace kx

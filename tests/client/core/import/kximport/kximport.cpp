@@ -1,0 +1,236 @@
+// kximport: the universal import's source reading from the command line.
+//   kximport table [--gen 3|4] [--sep C] [--quote C] [--codepage N]
+//       [--fixed W,W...] [--first N] [--header N] [--sheet N] [--xpath P]
+//       [--value attrs|text|attr=NAME] [--trim 0|1] [--b64] FILE
+//     prints {"rows":[[...],...],"blob":[...],"codepage":N,"fixed":[...]}
+//   kximport paths FILE
+//     prints the XML record paths, one a line
+//   kximport ready SCHEME SOURCE
+//     prints "ready N" or "warning K LABEL" for the scheme's mapping
+//   kximport ident [--gen 3|4] [--sol N] SCHEME SOURCE
+//     prints each level's identification query after a line "-- level K"
+// Exit 0, or "error: " and the message and exit 1.
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "client/core/import/import_code_page.h"
+#include "client/core/import/import_ident.h"
+#include "client/core/import/import_mapping.h"
+#include "client/core/import/import_scheme.h"
+#include "client/core/import/import_source.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::printf("error: %s\n", message.c_str());
+    return 1;
+}
+
+struct TArgs {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> files;
+};
+
+bool ParseArgs(int argc, char** argv, int from, TArgs& args, std::string& error) {
+    for (int i = from; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--b64") {
+            args.options[arg] = "1";
+        } else if (arg.rfind("--", 0) == 0) {
+            if (i + 1 >= argc) {
+                error = "the option " + arg + " needs a value";
+                return false;
+            }
+            args.options[arg] = argv[++i];
+        } else {
+            args.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
+int IntOption(const TArgs& args, const std::string& name, int fallback) {
+    auto it = args.options.find(name);
+    if (it == args.options.end()) return fallback;
+    try {
+        return std::stoi(it->second);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+std::string Option(const TArgs& args, const std::string& name, const std::string& fallback) {
+    auto it = args.options.find(name);
+    return it == args.options.end() ? fallback : it->second;
+}
+
+// A JSON string; bytes that are no UTF-8 (blob cells) as \u00XX.
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size();) {
+        auto c = uint8_t(text[i]);
+        size_t length = c < 0x80 ? 1 : c >= 0xC2 && c < 0xE0 ? 2 : c >= 0xE0 && c < 0xF0 ? 3 : c >= 0xF0 && c < 0xF5 ? 4 : 0;
+        bool valid = length > 0 && i + length <= text.size();
+        for (size_t k = 1; valid && k < length; ++k) valid = (uint8_t(text[i + k]) & 0xC0) == 0x80;
+        if (!valid) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+            ++i;
+            continue;
+        }
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out.append(text, i, length);
+        }
+        i += length;
+    }
+    return out + "\"";
+}
+
+std::vector<int> Widths(const std::string& text) {
+    std::vector<int> widths;
+    size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        size_t comma = text.find(',', start);
+        std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        try {
+            widths.push_back(std::stoi(item));
+        } catch (const std::exception&) {
+            widths.push_back(10);
+        }
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return widths;
+}
+
+kx::TImportReadOptions ReadOptions(const TArgs& args) {
+    kx::TImportReadOptions read;
+    read.separated.separator = Option(args, "--sep", ";");
+    read.separated.quote = Option(args, "--quote", "\"");
+    if (args.options.count("--fixed")) {
+        read.fixed = true;
+        read.fixedCols = Widths(args.options.at("--fixed"));
+    }
+    read.sheet = IntOption(args, "--sheet", 1);
+    read.xml.path = Option(args, "--xpath", "");
+    std::string value = Option(args, "--value", "text");
+    if (value == "attrs") {
+        read.xml.mode = kx::TXmlValueMode::Attributes;
+    } else if (value.rfind("attr=", 0) == 0) {
+        read.xml.mode = kx::TXmlValueMode::ChildAttribute;
+        read.xml.attribute = value.substr(5);
+    }
+    read.xml.trim = IntOption(args, "--trim", 1) != 0;
+    read.xml.base64 = args.options.count("--b64") > 0;
+    return read;
+}
+
+int Table(const TArgs& args) {
+    const std::string& file = args.files[0];
+    int generation = IntOption(args, "--gen", 4);
+    int kind = kx::ImportSourceKind(file);
+    kx::TImportSourceClass sourceClass = kx::ImportSourceClass(kind, generation);
+    unsigned textCodePage = unsigned(IntOption(args, "--codepage", generation >= 4 ? 1250 : 0));
+    unsigned dbfCodePage = unsigned(IntOption(args, "--codepage", 1));
+    kx::TImportSource source;
+    source.open(file, kind, generation, textCodePage, dbfCodePage);
+    kx::TImportReadOptions read = ReadOptions(args);
+    kx::TImportSourceTable table = source.read(read);
+    table.applyHeaderRow(IntOption(args, "--header", 0));
+    unsigned codePage = sourceClass == kx::TImportSourceClass::Text  ? source.textCodePage()
+                        : sourceClass == kx::TImportSourceClass::Dbf ? kx::ImportListedCodePage(dbfCodePage)
+                                                                     : textCodePage;
+    std::string out = "{\"rows\":[";
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        out += r ? ",[" : "[";
+        for (size_t c = 0; c < table.rows[r].size(); ++c) out += (c ? "," : "") + JsonText(table.rows[r][c]);
+        out += "]";
+    }
+    out += "],\"blob\":[";
+    for (size_t c = 0; c < table.blob.size(); ++c) out += (c ? "," : "") + std::to_string(table.blob[c]);
+    out += "],\"codepage\":" + std::to_string(codePage) + ",\"fixed\":[";
+    for (size_t c = 0; c < read.fixedCols.size(); ++c) out += (c ? "," : "") + std::to_string(read.fixedCols[c]);
+    out += "]}";
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+int Paths(const TArgs& args) {
+    kx::XmlDocument document = kx::XmlDocument::LoadFile(args.files[0]);
+    for (const std::string& path : kx::XmlCandidatePaths(document)) std::printf("%s\n", path.c_str());
+    return 0;
+}
+
+// The scheme's mapping rebuilt over its source as the wizard reads it.
+struct TSchemeRun {
+    kx::TImportScheme scheme;
+    kx::TImportSourceTable table;
+};
+
+TSchemeRun LoadSchemeRun(const std::string& schemeFile, const std::string& sourceFile, int generation) {
+    TSchemeRun run;
+    int kind = kx::ImportSourceKind(sourceFile);
+    kx::ReadImportScheme(kx::TIniDocument::Load(schemeFile), kind, generation, run.scheme);
+    kx::TImportSource source;
+    source.open(sourceFile, kind, generation, run.scheme.textCodePage, run.scheme.dbfCodePage);
+    kx::TImportReadOptions read = kx::ImportReadOptionsOf(run.scheme);
+    run.table = source.read(read);
+    run.table.applyHeaderRow(run.scheme.headerRow);
+    run.scheme.columns =
+        kx::RebuildImportMapping(run.scheme.columns, run.table.rows.empty() ? kx::TImportRow() : run.table.rows[0]);
+    return run;
+}
+
+int Ready(const TArgs& args) {
+    TSchemeRun run = LoadSchemeRun(args.files[0], args.files[1], IntOption(args, "--gen", 4));
+    kx::TImportReadiness ready =
+        kx::CheckImportReady(run.scheme.columns, run.scheme.rowKind, run.table.columnCount(), run.scheme.dbs,
+                             int(run.table.rows.size()), run.scheme.firstRec);
+    if (ready.finding)
+        std::printf("warning %d %s\n", ready.finding, ready.label.c_str());
+    else
+        std::printf("ready %d\n", ready.rowCount);
+    return 0;
+}
+
+int Ident(const TArgs& args) {
+    int generation = IntOption(args, "--gen", 4);
+    TSchemeRun run = LoadSchemeRun(args.files[0], args.files[1], generation);
+    kx::TImportIdentPlan plan =
+        kx::BuildImportIdentPlan(run.scheme.columns, run.scheme.rowKind, generation, IntOption(args, "--sol", 0));
+    for (int level = 0; level < 3; ++level) {
+        if (plan.levels[level].query.empty()) continue;
+        std::printf("-- level %d\n%s\n", level + 1, plan.levels[level].query.c_str());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
+    std::string command = argv[1];
+    TArgs args;
+    std::string error;
+    if (!ParseArgs(argc, argv, 2, args, error)) return Fail(error);
+    try {
+        if (command == "table" && args.files.size() == 1) return Table(args);
+        if (command == "paths" && args.files.size() == 1) return Paths(args);
+        if (command == "ready" && args.files.size() == 2) return Ready(args);
+        if (command == "ident" && args.files.size() == 2) return Ident(args);
+    } catch (const std::exception& failure) {
+        return Fail(failure.what());
+    }
+    return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
+}

@@ -1,0 +1,308 @@
+// The 3.x security manager and record rights dialog against the real
+// KxSrv4 on a schemer-made 3.x database: groups with their members and
+// extra options, users dropped on a group, refusals shown, and the rights
+// of groups on an object or a theme saved in one document.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/core/client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/record_rights_dialog3.h"
+#include "client/ui/admin/security_dialogs3.h"
+#include "client/ui/admin/security_manager3.h"
+#include "common/files/password_form.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "support/fb_test_db.h"
+#include "support/qt/qt_wait.h"
+#include "support/schema_db.h"
+#include "support/server_db_entry.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+using test::WaitUntil;
+
+class TSecurity3Fixture : public ::testing::Test {
+protected:
+    TSecurity3Fixture() : manager(&ui) {}
+
+    void SetUp() override {
+        test::QtApp();
+        test::SchemaDbOptions options;
+        options.generation = test::SchemaGeneration::V3;
+        database = test::CreateSchemaDatabase(server.Root(), options);
+        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
+        checks->Run(
+            "INSERT INTO SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (2, 10, 'Sklad');\n"
+            "INSERT INTO SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (2, 11, 'Kancl');\n"
+            "INSERT INTO SECURITY_GROUPS (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (2, 12, 'Vedeni');\n"
+            "INSERT INTO SECURITY_MEMBERS (RPL_GUID_DB, RPL_GUID_ID, USER_NAME, SECURITY_GROUPS_DB, "
+            "SECURITY_GROUPS_ID) VALUES (2, 20, 'ANNA', 2, 10);\n"
+            "commit;\n");
+        test::ListDatabase(server, test::FirebirdEntry("OLD", database));
+        TSrvDatabaseEntry bob = test::FirebirdEntry("BOBS", database);
+        bob.UserName = "BOB";
+        test::ListDatabase(server, bob);
+        ASSERT_TRUE(server.Start()) << server.Error();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "OLD", "masterkey"))
+            << ui.AllConsole() << server.ReadLog();
+        SetOpenDatabases(&list);
+        session = list.GetSession(&rec);
+        ASSERT_NE(session, nullptr);
+        session->LoadDBInfo();
+        ASSERT_TRUE(WaitUntil([&] { return session->GetSecurityLevel() >= 3; })) << session->GetSecurityLevel();
+        session->SecHideItems[0].Name = "Sec.Hide.TfrmClasses";
+        session->SecHideItems[1].Name = "Sec.Hide.TfrmRecycleBin";
+    }
+    void TearDown() override {
+        form.reset();
+        SetOpenDatabases(nullptr);
+    }
+    void OpenManager() {
+        form = std::make_unique<TfrmSecurityMng>();
+        form->ShowMessage = [this](uint8_t type, const std::string& text, const std::string&) {
+            messages.push_back(std::to_string(type) + "|" + text);
+            return IDYES;
+        };
+        form->show();
+        form->SetConnection(&rec);
+        ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->Groups.empty(); })) << server.ReadLog();
+    }
+    TSecurityGroupEntry* Group(const std::string& name) {
+        for (auto& g : form->Groups)
+            if (g->Name == name) return g.get();
+        return nullptr;
+    }
+    std::string Members(const std::string& group) {
+        std::string names;
+        for (const auto& row : checks->Query("SELECT M.USER_NAME FROM SECURITY_MEMBERS M JOIN SECURITY_GROUPS G ON "
+                                             "G.RPL_GUID_DB = M.SECURITY_GROUPS_DB AND G.RPL_GUID_ID = "
+                                             "M.SECURITY_GROUPS_ID WHERE G.NAME = '" + group + "' ORDER BY 1;"))
+            names += row.at("USER_NAME") + ",";
+        return names;
+    }
+
+    test::TServerProcess server;
+    std::string database;
+    std::unique_ptr<test::FbTestDb> checks;
+    test::RecordingUi ui;
+    TConnectionsManager manager;
+    TConnectionRec rec;
+    TKartexOpenDatabaseList list;
+    TKartexOpenDatabase* session = nullptr;
+    std::unique_ptr<TfrmSecurityMng> form;
+    std::vector<std::string> messages;
+};
+
+class SecurityManager3OnServer : public TSecurity3Fixture {};
+class RecordRights3OnServer : public TSecurity3Fixture {};
+
+TEST(SecurityManager3, ExtraOptionsTextRoundTripsThroughTheScramblerAndNoneIsAStar) {
+    TSecurityGroupEntry group;
+    group.HiddenWindows[0].Name = "Sec.Hide.TfrmClasses";
+    group.HiddenWindows[1].Name = "Sec.Hide.TfrmRecycleBin";
+    group.HiddenWindows[1].Hidden = true;
+    group.HomeTitle = "Úvod\\Domů";
+    group.HomeLocation = "home1";
+    group.InfoTitle = "Info";
+    group.InfoLocation = "info1";
+    group.InfoUser = "ANNA";
+    const std::string text = SecurityExtraOptionsText(group);
+    EXPECT_EQ(text,
+              "Sec.Hide.TfrmRecycleBin=1\r\nHomePages.HomeTitle=Úvod\\Domů\r\nHomePages.HomeLocation=home1\r\n"
+              "HomePages.InfoTitle=Info\r\nHomePages.InfoLocation=info1\r\nHomePages.InfoUser=ANNA");
+    const std::string stream = SecurityExtraOptionsStream(text);
+    EXPECT_NE(stream, text);
+    TSecurityGroupEntry back;
+    back.HiddenWindows = group.HiddenWindows;
+    back.HiddenWindows[1].Hidden = false;
+    ReadSecurityExtraOptions(UnscrambleText(stream), back);
+    EXPECT_TRUE(back.HiddenWindows[1].Hidden);
+    EXPECT_FALSE(back.HiddenWindows[0].Hidden);
+    EXPECT_EQ(back.HomeTitle, group.HomeTitle);
+    EXPECT_EQ(back.InfoUser, "ANNA");
+    EXPECT_EQ(SecurityExtraOptionsStream(SecurityExtraOptionsText(TSecurityGroupEntry{})), "*");
+}
+
+TEST_F(SecurityManager3OnServer, ListsGroupsAndSavesHiddenWindows) {
+    OpenManager();
+    ASSERT_NE(Group("Sklad"), nullptr);
+    form->FocusGroup(Group("Sklad")->Key);
+    ASSERT_EQ(form->vstGUsers->topLevelItemCount(), 1);
+    EXPECT_EQ(form->vstGUsers->topLevelItem(0)->text(0).toStdString(), "ANNA");
+    ASSERT_EQ(form->vstHidden->topLevelItemCount(), static_cast<int>(kSecHideCount));
+    form->vstHidden->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // hidden from the group
+    EXPECT_TRUE(form->acPostHidden->isEnabled());
+    form->acPostHidden->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0; })) << server.ReadLog();
+    const auto stored = checks->Query("SELECT CAST(DEFINITION AS VARCHAR(2000)) AS DEFINITION FROM SELECTIONS WHERE NAME = '_EXTRAOPTIONS_2_10';");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(UnscrambleText(stored[0].at("DEFINITION")), "Sec.Hide.TfrmRecycleBin=1");
+
+    // The reload reads it back; an empty set goes as "*".
+    form->FullReload();
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->Groups.empty(); })) << server.ReadLog();
+    EXPECT_TRUE(Group("Sklad")->HiddenWindows[1].Hidden);
+    EXPECT_EQ(form->FocusedGroup(), Group("Sklad"));  // the focus is kept
+    form->vstHidden->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    form->PostHidden();
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0; })) << server.ReadLog();
+    EXPECT_EQ(checks->Query("SELECT CAST(DEFINITION AS VARCHAR(2000)) AS DEFINITION FROM SELECTIONS WHERE NAME = '_EXTRAOPTIONS_2_10';")[0].at("DEFINITION"),
+              "*");
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SecurityManager3OnServer, SendsOnlyUsersNotYetInTheGroup) {
+    OpenManager();
+    EXPECT_EQ(form->DropUsersOnGroup({"ANNA", "BOB"}, *Group("Sklad")), 1);
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0; })) << server.ReadLog();
+    EXPECT_EQ(Members("Sklad"), "ANNA,BOB,");
+    EXPECT_TRUE(form->IsMember(*Group("Sklad"), "BOB"));
+    EXPECT_EQ(form->DropUsersOnGroup({"ANNA", "BOB"}, *Group("Sklad")), 0);  // nothing to send
+}
+
+// A change the server refuses shows its text; the window is idle again.
+TEST_F(SecurityManager3OnServer, ShowsARefusedChange) {
+    OpenManager();
+    const size_t groups = form->Groups.size();
+    form->RunDialog = [](QDialog& d) {
+        dynamic_cast<TfrmSecurityGroup&>(d).edName->setText(QString(80, 'G'));  // longer than a name may be
+        return true;
+    };
+    form->AddGroup();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); })) << server.ReadLog();
+    EXPECT_EQ(messages[0].rfind(std::to_string(mtWarning) + "|", 0), 0u) << messages[0];
+    EXPECT_GT(messages[0].size(), 2u);
+    EXPECT_EQ(form->LoadPhase, 0);
+    EXPECT_EQ(form->Groups.size(), groups);
+    EXPECT_TRUE(form->acRefresh->isEnabled());
+}
+
+// A non-administrator may edit a group in the window; the server refuses
+// it with "Access denied", which is shown, and the group stays as it was.
+TEST_F(SecurityManager3OnServer, ShowsTheRefusalOfAGroupChangeToANonAdministrator) {
+    TConnectionsManager other(&ui);
+    TConnectionRec bobRec;
+    other.CheckDBList = false;
+    other.InitRecord(bobRec);
+    bobRec.Server = "127.0.0.1";
+    bobRec.Port = std::to_string(server.Port());
+    ASSERT_EQ(other.ConnectDatabase(bobRec), 0);
+    ASSERT_TRUE(WaitUntil([&] { return IsConnected(bobRec.Socket.get()); }));
+    bobRec.Alias = "BOBS";
+    bobRec.UserName = "BOB";
+    bobRec.Password = ScrambleText("masterkey");
+    other.Login(bobRec, false);
+    ASSERT_TRUE(WaitUntil([&] { return bobRec.LoginState != lsLoggingIn; }) && bobRec.LoginState == lsLoggedIn)
+        << server.ReadLog();
+    TKartexOpenDatabase* bobSession = list.GetSession(&bobRec);
+    ASSERT_NE(bobSession, nullptr);
+    bobSession->LoadDBInfo();
+    ASSERT_TRUE(WaitUntil([&] { return (bobSession->LoadFlags & slDbInfo) == 0; })) << server.ReadLog();
+    form = std::make_unique<TfrmSecurityMng>();
+    form->ShowMessage = [this](uint8_t type, const std::string& text, const std::string&) {
+        messages.push_back(std::to_string(type) + "|" + text);
+        return IDYES;
+    };
+    form->show();
+    form->SetConnection(&bobRec);
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->Groups.empty(); })) << server.ReadLog();
+    EXPECT_FALSE(form->IsAdmin());
+    EXPECT_FALSE(form->acAddGroup->isEnabled());
+    form->FocusGroup(Group("Sklad")->Key);
+    EXPECT_TRUE(form->acEditGroup->isEnabled());
+    form->RunDialog = [](QDialog& d) {
+        dynamic_cast<TfrmSecurityGroup&>(d).edName->setText("Sklad 2");
+        return true;
+    };
+    form->EditGroup();
+    ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); })) << server.ReadLog();
+    EXPECT_EQ(messages[0], std::to_string(mtWarning) + "|Access denied");
+    EXPECT_EQ(form->LoadPhase, 0);
+    EXPECT_NE(Group("Sklad"), nullptr);
+    EXPECT_EQ(checks->Query("SELECT NAME FROM SECURITY_GROUPS WHERE RPL_GUID_ID = 10;")[0].at("NAME"), "Sklad");
+    form.reset();
+}
+
+TEST_F(RecordRights3OnServer, ShowsSixRightsOfAnObjectAndFourOfATheme) {
+    for (const auto& [table, count] : {std::pair{"objects", 6}, std::pair{"themes", 4}}) {
+        SCOPED_TRACE(table);
+        TfrmSecurityRights dialog;
+        dialog.Init(&rec, TRPL_KEY{1, 500}, table, "Záznam");
+        dialog.Load();
+        ASSERT_TRUE(WaitUntil([&] { return dialog.Busy == 0 && !dialog.Groups.empty(); })) << server.ReadLog();
+        EXPECT_EQ(dialog.RightsCount(), count);
+        dialog.RunDialog = [](QDialog& d) {
+            auto& chooser = dynamic_cast<TfrmSecurityChoose&>(d);
+            chooser.vstList->item(0)->setCheckState(Qt::Checked);
+            return true;
+        };
+        dialog.AddGroups();
+        ASSERT_NE(dialog.FocusedGroup(), nullptr);
+        EXPECT_EQ(dialog.vstRights->topLevelItemCount(), count);
+    }
+}
+
+// Removing, changing and adding groups on an object is one document with
+// its DELETED, UPDATED and INSERTED rows, and the dialog ends with OK.
+TEST_F(RecordRights3OnServer, SavesRemovedChangedAndAddedGroups) {
+    checks->Run(
+        "INSERT INTO CLASSES (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (1, 600, 'Osoba');\n"
+        "INSERT INTO OBJECTS (RPL_GUID_DB, RPL_GUID_ID, NAME, CLASSES_DB, CLASSES_ID) VALUES (1, 500, 'Novák', 1, 600);\n"
+        "INSERT INTO SECURITY_OBJECTS (RPL_GUID_DB, RPL_GUID_ID, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID, OBJECTS_DB, "
+        "OBJECTS_ID) VALUES (1, 901, 2, 10, 1, 500);\n"
+        "INSERT INTO SECURITY_OBJECTS (RPL_GUID_DB, RPL_GUID_ID, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID, OBJECTS_DB, "
+        "OBJECTS_ID) VALUES (1, 902, 2, 11, 1, 500);\ncommit;\n");
+    TfrmSecurityRights dialog;
+    dialog.Init(&rec, TRPL_KEY{1, 500}, "Objects", {});
+    EXPECT_EQ(dialog.TableName, "objects");
+    dialog.show();
+    dialog.Load();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Busy == 0 && !dialog.Groups.empty(); })) << server.ReadLog();
+    const auto index = [&](const std::string& name) {
+        for (size_t i = 0; i < dialog.Groups.size(); ++i)
+            if (dialog.Groups[i].Name == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_TRUE(dialog.Groups[index("Sklad")].Visible);
+    ASSERT_FALSE(dialog.Groups[index("Vedeni")].Visible);
+    dialog.FocusGroup(index("Sklad"));
+    dialog.RemoveGroup();
+    dialog.FocusGroup(index("Kancl"));
+    dialog.vstRights->topLevelItem(4)->setCheckState(1, Qt::Unchecked);  // no moving
+    dialog.RunDialog = [](QDialog& d) {
+        auto& chooser = dynamic_cast<TfrmSecurityChoose&>(d);
+        for (int i = 0; i < chooser.vstList->count(); ++i)
+            if (chooser.vstList->item(i)->text() == "Vedeni") chooser.vstList->item(i)->setCheckState(Qt::Checked);
+        return true;
+    };
+    dialog.AddGroups();
+    EXPECT_EQ(dialog.FocusedGroup(), &dialog.Groups[index("Vedeni")]);
+    dialog.SetAll();  // a group without a row has no rights yet
+    dialog.SetRight(5, false);  // no relations
+    const std::string doc = dialog.ChangesDocument();
+    EXPECT_LT(doc.find("<DELETED>"), doc.find("<UPDATED>"));
+    EXPECT_LT(doc.find("<UPDATED>"), doc.find("<INSERTED>"));
+    dialog.sbOK->click();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.ModalResult() == mrOk; })) << server.ReadLog();
+    const auto rows = checks->Query(
+        "SELECT SECURITY_GROUPS_ID AS G, R_SELECT || R_INSERT || R_UPDATE || R_DELETE || R_MOVE || R_RELS AS R "
+        "FROM SECURITY_OBJECTS WHERE OBJECTS_DB = 1 AND OBJECTS_ID = 500 ORDER BY 1;");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("G") + ":" + rows[0].at("R"), "11:111101");
+    EXPECT_EQ(rows[1].at("G") + ":" + rows[1].at("R"), "12:111110");
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,341 @@
+// The 4.x security manager against the real KxSrv4 on a schemer-made 4.x
+// database: users and groups as the server lists them, the user dialog's
+// password rules, a new user saved on closing, refused saves that keep the
+// window and its changes, and rights toggled on the pages.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/core/client_test_helpers.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/security_user_dialogs4.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "support/fb_test_db.h"
+#include "support/qt/qt_wait.h"
+#include "support/schema_db.h"
+#include "support/server_db_entry.h"
+#include "support/server_process.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace kx {
+namespace {
+
+using test::WaitUntil;
+
+class SecurityManager4OnServer : public ::testing::Test {
+protected:
+    SecurityManager4OnServer() : manager(&ui) {}
+
+    void SetUp() override {
+        test::QtApp();
+        database = test::CreateSchemaDatabase(server.Root());
+        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
+        checks->Run(
+            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+            "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('READERS', 1, 'Readers');\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('WRITERS', 1, 'Writers');\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ANNA', 'READERS', 0, 'A');\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ORPHAN', 'GONE', 0, 'O');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, CATHEGORY) "
+            "VALUES (1, 1, 'a', 'rpt', 'Sklad\\Příjem', 'Doklady');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"
+            "commit;\n");
+        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
+        ASSERT_TRUE(server.Start()) << server.Error();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
+            << ui.AllConsole() << server.ReadLog();
+        SetOpenDatabases(&list);
+        TKartexOpenDatabase* session = list.GetSession(&rec);
+        ASSERT_NE(session, nullptr);
+        session->Solutions->ForceActiveSolution(1);
+        // The manager needs an administrator's session, as the main window reads it.
+        session->LoadDBInfo();
+        ASSERT_TRUE(WaitUntil([&] { return session->GetSecurityLevel() >= 3; })) << session->GetSecurityLevel();
+        form = new TfrmSecurityMng4;
+        form->ShowMessage = [this](uint8_t, const std::string& text, const std::string& detail) {
+            messages.push_back(text + "|" + detail);
+            return answer;
+        };
+        form->resize(800, 600);
+        form->show();
+        form->SetConnection(&rec);
+        ASSERT_TRUE(WaitUntil([&] { return form && !form->Groups.empty() && !form->Reloading; })) << server.ReadLog();
+    }
+    void TearDown() override {
+        delete form.data();
+        SetOpenDatabases(nullptr);
+        // Accounts serve every database of the engine: none stays behind.
+        try {
+            checks->Run("DROP USER " + newUser + ";\ncommit;\n");
+        } catch (const std::exception&) {
+        }
+    }
+
+    TScUser* Find(TScUserList& list, const std::string& name) {
+        for (auto& item : list)
+            if (item->UserName == name) return item.get();
+        return nullptr;
+    }
+    void Focus(const TScUser* item) { form->vstUsers->setCurrentItem(form->UsersRowOf(item)); }
+    // Waits until the window has read the answer to what was sent last.
+    bool WaitLoaded() {
+        return WaitUntil([&] { return !form || (!form->Reloading && !form->Groups.empty()); });
+    }
+
+    test::TServerProcess server;
+    std::string database;
+    std::unique_ptr<test::FbTestDb> checks;
+    test::RecordingUi ui;
+    TConnectionsManager manager;
+    TConnectionRec rec;
+    TKartexOpenDatabaseList list;
+    QPointer<TfrmSecurityMng4> form;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+    const std::string newUser = "NEWU" + std::to_string(getpid());
+};
+
+TEST_F(SecurityManager4OnServer, ListsUsersUnderTheirGroupsAndRefusesToDeleteAGroupWithMembers) {
+    ASSERT_NE(form->UndefinedRow(), nullptr);
+    QTreeWidgetItem* undefined = form->UndefinedRow();
+    EXPECT_EQ(undefined->text(0).toStdString(), LangConst("STR_USER_NOTRANKED", "[undefined]"));
+    // SYSDBA has no group either.
+    ASSERT_EQ(form->UsersRowOf(Find(form->Users, "ORPHAN"))->parent(), undefined);
+    EXPECT_EQ(form->vstUsers->indexOfTopLevelItem(undefined), form->vstUsers->topLevelItemCount() - 1);
+    QTreeWidgetItem* readers = form->UsersRowOf(Find(form->Groups, "READERS"));
+    ASSERT_NE(readers, nullptr);
+    ASSERT_EQ(readers->childCount(), 1);
+    EXPECT_EQ(readers->child(0)->text(0).toStdString(), "ANNA");
+    EXPECT_EQ(form->RequestParams(), "SOL_ID=1,\"kind=classes,props,rels,templates,solutions\"");
+
+    Focus(Find(form->Groups, "READERS"));
+    form->DeleteGroup();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind(LangConst("MSG_GROUP_NOTDELETE_NOTEMPTY", "Skupinu s uživateli nelze smazat."), 0), 0u) << messages[0];
+    EXPECT_EQ(Find(form->Groups, "READERS")->State, 0);
+    form->vstUsers->setCurrentItem(undefined);
+    form->EditGroup();  // the row without a group is not a group to edit
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[1].find("needitovatelná"), std::string::npos);
+    EXPECT_FALSE(form->Modified);
+
+    // Dragging the orphan onto a group fixes it; a group without members goes.
+    form->MoveUserToGroup(Find(form->Users, "ORPHAN"), Find(form->Groups, "WRITERS"));
+    EXPECT_EQ(Find(form->Users, "ORPHAN")->GroupName, "WRITERS");
+    EXPECT_EQ(Find(form->Users, "ORPHAN")->State, 1);
+    EXPECT_TRUE(form->Modified);
+    const int columns = form->Grid(TSecurityTableType::Class)->columnCount();
+    Focus(Find(form->Groups, "READERS"));
+    form->MoveUserToGroup(Find(form->Users, "ANNA"), Find(form->Groups, "WRITERS"));
+    form->DeleteGroup();
+    EXPECT_EQ(Find(form->Groups, "READERS")->State, 3);
+    EXPECT_EQ(form->Grid(TSecurityTableType::Class)->columnCount(), columns - 1);
+}
+
+// The user dialog's OK: a new user needs a password and its confirmation;
+// an existing one keeps its password when both fields stay empty.
+TEST_F(SecurityManager4OnServer, UserDialogConfirmsOnlyWithAPasswordForANewUser) {
+    TScUser fresh;
+    fresh.State = 2;
+    fresh.GroupName = "READERS";
+    TfrmSecurityUser4 dialog(fresh, form->Users, form->Groups, true, {});
+    dialog.edtUserName->setText("NOVAK");
+    dialog.edtName->setText("Jan Novák");
+    EXPECT_FALSE(dialog.sbOK->isEnabled());
+    dialog.edtPassword->setText("tajne1");
+    EXPECT_FALSE(dialog.sbOK->isEnabled());
+    dialog.edtConfirm->setText("tajne2");
+    EXPECT_FALSE(dialog.sbOK->isEnabled());
+    dialog.edtConfirm->setText("tajne1 ");
+    EXPECT_TRUE(dialog.sbOK->isEnabled());
+
+    TScUser* anna = Find(form->Users, "ANNA");
+    TfrmSecurityUser4 existing(*anna, form->Users, form->Groups, true, {});
+    EXPECT_FALSE(existing.edtUserName->isEnabled());
+    EXPECT_TRUE(existing.sbOK->isEnabled());
+    existing.Apply(*anna);
+    EXPECT_TRUE(anna->MissingPassword);
+    // A name used by a group is refused.
+    std::string shown;
+    dialog.ShowMessage = [&](const std::string& text) { shown = text; };
+    dialog.edtUserName->setText("WRITERS");
+    EXPECT_FALSE(dialog.CheckName());
+    EXPECT_NE(shown.find("WRITERS"), std::string::npos);
+}
+
+TEST_F(SecurityManager4OnServer, ANewUserIsSavedOnClosingAndTheWindowClosesOnTheAnswer) {
+    Focus(Find(form->Groups, "WRITERS"));
+    form->RunDialog = [this](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmSecurityUser4&>(d);
+        dialog.edtUserName->setText(QString::fromStdString(newUser));
+        dialog.edtName->setText("Nový uživatel");
+        dialog.cbRole->setCurrentText(QString::fromStdString(SecurityRoleName("POWER")));
+        dialog.edtPassword->setText("Pw12345");
+        dialog.edtConfirm->setText("Pw12345");
+        return dialog.sbOK->isEnabled();
+    };
+    form->AddUser();
+    TScUser* added = Find(form->Users, newUser);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->GroupName, "WRITERS");
+    EXPECT_EQ(added->State, 2);
+    EXPECT_TRUE(form->Modified);
+    EXPECT_EQ(form->UsersRowOf(added)->parent(), form->UsersRowOf(Find(form->Groups, "WRITERS")));
+
+    answer = IDYES;
+    EXPECT_EQ(form->Close(), caNone);  // saves first
+    EXPECT_TRUE(form->CloseRequested);
+    EXPECT_TRUE(added->Password.empty());  // kept only in the sent document
+    ASSERT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return form.isNull();
+    })) << server.ReadLog();
+    const auto rows = checks->Query("SELECT GROUP_NAME FROM SECURITY_USERS WHERE USER_NAME = '" + newUser + "';");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("GROUP_NAME"), "WRITERS");
+    EXPECT_EQ(checks->Query("SELECT 1 FROM RDB$USER_PRIVILEGES WHERE RDB$USER = '" + newUser +
+                            "' AND RDB$RELATION_NAME = 'POWER' AND RDB$PRIVILEGE = 'M';")
+                  .size(),
+              1u);
+    const std::string role = test::RunIsqlScript(server.Root(), "set list on;\nSELECT CURRENT_ROLE AS R FROM RDB$DATABASE;\n",
+                                                 {"-user", newUser, "-password", "Pw12345", "-role", "POWER", database});
+    EXPECT_NE(role.find("POWER"), std::string::npos) << role;
+    EXPECT_EQ(server.ReadLog().find("Pw12345"), std::string::npos);
+}
+
+// A group name longer than the database takes is refused by the server:
+// the window stays open with its changes, also when closing asked for the
+// save.
+TEST_F(SecurityManager4OnServer, ASaveTheServerRefusesKeepsTheWindowAndItsChanges) {
+    form->RunDialog = [](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmSecurityGroup4&>(d);
+        dialog.edtGroupName->setText(QString(40, 'L'));
+        dialog.edtName->setText("Late group");
+        return dialog.sbOK->isEnabled();
+    };
+    form->AddGroup();
+    const std::string late(40, 'L');
+    ASSERT_NE(Find(form->Groups, late), nullptr);
+    answer = IDYES;
+    EXPECT_EQ(form->Close(), caNone);
+    ASSERT_EQ(messages.size(), 1u);  // the save question
+    ASSERT_TRUE(WaitUntil([&] { return messages.size() == 2; })) << server.ReadLog();
+    EXPECT_EQ(messages.back().rfind("Příkaz updateSecurity selhal|", 0), 0u) << messages.back();
+    ASSERT_FALSE(form.isNull());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->CloseRequested);
+    EXPECT_TRUE(form->Modified);
+    ASSERT_NE(Find(form->Groups, late), nullptr);
+    EXPECT_EQ(Find(form->Groups, late)->State, 2);
+}
+
+// Rights of a class toggled in the grid, saved and read back; F5 on a
+// focused class row asks for that class only.
+TEST_F(SecurityManager4OnServer, ClassRightsToggleByTheRulesAndAreSaved) {
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Class);
+    const auto personRow = [&] {
+        const QList<QTreeWidgetItem*> found = grid->findItems("Person", Qt::MatchExactly | Qt::MatchRecursive);
+        return found.size() == 1 ? found[0] : nullptr;
+    };
+    QTreeWidgetItem* person = personRow();
+    ASSERT_NE(person, nullptr);
+    int readers = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (form->ColumnGroup(TSecurityTableType::Class, c) &&
+            form->ColumnGroup(TSecurityTableType::Class, c)->UserName == "READERS")
+            readers = c;
+    ASSERT_GE(readers, 1);
+    const TScUser& group = *form->ColumnGroup(TSecurityTableType::Class, readers);
+    form->ToggleCell(TSecurityTableType::Class, person, readers, 0);  // S off clears the rest
+    EXPECT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{0, 0, 0, 0}));
+    form->ToggleCell(TSecurityTableType::Class, person, readers, 2);  // I on sets the rest
+    EXPECT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{1, 1, 1, 1}));
+    grid->setCurrentItem(person, readers);
+    EXPECT_TRUE(form->KeyRight(TSecurityTableType::Class, Qt::Key_W));  // U off clears I
+    EXPECT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{1, 0, 0, 1}));
+    EXPECT_TRUE(form->Modified);
+
+    form->Post();
+    ASSERT_TRUE(WaitLoaded()) << server.ReadLog();
+    EXPECT_FALSE(form->Modified);
+    const auto rows = checks->Query(
+        "SELECT R_SELECT || R_UPDATE || R_INSDEL || R_MOVE AS R FROM SECURITY_CLASSES WHERE USER_NAME = 'READERS';");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("R"), "1001");
+
+    form->aopMain->setCurrentWidget(form->aopClasses);
+    grid = form->Grid(TSecurityTableType::Class);
+    const int shown = grid->topLevelItemCount();
+    grid->setCurrentItem(personRow());
+    answer = IDNO;
+    form->Refresh();
+    EXPECT_EQ(form->RequestParams(), "SOL_ID=1,\"scope=key\",\"class=1,1\"");
+    ASSERT_TRUE(WaitLoaded()) << server.ReadLog();
+    EXPECT_EQ(grid->topLevelItemCount(), shown);  // only the row's entry was replaced
+    ASSERT_NE(personRow(), nullptr);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// Templates grouped by name sit under a path of group rows; a new group
+// gets a column on every rights page at once.
+TEST_F(SecurityManager4OnServer, TemplatesGroupByNameAndNewGroupsGetColumns) {
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Template);
+    ASSERT_FALSE(form->Templates.empty());
+    form->acGroupByName->trigger();
+    EXPECT_EQ(form->GroupTemplateState, TGroupTemplateState::gtsName);
+    const QList<QTreeWidgetItem*> rows = grid->findItems("Příjem", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(rows.size(), 1);  // the group row of the whole text
+    QTreeWidgetItem* group = rows[0];
+    ASSERT_EQ(group->childCount(), 1);
+    EXPECT_EQ(group->child(0)->text(0).toStdString(), "Sklad\\Příjem");
+    ASSERT_NE(group->parent(), nullptr);
+    EXPECT_EQ(group->parent()->text(0).toStdString(), "Sklad");
+    EXPECT_EQ(group->parent()->parent(), nullptr);
+    EXPECT_TRUE(group->data(form->FixedColumns(TSecurityTableType::Template), Qt::UserRole + 1).toList().isEmpty());
+    form->SetGroupTemplateState(TGroupTemplateState::gtsNone);
+    EXPECT_EQ(grid->topLevelItemCount(), static_cast<int>(form->Templates.size()));
+
+    std::vector<int> columns;
+    for (int k = 0; k < 6; ++k) columns.push_back(form->Grid(static_cast<TSecurityTableType>(k))->columnCount());
+    form->RunDialog = [](QDialog& d) {
+        auto& dialog = dynamic_cast<TfrmSecurityGroup4&>(d);
+        dialog.edtGroupName->setText("NEWG");
+        dialog.edtName->setText("New group");
+        return true;
+    };
+    form->AddGroup();
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(form->Grid(static_cast<TSecurityTableType>(k))->columnCount(), columns[k] + 1) << k;
+}
+
+// An answer for another solution than the shown one stops the load with a
+// message; the lists stay empty.
+TEST_F(SecurityManager4OnServer, AnAnswerForAnotherSolutionLeavesEmptyLists) {
+    form->LoadSecurityDocument(
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<SECURITY>\r\n<PARAM name=\"sol_id\">7</PARAM>"
+        "<USERS><USER name=\"X\" flag_group=\"1\"/></USERS></SECURITY>");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(form->Groups.empty());
+    EXPECT_TRUE(form->Classes.empty());
+    EXPECT_EQ(form->vstUsers->topLevelItemCount(), 0);
+    EXPECT_EQ(form->Grid(TSecurityTableType::Class)->topLevelItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,202 @@
+// The universal import wizard offscreen: how it ends on each page, the
+// generation check, the unattended mode and the private settings, over
+// schemes and sources in a test's own plug-in folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/core/import/import_scheme.h"
+#include "client/ui/import/uimp_wizard.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+using test::OnModal;
+
+class ImportWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitClientFolders();
+        folder_ = ClientFolders().UserPlugInsFolder;
+        rec_.DbVersion.a = 4;
+    }
+    std::string ini(const std::string& key) const {
+        return IniReadString(folder_ + kImportPrivateSettings, "Options", key, "<none>");
+    }
+    // Clicks a button of the wizard once it runs; the wizard is the modal window.
+    static void ClickWhenShown(const char* button) {
+        OnModal([button](QWidget* modal) {
+            auto* wizard = qobject_cast<TfrmUImpWiz*>(modal);
+            ASSERT_NE(wizard, nullptr);
+            wizard->findChild<QPushButton*>(button)->click();
+        });
+    }
+
+    test::TestFolderRoots roots_;
+    std::string folder_;
+    TConnectionRec rec_;
+};
+
+TEST_F(ImportWizard, BackOnTheFirstPageGivesOneAndCancelTwo) {
+    std::string report = "old";
+    ClickWhenShown("sbBack");
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, false, ""), 1);
+    EXPECT_EQ(report, "");
+    ClickWhenShown("sbCancel");
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, false, ""), 2);
+    // Without a connection nothing shows and the report stays.
+    report = "kept";
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, nullptr, {}, false, ""), 1);
+    EXPECT_EQ(report, "kept");
+}
+
+TEST_F(ImportWizard, TheWindowFitsOnlyItsGeneration) {
+    std::string report;
+    rec_.DbVersion.a = 3;
+    try {
+        ShowUniversalImportWizard4("", report, &rec_, {}, false, "");
+        ADD_FAILURE() << "no error";
+    } catch (const EKxError& error) {
+        EXPECT_STREQ(error.what(), "TfrmUImpWiz: ONLY for 4.x databases (internal error).");
+    }
+    rec_.DbVersion.a = 4;
+    try {
+        ShowUniversalImportWizard("", report, &rec_, {}, false, "");
+        ADD_FAILURE() << "no error";
+    } catch (const EKxError& error) {
+        EXPECT_STREQ(error.what(), "TfrmUImpWiz: ONLY for 3.x databases (internal error).");
+    }
+}
+
+TEST_F(ImportWizard, UnattendedWithoutSourceEndsWithOne) {
+    std::string report;
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, ""), 1);
+    EXPECT_EQ(ini("LastSource"), "");
+}
+
+TEST_F(ImportWizard, SchemeAndSourceChoiceAndTheSettingsKept) {
+    test::TempDir data;
+    TImportScheme scheme;
+    scheme.source = (data / "from-scheme.csv").string();
+    SaveImportSchemeFile(folder_, "Adresy", 167, 4, scheme);
+    SaveImportSchemeFile(folder_, "Jiné", 167, 4, TImportScheme());
+    SaveImportPrivateSettings(folder_, {"adresy", "/last/source.csv"});
+
+    std::string source;
+    OnModal([&](QWidget* modal) {
+        auto* wizard = qobject_cast<TfrmUImpWiz*>(modal);
+        source = wizard->edSource->text().toStdString();
+        EXPECT_EQ(wizard->cbScheme->currentItem()->text().toStdString(), "Adresy");
+        wizard->sbBack->click();
+    });
+    std::string report;
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, false, ""), 1);
+    EXPECT_EQ(source, scheme.source);
+    EXPECT_EQ(ini("LastScheme"), "Adresy");
+    EXPECT_EQ(ini("LastSource"), scheme.source);
+
+    // The caller's scheme and source win; a scheme without a source takes
+    // the last source.
+    ClickWhenShown("sbBack");
+    EXPECT_EQ(ShowUniversalImportWizard4("Jiné.imp", report, &rec_, {}, false, ""), 1);
+    EXPECT_EQ(ini("LastScheme"), "Jiné");
+    EXPECT_EQ(ini("LastSource"), scheme.source);
+    ClickWhenShown("sbBack");
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, false, "/caller/file.csv"), 1);
+    EXPECT_EQ(ini("LastSource"), "/caller/file.csv");
+}
+
+TEST_F(ImportWizard, UnattendedRunReadsTheSourceAndStopsAtTheMapping) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
+    TImportScheme scheme;
+    scheme.source = (data / "rows.csv").string();
+    SaveImportSchemeFile(folder_, "Rows", 167, 4, scheme);
+    SaveImportPrivateSettings(folder_, {"Rows", ""});
+    std::string report;
+    // Every item imports nothing: the ready check fails once and the run ends.
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, ""), 1);
+    EXPECT_EQ(report, LangFormat("UIMP_WARN_1", {""}));
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, (data / "nothing.csv").string()), 1);
+    EXPECT_EQ(report, LangConst("MC_FILENOTEXISTS"));
+    // The older generation reads no xlsx workbooks.
+    test::WriteFile(data / "book.xlsx", "PK");
+    rec_.DbVersion.a = 3;
+    EXPECT_EQ(ShowUniversalImportWizard("", report, &rec_, {}, true, (data / "book.xlsx").string()), 1);
+    EXPECT_EQ(report, LangConst("STR_FORMATNOTSUPPORTED"));
+    rec_.DbVersion.a = 4;
+    EXPECT_EQ(ShowUniversalImportWizard4("", report, &rec_, {}, true, (data / "book.xlsx").string()), 1);
+    EXPECT_EQ(report.rfind(LangConst("UIMP_ERR_SOURCEREAD") + "\r\n", 0), 0u) << report;
+}
+
+TEST_F(ImportWizard, TheSourceFilterOffersTheGenerationsFormats) {
+    TfrmUImpWiz older;
+    TfrmUImpWiz4 newer;
+    EXPECT_EQ(older.SourceFilter().find("*.xlsx"), std::string::npos);
+    const std::string filter = newer.SourceFilter();
+    EXPECT_EQ(filter.rfind(LangConst("FF_ALL_SUPPORTED") + "|*.csv;*.dbf;*.sml;*.txt;*.xls;*.xlsx;*.xml|", 0), 0u) << filter;
+}
+
+TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "rows.csv").string();
+    wizard.show();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsRC_TXT);
+    EXPECT_EQ(wizard.SourceTable().dataRowCount(), 2);
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    ASSERT_EQ(wizard.Items().size(), 2u);
+    wizard.sbBack->click();
+    EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsRC_TXT);
+    wizard.sbBack->click();
+    EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
+    EXPECT_EQ(wizard.SourceTable().dataRowCount(), 0);
+}
+
+TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
+    TImportScheme scheme;
+    scheme.source = (data / "rows.csv").string();
+    scheme.dbs = true;
+    scheme.dbsText = "insert\r\nx\r\n";
+    SaveImportSchemeFile(folder_, "Skript", 167, 4, scheme);
+    SaveImportPrivateSettings(folder_, {"Skript", ""});
+    TfrmUImpWiz4 wizard;
+    wizard.show();
+    wizard.sbNext->click();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    EXPECT_EQ(wizard.pcMapping->currentWidget(), wizard.tsRecDBS);
+    EXPECT_EQ(wizard.seDBS->toPlainText().toStdString(), "insert\nx");
+    wizard.edSaveScheme->setText("Kopie");
+    wizard.cbSaveScheme->setChecked(true);
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsReady);
+    EXPECT_EQ(wizard.meReady->toPlainText().toStdString(), LangFormat("UIMP_READY", {2}));
+    TImportScheme copy;
+    ReadImportScheme(TIniDocument::Load(folder_ + "Kopie.imp"), 167, 4, copy);
+    EXPECT_EQ(copy.dbsText, scheme.dbsText);
+    EXPECT_TRUE(copy.dbs);
+    EXPECT_EQ(ReadImportSchemeSource(TIniDocument::Load(folder_ + "Kopie.imp")), scheme.source);
+}
+
+}  // namespace
+}  // namespace kx

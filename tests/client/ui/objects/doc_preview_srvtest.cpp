@@ -1,0 +1,146 @@
+// The document preview panels of the objects window against the real
+// KxSrv4: the focused value decides whether the panel shows, a stored
+// document opens in the host frame, kinds whose viewers the client does not
+// have yet show the "not available" text, and clearing frees the frame.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include "client/ui/documents/doc_frame.h"
+#include "client/ui/objects/doc_preview_panel.h"
+#include "client/ui/objects/objects_server.h"
+#include "common/language/language_manager.h"
+#include "common/text/time_utils.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
+#include "common/ui/virtual_tree/vt_memo_date_links.h"
+
+namespace kx {
+namespace {
+
+using test::SchemaGeneration;
+using test::WaitUntil;
+
+class DocPreviewPanels : public test::ObjectsServer {
+protected:
+    std::vector<std::string> SeedStatements() const override {
+        std::vector<std::string> s = ObjectsServer::SeedStatements();
+        for (const char* more :
+             {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Datum', 3)",
+              "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Smlouva', 10)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 2, -1)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 2, -6)",
+              "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 2, -7)",
+              "INSERT INTO OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) VALUES (900, 5, -1, 'text')",
+              "INSERT INTO OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) VALUES (905, 5, -6, '2024-05-01')",
+              "INSERT INTO OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA, EXTENSION) "
+              "VALUES (906, 5, -7, 'smlouva', 'txt')"})
+            s.push_back(more);
+        return s;
+    }
+    PVirtualNode ValueRow(TfrmObjects4& w, int id) {
+        PVirtualNode group = w.FindSysEditGroup(secProperties);
+        for (PVirtualNode n = group ? w.vstSysEdit->GetFirstChild(group) : nullptr; n; n = w.vstSysEdit->GetNextSibling(n))
+            if (const TSysEditRow* row = w.SysEditRow(n); row && row->Property && row->Property->Key.ID == id) return n;
+        return nullptr;
+    }
+    // Focuses the row and lets the preview follow it.
+    bool FocusAndPreview(TfrmObjects4& w, PVirtualNode node) {
+        w.vstSysEdit->SetFocusedNode(node);
+        if (!WaitUntil([&] { return !w.TimerDocPreview.isActive(); })) return false;
+        test::DrainEvents();
+        return true;
+    }
+};
+
+TEST_P(DocPreviewPanels, TheFocusedValueDecidesThePreview) {
+    auto window = OpenWindow();
+    TfrmObjects4& w = *window;
+    ASSERT_TRUE(Settled(w));
+    w.SetDetailIndex(1);
+    ASSERT_TRUE(Settled(w));
+    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 906) && ValueRow(w, 905) && ValueRow(w, 900); }));
+    ASSERT_TRUE(Settled(w));
+
+    // A stored document: the host frame, on the value's key.
+    ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 906)));
+    EXPECT_TRUE(w.DocPreviewVisible);
+    EXPECT_FALSE(w.pDocPreview->isHidden());
+    ASSERT_NE(w.pDocPreview->Frame, nullptr);
+    EXPECT_EQ(w.pDocPreview->Row, ValueRow(w, 906));
+    EXPECT_EQ(w.pDocPreview->Frame->Key().ID, 906);
+    EXPECT_EQ(w.pDocPreview->Frame->parentWidget(), w.pDocPreview->Container);
+    EXPECT_EQ(w.pDocPreview->Title->text().toStdString(), "Smlouva");
+
+    // A date: its calendar is not part of the client yet.
+    ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 905)));
+    EXPECT_EQ(w.pDocPreview->Frame, nullptr);
+    EXPECT_TRUE(w.DocPreviewVisible);
+    EXPECT_FALSE(w.pDocPreview->NotAvailable->isHidden());
+    EXPECT_EQ(w.pDocPreview->NotAvailable->text().toStdString(), LangConst("STR_NOTAVAILABLE", "Není k dispozici"));
+    EXPECT_EQ(w.pDocPreview->Title->text().toStdString(), "Datum");
+
+    // A text value has no preview: the panel hides by itself.
+    ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 906)));
+    ASSERT_NE(w.pDocPreview->Frame, nullptr);
+    ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 900)));
+    EXPECT_EQ(w.pDocPreview->Frame, nullptr);
+    EXPECT_FALSE(w.DocPreviewVisible);
+    EXPECT_TRUE(w.pDocPreview->isHidden());
+
+    // Clearing the detail closes the preview for good.
+    ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 906)));
+    w.ClearCurrentDetail();
+    EXPECT_EQ(w.pDocPreview->Frame, nullptr);
+    EXPECT_EQ(w.pDocPreview->Row, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The editors of these rows: a picker for the date that stores what it
+// shows, a button for the stored document that opens its window.
+TEST_P(DocPreviewPanels, DatesGetAPickerAndDocumentsTheirWindow) {
+    auto window = OpenWindow();
+    TfrmObjects4& w = *window;
+    ASSERT_TRUE(Settled(w));
+    w.SetDetailIndex(1);
+    ASSERT_TRUE(Settled(w));
+    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 906) && ValueRow(w, 905); }));
+    ASSERT_TRUE(Settled(w));
+    PVirtualNode date = ValueRow(w, 905);
+    auto editor = w.CreateSysEditEditor(date, 1);
+    auto* picker = dynamic_cast<TDateTimeLinkEx*>(editor.get());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_TRUE(w.vstSysEdit->EditNode(date, 1));
+    auto* edit = w.vstSysEdit->findChild<TDateTimePickerEx*>();
+    ASSERT_NE(edit, nullptr);
+    edit->SetDateTime(IsoStrToDateTime("2025-02-03"));
+    EXPECT_TRUE(w.vstSysEdit->EndEditNode());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(w.SysEditRow(date)->Property->Data.substr(0, 10), "2025-02-03");
+    EXPECT_EQ(w.SysEditRow(date)->State, rsModified);
+
+    std::vector<TRPL_KEY> opened;
+    bool readOnly = true, relation = true;
+    w.OnOpenDocument = [&](TConnectionRec*, const TRPL_KEY& key, const std::string&, const TObjPropData* record,
+                           bool ro, bool, bool rel) {
+        opened.push_back(key);
+        readOnly = ro;
+        relation = rel;
+        EXPECT_NE(record, nullptr);
+    };
+    PVirtualNode document = ValueRow(w, 906);
+    auto button = w.CreateSysEditEditor(document, 1);
+    ASSERT_NE(dynamic_cast<TButtonEditLinkEx*>(button.get()), nullptr);
+    w.DocPreviewBtnClick(document);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].ID, 906);
+    EXPECT_FALSE(readOnly);
+    EXPECT_FALSE(relation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, DocPreviewPanels, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,130 @@
+// The property editor against the real KxSrv4 on a 4.x database: a new
+// property, the allowed values of a stored one, the refused combination of
+// an array with a required value, and a refused save that keeps the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/schema_editors/schema_editor_server.h"
+#include "support/qt/modal_driver.h"
+
+namespace kx {
+namespace {
+
+using test::SchemaGeneration;
+using test::WaitUntil;
+
+class PropertyEditorServer : public test::SchemaEditorServer {
+protected:
+    static void CloseNow(QPointer<TfrmProperty>& editor) {
+        if (!editor) return;
+        editor->Closing = true;
+        editor->Close();
+        delete editor.data();
+    }
+    TfrmProperty* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
+        TfrmProperty* editor = ShowPropertyEditor(nullptr, 1, connection, {}, &key);
+        if (!editor) return nullptr;
+        return WaitUntil([&] {
+                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
+                          !ConnectionBusy(connection->Socket.get());
+               })
+                   ? editor
+                   : nullptr;
+    }
+    static void TypeName(TfrmProperty* editor, const char* name) {
+        editor->edName->setText(QString::fromUtf8(name));
+        editor->edName->textEdited(editor->edName->text());
+    }
+    static std::vector<std::string> ShownValues(TfrmProperty* editor) {
+        std::vector<std::string> values;
+        for (int i = 0; i < editor->vstValues->topLevelItemCount(); ++i)
+            if (!editor->vstValues->topLevelItem(i)->isHidden())
+                values.push_back(editor->vstValues->topLevelItem(i)->text(0).toStdString());
+        return values;
+    }
+};
+
+TEST_P(PropertyEditorServer, PropertyEditorNewPropertySavesOnceItHasAName) {
+    QPointer<TfrmProperty> editor = ShowPropertyEditor(nullptr, 0, &rec, {}, nullptr);
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->acPost->isEnabled()) << "no name yet";
+    TypeName(editor, "Barva očí");
+    EXPECT_TRUE(editor->acPost->isEnabled()) << "the kind of a new property counts as changed";
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); })) << "the answer closes the window";
+    const std::string id = IsqlValue("select PROPERTY_ID from PROPERTIES where NAME='Barva očí'");
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(IsqlValue("select coalesce(REG_TYPE_ID, -99) from PROPERTIES where PROPERTY_ID=" + id), "-99");
+}
+
+TEST_P(PropertyEditorServer, PropertyEditorValuesOfAStoredPropertyLand) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->edName->text().toStdString(), "Phone");
+    EXPECT_EQ(ShownValues(editor), (std::vector<std::string>{"A", "B", "C"}));
+    editor->vstValues->clearSelection();
+    editor->AddValue();
+    QTreeWidgetItem* added = editor->vstValues->topLevelItem(3);
+    ASSERT_NE(added, nullptr);
+    editor->vstValues->closePersistentEditor(added, 0);
+    added->setText(0, "D");
+    // The first value goes.
+    editor->vstValues->clearSelection();
+    editor->vstValues->topLevelItem(0)->setSelected(true);
+    editor->acDelValue->trigger();
+    EXPECT_EQ(ShownValues(editor), (std::vector<std::string>{"B", "C", "D"}));
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); }));
+    EXPECT_EQ(IsqlValues("select DATA from PROPERTY_VALUES where PROPERTY_ID=-1 order by ORDER_ID"),
+              (std::vector<std::string>{"B", "C", "D"}));
+    EXPECT_EQ(IsqlValue("select ORDER_ID from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='D'"), "4");
+}
+
+TEST_P(PropertyEditorServer, PropertyEditorRequiredArrayWarnsAndSendsNothing) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    editor->cbFlagEmpty->click();
+    editor->rbArrayArray->click();
+    std::string warning;
+    test::OnModal([&](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>()) warning += label->text().toStdString();
+        box->close();
+    });
+    editor->acPost->trigger();
+    EXPECT_NE(warning.find("Nelze kombinovat pole (0-n) s povinným vyplněním."), std::string::npos);
+    EXPECT_FALSE(editor->Saving);
+    EXPECT_FALSE(editor.isNull());
+    EXPECT_EQ(IsqlValue("select FLAG_ARRAY from PROPERTIES where PROPERTY_ID=-1"), "0");
+    CloseNow(editor);
+}
+
+TEST_P(PropertyEditorServer, PropertyEditorRefusedSaveKeepsTheWindowWithItsEdits) {
+    TConnectionRec clerk;
+    TConnectionsManager clerkManager(&ui);
+    TClerkSession session(*this, clerkManager, clerk);
+    ASSERT_TRUE(session.Ready);
+    QPointer<TfrmProperty> editor = OpenLoaded(&clerk, {0, -2});
+    ASSERT_TRUE(editor);
+    TypeName(editor, "Pošta");
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull() || !editor->Saving; }));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->edName->text().toStdString(), "Pošta");
+    EXPECT_TRUE(editor->acPost->isEnabled());
+    EXPECT_EQ(editor->lbSaveFailure->text().toStdString(), "Access denied");
+    EXPECT_EQ(IsqlValue("select NAME from PROPERTIES where PROPERTY_ID=-2"), "Mail");
+    CloseNow(editor);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gen, PropertyEditorServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+
+}  // namespace
+}  // namespace kx

@@ -1,0 +1,161 @@
+// The property and relation lists against the real KxSrv4 on a 4.x
+// database: what they list, the solution filter, deleting, and a relation
+// saved by an editor opened from the list coming back into it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/core/records/prop_value_cache.h"
+#include "support/qt/modal_driver.h"
+#include "client/ui/admin/property_list.h"
+#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/relation_list.h"
+#include "client/ui/schema_editors/schema_editor_server.h"
+
+namespace kx {
+namespace {
+
+using test::SchemaGeneration;
+using test::WaitUntil;
+
+class SchemaListsServer : public test::SchemaEditorServer {
+protected:
+    std::vector<std::string> SeedStatements() const override {
+        std::vector<std::string> s = SchemaEditorServer::SeedStatements();
+        s.push_back("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-9, 'Nepoužitá', 0)");
+        return s;
+    }
+    void SetUp() override {
+        SchemaEditorServer::SetUp();
+        KartexConf().ConfirmDelete = false;
+    }
+    void TearDown() override {
+        KartexConf().ConfirmDelete = true;
+        SchemaEditorServer::TearDown();
+    }
+    bool Loaded(TfrmSchemaDefList& list) {
+        return WaitUntil([&] { return list.Loading == 0 && !ConnectionBusy(rec.Socket.get()); });
+    }
+    static std::vector<std::string> Shown(const TfrmSchemaDefList& list) {
+        std::vector<std::string> names;
+        for (int i = 0; i < list.vstList->topLevelItemCount(); ++i)
+            if (!list.vstList->topLevelItem(i)->isHidden())
+                names.push_back(list.vstList->topLevelItem(i)->text(1).toStdString());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static void Select(TfrmSchemaDefList& list, const TRPL_KEY& key) {
+        QTreeWidgetItem* item = list.FindNode(key);
+        ASSERT_NE(item, nullptr);
+        list.vstList->clearSelection();
+        list.vstList->setCurrentItem(item);
+        item->setSelected(true);
+        list.UpdateActions();
+    }
+};
+
+TEST_P(SchemaListsServer, PropertyListListsEveryPropertyAndFiltersToTheSolution) {
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    EXPECT_EQ(Shown(list), IsqlValues("select NAME from PROPERTIES order by NAME"));
+    EXPECT_NE(list.FindNode({0, -1}), nullptr);
+    EXPECT_EQ(list.FindNode({0, 12345}), nullptr);
+    EXPECT_EQ(list.vstList->property("Tag").toInt(), 102);
+    list.tbFilterBySOL->click();
+    ASSERT_TRUE(WaitUntil([&] { return !list.FilterIds.empty() && !ConnectionBusy(rec.Socket.get()); }));
+    // Phone is used by Person of solution 1 directly and through Colleague,
+    // Mail by Odd; the new property by nobody.
+    const std::vector<std::string> shown = Shown(list);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Phone"), shown.end());
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Mail"), shown.end());
+    EXPECT_EQ(std::find(shown.begin(), shown.end(), "Nepoužitá"), shown.end());
+    list.tbFilterBySOL->click();
+    EXPECT_EQ(Shown(list), IsqlValues("select NAME from PROPERTIES order by NAME"));
+}
+
+TEST_P(SchemaListsServer, PropertyListDeletesOneAndRestoresIt) {
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    Select(list, {0, -2});
+    list.acDelete->trigger();
+    ASSERT_TRUE(WaitUntil([&] {
+        return IsqlValue("select STATE_FLAG from PROPERTIES where PROPERTY_ID=-2") == "1" && Loaded(list) &&
+               list.FindNode({0, -2}) && list.FindNode({0, -2})->font(1).strikeOut();
+    })) << "on 4.x the row stays, struck through";
+    Select(list, {0, -2});
+    list.UpdateUndelete();
+    ASSERT_TRUE(list.acUndelete->isEnabled());
+    list.acUndelete->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return IsqlValue("select STATE_FLAG from PROPERTIES where PROPERTY_ID=-2") == "0"; }));
+}
+
+TEST_P(SchemaListsServer, PropertyListShowsAndEmptiesTheValueCache) {
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    TKartexOpenDatabase* session = this->list.FindByConnection(&rec, true);
+    ASSERT_NE(session, nullptr);
+    const std::string file = TPropertiesValues::GetCacheFileName(rec, list.GetSolId(), session->CacheFolder());
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    list.ClearCaches();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the emptied cache is written to its file";
+    std::string shownFile;
+    test::OnModal([&](QWidget* viewer) {
+        shownFile = viewer->findChild<QLineEdit*>("edFileName")->text().toStdString();
+        viewer->close();
+    });
+    list.pumSysInfo->actions().front()->trigger();
+    EXPECT_EQ(shownFile, file);
+}
+
+TEST_P(SchemaListsServer, RelationListTakesBackTheRelationItsEditorSaved) {
+    TfrmRelations list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    EXPECT_EQ(Shown(list), IsqlValues("select NAME from RELATIONS order by NAME"));
+    QTreeWidgetItem* colleague = list.FindNode({0, -1});
+    ASSERT_NE(colleague, nullptr);
+    EXPECT_EQ(colleague->text(5).toStdString(), "Phone");
+    list.UpdateActions();
+    list.acNew->trigger();
+    QPointer<TfrmRelation> editor;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* e = qobject_cast<TfrmRelation*>(w)) editor = e;
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->ReplyRequester, list.RequesterId);
+    editor->edName->setText("Soused");
+    editor->edName->textEdited(editor->edName->text());
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] {
+        return list.vstList->currentItem() && list.vstList->currentItem()->text(1) == "Soused";
+    })) << "the saved relation comes back to the list, focused";
+    EXPECT_TRUE(WaitUntil([&] { return editor.isNull(); }));
+}
+
+TEST_P(SchemaListsServer, RelationListDeletedRelationGoesAtOnce) {
+    TfrmRelations list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    Select(list, {0, -1});
+    list.acDelete->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return list.FindNode({0, -1}) == nullptr; }));
+    EXPECT_EQ(IsqlValue("select STATE_FLAG from RELATIONS where RELATION_ID=-1"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gen, SchemaListsServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+
+}  // namespace
+}  // namespace kx
