@@ -1,6 +1,7 @@
 #include "client_services.h"
 
 #include "main_crossroad.h"
+#include "main_preview_windows.h"
 
 #include <string_view>
 
@@ -17,6 +18,7 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
+#include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/window/reports_window.h"
 #include "common/files/folders.h"
@@ -74,6 +76,8 @@ void LoadScripts(const std::vector<std::string>& files, std::vector<std::string>
 void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     RegisterClientComponentClasses();
     RegisterBrowserComponentClass();
+    RegisterPreviewFrame();
+    InstallPreviewWindows(main);
     InstallSearchOutputExport();
     // A user form's browser shows a mail, news or script link as a page with that link.
     TfrmUFDForm::BrowserNavigator() = [](QObject* browser, const std::string& text) {

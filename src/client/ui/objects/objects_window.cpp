@@ -48,6 +48,11 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     InstallHistoryPane();
     InstallDocPreviews();
     CreateSysEditActions();
+    PreviewFrame = MakePreviewPane(pPreview, true);
+    if (PreviewFrame)
+        PreviewFrame->OnNavigateLink = [this](QObject* browser, const std::string& url, bool& cancel) {
+            if (OnPreviewNavigate) OnPreviewNavigate(browser, url, cancel);
+        };
     // Creation order: groups expanded, the lists over the tree, the options.
     Nodes = std::make_unique<TObjectNodes>(*vstTree, [this](const TObjectData& data) { return RecordText(data); });
     PendingLevels.Tree = Nodes.get();
@@ -165,6 +170,7 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
         Nodes->Clear();
     }
     TQVC_Form::SetConnection(connection);
+    if (PreviewFrame) PreviewFrame->SetPaneConnection(Connection, SolId);
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
     ShowFromObject(nullptr);
@@ -340,8 +346,18 @@ void TfrmObjects4::ShowDetailPage() {
 }
 
 void TfrmObjects4::TimerPreviewsTick() {
-    // The preview frame comes later: the page stays empty.
+    if (PreviewFrame && PreviewFrame->PaneBusy()) return;
     TimerPreviews.stop();
+    PVirtualNode node = vstTree->FocusedNode();
+    const TObjectData* data = node && Nodes->Contains(node) ? NodeData(node) : nullptr;
+    if (PreviewFrame) {
+        if (data && !data->Key.IsEmpty()) {
+            const TPreviewTarget target{1, data, nullptr};
+            PreviewFrame->ShowObjectPreview(&target);
+        } else {
+            PreviewFrame->ClearPreview();
+        }
+    }
     PreviewLoaded = true;
 }
 

@@ -21,6 +21,7 @@
 #include "client/ui/objects/sys_edit_links.h"
 #include "client/ui/objects/sys_edit_post_document.h"
 #include "client/ui/objects/sys_edit_rows.h"
+#include "client/ui/preview_pane.h"
 #include "client/ui/qvc_form.h"
 #include "client/ui/virtual_tree_nodes.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -292,6 +293,8 @@ public:
     QTabWidget* nbDetail;
     QWidget* tsPreview;
     QWidget* pPreview;
+    // The preview frame on pPreview; none while no maker is registered.
+    IPreviewPane* PreviewFrame = nullptr;
     QWidget* tsSysEdit;
     TVirtualStringTree* vstSysEdit;
     TDocPreviewPanel* pDocPreview;
