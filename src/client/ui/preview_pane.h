@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "common/records/rpl_key.h"
+
 class QWidget;
 
 namespace kx {
@@ -32,6 +34,14 @@ public:
     virtual bool PaneBusy() const = 0;
     // An in-program link of the page; the host decides what it does.
     std::function<void(QObject* browser, const std::string& url, bool& cancel)> OnNavigateLink;
+};
+
+// A preview placed on a user form: it shows the previews of the form's
+// record.
+class IUserFormPreview {
+public:
+    virtual ~IUserFormPreview() = default;
+    virtual void SetupForUserForm(TConnectionRec* connection, const TRPL_KEY& objectKey) = 0;
 };
 
 // Makes a pane placed on parent (embedded: the page actions stay in its menu).

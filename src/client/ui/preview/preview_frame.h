@@ -49,7 +49,7 @@ struct TPreviewLink {
     std::string URL;
 };
 
-class TfrmPreviewFrame : public TQVC_Frame, public IPreviewPane, public IBrowserHost {
+class TfrmPreviewFrame : public TQVC_Frame, public IPreviewPane, public IBrowserHost, public IUserFormPreview {
     Q_OBJECT
     Q_PROPERTY(QString Location READ LocationText WRITE SetLocationText)
     Q_PROPERTY(int LocationsCount READ GetPreviewCount)
@@ -69,7 +69,7 @@ public:
     void ShowTemplate(const std::string& location);
     void ReloadTemplate();
     std::string GetLocation() const { return Current.Location; }
-    void SetupForUserForm(TConnectionRec* connection, const TRPL_KEY& objectKey);
+    void SetupForUserForm(TConnectionRec* connection, const TRPL_KEY& objectKey) override;
     void ScriptClearPreview() { ClearPreview(); }
 
     // The previews list.

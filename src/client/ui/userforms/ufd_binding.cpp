@@ -29,6 +29,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/preview_pane.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -522,6 +523,12 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         };
         rights->Init(Connection, key, posted, this, !Editable, TSecurityTableType::Object);
         QueueAfterLoad(rights, {});
+    } else if (auto* preview = dynamic_cast<IUserFormPreview*>(control); preview && field == "GUID") {
+        TRPL_KEY key;
+        ReadRplKey(m.Element, key, KeyNames(ktOBJECTS, SchemaVersion()));
+        if (key.DbID == 0) key.DbID = ObjectKey.DbID;
+        preview->SetupForUserForm(Connection, key);
+        QueueAfterLoad(control, {});
     }
 }
 
