@@ -1,3 +1,4 @@
+#include "client/ui/admin/recycle_bin.h"
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
 #include "client/ui/main/main_form.h"
@@ -185,6 +186,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
     FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
     FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
+    FormClasses.Register("TfrmRecycleBin", [](QWidget* owner, const std::string&) { return new TfrmRecycleBin(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
 
