@@ -1,3 +1,4 @@
+#include "client/ui/admin/icons_window.h"
 #include "client/ui/admin/recycle_bin.h"
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
@@ -187,6 +188,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
     FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
     FormClasses.Register("TfrmRecycleBin", [](QWidget* owner, const std::string&) { return new TfrmRecycleBin(owner); });
+    FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
 
