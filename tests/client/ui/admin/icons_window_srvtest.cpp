@@ -51,9 +51,9 @@ std::string IcoHeaders(const std::filesystem::path& file) {
         .output;
 }
 
-class IconLibraryServer : public ::testing::Test {
+class IconLibraryWindowServer : public ::testing::Test {
 protected:
-    IconLibraryServer() : manager(&ui) {}
+    IconLibraryWindowServer() : manager(&ui) {}
 
     void SetUp() override {
         test::QtApp();
@@ -173,7 +173,7 @@ protected:
     test::TempDir files;
 };
 
-TEST_F(IconLibraryServer, IconLibraryWindowAddsPictureFilesAsOneImageIconsOfBothSizes) {
+TEST_F(IconLibraryWindowServer, IconLibraryWindowAddsPictureFilesAsOneImageIconsOfBothSizes) {
     const std::string before = Value("select count(*) as V from icons");
     AddSamples();
     const std::vector<std::string> sent = StreamsOf("insertIcons");
@@ -198,7 +198,7 @@ TEST_F(IconLibraryServer, IconLibraryWindowAddsPictureFilesAsOneImageIconsOfBoth
               "3");
 }
 
-TEST_F(IconLibraryServer, IconLibraryWindowRenamesOnlyToANewNameAndAsksBeforeDeleting) {
+TEST_F(IconLibraryWindowServer, IconLibraryWindowRenamesOnlyToANewNameAndAsksBeforeDeleting) {
     AddSamples();
     Select({"Modra"});
     window->Rename("  Modra  ");
@@ -220,7 +220,7 @@ TEST_F(IconLibraryServer, IconLibraryWindowRenamesOnlyToANewNameAndAsksBeforeDel
     EXPECT_EQ(Value("select count(*) as V from icons where name = 'Zelena'"), "0");
 }
 
-TEST_F(IconLibraryServer, IconLibraryWindowExportsSeveralIconsIntoTheFolderOnly) {
+TEST_F(IconLibraryWindowServer, IconLibraryWindowExportsSeveralIconsIntoTheFolderOnly) {
     AddSamples();
     Select({"Cervena"});
     window->Rename("a/..\\b");
@@ -261,7 +261,7 @@ TEST_F(IconLibraryServer, IconLibraryWindowExportsSeveralIconsIntoTheFolderOnly)
     EXPECT_EQ(QImage(QString::fromStdString((fresh / "m.gif").string())).size(), QSize(32, 32));
 }
 
-TEST_F(IconLibraryServer, IconLibraryWindowFiltersToTheIconsTheSolutionUses) {
+TEST_F(IconLibraryWindowServer, IconLibraryWindowFiltersToTheIconsTheSolutionUses) {
     AddSamples();
     const std::string used = Value("select icon_id as V from icons where name = 'Modra'");
     isql->Run("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME, ICON_ID) VALUES (17, 1, 'Folder', 2, " + used +
