@@ -4,6 +4,7 @@
 // into a folder with the replace question, and the solution filter.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPainter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -218,6 +219,13 @@ TEST_F(IconLibraryWindowServer, IconLibraryWindowRenamesOnlyToANewNameAndAsksBef
     ASSERT_TRUE(WaitUntil([&] { return Row("Zelena") == nullptr; })) << server.ReadLog();
     EXPECT_EQ(StreamsOf("deleteIcons").size(), 1u);
     EXPECT_EQ(Value("select count(*) as V from icons where name = 'Zelena'"), "0");
+
+    // Below the editing level only export and refresh are offered.
+    window->ApplySecurityLevel(1);
+    for (QAction* a : {window->acNew, window->acEdit, window->acEditSmall, window->acChangeName, window->acDelete})
+        EXPECT_FALSE(a->isVisible()) << a->objectName().toStdString();
+    EXPECT_TRUE(window->acExport->isVisible());
+    EXPECT_TRUE(window->acRefresh->isVisible());
 }
 
 TEST_F(IconLibraryWindowServer, IconLibraryWindowExportsSeveralIconsIntoTheFolderOnly) {
