@@ -37,6 +37,8 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_DBTYPE_", {"DATA", "SMP", "TEST"}},  // database types of the solutions menu
     {"STR_SEC_GROUP_", {"PUBLIC", "POWER", "DESIGN", "DBADMIN"}},  // rights levels
     {"STR_PROPKIND_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}},
+    {"STR_RECYCLEBINKIND_", {"0", "1", "2", "3", "4", "5", "6"}},
+    {"STR_BOA_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},  // operations between objects
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
     {"STR_SECURITY_PAGE_", {"0", "1", "2", "3", "4", "5"}},  // rights dialog, by securable kind
     {"STR_SECURITY_HINT_", {"0", "1", "2", "3", "4", "5"}},

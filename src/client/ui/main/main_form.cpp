@@ -1,3 +1,5 @@
+#include "client/ui/admin/icons_window.h"
+#include "client/ui/admin/recycle_bin.h"
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
 #include "client/ui/admin/class_editor.h"
@@ -195,6 +197,8 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) { return new TfrmProperties(owner); });
     FormClasses.Register("TfrmRelations", [](QWidget* owner, const std::string&) { return new TfrmRelations(owner); });
     FormClasses.Register("TfrmRelation", [](QWidget* owner, const std::string&) { return new TfrmRelation(owner); });
+    FormClasses.Register("TfrmRecycleBin", [](QWidget* owner, const std::string&) { return new TfrmRecycleBin(owner); });
+    FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
 

@@ -3,6 +3,7 @@
 // the windows that lose their connection, and the server's messages.
 #include <QApplication>
 
+#include "client/ui/admin/icons_window.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
@@ -52,6 +53,9 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             };
             session->OnLoadStateChange = [this](TKartexOpenDatabase& s, uint16_t added, uint16_t removed) {
                 SessionLoadStateChange(s, added, removed);
+            };
+            session->OnIconsChange = [](TKartexOpenDatabase& s, bool begin, bool, bool) {
+                if (!begin) ReloadIconWindows(s);
             };
             FillSecHideTable(*session);
             executor_->InstallReplyHandlers(*session);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/text/base64.h"
+#include "common/ui/icons/icon_file_writer.h"
 
 namespace kx {
 namespace {
@@ -96,9 +97,6 @@ bool LoadIconFromFile(const std::string& fileName, int pixels, std::initializer_
     return !icon.isNull();
 }
 
-void PutLE(std::string& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
 
 }  // namespace
 
@@ -112,46 +110,9 @@ bool LoadSmallIconFromFile(const std::string& fileName, QImage& icon) {
 
 std::string IconToIcoFile(const QImage& icon) {
     if (icon.isNull()) return {};
-    const QImage image = icon.convertToFormat(QImage::Format_ARGB32);
-    const uint32_t w = static_cast<uint32_t>(image.width()), h = static_cast<uint32_t>(image.height());
-    const uint32_t colourRow = (w * 3 + 3) / 4 * 4, maskRow = (w + 31) / 32 * 4;
-    std::string colours(colourRow * h, '\0'), mask(maskRow * h, '\0');
-    for (uint32_t y = 0; y < h; ++y) {
-        const uint32_t row = h - 1 - y;  // bottom-up
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(row)));
-        for (uint32_t x = 0; x < w; ++x) {
-            const QRgb p = line[x];
-            if (qAlpha(p) < 128) {
-                mask[y * maskRow + x / 8] |= static_cast<char>(0x80 >> (x % 8));
-                continue;  // see-through pixels stay black
-            }
-            char* pixel = &colours[y * colourRow + x * 3];
-            pixel[0] = static_cast<char>(qBlue(p));
-            pixel[1] = static_cast<char>(qGreen(p));
-            pixel[2] = static_cast<char>(qRed(p));
-        }
-    }
-    const uint32_t headerSize = 40, dataSize = headerSize + colours.size() + mask.size();
-    std::string out;
-    PutLE(out, 0, 2);  // icon directory: reserved, type 1, one image
-    PutLE(out, 1, 2);
-    PutLE(out, 1, 2);
-    PutLE(out, w >= 256 ? 0 : w, 1);
-    PutLE(out, h >= 256 ? 0 : h, 1);
-    PutLE(out, 0, 2);   // no palette, reserved
-    PutLE(out, 1, 2);   // planes
-    PutLE(out, 24, 2);  // bits per pixel
-    PutLE(out, dataSize, 4);
-    PutLE(out, 22, 4);  // the image follows the directory
-    PutLE(out, headerSize, 4);
-    PutLE(out, w, 4);
-    PutLE(out, h * 2, 4);  // colour and mask
-    PutLE(out, 1, 2);
-    PutLE(out, 24, 2);
-    PutLE(out, 0, 4);  // uncompressed
-    PutLE(out, static_cast<uint32_t>(colours.size() + mask.size()), 4);
-    out.append(16, '\0');  // resolution and palette counts
-    return out + colours + mask;
+    TIcons file;
+    file.Add() = icon;
+    return file.ToBytes();
 }
 
 std::string IconToBase64(const QImage& icon) { return EncodeBase64Lines(IconToIcoFile(icon)); }

@@ -151,13 +151,16 @@ bool TPlatform::EmptyRecycleBin(int64_t solID, const std::string& params, std::s
     }
     const StringList list = ParseParamsText(params);
     const std::string old = ParamValue(list, "old");
+    // The client writes the wire date ("yyyy-mm-dd"); other texts as the region reads them.
+    const TDateTime wireOld = IsoStrToDateTime(old);
+    const TDateTime oldDate = wireOld != 0 ? wireOld : StrToDateTimeLoose(old, 0);
     const bool admin = IsUserAdmin();
     return RunInOwnTransaction(*this, errorText, false, [&] {
         const auto run = [&](const std::string& sql) {
             TBoundSQL statement(*this, sql, {});
             TIBSQL& q = statement.Statement();
             if (q.FindParam("SOL")) q.ParamByName("SOL").SetAsInt64(solID);
-            if (q.FindParam("OLD")) q.ParamByName("OLD").SetAsDateTime(StrToDateTimeLoose(old, 0));
+            if (q.FindParam("OLD")) q.ParamByName("OLD").SetAsDateTime(oldDate);
             statement.Run();
         };
         if (Is4x()) {

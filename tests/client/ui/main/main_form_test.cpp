@@ -84,7 +84,7 @@ TEST_F(MainFormTest, DesktopNamesMakeWindowsOrReportUnknownClasses) {
         {"TfrmPlugInMDIStock", "TfrmPlugInMDI", "Stock", ""},
         {"TfrmUFDForm", "", "", ""},
         {"TfrmNope", "", "", "Vyjímka při alokaci formuláře TfrmNope"},
-        {"TfrmIcons4", "", "", "Vyjímka při alokaci formuláře TfrmIcons4"},  // not built yet
+        {"TfrmTimeSheet", "", "", "Vyjímka při alokaci formuláře TfrmTimeSheet"},  // not built yet
     };
     for (const TCase& c : cases) {
         boxes.clear();
