@@ -1,5 +1,6 @@
 #include "client/ui/import/uimp_wizard.h"
 
+#include <QLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
