@@ -740,24 +740,20 @@ void TfrmSecurityMng::RemoveUsers() {
 void TfrmSecurityMng::AddUser() {
     if (!Connection || !IsAdmin()) return;
     tsSecurity->setCurrentIndex(1);
-    std::string name, password;
-    if (!SecurityUserDialog(name, password, false, RunDialog, this)) return;
-    std::string stored = password.empty() ? std::string() : ScrambleText(password);
-    std::fill(password.begin(), password.end(), '\0');
-    const std::string doc = Sec3DataSet([&](TDataSetWriter& w) {
-        w.BeginRow();
-        w.WriteStringField("USER_NAME", name);
-        w.WriteStringField("PASSWORD", stored);
-        w.EndRow();
-    });
-    Send("addUser", "", &doc);
+    SendUserDialog({}, false, "addUser");
 }
 
 void TfrmSecurityMng::EditUser() {
-    std::string name = FocusedUser();
+    const std::string name = FocusedUser();
     if (!Connection || !IsAdmin() || name.empty()) return;
+    SendUserDialog(name, true, "updateUser");
+}
+
+// The user dialog, then its row: the password goes scrambled and the
+// clear text is wiped at once.
+void TfrmSecurityMng::SendUserDialog(std::string name, bool editing, const char* command) {
     std::string password;
-    if (!SecurityUserDialog(name, password, true, RunDialog, this)) return;
+    if (!SecurityUserDialog(name, password, editing, RunDialog, this)) return;
     std::string stored = password.empty() ? std::string() : ScrambleText(password);
     std::fill(password.begin(), password.end(), '\0');
     const std::string doc = Sec3DataSet([&](TDataSetWriter& w) {
@@ -766,7 +762,7 @@ void TfrmSecurityMng::EditUser() {
         w.WriteStringField("PASSWORD", stored);
         w.EndRow();
     });
-    Send("updateUser", "", &doc);
+    Send(command, "", &doc);
 }
 
 void TfrmSecurityMng::DeleteUsers() {

@@ -124,6 +124,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void SendUserDialog(std::string name, bool editing, const char* command);
     void BuildActions();
     void BuildPages();
     void UpdateActions();
