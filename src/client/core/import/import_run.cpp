@@ -258,6 +258,7 @@ bool TImportRun::Abandon() {
     if (!transactionOpen_) return false;
     TimerWait.stop();
     state_ = rsRunIdle;
+    transactionOpen_ = false;
     ReportText.clear();
     sender_.SendRunCommand("rollbackTransaction", "");
     return true;

@@ -94,8 +94,16 @@ QString EditorText(const std::string& script) {
 
 }  // namespace uimp_wizard
 
-TfrmUImpWiz::TfrmUImpWiz(QWidget* parent) : TQVC_Form(parent), preview_(std::make_unique<TImportPreviewModel>()) {
+TfrmUImpWiz::TfrmUImpWiz(QWidget* parent)
+    : TQVC_Form(parent), preview_(std::make_unique<TImportPreviewModel>()), run_(*this) {
     setObjectName("frmUImpWiz");
+    run_.OnStatus = [this](const std::string& phase, const std::string& row, int position) {
+        lbStatus->setText(QString::fromStdString(phase));
+        lbStatus2->setText(QString::fromStdString(row));
+        pbProgress->setValue(position);
+    };
+    run_.OnReport = [this](bool commit) { RunReported(commit); };
+    run_.OnClosed = [this](int result) { RunClosed(result); };
     PlugInsFolder = ClientFolders().UserPlugInsFolder;
     CreatePages();
     TimerAuto.setSingleShot(true);
@@ -145,12 +153,15 @@ void TfrmUImpWiz::showEvent(QShowEvent* event) {
 }
 
 void TfrmUImpWiz::DoClose(TCloseAction& action) {
+    // A transaction the run left open is not left to the server.
+    run_.Abandon();
     SavePrivateSettings();
     TQVC_Form::DoClose(action);
 }
 
 void TfrmUImpWiz::End(int result, const std::string& report) {
     if (!report.empty()) ReportText = report;
+    run_.Abandon();
     TimerAuto.stop();
     TimerChange.stop();
     SavePrivateSettings();
@@ -477,13 +488,11 @@ void TfrmUImpWiz::sbNextClick() {
         }
         ReadyToImport();
     } else if (page == tsReady) {
-        // The run of the rows is not part of this window yet.
-        std::string text = LangConst("UIMP_ERR_RUNNOTBUILT");
-        if (AutoMode) return End(mrCancel, text);
-        MsgDlg(mtInformation, text);
-        return;
+        return PerformImport();
+    } else if (page == tsCommit) {
+        return Finish();
     }
-    if (AutoMode && ModalResult() == mrNone && page != tsReady) TimerAuto.start();
+    if (AutoMode && ModalResult() == mrNone) TimerAuto.start();
 }
 
 void TfrmUImpWiz::sbBackClick() {
@@ -494,7 +503,11 @@ void TfrmUImpWiz::sbBackClick() {
         ShowPage(OptionsPage());
     } else if (page == tsReady) {
         ShowPage(tsMapping);
-    } else if (page != tsProgress && page != tsCommit) {
+    } else if (page == tsCommit) {
+        // Rolls back and returns to the mapping.
+        ShowPage(tsMapping);
+        run_.Finish(false);
+    } else if (page != tsProgress) {
         ShowPage(tsSource);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/core/import/import_column.h"
+#include "client/core/import/import_run.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
 #include "client/ui/qvc_form.h"
@@ -38,7 +39,7 @@ class TImportPreviewModel;
 // mrCancel in every other case.
 inline constexpr int mrAbort = 3;
 
-class TfrmUImpWiz : public TQVC_Form {
+class TfrmUImpWiz : public TQVC_Form, public TImportRunSender {
     Q_OBJECT
 public:
     explicit TfrmUImpWiz(QWidget* parent = nullptr);
@@ -70,6 +71,15 @@ public:
     void UpdateSource();
     void MappingDefinition();
     void ReadyToImport();
+    // The run of the rows (ready page) and its end on the commit page.
+    void PerformImport();
+    void Finish();
+    TImportRun& Run() { return run_; }
+
+    void SendRunCommand(const std::string& command, const std::string& params) override;
+    void SendRunStream(const std::string& stream, const std::string& command, const std::string& params) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
 
     const TImportSourceTable& SourceTable() const { return table_; }
     const TImportColumns& Items() const { return items_; }
@@ -126,6 +136,8 @@ private:
     void ShowPage(QWidget* page);
     QWidget* OptionsPage() const;
     void End(int result, const std::string& report = {});
+    void RunReported(bool commit);
+    void RunClosed(int result);
     void ReleaseSource();
     void OptionChanged();
     void SchemeToControls(const TImportScheme& scheme);
@@ -143,6 +155,7 @@ private:
     std::vector<int> fixedCols_;
     TImportScheme scheme_;  // values that no control holds (fixed widths, script, items)
     std::unique_ptr<TImportPreviewModel> preview_;
+    TImportRun run_;
 };
 
 class TfrmUImpWiz4 : public TfrmUImpWiz {
