@@ -5,6 +5,7 @@
 
 #include <sstream>
 
+#include "client/core/import/import_row_steps.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
 #include "support/fb_test_db.h"
@@ -45,13 +46,15 @@ protected:
                  "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 100, 'Contact', 0);\n"
                  "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0);\n"
                  "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 100, -1, 'none');\n"
+                 "CREATE TABLE IMPLOG (N INTEGER, A VARCHAR(100), B VARCHAR(100), C VARCHAR(100));\n"
                  "COMMIT;\n");
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
     // A scheme over a CSV of the rows (no title line, ";" between cells).
-    std::string Scheme(const std::string& name, const TImportColumns& items, const std::vector<std::string>& lines) {
+    std::string Scheme(const std::string& name, const TImportColumns& items, const std::vector<std::string>& lines,
+                       const std::string& script = {}) {
         std::string text;
         for (const std::string& line : lines) text += line + "\r\n";
         const std::filesystem::path source = dir.path() / (name + ".csv");
@@ -59,6 +62,8 @@ protected:
         TImportScheme scheme;
         scheme.source = source.string();
         scheme.columns = items;
+        scheme.dbs = !script.empty();
+        scheme.dbsText = script;
         SaveImportSchemeFile(dir.path(), name, import_kind::Csv, 4, scheme);
         return ImportSchemeFile(dir.path(), name).string();
     }
@@ -149,6 +154,33 @@ TEST_F(ImportRunServer, AClassPathThatNamesNoClassEndsTheRunWithRollback) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "rollbackTransaction");
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "0");
+}
+
+TEST_F(ImportRunServer, AScriptGetsEachCellExactlyThroughItsDataElements) {
+    // Twelve columns: $C12 is column 12, not column 1 followed by "2".
+    const std::string script =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBSETUP>"
+        "<INSERT><![CDATA[insert into IMPLOG values ($C2, :A, :B, :C)]]>"
+        "<DATA name=\"A\">$C1</DATA><DATA name=\"B\"><![CDATA[$C1]]></DATA><DATA name=\"C\">$C12</DATA></INSERT>"
+        "<EXPRESSION name=\"RESULT\">1</EXPRESSION></DBSETUP>";
+    const std::string tail = ";3;4;5;6;7;8;9;10;11;twelve";
+    const std::string scheme = Scheme("script", {}, {"a<b & 'c';1" + tail, "x]]>y&z;2" + tail}, script);
+    test::ProcessResult run = Import(scheme);
+    ASSERT_EQ(run.exitCode, 0) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Rows: 2, added: 2, updated: 0, errors: 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("select A from IMPLOG where N=1"), "a<b & 'c'");
+    EXPECT_EQ(Value("select B from IMPLOG where N=1"), "a<b & 'c'");
+    EXPECT_EQ(Value("select C from IMPLOG where N=1"), "twelve");
+    EXPECT_EQ(Value("select A from IMPLOG where N=2"), "x]]>y&z");
+    EXPECT_EQ(Value("select B from IMPLOG where N=2"), "x]]>y&z");
+
+    // The bound scripts are well-formed XML.
+    TImportRow row = {"x]]>y\"z<&'", "2"};
+    row.resize(12, "v");
+    const std::filesystem::path bound = dir.path() / "bound.xml";
+    test::WriteFile(bound, BindImportScriptRow(script, row, {}));
+    test::ProcessResult lint = test::RunProcess({"xmllint", "--noout", bound.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
 }
 
 }  // namespace
