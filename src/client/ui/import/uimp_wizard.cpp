@@ -16,7 +16,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <filesystem>
 
 #include "client/core/connections/connection_rec.h"
@@ -424,18 +423,6 @@ void TfrmUImpWiz::MappingDefinition() {
     items_ = RebuildImportMapping(items_, table_.rows.empty() ? TImportRow() : table_.rows[0]);
     RefreshMapping();
     ShowPage(tsMapping);
-}
-
-// The items as they stand, read-only.
-void TfrmUImpWiz::RefreshMapping() {
-    vstMapping->clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const TImportColumn& item = items_[i];
-        auto* row = new QTreeWidgetItem(vstMapping);
-        row->setText(0, QString::fromStdString(item.isConstant() ? item.ConstVal : item.Name));
-        row->setText(1, QString::fromStdString(LangConst("UIMP_COL_OPT_" + std::to_string(std::min<int>(item.Option, 14)))));
-        row->setText(2, item.Ident ? QString::number(item.Ident) : QString());
-    }
 }
 
 void TfrmUImpWiz::ReadyToImport() {

@@ -29,11 +29,11 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
-class QTreeWidget;
 
 namespace kx {
 
 class TImportPreviewModel;
+class TVirtualStringTree;
 
 // The window's end: mrOk after a committed import, mrAbort by Cancel,
 // mrCancel in every other case.
@@ -83,6 +83,13 @@ public:
 
     const TImportSourceTable& SourceTable() const { return table_; }
     const TImportColumns& Items() const { return items_; }
+    // The mapping grid: cell texts, the choices of a list cell (text, value),
+    // a constant row added, the focused row deleted.
+    std::string MappingCellText(int p, int column) const;
+    std::vector<std::pair<std::string, int>> GetMapItemList(int p, int column) const;
+    void acAddConstExecute();
+    void acDelColumnExecute();
+    bool acDelColumnEnabled() const;
     int SourceKind() const { return sourceKind_; }
 
     QStackedWidget* pcUImp = nullptr;
@@ -111,7 +118,8 @@ public:
     QComboBox* cbRowKind = nullptr;
     QTabWidget* pcMapping = nullptr;
     QWidget *tsRecMap = nullptr, *tsRecDBS = nullptr;
-    QTreeWidget* vstMapping = nullptr;
+    TVirtualStringTree* vstMapping = nullptr;
+    QPushButton *sbAddConst = nullptr, *sbDelItem = nullptr;
     QPlainTextEdit* seDBS = nullptr;
     QPlainTextEdit* meReady = nullptr;
     QLabel *lbStatus = nullptr, *lbStatus2 = nullptr;
@@ -144,6 +152,8 @@ private:
     TImportScheme ControlsToScheme() const;
     void RefreshTable();
     void RefreshMapping();
+    void SetupMappingGrid();
+    bool IsOrphan(int p) const;
     std::string SchemeFilePath(const std::string& name) const;
 
     bool loading_ = true;
