@@ -94,6 +94,11 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
                      "update object_props set " + list.substr(2) + " where oprop_id={VALUE_ID}"});
 }
 
+// A new class takes the parent's icon, fixed-name flag and name, then its
+// property defaults and relations; its own columns follow for every row.
+void AddClassRowSteps(const TImportRunSetup& setup, const TImportRow& row, TImportRowKeys& keys,
+                      std::vector<TImportStep>& steps);
+
 }  // namespace import_row_steps
 
 std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow& row) {
@@ -144,6 +149,10 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
                                              TImportRowKeys& keys) {
     const TImportColumns& items = setup.items;
     std::vector<TImportStep> steps;
+    if (setup.rowKind == rkClasses) {
+        import_row_steps::AddClassRowSteps(setup, row, keys, steps);
+        return steps;
+    }
     auto lookupStep = [&](uint8_t kind, int p) {
         const std::string value = ImportItemValue(items, p, row);
         TImportParam c = {"C", int(TDataSetFieldType::String), value, value.empty()};
@@ -221,9 +230,69 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
     return steps;
 }
 
+void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImportRow& row, TImportRowKeys& keys,
+                                        std::vector<TImportStep>& steps) {
+    const TImportColumns& items = setup.items;
+    const bool isNew = keys.Found.IsEmpty();
+    if (isNew) {
+        keys.Parent = {};
+        for (size_t p = 0; p < items.size(); ++p) {
+            if (items[p].Option != ioParent) continue;
+            if (items[p].AddOpt == iaSolId) keys.Parent.DbID = IntValue(ImportItemValue(items, int(p), row));
+            if (items[p].AddOpt == iaId) keys.Parent.ID = IntValue(ImportItemValue(items, int(p), row));
+        }
+        if (keys.Parent.ID == 0) {
+            keys.Parent = {};
+            const int p = DecidingItem(items, {ioParent});
+            const std::string value = p >= 0 ? ImportItemValue(items, p, row) : std::string();
+            if (p >= 0 && NeedsLookup(items[size_t(p)]) && IsPathOpt(items[size_t(p)].AddOpt)) {
+                if (!value.empty()) {
+                    TImportParam c{"C", int(TDataSetFieldType::String), value, false};
+                    steps.push_back({skParentLookup,
+                                     ImportParamDocument({c}, ImportConstLookupQuery(items[size_t(p)], rkClasses, setup.sol)),
+                                     {}, value});
+                }
+            } else if (p >= 0) {
+                keys.Parent = KeyOf(items[size_t(p)]);
+            }
+        }
+        steps.push_back({skNewClassId, {}, "select " + N(setup.sol) + " as SOL_ID, gen_id(rpl_classes_id,1) as CLASS_ID from dual"});
+        steps.push_back({skCreate, {},
+                         "insert into classes(sol_id,class_id,parent_sol_id,parent_id,icon_id,fixed_name,name) select "
+                         "{FOUND_DB},{FOUND_ID},c.sol_id,c.class_id,c.icon_id,coalesce(c.fixed_name,0),coalesce(c.name,'') "
+                         "from dual left join classes c on c.sol_id={PARENT_DB} and c.class_id={PARENT_ID}"});
+        steps.push_back({skUpdate, {},
+                         "insert into class_props(csol_id,class_id,property_id,data,data_to,extension,sc_flag) select "
+                         "{FOUND_DB},{FOUND_ID},pc.property_id,pc.data,pc.data_to,pc.extension,pc.sc_flag from "
+                         "class_props pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
+        steps.push_back({skUpdate, {},
+                         "insert into class_rels(csol_id,class_id,relation_id) select {FOUND_DB},{FOUND_ID},pc.relation_id "
+                         "from class_rels pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
+    }
+    std::vector<TImportParam> own;
+    std::string list;
+    for (size_t p = 0; p < items.size(); ++p) {
+        const TImportColumn& item = items[p];
+        const std::string value = ImportItemValue(items, int(p), row);
+        if (item.Option == ioName && (isNew || item.Ident != 1) && list.find("NAME=") == std::string::npos) {
+            own.push_back({"NAME", int(TDataSetFieldType::String), value, value.empty()});
+            list += ", NAME=:NAME";
+        } else if (item.Option == ioNote && list.find("NOTE=") == std::string::npos) {
+            own.push_back({"NOTE", int(TDataSetFieldType::Binary), value, value.empty()});
+            list += ", NOTE=:NOTE";
+        }
+    }
+    if (!list.empty())
+        steps.push_back({skUpdate, ImportParamDocument(own, {}),
+                         "update classes set " + list.substr(2) + " where sol_id={FOUND_DB} and class_id={FOUND_ID}"});
+}
+
 std::string FillImportStepKeys(const std::string& sql, const TImportRowKeys& keys) {
     std::string text = sql;
     import_row_steps::Replace(text, "{FOUND_ID}", import_row_steps::N(keys.Found.ID));
+    import_row_steps::Replace(text, "{FOUND_DB}", import_row_steps::N(keys.Found.DbID));
+    import_row_steps::Replace(text, "{PARENT_DB}", import_row_steps::N(keys.Parent.DbID));
+    import_row_steps::Replace(text, "{PARENT_ID}", import_row_steps::N(keys.Parent.ID));
     import_row_steps::Replace(text, "{VALUE_ID}", import_row_steps::N(keys.ValueRow.ID));
     import_row_steps::Replace(text, "{CLASS_DB}", import_row_steps::N(keys.Class.DbID));
     import_row_steps::Replace(text, "{CLASS_ID}", import_row_steps::N(keys.Class.ID));

@@ -40,7 +40,9 @@ TRPL_KEY ReplyKey(const std::string& stream, const char* dbColumn, const char* i
 }
 
 // The column of an object key or the key a step kind returns.
-TRPL_KEY StepReplyKey(uint8_t kind, const std::string& stream) {
+TRPL_KEY StepReplyKey(uint8_t kind, int rowKind, const std::string& stream) {
+    if (rowKind == rkClasses && (kind == skParentLookup || kind == skNewClassId))
+        return ReplyKey(stream, "SOL_ID", "CLASS_ID");
     switch (kind) {
         case skClassLookup:
             return ReplyKey(stream, "SOL_ID", "CLASS_ID");
@@ -87,7 +89,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     if (OnStatus) OnStatus(LangConst("UIMP_PG_STARTING"), {}, 0);
     int next = rsDbsDone;
     if (!setup_.dbsMode) {
-        if (setup_.rowKind != rkObjects) {
+        if (setup_.rowKind == rkRelations) {
             Fail(LangConst("UIMP_ERR_ROWKIND"));
             next = rsFinish;
         } else {
@@ -266,9 +268,12 @@ bool TImportRun::Abandon() {
 
 void TImportRun::StoreStepKey(const std::string& stream) {
     TImportStep& step = steps_[size_t(stepIndex_)];
-    const TRPL_KEY key = import_run::StepReplyKey(step.Kind, stream);
+    const TRPL_KEY key = import_run::StepReplyKey(step.Kind, setup_.rowKind, stream);
     switch (step.Kind) {
         case skCreate:
+            if (setup_.rowKind != rkClasses) keys_.Found = key;
+            break;
+        case skNewClassId:
             keys_.Found = key;
             break;
         case skParentLookup:

@@ -8,6 +8,7 @@
 #include "client/core/import/import_row_steps.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
+#include "common/files/ini_file.h"
 #include "support/fb_test_db.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
@@ -154,6 +155,26 @@ TEST_F(ImportRunServer, AClassPathThatNamesNoClassEndsTheRunWithRollback) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "rollbackTransaction");
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "0");
+}
+
+TEST_F(ImportRunServer, ClassRowsTakeTheirParentsDefaultsAndAreFoundAgain) {
+    TImportColumn parent = Column("Parent", ioParent);
+    parent.AddOpt = iaPathBackslash;
+    const std::string scheme = Scheme("classes", {Column("Name", ioName, 1), parent}, {"Supplier;Contact", "Customer;Contact"});
+    TIniDocument ini = TIniDocument::Load(scheme);
+    ini.WriteInteger("Mapping", "RowKind", rkClasses);
+    ini.Save(scheme);
+    test::ProcessResult first = Import(scheme);
+    ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
+    EXPECT_NE(first.output.find("Rows: 2, added: 2, updated: 0, errors: 0"), std::string::npos) << first.output;
+    EXPECT_EQ(Value("select count(*) from classes where parent_sol_id=1 and parent_id=100 and name in ('Supplier', 'Customer')"), "2");
+    EXPECT_EQ(Value("select count(*) from class_props cp join classes c on c.sol_id=cp.csol_id and c.class_id=cp.class_id "
+                    "where c.name='Customer' and cp.property_id=-1 and cp.data='none'"),
+              "1");
+    test::ProcessResult second = Import(scheme);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("added: 0, updated: 2, errors: 0"), std::string::npos) << second.output;
+    EXPECT_EQ(Value("select count(*) from classes where parent_id=100"), "2");
 }
 
 TEST_F(ImportRunServer, AScriptGetsEachCellExactlyThroughItsDataElements) {
