@@ -58,19 +58,31 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
     const TImportColumns& items = setup.items;
     const TImportColumn& first = items[size_t(p)];
     const std::string pid = N(first.OptKey.ID);
+    const bool relation = setup.rowKind == rkRelations;
     TImportStep lookup{skValueRowLookup, {},
-                       "select oprop_id from object_props where state_flag=0 and object_id={FOUND_ID} and property_id=" +
-                           pid};
+                       relation ? "select ORPROP_ID from obj_rel_props where state_flag=0 and orel_id={FOUND_ID} and "
+                                  "property_id=" + pid
+                                : "select oprop_id from object_props where state_flag=0 and object_id={FOUND_ID} and "
+                                  "property_id=" + pid};
     if (first.UpdOpt == iuFillEmpty) lookup.Sql += " and data is null";
     steps.push_back(lookup);
-    steps.push_back({skValueRowId, {}, "select gen_id(rpl_object_props_id,1) as OPROP_ID from dual"});
-    steps.push_back({skValueRowInsert, {},
-                     "insert into object_props(oprop_id,object_id,property_id,data,data_to,extension) select "
-                     "{VALUE_ID},o.object_id, " +
-                         pid +
-                         ",cp.data,cp.data_to,p.extension from objects o left join class_props cp on "
-                         "cp.csol_id=o.csol_id and cp.class_id=o.class_id and cp.property_id=" +
-                         pid + " left join properties p on p.property_id=" + pid + " where o.object_id={FOUND_ID}"});
+    if (relation) {
+        steps.push_back({skValueRowId, {}, "select gen_id(rpl_obj_rel_props_id,1) as ORPROP_ID from dual"});
+        steps.push_back({skValueRowInsert, {},
+                         "insert into obj_rel_props(orprop_id,orel_id,property_id,data,data_to,extension) select "
+                         "{VALUE_ID},o.orel_id," + pid +
+                             ",cp.data,cp.data_to,cp.extension from object_rels o left join relation_props cp on "
+                             "cp.relation_id=o.relation_id and cp.property_id=" + pid + " where o.orel_id={FOUND_ID}"});
+    } else {
+        steps.push_back({skValueRowId, {}, "select gen_id(rpl_object_props_id,1) as OPROP_ID from dual"});
+        steps.push_back({skValueRowInsert, {},
+                         "insert into object_props(oprop_id,object_id,property_id,data,data_to,extension) select "
+                         "{VALUE_ID},o.object_id, " +
+                             pid +
+                             ",cp.data,cp.data_to,p.extension from objects o left join class_props cp on "
+                             "cp.csol_id=o.csol_id and cp.class_id=o.class_id and cp.property_id=" +
+                             pid + " left join properties p on p.property_id=" + pid + " where o.object_id={FOUND_ID}"});
+    }
     std::vector<TImportParam> params;
     std::string list;
     int place = 0;
@@ -78,26 +90,32 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
         const TImportColumn& item = items[q];
         if (item.OptKey != first.OptKey) continue;
         const std::string value = ImportItemValue(items, int(q), row);
-        if (item.Option == ioPropValue || item.Option == ioPropText) {
-            const std::string column = item.Option == ioPropText ? "DATA" : ValueColumn(place);
+        if (item.Option == ioPropValue || item.Option == ioPropText || item.Option == ioRelPropValue ||
+            item.Option == ioRelPropText) {
+            const bool asGiven = item.Option == ioPropText || item.Option == ioRelPropText;
+            const std::string column = asGiven ? "DATA" : ValueColumn(place);
             ++place;
             if (std::any_of(params.begin(), params.end(), [&](const TImportParam& x) { return x.name == column; }))
                 continue;  // one column is written once per update
             params.push_back({column, int(TDataSetFieldType::String), value, value.empty()});
             list += ", " + column + "=:" + column;
-        } else if (item.Option == ioPropBinary) {
+        } else if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) {
             params.push_back({"DATA_BINARY", int(TDataSetFieldType::Binary), value, value.empty()});
             list += ", DATA_BINARY=:DATA_BINARY";
         }
     }
     steps.push_back({skValueUpdate, ImportParamDocument(params, {}),
-                     "update object_props set " + list.substr(2) + " where oprop_id={VALUE_ID}"});
+                     relation ? "update obj_rel_props set " + list.substr(2) + " where orprop_id={VALUE_ID}"
+                              : "update object_props set " + list.substr(2) + " where oprop_id={VALUE_ID}"});
 }
 
 // A new class takes the parent's icon, fixed-name flag and name, then its
 // property defaults and relations; its own columns follow for every row.
 void AddClassRowSteps(const TImportRunSetup& setup, const TImportRow& row, TImportRowKeys& keys,
                       std::vector<TImportStep>& steps);
+// A new relation row between two objects given by their keys.
+void AddRelationCreateSteps(const TImportRunSetup& setup, const TImportRow& row, TImportRowKeys& keys,
+                            std::vector<TImportStep>& steps);
 
 }  // namespace import_row_steps
 
@@ -151,6 +169,18 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
     std::vector<TImportStep> steps;
     if (setup.rowKind == rkClasses) {
         import_row_steps::AddClassRowSteps(setup, row, keys, steps);
+        return steps;
+    }
+    if (setup.rowKind == rkRelations) {
+        if (keys.Found.IsEmpty()) import_row_steps::AddRelationCreateSteps(setup, row, keys, steps);
+        std::set<int64_t> handled;
+        for (size_t p = 0; p < items.size(); ++p) {
+            const TImportColumn& item = items[p];
+            if (item.Option != ioRelPropValue && item.Option != ioRelPropText && item.Option != ioRelPropBinary) continue;
+            if (item.UpdOpt != iuFillEmpty && item.UpdOpt != iuOverwrite) continue;
+            if (!handled.insert(item.OptKey.ID).second) continue;
+            import_row_steps::AddPropertySteps(setup, row, int(p), steps);
+        }
         return steps;
     }
     auto lookupStep = [&](uint8_t kind, int p) {
@@ -287,10 +317,47 @@ void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImp
                          "update classes set " + list.substr(2) + " where sol_id={FOUND_DB} and class_id={FOUND_ID}"});
 }
 
+void import_row_steps::AddRelationCreateSteps(const TImportRunSetup& setup, const TImportRow& row,
+                                              TImportRowKeys& keys, std::vector<TImportStep>& steps) {
+    const TImportColumns& items = setup.items;
+    keys.Relation = {};
+    for (int p = int(items.size()) - 1; p >= 0; --p) {
+        const TImportColumn& item = items[size_t(p)];
+        if (item.Option != ioRelation) continue;
+        if (item.isConstant()) {
+            keys.Relation = item.ConstKey;
+        } else {
+            const std::string value = ImportItemValue(items, p, row);
+            TImportParam c{"C", int(TDataSetFieldType::String), value, value.empty()};
+            steps.push_back({skRelationLookup,
+                             ImportParamDocument({c}, "select relation_id from relations where name=:C and state_flag=0"),
+                             {}, value});
+        }
+        break;
+    }
+    keys.From = keys.To = {};
+    for (size_t p = 0; p < items.size(); ++p) {
+        const TImportColumn& item = items[p];
+        if (item.RelOpt != irFrom && item.RelOpt != irTo) continue;
+        TRPL_KEY& end = item.RelOpt == irFrom ? keys.From : keys.To;
+        if (item.Option == ioSysAttr && item.AddOpt == iaSolId) end.DbID = IntValue(ImportItemValue(items, int(p), row));
+        if (item.Option == ioSysAttr && item.AddOpt == iaId) end.ID = IntValue(ImportItemValue(items, int(p), row));
+        if (item.Option == ioEndObject) end = item.ConstKey;
+    }
+    // The ends and the relation go as parameters, filled when the step is sent.
+    const int type = int(TDataSetFieldType::Integer);
+    steps.push_back({skCreate,
+                     ImportParamDocument({{"F", type, "{FROM_ID}"}, {"T", type, "{TO_ID}"}, {"R", type, "{REL_ID}"}}, {}),
+                     "select OREL_ID from make_new_relation(:F,:T,:R)"});
+}
+
 std::string FillImportStepKeys(const std::string& sql, const TImportRowKeys& keys) {
     std::string text = sql;
     import_row_steps::Replace(text, "{FOUND_ID}", import_row_steps::N(keys.Found.ID));
     import_row_steps::Replace(text, "{FOUND_DB}", import_row_steps::N(keys.Found.DbID));
+    import_row_steps::Replace(text, "{FROM_ID}", import_row_steps::N(keys.From.ID));
+    import_row_steps::Replace(text, "{TO_ID}", import_row_steps::N(keys.To.ID));
+    import_row_steps::Replace(text, "{REL_ID}", import_row_steps::N(keys.Relation.ID));
     import_row_steps::Replace(text, "{PARENT_DB}", import_row_steps::N(keys.Parent.DbID));
     import_row_steps::Replace(text, "{PARENT_ID}", import_row_steps::N(keys.Parent.ID));
     import_row_steps::Replace(text, "{VALUE_ID}", import_row_steps::N(keys.ValueRow.ID));

@@ -43,6 +43,11 @@ TRPL_KEY ReplyKey(const std::string& stream, const char* dbColumn, const char* i
 TRPL_KEY StepReplyKey(uint8_t kind, int rowKind, const std::string& stream) {
     if (rowKind == rkClasses && (kind == skParentLookup || kind == skNewClassId))
         return ReplyKey(stream, "SOL_ID", "CLASS_ID");
+    if (rowKind == rkRelations) {
+        if (kind == skCreate) return ReplyKey(stream, "", "OREL_ID");
+        if (kind == skValueRowLookup || kind == skValueRowId) return ReplyKey(stream, "", "ORPROP_ID");
+    }
+    if (kind == skRelationLookup) return ReplyKey(stream, "", "RELATION_ID");
     switch (kind) {
         case skClassLookup:
             return ReplyKey(stream, "SOL_ID", "CLASS_ID");
@@ -89,10 +94,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     if (OnStatus) OnStatus(LangConst("UIMP_PG_STARTING"), {}, 0);
     int next = rsDbsDone;
     if (!setup_.dbsMode) {
-        if (setup_.rowKind == rkRelations) {
-            Fail(LangConst("UIMP_ERR_ROWKIND"));
-            next = rsFinish;
-        } else {
+        {
             try {
                 plan_ = BuildImportIdentPlan(setup_.items, setup_.rowKind, setup_.generation, setup_.sol);
                 next = plan_.constLookups.empty() ? rsNextRow : rsResolveConst;
@@ -208,8 +210,9 @@ void TImportRun::RunNextStep() {
         }
         break;
     }
-    const TImportStep& step = steps_[size_t(stepIndex_)];
+    TImportStep& step = steps_[size_t(stepIndex_)];
     const std::string text = FillImportStepKeys(step.Sql, keys_);
+    step.Params = FillImportStepKeys(step.Params, keys_);
     if (step.Kind == skValueUpdate) keys_.ValueRow = {};
     if (step.Kind == skParentLookup && step.Params.empty()) {
         sender_.SendRunCommand("getObjectKeyByPath",
@@ -282,6 +285,9 @@ void TImportRun::StoreStepKey(const std::string& stream) {
         case skClassLookup:
             keys_.Class = key;
             break;
+        case skRelationLookup:
+            keys_.Relation = key;
+            break;
         case skValueRowLookup:
         case skValueRowId:
             keys_.ValueRow = key;
@@ -346,7 +352,9 @@ void TImportRun::ProcessData(const std::string& stream) {
                     : import_run::ReplyKey(stream, "SOL_ID", "CLASS_ID");
             break;
         case rsSearch:
-            keys_.Found = import_run::ReplyKey(stream, "SOL_ID", setup_.rowKind == rkClasses ? "CLASS_ID" : "OBJECT_ID");
+            keys_.Found = setup_.rowKind == rkRelations
+                              ? import_run::ReplyKey(stream, "", "OREL_ID")
+                              : import_run::ReplyKey(stream, "SOL_ID", setup_.rowKind == rkClasses ? "CLASS_ID" : "OBJECT_ID");
             if (!keys_.Found.IsEmpty()) state_ = rsImportRow;
             break;
         case rsRunSteps:

@@ -47,6 +47,8 @@ protected:
                  "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 100, 'Contact', 0);\n"
                  "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0);\n"
                  "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 100, -1, 'none');\n"
+                 "INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (-1, 'Colleague', 1);\n"
+                 "INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 100, -1);\n"
                  "CREATE TABLE IMPLOG (N INTEGER, A VARCHAR(100), B VARCHAR(100), C VARCHAR(100));\n"
                  "COMMIT;\n");
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
@@ -175,6 +177,39 @@ TEST_F(ImportRunServer, ClassRowsTakeTheirParentsDefaultsAndAreFoundAgain) {
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("added: 0, updated: 2, errors: 0"), std::string::npos) << second.output;
     EXPECT_EQ(Value("select count(*) from classes where parent_id=100"), "2");
+}
+
+TEST_F(ImportRunServer, RelationRowsJoinObjectsGivenByTheirIds) {
+    ASSERT_EQ(Import(Scheme("people", {Column("Name", ioName, 1), ContactClass()}, {"Anna", "Bert"})).exitCode, 0);
+    const std::string anna = Value("select object_id from objects where name='Anna'");
+    const std::string bert = Value("select object_id from objects where name='Bert'");
+    TImportColumn from = Column("From", ioSysAttr);
+    from.AddOpt = iaId;
+    from.RelOpt = irFrom;
+    TImportColumn to = from;
+    to.Name = "To";
+    to.RelOpt = irTo;
+    const std::string scheme =
+        Scheme("colleagues", {Column("Relation", ioRelation), from, to}, {"Colleague;" + anna + ";" + bert, "Nobody;" + anna + ";" + bert});
+    TIniDocument ini = TIniDocument::Load(scheme);
+    ini.WriteInteger("Mapping", "RowKind", rkRelations);
+    ini.Save(scheme);
+    test::ProcessResult run = Import(scheme);
+    // The second row names no relation: its error ends the run, nothing stays.
+    EXPECT_EQ(run.exitCode, 1) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Row 1: nothing was found for the value \"Nobody\"."), std::string::npos) << run.output;
+    const std::string linked = "select count(*) from object_rels where relation_id=-1 and object_id_from=" + anna +
+                               " and object_id_to=" + bert;
+    EXPECT_EQ(Value(linked), "0");
+
+    const std::string good = Scheme("colleague", {Column("Relation", ioRelation), from, to}, {"Colleague;" + anna + ";" + bert});
+    ini = TIniDocument::Load(good);
+    ini.WriteInteger("Mapping", "RowKind", rkRelations);
+    ini.Save(good);
+    test::ProcessResult ok = Import(good);
+    ASSERT_EQ(ok.exitCode, 0) << ok.output << server.ReadLog();
+    EXPECT_NE(ok.output.find("added: 1, updated: 0, errors: 0"), std::string::npos) << ok.output;
+    EXPECT_EQ(Value(linked), "1");
 }
 
 TEST_F(ImportRunServer, AScriptGetsEachCellExactlyThroughItsDataElements) {
