@@ -93,15 +93,17 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     dbsResult_ = -1;
     if (OnStatus) OnStatus(LangConst("UIMP_PG_STARTING"), {}, 0);
     int next = rsDbsDone;
-    if (!setup_.dbsMode) {
-        {
-            try {
-                plan_ = BuildImportIdentPlan(setup_.items, setup_.rowKind, setup_.generation, setup_.sol);
-                next = plan_.constLookups.empty() ? rsNextRow : rsResolveConst;
-            } catch (const EKxError& error) {
-                Fail(error.what());
-                next = rsFinish;
-            }
+    if (!setup_.dbsMode && setup_.generation < 4) {
+        // The row statements are written for 4.x databases; scripts serve both.
+        Fail(LangConst("UIMP_ERR_OLDERDB"));
+        next = rsFinish;
+    } else if (!setup_.dbsMode) {
+        try {
+            plan_ = BuildImportIdentPlan(setup_.items, setup_.rowKind, setup_.generation, setup_.sol);
+            next = plan_.constLookups.empty() ? rsNextRow : rsResolveConst;
+        } catch (const EKxError& error) {
+            Fail(error.what());
+            next = rsFinish;
         }
     }
     state_ = next;
