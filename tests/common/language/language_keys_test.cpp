@@ -49,6 +49,9 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"RM_AGAIN_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16", "17", "18"}},
     {"UIMP_WARN_", {"1", "2", "3", "4", "5"}},  // findings of the import's ready check
     {"UIMP_COL_OPT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14"}},
+    {"UIMP_COL_ADD_", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},  // the mapping grid's lists
+    {"UIMP_COL_UPD_", {"0", "1", "2"}},
+    {"UIMP_COL_OBJREL_", {"0", "1", "2"}},
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 

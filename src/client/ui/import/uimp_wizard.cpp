@@ -17,7 +17,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <filesystem>
 
 #include "client/core/connections/connection_rec.h"
@@ -95,8 +94,16 @@ QString EditorText(const std::string& script) {
 
 }  // namespace uimp_wizard
 
-TfrmUImpWiz::TfrmUImpWiz(QWidget* parent) : TQVC_Form(parent), preview_(std::make_unique<TImportPreviewModel>()) {
+TfrmUImpWiz::TfrmUImpWiz(QWidget* parent)
+    : TQVC_Form(parent), preview_(std::make_unique<TImportPreviewModel>()), run_(*this) {
     setObjectName("frmUImpWiz");
+    run_.OnStatus = [this](const std::string& phase, const std::string& row, int position) {
+        lbStatus->setText(QString::fromStdString(phase));
+        lbStatus2->setText(QString::fromStdString(row));
+        pbProgress->setValue(position);
+    };
+    run_.OnReport = [this](bool commit) { RunReported(commit); };
+    run_.OnClosed = [this](int result) { RunClosed(result); };
     PlugInsFolder = ClientFolders().UserPlugInsFolder;
     CreatePages();
     TimerAuto.setSingleShot(true);
@@ -146,12 +153,15 @@ void TfrmUImpWiz::showEvent(QShowEvent* event) {
 }
 
 void TfrmUImpWiz::DoClose(TCloseAction& action) {
+    // A transaction the run left open is not left to the server.
+    run_.Abandon();
     SavePrivateSettings();
     TQVC_Form::DoClose(action);
 }
 
 void TfrmUImpWiz::End(int result, const std::string& report) {
     if (!report.empty()) ReportText = report;
+    run_.Abandon();
     TimerAuto.stop();
     TimerChange.stop();
     SavePrivateSettings();
@@ -416,18 +426,6 @@ void TfrmUImpWiz::MappingDefinition() {
     ShowPage(tsMapping);
 }
 
-// The items as they stand, read-only.
-void TfrmUImpWiz::RefreshMapping() {
-    vstMapping->clear();
-    for (size_t i = 0; i < items_.size(); ++i) {
-        const TImportColumn& item = items_[i];
-        auto* row = new QTreeWidgetItem(vstMapping);
-        row->setText(0, QString::fromStdString(item.isConstant() ? item.ConstVal : item.Name));
-        row->setText(1, QString::fromStdString(LangConst("UIMP_COL_OPT_" + std::to_string(std::min<int>(item.Option, 14)))));
-        row->setText(2, item.Ident ? QString::number(item.Ident) : QString());
-    }
-}
-
 void TfrmUImpWiz::ReadyToImport() {
     const bool script = pcMapping->currentWidget() == tsRecDBS;
     const TImportScheme scheme = ControlsToScheme();
@@ -478,13 +476,11 @@ void TfrmUImpWiz::sbNextClick() {
         }
         ReadyToImport();
     } else if (page == tsReady) {
-        // The run of the rows is not part of this window yet.
-        std::string text = LangConst("UIMP_ERR_RUNNOTBUILT");
-        if (AutoMode) return End(mrCancel, text);
-        MsgDlg(mtInformation, text);
-        return;
+        return PerformImport();
+    } else if (page == tsCommit) {
+        return Finish();
     }
-    if (AutoMode && ModalResult() == mrNone && page != tsReady) TimerAuto.start();
+    if (AutoMode && ModalResult() == mrNone) TimerAuto.start();
 }
 
 void TfrmUImpWiz::sbBackClick() {
@@ -495,7 +491,11 @@ void TfrmUImpWiz::sbBackClick() {
         ShowPage(OptionsPage());
     } else if (page == tsReady) {
         ShowPage(tsMapping);
-    } else if (page != tsProgress && page != tsCommit) {
+    } else if (page == tsCommit) {
+        // Rolls back and returns to the mapping.
+        ShowPage(tsMapping);
+        run_.Finish(false);
+    } else if (page != tsProgress) {
         ShowPage(tsSource);
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/core/import/import_column.h"
+#include "client/core/import/import_run.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
 #include "client/ui/qvc_form.h"
@@ -28,17 +29,17 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
-class QTreeWidget;
 
 namespace kx {
 
 class TImportPreviewModel;
+class TVirtualStringTree;
 
 // The window's end: mrOk after a committed import, mrAbort by Cancel,
 // mrCancel in every other case.
 inline constexpr int mrAbort = 3;
 
-class TfrmUImpWiz : public TQVC_Form {
+class TfrmUImpWiz : public TQVC_Form, public TImportRunSender {
     Q_OBJECT
 public:
     explicit TfrmUImpWiz(QWidget* parent = nullptr);
@@ -70,9 +71,25 @@ public:
     void UpdateSource();
     void MappingDefinition();
     void ReadyToImport();
+    // The run of the rows (ready page) and its end on the commit page.
+    void PerformImport();
+    void Finish();
+    TImportRun& Run() { return run_; }
+
+    void SendRunCommand(const std::string& command, const std::string& params) override;
+    void SendRunStream(const std::string& stream, const std::string& command, const std::string& params) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
 
     const TImportSourceTable& SourceTable() const { return table_; }
     const TImportColumns& Items() const { return items_; }
+    // The mapping grid: cell texts, the choices of a list cell (text, value),
+    // a constant row added, the focused row deleted.
+    std::string MappingCellText(int p, int column) const;
+    std::vector<std::pair<std::string, int>> GetMapItemList(int p, int column) const;
+    void acAddConstExecute();
+    void acDelColumnExecute();
+    bool acDelColumnEnabled() const;
     int SourceKind() const { return sourceKind_; }
 
     QStackedWidget* pcUImp = nullptr;
@@ -101,7 +118,8 @@ public:
     QComboBox* cbRowKind = nullptr;
     QTabWidget* pcMapping = nullptr;
     QWidget *tsRecMap = nullptr, *tsRecDBS = nullptr;
-    QTreeWidget* vstMapping = nullptr;
+    TVirtualStringTree* vstMapping = nullptr;
+    QPushButton *sbAddConst = nullptr, *sbDelItem = nullptr;
     QPlainTextEdit* seDBS = nullptr;
     QPlainTextEdit* meReady = nullptr;
     QLabel *lbStatus = nullptr, *lbStatus2 = nullptr;
@@ -126,12 +144,16 @@ private:
     void ShowPage(QWidget* page);
     QWidget* OptionsPage() const;
     void End(int result, const std::string& report = {});
+    void RunReported(bool commit);
+    void RunClosed(int result);
     void ReleaseSource();
     void OptionChanged();
     void SchemeToControls(const TImportScheme& scheme);
     TImportScheme ControlsToScheme() const;
     void RefreshTable();
     void RefreshMapping();
+    void SetupMappingGrid();
+    bool IsOrphan(int p) const;
     std::string SchemeFilePath(const std::string& name) const;
 
     bool loading_ = true;
@@ -143,6 +165,7 @@ private:
     std::vector<int> fixedCols_;
     TImportScheme scheme_;  // values that no control holds (fixed widths, script, items)
     std::unique_ptr<TImportPreviewModel> preview_;
+    TImportRun run_;
 };
 
 class TfrmUImpWiz4 : public TfrmUImpWiz {

@@ -15,12 +15,12 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/ui/import/uimp_preview_model.h"
 #include "common/ui/model/component_model.h"
 #include "client/ui/import/uimp_wizard.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 #include "common/language/language_manager.h"
 #include "common/text/code_page_list.h"
 
@@ -245,9 +245,18 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
     pcMapping = Named(new QTabWidget(page), "pcMapping");
     tsRecMap = Named(new QWidget(pcMapping), "tsRecMap");
     tsRecDBS = Named(new QWidget(pcMapping), "tsRecDBS");
-    vstMapping = Named(new QTreeWidget(tsRecMap), "vstMapping");
+    vstMapping = Named(new TVirtualStringTree(tsRecMap), "vstMapping");
     vstMapping->setRootIsDecorated(false);
-    (new QVBoxLayout(tsRecMap))->addWidget(vstMapping);
+    sbAddConst = Named(new QPushButton(tsRecMap), "sbAddConst");
+    sbDelItem = Named(new QPushButton(tsRecMap), "sbDelItem");
+    auto* mapLayout = new QVBoxLayout(tsRecMap);
+    auto* mapButtons = new QHBoxLayout;
+    mapButtons->addWidget(sbAddConst);
+    mapButtons->addWidget(sbDelItem);
+    mapButtons->addStretch(1);
+    mapLayout->addLayout(mapButtons);
+    mapLayout->addWidget(vstMapping);
+    SetupMappingGrid();
     seDBS = Named(new QPlainTextEdit(tsRecDBS), "seDBS");
     (new QVBoxLayout(tsRecDBS))->addWidget(seDBS);
     pcMapping->addTab(tsRecMap, ToQString(LangConst("UIMP_PAGE_RECMAP", "Mapování")));
@@ -276,8 +285,11 @@ void TfrmUImpWiz::ApplyTexts() {
     for (const QString& kind : kinds) cbRowKind->addItem(kind);
     cbRowKind->setCurrentIndex(0);
     loading_ = wasLoading;
-    vstMapping->setHeaderLabels({ToQString(LangConst("UIMP_MAP_COLUMN", "Sloupec")), ToQString(LangConst("UIMP_MAP_OPTION", "Import do")),
-                                 ToQString(LangConst("UIMP_MAP_IDENT", "Identifikace"))});
+    const std::string captions[] = {LangConst("UIMP_MAP_COLUMN"), LangConst("UIMP_MAP_OPTION"), LangConst("UIMP_MAP_ADDOPT"),
+                                    LangConst("UIMP_MAP_IDENT"),  LangConst("UIMP_MAP_UPDOPT"), LangConst("UIMP_MAP_RELSIDE")};
+    for (int c = 0; c < 6; ++c) vstMapping->SetColumnCaption(c, captions[c]);
+    sbAddConst->setText(ToQString(LangConst("UIMP_ADDCONST")));
+    sbDelItem->setText(ToQString(LangConst("UIMP_DELITEM")));
 }
 
 }  // namespace kx

@@ -17,6 +17,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
@@ -196,6 +197,50 @@ TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
     EXPECT_EQ(copy.dbsText, scheme.dbsText);
     EXPECT_TRUE(copy.dbs);
     EXPECT_EQ(ReadImportSchemeSource(TIniDocument::Load(folder_ + "Kopie.imp")), scheme.source);
+}
+
+TEST_F(ImportWizard, ImportGridsMappingRowsSwitchEditAddAndDelete) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "rows.csv").string();
+    wizard.show();
+    wizard.sbNext->click();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    TVirtualStringTree& grid = *wizard.vstMapping;
+    ASSERT_EQ(grid.TotalCount(), 2u);
+    PVirtualNode first = grid.GetFirst();
+    EXPECT_EQ(wizard.MappingCellText(0, 1), LangConst("UIMP_COL_OPT_0"));
+
+    // The option list of an object row; choosing "Name" (2) stores it.
+    const auto options = wizard.GetMapItemList(0, 1);
+    ASSERT_EQ(options.size(), 10u);
+    grid.SetText(first, 1, LangConst("UIMP_COL_OPT_2"));
+    EXPECT_EQ(wizard.Items()[0].Option, ioName);
+    // The identification switch: 0, 1, 2, 3, 0; the update switch has none for a name.
+    std::vector<int> idents;
+    for (int i = 0; i < 5; ++i) {
+        idents.push_back(wizard.Items()[0].Ident);
+        grid.EditNode(first, 3);
+    }
+    EXPECT_EQ(idents, (std::vector<int>{0, 1, 2, 3, 0}));
+    EXPECT_FALSE(grid.IsEditing());
+    grid.EditNode(first, 4);
+    EXPECT_EQ(wizard.Items()[0].UpdOpt, 0);
+    // Source-column rows keep their names; only constants are deleted.
+    grid.SetFocusedNode(first);
+    EXPECT_FALSE(wizard.acDelColumnEnabled());
+
+    wizard.acAddConstExecute();
+    ASSERT_EQ(wizard.Items().size(), 3u);
+    EXPECT_EQ(wizard.MappingCellText(2, 0), "3. ?");
+    EXPECT_TRUE(grid.IsEditing());
+    grid.EndEditNode();
+    EXPECT_TRUE(wizard.acDelColumnEnabled());
+    wizard.acDelColumnExecute();
+    EXPECT_EQ(wizard.Items().size(), 2u);
+    EXPECT_EQ(grid.TotalCount(), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,12 @@
 //     prints "ready N" or "warning K LABEL" for the scheme's mapping
 //   kximport ident [--gen 3|4] [--sol N] SCHEME SOURCE
 //     prints each level's identification query after a line "-- level K"
+//   kximport run --port N --alias A --user U --password P [--sol N] [--lang DIR] [--trace]
+//       SCHEME [SOURCE]
+//     logs in to the server on 127.0.0.1, imports the rows unattended (commit
+//     without errors, else rollback), prints the report and exits with the
+//     wizard's result (0 committed, 1 otherwise); --trace prints each command
+//     sent, one a line
 // Exit 0, or "error: " and the message and exit 1.
 #include <cstdio>
 #include <exception>
@@ -16,7 +22,15 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connections_manager.h"
 #include "client/core/import/import_code_page.h"
+#include "client/core/import/import_run_requester.h"
+#include "common/files/password_form.h"
+#include "common/language/language_manager.h"
 #include "client/core/import/import_ident.h"
 #include "client/core/import/import_mapping.h"
 #include "client/core/import/import_scheme.h"
@@ -37,7 +51,7 @@ struct TArgs {
 bool ParseArgs(int argc, char** argv, int from, TArgs& args, std::string& error) {
     for (int i = from; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--b64") {
+        if (arg == "--b64" || arg == "--trace") {
             args.options[arg] = "1";
         } else if (arg.rfind("--", 0) == 0) {
             if (i + 1 >= argc) {
@@ -216,10 +230,89 @@ int Ident(const TArgs& args) {
     return 0;
 }
 
+// Runs the event loop until done or the deadline passes.
+template <class Done> bool WaitFor(Done done, int milliseconds = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// One line of the trace: the command, its parameter text and its stream
+// with the line breaks as blanks.
+std::string TraceLine(const std::string& command, const std::string& params, const std::string& stream) {
+    std::string line = command;
+    if (!params.empty()) line += " " + params;
+    if (!stream.empty()) line += " " + stream;
+    for (char& c : line)
+        if (c == '\r' || c == '\n') c = ' ';
+    return line;
+}
+
+int Run(const TArgs& args) {
+    if (args.options.count("--lang")) {
+        kx::LanguageManager().LoadLanguages("KARTEX", Option(args, "--lang", ""), "*.xml");
+        kx::LanguageManager().SetLanguage("english.xml");
+    }
+    const std::string schemeFile = args.files[0];
+    kx::TIniDocument ini = kx::TIniDocument::Load(schemeFile);
+    const std::string sourceFile = args.files.size() > 1 ? args.files[1] : kx::ReadImportSchemeSource(ini);
+    if (sourceFile.empty()) return Fail(kx::LangConst("UIMP_ERR_NOSOURCE"));
+    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, 4);
+
+    kx::TConnectionsManager manager;
+    manager.CheckDBList = false;
+    manager.CheckVersions = false;
+    kx::TConnectionRec rec;
+    manager.InitRecord(rec);
+    rec.Server = "127.0.0.1";
+    rec.Port = Option(args, "--port", "");
+    if (manager.ConnectDatabase(rec) != 0 || !WaitFor([&] { return kx::IsConnected(rec.Socket.get()); }))
+        return Fail("no connection to the server");
+    rec.Alias = Option(args, "--alias", "");
+    rec.UserName = Option(args, "--user", "");
+    rec.Password = kx::ScrambleText(Option(args, "--password", ""));
+    manager.Login(rec, false);
+    if (!WaitFor([&] { return rec.LoginState != kx::lsLoggingIn; }) || rec.LoginState != kx::lsLoggedIn)
+        return Fail(kx::LangConst("MT_NOACTIVECONNECTION"));
+
+    kx::TImportRunRequester requester;
+    requester.SetConnection(&rec);
+    if (args.options.count("--trace"))
+        requester.OnSent = [](const std::string& command, const std::string& params, const std::string& stream) {
+            std::printf("> %s\n", TraceLine(command, params, stream).c_str());
+        };
+    kx::TImportRun& run = requester.Run;
+    int result = -1;
+    std::string report;
+    run.OnReport = [&](bool commit) {
+        report = run.ReportText;
+        run.Finish(commit);
+    };
+    run.OnClosed = [&](int closed) { result = closed == 0 ? 0 : 1; };
+    kx::TImportRunSetup setup;
+    setup.table = scheme.table;
+    setup.items = scheme.scheme.columns;
+    setup.rowKind = scheme.scheme.rowKind;
+    setup.generation = rec.DbVersion.a >= 4 ? 4 : 3;
+    setup.sol = IntOption(args, "--sol", 1);
+    setup.firstRec = scheme.scheme.firstRec;
+    setup.dbsMode = scheme.scheme.dbs;
+    setup.script = scheme.scheme.dbsText;
+    run.PerformImport(std::move(setup));
+    if (!WaitFor([&] { return result >= 0; }, 600000)) return Fail("the server did not answer");
+    std::printf("%s\n", report.c_str());
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
+    QCoreApplication application(argc, argv);
+    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident|run [options] FILE...");
     std::string command = argv[1];
     TArgs args;
     std::string error;
@@ -229,8 +322,9 @@ int main(int argc, char** argv) {
         if (command == "paths" && args.files.size() == 1) return Paths(args);
         if (command == "ready" && args.files.size() == 2) return Ready(args);
         if (command == "ident" && args.files.size() == 2) return Ident(args);
+        if (command == "run" && (args.files.size() == 1 || args.files.size() == 2)) return Run(args);
     } catch (const std::exception& failure) {
         return Fail(failure.what());
     }
-    return Fail("usage: kximport table|paths|ready|ident [options] FILE...");
+    return Fail("usage: kximport table|paths|ready|ident|run [options] FILE...");
 }

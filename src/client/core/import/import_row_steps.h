@@ -1,0 +1,44 @@
+#pragma once
+// The statements of one import row, queued as steps, and the texts the run
+// sends: lookups of parents and classes, the new object, its own columns and
+// its property values (databases of generation 4).
+#include <string>
+#include <vector>
+
+#include "client/core/import/import_run.h"
+
+namespace kx {
+
+// The value of mapping item p for the row: the constant's text or the cell.
+std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow& row);
+
+// A one-row DATASET of the parameters, with query as its leading CDATA
+// section when not empty.
+struct TImportParam {
+    std::string name;
+    int type = 0;  // TDataSetFieldType
+    std::string value;
+    bool isNull = false;
+};
+std::string ImportParamDocument(const std::vector<TImportParam>& params, const std::string& query);
+// The parameter "C_p" (or name) of item p with its value, typed by the item.
+TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& value);
+
+// The lookup of a constant item before the first row; empty when the item
+// needs none.
+std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol);
+
+// Queues the statements of a row. keys.Found is empty for a new record.
+std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const TImportRow& row,
+                                             TImportRowKeys& keys);
+
+// The step's text with the key places filled.
+std::string FillImportStepKeys(const std::string& sql, const TImportRowKeys& keys);
+
+// The script of one row: "$Cn" (n counted from 1, the longest n that names a
+// column) becomes the cell's value: Base64 for blob columns; inside a CDATA
+// section the value itself ("]]>" split across two sections), elsewhere the
+// value XML-escaped.
+std::string BindImportScriptRow(const std::string& script, const TImportRow& row, const TDisplayRow& blob);
+
+}  // namespace kx

@@ -1,0 +1,243 @@
+// The import run as the command-line import drives it: logged in to the real
+// KxSrv4 through the client session, over a database the setup program made
+// with a fixture class, checked afterwards with isql-fb.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "client/core/import/import_row_steps.h"
+#include "client/core/import/import_scheme.h"
+#include "client/core/import/import_source.h"
+#include "common/files/ini_file.h"
+#include "support/fb_test_db.h"
+#include "support/protocol_exchange.h"
+#include "support/schema_db.h"
+#include "support/server_process.h"
+#include "support/temp_dir.h"
+#include "support/test_paths.h"
+
+namespace kx {
+namespace {
+
+using test::TServerProcess;
+
+TImportColumn Column(const std::string& name, uint8_t option, uint8_t ident = 0) {
+    TImportColumn item;
+    item.Name = name;
+    item.Option = option;
+    item.Ident = ident;
+    return item;
+}
+
+TImportColumn ContactClass() {
+    TImportColumn item;
+    item.Kind = ikConstant;
+    item.Option = ioClass;
+    item.ConstVal = "Contact";
+    item.ConstKey = {1, 100};
+    return item;
+}
+
+class ImportRunServer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = test::CreateSchemaDatabase(server.Root());
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, database)
+            .Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+                 "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 100, 'Contact', 0);\n"
+                 "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0);\n"
+                 "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 100, -1, 'none');\n"
+                 "INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (-1, 'Colleague', 1);\n"
+                 "INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 100, -1);\n"
+                 "CREATE TABLE IMPLOG (N INTEGER, A VARCHAR(100), B VARCHAR(100), C VARCHAR(100));\n"
+                 "COMMIT;\n");
+        test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        ASSERT_TRUE(server.Start()) << server.Error();
+    }
+
+    // A scheme over a CSV of the rows (no title line, ";" between cells).
+    std::string Scheme(const std::string& name, const TImportColumns& items, const std::vector<std::string>& lines,
+                       const std::string& script = {}) {
+        std::string text;
+        for (const std::string& line : lines) text += line + "\r\n";
+        const std::filesystem::path source = dir.path() / (name + ".csv");
+        test::WriteFile(source, text);
+        TImportScheme scheme;
+        scheme.source = source.string();
+        scheme.columns = items;
+        scheme.dbs = !script.empty();
+        scheme.dbsText = script;
+        SaveImportSchemeFile(dir.path(), name, import_kind::Csv, 4, scheme);
+        return ImportSchemeFile(dir.path(), name).string();
+    }
+
+    test::ProcessResult Import(const std::string& scheme, bool trace = false) {
+        std::vector<std::string> argv = {KX_KXIMPORT, "run", "--port", std::to_string(server.Port()), "--alias", "main",
+                                         "--user", "SYSDBA", "--password", test::kListedPassword,
+                                         "--lang", std::string(KX_SOURCE_DIR) + "/data/lang/"};
+        if (trace) argv.push_back("--trace");
+        argv.push_back(scheme);
+        return test::RunProcess(argv);
+    }
+
+    std::string Value(const std::string& select) {
+        auto rows = test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Query(select + ";");
+        return rows.empty() ? std::string() : rows[0].begin()->second;
+    }
+
+    std::vector<std::string> Sent(const std::string& output) {
+        std::vector<std::string> commands;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("> ", 0) == 0) commands.push_back(line.substr(2, line.find(' ', 2) - 2));
+        return commands;
+    }
+
+    TServerProcess server;
+    test::TempDir dir;
+    std::string database;
+};
+
+TEST_F(ImportRunServer, ThreeRowsByNameAreCreatedOnceAndFoundTheSecondTime) {
+    const std::string scheme = Scheme("names", {Column("Name", ioName, 1), ContactClass()}, {"Anna", "Bert", "Cyril"});
+    test::ProcessResult first = Import(scheme, true);
+    ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
+    EXPECT_NE(first.output.find("Rows: 3, added: 3, updated: 0, errors: 0"), std::string::npos) << first.output;
+    const std::vector<std::string> sent = Sent(first.output);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "startTransaction");
+    EXPECT_EQ(sent.back(), "commitTransaction");
+    // Per row: the search, the new object.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "sqlSelectParams"), 6) << first.output;
+    EXPECT_NE(first.output.find("<![CDATA[select"), std::string::npos);
+    EXPECT_NE(first.output.find("<C_0"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("make_new_object(1,null,1,100,:C,null)"), std::string::npos) << first.output;
+
+    test::ProcessResult second = Import(scheme);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("Rows: 3, added: 0, updated: 3, errors: 0"), std::string::npos) << second.output;
+    EXPECT_EQ(Value("select count(*) from objects where csol_id=1 and class_id=100 and state_flag=0"), "3");
+    EXPECT_EQ(Value("select count(*) from object_tree t join objects o on o.object_id=t.object_id "
+                    "where o.name='Bert' and t.parent_id is null or o.name='Bert' and t.parent_id=0"),
+              "1");
+}
+
+TEST_F(ImportRunServer, PropertyValuesAreWrittenAndASecondImportCreatesNothing) {
+    TImportColumn phone = Column("Phone", ioPropValue);
+    phone.OptKey = {0, -1};
+    phone.UpdOpt = iuOverwrite;
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back("Person " + std::to_string(i) + ";+420 " + std::to_string(100 + i));
+    const std::string scheme = Scheme("phones", {Column("Name", ioName, 1), phone, ContactClass()}, lines);
+    test::ProcessResult first = Import(scheme);
+    ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
+    EXPECT_NE(first.output.find("added: 10, updated: 0, errors: 0"), std::string::npos) << first.output;
+    EXPECT_EQ(Value("select count(*) from object_props where property_id=-1 and state_flag=0 and data starting '+420'"),
+              "10");
+    EXPECT_EQ(Value("select op.data from object_props op join objects o on o.object_id=op.object_id "
+                    "where o.name='Person 7' and op.property_id=-1"),
+              "+420 107");
+
+    test::ProcessResult second = Import(scheme);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("added: 0, updated: 10, errors: 0"), std::string::npos) << second.output;
+    EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "10");
+    EXPECT_EQ(Value("select count(*) from object_props where property_id=-1"), "10");
+}
+
+TEST_F(ImportRunServer, AClassPathThatNamesNoClassEndsTheRunWithRollback) {
+    TImportColumn type = Column("Class", ioClass);
+    type.AddOpt = iaPathBackslash;
+    const std::string scheme = Scheme("classes", {Column("Name", ioName), type}, {"Anna;Contact", "Bert;Nope", "Cyril;Contact"});
+    test::ProcessResult run = Import(scheme, true);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("added: 1, updated: 0, errors: 1"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Row 1: nothing was found for the value \"Nope\"."), std::string::npos) << run.output;
+    const std::vector<std::string> sent = Sent(run.output);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "rollbackTransaction");
+    EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "0");
+}
+
+TEST_F(ImportRunServer, ClassRowsTakeTheirParentsDefaultsAndAreFoundAgain) {
+    TImportColumn parent = Column("Parent", ioParent);
+    parent.AddOpt = iaPathBackslash;
+    const std::string scheme = Scheme("classes", {Column("Name", ioName, 1), parent}, {"Supplier;Contact", "Customer;Contact"});
+    TIniDocument ini = TIniDocument::Load(scheme);
+    ini.WriteInteger("Mapping", "RowKind", rkClasses);
+    ini.Save(scheme);
+    test::ProcessResult first = Import(scheme);
+    ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
+    EXPECT_NE(first.output.find("Rows: 2, added: 2, updated: 0, errors: 0"), std::string::npos) << first.output;
+    EXPECT_EQ(Value("select count(*) from classes where parent_sol_id=1 and parent_id=100 and name in ('Supplier', 'Customer')"), "2");
+    EXPECT_EQ(Value("select count(*) from class_props cp join classes c on c.sol_id=cp.csol_id and c.class_id=cp.class_id "
+                    "where c.name='Customer' and cp.property_id=-1 and cp.data='none'"),
+              "1");
+    test::ProcessResult second = Import(scheme);
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("added: 0, updated: 2, errors: 0"), std::string::npos) << second.output;
+    EXPECT_EQ(Value("select count(*) from classes where parent_id=100"), "2");
+}
+
+TEST_F(ImportRunServer, RelationRowsJoinObjectsGivenByTheirIds) {
+    ASSERT_EQ(Import(Scheme("people", {Column("Name", ioName, 1), ContactClass()}, {"Anna", "Bert"})).exitCode, 0);
+    const std::string anna = Value("select object_id from objects where name='Anna'");
+    const std::string bert = Value("select object_id from objects where name='Bert'");
+    TImportColumn from = Column("From", ioSysAttr);
+    from.AddOpt = iaId;
+    from.RelOpt = irFrom;
+    TImportColumn to = from;
+    to.Name = "To";
+    to.RelOpt = irTo;
+    const std::string scheme =
+        Scheme("colleagues", {Column("Relation", ioRelation), from, to}, {"Colleague;" + anna + ";" + bert, "Nobody;" + anna + ";" + bert});
+    TIniDocument ini = TIniDocument::Load(scheme);
+    ini.WriteInteger("Mapping", "RowKind", rkRelations);
+    ini.Save(scheme);
+    test::ProcessResult run = Import(scheme);
+    // The second row names no relation: its error ends the run, nothing stays.
+    EXPECT_EQ(run.exitCode, 1) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Row 1: nothing was found for the value \"Nobody\"."), std::string::npos) << run.output;
+    const std::string linked = "select count(*) from object_rels where relation_id=-1 and object_id_from=" + anna +
+                               " and object_id_to=" + bert;
+    EXPECT_EQ(Value(linked), "0");
+
+    const std::string good = Scheme("colleague", {Column("Relation", ioRelation), from, to}, {"Colleague;" + anna + ";" + bert});
+    ini = TIniDocument::Load(good);
+    ini.WriteInteger("Mapping", "RowKind", rkRelations);
+    ini.Save(good);
+    test::ProcessResult ok = Import(good);
+    ASSERT_EQ(ok.exitCode, 0) << ok.output << server.ReadLog();
+    EXPECT_NE(ok.output.find("added: 1, updated: 0, errors: 0"), std::string::npos) << ok.output;
+    EXPECT_EQ(Value(linked), "1");
+}
+
+TEST_F(ImportRunServer, AScriptGetsEachCellExactlyThroughItsDataElements) {
+    // Twelve columns: $C12 is column 12, not column 1 followed by "2".
+    const std::string script =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBSETUP>"
+        "<INSERT><![CDATA[insert into IMPLOG values ($C2, :A, :B, :C)]]>"
+        "<DATA name=\"A\">$C1</DATA><DATA name=\"B\"><![CDATA[$C1]]></DATA><DATA name=\"C\">$C12</DATA></INSERT>"
+        "<EXPRESSION name=\"RESULT\">1</EXPRESSION></DBSETUP>";
+    const std::string tail = ";3;4;5;6;7;8;9;10;11;twelve";
+    const std::string scheme = Scheme("script", {}, {"a<b & 'c';1" + tail, "x]]>y&z;2" + tail}, script);
+    test::ProcessResult run = Import(scheme);
+    ASSERT_EQ(run.exitCode, 0) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Rows: 2, added: 2, updated: 0, errors: 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("select A from IMPLOG where N=1"), "a<b & 'c'");
+    EXPECT_EQ(Value("select B from IMPLOG where N=1"), "a<b & 'c'");
+    EXPECT_EQ(Value("select C from IMPLOG where N=1"), "twelve");
+    EXPECT_EQ(Value("select A from IMPLOG where N=2"), "x]]>y&z");
+    EXPECT_EQ(Value("select B from IMPLOG where N=2"), "x]]>y&z");
+
+    // The bound scripts are well-formed XML.
+    TImportRow row = {"x]]>y\"z<&'", "2"};
+    row.resize(12, "v");
+    const std::filesystem::path bound = dir.path() / "bound.xml";
+    test::WriteFile(bound, BindImportScriptRow(script, row, {}));
+    test::ProcessResult lint = test::RunProcess({"xmllint", "--noout", bound.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output;
+}
+
+}  // namespace
+}  // namespace kx
