@@ -9,6 +9,8 @@
 #include <QTabWidget>
 
 #include "client/ui/import/uimp_wizard.h"
+
+#include "client/core/net/prc_response.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
