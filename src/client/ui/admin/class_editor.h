@@ -93,8 +93,6 @@ public:
 
     TClassEditState State;
     int PendingReplies = 0;
-    // The text of a failed save, shown in the window; empty when none.
-    std::string SaveFailure;
 
     QWidget* tsGeneral;
     QWidget* tsProperties;
@@ -211,7 +209,6 @@ private:
     void PickRelation();
     void PickValidChild();
     // Shows the failure text in the window (plain text).
-    void ShowSaveFailure(const std::string& text);
     // The form's close question; false when the window is to stay.
 
     TPropertyData* FocusedProperty(int* row = nullptr);

@@ -302,12 +302,6 @@ void TfrmClass::ProcessCommand(TPrcResponse& response) {
     if (Closing) QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
 }
 
-void TfrmClass::ShowSaveFailure(const std::string& text) {
-    SaveFailure = text;
-    lbSaveFailure->setText(ToQString(text));
-    lbSaveFailure->setVisible(!text.empty());
-}
-
 // --- Save and close ---
 
 bool TfrmClass::HoldsChanges() const { return ClassHasChanges(State); }

@@ -129,7 +129,6 @@ private:
     void ConnectValues();
     void ReadValues(const std::string& stream);
     void ReplyArrived();
-    void ShowSaveFailure(const std::string& text);
     void ValueEdited(QTreeWidgetItem* item, int column);
     void OpenExpressionEditor(QPlainTextEdit* memo);
 

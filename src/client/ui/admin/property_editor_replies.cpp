@@ -222,11 +222,6 @@ void TfrmProperty::ProcessCommand(TPrcResponse& response) {
     UpdateActions();
 }
 
-void TfrmProperty::ShowSaveFailure(const std::string& text) {
-    lbSaveFailure->setText(QString::fromStdString(text));
-    lbSaveFailure->setVisible(!text.empty());
-}
-
 bool TfrmProperty::Modified() const {
     return NameModified || ExtensionModified || NoteModified || ExprModified || KindTouched || SpecialTouched ||
            ArrayTouched || EmptyTouched || FullTextTouched || FixedTouched || StateTouched || State.ValuesChanged;
@@ -250,20 +245,7 @@ void TfrmProperty::Post() {
         return;
     }
     State.DbGeneration = GetDbVersion();
-    ShowSaveFailure({});
-    if (SendStream(PropertyDocument(State), PropertySaveCommand(State), "", ReplyRequester) == 1) {
-        ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
-        return;
-    }
-    BroadcastRefresh(TRefreshEvent{this, 7, TDataKey::Whole(Connection, 14)});
-    if (!ReplyRequester.empty()) {
-        // The opening list hears the answer and shows a failure.
-        Closing = true;
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
-        return;
-    }
-    Saving = true;
-    UpdateActions();
+    SendSave(PropertyDocument(State), PropertySaveCommand(State), 7, 14);
 }
 
 TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key) {

@@ -97,7 +97,6 @@ private:
     void FillProperties();
     void FillThemes();
     void ReplyArrived();
-    void ShowSaveFailure(const std::string& text);
     void PickProperty();
 
     QButtonGroup* arrayGroup_;

@@ -165,11 +165,6 @@ void TfrmRelation::ProcessCommand(TPrcResponse& response) {
     }
 }
 
-void TfrmRelation::ShowSaveFailure(const std::string& text) {
-    lbSaveFailure->setText(QString::fromStdString(text));
-    lbSaveFailure->setVisible(!text.empty());
-}
-
 bool TfrmRelation::Modified() const {
     return NameModified || NoteModified || BidiTouched || EmptyTouched || ArrayTouched || StateTouched ||
            RelationPropsChanged(State) || ThemesChanged(State.Themes);
@@ -185,20 +180,7 @@ void TfrmRelation::Post() {
     UpdateActions();
     if (!acPost->isEnabled()) return;
     State.DbGeneration = GetDbVersion();
-    ShowSaveFailure({});
-    if (SendStream(RelationDocument(State), RelationSaveCommand(State), "", ReplyRequester) == 1) {
-        ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
-        return;
-    }
-    BroadcastRefresh(TRefreshEvent{this, 8, TDataKey::Whole(Connection, 15)});
-    if (!ReplyRequester.empty()) {
-        // The opening list hears the answer and shows a failure.
-        Closing = true;
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
-        return;
-    }
-    Saving = true;
-    UpdateActions();
+    SendSave(RelationDocument(State), RelationSaveCommand(State), 8, 15);
 }
 
 TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key) {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "client/core/connections/connection_rec.h"
 #include "client/ui/admin/schema_editor_rows.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -68,6 +69,29 @@ void TSchemaEditorForm::BuildEditorFrame() {
     bottom->addWidget(sbCancel);
     main->addLayout(bottom);
     layout->addWidget(pMain);
+}
+
+void TSchemaEditorForm::ShowSaveFailure(const std::string& text) {
+    SaveFailure = text;
+    lbSaveFailure->setText(ToQString(text));
+    lbSaveFailure->setVisible(!text.empty());
+}
+
+void TSchemaEditorForm::SendSave(const std::string& document, const std::string& command, int senderType,
+                                 int dataKind) {
+    ShowSaveFailure({});
+    if (SendStream(document, command, "", ReplyRequester) == srRefused) {
+        ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
+        return;
+    }
+    BroadcastRefresh(TRefreshEvent{this, senderType, TDataKey::Whole(Connection, dataKind)});
+    if (!ReplyRequester.empty()) {
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    Saving = true;
+    UpdateActions();
 }
 
 void TSchemaEditorForm::UpdateCaption() {

@@ -35,6 +35,7 @@ public:
     void UpdateCaption();
 
     std::string ReplyRequester;  // a list's requester the save goes under, or empty
+    std::string SaveFailure;     // the shown text of a failed save
     bool Closing = false;        // no more questions: the window goes
     bool Saving = false;         // a save waits for its answer
     QAction* acPost = nullptr;
@@ -52,6 +53,12 @@ public:
 protected:
     void DoClose(TCloseAction& action) override;
     void BuildEditorFrame();
+    // The text of a failed save in the window; empty hides it.
+    void ShowSaveFailure(const std::string& text);
+    // Sends the save document: the change goes out on the refresh bus; under
+    // a list's requester the window closes (the list hears the answer),
+    // else it waits for the answer.
+    void SendSave(const std::string& document, const std::string& command, int senderType, int dataKind);
     std::string BaseTitle;
     // Asks about unsaved changes: Yes saves (the answer closes the window),
     // No closes, Cancel keeps it.
