@@ -22,6 +22,7 @@
 #include "client/ui/admin/class_editor.h"
 #include "client/ui/admin/schema_list_drag.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/admin/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/translate_form.h"
 
@@ -47,22 +48,6 @@ QRadioButton* Radio(QWidget* parent, QButtonGroup* group, const char* name, cons
     return button;
 }
 
-QLabel* Label(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QAction* Action(QWidget* owner, const char* name, const char* text) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
-}
-
-const char* const kBarcodes[] = {"EAN_13", "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",  "CODE25I", "CODE25IP",
-                                 "CODE128A", "CODE128B", "CODE128C", "MSI_PLY", "CODABAR", "POSTNET", "POSTNETF"};
 
 }  // namespace class_editor_ui
 
@@ -83,7 +68,7 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
     Notebook->setObjectName("Notebook");
     Notebook->setTabPosition(QTabWidget::West);
     mainLayout->addWidget(Notebook, 1);
-    lbSaveFailure = Label(pMain, "lbSaveFailure", "");
+    lbSaveFailure = EditorLabel(pMain, "lbSaveFailure", "");
     lbSaveFailure->setWordWrap(true);
     lbSaveFailure->setStyleSheet("color: #b00000");
     lbSaveFailure->hide();
@@ -125,22 +110,22 @@ TfrmClass::~TfrmClass() {
 }
 
 void TfrmClass::CreateActions() {
-    acPost = Action(this, "acPost", "Uložit");
-    acCancel = Action(this, "acCancel", "Zrušit");
-    acAddProp = Action(this, "acAddProp", "Přidat vlastnost");
+    acPost = EditorAction(this, "acPost", "Uložit");
+    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
     acAddProp->setShortcut(Qt::Key_Insert);
-    acDelProp = Action(this, "acDelProp", "Odebrat vlastnost");
+    acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
     acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acDefValues = Action(this, "acDefValues", "Implicitní hodnota");
-    acAddRel = Action(this, "acAddRel", "Přidat vazbu");
+    acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
+    acAddRel = EditorAction(this, "acAddRel", "Přidat vazbu");
     acAddRel->setShortcut(Qt::Key_Insert);
-    acDelRel = Action(this, "acDelRel", "Odebrat vazbu");
+    acDelRel = EditorAction(this, "acDelRel", "Odebrat vazbu");
     acDelRel->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acCheckAll = Action(this, "acCheckAll", "Označit vše");
-    acCheckInverse = Action(this, "acCheckInverse", "Obrátit označení");
-    acChangeIcon = Action(this, "acChangeIcon", "Změnit ikonu");
-    acAddClass = Action(this, "acAddClass", "Přidat třídu");
-    acDelClass = Action(this, "acDelClass", "Odebrat třídu");
+    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
+    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+    acChangeIcon = EditorAction(this, "acChangeIcon", "Změnit ikonu");
+    acAddClass = EditorAction(this, "acAddClass", "Přidat třídu");
+    acDelClass = EditorAction(this, "acDelClass", "Odebrat třídu");
     for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setShortcutContext(Qt::WidgetShortcut);
     connect(acPost, &QAction::triggered, this, [this] { Post(); });
     connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
@@ -171,7 +156,7 @@ void TfrmClass::CreateGeneralPage() {
     edName = new QLineEdit(tsGeneral);
     edName->setObjectName("edName");
     form->addRow(QString::fromUtf8("Název:"), edName);
-    lbDefObjName = Label(tsGeneral, "lbDefObjName", "Název nového objektu:");
+    lbDefObjName = EditorLabel(tsGeneral, "lbDefObjName", "Název nového objektu:");
     edDefObjName = new QLineEdit(tsGeneral);
     edDefObjName->setObjectName("edDefObjName");
     form->addRow(lbDefObjName, edDefObjName);
@@ -202,14 +187,14 @@ void TfrmClass::CreateGeneralPage() {
     edPath->setObjectName("edPath");
     edPath->setReadOnly(true);
     form->addRow(QString::fromUtf8("Umístění:"), edPath);
-    lbDBGUIDCap = Label(tsGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = Label(tsGeneral, "lbDBGUID", "");
+    lbDBGUIDCap = EditorLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = EditorLabel(tsGeneral, "lbDBGUID", "");
     form->addRow(lbDBGUIDCap, lbDBGUID);
-    lbRecGUIDCap = Label(tsGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = Label(tsGeneral, "lbRecGUID", "");
+    lbRecGUIDCap = EditorLabel(tsGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = EditorLabel(tsGeneral, "lbRecGUID", "");
     form->addRow(lbRecGUIDCap, lbRecGUID);
-    lbLastUpdateCap = Label(tsGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = Label(tsGeneral, "lbLastUpdate", "");
+    lbLastUpdateCap = EditorLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = EditorLabel(tsGeneral, "lbLastUpdate", "");
     form->addRow(lbLastUpdateCap, lbLastUpdate);
     cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), tsGeneral);
     cbStateFlag->setObjectName("cbStateFlag");
@@ -245,23 +230,23 @@ void TfrmClass::CreatePropertiesPage() {
 
 void TfrmClass::CreatePropertyDetail(QWidget* parent) {
     auto* form = new QFormLayout(parent);
-    lbDataInfo = Label(parent, "lbDataInfo", "");
+    lbDataInfo = EditorLabel(parent, "lbDataInfo", "");
     form->addRow(lbDataInfo);
-    lbDefData = Label(parent, "lbDefData", "Hodnota:");
+    lbDefData = EditorLabel(parent, "lbDefData", "Hodnota:");
     edDefData = new QLineEdit(parent);
     edDefData->setObjectName("edDefData");
     form->addRow(lbDefData, edDefData);
-    lbDefDataTo = Label(parent, "lbDefDataTo", "Do:");
+    lbDefDataTo = EditorLabel(parent, "lbDefDataTo", "Do:");
     edDefDataTo = new QLineEdit(parent);
     edDefDataTo->setObjectName("edDefDataTo");
     form->addRow(lbDefDataTo, edDefDataTo);
-    lbDefExtension = Label(parent, "lbDefExtension", "Rozšíření:");
+    lbDefExtension = EditorLabel(parent, "lbDefExtension", "Rozšíření:");
     auto* extension = new QHBoxLayout;
     edDefExtension = new QLineEdit(parent);
     edDefExtension->setObjectName("edDefExtension");
     cbDefExtBarcode = new QComboBox(parent);
     cbDefExtBarcode->setObjectName("cbDefExtBarcode");
-    for (const char* code : kBarcodes) cbDefExtBarcode->addItem(code);
+    for (const char* code : kBarcodeKinds) cbDefExtBarcode->addItem(code);
     cbDefExtBarcode->hide();
     extension->addWidget(edDefExtension);
     extension->addWidget(cbDefExtBarcode);
@@ -288,7 +273,7 @@ void TfrmClass::CreatePropertyDetail(QWidget* parent) {
     pExprInfo->setObjectName("pExprInfo");
     auto* info = new QVBoxLayout(pExprInfo);
     info->setContentsMargins(0, 0, 0, 0);
-    lbDataInfo2 = Label(pExprInfo, "lbDataInfo2",
+    lbDataInfo2 = EditorLabel(pExprInfo, "lbDataInfo2",
                         "UPOZORNĚNÍ: Kontrolní výrazy jsou testovány před uložením dat, zkontrolujte je pomocí "
                         "editoru výrazů.");
     lbDataInfo2->setWordWrap(true);

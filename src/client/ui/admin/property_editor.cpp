@@ -20,6 +20,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/typed_values.h"
 #include "client/ui/admin/expression_tester_window.h"
+#include "client/ui/admin/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/translate_form.h"
 
@@ -32,22 +33,6 @@ const char* const kKindNames[] = {"string",   "integer",    "real",       "date"
                                   "logic",    "image",      "audio",      "multimedia", "document", "link-label",
                                   "file-link", "bar-code",  "email",      "3DDoc",     "long-string"};
 
-const char* const kPropBarcodes[] = {"EAN_13",   "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",  "CODE25I", "CODE25IP",
-                                     "CODE128A", "CODE128B", "CODE128C", "MSI_PLY", "CODABAR", "POSTNET", "POSTNETF"};
-
-QAction* PropAction(QWidget* owner, const char* name, const char* text) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
-}
-
-QLabel* PropLabel(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
 
 QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, const char* name, const char* text,
                         int id) {
@@ -66,17 +51,17 @@ TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     setObjectName("frmProperty");
     setToolTip(QString::fromUtf8("Vlastnost"));
     setMinimumSize(522, 435);
-    acPost = PropAction(this, "acPost", "Uložit");
-    acCancel = PropAction(this, "acCancel", "Zrušit");
-    acAddValue = PropAction(this, "acAddValue", "Přidat hodnotu");
+    acPost = EditorAction(this, "acPost", "Uložit");
+    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    acAddValue = EditorAction(this, "acAddValue", "Přidat hodnotu");
     acAddValue->setShortcut(Qt::Key_Insert);
-    acEditValue = PropAction(this, "acEditValue", "Upravit hodnotu");
+    acEditValue = EditorAction(this, "acEditValue", "Upravit hodnotu");
     acEditValue->setShortcut(Qt::CTRL | Qt::Key_Return);
-    acDelValue = PropAction(this, "acDelValue", "Odebrat hodnotu");
+    acDelValue = EditorAction(this, "acDelValue", "Odebrat hodnotu");
     acDelValue->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acSortItemUp = PropAction(this, "acSortItemUp", "Posunout nahoru");
-    acSortItemDown = PropAction(this, "acSortItemDown", "Posunout dolů");
-    acSortAll = PropAction(this, "acSortAll", "Seřadit vše");
+    acSortItemUp = EditorAction(this, "acSortItemUp", "Posunout nahoru");
+    acSortItemDown = EditorAction(this, "acSortItemDown", "Posunout dolů");
+    acSortAll = EditorAction(this, "acSortAll", "Seřadit vše");
     for (QAction* a : {acAddValue, acEditValue, acDelValue}) a->setShortcutContext(Qt::WidgetShortcut);
     BuildEditorFrame();
     CreateGeneralPage();
@@ -122,24 +107,24 @@ void TfrmProperty::CreateGeneralPage() {
         item->setCheckState(0, Qt::Unchecked);
     }
     left->addRow(QString::fromUtf8("Typ:"), vstKind);
-    lbExtension = PropLabel(pgGeneral, "lbExtension", "Rozšíření:");
+    lbExtension = EditorLabel(pgGeneral, "lbExtension", "Rozšíření:");
     auto* extension = new QHBoxLayout;
     edExtension = new QLineEdit(pgGeneral);
     edExtension->setObjectName("edExtension");
     edExtension->setMaxLength(8);
     cbDefExtBarcode = new QComboBox(pgGeneral);
     cbDefExtBarcode->setObjectName("cbDefExtBarcode");
-    for (const char* code : kPropBarcodes) cbDefExtBarcode->addItem(code);
+    for (const char* code : kBarcodeKinds) cbDefExtBarcode->addItem(code);
     cbDefExtBarcode->hide();
     extension->addWidget(edExtension);
     extension->addWidget(cbDefExtBarcode);
     left->addRow(lbExtension, extension);
-    lbDBGUIDCap = PropLabel(pgGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = PropLabel(pgGeneral, "lbDBGUID", "");
-    lbRecGUIDCap = PropLabel(pgGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = PropLabel(pgGeneral, "lbRecGUID", "");
-    lbLastUpdateCap = PropLabel(pgGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = PropLabel(pgGeneral, "lbLastUpdate", "");
+    lbDBGUIDCap = EditorLabel(pgGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = EditorLabel(pgGeneral, "lbDBGUID", "");
+    lbRecGUIDCap = EditorLabel(pgGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = EditorLabel(pgGeneral, "lbRecGUID", "");
+    lbLastUpdateCap = EditorLabel(pgGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = EditorLabel(pgGeneral, "lbLastUpdate", "");
     left->addRow(lbDBGUIDCap, lbDBGUID);
     left->addRow(lbRecGUIDCap, lbRecGUID);
     left->addRow(lbLastUpdateCap, lbLastUpdate);
@@ -214,7 +199,7 @@ void TfrmProperty::CreateConstraintsPage() {
           "mDataToExpr", "sbDataToExpr");
     group(gbExtensionExpr, "gbExtensionExpr", "Rozšíření", edExtensionExprMsg, mExtensionExpr, sbExtensionExpr,
           "edExtensionExprMsg", "mExtensionExpr", "sbExtensionExpr");
-    auto* info = PropLabel(pgConstraints, "lbDataInfo",
+    auto* info = EditorLabel(pgConstraints, "lbDataInfo",
                            "UPOZORNĚNÍ: Kontrolní výrazy uložené k vlastnosti jsou pouze výchozí pro vlastnost typu "
                            "objektu.");
     info->setWordWrap(true);

@@ -21,6 +21,7 @@
 #include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
+#include "client/ui/admin/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/translate_form.h"
 
@@ -28,26 +29,6 @@ namespace kx {
 
 namespace relation_editor_ui {
 
-
-QCheckBox* RelCheck(QWidget* parent, const char* name, const char* text) {
-    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QLabel* RelLabel(QWidget* parent, const char* name, const char* text) {
-    auto* label = new QLabel(QString::fromUtf8(text), parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QAction* RelAction(QWidget* owner, const char* name, const char* text) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
-}
 
 }  // namespace relation_editor_ui
 
@@ -57,15 +38,15 @@ TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
     setObjectName("frmRelation");
     setToolTip(QString::fromUtf8("Vazba"));
     setMinimumSize(450, 300);
-    acPost = RelAction(this, "acPost", "Uložit");
-    acCancel = RelAction(this, "acCancel", "Zrušit");
-    acAddProp = RelAction(this, "acAddProp", "Přidat vlastnost");
+    acPost = EditorAction(this, "acPost", "Uložit");
+    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
     acAddProp->setShortcut(Qt::Key_Insert);
-    acDelProp = RelAction(this, "acDelProp", "Odebrat vlastnost");
+    acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
     acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acDefValues = RelAction(this, "acDefValues", "Implicitní hodnota");
-    acCheckAll = RelAction(this, "acCheckAll", "Označit vše");
-    acCheckInverse = RelAction(this, "acCheckInverse", "Obrátit označení");
+    acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
+    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
+    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
     BuildEditorFrame();
     CreateGeneralPage();
     CreateListPages();
@@ -87,8 +68,8 @@ void TfrmRelation::CreateGeneralPage() {
     edName = new QLineEdit(tsGeneral);
     edName->setObjectName("edName");
     form->addRow(QString::fromUtf8("Název:"), edName);
-    cbBidirectional = RelCheck(tsGeneral, "cbBidirectional", "Obousměrná");
-    cbFlagEmpty = RelCheck(tsGeneral, "cbFlagEmpty", "Povinně vyplnit");
+    cbBidirectional = EditorCheck(tsGeneral, "cbBidirectional", "Obousměrná");
+    cbFlagEmpty = EditorCheck(tsGeneral, "cbFlagEmpty", "Povinně vyplnit");
     form->addRow(cbBidirectional);
     form->addRow(cbFlagEmpty);
     arrayGroup_ = new QButtonGroup(this);
@@ -106,18 +87,18 @@ void TfrmRelation::CreateGeneralPage() {
     radio(rbArraySingle, "rbArraySingle", "Hodnota (1)", 2);
     radio(rbSingleNull, "rbSingleNull", "Nepovinná (0-1)", 3);
     form->addRow(gbArrayKind);
-    lbDBGUIDCap = RelLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = RelLabel(tsGeneral, "lbDBGUID", "");
-    lbRecGUIDCap = RelLabel(tsGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = RelLabel(tsGeneral, "lbRecGUID", "");
-    lbLastUpdateCap = RelLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = RelLabel(tsGeneral, "lbLastUpdate", "");
+    lbDBGUIDCap = EditorLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
+    lbDBGUID = EditorLabel(tsGeneral, "lbDBGUID", "");
+    lbRecGUIDCap = EditorLabel(tsGeneral, "lbRecGUIDCap", "ID");
+    lbRecGUID = EditorLabel(tsGeneral, "lbRecGUID", "");
+    lbLastUpdateCap = EditorLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
+    lbLastUpdate = EditorLabel(tsGeneral, "lbLastUpdate", "");
     form->addRow(lbDBGUIDCap, lbDBGUID);
     form->addRow(lbRecGUIDCap, lbRecGUID);
     form->addRow(lbLastUpdateCap, lbLastUpdate);
-    cbSystemFlag = RelCheck(tsGeneral, "cbSystemFlag", "Systémová");
+    cbSystemFlag = EditorCheck(tsGeneral, "cbSystemFlag", "Systémová");
     cbSystemFlag->setEnabled(false);
-    cbStateFlag = RelCheck(tsGeneral, "cbStateFlag", "Smazáno");
+    cbStateFlag = EditorCheck(tsGeneral, "cbStateFlag", "Smazáno");
     form->addRow(cbSystemFlag);
     form->addRow(cbStateFlag);
     mNote = new QPlainTextEdit(tsGeneral);

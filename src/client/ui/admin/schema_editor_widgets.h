@@ -1,0 +1,20 @@
+#pragma once
+// The controls the schema editors build their pages of: named labels (plain
+// text), actions of the window and check boxes, and the bar-code kinds a
+// default value may take.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+
+namespace kx {
+
+QLabel* EditorLabel(QWidget* parent, const char* name, const char* text);
+// An action of owner, reachable by its keys while owner has the focus.
+QAction* EditorAction(QWidget* owner, const char* name, const char* text);
+QCheckBox* EditorCheck(QWidget* parent, const char* name, const char* text);
+
+inline constexpr const char* kBarcodeKinds[] = {"EAN_13",   "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",
+                                                "CODE25I",  "CODE25IP", "CODE128A", "CODE128B", "CODE128C",
+                                                "MSI_PLY", "CODABAR",  "POSTNET",  "POSTNETF"};
+
+}  // namespace kx
