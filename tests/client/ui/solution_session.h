@@ -2,7 +2,7 @@
 // What the window tests against the server start from: a real KxSrv4 on
 // loopback over a 4.x schema database "DEMO" holding solution 1 ("One"),
 // the client logged in as SYSDBA, and the session of that login working in
-// solution 1. A fixture derives from it and calls Start in its SetUp.
+// that solution (another one when the fixture names it). A fixture derives from it and calls Start in its SetUp.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,13 +25,14 @@ public:
     TSolutionSession() : manager(&ui) {}
     ~TSolutionSession() { SetOpenDatabases(nullptr); }
 
-    // seed: statements isql-fb runs before the server starts.
-    void Start(const std::string& seed = {}) {
+    // seed: statements isql-fb runs before the server starts; the session
+    // works in solution solId, listed as name.
+    void Start(const std::string& seed = {}, int solId = 1, const std::string& name = "One") {
         QtApp();
         database = CreateSchemaDatabase(server.Root());
         isql = std::make_unique<FbTestDb>(FbTestDb::ExistingFile{}, database);
-        isql->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n" + seed +
-                  "commit;\n");
+        isql->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (" + std::to_string(solId) + ", '" + name +
+                  "', 'h" + std::to_string(solId) + "');\n" + seed + "commit;\n");
         ListDatabase(server, FirebirdEntry("DEMO", database));
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
@@ -39,7 +40,7 @@ public:
         SetOpenDatabases(&list);
         session = list.GetSession(&rec);
         ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(1);
+        session->Solutions->ForceActiveSolution(solId);
     }
     // The column V of a one-row select, read by isql-fb.
     std::string Value(const std::string& select) const {
