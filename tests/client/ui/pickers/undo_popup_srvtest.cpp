@@ -17,6 +17,7 @@
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
+#include "client/ui/solution_session.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
@@ -35,28 +36,15 @@ public:
     std::vector<std::string> sent;
 };
 
-class UndoPopupServer : public ::testing::Test {
+class UndoPopupServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
-    UndoPopupServer() : manager(&ui) {}
-
     void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        isql = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        isql->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (17, 'Seventeen', 'h17');\n"
+        ASSERT_NO_FATAL_FAILURE(Start(
             "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (17, 1, 'Folder', 2);\n"
             "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (42, 17, 1, 'Before');\n"
             "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID) VALUES (17, 42, 0);\ncommit;\n"
-            "UPDATE OBJECTS SET NAME = 'After' WHERE OBJECT_ID = 42;\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        SetOpenDatabases(&list);
-        TKartexOpenDatabase* session = list.GetSession(&rec);
-        ASSERT_NE(session, nullptr);
-        session->Solutions->ForceActiveSolution(17);
+            "UPDATE OBJECTS SET NAME = 'After' WHERE OBJECT_ID = 42;\n",
+            17, "Seventeen"));
         window = std::make_unique<TRecordingUndoObject4>();
         window->ShowMessage = [this](uint8_t type, const std::string& text, const std::string& detail) {
             messages.push_back(std::to_string(type) + "|" + text + "|" + detail);
@@ -64,10 +52,7 @@ protected:
         };
         window->SetConnection(&rec);
     }
-    void TearDown() override {
-        window.reset();
-        SetOpenDatabases(nullptr);
-    }
+    void TearDown() override { window.reset(); }
     QTreeWidgetItem* ObjectChange() {
         for (int i = 0; i < window->vstTree->topLevelItemCount(); ++i)
             if (window->RecordOf(window->vstTree->topLevelItem(i)).Part == "OH") return window->vstTree->topLevelItem(i);
@@ -75,13 +60,6 @@ protected:
     }
     std::string Name() const { return isql->Query("select name as V from objects where object_id = 42;").at(0).at("V"); }
 
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> isql;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    TKartexOpenDatabaseList list;
     std::unique_ptr<TRecordingUndoObject4> window;
     std::vector<std::string> messages;
 };
