@@ -60,6 +60,7 @@ void TClassDetailCMM::Clear() {
     Failed = false;
     ConstraintsUnavailable = false;
     PendingFirst = 0;
+    HasDefaultParentId = false;
 }
 
 int TClassDetailCMM::AddProperty() {
@@ -137,7 +138,16 @@ void TClassDetailCMM::Continue() {
     case cdsValidParentsIn: SendQuery(cdsValidChildren); break;
     case cdsValidChildrenIn: SendQuery(cdsJuncture); break;
     case cdsJunctureIn: SendQuery(cdsClassMap); break;
-    case cdsClassMapIn: SendQuery(cdsDefaultParent); break;
+    case cdsClassMapIn:
+        if (HasDefaultParentId) {
+            SendQuery(cdsDefaultParent);
+        } else {
+            // No map or no parent id: object 0 would be the root, not a default parent.
+            Step = cdsDefaultParentIn;
+            DoResponse(false);
+            SendQuery(cdsPreviews);
+        }
+        break;
     case cdsDefaultParentIn: SendQuery(cdsPreviews); break;
     case cdsPreviewsIn: SendQuery(cdsForms); break;
     case cdsFormsIn: Step = cdsIdle; break;  // the base goes idle once this answer is handled
@@ -262,6 +272,7 @@ bool TClassDetailCMM::ReadClassMap(const std::vector<XmlNode>& rows) {
         ReadClassData(Generation(), row, DefaultParent.JunctureClass.get());
         DefaultParent.UseJuncturedParent = useParent == 1;
         DefaultParent.ParentObject->Key.ID = parentId;
+        HasDefaultParentId = !row.child("DEST_DEF_PARENT_ID").text().empty();
     }
     return true;
 }

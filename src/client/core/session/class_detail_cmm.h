@@ -94,6 +94,8 @@ public:
     uint8_t Step = cdsIdle;
 
 private:
+    // The class map named a default parent object.
+    bool HasDefaultParentId = false;
     int Generation() const;
     // False when the answer cannot be taken (the request then ends failed).
     bool ReadFirstBatch(const std::string& name, const std::string& stream);

@@ -142,6 +142,15 @@ TEST_F(ClassDetailRequesterTest, ChainRunsThroughEveryStepAndReadsTheRows) {
     EXPECT_EQ(cmm.Forms[0].Name, "formular");
 }
 
+TEST_F(ClassDetailRequesterTest, WithoutAClassMapNoParentObjectIsAskedFor) {
+    cmm.Execute();
+    AnswerFirstBatch();
+    for (int i = 0; i < 4; ++i) AnswerSelect();
+    EXPECT_NE(LastSql().find("OBJPREVIEW_CZ"), std::string::npos) << LastSql();
+    EXPECT_EQ(std::vector<int>(steps.end() - 4, steps.end()), (std::vector<int>{5, 16, 17, 7}));
+    EXPECT_EQ(cmm.DefaultParent.ParentObject->Key.ID, 0);
+}
+
 TEST_F(ClassDetailRequesterTest, MissingConstraintTablesSkipToTheTemplates) {
     cmm.Execute();
     AnswerFirstBatch();
