@@ -191,7 +191,7 @@ TEST_P(ClassDetailRequesterServer4, JunctureTypeListsTheClassesMappedToIt) {
     EXPECT_NE(statements[2].find("where cm0.DEST_SOL_ID=0 and cm0.DEST_ID=50"), std::string::npos) << statements[2];
 }
 
-INSTANTIATE_TEST_SUITE_P(Gen, ClassDetailRequesterServer4, ::testing::Values(SchemaGeneration::V4),
+INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterServer4, ::testing::Values(SchemaGeneration::V4),
                          test::GenerationName);
 
 // The same database without the constraint table of valid children.
@@ -230,7 +230,7 @@ TEST_P(ClassDetailRequesterServerNoConstraints, TemplatesStillLoadAndNoFurtherCo
     EXPECT_TRUE(cmm.JunctureClasses.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Gen, ClassDetailRequesterServerNoConstraints, ::testing::Values(SchemaGeneration::V4),
+INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterServerNoConstraints, ::testing::Values(SchemaGeneration::V4),
                          test::GenerationName);
 
 using ClassDetailRequesterServer3 = ClassDetailRequesterServer;
@@ -251,7 +251,7 @@ TEST_P(ClassDetailRequesterServer3, OlderClassLoadsItsTemplatesWithoutConstraint
     EXPECT_EQ(IsqlRows(statements[2]), 1u) << statements[2];
 }
 
-INSTANTIATE_TEST_SUITE_P(Gen, ClassDetailRequesterServer3, ::testing::Values(SchemaGeneration::V3),
+INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterServer3, ::testing::Values(SchemaGeneration::V3),
                          test::GenerationName);
 
 }  // namespace
