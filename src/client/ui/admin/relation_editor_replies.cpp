@@ -21,6 +21,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/date_format.h"
 #include "common/text/format_settings.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

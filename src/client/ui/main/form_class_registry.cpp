@@ -8,7 +8,8 @@ TFormClassRegistry::TFormClassRegistry() {
                              "TfrmSchedTasks", "TfrmSelections4", "TfrmRelation", "TfrmClasses", "TfrmClass",
                              "TfrmDocForm", "TfrmFilters4", "TfrmRecycleBin", "TfrmSecurityMng", "TfrmSecurityMng4",
                              "TfrmSearch4", "TfrmEvcClasses", "TfrmJoinClasses", "TfrmReminders4", "TfrmLocks4",
-                             "TfrmShortcuts4", "TfrmActionSetting", "TfrmHomePage", "TfrmPlugInMDI", "TfrmView_Tree"})
+                             "TfrmShortcuts4", "TfrmActionSetting", "TfrmHomePage", "TfrmPlugInMDI", "TfrmView_Tree",
+                             "TfrmKxcClasses"})
         classes_[name] = TFormClass{TFormClassKind::NewWindow, nullptr};
     for (const char* name : {"TfrmHelpWin", "TfrmErrorsList", "TfrmUFDesign4", "TfrmBookmarks", "TfrmLibrary"})
         classes_[name] = TFormClass{TFormClassKind::SingleWindow, nullptr};

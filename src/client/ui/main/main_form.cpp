@@ -3,6 +3,7 @@
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/property_editor.h"
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_list.h"
@@ -193,6 +194,9 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
     FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
     FormClasses.Register("TfrmClass", [](QWidget* owner, const std::string&) { return new TfrmClass(owner); });
+    // The desktop table knows the classes manager by its older name as well.
+    for (const char* name : {"TfrmKxcClasses", "TfrmEvcClasses"})
+        FormClasses.Register(name, [](QWidget* owner, const std::string&) { return new TfrmKxcClasses(owner); });
     FormClasses.Register("TfrmProperty", [](QWidget* owner, const std::string&) { return new TfrmProperty(owner); });
     FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) { return new TfrmProperties(owner); });
     FormClasses.Register("TfrmRelations", [](QWidget* owner, const std::string&) { return new TfrmRelations(owner); });

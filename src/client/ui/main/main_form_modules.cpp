@@ -105,6 +105,7 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
     };
     make("acObjects", LangConst("AC_OBJECTS", "Objekty"), sessionWindow("TfrmObjects4"));
     make("acClasses", LangConst("AC_CLASSES", "Třídy"), sessionWindow("TfrmClasses"));
+    make("acClassesN", LangConst("AC_CLASSESN", "Správce typů objektů"), sessionWindow("TfrmKxcClasses"));
     make("acProperties", LangConst("AC_PROPERTIES", "Vlastnosti"), sessionWindow("TfrmProperties"));
     make("acRelations", LangConst("AC_RELATIONS", "Vazby"), sessionWindow("TfrmRelations"));
     make("acIcons", LangConst("AC_ICONS", "Ikony"), sessionWindow("TfrmIcons4"));

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QPointer>
 
+#include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/property_editor.h"
 
 #include "client/core/options/kartex_conf.h"
@@ -185,6 +186,24 @@ TEST_F(ModuleWindowsServer, TheObjectsActionOpensTheObjectsWindowOnTheActiveData
         "vstHistory.Header.Columns[4].Width", "tbHistLocation.Down", "tbHistContent.Down", "tbHistProperties.Down",
         "tbHistRelations.Down", "tbHistRelProps.Down"};
     EXPECT_EQ(keys, golden);
+}
+
+TEST_F(ModuleWindowsServer, ClassesManagerOpensFromItsActionAndByItsOlderName) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    session->Solutions->SetActiveSolution(1);  // a 4.x window needs the session's solution
+    main->findChild<QAction*>("acClassesN")->trigger();
+    auto* manager = qobject_cast<TfrmKxcClasses*>(main->FindChildWindow("TfrmKxcClasses", a));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetConnection(), a);
+    EXPECT_TRUE(WaitUntil([&] { return manager->vstTree->GetFirst() != nullptr; }));
+    main->findChild<QAction*>("acClassesN")->trigger();
+    EXPECT_EQ(Windows(*main, "TfrmKxcClasses"), 1);
+    // The desktop table's name makes the same window.
+    const TFormClass* older = main->FormClasses.Find("TfrmEvcClasses");
+    ASSERT_TRUE(older && older->Create);
+    std::unique_ptr<QWidget> made(older->Create(nullptr, {}));
+    EXPECT_NE(qobject_cast<TfrmKxcClasses*>(made.get()), nullptr);
 }
 
 TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {

@@ -1,0 +1,108 @@
+// The classes manager's tree against the real server: the database root,
+// solution groups with their captions, classes of solution 0 in their own
+// group, and the solution filter.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include <algorithm>
+
+#include "client/ui/admin/classes_manager.h"
+#include "client/ui/admin/solution_catalogue.h"
+#include "schema_editor_server.h"
+
+namespace kx {
+namespace {
+
+class ClassesManagerServer : public test::SchemaEditorServer {
+protected:
+    std::vector<std::string> SeedStatements() const override {
+        std::vector<std::string> s = SchemaEditorServer::SeedStatements();
+        s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (0, 50, 'Spoj')");
+        s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (20, 60, 'Cizí')");
+        s.push_back("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (5, 'Systémové', 'h5')");
+        return s;
+    }
+    void SetUp() override {
+        SchemaEditorServer::SetUp();
+        if (HasFatalFailure()) return;
+        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
+        session->LoadSolutionList();
+        ASSERT_TRUE(test::WaitUntil([&] { return session->Solutions->FilledFromServer(); }));
+        window = std::make_unique<TfrmKxcClasses>();
+        window->SetConnection(&rec);
+        ASSERT_TRUE(test::WaitUntil([&] { return root() && !window->Loading(root()); })) << ui.AllConsole();
+    }
+    void TearDown() override {
+        window.reset();
+        SchemaEditorServer::TearDown();
+    }
+    PVirtualNode root() const { return window->vstTree->GetFirst(); }
+    // The captions of the groups under the root, shown or hidden.
+    std::vector<std::pair<std::string, bool>> Groups() const {
+        std::vector<std::pair<std::string, bool>> groups;
+        for (PVirtualNode n = window->vstTree->GetFirstChild(root()); n; n = window->vstTree->GetNextSibling(n))
+            groups.emplace_back(window->vstTree->Text(n, -1), n->Visible);
+        return groups;
+    }
+    std::vector<std::string> ChildNames(PVirtualNode node) const {
+        std::vector<std::string> names;
+        for (PVirtualNode n = window->vstTree->GetFirstChild(node); n; n = window->vstTree->GetNextSibling(n))
+            names.push_back(window->vstTree->Text(n, -1));
+        return names;
+    }
+    std::unique_ptr<TfrmKxcClasses> window;
+};
+
+TEST_P(ClassesManagerServer, GroupsHoldTheTopClassesOfTheirSolutions) {
+    // The root asks for every top class of the database.
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "getClassChildren "), sent.end());
+    using G = std::vector<std::pair<std::string, bool>>;
+    // The window's solution 1 has no filter entry: "vše" is chosen and every group shows.
+    EXPECT_EQ(Groups(), (G{{"Skupina typů 0", true}, {"Skupina typů 1", true}, {"Skupina typů 20", true}}));
+    PVirtualNode juncture = window->vstTree->GetFirstChild(root());
+    ASSERT_NE(window->NodeData(juncture), nullptr);
+    EXPECT_EQ(window->NodeData(juncture)->Data.Key, (TRPL_KEY{0, -9998}));
+    EXPECT_EQ(ChildNames(juncture), (std::vector<std::string>{"Spoj"}));
+    PVirtualNode own = window->vstTree->GetNextSibling(juncture);
+    EXPECT_EQ(ChildNames(own), (std::vector<std::string>{"Odd", "Person"}));
+    // The children of a class come on request, under it.
+    PVirtualNode person = window->FindNode({1, 1});
+    ASSERT_NE(person, nullptr);
+    window->LoadChildren(person);
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Loading(person); }));
+    EXPECT_EQ(sent.back(), "getClassChildren \"key=1,1\"");
+    EXPECT_EQ(ChildNames(person), (std::vector<std::string>{"Employee"}));
+}
+
+TEST_P(ClassesManagerServer, SolutionFilterListsOnlyOwnSolutionsAndShowsTheirGroups) {
+    QComboBox* filter = window->cmbSol;
+    std::vector<std::string> entries;
+    for (int i = 0; i < filter->count(); ++i) entries.push_back(filter->itemText(i).toStdString());
+    // Ids up to 16 are not offered.
+    EXPECT_EQ(entries, (std::vector<std::string>{"vše", "0 - Spojené objekty", "20 - Other"}));
+    using G = std::vector<std::pair<std::string, bool>>;
+    filter->setCurrentIndex(1);
+    EXPECT_EQ(Groups(), (G{{"Skupina typů 0", true}, {"Skupina typů 1", false}, {"Skupina typů 20", false}}));
+    filter->setCurrentIndex(2);
+    EXPECT_EQ(Groups(), (G{{"Skupina typů 0", false}, {"Skupina typů 1", false}, {"Skupina typů 20", true}}));
+    filter->setCurrentIndex(0);
+    EXPECT_EQ(Groups(), (G{{"Skupina typů 0", true}, {"Skupina typů 1", true}, {"Skupina typů 20", true}}));
+}
+
+TEST(ClassesManagerTest, CatalogueWithoutEntryGivesEmptyFields) {
+    TSolution entry;
+    entry.SolId = 7;
+    entry.ShortCode = "x";
+    EXPECT_FALSE(FindSolutionInfo(20, entry));
+    EXPECT_EQ(entry.SolId, 0);
+    EXPECT_EQ(entry.ShortCode, "");
+    EXPECT_EQ(entry.Mark1, 0);
+    EXPECT_EQ(SolutionGroupCaption(20), "Skupina typů 20");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerServer, ::testing::Values(test::SchemaGeneration::V4),
+                         test::GenerationName);
+
+}  // namespace
+}  // namespace kx
