@@ -356,11 +356,7 @@ void TfrmClass::ChangeIcon() {
 
 namespace class_editor_replies {
 
-TfrmClass* NewClassEditor() {
-    TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
-    if (desktop && desktop->Active()) return qobject_cast<TfrmClass*>(desktop->Load("TfrmClass"));
-    return new TfrmClass;
-}
+TfrmClass* NewClassEditor() { return NewSchemaEditor<TfrmClass>("TfrmClass"); }
 
 }  // namespace class_editor_replies
 

@@ -255,10 +255,7 @@ TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key
 TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key) {
     const TRPL_KEY* editedKey = property ? &property->Key : key;
-    const auto create = [] {
-        TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
-        return desktop && desktop->Active() ? qobject_cast<TfrmProperty*>(desktop->Load("TfrmProperty")) : new TfrmProperty;
-    };
+    const auto create = [] { return NewSchemaEditor<TfrmProperty>("TfrmProperty"); };
     return OpenSchemaEditor<TfrmProperty>(mode == 1 && editedKey ? FindPropertyEditor(connection, *editedKey) : nullptr, create, mode,
                                    connection, replyRequester, [property, key](TfrmProperty& editor) {
                                        if (property) editor.LoadProperty(property);

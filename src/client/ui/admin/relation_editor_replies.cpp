@@ -191,10 +191,7 @@ TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key
 TfrmRelation* ShowRelationEditor(const TRelationData* relation, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key) {
     const TRPL_KEY* editedKey = relation ? &relation->Key : key;
-    const auto create = [] {
-        TDesktopManager* desktop = frmMain() ? frmMain()->DesktopManager() : nullptr;
-        return desktop && desktop->Active() ? qobject_cast<TfrmRelation*>(desktop->Load("TfrmRelation")) : new TfrmRelation;
-    };
+    const auto create = [] { return NewSchemaEditor<TfrmRelation>("TfrmRelation"); };
     return OpenSchemaEditor<TfrmRelation>(mode == 1 && editedKey ? FindRelationEditor(connection, *editedKey) : nullptr, create, mode,
                                    connection, replyRequester, [relation, key](TfrmRelation& editor) {
                                        if (relation) editor.LoadRelation(relation);

@@ -11,6 +11,8 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
@@ -92,6 +94,12 @@ void TSchemaEditorForm::SendSave(const std::string& document, const std::string&
     }
     Saving = true;
     UpdateActions();
+}
+
+QWidget* LoadEditorFromDesktop(const char* className, bool& desktop) {
+    TDesktopManager* manager = frmMain() ? frmMain()->DesktopManager() : nullptr;
+    desktop = manager && manager->Active();
+    return desktop ? manager->Load(className) : nullptr;
 }
 
 void TSchemaEditorForm::UpdateCaption() {

@@ -77,6 +77,18 @@ T* FindSchemaEditor(TConnectionRec* connection, const TRPL_KEY& key, TKeyOf keyO
     return nullptr;
 }
 
+// The desktop's window of that class while a desktop is active (it places
+// and restores windows), else null with desktop false.
+QWidget* LoadEditorFromDesktop(const char* className, bool& desktop);
+
+// A new editor of class T: through the desktop when one is active.
+template <class T>
+T* NewSchemaEditor(const char* className) {
+    bool desktop = false;
+    QWidget* loaded = LoadEditorFromDesktop(className, desktop);
+    return desktop ? qobject_cast<T*>(loaded) : new T;
+}
+
 // An editor open on the key comes to the top; else create makes one, which
 // attaches to the connection (a refused one closes without a question) and
 // load fills.
