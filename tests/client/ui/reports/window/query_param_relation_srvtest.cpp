@@ -66,6 +66,9 @@ TEST_F(ReportParamsRelation, TheChosenRelationIsShownAndPostedAsTwoIntegers) {
         EXPECT_EQ(edit->text().toStdString(), "Owner");
         EXPECT_TRUE(started.IsEmpty());
         // Alt+Down opens it again, at the relation chosen before.
+        form.activateWindow();
+        edit->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return edit->hasFocus(); }));
         PickOnModal("Colleague");
         QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
         EXPECT_EQ(edit->text().toStdString(), "Colleague");
