@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -19,6 +18,7 @@
 #include "client/ui/browser/active_content.h"
 #include "client/ui/browser/html_saving.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "common/files/file_utils.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -84,6 +84,10 @@ TPageSaveFormat PageSaveFormatOfFilter(const std::string& filter) {
 
 void SaveWebPage(TKxWebBrowser* browser, const std::string& fileName, TPageSaveFormat format,
                  std::function<void(const std::string& error)> done) {
+    if (browser->url().isEmpty()) {
+        done(SaveFailedText(fileName));
+        return;
+    }
     if (format == TPageSaveFormat::Text) {
         done(SaveWebDocument(browser, fileName) ? std::string() : SaveFailedText(fileName));
         return;
@@ -112,6 +116,7 @@ void SaveWebPageAs(TKxWebBrowser* browser, QWidget* parent, const std::string& f
                    std::function<void(const std::string& error)> done) {
     QString proposed = browser->title();
     if (proposed.isEmpty() || proposed == browser->url().toString()) proposed = QFileInfo(browser->url().path()).fileName();
+    proposed = QString::fromStdString(RemoveInvalidFileNameChars(proposed.toStdString()));
     QString filter;
     const QString fileName = QFileDialog::getSaveFileName(
         parent, QString::fromStdString(LangConst("RUI_SAVEAS", "Uložit stránku jako ...")),
