@@ -3,20 +3,27 @@
 // the desktop gave them as the window resizes, their captions keep the
 // close button at the right end over a gradient of the grid's colours, and
 // the history's kind buttons drop and regain their captions by the width
-// of their bar.
+// of their bar; a document viewer that cannot close holds the history
+// list's focus.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/documents/doc_frame.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/object_history.h"
 #include "client/ui/objects/objects_window.h"
+#include "common/files/folders.h"
 #include "common/ui/controls/splitter_ex.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/property_paths.h"
+#include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -158,6 +165,51 @@ TEST(DocPreviewPanels, TheCaptionKeepsItsCloseButtonRightOverTheGridsGradient) {
         EXPECT_GT(qGray(image.pixel(5, 0)), 200);
         EXPECT_LT(qGray(image.pixel(5, h - 2)), 60);
     }
+}
+
+// A stored-document viewer whose save question is answered Cancel.
+class TCancellingHost : public TfrmDocFrame {
+public:
+    int AskUser(const std::string&, const std::string&, int, const std::string&) override { return IDCANCEL; }
+};
+
+TEST(ObjectHistory, AViewerThatCannotCloseKeepsTheListsFocusOnItsRow) {
+    test::TestFolderRoots roots;
+    InitClientFolders();
+    TfrmObjects4 w;
+    w.resize(900, 600);
+    w.show();
+    w.SetDetailIndex(2);
+    PVirtualNode first = w.vstHistory->AddChild(nullptr), second = w.vstHistory->AddChild(nullptr);
+    w.vstHistory->SetFocusedNode(first);
+    TObjPropData value;
+    value.Kind = 10;
+    TfrmDocFrame::TBinding binding;
+    binding.Key = {0, 5};
+    binding.PropData = &value;
+    auto* host = new TCancellingHost;
+    host->Initialize(nullptr, nullptr, binding, {});
+    host->BeginLoad();
+    w.pHistDocPreview->SetFrame(host);
+    w.pHistDocPreview->Row = first;
+    QPointer<TfrmDocFrame> alive(host);
+
+    ASSERT_TRUE(host->IsLoading());
+    QTest::keyClick(w.vstHistory, Qt::Key_Down);
+    EXPECT_EQ(w.vstHistory->FocusedNode(), first) << "while loading";
+    ASSERT_TRUE(test::WaitUntil([&] { return !host->IsLoading(); }));
+    host->edData->setModified(true);
+    QTest::mouseClick(w.vstHistory->viewport(), Qt::LeftButton, {}, w.vstHistory->CellRect(second, 0).center());
+    EXPECT_EQ(w.vstHistory->FocusedNode(), first) << "save question cancelled";
+    EXPECT_EQ(w.pHistDocPreview->Frame, host);
+
+    host->edData->setModified(false);
+    QTest::keyClick(w.vstHistory, Qt::Key_Down);
+    EXPECT_EQ(w.vstHistory->FocusedNode(), second);
+    EXPECT_EQ(w.pHistDocPreview->Frame, nullptr);
+    EXPECT_EQ(w.pHistDocPreview->Row, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());  // the viewer was freed
 }
 
 TEST(ObjectHistory, TheCaptionRuleDropsAndRegainsCaptionsByTheBarsWidth) {
