@@ -165,7 +165,9 @@ void TfrmObjects4::HistoryFocusChanging(PVirtualNode from, PVirtualNode to, bool
 }
 
 void TfrmObjects4::CloseDocPreviewClick() {
-    if (pDocPreview->Frame && !pDocPreview->Frame->CloseQuery()) return;
+    // Both panels close: neither viewer's edits may go unasked.
+    const auto agrees = [](const TDocPreviewPanel& panel) { return !panel.Frame || panel.Frame->CloseQuery(); };
+    if (!agrees(*pDocPreview) || !agrees(*pHistDocPreview)) return;
     vstSysEdit->EndEditNode();
     SetDocPreviewVisible(false);
     SetHistDocPreviewVisible(false);

@@ -212,6 +212,39 @@ TEST(ObjectHistory, AViewerThatCannotCloseKeepsTheListsFocusOnItsRow) {
     EXPECT_TRUE(alive.isNull());  // the viewer was freed
 }
 
+TEST(ObjectHistory, TheCloseButtonAsksTheHistoryViewerToo) {
+    test::TestFolderRoots roots;
+    InitClientFolders();
+    ManualPreviews manual;
+    TfrmObjects4 w;
+    w.resize(900, 600);
+    w.show();
+    w.SetDetailIndex(2);
+    w.SetDocPreviewVisible(true);
+    w.SetHistDocPreviewVisible(true);
+    TObjPropData value;
+    value.Kind = 10;
+    TfrmDocFrame::TBinding binding;
+    binding.Key = {0, 5};
+    binding.PropData = &value;
+    auto* host = new TCancellingHost;
+    host->Initialize(nullptr, nullptr, binding, {});
+    w.pHistDocPreview->SetFrame(host);
+    w.pHistDocPreview->Row = host;
+    host->edData->setModified(true);
+    QTest::mouseClick(w.pHistDocPreview->CloseButton, Qt::LeftButton);
+    EXPECT_TRUE(w.HistDocPreviewVisible);
+    EXPECT_TRUE(w.DocPreviewVisible);
+    EXPECT_EQ(w.pHistDocPreview->Frame, host);
+
+    host->edData->setModified(false);
+    QTest::mouseClick(w.pHistDocPreview->CloseButton, Qt::LeftButton);
+    EXPECT_FALSE(w.HistDocPreviewVisible);
+    EXPECT_FALSE(w.DocPreviewVisible);
+    EXPECT_TRUE(w.pHistDocPreview->isHidden());
+    EXPECT_EQ(w.pHistDocPreview->Frame, nullptr);
+}
+
 TEST(ObjectHistory, TheCaptionRuleDropsAndRegainsCaptionsByTheBarsWidth) {
     struct Case {
         const char* what;
