@@ -520,8 +520,7 @@ void TVirtualStringTree::keyboardSearch(const QString& search) {
         selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
         selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
     }
-    if (FocusChangeAllowed(to))
-        selectionModel()->setCurrentIndex(to, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (FocusChangeAllowed(to)) setCurrentIndex(to);
 }
 
 bool TVirtualStringTree::OnExpandButton(const QModelIndex& index, QPoint viewportPoint) const {
@@ -552,6 +551,11 @@ void TVirtualStringTree::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second click of a refused press edits nothing.
+    if (pressRefused_) {
+        e->accept();
+        return;
+    }
     const QModelIndex i = indexAt(e->position().toPoint());
     if (i.isValid() && EditNode(NodeOf(i), ColumnCount() ? i.column() : -1)) return;
     QTreeView::mouseDoubleClickEvent(e);

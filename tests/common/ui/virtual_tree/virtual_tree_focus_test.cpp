@@ -1,5 +1,5 @@
-// The veto on moving the focus: the keyboard, a click, dragging over rows
-// and the incremental search all ask first, a refusal leaves the focus,
+// The veto on moving the focus: the keyboard, a click, a double click,
+// dragging over rows and the incremental search all ask first, a refusal leaves the focus,
 // the selection and the focus signals as they were, and the program's own
 // moves are not asked about.
 #include <gtest/gtest.h>
@@ -111,6 +111,15 @@ TEST_F(VirtualTreeFocus, DraggingOverRowsAsksAndTheProgramsMovesAreNotAsked) {
     QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, CellCentre(rows[2], 0));
     ASSERT_EQ(asks.size(), 1u);
     EXPECT_EQ(asks[0].to, rows[2]);
+    EXPECT_EQ(tree.FocusedNode(), rows[1]);
+
+    // A double click on a row the focus may not go to edits nothing there.
+    int editors = 0;
+    tree.OnCreateEditor = [&](TVirtualStringTree*, PVirtualNode, int, std::shared_ptr<IVTEditLink>&) { ++editors; };
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, CellCentre(rows[2], 0));  // the first click
+    QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, CellCentre(rows[2], 0));
+    QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, CellCentre(rows[2], 0));
+    EXPECT_EQ(editors, 0);
     EXPECT_EQ(tree.FocusedNode(), rows[1]);
 
     // The expand button of a row is no move of the focus.
