@@ -57,12 +57,110 @@ endfunction()
 # of cmake/pch. It is named through an include folder, not by its path, so
 # that the generated header reads the same in every clone and the compiler
 # cache serves a fresh clone's precompiled headers, and with them every
-# file compiled over them.
+# file compiled over them. Targets whose header sees the same macros share
+# one (kx_share_pch); the target's folder may still link more to it, and
+# the libraries it links may come from folders read later, so the header is
+# chosen when the whole tree is read.
 function(kx_build_speed target header)
   if(KX_PCH)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch)
-    target_precompile_headers(${target} PRIVATE <${header}>)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL kx_share_pch ${target} ${header})")
   endif()
+endfunction()
+
+# kx_share_pch(<target> <header>): apart from the headers it names, a
+# precompiled header of cmake/pch depends only on the Qt modules and Asio
+# that the target's libraries bring (their *_LIB and ASIO_* macros) and on
+# whether the target is a program or a library (-fPIE or -fPIC). A target
+# takes the header of the owner of its kind (<header name>_<kind>, a
+# target of no source of its own) instead of compiling one of its own; one
+# that adds headers of its own keeps its own.
+function(kx_share_pch target header)
+  get_target_property(_own ${target} PRECOMPILE_HEADERS)
+  if(_own)
+    target_precompile_headers(${target} PRIVATE <${header}>)
+    return()
+  endif()
+  get_target_property(_type ${target} TYPE)
+  kx_pch_kind(_kind _qt ${target})
+  if(_type STREQUAL "EXECUTABLE")
+    string(APPEND _kind Program)
+  endif()
+  get_filename_component(_stem ${header} NAME_WE)
+  set(_owner ${_stem}_${_kind})
+  if(NOT TARGET ${_owner})
+    set(_src ${CMAKE_BINARY_DIR}/pch_owners/${_owner}.cpp)
+    if(_type STREQUAL "EXECUTABLE")
+      file(WRITE ${_src} "// Owns the precompiled header ${header} of ${_kind}.\nint main() { return 0; }\n")
+      add_executable(${_owner} EXCLUDE_FROM_ALL ${_src})
+    else()
+      file(WRITE ${_src} "// Owns the precompiled header ${header} of ${_kind} libraries.\n")
+      add_library(${_owner} STATIC EXCLUDE_FROM_ALL ${_src})
+    endif()
+    target_include_directories(${_owner} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/cmake/pch)
+    list(TRANSFORM _qt PREPEND Qt6::)
+    target_link_libraries(${_owner} PRIVATE ${_qt} Threads::Threads)
+    if(_kind MATCHES "Asio")
+      target_compile_definitions(${_owner} PRIVATE ASIO_STANDALONE ASIO_NO_DEPRECATED)
+    endif()
+    if(header STREQUAL "kx_test_pch.h")
+      target_link_libraries(${_owner} PRIVATE kx_test_paths GTest::gtest)
+      target_compile_options(${_owner} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
+      set_target_properties(${_owner} PROPERTIES KX_TEST_PATHS_IN_PCH ON)
+    endif()
+    target_precompile_headers(${_owner} PRIVATE <${header}>)
+  endif()
+  set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${_owner})
+endfunction()
+
+# kx_pch_kind(<kind var> <modules var> <target>): the Qt modules that the
+# precompiled headers test (Core, Gui, Widgets, Test, Network) and Asio,
+# among what the target defines and links, directly or through its
+# libraries' usage requirements.
+function(kx_pch_kind kind_var qt_var target)
+  get_target_property(_todo ${target} LINK_LIBRARIES)
+  get_target_property(_defs ${target} COMPILE_DEFINITIONS)
+  set(_asio FALSE)
+  if(_defs AND "ASIO_STANDALONE" IN_LIST _defs)
+    set(_asio TRUE)
+  endif()
+  set(_seen "")
+  set(_qt "")
+  while(_todo)
+    list(POP_FRONT _todo _item)
+    if(_item MATCHES "^\\$<" OR _item IN_LIST _seen OR NOT TARGET ${_item})
+      continue()
+    endif()
+    list(APPEND _seen ${_item})
+    get_target_property(_real ${_item} ALIASED_TARGET)
+    if(_real)
+      list(APPEND _todo ${_real})
+      continue()
+    endif()
+    if(_item MATCHES "^Qt6::(Core|Gui|Widgets|Test|Network)$")
+      list(APPEND _qt ${CMAKE_MATCH_1})
+    endif()
+    get_target_property(_defs ${_item} INTERFACE_COMPILE_DEFINITIONS)
+    if(_defs AND "ASIO_STANDALONE" IN_LIST _defs)
+      set(_asio TRUE)
+    endif()
+    get_target_property(_deps ${_item} INTERFACE_LINK_LIBRARIES)
+    if(_deps)
+      list(APPEND _todo ${_deps})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES _qt)
+  list(SORT _qt)
+  string(JOIN "" _kind ${_qt})
+  if(NOT _kind)
+    set(_kind Plain)
+  endif()
+  if(_asio)
+    string(APPEND _kind Asio)
+  endif()
+  set(${kind_var} ${_kind} PARENT_SCOPE)
+  set(${qt_var} ${_qt} PARENT_SCOPE)
 endfunction()
 
 # kx_version_info(<target> [NAME=VALUE]...)
