@@ -20,7 +20,9 @@
 #include "client/core/connections/connections_manager.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_user_dialogs4.h"
+#include "client/ui/help_host.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
@@ -87,6 +89,25 @@ protected:
     int answer = IDYES;
     const std::string newUser = "NEWU" + std::to_string(getpid());
 };
+
+// The group and user dialogs' help buttons and both managers open the
+// security manager's help page.
+TEST(SecurityManager4, DialogsAndManagersOpenTheSecurityManagersHelpPage) {
+    test::QtApp();
+    test::HelpHost host;
+    TScUser item;
+    item.State = 2;
+    const TScUserList none;
+    TfrmSecurityGroup4 group(item, none, none);
+    group.sbHelp->click();
+    TfrmSecurityUser4 user(item, none, none, false, {});
+    user.sbHelp->click();
+    TfrmSecurityMng4 manager4;
+    manager4.ShowHelp({});
+    TfrmSecurityMng manager3;
+    manager3.ShowHelp({});
+    EXPECT_EQ(host.topics, std::vector<std::string>(4, "SecurityMng.htm"));
+}
 
 TEST_F(SecurityManager4OnServer, ListsUsersUnderTheirGroupsAndRefusesToDeleteAGroupWithMembers) {
     ASSERT_NE(form->UndefinedRow(), nullptr);
