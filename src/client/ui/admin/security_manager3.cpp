@@ -585,6 +585,7 @@ void TfrmSecurityMng::ShowGroupDetails() {
         for (const TSecHideItem& item : group->HiddenWindows) {
             auto* row = new QTreeWidgetItem(vstHidden, {QString::fromStdString(item.Caption.empty() ? item.Name : item.Caption)});
             row->setData(0, Qt::UserRole, QString::fromStdString(item.Name));
+            if (item.ImageIndex >= 0) row->setIcon(0, frmDM().ilActions.Image(item.ImageIndex));
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
             if (IsAdmin()) flags |= Qt::ItemIsUserCheckable;
             row->setFlags(flags);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/ui/admin/security_pictures.h"
 #include "client/ui/help_topics.h"
 #include "client/ui/main_form_host.h"
 #include "common/language/language_manager.h"
@@ -123,10 +124,9 @@ TfrmSecurityGroup4::TfrmSecurityGroup4(const TScUser& item, const TScUserList& u
     setObjectName("frmSecurityGroup4");
     setWindowTitle(QString::fromStdString(LangConst("STR_SECURITY_GROUPDLG", "Skupina")));
     auto* layout = new QVBoxLayout(this);
-    imAdmin = SecDlgPlainLabel(LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"), this);
-    imAdmin->setObjectName("imAdmin");
-    imGroup = SecDlgPlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
-    imGroup->setObjectName("imGroup");
+    imAdmin = SecurityPictureLabel(TSecurityPicture::Admin, LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"),
+                                   "imAdmin", this);
+    imGroup = SecurityPictureLabel(TSecurityPicture::Group, LangConst("STR_SECURITY_GROUP", "Skupina"), "imGroup", this);
     imAdmin->setVisible(item.SystemFlag != 0);
     imGroup->setVisible(item.SystemFlag == 0);
     layout->addWidget(imAdmin);
