@@ -16,6 +16,7 @@
 #include "client/core/records/record_copies.h"
 #include "client/core/records/typed_values.h"
 #include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "client/ui/requester_link.h"
@@ -75,6 +76,7 @@ TfrmBObjWiz::TfrmBObjWiz() {
         row->setData(0, kBObjRowRole, op);
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
+        if (BObjOperationImage(op) >= 0) row->setIcon(0, frmDM().ilActions.Image(BObjOperationImage(op)));
     }
     pages->addWidget(vstAction);
     // relation
@@ -125,6 +127,9 @@ TfrmBObjWiz::TfrmBObjWiz() {
     auto* confirmLayout = new QVBoxLayout(confirm);
     vstTree = BObjList(confirm, "vstTree");
     confirmLayout->addWidget(vstTree);
+    imResult = new QLabel(confirm);
+    imResult->setObjectName("imResult");
+    confirmLayout->addWidget(imResult);
     for (auto [label, name] : {std::pair{&lbResultInfo1, "lbResultInfo1"}, {&lbResultRP, "lbResultRP"},
                                {&lbResultInfo2, "lbResultInfo2"}, {&lbResultInfo3, "lbResultInfo3"}}) {
         *label = new QLabel(confirm);
@@ -428,6 +433,8 @@ void TfrmBObjWiz::FillSummary() {
     in.PasteRels = conf.PasteRels;
     in.PasteRelProps = conf.PasteRelProps;
     in.PasteChildren = conf.PasteChildren;
+    const int image = BObjOperationImage(Chosen);
+    imResult->setPixmap(image >= 0 ? frmDM().ilActions.Pixmap(image) : QPixmap());
     const TBObjSummary summary = BObjSummarise(in, BObjInfoTexts(Chosen));
     for (auto [label, text] : {std::pair{lbResultInfo1, &summary.Info1}, {lbResultRP, &summary.Detail},
                                {lbResultInfo2, &summary.Info2}, {lbResultInfo3, &summary.Info3}}) {

@@ -62,7 +62,8 @@ public:
 
     QStackedWidget* pages = nullptr;
     QLabel *lbPage = nullptr, *lbPageHint = nullptr, *lbProgress = nullptr, *lbPropExt = nullptr;
-    // The summary of the confirmation page.
+    // The summary of the confirmation page, under the operation's image.
+    QLabel* imResult = nullptr;
     QLabel *lbResultInfo1 = nullptr, *lbResultRP = nullptr, *lbResultInfo2 = nullptr, *lbResultInfo3 = nullptr;
     QTreeWidget *vstAction = nullptr, *vstSrcProps = nullptr, *vstDstProps = nullptr, *vstTree = nullptr;
     QLineEdit *edRelation = nullptr, *edCopies = nullptr, *edValue = nullptr, *edValueTo = nullptr;

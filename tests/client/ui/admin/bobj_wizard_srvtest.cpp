@@ -24,6 +24,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/bobj_wizard.h"
 #include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/connections/client_data_module.h"
 #include "common/language/language_manager.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
@@ -296,6 +297,8 @@ TEST_F(OperationWizardServer, OperationWizardHintsThePropertiesAndSummarisesTheV
     ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsConfirm);
     EXPECT_EQ(summary(), (std::vector<std::string>{"Bude převedeno množství", "\"Mnozstvi 4\"", "ze zdrojového objektu",
                                                    "do cílového objektu."}));
+    EXPECT_EQ(wizard->imResult->pixmap().toImage(), frmDM().ilActions.Pixmap(81).toImage()) << "the amounts' image";
+    EXPECT_EQ(wizard->OperationRow(12)->icon(0).pixmap(16, 16).toImage(), frmDM().ilActions.Pixmap(116).toImage());
     wizard->Back();
     wizard->Back();
     wizard->FocusOperation(12);

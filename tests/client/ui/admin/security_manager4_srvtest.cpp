@@ -162,16 +162,18 @@ TEST_F(SecurityManager4OnServer, RowsCellsAndMenusShowTheDataModulesImages) {
     form->ToggleCell(TSecurityTableType::Class, person, readers, 1);  // W on sets R
     ASSERT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{1, 1, 0, 0}));
 
-    // The cell as its delegate paints it: R allowed, I denied.
-    QImage cell(100, 20, QImage::Format_ARGB32);
-    cell.fill(Qt::white);
-    {
+    // The cell as its delegate paints it: R allowed, I denied; under the mouse their hot images.
+    const auto paint = [&](QStyle::State state) {
+        QImage cell(100, 20, QImage::Format_ARGB32);
+        cell.fill(Qt::white);
         QPainter painter(&cell);
         QStyleOptionViewItem option;
         option.rect = cell.rect();
-        option.state = QStyle::State_Enabled;
+        option.state = QStyle::State_Enabled | state;
         grid->itemDelegate()->paint(&painter, option, grid->model()->index(grid->indexOfTopLevelItem(person), readers));
-    }
+        return cell;
+    };
+    const QImage cell = paint(QStyle::State_None), hot = paint(QStyle::State_MouseOver);
     const auto expected = [&dm](int image) {
         QImage tile(kRightIconSize, kRightIconSize, QImage::Format_ARGB32);
         tile.fill(Qt::white);
@@ -180,6 +182,9 @@ TEST_F(SecurityManager4OnServer, RowsCellsAndMenusShowTheDataModulesImages) {
     };
     EXPECT_EQ(cell.copy(2, 2, kRightIconSize, kRightIconSize), expected(ckCheckCheckedNormal));
     EXPECT_EQ(cell.copy(2 + 2 * (kRightIconSize + 2), 2, kRightIconSize, kRightIconSize), expected(ckCheckUncheckedNormal));
+    EXPECT_EQ(hot.copy(2, 2, kRightIconSize, kRightIconSize), expected(ckCheckCheckedNormal + kCheckHot));
+    EXPECT_EQ(hot.copy(2 + 2 * (kRightIconSize + 2), 2, kRightIconSize, kRightIconSize),
+              expected(ckCheckUncheckedNormal + kCheckHot));
 
     grid->setCurrentItem(person, readers);
     const QRect rect = grid->visualItemRect(person);
