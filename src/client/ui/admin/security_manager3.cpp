@@ -285,6 +285,9 @@ bool TfrmSecurityMng::IsAdmin() const { return OpenDatabase && OpenDatabase->Get
 void TfrmSecurityMng::SetConnection(TConnectionRec* connection) {
     if (connection == Connection && connection) return;
     TQVC_Form::SetConnection(connection);
+    // Uploads of files chosen for another connection end here.
+    PendingTemplates.clear();
+    uploadingTemplate_ = false;
     FullReload();
 }
 
@@ -374,7 +377,10 @@ void TfrmSecurityMng::ProcessStream(TPrcResponse& r) {
 
 void TfrmSecurityMng::ProcessCommand(TPrcResponse& r) {
     const std::string name = Sec3AnswerName(r.Event);
-    if (uploadingTemplate_ && (name == "templateUploaded" || name == "templateUploadFail" || name == "commandFail")) {
+    // A refusal before the upload ran answers commandFail; it is the upload's
+    // when no change of the lists waits for its answer.
+    const bool uploadRefused = name == "commandFail" && LoadPhase == 0;
+    if (uploadingTemplate_ && (name == "templateUploaded" || name == "templateUploadFail" || uploadRefused)) {
         uploadingTemplate_ = false;
         // A template the server refused is named; the next file goes all the same.
         if (name != "templateUploaded") {

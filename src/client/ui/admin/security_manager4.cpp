@@ -484,7 +484,8 @@ void TfrmSecurityMng4::ShowUsersRow(QTreeWidgetItem* row) {
         return;
     }
     row->setText(0, QString::fromStdString(item->UserName));
-    row->setIcon(0, frmDM().ilActions.Image(item->IsAdmin == 1 ? aiSystemAccount : kind == kUsersRowGroup ? aiGroup : aiUser));
+    const int image = item->IsAdmin == 1 ? aiSystemAccount : kind == kUsersRowGroup ? aiGroup : aiUser;
+    row->setIcon(0, frmDM().ilActions.Image(image));
     row->setText(1, QString::fromStdString(item->FullName));
     if (kind == kUsersRowUser) {
         row->setText(3, QString::fromStdString(SecurityRoleName(item->Role)));
