@@ -6,7 +6,7 @@
 namespace kx {
 
 std::string HelpPageOfClass(std::string_view className) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> kPages{{
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kPages{{
         {"TfrmClassPopup", "Classes.htm"},
         {"TfrmConns", "Connections.htm"},
         {"TfrmReportsUI", "Reports.htm"},
@@ -17,6 +17,8 @@ std::string HelpPageOfClass(std::string_view className) {
         {"TfrmTimeSheet", "TimeSheets.htm"},
         {"TfrmView_Tree", "UniViews.htm"},
         {"TfrmObjectPopup", "Objects.htm"},
+        {"TfrmSecurityGroup4", "SecurityMng.htm"},
+        {"TfrmSecurityUser4", "SecurityMng.htm"},
     }};
     for (const auto& [name, page] : kPages)
         if (name == className) return std::string(page);

@@ -10,10 +10,13 @@
 #include <QVBoxLayout>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/records/client_records.h"
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/records/record_copies.h"
 #include "client/core/records/typed_values.h"
+#include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "client/ui/requester_link.h"
@@ -73,6 +76,7 @@ TfrmBObjWiz::TfrmBObjWiz() {
         row->setData(0, kBObjRowRole, op);
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
+        if (BObjOperationImage(op) >= 0) row->setIcon(0, frmDM().ilActions.Image(BObjOperationImage(op)));
     }
     pages->addWidget(vstAction);
     // relation
@@ -122,12 +126,19 @@ TfrmBObjWiz::TfrmBObjWiz() {
     auto* confirm = new QWidget(pages);
     auto* confirmLayout = new QVBoxLayout(confirm);
     vstTree = BObjList(confirm, "vstTree");
-    lbResult = new QLabel(confirm);
-    lbResult->setObjectName("lbResultInfo1");
-    lbResult->setTextFormat(Qt::PlainText);
-    lbResult->setWordWrap(true);
     confirmLayout->addWidget(vstTree);
-    confirmLayout->addWidget(lbResult);
+    imResult = new QLabel(confirm);
+    imResult->setObjectName("imResult");
+    confirmLayout->addWidget(imResult);
+    for (auto [label, name] : {std::pair{&lbResultInfo1, "lbResultInfo1"}, {&lbResultRP, "lbResultRP"},
+                               {&lbResultInfo2, "lbResultInfo2"}, {&lbResultInfo3, "lbResultInfo3"}}) {
+        *label = new QLabel(confirm);
+        (*label)->setObjectName(name);
+        (*label)->setTextFormat(Qt::PlainText);
+        (*label)->setWordWrap(true);
+        confirmLayout->addWidget(*label);
+    }
+    confirmLayout->addStretch();
     pages->addWidget(confirm);
     auto* buttons = new QHBoxLayout();
     sbBack = new QPushButton(this);
@@ -334,6 +345,8 @@ void TfrmBObjWiz::ShowPage(TPage page) {
     sbNext->setText(page == tsConfirm ? LangText("MB_BFINISH", "Dokončit") : LangText("MB_BNEXT", "Další >"));
     const bool props = page == tsProperties;
     lbPage->setText(props && OperationRow(Chosen) ? OperationRow(Chosen)->text(0) : QString());
+    lbPageHint->setText(props ? QString::fromStdString(BObjPropertiesHint(Chosen)) : QString());
+    if (page == tsConfirm) FillSummary();
     switch (page) {
         case tsProgress:
             sbNext->setEnabled(false);
@@ -399,6 +412,35 @@ void TfrmBObjWiz::SetupProperties() {
             }
     }
     ShowPage(tsProperties);
+}
+
+void TfrmBObjWiz::FillSummary() {
+    TBObjSummaryInput in;
+    in.Operation = Chosen;
+    in.Several = vstTree->topLevelItemCount() > 1;
+    if (Operation) in.DropMode = Operation->DropMode;
+    in.RelationName = edRelation->text().toStdString();
+    if (const TObjPropData* s = FocusedData(vstSrcProps, true)) {
+        in.PropName = s->Name;
+        in.Extension = s->Extension;
+        in.Value = edValue->text().trimmed().toStdString();
+        if (Chosen >= 11) in.ValueTo = edValueTo->text().trimmed().toStdString();
+    }
+    if (const TObjPropData* d = FocusedData(vstDstProps, false)) in.DestPropName = d->Name;
+    in.Copies = udCopies->value();
+    const TKartexConf& conf = KartexConf();
+    in.PasteProps = conf.PasteProps;
+    in.PasteRels = conf.PasteRels;
+    in.PasteRelProps = conf.PasteRelProps;
+    in.PasteChildren = conf.PasteChildren;
+    const int image = BObjOperationImage(Chosen);
+    imResult->setPixmap(image >= 0 ? frmDM().ilActions.Pixmap(image) : QPixmap());
+    const TBObjSummary summary = BObjSummarise(in, BObjInfoTexts(Chosen));
+    for (auto [label, text] : {std::pair{lbResultInfo1, &summary.Info1}, {lbResultRP, &summary.Detail},
+                               {lbResultInfo2, &summary.Info2}, {lbResultInfo3, &summary.Info3}}) {
+        label->setText(QString::fromStdString(*text));
+        label->setVisible(!text->empty());
+    }
 }
 
 const TObjPropData* TfrmBObjWiz::FocusedData(QTreeWidget* list, bool source) const {

@@ -61,7 +61,10 @@ public:
     TBObjInfo Info;
 
     QStackedWidget* pages = nullptr;
-    QLabel *lbPage = nullptr, *lbPageHint = nullptr, *lbProgress = nullptr, *lbPropExt = nullptr, *lbResult = nullptr;
+    QLabel *lbPage = nullptr, *lbPageHint = nullptr, *lbProgress = nullptr, *lbPropExt = nullptr;
+    // The summary of the confirmation page, under the operation's image.
+    QLabel* imResult = nullptr;
+    QLabel *lbResultInfo1 = nullptr, *lbResultRP = nullptr, *lbResultInfo2 = nullptr, *lbResultInfo3 = nullptr;
     QTreeWidget *vstAction = nullptr, *vstSrcProps = nullptr, *vstDstProps = nullptr, *vstTree = nullptr;
     QLineEdit *edRelation = nullptr, *edCopies = nullptr, *edValue = nullptr, *edValueTo = nullptr;
     QSpinBox* udCopies = nullptr;
@@ -72,6 +75,7 @@ private:
     void ApplyVisibility();
     void SetupProperties();
     void FillConfirmation();
+    void FillSummary();
     void CopiesEdited();
     void ChooseRelation();
     const TObjPropData* FocusedData(QTreeWidget* list, bool source) const;

@@ -24,6 +24,11 @@ int BObjCompare(const std::string& a, const std::string& b, const TObjPropData& 
 
 }  // namespace
 
+int BObjOperationImage(int operation) {
+    static constexpr int kImages[kBObjOperationCount] = {-1, 77, 77, 48, -1, 78, 78, 81, 81, 81, 81, 116, 116};
+    return operation >= 0 && operation < kBObjOperationCount ? kImages[operation] : -1;
+}
+
 void ClearBObjWizOperation(TBObjWizOperation& operation) {
     operation.Source = nullptr;
     operation.TargetTree = nullptr;

@@ -37,6 +37,9 @@ struct TBObjWizOperation {
     TObjectData TargetObject;
 };
 
+// The operation's image in the action images; -1 for none.
+int BObjOperationImage(int operation);
+
 // Everything but the drop point back to nothing.
 void ClearBObjWizOperation(TBObjWizOperation& operation);
 

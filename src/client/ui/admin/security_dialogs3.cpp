@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/ui/admin/security_pictures.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 
@@ -44,10 +45,9 @@ TfrmSecurityGroup::TfrmSecurityGroup(const std::string& name, const std::string&
     setObjectName("frmSecurityGroup");
     setWindowTitle(QString::fromStdString(LangConst("STR_SECURITY_GROUPDLG", "Skupina")));
     auto* layout = new QVBoxLayout(this);
-    imAdmin = SecPlainLabel(LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"), this);
-    imAdmin->setObjectName("imAdmin");
-    imGroup = SecPlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
-    imGroup->setObjectName("imGroup");
+    imAdmin = SecurityPictureLabel(TSecurityPicture::Admin, LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"),
+                                   "imAdmin", this);
+    imGroup = SecurityPictureLabel(TSecurityPicture::Group, LangConst("STR_SECURITY_GROUP", "Skupina"), "imGroup", this);
     imAdmin->setVisible(builtIn);
     imGroup->setVisible(!builtIn);
     layout->addWidget(imAdmin);
@@ -112,15 +112,17 @@ TfrmSecurityChoose::TfrmSecurityChoose(const std::string& caption, const std::ve
     setObjectName("frmSecurityChoose");
     setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(this);
-    imAdmin = SecPlainLabel({}, this);
-    imAdmin->setObjectName("imAdmin");
-    imSecurity = SecPlainLabel({}, this);
-    imSecurity->setObjectName("imSecurity");
+    imAdmin = SecurityPictureLabel(TSecurityPicture::Admin, {}, "imAdmin", this);
+    imSecurity = SecurityPictureLabel(TSecurityPicture::Security, {}, "imSecurity", this);
     imSecurity->hide();
     lbPageHint = SecPlainLabel({}, this);
     lbPageHint->setObjectName("lbPageHint");
     lbPageHint->setWordWrap(true);
-    layout->addWidget(lbPageHint);
+    auto* header = new QHBoxLayout;
+    header->addWidget(imAdmin);
+    header->addWidget(imSecurity);
+    header->addWidget(lbPageHint, 1);
+    layout->addLayout(header);
     vstList = new QListWidget(this);
     vstList->setObjectName("vstList");
     for (const std::string& name : names) {

@@ -20,7 +20,13 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/records/record_readers.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/templates/template_file_upload.h"
+#include "common/files/file_utils.h"
+#include "common/logging/errors.h"
+#include "common/text/param_list.h"
 #include "common/files/password_form.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
@@ -210,7 +216,18 @@ void TfrmSecurityMng::BuildPages() {
             "btnHomeDefault");
     homeRow(edInfoPage, btnInfoPage, btnInfoAny, btnInfoDefault, "edInfoPage", "btnInfoPage", "btnInfoAny",
             "btnInfoDefault");
+    auto* loadRow = new QHBoxLayout;
+    lbLoadTemplate = new QLabel(
+        QString::fromStdString(LangConst("STR_SECURITY_LOADTEMPLATE", "Nahrát šablony domovských stránek ze souborů")),
+        homePage);
+    lbLoadTemplate->setObjectName("lbLoadTemplate");
+    sbLoadTemplate = new QPushButton("...", homePage);
+    sbLoadTemplate->setObjectName("sbLoadTemplate");
+    loadRow->addWidget(lbLoadTemplate, 1);
+    loadRow->addWidget(sbLoadTemplate);
+    homeLayout->addLayout(loadRow);
     homeLayout->addStretch();
+    connect(sbLoadTemplate, &QPushButton::clicked, this, [this] { LoadTemplates(); });
     connect(btnHomePage, &QPushButton::clicked, this, [this] { ChooseHomePage(false, false); });
     connect(btnHomeAny, &QPushButton::clicked, this, [this] { ChooseHomePage(false, true); });
     connect(btnInfoPage, &QPushButton::clicked, this, [this] { ChooseHomePage(true, false); });
@@ -268,6 +285,9 @@ bool TfrmSecurityMng::IsAdmin() const { return OpenDatabase && OpenDatabase->Get
 void TfrmSecurityMng::SetConnection(TConnectionRec* connection) {
     if (connection == Connection && connection) return;
     TQVC_Form::SetConnection(connection);
+    // Uploads of files chosen for another connection end here.
+    PendingTemplates.clear();
+    uploadingTemplate_ = false;
     FullReload();
 }
 
@@ -306,6 +326,9 @@ void TfrmSecurityMng::UpdateActions() {
     for (QPushButton* button : {btnHomePage, btnHomeAny, btnInfoPage, btnInfoAny}) button->setEnabled(homeButtons);
     btnHomeDefault->setEnabled(admin && group);
     btnInfoDefault->setEnabled(admin && group);
+    lbLoadTemplate->setVisible(admin);
+    sbLoadTemplate->setVisible(admin);
+    sbLoadTemplate->setEnabled(admin && !uploadingTemplate_);
 }
 
 bool TfrmSecurityMng::Send(const std::string& command, const std::string& params, const std::string* stream) {
@@ -354,6 +377,19 @@ void TfrmSecurityMng::ProcessStream(TPrcResponse& r) {
 
 void TfrmSecurityMng::ProcessCommand(TPrcResponse& r) {
     const std::string name = Sec3AnswerName(r.Event);
+    // A refusal before the upload ran answers commandFail; it is the upload's
+    // when no change of the lists waits for its answer.
+    const bool uploadRefused = name == "commandFail" && LoadPhase == 0;
+    if (uploadingTemplate_ && (name == "templateUploaded" || name == "templateUploadFail" || uploadRefused)) {
+        uploadingTemplate_ = false;
+        // A template the server refused is named; the next file goes all the same.
+        if (name != "templateUploaded") {
+            const std::string error = ParamValue(ParseParamsText(r.Params), "err");
+            Message(mtWarning, error.empty() ? r.Params : error);
+        }
+        UploadNextTemplate();
+        return;
+    }
     if (name == "extraOptionsDone") {
         LoadPhase = 0;
         UpdateActions();
@@ -555,6 +591,7 @@ void TfrmSecurityMng::ShowGroupDetails() {
         for (const TSecHideItem& item : group->HiddenWindows) {
             auto* row = new QTreeWidgetItem(vstHidden, {QString::fromStdString(item.Caption.empty() ? item.Name : item.Caption)});
             row->setData(0, Qt::UserRole, QString::fromStdString(item.Name));
+            if (item.ImageIndex >= 0) row->setIcon(0, frmDM().ilActions.Image(item.ImageIndex));
             Qt::ItemFlags flags = Qt::ItemIsEnabled;
             if (IsAdmin()) flags |= Qt::ItemIsUserCheckable;
             row->setFlags(flags);
@@ -869,6 +906,42 @@ void TfrmSecurityMng::DefaultHomePage(bool info) {
     (info ? group->InfoUser : group->HomeUser).clear();
     (info ? edInfoPage : edHomePage)->clear();
     PostHidden();
+}
+
+void TfrmSecurityMng::LoadTemplates() {
+    if (!Connection || !IsAdmin()) return;
+    TFileDialog& dialog = frmDM().OSD;
+    dialog.Filter = TemplateUploadFilter();
+    dialog.FileName.clear();
+    if (DirectoryExistsEx(KartexConf().DefaultOpenDir)) dialog.InitialDir = KartexConf().DefaultOpenDir;
+    dialog.MultiSelect = true;  // for this call only
+    const bool chosen = dialog.Execute(this);
+    dialog.MultiSelect = false;
+    if (chosen) UploadTemplateFiles(dialog.Files);
+}
+
+void TfrmSecurityMng::UploadTemplateFiles(const std::vector<std::string>& files) {
+    PendingTemplates = files;
+    if (!uploadingTemplate_) UploadNextTemplate();
+}
+
+// A file that cannot be sent shows its error and the next one is tried, so
+// that one bad file does not hold back the rest.
+void TfrmSecurityMng::UploadNextTemplate() {
+    while (!PendingTemplates.empty() && Connection) {
+        const std::string file = PendingTemplates.front();
+        PendingTemplates.erase(PendingTemplates.begin());
+        try {
+            const TTemplateUpload upload = ReadTemplateUpload(file);
+            if (SendStream(upload.Bytes, "uploadTemplate", upload.Params) == 1)
+                throw EKxError(LangConst("STR_NODBSELECTED", "Není vybrána databáze"));
+            uploadingTemplate_ = true;
+            break;
+        } catch (const std::exception& e) {
+            Message(mtError, LangConst("MT_COMMONERROR", "Chyba"), std::string(e.what()) + "\n" + file);
+        }
+    }
+    UpdateActions();
 }
 
 }  // namespace kx

@@ -16,6 +16,7 @@
 #include "common/text/date_time.h"
 
 class QAction;
+class QLabel;
 class QLineEdit;
 class QTabWidget;
 class QToolBar;
@@ -86,6 +87,12 @@ public:
     int DropGroupsOnUser(const std::vector<const TSecurityGroupEntry*>& groups, const std::string& user);
     void ChooseHomePage(bool info, bool any);
     void DefaultHomePage(bool info);
+    // sbLoadTemplate: template files chosen in the open dialog are stored on
+    // the server one after another, each after the answer to the previous.
+    void LoadTemplates();
+    void UploadTemplateFiles(const std::vector<std::string>& files);
+    // The chosen files not yet sent.
+    std::vector<std::string> PendingTemplates;
 
     TSecurityGroupEntry* FocusedGroup() const;
     TSecurityGroupEntry* RowGroup(const QTreeWidgetItem* row) const;
@@ -118,6 +125,8 @@ public:
     QToolBar* tlbHidden;
     QLineEdit *edHomePage, *edInfoPage;
     QPushButton *btnHomePage, *btnHomeAny, *btnInfoPage, *btnInfoAny, *btnHomeDefault, *btnInfoDefault;
+    QLabel* lbLoadTemplate;
+    QPushButton* sbLoadTemplate;
 
 protected:
     void DoClose(TCloseAction& action) override;
@@ -140,6 +149,8 @@ private:
     void RebuildGroupList();
     void RebuildUserList();
     std::string AskDeleteText(const std::string& tabCaption, const std::vector<std::string>& names) const;
+    void UploadNextTemplate();
+    bool uploadingTemplate_ = false;  // an uploadTemplate awaits its answer
     bool changingHidden_ = false;
     bool hiddenChanged_ = false;  // the hidden windows were changed and not saved
     TRPL_KEY focusedGroupKey_;

@@ -17,6 +17,8 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_rights_dialog.h"
 #include "client/ui/admin/security_user_dialogs4.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
 #include "client/ui/pickers/object_popup.h"
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
@@ -482,6 +484,8 @@ void TfrmSecurityMng4::ShowUsersRow(QTreeWidgetItem* row) {
         return;
     }
     row->setText(0, QString::fromStdString(item->UserName));
+    const int image = item->IsAdmin == 1 ? aiSystemAccount : kind == kUsersRowGroup ? aiGroup : aiUser;
+    row->setIcon(0, frmDM().ilActions.Image(image));
     row->setText(1, QString::fromStdString(item->FullName));
     if (kind == kUsersRowUser) {
         row->setText(3, QString::fromStdString(SecurityRoleName(item->Role)));

@@ -4,6 +4,7 @@
 // pages show one row per record of the chosen solution and one column per
 // group. Changes stay in the window until they are saved with one
 // updateSecurity document.
+#include <QIcon>
 #include <array>
 #include <deque>
 #include <functional>
@@ -154,6 +155,9 @@ private:
     void ShowUsersRow(QTreeWidgetItem* row);
     void SortUsersAndGroups();
     void BuildPage(TSecurityTableType kind);
+    // The image of a grid row: the record's icon, kind or solution picture.
+    QIcon RowImage(TSecurityTableType kind, size_t index) const;
+    QIcon SolutionImage(int solId) const;
     size_t EntryCount(TSecurityTableType kind) const;
     void ReadEntries(const XmlDocument& doc);
     void DropReloadedEntries();

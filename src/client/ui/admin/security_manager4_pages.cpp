@@ -16,7 +16,12 @@
 
 #include <map>
 
+#include "client/core/caches/solution_list.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_manager4.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/picture_icons.h"
+#include "common/templates/template_kinds.h"
 #include "client/ui/admin/security_rights_cells.h"
 #include "client/ui/admin/security_rights_dialog.h"
 #include "common/language/language_manager.h"
@@ -28,6 +33,7 @@ namespace {
 
 constexpr int kSecGridEntryRole = Qt::UserRole;
 constexpr int kSecTemplateGroupRow = -1;
+constexpr int kSecRelationImage = 48;  // the action image of relations
 
 struct TSecPageInfo {
     const char* page;
@@ -169,10 +175,11 @@ void TfrmSecurityMng4::BuildPage(TSecurityTableType kind) {
     QTreeWidget* grid = Grid(kind);
     grid->setSortingEnabled(false);
     grid->clear();
-    const auto add = [grid](int index, const std::string& name) {
+    const auto add = [this, grid, kind](int index, const std::string& name) {
         auto* row = new TSecGridRow(grid);
         row->setData(0, kSecGridEntryRole, index);
         row->setText(0, QString::fromStdString(name));
+        row->setIcon(0, RowImage(kind, static_cast<size_t>(index)));
         return row;
     };
     std::map<std::pair<int, int>, QTreeWidgetItem*> byKey;
@@ -209,6 +216,31 @@ void TfrmSecurityMng4::BuildPage(TSecurityTableType kind) {
     grid->sortByColumn(0, Qt::AscendingOrder);
     grid->expandAll();
     if (kind == TSecurityTableType::Template) SetGroupTemplateState(GroupTemplateState, true);
+}
+
+QIcon TfrmSecurityMng4::RowImage(TSecurityTableType kind, size_t index) const {
+    const auto icon = [this](int iconId) {
+        return OpenDatabase ? PictureIcon(OpenDatabase->GetSmallImages(), OpenDatabase->IconImageIndex({0, iconId}))
+                            : QIcon();
+    };
+    switch (kind) {
+    case TSecurityTableType::Class: return icon(Classes[index].IconId);
+    case TSecurityTableType::Object: return icon(Objects[index].IconId);
+    case TSecurityTableType::Prop: return frmDM().ilPropKinds16.Image(Properties[index].Kind);
+    case TSecurityTableType::Rel: return frmDM().ilActions.Image(kSecRelationImage);
+    case TSecurityTableType::Template:
+        return frmDM().ilTemplates16.Image(TemplateKindFromExt(Templates[index].Extension));
+    case TSecurityTableType::Solution: return SolutionImage(Solutions[index].SolId);
+    }
+    return {};
+}
+
+// The solution's picture from the session's solution list; none when the
+// list does not know the solution.
+QIcon TfrmSecurityMng4::SolutionImage(int solId) const {
+    if (!OpenDatabase || !OpenDatabase->Owner || !OpenDatabase->Solutions) return {};
+    const TKX_Solution* solution = OpenDatabase->Solutions->FindBySolID(solId);
+    return solution ? PictureIcon(OpenDatabase->Owner->LargeHeap.Images(), solution->IconIndex) : QIcon();
 }
 
 void TfrmSecurityMng4::RebuildGroupColumns() {
@@ -419,7 +451,7 @@ void TfrmSecurityMng4::RebuildSolutionsMenu() {
     auto* group = new QActionGroup(apmSolutions);
     std::string shortName;
     for (const TScSolution& solution : Solutions) {
-        QAction* item = apmSolutions->addAction(QString::fromStdString(solution.Name));
+        QAction* item = apmSolutions->addAction(SolutionImage(solution.SolId), QString::fromStdString(solution.Name));
         item->setCheckable(true);
         item->setChecked(solution.SolId == SolId);
         group->addAction(item);
@@ -473,6 +505,18 @@ void TfrmSecurityMng4::ShowRightsMenu(TSecurityTableType kind, QPoint pos) {
     acWrite->setVisible(count >= 2);
     acInsDel->setVisible(count == 4);
     acMove->setVisible(count == 4);
+    // Each item shows its right's state over the rows.
+    QAction* items[] = {acRead, acWrite, acInsDel, acMove};
+    for (int i = 0; i < count; ++i) {
+        bool allAllowed = true, allDenied = true;
+        for (QTreeWidgetItem* row : rows) {
+            const QVariantList values = row->data(column, kRightsValuesRole).toList();
+            const int value = i < values.size() ? values[i].toInt() : 0;
+            allAllowed = allAllowed && value == 1;
+            allDenied = allDenied && value == 0;
+        }
+        items[i]->setIcon(frmDM().ilChecks.Image(RightsStateImage(allAllowed, allDenied)));
+    }
     apmEditRights->popup(grid->viewport()->mapToGlobal(pos));
 }
 

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+
 namespace kx {
 
 void TRightsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -9,25 +12,23 @@ void TRightsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (index.column() < firstColumn_) return QStyledItemDelegate::paint(painter, option, index);
     QStyledItemDelegate::paint(painter, option, QModelIndex());
     const QVariantList values = index.data(kRightsValuesRole).toList();
-    painter->save();
+    const bool hot = option.state & QStyle::State_MouseOver;
+    const TImageList& checks = frmDM().ilChecks;
     for (int i = 0; i < values.size(); ++i) {
         const QRect box(option.rect.left() + 2 + i * (kRightIconSize + 2),
                         option.rect.top() + (option.rect.height() - kRightIconSize) / 2, kRightIconSize,
                         kRightIconSize);
-        const int value = values[i].toInt();
-        painter->setPen(value == 2 ? Qt::gray : Qt::black);
-        painter->fillRect(box, value == 2 ? QColor(220, 220, 220) : QColor(Qt::white));
-        painter->drawRect(box.adjusted(0, 0, -1, -1));
-        if (value == 1) {
-            painter->setPen(QPen(QColor(0, 128, 0), 2));
-            painter->drawLine(box.left() + 3, box.center().y(), box.center().x(), box.bottom() - 3);
-            painter->drawLine(box.center().x(), box.bottom() - 3, box.right() - 2, box.top() + 3);
-        } else if (value == 2) {
-            painter->drawLine(box.topLeft() + QPoint(3, 3), box.bottomRight() - QPoint(3, 3));
-            painter->drawLine(box.topRight() + QPoint(-3, 3), box.bottomLeft() + QPoint(3, -3));
-        }
+        painter->drawPixmap(box, checks.Pixmap(RightValueImage(values[i].toInt(), hot)));
     }
-    painter->restore();
+}
+
+int RightValueImage(int value, bool hot) {
+    const int image = value == 1 ? ckCheckCheckedNormal : value == 2 ? ckRadioUncheckedNormal : ckCheckUncheckedNormal;
+    return hot ? image + kCheckHot : image;
+}
+
+int RightsStateImage(bool allAllowed, bool allDenied) {
+    return allAllowed ? ckCheckCheckedNormal : allDenied ? ckCheckUncheckedNormal : ckCheckMixedNormal;
 }
 
 int RightIconAt(int cellLeft, int x, int count) {

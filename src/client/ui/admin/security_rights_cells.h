@@ -1,6 +1,7 @@
 #pragma once
-// The rights cells of the rights grids: each right a small box (allowed
-// checked, denied empty, denied by the class greyed and crossed), 2 pixels
+// The rights cells of the rights grids: each right an image of the data
+// module's check list (allowed a checked box, denied an empty one, denied by
+// the class an empty radio button; the hot row their hot images), 2 pixels
 // from the cell's left edge and 2 pixels apart.
 #include <QString>
 #include <QStyledItemDelegate>
@@ -9,7 +10,7 @@
 
 namespace kx {
 
-inline constexpr int kRightIconSize = 14;
+inline constexpr int kRightIconSize = 16;  // the check images' width
 // Item data of a rights cell: a QVariantList of the values (0, 1, 2).
 inline constexpr int kRightsValuesRole = Qt::UserRole + 1;
 
@@ -23,6 +24,11 @@ private:
     int firstColumn_;
 };
 
+// The check image of a right's value (0 denied, 1 allowed, 2 denied by the class).
+int RightValueImage(int value, bool hot);
+// The image of a right's state over several rows: every row allowed, every
+// row denied, or mixed (denied by the class counts as mixed).
+int RightsStateImage(bool allAllowed, bool allDenied);
 // The right whose box is under x in a cell starting at cellLeft; -1 none.
 int RightIconAt(int cellLeft, int x, int count);
 // The letters of the kind's rights: "R", "R W" or "R W I M".

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/ui/admin/security_pictures.h"
+#include "client/ui/help_topics.h"
+#include "client/ui/main_form_host.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -48,9 +51,10 @@ QLineEdit* SecDlgUpperEdit(const std::string& text, QWidget* parent) {
     return edit;
 }
 
-// OK, Cancel and Help under the dialog's fields.
-void SecDlgAddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel,
-                      QPushButton*& help) {
+// OK, Cancel and Help under the dialog's fields; Help opens the page of
+// the dialog's class.
+void SecDlgAddButtons(QDialog* dialog, const char* className, QVBoxLayout* layout, QPushButton*& ok,
+                      QPushButton*& cancel, QPushButton*& help) {
     auto* buttons = new QHBoxLayout;
     help = new QPushButton(QString::fromStdString(LangConst("STR_HELP", "Nápověda")), dialog);
     help->setObjectName("sbHelp");
@@ -64,6 +68,9 @@ void SecDlgAddButtons(QDialog* dialog, QVBoxLayout* layout, QPushButton*& ok, QP
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [className] {
+        if (IMainFormHost* host = MainFormHost()) host->ShowHelp(HelpPageOfClass(className));
+    });
 }
 
 // The name check of both dialogs: a new name must be used by no group and
@@ -117,10 +124,9 @@ TfrmSecurityGroup4::TfrmSecurityGroup4(const TScUser& item, const TScUserList& u
     setObjectName("frmSecurityGroup4");
     setWindowTitle(QString::fromStdString(LangConst("STR_SECURITY_GROUPDLG", "Skupina")));
     auto* layout = new QVBoxLayout(this);
-    imAdmin = SecDlgPlainLabel(LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"), this);
-    imAdmin->setObjectName("imAdmin");
-    imGroup = SecDlgPlainLabel(LangConst("STR_SECURITY_GROUP", "Skupina"), this);
-    imGroup->setObjectName("imGroup");
+    imAdmin = SecurityPictureLabel(TSecurityPicture::Admin, LangConst("STR_SECURITY_ADMINGROUP", "Skupina správců"),
+                                   "imAdmin", this);
+    imGroup = SecurityPictureLabel(TSecurityPicture::Group, LangConst("STR_SECURITY_GROUP", "Skupina"), "imGroup", this);
     imAdmin->setVisible(item.SystemFlag != 0);
     imGroup->setVisible(item.SystemFlag == 0);
     layout->addWidget(imAdmin);
@@ -139,7 +145,7 @@ TfrmSecurityGroup4::TfrmSecurityGroup4(const TScUser& item, const TScUserList& u
     form->addRow(lbName, edtName);
     form->addRow(SecDlgPlainLabel(LangConst("STR_SECURITY_NOTE", "Poznámka"), this), meNote);
     layout->addLayout(form);
-    SecDlgAddButtons(this, layout, sbOK, sbCancel, sbHelp);
+    SecDlgAddButtons(this, "TfrmSecurityGroup4", layout, sbOK, sbCancel, sbHelp);
     connect(edtGroupName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(edtName, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(sbOK, &QPushButton::clicked, this, [this] {
@@ -244,7 +250,7 @@ TfrmSecurityUser4::TfrmSecurityUser4(const TScUser& item, const TScUserList& use
     form->addRow(lbPassword, edtPassword);
     form->addRow(lbConfirm, edtConfirm);
     layout->addLayout(form);
-    SecDlgAddButtons(this, layout, sbOK, sbCancel, sbHelp);
+    SecDlgAddButtons(this, "TfrmSecurityUser4", layout, sbOK, sbCancel, sbHelp);
     for (QLineEdit* edit : {edtUserName, edtName, edtPassword, edtConfirm})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
     connect(cbGroupName, &QComboBox::currentIndexChanged, this, [this] { UpdateOk(); });

@@ -56,6 +56,10 @@ private:
     std::map<std::string, int> shellImages_;
 };
 
+// The data module of the running client: the main window's, or one of the
+// process when there is no main window (windows used on their own).
+TfrmDM& frmDM();
+
 // "Special.LastUsedClass." + server + "_" + alias, cut to 123 characters.
 std::string LastUsedClassSection(const TConnectionRec& rec);
 

@@ -201,14 +201,27 @@ void FillJournalImages(TImageList& journal) {
 
 void FillCheckImages(TImageList& checks) {
     QStyle* style = QApplication::style();
-    for (QStyle::StateFlag state : {QStyle::State_Off, QStyle::State_On, QStyle::State_NoChange}) {
-        checks.Add(QIcon(Draw(checks.Size(), [style, state](QPainter& p, const QRectF& r) {
-            QStyleOptionButton option;
-            option.rect = r.toRect();
-            option.state = QStyle::State_Enabled | state;
-            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p);
-        })));
-    }
+    checks.Add(QIcon(Draw(checks.Size(), [](QPainter&, const QRectF&) {})));
+    const auto control = [&](QStyle::PrimitiveElement element, QStyle::State value) {
+        // normal, hot, pressed, disabled
+        const QStyle::State looks[] = {QStyle::State_Enabled, QStyle::State_Enabled | QStyle::State_MouseOver,
+                                       QStyle::State_Enabled | QStyle::State_Sunken, QStyle::State_None};
+        for (QStyle::State look : looks) {
+            checks.Add(QIcon(Draw(checks.Size(), [style, element, value, look](QPainter& p, const QRectF& r) {
+                QStyleOptionButton option;
+                option.rect = r.toRect();
+                option.state = look | value;
+                if (element == QStyle::PE_PanelButtonCommand) option.state |= QStyle::State_Raised;
+                style->drawPrimitive(element, &option, &p);
+            })));
+        }
+    };
+    control(QStyle::PE_IndicatorRadioButton, QStyle::State_Off);
+    control(QStyle::PE_IndicatorRadioButton, QStyle::State_On);
+    control(QStyle::PE_IndicatorCheckBox, QStyle::State_Off);
+    control(QStyle::PE_IndicatorCheckBox, QStyle::State_On);
+    control(QStyle::PE_IndicatorCheckBox, QStyle::State_NoChange);
+    control(QStyle::PE_PanelButtonCommand, QStyle::State_None);
 }
 
 }  // namespace kx

@@ -20,6 +20,22 @@ enum TActionImage : int {
     aiUser = 90,
     aiTemplate = 120,
 };
+// The check images, in the order of the virtual tree's check list: an
+// empty image, then radio buttons, check boxes unchecked, checked and mixed,
+// and push buttons, each normal, hot, pressed and disabled.
+enum TCheckImage : int {
+    ckEmpty = 0,
+    ckRadioUncheckedNormal = 1,
+    ckRadioCheckedNormal = 5,
+    ckCheckUncheckedNormal = 9,
+    ckCheckCheckedNormal = 13,
+    ckCheckMixedNormal = 17,
+    ckButtonNormal = 21,
+};
+inline constexpr int kCheckImageCount = 25;
+// The offsets of the states after a normal image.
+inline constexpr int kCheckHot = 1, kCheckPressed = 2, kCheckDisabled = 3;
+
 // State indexes with a glyph of their own.
 enum TStateImage : int { siDatabaseRoot = 1, siSecurityRoot = 4, siReminder = 11, siAnyTarget = 44 };
 
@@ -28,7 +44,7 @@ void FillActionImages(TImageList& enabled, TImageList& disabled);
 void FillStateImages(TImageList& states);
 // 0 a message of the program, 1 a warning, 2 an error.
 void FillJournalImages(TImageList& journal);
-// 0 unchecked, 1 checked, 2 mixed.
+// The TCheckImage list.
 void FillCheckImages(TImageList& checks);
 
 }  // namespace kx

@@ -13,6 +13,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/connections/file_dialog.h"
 #include "client/ui/preview/preview_frame.h"
+#include "client/ui/templates/template_file_upload.h"
 #include "common/files/atomic_file.h"
 #include "common/language/language_manager.h"
 #include "common/templates/template_kinds.h"
@@ -195,9 +196,7 @@ void TfrmPreviewFrame::UnsetDefaultPreview() {
 
 void TfrmPreviewFrame::LoadPreviewFromFile() {
     TFileDialog& dialog = OpenDialog();
-    const std::string patterns = "*.rpt;*.qry;*.gph";
-    dialog.Filter = LangConst("FF_ALL_SUPPORTED", "Všechny podporované soubory") + " (" + patterns + ")|" + patterns +
-                    "|" + LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*");
+    dialog.Filter = TemplateUploadFilter();
     dialog.MultiSelect = true;
     if (FolderExists(KartexConf().DefaultOpenDir)) dialog.InitialDir = KartexConf().DefaultOpenDir;
     const bool chosen = dialog.Execute(this);
@@ -220,19 +219,10 @@ void TfrmPreviewFrame::UploadNextTemplate() {
 }
 
 void TfrmPreviewFrame::UploadTemplateFile(const std::string& file) {
-    TTemplateParser parser = TTemplateParser::ForFile(file);
-    const TTemplateHeader header = parser.GetHeader();
-    if (header.Kind == tkNone) throw EKxError("Error in template definition.");
-    const TTemplateStorage storage = parser.GetStorage();
-    QFile in(QString::fromStdString(file));
-    if (!in.open(QIODevice::ReadOnly)) throw EKxError("Cannot read " + file);
-    const QByteArray bytes = in.readAll();
-    std::string params = QuotedPair("location=" + std::filesystem::path(storage.Location).stem().string()) + "," +
-                         QuotedPair("user=" + storage.User) + ",attr=" + std::to_string(storage.Attr);
+    const TTemplateUpload upload = ReadTemplateUpload(file);
     std::string sol;
     FrameAddSolIdParam(*this, 0, sol);
-    params += sol;
-    SendStream(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), "uploadTemplate", params);
+    SendStream(upload.Bytes, "uploadTemplate", upload.Params + sol);
 }
 
 void TfrmPreviewFrame::MoveUploadQueue() {

@@ -5,12 +5,14 @@
 // user go back.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,11 @@
 #include "client/core/connections/connections_manager.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/session/open_databases.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/bobj_wizard.h"
+#include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/connections/client_data_module.h"
+#include "common/language/language_manager.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
@@ -31,10 +37,114 @@ namespace {
 
 using test::WaitUntil;
 
+void UseLanguage(const char* file) {
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    UseCompiledFiles = false;
+    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+    ASSERT_TRUE(LanguageManager().SetLanguage(file));
+}
+
+std::string Text(const QLabel* label) { return label->isHidden() ? std::string() : label->text().toStdString(); }
+
 constexpr uint16_t Bits(std::initializer_list<int> ops) {
     uint16_t mask = 0;
     for (int op : ops) mask |= static_cast<uint16_t>(1u << op);
     return mask;
+}
+
+// The summary of the confirmation page from the language file's texts, as
+// a table: what a copy takes along, the drop line, the range text and the
+// lines a short text lacks.
+TEST(OperationWizardTexts, OperationWizardSummaryFollowsOperationDropAndOptions) {
+    UseLanguage("czech.xml");
+    struct TCase {
+        int operation;
+        bool several;
+        uint8_t drop;
+        bool props, rels, relProps, children;
+        std::string value, valueTo;
+        TBObjSummary expected;
+    } cases[] = {
+        {1, true, 1, true, false, false, false, "", "", {"Objekty budou v pořadí přesunuty", "", "", "před cílový objekt."}},
+        {1, false, 2, true, false, false, false, "", "", {"Objekt bude v pořadí přesunut", "", "", "za cílový objekt."}},
+        {2, false, 3, true, false, false, false, "", "", {"Objekt bude přesunut", "", "", "za cílový objekt."}},
+        {3, true, 2, true, false, false, false, "", "",
+         {"Bude vytvořena vazba", "\"Obsahuje\"", "mezi zdrojovými objekty", "a cílovým objektem."}},
+        {4, false, 2, true, false, false, false, "", "", {}},
+        {5, false, 1, true, false, false, false, "", "",
+         {"Objekt bude zkopírován", "", "", "s vlastnostmi, před cílový objekt."}},
+        {6, true, 2, true, true, false, true, "", "",
+         {"Objekty budou zkopírovány", "", "", "s vlastnostmi, vazbami a potomky, 3x pod cílový objekt."}},
+        {6, false, 3, true, true, true, true, "", "",
+         {"Objekt bude zkopírován", "", "", "se všemi vlastnostmi, vazbami a potomky, 3x za cílový objekt."}},
+        {5, false, 2, false, false, false, false, "", "",
+         {"Objekt bude zkopírován", "", "", "bez vlastností a vazeb, pod cílový objekt."}},
+        {5, false, 2, false, true, true, false, "", "",
+         {"Objekt bude zkopírován", "", "", "s vazbami a vlastnostmi vazeb, pod cílový objekt."}},
+        {9, false, 1, true, false, false, false, "4", "",
+         {"Bude vydáno množství", "\"Mnozstvi 4 ks\"", "ze zdrojového objektu", "před cílový objekt."}},
+        {10, false, 3, true, false, false, false, "4", "",
+         {"Bude odděleno množství", "\"Mnozstvi 4 ks\"", "ze zdrojového objektu",
+          "do nového objektu, za cílovým objektem."}},
+        {11, false, 2, true, false, false, false, "", "9",
+         {"Bude převeden interval", "\"Mnozstvi <do 9> ks\"", "ze zdrojového objektu", "do cílového objektu."}},
+        {12, false, 2, true, false, false, false, "2", "",
+         {"Bude oddělen interval", "\"Mnozstvi <od 2> ks\"", "ze zdrojového objektu",
+          "do nového objektu, pod cílovým objektem."}},
+    };
+    for (const TCase& c : cases) {
+        TBObjSummaryInput in;
+        in.Operation = c.operation;
+        in.Several = c.several;
+        in.DropMode = c.drop;
+        in.RelationName = "Obsahuje";
+        in.PropName = "Mnozstvi";
+        in.Extension = "ks";
+        in.Value = c.value;
+        in.ValueTo = c.valueTo;
+        in.Copies = 3;
+        in.PasteProps = c.props, in.PasteRels = c.rels, in.PasteRelProps = c.relProps, in.PasteChildren = c.children;
+        const TBObjSummary got = BObjSummarise(in, BObjInfoTexts(c.operation));
+        const std::string at = "operation " + std::to_string(c.operation) + ", drop " + std::to_string(c.drop);
+        EXPECT_EQ(got.Info1, c.expected.Info1) << at;
+        EXPECT_EQ(got.Detail, c.expected.Detail) << at;
+        EXPECT_EQ(got.Info2, c.expected.Info2) << at;
+        EXPECT_EQ(got.Info3, c.expected.Info3) << at;
+    }
+    // A text with fewer lines than the summary asks for gives empty lines.
+    TBObjInfoTexts shortTexts;
+    shortTexts.I1 = {"Jen jeden"};
+    TBObjSummaryInput several;
+    several.Operation = 2;
+    several.Several = true;
+    several.DropMode = 3;
+    const TBObjSummary got = BObjSummarise(several, shortTexts);
+    EXPECT_EQ(got.Info1, "");
+    EXPECT_EQ(got.Info3, "");
+}
+
+// Every operation between objects has its hint and summary texts in both
+// languages, the hint line of each value operation its own.
+TEST(OperationWizardTexts, OperationWizardHintsHaveALinePerValueOperation) {
+    for (const char* language : {"czech.xml", "english.xml"}) {
+        UseLanguage(language);
+        std::set<std::string> hints;
+        for (int op = 7; op <= 12; ++op) {
+            const std::string hint = BObjPropertiesHint(op);
+            EXPECT_FALSE(hint.empty()) << language << " " << op;
+            hints.insert(hint);
+        }
+        EXPECT_EQ(hints.size(), 6u) << language;
+        EXPECT_EQ(BObjPropertiesHint(6), "");
+        for (int op : {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12}) {
+            TBObjSummaryInput in;
+            in.Operation = op;
+            in.Value = "1";
+            const TBObjSummary s = BObjSummarise(in, BObjInfoTexts(op));
+            EXPECT_FALSE(s.Info1.empty() || s.Info3.empty()) << language << " " << op;
+        }
+    }
+    EXPECT_EQ(BObjInfoTexts(6).I2.size(), 6u) << "operation 6 says what operation 5 says";
 }
 
 class OperationWizardServer : public ::testing::Test {
@@ -168,6 +278,51 @@ TEST_F(OperationWizardServer, OperationWizardClampsAmountsAndSwapsIntervals) {
     EXPECT_EQ(operation.ValueTo, "100");
 }
 
+TEST_F(OperationWizardServer, OperationWizardHintsThePropertiesAndSummarisesTheValues) {
+    UseLanguage("czech.xml");
+    Start(true);
+    operation.DropMode = 3;
+    Open(Bits({7, 8, 12}), 0);
+    const auto summary = [this] {
+        return std::vector<std::string>{Text(wizard->lbResultInfo1), Text(wizard->lbResultRP),
+                                        Text(wizard->lbResultInfo2), Text(wizard->lbResultInfo3)};
+    };
+    wizard->FocusOperation(7);
+    wizard->Next();
+    ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsProperties);
+    EXPECT_EQ(wizard->lbPage->text().toStdString(), "převod množství");
+    EXPECT_EQ(wizard->lbPageHint->text().toStdString(), "Vyberte vlastnost zdroje, vlastnost cíle a převáděné množství.");
+    wizard->edValue->setText("4");
+    wizard->Next();
+    ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsConfirm);
+    EXPECT_EQ(summary(), (std::vector<std::string>{"Bude převedeno množství", "\"Mnozstvi 4\"", "ze zdrojového objektu",
+                                                   "do cílového objektu."}));
+    EXPECT_EQ(wizard->imResult->pixmap().toImage(), frmDM().ilActions.Pixmap(81).toImage()) << "the amounts' image";
+    EXPECT_EQ(wizard->OperationRow(12)->icon(0).pixmap(16, 16).toImage(), frmDM().ilActions.Pixmap(116).toImage());
+    wizard->Back();
+    wizard->Back();
+    wizard->FocusOperation(12);
+    wizard->Next();
+    EXPECT_EQ(wizard->lbPageHint->text().toStdString(), "Vyberte vlastnost zdroje a oddělovaný interval.");
+    wizard->edValue->setText("80");
+    wizard->edValueTo->setText("20");
+    wizard->Next();
+    ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsConfirm);
+    EXPECT_EQ(summary(), (std::vector<std::string>{"Bude oddělen interval", "\"Rozsah <20 - 80>\"",
+                                                   "ze zdrojového objektu", "do nového objektu, za cílovým objektem."}))
+        << "the swapped interval, dropped below the target";
+    EXPECT_EQ(wizard->lbPageHint->text().toStdString(), "");
+    wizard->Back();
+    wizard->Back();
+    wizard->FocusOperation(8);
+    wizard->Next();
+    EXPECT_EQ(wizard->lbPageHint->text().toStdString(), "Vyberte vlastnost cíle, do které budou zdrojové objekty přijaty.");
+    wizard->Next();
+    ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsConfirm);
+    EXPECT_EQ(summary(), (std::vector<std::string>{"Zdrojový objekt bude přijat do vlastnosti", "\"Mnozstvi\"",
+                                                   "cílového objektu", "jako příjem na sklad."}));
+}
+
 TEST_F(OperationWizardServer, OperationWizardTakesCopiesFromOneTo32000) {
     Start(true);
     wizard->Prepare(operation, Bits({5, 6}), 6);
@@ -180,8 +335,12 @@ TEST_F(OperationWizardServer, OperationWizardTakesCopiesFromOneTo32000) {
         EXPECT_EQ(wizard->udCopies->value(), kept) << typed;
         EXPECT_EQ(wizard->edCopies->text().toStdString(), std::to_string(kept)) << typed;
     }
+    KartexConf().PasteRels = true;
     wizard->Next();
     ASSERT_EQ(wizard->Page(), TfrmBObjWiz::tsConfirm);
+    EXPECT_EQ(wizard->lbResultInfo1->text().toStdString(), "Objekt bude zkopírován");
+    EXPECT_EQ(wizard->lbResultInfo3->text().toStdString(), "s vlastnostmi a vazbami, 5x pod cílový objekt.");
+    EXPECT_TRUE(wizard->lbResultRP->isHidden());
     wizard->Next();
     EXPECT_EQ(wizard->ModalResult(), mrOk);
     EXPECT_EQ(operation.Action, 6);

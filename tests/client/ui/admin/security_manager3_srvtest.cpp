@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "common/files/password_form.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
+#include "support/temp_dir.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
@@ -71,8 +73,8 @@ protected:
     }
     void OpenManager() {
         form = std::make_unique<TfrmSecurityMng>();
-        form->ShowMessage = [this](uint8_t type, const std::string& text, const std::string&) {
-            messages.push_back(std::to_string(type) + "|" + text);
+        form->ShowMessage = [this](uint8_t type, const std::string& text, const std::string& detail) {
+            messages.push_back(std::to_string(type) + "|" + text + (detail.empty() ? "" : "|" + detail));
             return IDYES;
         };
         form->show();
@@ -173,6 +175,54 @@ TEST_F(SecurityManager3OnServer, SendsOnlyUsersNotYetInTheGroup) {
 }
 
 // A change the server refuses shows its text; the window is idle again.
+// Chosen template files go one at a time, each after the answer to the
+// previous; a file that is no template and one the server refuses are
+// named, and the files after them still go.
+TEST_F(SecurityManager3OnServer, UploadsChosenTemplatesOneAfterAnother) {
+    OpenManager();
+    std::vector<std::string> sent;
+    const auto sendStream = rec.OnSendStream;
+    rec.OnSendStream = [&sent, sendStream](TConnectionData* c, std::string_view stream, const std::string& command,
+                                           const std::string& params, const std::string& id, int compression) {
+        sent.push_back(command + " " + params);
+        return sendStream(c, stream, command, params, id, compression);
+    };
+    test::TempDir dir;
+    const auto file = [&dir](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::vector<std::string> files = {
+        file("a.rpt", "<?xml version=\"1.0\"?><REPORT name=\"Domů\" location=\"C:\\sablony\\HomeA.rpt\" "
+                      "user=\"ANNA\" attr=\"2\"><MAIN kind=\"html\"><![CDATA[a]]></MAIN></REPORT>"),
+        file("bad.rpt", "<?xml version=\"1.0\"?><NOTEMPLATE/>"),
+        file("long.rpt", "<?xml version=\"1.0\"?><REPORT name=\"Dlouhá\" location=\"" + std::string(400, 'L') +
+                             "\"><MAIN kind=\"html\"><![CDATA[l]]></MAIN></REPORT>"),
+        file("Prehled.qry", "<?xml version=\"1.0\"?><QUERY name=\"Přehled\"><SQL><![CDATA[select 1 from rdb$database]]>"
+                            "</SQL></QUERY>"),
+    };
+    EXPECT_FALSE(form->sbLoadTemplate->isHidden()) << "administrators load templates";
+    form->UploadTemplateFiles(files);
+    ASSERT_EQ(sent.size(), 1u) << "the next file waits for the answer";
+    EXPECT_EQ(sent[0], "uploadTemplate \"location=HomeA\",\"user=ANNA\",attr=2");
+    EXPECT_FALSE(form->sbLoadTemplate->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return sent.size() == 3 && form->sbLoadTemplate->isEnabled(); }))
+        << server.ReadLog();
+    EXPECT_TRUE(form->PendingTemplates.empty());
+    EXPECT_EQ(sent[1].rfind("uploadTemplate \"location=LLLL", 0), 0u) << sent[1];
+    EXPECT_EQ(sent[2], "uploadTemplate \"location=Prehled\",\"user=\",attr=0") << "the file's name without a location";
+    ASSERT_EQ(messages.size(), 2u) << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages[0], std::to_string(mtError) + "|Chyba|Error in template definition.\n" + files[1]);
+    EXPECT_EQ(messages[1].rfind(std::to_string(mtWarning) + "|", 0), 0u) << messages[1];
+    const auto rows = checks->Query("SELECT NAME, EXTENSION, USER_NAME, ATTRIBUTES FROM TEMPLATES WHERE NAME IN "
+                                    "('HomeA', 'Prehled') ORDER BY NAME;");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("EXTENSION"), "rpt");
+    EXPECT_EQ(rows[0].at("USER_NAME"), "ANNA");
+    EXPECT_EQ(rows[0].at("ATTRIBUTES"), "2");
+    EXPECT_EQ(rows[1].at("EXTENSION"), "qry");
+}
+
 TEST_F(SecurityManager3OnServer, ShowsARefusedChange) {
     OpenManager();
     const size_t groups = form->Groups.size();
@@ -220,6 +270,7 @@ TEST_F(SecurityManager3OnServer, ShowsTheRefusalOfAGroupChangeToANonAdministrato
     ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->Groups.empty(); })) << server.ReadLog();
     EXPECT_FALSE(form->IsAdmin());
     EXPECT_FALSE(form->acAddGroup->isEnabled());
+    EXPECT_TRUE(form->sbLoadTemplate->isHidden()) << "only administrators load templates";
     form->FocusGroup(Group("Sklad")->Key);
     EXPECT_TRUE(form->acEditGroup->isEnabled());
     form->RunDialog = [](QDialog& d) {

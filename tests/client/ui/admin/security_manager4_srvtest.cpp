@@ -6,7 +6,11 @@
 
 #include <unistd.h>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -20,7 +24,12 @@
 #include "client/core/connections/connections_manager.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_user_dialogs4.h"
+#include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+#include "client/ui/help_host.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
@@ -87,6 +96,109 @@ protected:
     int answer = IDYES;
     const std::string newUser = "NEWU" + std::to_string(getpid());
 };
+
+// The group and user dialogs' help buttons and both managers open the
+// security manager's help page.
+TEST(SecurityManager4, DialogsAndManagersOpenTheSecurityManagersHelpPage) {
+    test::QtApp();
+    test::HelpHost host;
+    TScUser item;
+    item.State = 2;
+    const TScUserList none;
+    TfrmSecurityGroup4 group(item, none, none);
+    group.sbHelp->click();
+    TfrmSecurityUser4 user(item, none, none, false, {});
+    user.sbHelp->click();
+    TfrmSecurityMng4 manager4;
+    manager4.ShowHelp({});
+    TfrmSecurityMng manager3;
+    manager3.ShowHelp({});
+    EXPECT_EQ(host.topics, std::vector<std::string>(4, "SecurityMng.htm"));
+}
+
+// The images of rights values and of a right's state over rows, by the
+// check list of the data module.
+TEST(SecurityManager4, RightsImagesFollowTheCheckList) {
+    const struct {
+        int value;
+        bool hot;
+        int image;
+    } values[] = {{0, false, 9}, {1, false, 13}, {2, false, 1}, {0, true, 10}, {1, true, 14}, {2, true, 2}};
+    for (const auto& v : values) EXPECT_EQ(RightValueImage(v.value, v.hot), v.image) << v.value << " " << v.hot;
+    EXPECT_EQ(RightsStateImage(true, false), 13);
+    EXPECT_EQ(RightsStateImage(false, true), 9);
+    EXPECT_EQ(RightsStateImage(false, false), 17);
+}
+
+bool SameImage(const QIcon& shown, const QIcon& expected) {
+    return !expected.isNull() && shown.pixmap(16, 16).toImage() == expected.pixmap(16, 16).toImage();
+}
+
+// Users and groups show the action images of their kind, a rights cell the
+// check image of its value, and the rights menu the state of each right
+// over the rows it acts on.
+TEST_F(SecurityManager4OnServer, RowsCellsAndMenusShowTheDataModulesImages) {
+    TfrmDM& dm = frmDM();
+    EXPECT_TRUE(SameImage(form->UsersRowOf(Find(form->Groups, "READERS"))->icon(0), dm.ilActions.Image(aiGroup)));
+    EXPECT_TRUE(SameImage(form->UsersRowOf(Find(form->Users, "ANNA"))->icon(0), dm.ilActions.Image(aiUser)));
+    for (const auto& group : form->Groups)
+        if (group->IsAdmin == 1)
+            EXPECT_TRUE(SameImage(form->UsersRowOf(group.get())->icon(0), dm.ilActions.Image(aiSystemAccount)))
+                << group->UserName;
+
+    form->aopMain->setCurrentWidget(form->aopClasses);
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Class);
+    const QList<QTreeWidgetItem*> found = grid->findItems("Person", Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    QTreeWidgetItem* person = found[0];
+    ASSERT_EQ(person->parent(), nullptr);
+    int readers = -1;
+    for (int c = 0; c < grid->columnCount(); ++c)
+        if (const TScUser* g = form->ColumnGroup(TSecurityTableType::Class, c); g && g->UserName == "READERS") readers = c;
+    ASSERT_GE(readers, 1);
+    const TScUser& group = *form->ColumnGroup(TSecurityTableType::Class, readers);
+    form->ToggleCell(TSecurityTableType::Class, person, readers, 0);  // everything off
+    ASSERT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{0, 0, 0, 0}));
+    form->ToggleCell(TSecurityTableType::Class, person, readers, 1);  // W on sets R
+    ASSERT_EQ(form->CellValues(TSecurityTableType::Class, person, group), (TSecRights{1, 1, 0, 0}));
+
+    // The cell as its delegate paints it: R allowed, I denied; under the mouse their hot images.
+    const auto paint = [&](QStyle::State state) {
+        QImage cell(100, 20, QImage::Format_ARGB32);
+        cell.fill(Qt::white);
+        QPainter painter(&cell);
+        QStyleOptionViewItem option;
+        option.rect = cell.rect();
+        option.state = QStyle::State_Enabled | state;
+        grid->itemDelegate()->paint(&painter, option, grid->model()->index(grid->indexOfTopLevelItem(person), readers));
+        return cell;
+    };
+    const QImage cell = paint(QStyle::State_None), hot = paint(QStyle::State_MouseOver);
+    const auto expected = [&dm](int image) {
+        QImage tile(kRightIconSize, kRightIconSize, QImage::Format_ARGB32);
+        tile.fill(Qt::white);
+        QPainter(&tile).drawPixmap(0, 0, dm.ilChecks.Pixmap(image));
+        return tile;
+    };
+    EXPECT_EQ(cell.copy(2, 2, kRightIconSize, kRightIconSize), expected(ckCheckCheckedNormal));
+    EXPECT_EQ(cell.copy(2 + 2 * (kRightIconSize + 2), 2, kRightIconSize, kRightIconSize), expected(ckCheckUncheckedNormal));
+    EXPECT_EQ(hot.copy(2, 2, kRightIconSize, kRightIconSize), expected(ckCheckCheckedNormal + kCheckHot));
+    EXPECT_EQ(hot.copy(2 + 2 * (kRightIconSize + 2), 2, kRightIconSize, kRightIconSize),
+              expected(ckCheckUncheckedNormal + kCheckHot));
+
+    grid->setCurrentItem(person, readers);
+    const QRect rect = grid->visualItemRect(person);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse,
+                           QPoint(grid->header()->sectionViewportPosition(readers) + 4, rect.center().y()));
+    QCoreApplication::sendEvent(grid->viewport(), &menu);
+    ASSERT_TRUE(form->apmEditRights->isVisible());
+    form->apmEditRights->hide();
+    EXPECT_TRUE(SameImage(form->acRead->icon(), dm.ilChecks.Image(ckCheckCheckedNormal)));
+    EXPECT_TRUE(SameImage(form->acWrite->icon(), dm.ilChecks.Image(ckCheckCheckedNormal)));
+    EXPECT_TRUE(SameImage(form->acInsDel->icon(), dm.ilChecks.Image(ckCheckUncheckedNormal)));
+    EXPECT_TRUE(SameImage(form->acMove->icon(), dm.ilChecks.Image(ckCheckUncheckedNormal)));
+    answer = IDNO;  // the changes are not saved on closing
+}
 
 TEST_F(SecurityManager4OnServer, ListsUsersUnderTheirGroupsAndRefusesToDeleteAGroupWithMembers) {
     ASSERT_NE(form->UndefinedRow(), nullptr);

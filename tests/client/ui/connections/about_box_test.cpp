@@ -106,7 +106,9 @@ TEST(AboutBoxTest, DataModuleImagesFillEveryIndexTheWindowsUse) {
         {dm.ilActionsGr, 133, {}},
         {dm.ilStates, 50, {siDatabaseRoot, siSecurityRoot, siReminder, siAnyTarget}},
         {dm.ilJournal, 3, {ekMessage, ekWarning, ekError}},
-        {dm.ilChecks, 3, {0, 1, 2}},
+        {dm.ilChecks, kCheckImageCount,
+         {ckRadioUncheckedNormal, ckRadioCheckedNormal, ckCheckUncheckedNormal, ckCheckCheckedNormal,
+          ckCheckMixedNormal, ckButtonNormal}},
         {dm.ilPropKinds16, 17, {0, 1, 2, 16}},
         {dm.ilPropKinds32, 17, {}},
         {dm.ilPropKinds12, 17, {}},
@@ -117,7 +119,8 @@ TEST(AboutBoxTest, DataModuleImagesFillEveryIndexTheWindowsUse) {
             SCOPED_TRACE(i);
             const QImage image = c.list.Pixmap(i).toImage();
             EXPECT_EQ(image.size(), c.list.Size());
-            EXPECT_TRUE(Drawn(image));
+            // The check list's first image is empty on purpose.
+            if (&c.list != &dm.ilChecks || i != ckEmpty) EXPECT_TRUE(Drawn(image));
         }
         for (int a : c.named)
             for (int b : c.named)

@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include "client/ui/connections/reg_db_list_dialog.h"
+#include "client/ui/help_host.h"
 #include "client/ui/main_form_host.h"
 #include "common/files/password_form.h"
 #include "common/language/language_manager.h"
@@ -120,23 +121,7 @@ TEST(DatabaseDialogTest, ConnectedDatabaseOnlyLetsAnAdministratorChangeTheKind) 
     EXPECT_FALSE(DatabaseDialog(part, nullptr, false, true, kRegistered));
 }
 
-// Only the help call matters here; the main window gives the rest later.
-struct HelpHost : IMainFormHost {
-    HelpHost() { SetMainFormHost(this); }
-    ~HelpHost() override { SetMainFormHost(nullptr); }
-    int ExecuteRequest(std::unique_ptr<TOMS_Request>&) override { return 0; }
-    void BringFormToTop(TQVC_Form*) override {}
-    void NavigateAppLink(const std::string&, QObject*) override {}
-    void ShowHelp(const std::string& topic) override { topics.push_back(topic); }
-    void ShowHelpWindow(const std::string&) override {}
-    void NotifyFormClosed(TQVC_Form*) override {}
-    void PopupSourceDatabases(QPoint) override {}
-    void UpdateWindowList(QObject*, int, int) override {}
-    void WindowListChanged(TQVC_Form*, TWindowListChange) override {}
-    TQVC_Form* ActiveChildForm() const override { return nullptr; }
-    TQVC_Form* MainForm() const override { return nullptr; }
-    std::vector<std::string> topics;
-};
+using test::HelpHost;
 
 // Every edit and combo box of the dialog is drawn flat, the role box in
 // both its forms (a fixed list, and free text for a common database).
