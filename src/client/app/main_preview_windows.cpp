@@ -1,10 +1,14 @@
 #include "main_preview_windows.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/preview/home_page_window.h"
+#include "client/ui/reminders/object_reminder.h"
 
 namespace kx {
 
@@ -21,6 +25,12 @@ void InstallPreviewWindows(TfrmMain& main) {
         auto* window = new TfrmBookmarks(owner);
         window->OnShowObject = [&main](TConnectionRec* connection, const TObjectData& record) {
             main.ShowObject(connection, record.Key, false);
+        };
+        window->OnReminder = [&main](TConnectionRec* connection, const TObjectData& record, QDate date,
+                                     const std::string& text) { NewObjectReminder(connection, record, date, text, &main); };
+        // Until a reports window takes list reports, the system's browser shows them.
+        window->OnShowReport = [](const std::string& file, TConnectionRec*) {
+            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
         };
         return window;
     });

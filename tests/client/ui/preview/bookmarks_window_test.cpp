@@ -1,11 +1,13 @@
 // The bookmarks window without a connection: which drag sources it takes,
-// the list style and what stays disabled.
+// the list style and its buttons, what stays disabled and the empty text.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QTabBar>
-#include <QTreeWidget>
 
+#include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
+#include "common/language/language_manager.h"
 #include "preview_fixture.h"
 
 namespace kx {
@@ -39,23 +41,36 @@ TEST_F(BookmarksWindow, ObjectListsAreTheDragSources) {
             << (c.source ? c.source->property("Tag").toInt() : 0) << " " << c.selected;
 }
 
-TEST_F(BookmarksWindow, TheListStyleShowsTheNoteColumnOnlyInTheReportStyle) {
+TEST_F(BookmarksWindow, TheListStyleShowsTheNoteColumnAndPressesItsButton) {
     EXPECT_EQ(window->GetListStyle(), 0);
     EXPECT_TRUE(window->vstList->isColumnHidden(1));
+    EXPECT_TRUE(window->tbList->isChecked());
+    EXPECT_TRUE(window->miList->isChecked());
     window->setProperty("ListStyle", 1);
     EXPECT_FALSE(window->vstList->isColumnHidden(1));
-    window->SetListStyle(0);
+    EXPECT_TRUE(window->tbReport->isChecked());
+    EXPECT_FALSE(window->tbList->isChecked());
+    EXPECT_TRUE(window->miReport->isChecked());
+    // The buttons switch the style too, and carry the menu items' hints.
+    window->tbList->trigger();
+    EXPECT_EQ(window->GetListStyle(), 0);
     EXPECT_TRUE(window->vstList->isColumnHidden(1));
+    EXPECT_TRUE(window->miList->isChecked());
+    EXPECT_EQ(window->tbReport->toolTip(), window->miReport->toolTip());
 }
 
 TEST_F(BookmarksWindow, WithoutAConnectionNothingCanBeDone) {
-    for (QAction* action : {window->acEdit, window->acGoto, window->acBNote, window->acRemove, window->acAddCat,
+    for (QAction* action : {window->acEdit, window->acGoto, window->acReminder, window->acBNote, window->acRemove,
+                            window->acDataToReport, window->acPrint, window->acExport, window->acAddCat,
                             window->acEditCat, window->acDelCat})
         EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
+    EXPECT_FALSE(window->acOutlookSync->isVisible());
     EXPECT_FALSE(window->tsCathegory->isVisible());
     EXPECT_EQ(window->Bookmarks(), nullptr);
     window->DropObjects(nullptr, {TObjectData{}});
-    EXPECT_EQ(window->vstList->topLevelItemCount(), 0);
+    EXPECT_EQ(window->vstList->TotalCount(), 0u);
+    EXPECT_EQ(window->vstList->EmptyText.toStdString(), LangConst("STR_NODBSELECTED"));
+    EXPECT_EQ(window->DataToReport(), "");
 }
 
 }  // namespace
