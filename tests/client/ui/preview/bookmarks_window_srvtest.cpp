@@ -341,6 +341,11 @@ TEST_P(BookmarksWindowServer, EnterGoesToTheObjectAndTypingFindsABookmark) {
     QCoreApplication::sendEvent(window->vstList, &enter);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].ID, -7);
+    // A typed letter searches on from the focused row, round to the top.
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_E, Qt::NoModifier, "e");
+    QCoreApplication::sendEvent(window->vstList, &letter);
+    EXPECT_EQ(Focused(), "Employee Jan");
+    window->vstList->SetFocusedNode(Node("Person Adam"));
     struct Case {
         const char* typed;
         bool found;
