@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
+#include "common/ui/model/component_model.h"
+
 namespace kx {
 
-TBookmarksTree::TBookmarksTree(QWidget* parent) : TEmptyTextVTree(parent) {}
+TBookmarksTree::TBookmarksTree(QWidget* parent) : TEmptyTextVTree(parent) { new TBookmarksHeaderPath(this); }
 
 bool TBookmarksTree::IncrementalSearch(const QString& text) {
     if (text.isEmpty()) return false;
@@ -29,6 +31,28 @@ void TBookmarksTree::keyboardSearch(const QString& search) {
     lastKey_.start();
     typed_ += search;
     IncrementalSearch(typed_);
+}
+
+TBookmarksHeaderPath::TBookmarksHeaderPath(TBookmarksTree* tree) : QObject(tree), tree_(tree) {
+    setObjectName("Header");
+}
+
+QObject* TBookmarksHeaderPath::Columns() const { return ObjectProperty(tree_, "Columns"); }
+
+void TBookmarksHeaderPath::SetSortColumn(int column) {
+    // A stored column the list does not have leaves the order as it is.
+    if (column < 0 || column >= tree_->ColumnCount()) return;
+    tree_->SortColumn = column;
+    Changed();
+}
+
+void TBookmarksHeaderPath::SetSortDirection(int direction) {
+    tree_->SortDescending = direction == 1;
+    Changed();
+}
+
+void TBookmarksHeaderPath::Changed() {
+    if (tree_->OnSortChanged) tree_->OnSortChanged();
 }
 
 }  // namespace kx

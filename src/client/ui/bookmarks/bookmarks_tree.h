@@ -1,7 +1,11 @@
 #pragma once
 // The bookmarks window's list: a string tree that paints a text while it
-// has no rows and finds a row by the leading letters typed into it.
+// has no rows, finds a row by the leading letters typed into it and keeps
+// its sort column and direction, which the desktop stores through
+// "vstList.Header".
 #include <QElapsedTimer>
+
+#include <functional>
 
 #include "client/ui/connections/empty_text_tree.h"
 
@@ -17,9 +21,34 @@ public:
     // Typed letters gather into one search text until a pause.
     void keyboardSearch(const QString& search) override;
 
+    int SortColumn = 0;
+    bool SortDescending = false;
+    // The sort column or direction was set from outside (the desktop).
+    std::function<void()> OnSortChanged;
+
 private:
     QString typed_;
     QElapsedTimer lastKey_;
+};
+
+// "vstList.Header": the column widths, the sort column and the sort
+// direction (0 ascending, 1 descending) as desktop paths.
+class TBookmarksHeaderPath : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* Columns READ Columns)
+    Q_PROPERTY(int SortColumn READ SortColumn WRITE SetSortColumn)
+    Q_PROPERTY(int SortDirection READ SortDirection WRITE SetSortDirection)
+public:
+    explicit TBookmarksHeaderPath(TBookmarksTree* tree);
+    QObject* Columns() const;
+    int SortColumn() const { return tree_->SortColumn; }
+    void SetSortColumn(int column);
+    int SortDirection() const { return tree_->SortDescending ? 1 : 0; }
+    void SetSortDirection(int direction);
+
+private:
+    void Changed();
+    TBookmarksTree* tree_;
 };
 
 }  // namespace kx

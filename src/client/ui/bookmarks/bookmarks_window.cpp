@@ -93,6 +93,7 @@ void TfrmBookmarks::CreateParts() {
     vstList->setDragEnabled(true);
     vstList->setContextMenuPolicy(Qt::CustomContextMenu);
     vstList->OnGetCellData = [this](PVirtualNode node, int column, int role) { return CellData(node, column, role); };
+    vstList->OnSortChanged = [this] { SortList(); };
     vstList->installEventFilter(this);
     layout->addWidget(vstList, 1);
     tsCathegory = new QTabBar(this);
@@ -320,7 +321,9 @@ void TfrmBookmarks::UpdateEmptyText() {
 
 void TfrmBookmarks::GetDesktopProperties(StringList& paths, bool& isVisible) {
     TQVC_Form::GetDesktopProperties(paths, isVisible);
-    paths.push_back("ListStyle");
+    for (const char* path : {"vstList.Header.Columns[0].width", "vstList.Header.Columns[1].width",
+                             "vstList.Header.SortColumn", "vstList.Header.SortDirection", "ListStyle"})
+        paths.push_back(path);
 }
 
 void TfrmBookmarks::SetListStyle(int style) {
@@ -455,8 +458,8 @@ PVirtualNode TfrmBookmarks::AddNode(const TObjectData& record, int32_t cathegory
 }
 
 void TfrmBookmarks::SortList() {
-    const int column = sortColumn_;
-    const bool descending = sortDescending_;
+    const int column = vstList->SortColumn;
+    const bool descending = vstList->SortDescending;
     vstList->SortChildren(nullptr, [this, column, descending](PVirtualNode a, PVirtualNode b) {
         const TObjectData& x = NodeOf(a)->Record;
         const TObjectData& y = NodeOf(b)->Record;
@@ -465,16 +468,16 @@ void TfrmBookmarks::SortList() {
         const int order = QString::localeAwareCompare(left, right);
         return descending ? order > 0 : order < 0;
     });
-    vstList->Header()->setSortIndicator(sortColumn_, sortDescending_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    vstList->Header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
 
 void TfrmBookmarks::SortBy(int column) {
     // A click on the sort column turns its direction; on another one makes
     // that the sort column.
-    if (column == sortColumn_)
-        sortDescending_ = !sortDescending_;
+    if (column == vstList->SortColumn)
+        vstList->SortDescending = !vstList->SortDescending;
     else
-        sortColumn_ = column;
+        vstList->SortColumn = column;
     SortList();
 }
 

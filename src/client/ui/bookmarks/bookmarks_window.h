@@ -146,8 +146,6 @@ private:
     bool Idle() const;
 
     int listStyle_ = 0;
-    int sortColumn_ = 0;
-    bool sortDescending_ = false;
     bool tabGuard_ = false;
     QWidget* printOrigin_ = nullptr;
     std::vector<TBookmarkNode> records_;  // by node data

@@ -8,6 +8,7 @@
 #include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/property_paths.h"
 #include "preview_fixture.h"
 
 namespace kx {
@@ -71,6 +72,42 @@ TEST_F(BookmarksWindow, WithoutAConnectionNothingCanBeDone) {
     EXPECT_EQ(window->vstList->TotalCount(), 0u);
     EXPECT_EQ(window->vstList->EmptyText.toStdString(), LangConst("STR_NODBSELECTED"));
     EXPECT_EQ(window->DataToReport(), "");
+}
+
+TEST_F(BookmarksWindow, TheDesktopKeepsColumnsSortAndStyle) {
+    window->resize(500, 300);
+    StringList paths;
+    bool visible = false;
+    window->GetDesktopProperties(paths, visible);
+    const std::vector<std::string> expected = {"vstList.Header.Columns[0].width", "vstList.Header.Columns[1].width",
+                                               "vstList.Header.SortColumn", "vstList.Header.SortDirection",
+                                               "ListStyle"};
+    ASSERT_GE(paths.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(paths.end() - std::ptrdiff_t(expected.size()), paths.end()), expected);
+    for (const auto& [path, value] : std::vector<std::pair<std::string, std::string>>{
+             {"ListStyle", "1"},
+             {"vstList.Header.Columns[0].width", "150"},
+             {"vstList.Header.SortColumn", "1"},
+             {"vstList.Header.SortDirection", "1"}})
+        SetPropertyByPathStr(window.get(), path, value);
+    std::map<std::string, std::string> saved;
+    for (const std::string& path : expected) GetPropertyByPathEx(window.get(), path, saved[path]);
+    EXPECT_EQ(saved["vstList.Header.SortColumn"], "1");
+    EXPECT_EQ(saved["vstList.Header.SortDirection"], "1");
+    EXPECT_EQ(saved["vstList.Header.Columns[0].width"], "150");
+
+    TfrmBookmarks reopened;
+    reopened.resize(500, 300);
+    reopened.show();
+    for (const std::string& path : expected) SetPropertyByPathStr(&reopened, path, saved[path]);
+    EXPECT_EQ(reopened.GetListStyle(), 1);
+    EXPECT_EQ(reopened.vstList->SortColumn, 1);
+    EXPECT_TRUE(reopened.vstList->SortDescending);
+    EXPECT_EQ(reopened.vstList->Header()->sortIndicatorSection(), 1);
+    EXPECT_EQ(reopened.vstList->columnWidth(0), 150);
+    // A column the list does not have is not taken.
+    SetPropertyByPathStr(&reopened, "vstList.Header.SortColumn", "7");
+    EXPECT_EQ(reopened.vstList->SortColumn, 1);
 }
 
 }  // namespace
