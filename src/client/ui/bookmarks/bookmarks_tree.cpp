@@ -1,6 +1,11 @@
 #include "client/ui/bookmarks/bookmarks_tree.h"
 
 #include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
+#include "client/ui/records_mime_data.h"
 
 #include "common/ui/model/component_model.h"
 
@@ -31,6 +36,35 @@ void TBookmarksTree::keyboardSearch(const QString& search) {
     lastKey_.start();
     typed_ += search;
     IncrementalSearch(typed_);
+}
+
+const TRecordsMimeData* TBookmarksTree::Taken(const QMimeData* data) const {
+    const auto* records = qobject_cast<const TRecordsMimeData*>(data);
+    return records && Accepts && Accepts(*records) ? records : nullptr;
+}
+
+void TBookmarksTree::startDrag(Qt::DropActions) {
+    TRecordsMimeData* records = MakeDrag ? MakeDrag() : nullptr;
+    if (!records) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(records);
+    drag->exec(Qt::CopyAction);
+}
+
+void TBookmarksTree::dragEnterEvent(QDragEnterEvent* e) {
+    if (Taken(e->mimeData())) e->acceptProposedAction(); else e->ignore();
+}
+
+void TBookmarksTree::dragMoveEvent(QDragMoveEvent* e) {
+    if (Taken(e->mimeData())) e->acceptProposedAction(); else e->ignore();
+}
+
+void TBookmarksTree::dropEvent(QDropEvent* e) {
+    const TRecordsMimeData* records = Taken(e->mimeData());
+    if (!records) return e->ignore();
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+    if (Dropped) Dropped(*records);
 }
 
 TBookmarksHeaderPath::TBookmarksHeaderPath(TBookmarksTree* tree) : QObject(tree), tree_(tree) {

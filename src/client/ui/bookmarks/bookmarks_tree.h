@@ -11,6 +11,8 @@
 
 namespace kx {
 
+class TRecordsMimeData;
+
 class TBookmarksTree : public TEmptyTextVTree {
     Q_OBJECT
 public:
@@ -25,8 +27,20 @@ public:
     bool SortDescending = false;
     // The sort column or direction was set from outside (the desktop).
     std::function<void()> OnSortChanged;
+    // Drags of the client's records: what a drag from the list carries,
+    // whether a drag over it is taken, and the drop.
+    std::function<TRecordsMimeData*()> MakeDrag;
+    std::function<bool(const TRecordsMimeData&)> Accepts;
+    std::function<void(const TRecordsMimeData&)> Dropped;
+
+protected:
+    void startDrag(Qt::DropActions actions) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
+    const TRecordsMimeData* Taken(const QMimeData* data) const;
     QString typed_;
     QElapsedTimer lastKey_;
 };

@@ -23,6 +23,7 @@
 #include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/records_mime_data.h"
 #include "common/language/language_manager.h"
 #include "common/text/rtf_html_text.h"
 #include "common/ui/controls/colour_drawing.h"
@@ -91,6 +92,13 @@ void TfrmBookmarks::CreateParts() {
     vstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstList->setSelectionBehavior(QAbstractItemView::SelectRows);
     vstList->setDragEnabled(true);
+    vstList->setAcceptDrops(true);
+    vstList->setDropIndicatorShown(false);
+    vstList->MakeDrag = [this] { return DragRecords(); };
+    vstList->Accepts = [this](const TRecordsMimeData& records) { return AcceptsRecords(records); };
+    vstList->Dropped = [this](const TRecordsMimeData& records) {
+        DropObjects(records.Connection, records.Objects);
+    };
     vstList->setContextMenuPolicy(Qt::CustomContextMenu);
     vstList->OnGetCellData = [this](PVirtualNode node, int column, int role) { return CellData(node, column, role); };
     vstList->OnSortChanged = [this] { SortList(); };
@@ -656,11 +664,31 @@ void TfrmBookmarks::RemoveSelected() {
     UpdateActions();
 }
 
-bool TfrmBookmarks::AcceptsDrop(const QObject* source, int selectedCount, bool singleHasKey) const {
-    if (!source || source == vstList || source == vstList->viewport()) return false;
-    const int tag = source->property("Tag").toInt();
+bool TfrmBookmarks::AcceptsTag(int tag, int selectedCount, bool singleHasKey) {
     if (tag != 106 && tag != 107) return false;
     return selectedCount > 1 || (selectedCount == 1 && singleHasKey);
+}
+
+bool TfrmBookmarks::AcceptsDrop(const QObject* source, int selectedCount, bool singleHasKey) const {
+    if (!source || source == vstList || source == vstList->viewport()) return false;
+    return AcceptsTag(source->property("Tag").toInt(), selectedCount, singleHasKey);
+}
+
+bool TfrmBookmarks::AcceptsRecords(const TRecordsMimeData& records) const {
+    if (records.SourceList == vstList) return false;
+    const int count = static_cast<int>(records.Objects.size());
+    return AcceptsTag(records.SourceTag, count, count == 1 && !records.Objects.front().Key.IsEmpty());
+}
+
+TRecordsMimeData* TfrmBookmarks::DragRecords() const {
+    auto* records = new TRecordsMimeData(107);
+    records->SourceList = vstList;
+    records->Connection = Connection;
+    for (PVirtualNode node : vstList->SelectedNodes())
+        if (const TObjectData* record = NodeRecord(node)) records->Objects.push_back(*record);
+    if (!records->Objects.empty()) return records;
+    delete records;
+    return nullptr;
 }
 
 void TfrmBookmarks::DropObjects(TConnectionRec* source, const std::vector<TObjectData>& rows) {

@@ -26,6 +26,7 @@ namespace kx {
 
 class TBookmarkList;
 class TBookmarksTree;
+class TRecordsMimeData;
 struct TVirtualNode;
 
 inline constexpr int kRefreshBookmarkAdded = 9;
@@ -62,9 +63,15 @@ public:
     // Whether a drop from source is accepted: never the list itself; object
     // lists (Tag 106 or 107); one selected row must have a key.
     bool AcceptsDrop(const QObject* source, int selectedCount, bool singleHasKey) const;
+    // A drag of the client's records over the list: from object lists, not
+    // from the list itself.
+    bool AcceptsRecords(const TRecordsMimeData& records) const;
     // The dropped rows of source's connection become bookmarks of the
     // current category.
     void DropObjects(TConnectionRec* source, const std::vector<TObjectData>& rows);
+    // What a drag from the list carries: the selected bookmarks as object
+    // list records (Tag 107); the caller owns it.
+    TRecordsMimeData* DragRecords() const;
 
     // The shown rows as a list report in the reports folder, handed to the
     // report callback; its file, empty when nothing was written.
@@ -123,6 +130,7 @@ private:
         TObjectData Record;
         int32_t Cathegory = 0;
     };
+    static bool AcceptsTag(int tag, int selectedCount, bool singleHasKey);
     void CreateParts();
     void CreateActions();
     void CreateMenus();

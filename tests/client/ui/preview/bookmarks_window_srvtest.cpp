@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
@@ -23,6 +24,7 @@
 #include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/records_mime_data.h"
 #include "client/ui/reminders/object_reminder.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -122,6 +124,39 @@ TEST_P(BookmarksWindowServer, DroppedObjectsAreWrittenToTheBookmarkFile) {
     EXPECT_EQ(test::XmllintXPath(file, "string(/BOOKMARKS/B[@caption='Employee Jan']/@rid)"), "-6");
     for (const char* attribute : {"rdb", "rid", "cdb", "cid", "idb", "iid", "caption"})
         EXPECT_EQ(test::XmllintXPath(file, std::string("count(/BOOKMARKS/B[@") + attribute + "])"), "2") << attribute;
+}
+
+TEST_P(BookmarksWindowServer, ObjectsDraggedInBecomeBookmarksAndTheListDragsItsOwn) {
+    QWidget* viewport = window->vstList->viewport();
+    auto enters = [viewport](const TRecordsMimeData& records) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &records, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        return enter.isAccepted();
+    };
+    TRecordsMimeData root(106);
+    root.Objects = {TObjectData{}};
+    EXPECT_FALSE(enters(root));
+    TRecordsMimeData sheet(110);
+    sheet.Objects = {Object(-5, "Person", "Eva")};
+    EXPECT_FALSE(enters(sheet));
+    TRecordsMimeData tree(106);
+    tree.Connection = &rec;
+    tree.Objects = {Object(-5, "Person", "Eva"), Object(-6, "Employee", "Jan")};
+    EXPECT_TRUE(enters(tree));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &tree, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(window->vstList->TotalCount(), 2u);
+    EXPECT_EQ(session->Bookmarks.Bookmarks().size(), 2u);
+    // The list's own drag carries its selection and is not taken back.
+    SelectOnly({"Employee Jan"});
+    std::unique_ptr<TRecordsMimeData> own(window->DragRecords());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->SourceTag, 107);
+    EXPECT_EQ(own->Connection, &rec);
+    ASSERT_EQ(own->Objects.size(), 1u);
+    EXPECT_EQ(own->Objects[0].Key.ID, -6);
+    EXPECT_FALSE(enters(*own));
 }
 
 TEST_P(BookmarksWindowServer, CategoriesAreAddedRenamedAndDeleted) {
