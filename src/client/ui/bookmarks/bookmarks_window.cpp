@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QEvent>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
@@ -24,6 +23,7 @@
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/records_mime_data.h"
+#include "client/ui/shortcuts/input_memo.h"
 #include "common/language/language_manager.h"
 #include "common/text/rtf_html_text.h"
 #include "common/ui/controls/colour_drawing.h"
@@ -156,10 +156,10 @@ void TfrmBookmarks::CreateActions() {
         const TObjectData record = FocusedRecord();
         QString prompt = QString::fromStdString(record.Caption);
         if (prompt.size() > 40) prompt = prompt.left(40) + " ...";
-        bool ok = false;
-        const QString note = QInputDialog::getMultiLineText(this, acBNote->toolTip(), prompt,
-                                                            QString::fromStdString(record.Note), &ok);
-        if (ok) SetNote(note.toStdString());
+        std::string note = record.Note;
+        if (InputMemo(prompt.toStdString(), LangConst("IN_BOOK_NOTE", "Poznámka k záložce"), note,
+                      acBNote->toolTip().toStdString()))
+            SetNote(note);
     });
     connect(acRemove, &QAction::triggered, this, [this] { RemoveSelected(); });
     connect(acAddCat, &QAction::triggered, this, [this] {

@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -26,6 +29,7 @@
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/records_mime_data.h"
 #include "client/ui/reminders/object_reminder.h"
+#include "client/ui/shortcuts/input_memo.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "preview_fixture.h"
@@ -225,6 +229,26 @@ TEST_P(BookmarksWindowServer, NotesShowOnOneLineAndBookmarksAreRemoved) {
     window->RemoveSelected();
     EXPECT_TRUE(session->Bookmarks.Bookmarks().empty());
     EXPECT_EQ(window->vstList->TotalCount(), 0u);
+}
+
+TEST_P(BookmarksWindowServer, TheNoteDialogCutsALongCaptionAndStoresTheNote) {
+    const std::string name = "Velmi dlouhy nazev objektu, ktery se nevejde";
+    window->DropObjects(&rec, {Object(-5, "Person", name)});
+    std::string label, hint;
+    test::OnModal([&](QWidget* modal) {
+        auto* memo = qobject_cast<TfrmInputMemo*>(modal);
+        ASSERT_NE(memo, nullptr);
+        label = memo->lbPage->text().toStdString();
+        hint = memo->lbPageHint->text().toStdString();
+        memo->edInput->setPlainText("prvni\ndruha");
+        memo->sbOK->click();
+    });
+    ASSERT_TRUE(window->acBNote->isEnabled());
+    window->acBNote->trigger();
+    EXPECT_EQ(label, ("Person " + name).substr(0, 40) + " ...");
+    EXPECT_EQ(hint, LangConst("IN_BOOK_NOTE"));
+    EXPECT_EQ(session->Bookmarks.Bookmarks()[0].Note, "prvni\ndruha");
+    EXPECT_EQ(window->vstList->Text(window->vstList->GetFirst(), 1), "prvni druha");
 }
 
 TEST_P(BookmarksWindowServer, TheReportHoldsTheShownCategoryWithNoteBreaks) {
