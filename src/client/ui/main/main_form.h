@@ -197,6 +197,9 @@ public:
     // --- Module windows ---
     // The first child window of exactly that class on the connection.
     TQVC_Form* FindChildWindow(const std::string& className, TConnectionRec* connection) const;
+    // Shows an exported XML file in the reports window of the connection, else
+    // in one without a connection, else in a new one.
+    void ShowDataReport(const std::string& fileName, TConnectionRec* connection);
     // The session of the active connection; null without one.
     TKartexOpenDatabase* ActiveSession() const;
     // An open window of the class and connection comes to the top, else one

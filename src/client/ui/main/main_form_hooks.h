@@ -57,6 +57,8 @@ struct TMainFormHooks {
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
+    // Shows a file in a reports window (ShowDataReport finds or opens it).
+    std::function<void(QWidget* reportsWindow, const std::string& fileName)> ShowReportsDocument;
 };
 
 }  // namespace kx

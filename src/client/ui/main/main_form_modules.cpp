@@ -50,6 +50,16 @@ TQVC_Form* TfrmMain::FindChildWindow(const std::string& className, TConnectionRe
     return nullptr;
 }
 
+void TfrmMain::ShowDataReport(const std::string& fileName, TConnectionRec* connection) {
+    TQVC_Form* window = FindChildWindow("TfrmReportsUI", connection);
+    if (!window && connection) window = FindChildWindow("TfrmReportsUI", nullptr);
+    if (window)
+        BringFormToTop(window);
+    else
+        window = ShowConnectionWindow("TfrmReportsUI", connection, true);
+    if (window && Hooks.ShowReportsDocument) Hooks.ShowReportsDocument(window, fileName);
+}
+
 TKartexOpenDatabase* TfrmMain::ActiveSession() const { return SessionOf(GetActiveConnection()); }
 
 QWidget* TfrmMain::LoadModuleWindow(const std::string& className, bool bypass) {

@@ -16,6 +16,7 @@ void InstallPickerServices(TfrmMain& main) {
             main.RemoveBookmark(c, row.Key);
         };
         search->OnAfterClose = [&main](TfrmSearch4& window) { main.AfterFormClose(&window); };
+        search->OnDataReport = [&main](const std::string& file, TConnectionRec* c) { main.ShowDataReport(file, c); };
         return search;
     });
 }

@@ -143,4 +143,10 @@ int CompareObjHistRows(const TObjHistRow& a, const TObjHistRow& b, int column, c
     return CompareObjHistText(a.Data.Name, b.Data.Name);
 }
 
+bool ObjHistFilterCaptions(bool shown, int clientWidth, int buttonsWidth, int captionsWidth, double scale) {
+    const auto scaled = [scale](int pixels) { return static_cast<int>(pixels * scale + 0.5); };
+    if (shown) return clientWidth >= buttonsWidth + scaled(12);
+    return buttonsWidth + captionsWidth + scaled(24) <= clientWidth;
+}
+
 }  // namespace kx

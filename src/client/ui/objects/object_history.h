@@ -42,6 +42,12 @@ std::string ObjHistDeleteDocument(const std::vector<const TObjHistRow*>& rows, T
 // Sort order of two rows by a column (texts: what the column shows of each,
 // unused for column 0): the texts, then the time, then for column 0 kind,
 // state (higher first) and name.
+// Whether the kind buttons show their captions after the bar's width changed:
+// shown ones go when the buttons and a 12 pixel margin do not fit any more,
+// hidden ones come back when the buttons, their captions and a 24 pixel
+// margin fit (margins in pixels at 96 dpi, times scale).
+bool ObjHistFilterCaptions(bool shown, int clientWidth, int buttonsWidth, int captionsWidth, double scale);
+
 int CompareObjHistRows(const TObjHistRow& a, const TObjHistRow& b, int column, const std::string& textA,
                        const std::string& textB);
 

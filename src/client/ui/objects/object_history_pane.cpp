@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QMenu>
+#include <QToolBar>
 #include <QToolButton>
 
 #include "client/core/connections/connection_rec.h"
@@ -163,6 +164,21 @@ void TfrmObjects4::ReadObjectHistory(const std::string& stream) {
     vstHistory->EndUpdate();
     SortHistory();
     UpdateHistoryActions();
+}
+
+void TfrmObjects4::HistoryFilterResize() {
+    if (!tbHistoryFilter || HistoryButtons.empty()) return;
+    const bool shown = HistoryButtons.front()->toolButtonStyle() != Qt::ToolButtonIconOnly;
+    int buttons = 0, captions = 0;
+    for (const QToolButton* button : HistoryButtons) {
+        buttons += button->sizeHint().width();
+        captions += button->fontMetrics().horizontalAdvance(button->text());
+    }
+    const double scale = tbHistoryFilter->logicalDpiX() / 96.0;
+    const bool show = ObjHistFilterCaptions(shown, tbHistoryFilter->contentsRect().width(), buttons, captions, scale);
+    if (show == shown) return;
+    for (QToolButton* button : HistoryButtons)
+        button->setToolButtonStyle(show ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void TfrmObjects4::ApplyHistoryFilter() {

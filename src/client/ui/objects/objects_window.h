@@ -195,6 +195,8 @@ public:
     void ReadObjectHistory(const std::string& stream);
     // Shows the rows of the kinds whose buttons are down; hidden rows leave the selection.
     void ApplyHistoryFilter();
+    // The filter buttons show their captions while the bar is wide enough for them.
+    void HistoryFilterResize();
     void SortHistory();
     TObjHistRow* HistoryRow(PVirtualNode node) const;
     std::string HistoryText(PVirtualNode node, int column) const;
@@ -224,6 +226,12 @@ public:
     // The host frame stored the document: the row shows its new value, unchanged in state.
     void DocPreviewPost(TfrmDocFrame& frame);
     void CloseDocPreviewClick();
+    // A panel's frame lets the focus leave its row: none, or one neither
+    // loading nor refusing in its save question.
+    static bool DocPreviewMayClose(const TDocPreviewPanel& panel);
+    // The vetoes of the two lists' focus moves while a stored document is previewed.
+    void SysEditFocusChanging(PVirtualNode from, PVirtualNode to, int toColumn, bool& allowed);
+    void HistoryFocusChanging(PVirtualNode from, PVirtualNode to, bool& allowed);
     bool DocPreviewRefresh = false, HistDocPreviewRefresh = false;
 
     // The session's small icons, for the report writer.
@@ -316,6 +324,7 @@ public:
     QAction* acPost;
     QAction* acCancel;
     QAction* acLookup;
+    QToolBar* tbHistoryFilter = nullptr;
     std::vector<QToolButton*> HistoryButtons;  // tbHistLocation ... tbHistRelProps
 
     QTimer TimerRefreshing, TimerRefreshingRoot, TimerMoves, TimerPath, TimerDetail, TimerPreviews,

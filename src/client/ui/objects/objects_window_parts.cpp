@@ -13,6 +13,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/data_module_images.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
@@ -42,6 +43,16 @@ QString PlainToolTip(const std::string& text) {
 }
 
 namespace {
+
+// An image of the shared action list, drawn once for every window.
+QIcon ActionImage(int index) {
+    static const TImageList images = [] {
+        TImageList enabled{16}, disabled{16};
+        FillActionImages(enabled, disabled);
+        return enabled;
+    }();
+    return images.Image(index);
+}
 
 QString ObjectsWindowText(const char* component, const char* name, const char* def) {
     return ToQString(LangProperty(std::string("TfrmObjects4.") + component + "." + name, def));
@@ -121,13 +132,17 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
     w.tbStyleShowDetail->setToolTip(ObjectsWindowText("tbStyleShowDetail", "Hint", "Zobrazit detail"));
     const char* history[] = {"tbHistLocation", "tbHistContent", "tbHistProperties", "tbHistRelations",
                              "tbHistRelProps"};
-    const char* historyText[] = {"Umístění", "Obsah", "Vlastnosti", "Vazby", "Vlastnosti vazeb"};
+    const char* historyText[] = {"Umístění", "Objekt", "Vlastnosti", "Vazby", "Vlast. vaz."};
     const char* columns[] = {"Čas", "Událost", "", "", "Uživatel"};
     for (int i = 0; i < 5 && i < w.vstHistory->ColumnCount(); ++i)
         w.vstHistory->SetColumnCaption(
             i, FromQString(ObjectsWindowText("vstHistory", ("Columns" + std::to_string(i)).c_str(), columns[i])));
-    for (size_t i = 0; i < w.HistoryButtons.size(); ++i)
-        w.HistoryButtons[i]->setText(ObjectsWindowText(history[i], "Hint", historyText[i]));
+    for (size_t i = 0; i < w.HistoryButtons.size(); ++i) {
+        const QString caption = ObjectsWindowText(history[i], "Caption", historyText[i]);
+        w.HistoryButtons[i]->setText(caption);
+        w.HistoryButtons[i]->setToolTip(ObjectsWindowText(history[i], "Hint", caption.toUtf8().constData()));
+    }
+    w.HistoryFilterResize();  // the captions' widths changed
 }
 
 void TfrmObjects4::CreateParts() {
@@ -174,34 +189,43 @@ void TfrmObjects4::CreateParts() {
     vstSysEdit->setProperty("Tag", 110);
     pDocPreview = new TDocPreviewPanel(tsSysEdit, "");
     pDocPreview->setVisible(false);
+    pDocPreview->ColourSource = vstSysEdit;
     auto* sysLayout = new QVBoxLayout(tsSysEdit);
-    sysLayout->addWidget(vstSysEdit, 1);
-    sysLayout->addWidget(pDocPreview);
+    sysLayout->addWidget(new TDocPreviewArea(tsSysEdit, vstSysEdit, pDocPreview), 1);
     nbDetail->addTab(tsSysEdit, {});
 
     tsHistory = new QWidget;
     tsHistory->setObjectName("tsHistory");
     auto* histLayout = new QVBoxLayout(tsHistory);
-    auto* histBar = new QToolBar(tsHistory);
-    for (const char* name : {"tbHistLocation", "tbHistContent", "tbHistProperties", "tbHistRelations",
-                             "tbHistRelProps"}) {
-        auto* button = new QToolButton(histBar);
-        button->setObjectName(QString(name) + "Button");
+    tbHistoryFilter = new QToolBar(tsHistory);
+    tbHistoryFilter->setObjectName("tbHistoryFilter");
+    tbHistoryFilter->setMovable(false);
+    tbHistoryFilter->installEventFilter(this);
+    const struct {
+        const char* name;
+        int image;
+    } filters[] = {{"tbHistLocation", 51}, {"tbHistContent", 50}, {"tbHistProperties", 47},
+                   {"tbHistRelations", 48}, {"tbHistRelProps", 108}};
+    for (const auto& f : filters) {
+        auto* button = new QToolButton(tbHistoryFilter);
+        button->setObjectName(QString(f.name) + "Button");
         button->setCheckable(true);
         button->setChecked(true);
-        new TDownPath(button, name);
-        histBar->addWidget(button);
+        button->setIcon(ActionImage(f.image));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        new TDownPath(button, f.name);
+        tbHistoryFilter->addWidget(button);
         HistoryButtons.push_back(button);
     }
-    histLayout->addWidget(histBar);
+    histLayout->addWidget(tbHistoryFilter);
     vstHistory = new TVirtualStringTree(tsHistory);
     vstHistory->setObjectName("vstHistory");
     for (const int width : {128, 128, 128, 10, 64}) vstHistory->AddColumn({}, width);
     new TTreeHeaderPath(vstHistory);
-    histLayout->addWidget(vstHistory, 1);
     pHistDocPreview = new TDocPreviewPanel(tsHistory, "Hist");
     pHistDocPreview->setVisible(false);
-    histLayout->addWidget(pHistDocPreview);
+    pHistDocPreview->ColourSource = vstSysEdit;
+    histLayout->addWidget(new TDocPreviewArea(tsHistory, vstHistory, pHistDocPreview), 1);
     nbDetail->addTab(tsHistory, {});
 
     tbStyleShowDetail = new QToolButton(ToolBar);

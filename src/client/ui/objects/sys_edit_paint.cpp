@@ -28,14 +28,15 @@ public:
         const QPalette& palette = grid->palette();
         const bool focused = grid->currentIndex().isValid() &&
                              grid->currentIndex().internalPointer() == index.internalPointer();
-        const QColor focusColour = palette.color(QPalette::Highlight);
-        const QColor gridLine = palette.color(QPalette::Midlight);
-        const QColor treeLine = palette.color(QPalette::Dark);
+        const TSysEditColours colours = SysEditColours(palette);
+        const QColor& focusColour = colours.Focus;
+        const QColor& gridLine = colours.GridLine;
+        const QColor& treeLine = colours.TreeLine;
         QStyleOptionViewItem plain = option;
         plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         painter->save();
         if (row && row->IsGroup) {
-            const TColor from = focused ? LightenColor(FromQColor(focusColour), 10) : FromQColor(palette.color(QPalette::Base));
+            const TColor from = focused ? LightenColor(FromQColor(focusColour), 10) : FromQColor(colours.Grid);
             const TColor to = focused ? DarkenColor(FromQColor(focusColour), 10) : FromQColor(gridLine);
             GradientFillRect(painter, option.rect, std::max(1, option.rect.height()), from, to, 0);
         } else if (focused && grid->currentIndex().column() == index.column()) {
@@ -75,6 +76,11 @@ private:
 };
 
 }  // namespace
+
+TSysEditColours SysEditColours(const QPalette& palette) {
+    return {palette.color(QPalette::Base), palette.color(QPalette::Midlight), palette.color(QPalette::Dark),
+            palette.color(QPalette::Highlight)};
+}
 
 void InstallSysEditPainting(TfrmObjects4& window) {
     window.vstSysEdit->setItemDelegate(new TSysEditDelegate(&window));

@@ -142,14 +142,42 @@ void TfrmObjects4::DocPreviewPost(TfrmDocFrame& frame) {
     }
 }
 
+bool TfrmObjects4::DocPreviewMayClose(const TDocPreviewPanel& panel) {
+    TfrmDocFrame* frame = panel.Frame;
+    return !frame || (!frame->IsLoading() && frame->CloseQuery());
+}
+
+void TfrmObjects4::SysEditFocusChanging(PVirtualNode from, PVirtualNode to, int toColumn, bool& allowed) {
+    // Within a row only the value columns of a date, a time or a bar code
+    // show another value in the preview.
+    const TSysEditRow* row = SysEditRow(from);
+    const int kind = row && !row->IsGroup && row->Property ? row->Property->Kind : -1;
+    const bool otherValue = toColumn >= 1 && (kind == 3 || kind == 4 || kind == 5 || kind == 13);
+    if ((from == to && !otherValue) || !pDocPreview->Frame) return;
+    allowed = DocPreviewMayClose(*pDocPreview);
+    if (allowed) CloseDocPreview(false);
+}
+
+void TfrmObjects4::HistoryFocusChanging(PVirtualNode from, PVirtualNode to, bool& allowed) {
+    if (from == to || !pHistDocPreview->Frame) return;
+    allowed = DocPreviewMayClose(*pHistDocPreview);
+    if (allowed) CloseHistDocPreview(true);
+}
+
 void TfrmObjects4::CloseDocPreviewClick() {
-    if (pDocPreview->Frame && !pDocPreview->Frame->CloseQuery()) return;
+    // Both panels close: neither viewer's edits may go unasked.
+    const auto agrees = [](const TDocPreviewPanel& panel) { return !panel.Frame || panel.Frame->CloseQuery(); };
+    if (!agrees(*pDocPreview) || !agrees(*pHistDocPreview)) return;
     vstSysEdit->EndEditNode();
     SetDocPreviewVisible(false);
     SetHistDocPreviewVisible(false);
 }
 
 void TfrmObjects4::InstallDocPreviews() {
+    vstSysEdit->OnFocusChanging = [this](TVirtualStringTree*, PVirtualNode from, PVirtualNode to, int, int column,
+                                         bool& allowed) { SysEditFocusChanging(from, to, column, allowed); };
+    vstHistory->OnFocusChanging = [this](TVirtualStringTree*, PVirtualNode from, PVirtualNode to, int, int,
+                                         bool& allowed) { HistoryFocusChanging(from, to, allowed); };
     connect(pDocPreview->CloseButton, &QToolButton::clicked, this, [this] { CloseDocPreviewClick(); });
     connect(pHistDocPreview->CloseButton, &QToolButton::clicked, this, [this] { CloseDocPreviewClick(); });
     connect(&TimerDocPreview, &QTimer::timeout, this, [this] {

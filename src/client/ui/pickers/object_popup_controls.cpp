@@ -27,6 +27,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/options/places.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/enter_as_ctrl_m.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/picker_placement.h"
 #include "common/files/folders.h"
@@ -287,8 +288,7 @@ void TfrmObjectPopup2::CreateActions() {
         auto* widget = qobject_cast<QWidget*>(sender);
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && widget && pPreview->isAncestorOf(widget)) {
             // Enter in the preview's document goes to it as Ctrl+M.
-            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, Qt::Key_M, Qt::ControlModifier));
-            QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, Qt::Key_M, Qt::ControlModifier));
+            SendEnterAsCtrlM(widget);
             key = 0;
             return;
         }

@@ -18,17 +18,19 @@ std::string ListReportFileName(const std::string& title, const std::string& subt
 std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report, std::string& error) {
     namespace fs = std::filesystem;
     const TClientFolders& folders = ClientFolders();
-    const fs::path reports(folders.ReportsFolder);
+    const fs::path reports(report.Folder.empty() ? folders.ReportsFolder : report.Folder);
     const fs::path templates(folders.InstallTemplatesFolder);
     const std::string name = ListReportFileName(report.Title, report.Subtitle);
     const fs::path file = reports / name;
-    const fs::path images = reports / MakeValidIdent(fs::path(name).stem().string());
+    const std::string imagesName = MakeValidIdent(fs::path(name).stem().string());
+    const fs::path images = reports / imagesName;
     std::error_code ec;
     fs::create_directories(images, ec);
     TTreeGridExport options;
     options.Range = 0;
     options.VisibleOnly = report.VisibleOnly;
     options.ImagesFolder = images.string();
+    options.ImagesURL = imagesName;  // the cells name their icons beside the file
     options.Images = report.Images;
     options.OnGetImageIndex = report.OnGetImageIndex;
     options.TitleImage = BackslashToSlash((templates / "Images" / report.TitleImage).string());

@@ -18,6 +18,8 @@ struct TListReport {
     TTreeGridImageIndex OnGetImageIndex;
     const std::vector<QIcon>* Images = nullptr;
     bool VisibleOnly = false;
+    // Where the file goes; the user's reports folder when empty.
+    std::string Folder;
 };
 
 // "<title> - <subtitle>" without the characters a file name cannot hold, ".xml".

@@ -5,6 +5,7 @@
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/prop_popup.h"
+#include "client/ui/pickers/rel_popup.h"
 #include "client/ui/requester_link.h"
 #include "common/records/object_records.h"
 #include "common/text/param_list.h"
@@ -72,8 +73,18 @@ bool PickQueryParamValue(TConnectionRec* connection, QPoint at, const TQueryPara
         text = property.Name;
         return true;
     }
-    TKartexOpenDatabase* session = ReadySessionOf(connection);
     const TPickerRect rect{at.x(), at.y(), 0, 0};
+    if (param.Special == "RELATION") {
+        TRPL_KEY current;
+        const bool hasCurrent = ParseKeyValue(key, current.DbID, current.ID);
+        TRelationData relation;
+        SelectRelation(connection, rect, hasCurrent ? &current : nullptr, false, relation);
+        if (relation.Key.IsEmpty()) return false;
+        key = KeyText(relation.Key);
+        text = relation.Name;
+        return true;
+    }
+    TKartexOpenDatabase* session = ReadySessionOf(connection);
     if (param.Special == "ICON") {
         TIconData icon;
         if (!session || !SelectIcon(session, rect, nullptr, icon)) return false;
@@ -88,7 +99,7 @@ bool PickQueryParamValue(TConnectionRec* connection, QPoint at, const TQueryPara
         text = theme.Name;
         return true;
     }
-    return false;  // relations have no picker of their own yet
+    return false;
 }
 
 }  // namespace kx

@@ -1,5 +1,6 @@
 #include "client/ui/reports/query_params_form.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
@@ -225,10 +226,16 @@ QWidget* TfrmKxdQryPrm::CreatePickerInput(TQueryParam& param) {
     button->setFixedSize(22, 21);
     layout->addWidget(edit, 1);
     layout->addWidget(button);
+    // Alt+Down in the edit opens the picker as the button does.
+    auto* open = new QAction(edit);
+    open->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Down));
+    open->setShortcutContext(Qt::WidgetShortcut);
+    edit->addAction(open);
+    connect(open, &QAction::triggered, button, &QToolButton::click);
     box->setFixedHeight(21);
     const size_t index = size_t(&param - list_.data());
     connect(button, &QToolButton::clicked, this, [this, box, edit, button, index] {
-        std::string chosenKey, chosenText;
+        std::string chosenKey = box->property("key").toString().toStdString(), chosenText;
         const bool chosen = OnPick ? OnPick(list_[index], chosenKey, chosenText)
                                    : PickQueryParamValue(connection_, button->mapToGlobal(button->rect().bottomRight()),
                                                          list_[index], chosenKey, chosenText);

@@ -28,8 +28,8 @@ public:
     // The input of each parameter (nullptr where none); the picker edits
     // hold their key text in the property "key".
     std::vector<QWidget*> Inputs;
-    // A picker's choice: key text "db,id" and shown name; false when
-    // cancelled. The connection's pickers when unset.
+    // A picker's choice: key text "db,id" (in: the current one) and shown
+    // name; false when cancelled. The connection's pickers when unset.
     std::function<bool(const TQueryParam&, std::string& key, std::string& text)> OnPick;
     // Validation and other errors; MsgBox when unset.
     std::function<void(const std::string& text, const std::string& detail)> ShowError;

@@ -1,15 +1,16 @@
 #include "client/ui/reports/search_output_export.h"
 
-#include <QCoreApplication>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QUrl>
-#include <QFile>
 #include <QFileDialog>
 
 #include <algorithm>
 
 #include "client/core/exports/xml_export.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/picture_icons.h"
+#include "client/ui/reports/list_report.h"
 #include "client/ui/reports/tree_dataset_export.h"
 #include "client/ui/reports/tree_grid_export.h"
 #include "client/ui/search/search_window.h"
@@ -71,16 +72,26 @@ void ExportSearchList(TfrmSearch4& window, const std::filesystem::path& file) {
 }
 
 std::filesystem::path WriteSearchReport(TfrmSearch4& window, const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    std::string stamp = QDateTime::currentDateTime().toString("yyyyMMdd_hhmmsszzz").toStdString();
-    std::filesystem::path file = folder / ("Search_" + stamp + ".xml");
-    QFile out(QString::fromStdString(file.string()));
-    if (!out.open(QIODevice::WriteOnly)) throw EKxError("Cannot write the file " + file.string() + ".");
-    TTreeGridExport options;
-    options.StyleSheet = (QCoreApplication::applicationDirPath() + "/TreeGrid.xsl").toStdString();
-    options.Title = window.windowTitle().toStdString();
-    if (!ExportTreeGridToXML(window.vstList, &out, options))
-        throw EKxError("The list could not be written to " + file.string() + ".");
+    TListReport report;
+    report.Title = window.windowTitle().toStdString();
+    report.Subtitle = ConnectionDisplayName(window.GetConnection(), LangConst("STR_LOCALHOSTALIAS", "localhost"));
+    report.TitleImage = "Search32.ico";
+    report.SpecialImage = "DBOpened16.ico";
+    report.Folder = folder.string();
+    std::vector<QIcon> icons;
+    if (window.OpenDatabase) {
+        const TPictureList& list = window.OpenDatabase->GetSmallImages();
+        for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
+    }
+    report.Images = &icons;
+    report.OnGetImageIndex = [&window, &icons](TVirtualStringTree*, PVirtualNode node, int column) {
+        const TSearchRow* row = column <= 0 ? window.RowData(node) : nullptr;
+        return row && row->Data.ImageIndex >= 0 && size_t(row->Data.ImageIndex) < icons.size() ? row->Data.ImageIndex
+                                                                                                : -1;
+    };
+    std::string error;
+    const std::string file = WriteListReport(window.vstList, report, error);
+    if (file.empty()) throw EKxError(error);
     return file;
 }
 

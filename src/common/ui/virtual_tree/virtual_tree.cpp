@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <QKeyEvent>
@@ -489,7 +490,72 @@ void TVirtualStringTree::keyPressEvent(QKeyEvent* e) {
     QTreeView::keyPressEvent(e);
 }
 
+bool TVirtualStringTree::FocusChangeAllowed(const QModelIndex& to) {
+    const QModelIndex from = currentIndex();
+    if (!OnFocusChanging || !to.isValid() || to == from) return true;
+    const auto columnOf = [this](const QModelIndex& i) { return !ColumnCount() ? -1 : i.isValid() ? i.column() : 0; };
+    bool allowed = true;
+    OnFocusChanging(this, from.isValid() ? NodeOf(from) : nullptr, NodeOf(to), columnOf(from), columnOf(to), allowed);
+    return allowed;
+}
+
+QModelIndex TVirtualStringTree::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    const QModelIndex next = QTreeView::moveCursor(cursorAction, modifiers);
+    // The view moves the focus only to a cell other than the focused one.
+    return FocusChangeAllowed(next) ? next : currentIndex();
+}
+
+void TVirtualStringTree::keyboardSearch(const QString& search) {
+    if (!OnFocusChanging) return QTreeView::keyboardSearch(search);
+    // The search moves the focus itself: it runs unheard, is taken back,
+    // and the cell it found is focused again when the move is allowed.
+    const QModelIndex from = currentIndex();
+    const QItemSelection selection = selectionModel()->selection();
+    QModelIndex to;
+    {
+        const QSignalBlocker blocker(selectionModel());
+        QTreeView::keyboardSearch(search);
+        to = currentIndex();
+        if (to == from) return;
+        selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+        selectionModel()->setCurrentIndex(from, QItemSelectionModel::NoUpdate);
+    }
+    if (FocusChangeAllowed(to)) setCurrentIndex(to);
+}
+
+bool TVirtualStringTree::OnExpandButton(const QModelIndex& index, QPoint viewportPoint) const {
+    // The expand button lies in the indent, left of the first column's cell.
+    return index.isValid() && header_->logicalIndexAt(viewportPoint.x()) == 0 &&
+           viewportPoint.x() < visualRect(index.siblingAtColumn(0)).left();
+}
+
+void TVirtualStringTree::mousePressEvent(QMouseEvent* e) {
+    const QPoint at = e->position().toPoint();
+    const QModelIndex to = indexAt(at);
+    pressRefused_ = !OnExpandButton(to, at) && !FocusChangeAllowed(to);
+    if (pressRefused_) {
+        e->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(e);
+}
+
+void TVirtualStringTree::mouseMoveEvent(QMouseEvent* e) {
+    // Moving over the rows with the button down moves the focus too; after
+    // a refused press the button moves nothing and asks no more.
+    if ((e->buttons() & Qt::LeftButton) && (pressRefused_ || !FocusChangeAllowed(indexAt(e->position().toPoint())))) {
+        e->accept();
+        return;
+    }
+    QTreeView::mouseMoveEvent(e);
+}
+
 void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* e) {
+    // The second click of a refused press edits nothing.
+    if (pressRefused_) {
+        e->accept();
+        return;
+    }
     const QModelIndex i = indexAt(e->position().toPoint());
     if (i.isValid() && EditNode(NodeOf(i), ColumnCount() ? i.column() : -1)) return;
     QTreeView::mouseDoubleClickEvent(e);

@@ -165,6 +165,10 @@ public:
     std::function<std::string(PVirtualNode, int)> OnGetStaticText;
     // Other roles of a cell (tool tip, decoration, colours); invalid for none.
     std::function<QVariant(PVirtualNode, int, int)> OnGetCellData;
+    // Before the user moves the focus by keyboard or mouse: (tree, old node,
+    // new node, old column, new column, allowed); allowed false keeps the
+    // focus where it is. Moves made by the program are not asked about.
+    std::function<void(TVirtualStringTree*, PVirtualNode, PVirtualNode, int, int, bool&)> OnFocusChanging;
 
     // In-place editing: the window's create-editor handler gives the link.
     bool EditNode(PVirtualNode node, int column);
@@ -176,6 +180,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void keyboardSearch(const QString& search) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -184,6 +192,11 @@ private:
     QModelIndex IndexOf(PVirtualNode node, int column) const;
     PVirtualNode NodeOf(const QModelIndex& index) const;
     void PlaceEditor();
+    // Asks OnFocusChanging about a move of the focus to the cell; true when
+    // the cell is the focused one already.
+    bool FocusChangeAllowed(const QModelIndex& to);
+    // The point is on the expand button of the index's row.
+    bool OnExpandButton(const QModelIndex& index, QPoint viewportPoint) const;
     TVTModel* model_;
     TVTHeader* header_;
     std::vector<std::pair<std::string, int>> columns_;
@@ -192,6 +205,7 @@ private:
     std::shared_ptr<IVTEditLink> editLink_;
     PVirtualNode editNode_ = nullptr;
     int editColumn_ = -1;
+    bool pressRefused_ = false;
     friend class TVTModel;
 };
 

@@ -1,10 +1,13 @@
 // The document preview panels of the objects window against the real
 // KxSrv4: the focused value decides whether the panel shows, a stored
 // document opens in the host frame, kinds whose viewers the client does not
-// have yet show the "not available" text, and clearing frees the frame.
+// have yet show the "not available" text, clearing frees the frame, and a
+// document that cannot close yet holds the grid's focus.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/objects/doc_preview_panel.h"
@@ -14,6 +17,7 @@
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/virtual_tree/vt_button_links.h"
 #include "common/ui/virtual_tree/vt_memo_date_links.h"
+#include "support/qt/modal_driver.h"
 
 namespace kx {
 namespace {
@@ -138,6 +142,53 @@ TEST_P(DocPreviewPanels, DatesGetAPickerAndDocumentsTheirWindow) {
     EXPECT_EQ(opened[0].ID, 906);
     EXPECT_FALSE(readOnly);
     EXPECT_FALSE(relation);
+}
+
+// A stored document that is still loading, or whose user cancels its save
+// question, keeps the grid's focus on its row against the keyboard and the
+// mouse; once it may close, the focus moves and the preview closes.
+TEST_P(DocPreviewPanels, ADocumentThatCannotCloseKeepsTheFocusOnItsRow) {
+    auto window = OpenWindow();
+    TfrmObjects4& w = *window;
+    ASSERT_TRUE(Settled(w));
+    w.SetDetailIndex(1);
+    ASSERT_TRUE(Settled(w));
+    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 906) && ValueRow(w, 900); }));
+    ASSERT_TRUE(Settled(w));
+    PVirtualNode document = ValueRow(w, 906);
+    ASSERT_TRUE(FocusAndPreview(w, document));
+    TfrmDocFrame* frame = w.pDocPreview->Frame;
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !frame->IsLoading(); }));
+    w.vstSysEdit->SetFocusedColumn(0);
+    const QPoint other = w.vstSysEdit->CellRect(ValueRow(w, 900), 0).center();
+    const auto staysOnTheDocument = [&](const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(w.vstSysEdit->FocusedNode(), document);
+        EXPECT_EQ(w.pDocPreview->Frame, frame);
+        EXPECT_EQ(w.pDocPreview->Row, document);
+    };
+
+    frame->BeginLoad();  // a second load runs
+    ASSERT_TRUE(frame->IsLoading());
+    QTest::keyClick(w.vstSysEdit, Qt::Key_Down);
+    staysOnTheDocument("arrow while loading");
+    QTest::mouseClick(w.vstSysEdit->viewport(), Qt::LeftButton, {}, other);
+    staysOnTheDocument("click while loading");
+
+    ASSERT_TRUE(WaitUntil([&] { return !frame->IsLoading(); }));
+    frame->edData->setModified(true);
+    test::KeyOnModal(Qt::Key_Escape);  // the save question: Cancel
+    QTest::keyClick(w.vstSysEdit, Qt::Key_Down);
+    staysOnTheDocument("arrow, save question cancelled");
+
+    frame->edData->setModified(false);
+    QTest::mouseClick(w.vstSysEdit->viewport(), Qt::LeftButton, {}, other);
+    EXPECT_EQ(w.vstSysEdit->FocusedNode(), ValueRow(w, 900));
+    EXPECT_EQ(w.pDocPreview->Frame, nullptr);
+    EXPECT_EQ(w.pDocPreview->Row, nullptr);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, DocPreviewPanels, ::testing::Values(SchemaGeneration::V4), test::GenerationName);

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "client/core/exports/dbf_table.h"
+#include <QPixmap>
+
+#include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
+#include "common/text/str_utils.h"
 #include "client/ui/search/search_window.h"
 #include "common/xml/xml_document.h"
 #include "support/temp_dir.h"
@@ -43,11 +47,38 @@ TEST_F(DatasetExportSearch, ExtensionChoosesTheFormat) {
     EXPECT_EQ(doc.evalString("count(/DATASET/R)"), "2");
 }
 
-TEST_F(DatasetExportSearch, ReportPageIsATreeGrid) {
+TEST_F(DatasetExportSearch, ReportPageIsATreeGridNamedAfterTheWindow) {
+    window_.setWindowTitle("Hledání: a/b");
     std::filesystem::path page = WriteSearchReport(window_, dir_ / "Reports");
+    EXPECT_EQ(page.parent_path(), dir_ / "Reports");
+    EXPECT_EQ(page.filename().string(), ListReportFileName("Hledání: a/b", ""));
+    const std::string text = test::ReadFile(page);
+    EXPECT_NE(text.find("TreeGrid.xsl"), std::string::npos);
     XmlDocument doc = XmlDocument::LoadFile(page);
     EXPECT_EQ(doc.root().name(), "TREE_GRID");
     EXPECT_EQ(doc.evalString("count(/TREE_GRID/DATA/NODE)"), "2");
+    EXPECT_NE(text.find("Images/Search32.ico"), std::string::npos);
+    EXPECT_NE(text.find("Images/DBOpened16.ico"), std::string::npos);
+}
+
+// The cells name their icons relative to the page, in the folder beside it.
+TEST_F(DatasetExportSearch, AListReportsIconsLieInTheFolderItsCellsName) {
+    TListReport report;
+    report.Title = "Seznam";
+    report.Subtitle = "srv";
+    report.Folder = (dir_ / "Reports").string();
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const std::vector<QIcon> icons{QIcon(red)};
+    report.Images = &icons;
+    report.OnGetImageIndex = [](TVirtualStringTree*, PVirtualNode, int) { return 0; };
+    std::string error;
+    const std::string file = WriteListReport(window_.vstList, report, error);
+    ASSERT_FALSE(file.empty()) << error;
+    const std::string folder = MakeValidIdent("Seznam - srv");
+    XmlDocument doc = XmlDocument::LoadFile(file);
+    EXPECT_EQ(doc.evalString("string((//C/@image-url)[1])"), folder + "/0.ico");
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "Reports" / folder / "0.ico"));
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TfrmReportsUI::TfrmReportsUI(QWidget* owner)
     TimerNavigate->setInterval(5);
     connect(TimerNavigate, &QTimer::timeout, this, [this] { NavigateLater(); });
     acOffline->setChecked(IsGlobalOffline());
+    WirePageCommands();
     TranslateTexts();
     ShowReportStatus(rsmBrowser, {});
     UpdateActions();
@@ -120,6 +121,9 @@ void TfrmReportsUI::CreateActions() {
     acRefreshReports = ReportsAction(this, "acRefreshReports");
     acSrcFldr = ReportsAction(this, "acSrcFldr");
     acOpenWith = ReportsAction(this, "acOpenWith");
+    acSaveAs = ReportsAction(this, "acSaveAs");
+    acProperties = ReportsAction(this, "acProperties");
+    acOptions = ReportsAction(this, "acOptions");
     connect(acRefresh, &QAction::triggered, this, [this] { Refresh(); });
     connect(acStop, &QAction::triggered, this, [this] {
         WebBrowser->stop();
@@ -172,8 +176,8 @@ void TfrmReportsUI::CreateLayout() {
     tbMain = new QToolBar(this);
     tbMain->setObjectName("tbMain");
     layout->addWidget(tbMain);
-    for (QAction* action : {acRefresh, acStop, acTemplates, acBackward, acForward, acPrint, acSaveHTML, acExport,
-                            acSendMail, acFind, acOffline})
+    for (QAction* action : {acRefresh, acStop, acTemplates, acBackward, acForward, acPrint, acSaveHTML, acSaveAs,
+                            acExport, acSendMail, acFind, acProperties, acOptions, acOffline})
         tbMain->addAction(action);
     tbZoomPageDec = new QToolButton(tbMain);
     tbZoomPageDec->setObjectName("tbZoomPageDec");
@@ -200,7 +204,7 @@ void TfrmReportsUI::CreateLayout() {
     });
     miFavorites = new QMenu(this);
     miFavorites->setObjectName("miFavorites");
-    connect(miFavorites, &QMenu::aboutToShow, this, [this] { FillFavorites(miFavorites, FavoritesFolder()); });
+    connect(miFavorites, &QMenu::aboutToShow, this, [this] { FillFavorites(miFavorites, FavoritesRoot()); });
     tbMain->addAction(miFavorites->menuAction());
 
     pAddressBar = new QWidget(this);
@@ -315,6 +319,9 @@ void TfrmReportsUI::TranslateTexts() {
     set(acRefreshReports, LangConst("RUI_REFRESHREPORTS", "Obnovit seznam dokumentů"));
     set(acSrcFldr, LangConst("RUI_SRCFLDR", "Složka dokumentů ..."));
     set(acOpenWith, LangConst("RUI_OPENWITH", "Otevřít v programu"));
+    set(acSaveAs, LangConst("RUI_SAVEAS", "Uložit stránku jako ..."));
+    set(acProperties, LangConst("RUI_PROPERTIES", "Vlastnosti"));
+    set(acOptions, LangConst("RUI_OPTIONS", "Možnosti prohlížeče"));
     miPPTemplate->setTitle(ToQString(LangConst("RUI_PRINTSTYLES", "Styly tisku")));
     miFavorites->setTitle(ToQString(LangConst("RUI_FAVORITES", "Oblíbené")));
     btnErrRefresh->setText(acRefresh->text());
@@ -468,7 +475,8 @@ void TfrmReportsUI::UpdateActions() {
     const bool engineIdle = !Engine || Engine->State == rsIdle || Engine->State == rsCanceled;
     const bool document = HasDocument();
     const bool free = document && (pcContents->currentWidget() != tsTemplates || engineIdle) && !Refreshing;
-    for (QAction* action : {acPrint, acPageSetup, acSaveHTML, acFind, acSendMail}) action->setEnabled(free);
+    for (QAction* action : {acPrint, acPageSetup, acSaveHTML, acSaveAs, acProperties, acFind, acOptions, acSendMail})
+        action->setEnabled(free);
     acRefresh->setEnabled(engineIdle);
     acStop->setEnabled(!engineIdle || LoadingDocuments);
     acPreview->setEnabled(document);
@@ -491,6 +499,11 @@ void TfrmReportsUI::ShowMessageBox(bool warning, const std::string& text, const 
     box.setTextFormat(Qt::PlainText);
     if (!detail.empty()) box.setDetailedText(ToQString(detail));
     box.exec();
+}
+
+void TfrmReportsUI::showEvent(QShowEvent* e) {
+    TQVC_Form::showEvent(e);
+    SetFavoritesMenuItem();
 }
 
 void TfrmReportsUI::DoClose(TCloseAction& action) {

@@ -4,6 +4,7 @@
 // files of a folder; the right side shows the finished report in the
 // browser, or a status panel while a report is made or after a failure. One
 // report engine at a time writes into the user's Reports folder.
+#include <QPoint>
 #include <QPointer>
 
 #include <functional>
@@ -80,6 +81,13 @@ public:
     void LoadDocuments();
     // An engine is making a report.
     bool EngineRunning() const;
+    // The documents list's menu of a file, at a screen point; the list is
+    // read again afterwards.
+    void ShowDocumentMenu(const std::string& path, QPoint at);
+    void DeleteDocument(const std::string& path);
+    // The Favorites menu of a folder: sub-folders and internet shortcuts.
+    void FillFavorites(QMenu* menu, const std::string& folder);
+    std::string FavoritesRoot() const;
 
     // The engine's events.
     void ReportFinished(TReportEngine& engine);
@@ -101,11 +109,14 @@ public:
     bool Refreshing = false;
     // Where the documents page and the run write; the user's Reports folder when empty.
     std::string ReportsFolder;
+    // The Favorites folder; the user's own when empty.
+    std::string FavoritesPath;
 
     // Boxes and the errors list, replaceable where no one can answer them.
     std::function<void(const std::string& text, const std::string& detail)> ShowInformation;
     std::function<void(const std::string& text, const std::string& detail)> ShowWarning;
     std::function<void(const std::string& text)> AddErrorLine;
+    std::function<bool(const std::string& text)> AskQuestion;
     // The parameter forms; the modal forms when unset.
     std::function<bool(TReportEngine&, TQueryParamList&, const StringList& values)> AskQueryParams;
 
@@ -122,11 +133,12 @@ public:
     QMenu *miFavorites, *miPPTemplate, *pumOpenWith;
     QAction *acRefresh, *acStop, *acTemplates, *acTransformXML, *acSynchro, *acOffline, *acBackward, *acForward,
         *acPrint, *acPreview, *acPageSetup, *acSaveHTML, *acExport, *acSendMail, *acSendAsAttach, *acFind, *acOpenDoc,
-        *acGoTo, *acRefreshReports, *acOpenWith, *acSrcFldr;
+        *acGoTo, *acRefreshReports, *acOpenWith, *acSrcFldr, *acSaveAs, *acProperties, *acOptions;
     QTimer* TimerNavigate;
 
 protected:
     void DoClose(TCloseAction& action) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void CreateActions();
@@ -150,7 +162,8 @@ private:
     void RebuildOpenWith();
     void RunOpenWith(QAction* program);
     void UpdateCaption(const std::string& title);
-    void FillFavorites(QMenu* menu, const std::string& folder);
+    void WirePageCommands();
+    void SetFavoritesMenuItem();
     void OpenFocusedDocument();
     void ShowMessageBox(bool warning, const std::string& text, const std::string& detail);
     bool HasDocument() const;

@@ -170,24 +170,6 @@ void TfrmReportsUI::OpenFocusedDocument() {
     OpenReportsDocument(documentPaths_[size_t(node->Data)]);
 }
 
-void TfrmReportsUI::FillFavorites(QMenu* menu, const std::string& folder) {
-    menu->clear();
-    const QFileInfoList entries = QDir(ToQString(folder)).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            QMenu* sub = menu->addMenu(entry.fileName());
-            const std::string path = entry.filePath().toStdString();
-            connect(sub, &QMenu::aboutToShow, this, [this, sub, path] { FillFavorites(sub, path); });
-        } else if (entry.suffix().toUpper() == "URL") {
-            const std::string path = entry.filePath().toStdString();
-            QAction* item = menu->addAction(entry.completeBaseName());
-            item->setToolTip(entry.filePath());
-            connect(item, &QAction::triggered, this, [this, path] { OpenReportsDocument(path); });
-        }
-    }
-}
-
 void TfrmReportsUI::SaveHtml() {
     const QUrl url = WebBrowser->url();
     QString proposed = WebBrowser->title();
@@ -259,6 +241,9 @@ void RegisterReportsCommandClass() { RegisterCommandFormClass({"TfrmReportsUI", 
 void InstallReportsWindow(TfrmMain& main) {
     main.FormClasses.Register("TfrmReportsUI", [](QWidget* owner, const std::string&) { return new TfrmReportsUI(owner); });
     RegisterReportsCommandClass();
+    main.Hooks.ShowReportsDocument = [](QWidget* window, const std::string& file) {
+        if (auto* reports = qobject_cast<TfrmReportsUI*>(window)) reports->OpenReportsDocument(file);
+    };
     // Finished reports of plug-ins open in the connection's reports window.
     if (main.PlugInHost)
         main.PlugInHost->OpenReportsDocument = [&main](TConnectionRec* connection, const std::string& file) {
