@@ -1,8 +1,5 @@
 #include "main_preview_windows.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
 #include "client/ui/desktop_manager.h"
@@ -28,9 +25,8 @@ void InstallPreviewWindows(TfrmMain& main) {
         };
         window->OnReminder = [&main](TConnectionRec* connection, const TObjectData& record, QDate date,
                                      const std::string& text) { NewObjectReminder(connection, record, date, text, &main); };
-        // Until a reports window takes list reports, the system's browser shows them.
-        window->OnShowReport = [](const std::string& file, TConnectionRec*) {
-            QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+        window->OnShowReport = [&main](const std::string& file, TConnectionRec* connection) {
+            main.ShowDataReport(file, connection);
         };
         return window;
     });
