@@ -163,6 +163,30 @@ TEST_P(BookmarksWindowServer, ObjectsDraggedInBecomeBookmarksAndTheListDragsItsO
     EXPECT_FALSE(enters(*own));
 }
 
+TEST_P(BookmarksWindowServer, ADropFromAnotherConnectionSwitchesToItFirst) {
+    TConnectionRec other;
+    ASSERT_TRUE(LoginAnother(other)) << ui.AllConsole();
+    window->DropObjects(&rec, {Object(-5, "Person", "Eva")});
+    TRecordsMimeData tree(106);
+    tree.Connection = &other;
+    tree.Objects = {Object(-6, "Employee", "Jan")};
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &tree, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->vstList->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &tree, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->vstList->viewport(), &drop);
+    ASSERT_TRUE(drop.isAccepted());
+    EXPECT_EQ(window->GetConnection(), &other);
+    TKartexOpenDatabase* second = list.FindByConnection(&other, true);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, session);
+    EXPECT_GE(second->Bookmarks.IndexOf({1, -6}), 0);
+    EXPECT_LT(session->Bookmarks.IndexOf({1, -6}), 0);
+    EXPECT_EQ(window->vstList->TotalCount(), second->Bookmarks.Bookmarks().size());
+    window->SetConnection(nullptr);
+    list.RemoveSession(&other);
+}
+
 TEST_P(BookmarksWindowServer, CategoriesAreAddedRenamedAndDeleted) {
     window->DropObjects(&rec, {Object(-5, "Person", "Eva")});
     window->AddCathegory("Prace");
