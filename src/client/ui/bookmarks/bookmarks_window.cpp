@@ -357,10 +357,7 @@ void TfrmBookmarks::SetConnection(TConnectionRec* connection) {
     tsCathegory->hide();
     icons_.clear();
     UpdateCaption();
-    if (Connection && OpenDatabase) {
-        icons_ = PictureIcons(OpenDatabase->GetSmallImages());
-        LoadList();
-    }
+    if (Connection && OpenDatabase) LoadList();
     acOutlookSync->setVisible(false);
     UpdateActions();
     if (OnBookmarkViews) OnBookmarkViews(this);
@@ -508,6 +505,8 @@ void TfrmBookmarks::RebuildTabs() {
 void TfrmBookmarks::LoadList() {
     TBookmarkList* list = Bookmarks();
     if (!list) return;
+    // The session's icons may have grown since the last load.
+    icons_ = PictureIcons(OpenDatabase->GetSmallImages());
     vstList->BeginUpdate();
     vstList->Clear();
     records_.clear();
