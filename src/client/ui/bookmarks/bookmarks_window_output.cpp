@@ -17,8 +17,10 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/file_dialog.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/main/main_form.h"
 #include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
@@ -47,6 +49,13 @@ std::string BookmarksExportFilter() {
     return GetFileFormatsFilterOfSet(formats, false, TFileFormatSet{}, false);
 }
 
+// The data module's save dialog, which keeps its last folder between uses.
+TFileDialog& BookmarksSaveDialog() {
+    static TFileDialog alone(TFileDialog::fdSave, "xml", true);
+    TfrmMain* main = frmMain();
+    return main && main->DataModule() ? main->DataModule()->SSD : alone;
+}
+
 }  // namespace
 
 void TfrmBookmarks::ConnectOutputActions() {
@@ -64,12 +73,12 @@ void TfrmBookmarks::ConnectOutputActions() {
                                        false);
     };
     AskExportFile = [this](std::string& file) {
-        TFileDialog dialog(TFileDialog::fdSave, "xml", true);
+        TFileDialog& dialog = BookmarksSaveDialog();
         dialog.Title = acExport->text().remove('&').toStdString();
         dialog.Filter = BookmarksExportFilter();
         dialog.FileName = file;
         const std::string& folder = KartexConf().DefaultSaveDir;
-        if (!folder.empty() && std::filesystem::is_directory(folder)) dialog.InitialDir = folder;
+        dialog.InitialDir = !folder.empty() && std::filesystem::is_directory(folder) ? folder : std::string();
         if (!dialog.Execute(this)) return false;
         file = dialog.FileName;
         return true;

@@ -9,6 +9,8 @@
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -380,14 +382,26 @@ TEST_P(BookmarksWindowServer, TheExportWriterFollowsTheExtension) {
     SelectOnly({"Person Eva", "Person Adam"});
     window->ExportToFile(folder / "two.xml");
     EXPECT_EQ(test::XmllintXPath(folder / "two.xml", "count(/DATASET/R)"), "2");
-    // The dialog proposes the window's title text.
-    std::string proposed;
-    window->AskExportFile = [&](std::string& file) {
-        proposed = file;
-        return false;
-    };
+    // The save dialog proposes the window's title text and offers the three formats.
+    QString title, proposed;
+    QStringList filters;
+    const std::filesystem::path chosen = folder / "chosen.csv";
+    test::OnModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        proposed = dialog->selectedFiles().value(0);
+        dialog->selectFile(QString::fromStdString(chosen.string()));
+        static_cast<QDialog*>(dialog)->accept();  // the save button
+    });
     window->acExport->trigger();
-    EXPECT_EQ(proposed, "Záložky");
+    EXPECT_EQ(title, window->acExport->text().remove('&'));
+    EXPECT_EQ(QFileInfo(proposed).completeBaseName(), "Záložky") << proposed.toStdString();
+    EXPECT_EQ(filters.filter("*.xml").size(), 1) << filters.join("|").toStdString();
+    EXPECT_EQ(filters.filter("*.csv").size(), 1);
+    EXPECT_EQ(filters.filter("*.dbf").size(), 1);
+    EXPECT_EQ(head(chosen).substr(0, 9), "DATASET\r\n");
 }
 
 TEST_P(BookmarksWindowServer, AReminderIsStoredForTheFocusedBookmark) {
