@@ -5,6 +5,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/preview/home_page_window.h"
+#include "client/ui/reminders/object_reminder.h"
 
 namespace kx {
 
@@ -21,6 +22,11 @@ void InstallPreviewWindows(TfrmMain& main) {
         auto* window = new TfrmBookmarks(owner);
         window->OnShowObject = [&main](TConnectionRec* connection, const TObjectData& record) {
             main.ShowObject(connection, record.Key, false);
+        };
+        window->OnReminder = [&main](TConnectionRec* connection, const TObjectData& record, QDate date,
+                                     const std::string& text) { NewObjectReminder(connection, record, date, text, &main); };
+        window->OnShowReport = [&main](const std::string& file, TConnectionRec* connection) {
+            main.ShowDataReport(file, connection);
         };
         return window;
     });

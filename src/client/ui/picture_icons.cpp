@@ -16,4 +16,11 @@ QIcon PictureIcon(const TPictureList& list, int index) {
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
+std::vector<QIcon> PictureIcons(const TPictureList& list) {
+    std::vector<QIcon> icons;
+    icons.reserve(static_cast<size_t>(list.Count()));
+    for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
+    return icons;
+}
+
 }  // namespace kx

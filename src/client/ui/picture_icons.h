@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include <string_view>
+#include <vector>
 
 namespace kx {
 
@@ -13,5 +14,7 @@ class TPictureList;
 QPixmap IcoPixmap(std::string_view bytes);
 // The picture at index; a null icon when there is none.
 QIcon PictureIcon(const TPictureList& list, int index);
+// Every picture of the list, by index.
+std::vector<QIcon> PictureIcons(const TPictureList& list);
 
 }  // namespace kx

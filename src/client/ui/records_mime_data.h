@@ -10,6 +10,8 @@
 
 namespace kx {
 
+struct TConnectionRec;
+
 class TRecordsMimeData : public QMimeData {
     Q_OBJECT
 public:
@@ -27,6 +29,9 @@ public:
         int ImageIndex = -1;
     };
     std::vector<TIcon> Icons;
+    // The list the drag started from and the connection of its window.
+    const QObject* SourceList = nullptr;
+    TConnectionRec* Connection = nullptr;
 
     // The records of the source's selection: a drop takes exactly one.
     size_t Count() const { return Properties.size() + Classes.size() + Objects.size() + Icons.size(); }

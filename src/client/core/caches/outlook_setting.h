@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/records/rpl_key.h"
+
 namespace kx {
 
 class TOutlSyncSetting {
@@ -19,6 +21,9 @@ public:
     // Keeps the rows of that solution (and rows that name none).
     void RemoveClass(int solId);
     const std::vector<TRow>& Rows() const { return rows_; }
+    // Whether the class is synchronised as appointments, tasks or contacts.
+    // The class lists inside the rows are not read yet, so none is.
+    bool HasSyncClass(const TRPL_KEY& /*classKey*/) const { return false; }
 
 private:
     std::vector<TRow> rows_;

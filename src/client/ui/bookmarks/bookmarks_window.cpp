@@ -1,42 +1,51 @@
 #include "client/ui/bookmarks/bookmarks_window.h"
 
 #include <QAction>
-#include <QHeaderView>
-#include <QInputDialog>
+#include <QActionGroup>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "client/core/caches/bookmark_list.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/session/refresh_event.h"
+#include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/connections/input_line_dialog.h"
+#include "client/ui/picture_icons.h"
+#include "client/ui/records_mime_data.h"
+#include "client/ui/shortcuts/input_memo.h"
 #include "common/language/language_manager.h"
 #include "common/text/rtf_html_text.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 namespace kx {
 namespace {
 
-constexpr int kBookmarkRecordRole = Qt::UserRole;
-constexpr int kBookmarkCathegoryRole = Qt::UserRole + 1;
 constexpr int kBookmarkDefaultCathegory = 0;
 
-// A note of several lines as one line of the list.
-QString BookmarkNoteLine(const std::string& note) {
+// A note of several lines as one line: blanks in the list, "<br/>" in a report.
+std::string BookmarkNoteLine(const std::string& note, const std::string& lineBreak) {
     QString text = QString::fromStdString(note);
-    text.replace("\r\n", " ").replace('\n', ' ').replace('\r', ' ');
-    return text;
+    text.replace("\r\n", "\n").replace('\r', '\n').replace('\n', QString::fromStdString(lineBreak));
+    return text.toStdString();
 }
 
-std::string BookmarkMenuCaption(const QAction* action) {
-    return action->text().remove('&').toStdString();
+std::string BookmarkMenuCaption(const QAction* action) { return action->text().remove('&').toStdString(); }
+
+std::string BookmarkText(const char* component, const char* property, const char* def) {
+    return LangComponentProperty("TfrmBookmarks", component, property, def);
 }
 
 }  // namespace
@@ -48,7 +57,13 @@ TfrmBookmarks::TfrmBookmarks(QWidget* parent) : TQVC_Form(parent) {
     };
     CreateParts();
     CreateActions();
+    CreateMenus();
+    CreateToolBar();
+    ConnectOutputActions();
+    SetListStyle(0);
     AfterLanguageChange();
+    AfterOptionsChange();
+    UpdateActions();
     resize(420, 360);
 }
 
@@ -63,68 +78,88 @@ void TfrmBookmarks::CreateParts() {
     auto* bar = new QToolBar(this);
     bar->setObjectName("ToolBar");
     layout->addWidget(bar);
-    vstList = new QTreeWidget(this);
+    vstList = new TBookmarksTree(this);
     vstList->setObjectName("vstList");
     vstList->setProperty("Tag", 107);
-    vstList->setColumnCount(2);
+    vstList->AddColumn({}, 200);
+    vstList->AddColumn({}, 200);
+    vstList->Header()->setVisible(true);
+    vstList->Header()->setSectionsClickable(true);
+    vstList->Header()->setSortIndicatorShown(true);
+    vstList->Header()->OnHeaderDrawQueryElements = VTHeaderDrawQueryElements;
+    vstList->Header()->OnAdvancedHeaderDraw = VTAdvancedHeaderDraw;
     vstList->setRootIsDecorated(false);
     vstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    vstList->setSortingEnabled(true);
-    vstList->sortByColumn(0, Qt::AscendingOrder);
+    vstList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vstList->setDragEnabled(true);
+    vstList->setAcceptDrops(true);
+    vstList->setDropIndicatorShown(false);
+    vstList->MakeDrag = [this] { return DragRecords(); };
+    vstList->Accepts = [this](const TRecordsMimeData& records) { return AcceptsRecords(records); };
+    vstList->Dropped = [this](const TRecordsMimeData& records) {
+        DropObjects(records.Connection, records.Objects);
+    };
     vstList->setContextMenuPolicy(Qt::CustomContextMenu);
+    vstList->OnGetCellData = [this](PVirtualNode node, int column, int role) { return CellData(node, column, role); };
+    vstList->OnSortChanged = [this] { SortList(); };
+    vstList->installEventFilter(this);
     layout->addWidget(vstList, 1);
     tsCathegory = new QTabBar(this);
     tsCathegory->setObjectName("tsCathegory");
     tsCathegory->setShape(QTabBar::RoundedSouth);
+    tsCathegory->setContextMenuPolicy(Qt::CustomContextMenu);
     tsCathegory->hide();
     layout->addWidget(tsCathegory);
     connect(tsCathegory, &QTabBar::currentChanged, this, [this](int index) {
         if (!tabGuard_) ShowCathegory(index);
         UpdateActions();
     });
-    connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    connect(vstList, &QTreeWidget::itemDoubleClicked, this, [this] {
+    connect(vstList->Header(), &QHeaderView::sectionClicked, this, [this](int column) { SortBy(column); });
+    connect(vstList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(vstList->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(vstList, &QAbstractItemView::doubleClicked, this, [this] {
         if (acEdit->isEnabled()) acEdit->trigger();
     });
-    SetListStyle(0);
 }
 
 void TfrmBookmarks::CreateActions() {
     auto make = [this](QAction*& action, const char* name, QKeySequence key = {}) {
         action = new QAction(this);
         action->setObjectName(name);
-        if (!key.isEmpty()) action->setShortcut(key);
+        if (!key.isEmpty()) {
+            action->setShortcut(key);
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        }
         addAction(action);
     };
     make(acEdit, "acEdit", QKeySequence("Ctrl+Return"));
     make(acGoto, "acGoto");
+    make(acReminder, "acReminder");
     make(acBNote, "acBNote");
     make(acRemove, "acRemove", QKeySequence("Ctrl+Del"));
+    make(acDataToReport, "acDataToReport");
+    make(acPrint, "acPrint");
+    make(acExport, "acExport");
     make(acAddCat, "acAddCat");
     make(acEditCat, "acEditCat");
     make(acDelCat, "acDelCat");
     make(acOutlookSync, "acOutlookSync");
     acOutlookSync->setVisible(false);
     connect(acGoto, &QAction::triggered, this, [this] {
-        if (!Connection || ConnectionBusy(Connection->Socket.get()) || !OnShowObject) return;
-        OnShowObject(Connection, FocusedRecord());
+        if (Idle() && OnShowObject && vstList->FocusedNode()) OnShowObject(Connection, FocusedRecord());
     });
     connect(acEdit, &QAction::triggered, this, [this] {
-        if (!Connection || ConnectionBusy(Connection->Socket.get()) || !OpenDatabase) return;
-        OpenDatabase->OpenObject({}, {}, FocusedRecord().Key);
+        if (Idle() && OpenDatabase && vstList->FocusedNode()) OpenDatabase->OpenObject({}, {}, FocusedRecord().Key);
     });
     connect(acBNote, &QAction::triggered, this, [this] {
+        if (!vstList->FocusedNode()) return;
         const TObjectData record = FocusedRecord();
-        std::string prompt = record.Caption;
-        if (QString::fromStdString(prompt).size() > 40)
-            prompt = QString::fromStdString(prompt).left(40).toStdString() + " ...";
-        bool ok = false;
-        const TBookmark* mark = nullptr;
-        if (TBookmarkList* list = Bookmarks(); list && list->IndexOf(record.Key) >= 0)
-            mark = &list->Bookmarks()[static_cast<size_t>(list->IndexOf(record.Key))];
-        const QString note = QInputDialog::getMultiLineText(this, acBNote->toolTip(), QString::fromStdString(prompt),
-                                                            mark ? QString::fromStdString(mark->Note) : QString(), &ok);
-        if (ok) SetNote(note.toStdString());
+        QString prompt = QString::fromStdString(record.Caption);
+        if (prompt.size() > 40) prompt = prompt.left(40) + " ...";
+        std::string note = record.Note;
+        if (InputMemo(prompt.toStdString(), LangConst("IN_BOOK_NOTE", "Poznámka k záložce"), note,
+                      acBNote->toolTip().toStdString()))
+            SetNote(note);
     });
     connect(acRemove, &QAction::triggered, this, [this] { RemoveSelected(); });
     connect(acAddCat, &QAction::triggered, this, [this] {
@@ -140,25 +175,88 @@ void TfrmBookmarks::CreateActions() {
             RenameCathegory(name);
     });
     connect(acDelCat, &QAction::triggered, this, [this] { DeleteCathegory(); });
+    // The list styles: the menu's radio items and the tool bar's two
+    // buttons show the style, and either switches it.
+    auto* styles = new QActionGroup(this);
+    auto style = [this, styles](QAction*& action, const char* name, int tag) {
+        action = new QAction(this);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        action->setProperty("Tag", tag);
+        styles->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tag] { SetListStyle(tag); });
+    };
+    style(miList, "miList", 0);
+    style(miReport, "miReport", 1);
+    auto* buttons = new QActionGroup(this);
+    style(tbList, "tbList", 0);
+    style(tbReport, "tbReport", 1);
+    buttons->addAction(tbList);
+    buttons->addAction(tbReport);
+}
+
+void TfrmBookmarks::CreateMenus() {
+    pumCat = new QMenu(this);
+    pumCat->setObjectName("pumCat");
+    pumCat->addActions({acAddCat, acEditCat, acDelCat});
+    pumPrint = new QMenu(this);
+    pumPrint->setObjectName("pumPrint");
+    pumPrint->addActions({acDataToReport, acPrint});
     pumList = new QMenu(this);
     pumList->setObjectName("pumList");
-    for (QAction* action : {acEdit, acGoto}) pumList->addAction(action);
+    pumList->addActions({acEdit, acGoto, acReminder});
     pumList->addSeparator();
-    for (QAction* action : {acBNote, acRemove}) pumList->addAction(action);
+    pumList->addActions({acBNote, acRemove});
     miBookCat = pumList->addMenu(QString());
     miBookCat->setObjectName("miBookCat");
     N7 = miBookCat->addSeparator();
     N7->setObjectName("N7");
-    for (QAction* action : {acAddCat, acEditCat, acDelCat}) miBookCat->addAction(action);
+    miBookCat->addActions({acAddCat, acEditCat, acDelCat});
+    pumList->addSeparator();
+    miShow = pumList->addMenu(QString());
+    miShow->setObjectName("miShow");
+    miShow->addActions({miList, miReport});
+    pumList->addSeparator();
+    miPrint = pumList->addMenu(QString());
+    miPrint->setObjectName("miPrint");
+    miPrint->addActions({acDataToReport, acPrint});
+    pumList->addActions({acExport, acOutlookSync});
+    connect(pumList, &QMenu::aboutToShow, this, [this] { ListPopup(); });
+    connect(pumPrint, &QMenu::aboutToShow, this, [this] { printOrigin_ = tbPrint; });
     connect(vstList, &QWidget::customContextMenuRequested, pumList,
             [this](const QPoint& at) { pumList->popup(vstList->viewport()->mapToGlobal(at)); });
-    UpdateActions();
+    connect(tsCathegory, &QWidget::customContextMenuRequested, pumCat,
+            [this](const QPoint& at) { pumCat->popup(tsCathegory->mapToGlobal(at)); });
 }
 
+void TfrmBookmarks::CreateToolBar() {
+    auto* bar = findChild<QToolBar*>("ToolBar");
+    bar->addActions({acEdit, acGoto, acReminder});
+    bar->addSeparator();
+    bar->addActions({acBNote, acRemove});
+    bar->addSeparator();
+    bar->addActions({tbList, tbReport});
+    bar->addSeparator();
+    auto menuButton = [this, bar](QToolButton*& button, const char* name, QMenu* menu) {
+        button = new QToolButton(bar);
+        button->setObjectName(name);
+        button->setMenu(menu);
+        button->setPopupMode(QToolButton::InstantPopup);
+        bar->addWidget(button);
+    };
+    menuButton(tbPrint, "tbPrint", pumPrint);
+    bar->addAction(acExport);
+    menuButton(tbCathegory, "tbCathegory", pumCat);
+}
+
+bool TfrmBookmarks::Idle() const { return Connection && !ConnectionBusy(Connection->Socket.get()); }
+
 void TfrmBookmarks::UpdateActions() {
-    const bool focused = Connection && vstList->currentItem();
-    for (QAction* action : {acEdit, acGoto, acBNote}) action->setEnabled(focused);
-    acRemove->setEnabled(!vstList->selectedItems().isEmpty());
+    const bool focused = Connection && vstList->FocusedNode();
+    for (QAction* action : {acEdit, acGoto, acBNote, acReminder}) action->setEnabled(focused);
+    acRemove->setEnabled(!vstList->SelectedNodes().empty());
+    const bool rows = VisibleCount() > 0;
+    for (QAction* action : {acDataToReport, acPrint, acExport}) action->setEnabled(rows);
     acAddCat->setEnabled(Connection != nullptr);
     const bool own = Connection && tsCathegory->isVisible() && tsCathegory->currentIndex() >= 0 &&
                      tsCathegory->tabData(tsCathegory->currentIndex()).toInt() != kBookmarkDefaultCathegory;
@@ -175,34 +273,75 @@ void TfrmBookmarks::AfterLanguageChange() {
     };
     for (const TText& t : {TText{acEdit, "acEdit", "Otevřít"}, TText{acGoto, "acGoto", "Přejít na objekt"},
                            TText{acBNote, "acBNote", "Poznámka ..."}, TText{acRemove, "acRemove", "Odebrat záložku"},
+                           TText{acDataToReport, "acDataToReport", "Data do sestavy"},
+                           TText{acPrint, "acPrint", "Tisk ..."}, TText{acExport, "acExport", "Export ..."},
                            TText{acAddCat, "acAddCat", "Nová kategorie ..."},
                            TText{acEditCat, "acEditCat", "Přejmenovat kategorii ..."},
-                           TText{acDelCat, "acDelCat", "Smazat kategorii"}}) {
-        t.Action->setText(QString::fromStdString(LangComponentProperty("TfrmBookmarks", t.Name, "Caption", t.Caption)));
-        t.Action->setToolTip(QString::fromStdString(LangComponentProperty("TfrmBookmarks", t.Name, "Hint", t.Caption)));
+                           TText{acDelCat, "acDelCat", "Smazat kategorii"}, TText{miList, "miList", "Seznam"},
+                           TText{miReport, "miReport", "Podrobnosti"}}) {
+        t.Action->setText(QString::fromStdString(BookmarkText(t.Name, "Caption", t.Caption)));
+        t.Action->setToolTip(QString::fromStdString(BookmarkText(t.Name, "Hint", t.Caption)));
     }
+    for (auto [button, item] : {std::pair{tbList, miList}, std::pair{tbReport, miReport}}) {
+        button->setText(item->text());
+        button->setToolTip(item->toolTip());
+    }
+    acReminder->setText(QString::fromStdString(LangConst("AC_REMINDER", "Připomínka")));
+    acReminder->setToolTip(QString::fromStdString(LangConst("AC_REMINDERHINT", "Vytvořit připomínku k objektu")));
     acOutlookSync->setText(QString::fromStdString(LangProperty("TfrmObjects.acOutlookSync.Caption", "Outlook")));
-    miBookCat->setTitle(QString::fromStdString(LangComponentProperty("TfrmBookmarks", "miBookCat", "Caption", "&Kategorie")));
-    vstList->setHeaderLabels({QString::fromStdString(LangComponentProperty("TfrmBookmarks", "colName", "Caption", "Objekt")),
-                              QString::fromStdString(LangComponentProperty("TfrmBookmarks", "colNote", "Caption", "Poznámka"))});
+    acOutlookSync->setToolTip(
+        QString::fromStdString(LangProperty("TfrmObjects.acOutlookSync.Hint", "Synchronizovat s Outlookem")));
+    miBookCat->setTitle(QString::fromStdString(BookmarkText("miBookCat", "Caption", "&Kategorie")));
+    miShow->setTitle(QString::fromStdString(BookmarkText("miShow", "Caption", "Zobrazit")));
+    miPrint->setTitle(QString::fromStdString(BookmarkText("miPrint", "Caption", "Tisk")));
+    tbPrint->setText(miPrint->title());
+    tbCathegory->setText(miBookCat->title());
+    vstList->SetColumnCaption(0, BookmarkText("colName", "Caption", "Objekt"));
+    vstList->SetColumnCaption(1, BookmarkText("colNote", "Caption", "Poznámka"));
     UpdateCaption();
+    vstList->viewport()->update();
 }
 
+void TfrmBookmarks::AfterOptionsChange() {
+    const TKartexConf& conf = KartexConf();
+    QPalette palette = vstList->palette();
+    palette.setColor(QPalette::Base, ToQColor(conf.WColor_Bookmarks));
+    vstList->setPalette(palette);
+    vstList->Header()->viewport()->update();
+    vstList->setMouseTracking(conf.useHotTrack);
+    vstList->viewport()->setAttribute(Qt::WA_Hover, conf.useHotTrack);
+}
+
+std::string TfrmBookmarks::TitleText() const { return BookmarkText("self", "Hint", "Záložky"); }
+
 void TfrmBookmarks::UpdateCaption() {
-    std::string caption = LangComponentProperty("TfrmBookmarks", "self", "Hint", "Záložky");
+    std::string caption = TitleText();
     if (Connection) caption += ConnectionCaptionSuffix(Connection, LangConst("STR_LOCALHOSTALIAS", "místní"));
     SetCaption(caption);
+    UpdateEmptyText();
+}
+
+void TfrmBookmarks::UpdateEmptyText() {
+    vstList->EmptyText = QString::fromStdString(Connection ? LangConst("LS_EMPTY", "Žádné položky")
+                                                           : LangConst("STR_NODBSELECTED", "Není vybrána databáze"));
+    vstList->viewport()->update();
 }
 
 void TfrmBookmarks::GetDesktopProperties(StringList& paths, bool& isVisible) {
     TQVC_Form::GetDesktopProperties(paths, isVisible);
-    paths.push_back("ListStyle");
+    for (const char* path : {"vstList.Header.Columns[0].width", "vstList.Header.Columns[1].width",
+                             "vstList.Header.SortColumn", "vstList.Header.SortDirection", "ListStyle"})
+        paths.push_back(path);
 }
 
 void TfrmBookmarks::SetListStyle(int style) {
     listStyle_ = style == 1 ? 1 : 0;
+    vstList->setUpdatesEnabled(false);
     vstList->setColumnHidden(1, listStyle_ == 0);
-    vstList->header()->setStretchLastSection(true);
+    vstList->Header()->setStretchLastSection(true);
+    vstList->setUpdatesEnabled(true);
+    (listStyle_ == 0 ? miList : miReport)->setChecked(true);
+    (listStyle_ == 0 ? tbList : tbReport)->setChecked(true);
 }
 
 TBookmarkList* TfrmBookmarks::Bookmarks() const { return OpenDatabase ? &OpenDatabase->Bookmarks : nullptr; }
@@ -210,15 +349,17 @@ TBookmarkList* TfrmBookmarks::Bookmarks() const { return OpenDatabase ? &OpenDat
 void TfrmBookmarks::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
     TQVC_Form::SetConnection(connection);
-    vstList->clear();
+    vstList->Clear();
     records_.clear();
     tabGuard_ = true;
     while (tsCathegory->count() > 0) tsCathegory->removeTab(0);
     tabGuard_ = false;
     tsCathegory->hide();
+    icons_.clear();
     UpdateCaption();
-    if (Connection) LoadList();
+    if (Connection && OpenDatabase) LoadList();
     acOutlookSync->setVisible(false);
+    UpdateActions();
     if (OnBookmarkViews) OnBookmarkViews(this);
 }
 
@@ -237,36 +378,113 @@ void TfrmBookmarks::Broadcast(int kind, const TRPL_KEY& key) {
     BroadcastRefresh(event);
 }
 
-// ------------------------------------------------------------------ list
-
-QTreeWidgetItem* TfrmBookmarks::AddNode(const TObjectData& record, int32_t cathegory) {
-    for (int i = 0; i < vstList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = vstList->topLevelItem(i);
-        if (SameKey(NodeRecord(item).Key, record.Key)) {
-            records_[item->data(0, kBookmarkRecordRole).toUInt()] = record;
-            item->setText(0, QString::fromStdString(record.Caption));
-            item->setData(0, kBookmarkCathegoryRole, cathegory);
-            item->setHidden(false);
-            return item;
+bool TfrmBookmarks::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vstList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool plain = static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier ||
+                           static_cast<QKeyEvent*>(event)->modifiers() == Qt::KeypadModifier;
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && plain) {
+            if (acGoto->isEnabled()) acGoto->trigger();
+            return true;
         }
     }
-    auto* item = new QTreeWidgetItem;
-    item->setData(0, kBookmarkRecordRole, static_cast<uint>(records_.size()));
-    item->setData(0, kBookmarkCathegoryRole, cathegory);
-    item->setText(0, QString::fromStdString(record.Caption));
-    item->setText(1, BookmarkNoteLine(record.Note));
-    records_.push_back(record);
-    vstList->addTopLevelItem(item);
-    return item;
+    return TQVC_Form::eventFilter(watched, event);
 }
 
-TObjectData TfrmBookmarks::NodeRecord(const QTreeWidgetItem* item) const {
-    if (!item) return {};
-    const uint index = item->data(0, kBookmarkRecordRole).toUInt();
-    return index < records_.size() ? records_[index] : TObjectData{};
+// ------------------------------------------------------------------ list
+
+TfrmBookmarks::TBookmarkNode* TfrmBookmarks::NodeOf(const TVirtualNode* node) const {
+    if (!node) return nullptr;
+    const auto index = static_cast<size_t>(node->Data);
+    return index < records_.size() ? const_cast<TBookmarkNode*>(&records_[index]) : nullptr;
 }
 
-TObjectData TfrmBookmarks::FocusedRecord() const { return NodeRecord(vstList->currentItem()); }
+const TObjectData* TfrmBookmarks::NodeRecord(const TVirtualNode* node) const {
+    const TBookmarkNode* data = NodeOf(node);
+    return data ? &data->Record : nullptr;
+}
+
+TObjectData TfrmBookmarks::FocusedRecord() const {
+    const TObjectData* record = NodeRecord(vstList->FocusedNode());
+    return record ? *record : TObjectData{};
+}
+
+std::vector<TVirtualNode*> TfrmBookmarks::VisibleNodes() const {
+    std::vector<PVirtualNode> nodes;
+    for (PVirtualNode node = vstList->GetFirst(); node; node = vstList->GetNextSibling(node))
+        if (vstList->IsVisible(node)) nodes.push_back(node);
+    return nodes;
+}
+
+int TfrmBookmarks::VisibleCount() const { return static_cast<int>(VisibleNodes().size()); }
+
+QVariant TfrmBookmarks::CellData(TVirtualNode* node, int column, int role) const {
+    const TBookmarkNode* data = NodeOf(node);
+    if (!data) return {};
+    if (role == Qt::DecorationRole && column == 0) {
+        const int index = data->Record.ImageIndex;
+        return index >= 0 && index < static_cast<int>(icons_.size()) ? QVariant(icons_[size_t(index)]) : QVariant();
+    }
+    if (role == Qt::ToolTipRole) {
+        const std::string& name = data->Record.Caption;
+        const std::string& note = data->Record.Note;
+        const std::string& hint = listStyle_ == 1 ? (column == 1 ? note : name) : (note.empty() ? name : note);
+        return hint.empty() ? QVariant() : QVariant(QString::fromStdString(hint));
+    }
+    return {};
+}
+
+void TfrmBookmarks::WriteNoteTexts(bool forReport) {
+    for (PVirtualNode node = vstList->GetFirst(); node; node = vstList->GetNextSibling(node)) {
+        node->Texts.resize(2);
+        node->Texts[1] = BookmarkNoteLine(NodeOf(node)->Record.Note, forReport ? "<br/>" : " ");
+    }
+    vstList->viewport()->update();
+}
+
+PVirtualNode TfrmBookmarks::AddNode(const TObjectData& record, int32_t cathegory) {
+    for (PVirtualNode node = vstList->GetFirst(); node; node = vstList->GetNextSibling(node)) {
+        TBookmarkNode* data = NodeOf(node);
+        if (SameKey(data->Record.Key, record.Key)) {
+            const std::string note = data->Record.Note;
+            data->Record = record;
+            data->Record.Note = note;
+            data->Cathegory = cathegory;
+            node->Texts = {record.Caption, BookmarkNoteLine(note, " ")};
+            vstList->SetVisible(node, true);
+            return node;
+        }
+    }
+    PVirtualNode node = vstList->AddChild(nullptr);
+    node->Data = static_cast<intptr_t>(records_.size());
+    node->Texts = {record.Caption, BookmarkNoteLine(record.Note, " ")};
+    records_.push_back({record, cathegory});
+    return node;
+}
+
+void TfrmBookmarks::SortList() {
+    const int column = vstList->SortColumn;
+    const bool descending = vstList->SortDescending;
+    vstList->SortChildren(nullptr, [this, column, descending](PVirtualNode a, PVirtualNode b) {
+        const TObjectData& x = NodeOf(a)->Record;
+        const TObjectData& y = NodeOf(b)->Record;
+        const QString left = QString::fromStdString(column == 1 ? x.Note : x.Caption).toLower();
+        const QString right = QString::fromStdString(column == 1 ? y.Note : y.Caption).toLower();
+        const int order = QString::localeAwareCompare(left, right);
+        return descending ? order > 0 : order < 0;
+    });
+    vstList->Header()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void TfrmBookmarks::SortBy(int column) {
+    // A click on the sort column turns its direction; on another one makes
+    // that the sort column.
+    if (column == vstList->SortColumn)
+        vstList->SortDescending = !vstList->SortDescending;
+    else
+        vstList->SortColumn = column;
+    SortList();
+}
 
 void TfrmBookmarks::RebuildTabs() {
     TBookmarkList* list = Bookmarks();
@@ -287,8 +505,10 @@ void TfrmBookmarks::RebuildTabs() {
 void TfrmBookmarks::LoadList() {
     TBookmarkList* list = Bookmarks();
     if (!list) return;
-    vstList->setSortingEnabled(false);
-    vstList->clear();
+    // The session's icons may have grown since the last load.
+    icons_ = PictureIcons(OpenDatabase->GetSmallImages());
+    vstList->BeginUpdate();
+    vstList->Clear();
     records_.clear();
     tabGuard_ = true;
     RebuildTabs();
@@ -302,8 +522,9 @@ void TfrmBookmarks::LoadList() {
         record.ImageIndex = b.ImageIndex;
         AddNode(record, b.Cathegory);
     }
+    SortList();
     tabGuard_ = false;
-    vstList->setSortingEnabled(true);
+    vstList->EndUpdate();
     if (tsCathegory->isVisible()) {
         tsCathegory->setCurrentIndex(0);
         ShowCathegory(0);
@@ -324,26 +545,21 @@ int TfrmBookmarks::CurrentCathegoryId() const {
 void TfrmBookmarks::ShowCathegory(int tabIndex) {
     const bool tabs = tsCathegory->isVisible() && tabIndex >= 0;
     const int id = tabs ? tsCathegory->tabData(tabIndex).toInt() : kBookmarkDefaultCathegory;
-    QTreeWidgetItem* first = nullptr;
-    for (int i = 0; i < vstList->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = vstList->topLevelItem(i);
-        item->setHidden(tabs && item->data(0, kBookmarkCathegoryRole).toInt() != id);
-    }
-    for (int i = 0; i < vstList->topLevelItemCount() && !first; ++i)
-        if (!vstList->topLevelItem(i)->isHidden()) first = vstList->topLevelItem(i);
+    for (PVirtualNode node = vstList->GetFirst(); node; node = vstList->GetNextSibling(node))
+        vstList->SetVisible(node, !tabs || NodeOf(node)->Cathegory == id);
     vstList->clearSelection();
-    if (first) {
-        vstList->setCurrentItem(first);
-        vstList->scrollToItem(first);
-    }
+    const std::vector<PVirtualNode> shown = VisibleNodes();
+    vstList->SetFocusedNode(shown.empty() ? nullptr : shown.front());
+    if (!shown.empty()) vstList->SetSelected(shown.front(), true);
     UpdateActions();
 }
 
 void TfrmBookmarks::FillCathegoryMenu() {
-    for (QAction* item : miBookCat->actions())
+    for (QAction* item : miBookCat->actions()) {
         if (item == N7) break;
-        else
-            miBookCat->removeAction(item), item->deleteLater();
+        miBookCat->removeAction(item);
+        item->deleteLater();
+    }
     N7->setVisible(tsCathegory->count() >= 2);
     if (tsCathegory->count() < 2) return;
     for (int i = 0; i < tsCathegory->count(); ++i) {
@@ -370,10 +586,10 @@ void TfrmBookmarks::CathegoryClick(int cathegoryId) {
         if (tsCathegory->tabData(i).toInt() == cathegoryId) tab = i;
     TBookmarkList* list = Bookmarks();
     if (tab < 0 || tab == tsCathegory->currentIndex() || !list) return;
-    const QList<QTreeWidgetItem*> moved = vstList->selectedItems();
-    for (QTreeWidgetItem* item : moved) {
-        item->setData(0, kBookmarkCathegoryRole, cathegoryId);
-        const TRPL_KEY key = NodeRecord(item).Key;
+    const std::vector<PVirtualNode> moved = vstList->SelectedNodes();
+    for (PVirtualNode node : moved) {
+        NodeOf(node)->Cathegory = cathegoryId;
+        const TRPL_KEY key = NodeOf(node)->Record.Key;
         list->SetCategory(key, cathegoryId);
         Broadcast(kRefreshBookmarkChanged, key);
     }
@@ -422,34 +638,56 @@ bool TfrmBookmarks::DeleteCathegory() {
 
 void TfrmBookmarks::SetNote(const std::string& note) {
     TBookmarkList* list = Bookmarks();
-    QTreeWidgetItem* item = vstList->currentItem();
-    if (!list || !item) return;
-    const uint index = item->data(0, kBookmarkRecordRole).toUInt();
-    records_[index].Note = note;
-    item->setText(1, BookmarkNoteLine(note));
-    list->SetNote(records_[index].Key, note);
-    vstList->sortByColumn(vstList->sortColumn(), vstList->header()->sortIndicatorOrder());
-    Broadcast(kRefreshBookmarkChanged, records_[index].Key);
+    PVirtualNode node = vstList->FocusedNode();
+    TBookmarkNode* data = NodeOf(node);
+    if (!list || !data) return;
+    data->Record.Note = note;
+    node->Texts.resize(2);
+    node->Texts[1] = BookmarkNoteLine(note, " ");
+    list->SetNote(data->Record.Key, note);
+    SortList();
+    vstList->viewport()->update();
+    Broadcast(kRefreshBookmarkChanged, data->Record.Key);
 }
 
 void TfrmBookmarks::RemoveSelected() {
     TBookmarkList* list = Bookmarks();
     if (!list) return;
-    const QList<QTreeWidgetItem*> selected = vstList->selectedItems();
-    for (QTreeWidgetItem* item : selected) {
-        const TRPL_KEY key = NodeRecord(item).Key;
+    const std::vector<PVirtualNode> selected = vstList->SelectedNodes();
+    for (PVirtualNode node : selected) {
+        const TRPL_KEY key = NodeOf(node)->Record.Key;
         list->Remove(key);
         Broadcast(kRefreshBookmarkRemoved, key);
     }
-    qDeleteAll(selected);
+    for (PVirtualNode node : selected) vstList->DeleteNode(node);
     UpdateActions();
+}
+
+bool TfrmBookmarks::AcceptsTag(int tag, int selectedCount, bool singleHasKey) {
+    if (tag != 106 && tag != 107) return false;
+    return selectedCount > 1 || (selectedCount == 1 && singleHasKey);
 }
 
 bool TfrmBookmarks::AcceptsDrop(const QObject* source, int selectedCount, bool singleHasKey) const {
     if (!source || source == vstList || source == vstList->viewport()) return false;
-    const int tag = source->property("Tag").toInt();
-    if (tag != 106 && tag != 107) return false;
-    return selectedCount > 1 || (selectedCount == 1 && singleHasKey);
+    return AcceptsTag(source->property("Tag").toInt(), selectedCount, singleHasKey);
+}
+
+bool TfrmBookmarks::AcceptsRecords(const TRecordsMimeData& records) const {
+    if (records.SourceList == vstList) return false;
+    const int count = static_cast<int>(records.Objects.size());
+    return AcceptsTag(records.SourceTag, count, count == 1 && !records.Objects.front().Key.IsEmpty());
+}
+
+TRecordsMimeData* TfrmBookmarks::DragRecords() const {
+    auto* records = new TRecordsMimeData(107);
+    records->SourceList = vstList;
+    records->Connection = Connection;
+    for (PVirtualNode node : vstList->SelectedNodes())
+        if (const TObjectData* record = NodeRecord(node)) records->Objects.push_back(*record);
+    if (!records->Objects.empty()) return records;
+    delete records;
+    return nullptr;
 }
 
 void TfrmBookmarks::DropObjects(TConnectionRec* source, const std::vector<TObjectData>& rows) {
@@ -458,8 +696,8 @@ void TfrmBookmarks::DropObjects(TConnectionRec* source, const std::vector<TObjec
     if (!list || rows.empty()) return;
     const int cathegory = CurrentCathegoryId();
     const int tabIndex = tsCathegory->isVisible() ? tsCathegory->currentIndex() : -1;
-    QTreeWidgetItem* first = nullptr;
-    vstList->setSortingEnabled(false);
+    PVirtualNode first = nullptr;
+    vstList->BeginUpdate();
     for (const TObjectData& row : rows) {
         if (row.Key.IsEmpty()) continue;
         TObjectData record;
@@ -467,16 +705,20 @@ void TfrmBookmarks::DropObjects(TConnectionRec* source, const std::vector<TObjec
         record.ClassKey = row.ClassKey;
         record.IconKey = row.IconKey;
         record.ImageIndex = row.ImageIndex;
-        std::string caption = row.ClassName.empty() ? row.Name : row.ClassName + " " + row.Name;
+        const std::string caption = row.ClassName.empty() ? row.Name : row.ClassName + " " + row.Name;
         record.Caption = record.Name = HtmlToText(caption, true);
-        QTreeWidgetItem* item = AddNode(record, cathegory);
-        if (!first) first = item;
+        PVirtualNode node = AddNode(record, cathegory);
+        if (!first) first = node;
         list->Add(record, tabIndex);
         Broadcast(kRefreshBookmarkAdded, record.Key);
     }
-    vstList->setSortingEnabled(true);
+    vstList->EndUpdate();
     vstList->clearSelection();
-    if (first) vstList->setCurrentItem(first);
+    if (first) {
+        vstList->SetFocusedNode(first);
+        vstList->SetSelected(first, true);
+    }
+    UpdateActions();
 }
 
 }  // namespace kx

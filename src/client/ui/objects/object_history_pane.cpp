@@ -303,11 +303,7 @@ void TfrmObjects4::acHistoryToReportExecute() {
 }
 
 std::vector<QIcon> TfrmObjects4::SmallIconList() const {
-    std::vector<QIcon> icons;
-    if (!OpenDatabase) return icons;
-    const TPictureList& list = OpenDatabase->GetSmallImages();
-    for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
-    return icons;
+    return OpenDatabase ? PictureIcons(OpenDatabase->GetSmallImages()) : std::vector<QIcon>{};
 }
 
 void TfrmObjects4::ShowListReport(TVirtualStringTree* tree, const TListReport& report) {

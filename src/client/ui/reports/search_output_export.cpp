@@ -78,11 +78,8 @@ std::filesystem::path WriteSearchReport(TfrmSearch4& window, const std::filesyst
     report.TitleImage = "Search32.ico";
     report.SpecialImage = "DBOpened16.ico";
     report.Folder = folder.string();
-    std::vector<QIcon> icons;
-    if (window.OpenDatabase) {
-        const TPictureList& list = window.OpenDatabase->GetSmallImages();
-        for (int i = 0; i < list.Count(); ++i) icons.push_back(PictureIcon(list, i));
-    }
+    const std::vector<QIcon> icons =
+        window.OpenDatabase ? PictureIcons(window.OpenDatabase->GetSmallImages()) : std::vector<QIcon>{};
     report.Images = &icons;
     report.OnGetImageIndex = [&window, &icons](TVirtualStringTree*, PVirtualNode node, int column) {
         const TSearchRow* row = column <= 0 ? window.RowData(node) : nullptr;

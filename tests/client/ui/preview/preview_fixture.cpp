@@ -106,6 +106,13 @@ void PreviewServer::SetUp() {
     };
 }
 
+bool PreviewServer::LoginAnother(TConnectionRec& other) {
+    if (!LoginOnLoopback(manager, other, server.Port(), "preview", kPreviewPassword)) return false;
+    TKartexOpenDatabase* session = list.GetSession(&other);
+    if (session) session->Solutions->SetActiveSolution(activeSolution);
+    return session != nullptr;
+}
+
 void PreviewServer::TearDown() { SetOpenDatabases(nullptr); }
 
 void PreviewServer::UploadReport(const std::string& location, const std::string& special, const std::string& html) {

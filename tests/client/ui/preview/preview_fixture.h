@@ -46,6 +46,8 @@ protected:
     void TearDown() override;
     // Stores a report template whose main part is html.
     void UploadReport(const std::string& location, const std::string& special, const std::string& html);
+    // Logs another connection in to the same server database, with a session of its own.
+    bool LoginAnother(TConnectionRec& other);
     // The lines sent whose command is name.
     std::vector<std::string> SentOf(const std::string& name) const;
 
