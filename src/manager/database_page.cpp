@@ -2,9 +2,12 @@
 // tdml file, or mailed without their database texts through the user's
 // mail program (xdg-email).
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include "manager/database_dialog.h"
 #include "manager/manager_window.h"
 #include "manager/tdml_export.h"
+#include "manager/tdml_import.h"
+#include "client/ui/connections/reg_db_list_dialog.h"
 
 namespace kx::mngr {
 
@@ -36,6 +41,47 @@ bool TfrmManager::ExportSelected(const std::string& fileName, bool withNames) {
         MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
         return false;
     }
+}
+
+bool TfrmManager::ImportDBList(const std::string& fileName) {
+    XmlDocument doc;
+    const TConnectionList list = ReadConnectionListFile(fileName, doc);
+    if (!list.Valid) return false;
+    TfrmRegDBList dialog(this);
+    dialog.Load(list.Server, list.Databases, true, acImportCon_->statusTip().toStdString(), false);
+    dialog.HideOptions();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    std::vector<TSrvDatabaseEntry> entries;
+    for (const TListedDatabase& row : dialog.Checked()) entries.push_back(ImportedEntry(row));
+    if (entries.empty()) return false;
+    try {
+        SaveServerDatabasesToFile(GetServerDbListFileName(), entries, settings_.Port);
+    } catch (const std::exception& e) {
+        // Nothing was written: the list stays as it was.
+        MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
+        return false;
+    }
+    ReadDBList();
+    return true;
+}
+
+void TfrmManager::ImportConnectionsFrom(const std::string& fileName) {
+    // The client keeps its own copy of the server's databases open.
+    if (ClientProgramRuns()) {
+        MsgDlg(mtWarning, LangConst("MT_DBOP_CLIENTRUN", "Na tomto počítači běží klientský program Kartex4. "
+                                                          "Ukončete jej a akci opakujte."));
+        return;
+    }
+    if (fileName.empty()) return;
+    if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        MsgDlg(mtError, fileName + ": " + std::strerror(errno));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImportDBList(fileName);
+    QApplication::restoreOverrideCursor();
 }
 
 namespace {
@@ -118,6 +164,14 @@ void TfrmManager::AddDatabaseActions() {
     lvDatabases_->setContextMenuPolicy(Qt::ActionsContextMenu);
     lvDatabases_->addAction(acExportCon_);
     lvDatabases_->addAction(acPublishCon_);
+    acImportCon_ = new QAction(this);
+    acImportCon_->setObjectName("acImportCon");
+    lvDatabases_->addAction(acImportCon_);
+    connect(acImportCon_, &QAction::triggered, this, [this] {
+        if (ClientProgramRuns()) return ImportConnectionsFrom({});
+        const QString file = QFileDialog::getOpenFileName(this, acImportCon_->text(), {}, "Seznam připojení (*.tdml);;*");
+        if (!file.isEmpty()) ImportConnectionsFrom(file.toStdString());
+    });
     AddToolActions();
     auto enable = [this] {
         const auto selected = lvDatabases_->selectedItems();
@@ -162,6 +216,9 @@ void TfrmManager::TranslateDatabaseActions() {
     acRemove_->setText(QString::fromStdString(LangConst("MNGR_REMOVE", "Odebrat databázi")));
     acExportCon_->setText(QString::fromStdString(LangConst("MNGR_EXPORTCON", "Exportovat seznam připojení ...")));
     acPublishCon_->setText(QString::fromStdString(LangConst("MNGR_PUBLISHCON", "Odeslat seznam připojení e-mailem ...")));
+    acImportCon_->setText(QString::fromStdString(LangConst("MNGR_IMPORTCON", "Importovat seznam připojení ...")));
+    acImportCon_->setStatusTip(QString::fromStdString(
+        LangConst("MNGR_IMPORTCON_HINT", "Vyberte databáze ze seznamu připojení, které se přidají na server")));
 }
 
 }  // namespace kx::mngr

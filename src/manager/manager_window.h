@@ -44,6 +44,11 @@ public:
     bool BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
     bool RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
     bool RepairEntry(const TSrvDatabaseEntry& entry);
+    // The rows of a connection list the user ticks in the registration
+    // dialog go into conn_srv.xml (tdml_import); false when nothing was added.
+    bool ImportDBList(const std::string& fileName);
+    // The import action after its file dialog: refused while a client runs.
+    void ImportConnectionsFrom(const std::string& fileName);
     // Every key of the manager's sections into ProductSrv.ini.
     void WriteSetup();
 
@@ -150,6 +155,7 @@ private:
     QPlainTextEdit* reCliLog_ = nullptr;
     QPushButton* btnRefreshLogs_ = nullptr;
     QAction* acPublishCon_ = nullptr;
+    QAction* acImportCon_ = nullptr;
     QPushButton* btClose_ = nullptr;
     QTimer* timerStatus_ = nullptr;
 };

@@ -25,44 +25,12 @@
 #include "common/protocol/server_pid_file.h"
 #include "manager/manager_window.h"
 #include "manager_folder.h"
+#include "manager_window_fixture.h"
 #include "support/line_client.h"
 #include "support/listening_port.h"
 
 namespace kx::test {
 namespace {
-
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-class ManagerWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.Apply();
-        const std::string langs = (folder.Root() / "Langs").string() + "/";
-        LanguageManager().Initialize("KXMNGR", langs, "*.xml", langs, (folder.Root() / "User" / "Langs").string() + "/");
-        ASSERT_TRUE(LanguageManager().SetLanguage("english.xml"));
-        window = std::make_unique<mngr::TfrmManager>();
-        window->show();
-    }
-    void TearDown() override {
-        // A server still running ends with the test.
-        if (const auto pid = RunningServerPid()) ::kill(*pid, SIGKILL);
-    }
-    std::string Status() const { return window->StatusLabel()->text().toStdString(); }
-    QColor StatusColour() const { return window->StatusLabel()->palette().color(QPalette::WindowText); }
-    // The window's own status checks move the state; the wait only bounds them.
-    bool WaitForStatus(const std::string& text, int ms = 2000) {
-        return QTest::qWaitFor([&] { return Status() == text; }, ms);
-    }
-
-    const int port = FreeLoopbackPort();
-    TManagerFolder folder{port};
-    std::unique_ptr<mngr::TfrmManager> window;
-};
 
 TEST_F(ManagerWindow, TheStartButtonRunsTheServerAndStopEndsIt) {
     EXPECT_EQ(Status(), "stopped");
@@ -98,7 +66,7 @@ TEST_F(ManagerWindow, TheDatabasesOfTheServersListAreShown) {
 }
 
 TEST_F(ManagerWindow, AChangedListIsReadAgainWhenTheWindowIsActivated) {
-    std::string xml = ReadAll(folder.Bin() / "conn_srv.xml");
+    std::string xml = ReadManagerFile(folder.Bin() / "conn_srv.xml");
     xml.replace(xml.find("alias=\"firma\""), 13, "alias=\"sklad\"");
     std::ofstream(folder.Bin() / "conn_srv.xml", std::ios::binary) << xml;
     window->CheckDBListFingerprint();
@@ -110,17 +78,17 @@ TEST_F(ManagerWindow, TheServiceBoxInstallsTheUnitAndEnablesIt) {
     ASSERT_TRUE(window->StartUpBox()->isChecked());  // the default
     window->ServiceBox()->click();
     EXPECT_TRUE(window->ServiceBox()->isChecked());
-    const std::string unit = ReadAll(folder.Units() / "KxServer4Service.service");
+    const std::string unit = ReadManagerFile(folder.Units() / "KxServer4Service.service");
     EXPECT_NE(unit.find("ExecStart="), std::string::npos) << unit;
     EXPECT_NE(unit.find("KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << unit;
-    EXPECT_EQ(ReadAll(folder.SystemctlLog()),
+    EXPECT_EQ(ReadManagerFile(folder.SystemctlLog()),
               "enable " + (folder.Units() / "KxServer4Service.service").string() + "\n");
     EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Service", false));
     EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
 
     // On demand: the unit is disabled.
     window->StartUpBox()->click();
-    EXPECT_NE(ReadAll(folder.SystemctlLog()).find("disable KxServer4Service.service\n"), std::string::npos);
+    EXPECT_NE(ReadManagerFile(folder.SystemctlLog()).find("disable KxServer4Service.service\n"), std::string::npos);
     EXPECT_FALSE(IniReadBool(folder.Ini().string(), "Server", "Startup", true));
 }
 
@@ -128,7 +96,7 @@ TEST_F(ManagerWindow, WithoutTheServiceTheProgramStartsAtLogin) {
     window->StartUpBox()->click();  // off
     EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
     window->StartUpBox()->click();  // on
-    const std::string entry = ReadAll(folder.Autostart());
+    const std::string entry = ReadManagerFile(folder.Autostart());
     EXPECT_NE(entry.find("Exec=env \"KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << entry;
     EXPECT_NE(entry.find((folder.Bin() / "KxSrv4").string()), std::string::npos) << entry;
     EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Startup", false));

@@ -1,4 +1,4 @@
-#include "command_channel.h"
+#include "client/core/net/command_channel.h"
 
 #include <QLocalSocket>
 #include <QTimer>
