@@ -471,6 +471,7 @@ void TfrmManager::ShowAbout() {
 
 void TfrmManager::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    TickDefaultFilters();
     serverState_ = -1;
     CheckStatus();
     if (pcMain_->currentIndex() == 3) LoadActivityLogs();

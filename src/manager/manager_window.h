@@ -13,6 +13,8 @@
 #include "common/protocol/server_ini.h"
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -101,7 +103,23 @@ private:
     // activity_page.cpp
     QWidget* BuildActivityPage();
     void LoadActivityLogs();
+    void LoadJournals(const std::string& logFolder);
     void TranslateActivityPage();
+    // The delayed actions of the one-shot timer (250 ms).
+    enum TDelayedAction { kShowServerEntry = 0, kShowJournalEntry = 1, kShowSchedulerEntry = 3 };
+    void DelayAction(int tag);
+    void RunDelayedAction();
+    // activity_filters.cpp
+    void BuildActivityMenus();
+    void TranslateActivityMenus();
+    // Today and all types, as when the window is shown.
+    void TickDefaultFilters();
+    // nullptr: all types.
+    void ChooseServerLogFilter(QAction* filter);
+    void ChooseJournalFilter(QAction* filter);
+    void ChooseJournalPeriod(int period);
+    void ClearJournalUsers();
+    void AddJournalUser(const std::string& user);
     // <LogPath or the all-users folder>/Logs/
     std::string LogFolder() const;
     // update_notice.cpp
@@ -151,6 +169,18 @@ private:
     QAction* acRepair_ = nullptr;
     QTreeWidget* vstSrv_ = nullptr;
     QTreeWidget* vstActions_ = nullptr;
+    QTreeWidget* vstSched_ = nullptr;
+    QTreeWidget* vstTxt_ = nullptr;
+    QTreeWidget* vstWWW_ = nullptr;
+    QTabWidget* pcLogs_ = nullptr;
+    QPlainTextEdit* reSchedLog_ = nullptr;
+    QMenu* pmSrv_ = nullptr;
+    QMenu* pmJournal_ = nullptr;
+    QMenu* miUsers_ = nullptr;
+    QActionGroup* journalFilter_ = nullptr;
+    int journalPeriod_ = 0;  // today, last week, last month, all
+    QTimer* timerWait_ = nullptr;
+    int waitTag_ = 0;
     QPlainTextEdit* reSrvLog_ = nullptr;
     QPlainTextEdit* reCliLog_ = nullptr;
     QPushButton* btnRefreshLogs_ = nullptr;
