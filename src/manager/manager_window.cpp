@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/password_form.h"
@@ -297,7 +299,8 @@ QWidget* TfrmManager::BuildAboutPage() {
 
 void TfrmManager::ReadSetup() {
     loading_ = true;
-    settings_ = ReadServerIniFile(iniFile_);
+    settings_ = ReadServerIniFile(iniFile_, iniError_);
+    if (!iniError_.empty()) ReportUnreadableSetup();
     edSuperPass_->setText(Q(settings_.AdminPassword()));
     cbEncoding_->setCurrentText(Q(settings_.Encoding));
     edPort_->setText(Q(settings_.Port));
@@ -326,7 +329,20 @@ void TfrmManager::ReadSetup() {
     loading_ = false;
 }
 
+void TfrmManager::ReportUnreadableSetup() {
+    std::fprintf(stderr, "KxMngr4: %s\n", iniError_.c_str());
+    // After the window is up, not inside its construction.
+    QTimer::singleShot(0, this, [this] {
+        MsgDlg(mtWarning,
+               LangConst("MNGR_INIUNREADABLE", "Nastavení serveru nelze přečíst. Správce ukazuje výchozí hodnoty a do "
+                                               "souboru nastavení nic nezapíše."),
+               iniError_);
+    });
+}
+
 void TfrmManager::WriteSetup() {
+    // Defaults written over settings that could not be read would lose them.
+    if (!iniError_.empty()) return;
     TServerIniSettings s = ReadServerIniFile(iniFile_);
     s.Language = LanguageManager().GetLangFileName().empty() ? s.Language : LanguageManager().GetLangFileName();
     s.SetAdminPassword(S(edSuperPass_->text()));
@@ -355,7 +371,7 @@ void TfrmManager::WriteSetup() {
 }
 
 void TfrmManager::WriteKey(const char* section, const char* key, const std::string& value) {
-    if (loading_) return;
+    if (loading_ || !iniError_.empty()) return;
     try {
         WriteServerIniValue(iniFile_, section, key, value);
     } catch (const std::exception&) {

@@ -74,6 +74,9 @@ private:
     QWidget* BuildDatabasePage();
     QWidget* BuildAboutPage();
     void ReadSetup();
+    // A ProductSrv.ini that exists but cannot be read: said on stderr and in
+    // a message; the manager then leaves the file alone.
+    void ReportUnreadableSetup();
     void AfterLangChange();
     void ShowCurrentSetup();
     void ShowAbout();
@@ -128,6 +131,7 @@ private:
     void WaitForStopThenInstall();
 
     std::string iniFile_;
+    std::string iniError_;  // why ProductSrv.ini could not be read
     TServerIniSettings settings_;
     int serverState_ = -1;
     bool loading_ = false;

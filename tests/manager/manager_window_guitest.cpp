@@ -167,5 +167,27 @@ TEST_F(ManagerWindow, ATickedServiceBoxWithoutAServiceIsUnticked) {
     EXPECT_TRUE(std::filesystem::exists(folder.Autostart()));
 }
 
+TEST_F(ManagerWindow, SettingsThatCannotBeReadAreReportedAndLeftAlone) {
+    window.reset();
+    std::filesystem::remove(folder.Ini());
+    // A folder in the file's place: it exists, and no read of it succeeds.
+    std::filesystem::create_directories(folder.Ini() / "kept");
+    const auto before = std::filesystem::status(folder.Ini()).permissions();
+    std::string shown;
+    OnModal([&](QWidget* box) {
+        if (auto* text = box->findChild<QLabel*>("lbText")) shown = text->text().toStdString();
+        box->close();
+    });
+    window = std::make_unique<mngr::TfrmManager>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 5000));
+    EXPECT_NE(shown.find("cannot be read"), std::string::npos) << shown;
+    // Edits and the close write nothing.
+    window->StartUpBox()->click();
+    window->close();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Ini() / "kept"));
+    EXPECT_EQ(std::filesystem::status(folder.Ini()).permissions(), before);
+}
+
 }  // namespace
 }  // namespace kx::test
