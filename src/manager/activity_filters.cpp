@@ -98,13 +98,11 @@ void TfrmManager::TranslateActivityMenus() {
     for (int sub = 1; sub <= 9; ++sub)
         pmJournal_->findChild<QAction*>("miJournalSub" + QString::number(sub))
             ->setText(QString::fromStdString(JournalSubTypeName(sub)));
-    const char* const periods[][2] = {{"MNGR_PERIOD_TODAY", "Dnes"},
-                                      {"MNGR_PERIOD_WEEK", "Poslední týden"},
-                                      {"MNGR_PERIOD_MONTH", "Poslední měsíc"},
-                                      {"MNGR_PERIOD_ALL", "Vše"}};
+    const std::string periods[] = {LangConst("MNGR_PERIOD_TODAY", "Dnes"), LangConst("MNGR_PERIOD_WEEK", "Poslední týden"),
+                                   LangConst("MNGR_PERIOD_MONTH", "Poslední měsíc"), LangConst("MNGR_PERIOD_ALL", "Vše")};
     for (int period = 0; period <= 3; ++period)
         pmJournal_->findChild<QAction*>("miPeriod" + QString::number(period))
-            ->setText(QString::fromStdString(LangConst(periods[period][0], periods[period][1])));
+            ->setText(QString::fromStdString(periods[period]));
     miUsers_->setTitle(QString::fromStdString(LangConst("MNGR_USERS", "Uživatelé")));
 }
 

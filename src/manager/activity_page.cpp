@@ -278,12 +278,10 @@ void TfrmManager::TranslateActivityPage() {
         static_cast<TEmptyTextTree*>(view)->EmptyText = empty;
         view->viewport()->update();
     }
-    const char* const tabs[][2] = {{"MNGR_LOG_SERVER", "Server"},
-                                   {"MNGR_LOG_SCHEDULER", "Plánovač"},
-                                   {"MNGR_LOG_FULLTEXT", "Fulltext"},
-                                   {"MNGR_LOG_UPDATES", "Aktualizace"},
-                                   {"MNGR_LOG_JOURNAL", "Činnost klientů"}};
-    for (int i = 0; i < 5; ++i) pcLogs_->setTabText(i, Q(LangConst(tabs[i][0], tabs[i][1])));
+    const std::string tabs[] = {LangConst("MNGR_LOG_SERVER", "Server"), LangConst("MNGR_LOG_SCHEDULER", "Plánovač"),
+                                LangConst("MNGR_LOG_FULLTEXT", "Fulltext"), LangConst("MNGR_LOG_UPDATES", "Aktualizace"),
+                                LangConst("MNGR_LOG_JOURNAL", "Činnost klientů")};
+    for (int i = 0; i < 5; ++i) pcLogs_->setTabText(i, Q(tabs[i]));
     btnRefreshLogs_->setText(Q(LangConst("MNGR_REFRESHLOGS", "Obnovit")));
     TranslateActivityMenus();
 }
