@@ -145,6 +145,7 @@ void TfrmManager::RemoveEntry() {
 }
 
 void TfrmManager::AddDatabaseActions() {
+    AddCreateAction();
     acAdd_ = new QAction(this);
     acAdd_->setObjectName("acAdd");
     acAdd_->setShortcut(Qt::Key_Insert);
@@ -211,6 +212,7 @@ void TfrmManager::AddDatabaseActions() {
 
 void TfrmManager::TranslateDatabaseActions() {
     TranslateToolActions();
+    TranslateCreateAction();
     acAdd_->setText(QString::fromStdString(LangConst("MNGR_ADD", "Přidat databázi ...")));
     acEdit_->setText(QString::fromStdString(LangConst("MNGR_EDIT", "Upravit databázi ...")));
     acRemove_->setText(QString::fromStdString(LangConst("MNGR_REMOVE", "Odebrat databázi")));

@@ -49,6 +49,11 @@ public:
     // The rows of a connection list the user ticks in the registration
     // dialog go into conn_srv.xml (tdml_import); false when nothing was added.
     bool ImportDBList(const std::string& fileName);
+    // The create action after its save dialog (database_create.cpp): a new
+    // file from the platform's template (1 InterBase 6, 2 Firebird, 3 MS
+    // SQL) after the login dialog, registered and opened in the entry
+    // dialog; an existing file is only registered.
+    bool CreateDatabaseFile(const std::string& file, int platform);
     // The import action after its file dialog: refused while a client runs.
     void ImportConnectionsFrom(const std::string& fileName);
     // Every key of the manager's sections into ProductSrv.ini.
@@ -102,6 +107,8 @@ private:
     // Writes the entry (stored under oldAlias, empty: new) and reads the list again.
     bool SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias);
     void AddToolActions();
+    void AddCreateAction();
+    void TranslateCreateAction();
     void TranslateToolActions();
     // activity_page.cpp
     QWidget* BuildActivityPage();
@@ -190,6 +197,7 @@ private:
     QPushButton* btnRefreshLogs_ = nullptr;
     QAction* acPublishCon_ = nullptr;
     QAction* acImportCon_ = nullptr;
+    QAction* acCreate_ = nullptr;
     QPushButton* btClose_ = nullptr;
     QTimer* timerStatus_ = nullptr;
 };
