@@ -96,7 +96,6 @@ void TfrmManager::AddCreateAction() {
     // Declared disabled and hidden: nothing in the window offers it.
     acCreate_->setEnabled(false);
     acCreate_->setVisible(false);
-    lvDatabases_->addAction(acCreate_);
     connect(acCreate_, &QAction::triggered, this, [this] {
         QStringList filters;
         for (int id = 1; id <= 3; ++id) filters << FilterText(*FindTemplatePlatform(id));

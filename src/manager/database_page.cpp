@@ -151,9 +151,10 @@ void TfrmManager::AddDatabaseActions() {
     acAdd_->setShortcut(Qt::Key_Insert);
     acEdit_ = new QAction(this);
     acEdit_->setObjectName("acEdit");
+    acEdit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     acRemove_ = new QAction(this);
     acRemove_->setObjectName("acRemove");
-    for (QAction* a : {acAdd_, acEdit_, acRemove_}) lvDatabases_->addAction(a);
+    acRemove_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     connect(acAdd_, &QAction::triggered, this, &TfrmManager::AddEntry);
     connect(acEdit_, &QAction::triggered, this, &TfrmManager::EditEntry);
     connect(acRemove_, &QAction::triggered, this, &TfrmManager::RemoveEntry);
@@ -163,17 +164,15 @@ void TfrmManager::AddDatabaseActions() {
     acPublishCon_ = new QAction(this);
     acPublishCon_->setObjectName("acPublishCon");
     lvDatabases_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lvDatabases_->addAction(acExportCon_);
-    lvDatabases_->addAction(acPublishCon_);
     acImportCon_ = new QAction(this);
     acImportCon_->setObjectName("acImportCon");
-    lvDatabases_->addAction(acImportCon_);
     connect(acImportCon_, &QAction::triggered, this, [this] {
         if (ClientProgramRuns()) return ImportConnectionsFrom({});
         const QString file = QFileDialog::getOpenFileName(this, acImportCon_->text(), {}, "Seznam připojení (*.tdml);;*");
         if (!file.isEmpty()) ImportConnectionsFrom(file.toStdString());
     });
     AddToolActions();
+    PlaceDatabaseActions();
     auto enable = [this] {
         const auto selected = lvDatabases_->selectedItems();
         const bool any = !selected.isEmpty();
@@ -208,6 +207,19 @@ void TfrmManager::AddDatabaseActions() {
             .Environment = {}});
         if (error != 0) MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), std::strerror(error));
     });
+}
+
+void TfrmManager::PlaceDatabaseActions() {
+    const auto separator = [this](bool visible = true) {
+        auto* line = new QAction(this);
+        line->setSeparator(true);
+        line->setVisible(visible);
+        return line;
+    };
+    // The pop-up menu's order; the repair item and its separator are hidden.
+    for (QAction* a : {acCreate_, acAdd_, acEdit_, acRemove_, separator(), acPublishCon_, acExportCon_, acImportCon_,
+                       separator(), acBackup_, acRestore_, separator(false), acRepair_})
+        lvDatabases_->addAction(a);
 }
 
 void TfrmManager::TranslateDatabaseActions() {

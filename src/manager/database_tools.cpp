@@ -121,7 +121,6 @@ void TfrmManager::AddToolActions() {
     acRepair_ = new QAction(this);
     acRepair_->setObjectName("acRepair");
     acRepair_->setVisible(false);  // declared hidden: its only entry is not shown
-    for (QAction* a : {acBackup_, acRestore_, acRepair_}) lvDatabases_->addAction(a);
     const auto current = [this]() -> const TSrvDatabaseEntry* {
         const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem());
         return row >= 0 && row < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(row)] : nullptr;

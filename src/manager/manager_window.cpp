@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -279,9 +280,24 @@ QWidget* TfrmManager::BuildDatabasePage() {
     lvDatabases_->setObjectName("lvDatabases");
     lvDatabases_->setRootIsDecorated(false);
     lvDatabases_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvDatabases_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDatabases_->setAllColumnsShowFocus(true);
     AddDatabaseActions();
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(lvDatabases_);
+    // The buttons beside the list carry the page's main actions.
+    auto* buttons = new QVBoxLayout;
+    for (QAction* action : {acCreate_, acAdd_, acEdit_, acRemove_, acBackup_, acRestore_}) {
+        auto* button = new QToolButton;
+        button->setObjectName("btn" + action->objectName().mid(2));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setVisible(action->isVisible());  // the create button is hidden with its action
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(lvDatabases_, 1);
+    layout->addLayout(buttons);
     return page;
 }
 

@@ -108,6 +108,8 @@ private:
     bool SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias);
     void AddToolActions();
     void AddCreateAction();
+    // The actions into the list's pop-up menu, in its order.
+    void PlaceDatabaseActions();
     void TranslateCreateAction();
     void TranslateToolActions();
     // activity_page.cpp

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
+#include <QAction>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -63,6 +65,20 @@ TEST_F(ManagerWindow, TheDatabasesOfTheServersListAreShown) {
     EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "firma");
     EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Firebird");
     EXPECT_TRUE(list->topLevelItem(0)->isSelected());
+}
+
+TEST_F(ManagerWindow, TheListsMenuAndButtonsOfferItsActionsInTheirOrder) {
+    std::string menu;
+    for (const QAction* action : window->DatabaseList()->actions())
+        if (action->isVisible()) menu += (action->isSeparator() ? std::string("|") : action->objectName().toStdString()) + " ";
+    EXPECT_EQ(menu, "acAdd acEdit acRemove | acPublishCon acExportCon acImportCon | acBackup acRestore ");
+    for (const char* name : {"btnAdd", "btnEdit", "btnRemove", "btnBackup", "btnRestore"}) {
+        auto* button = window->findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isHidden()) << name;
+    }
+    EXPECT_TRUE(window->findChild<QToolButton*>("btnCreate")->isHidden());
+    EXPECT_FALSE(window->Action("acCreate")->isEnabled());
 }
 
 TEST_F(ManagerWindow, AChangedListIsReadAgainWhenTheWindowIsActivated) {
