@@ -47,8 +47,13 @@ bool TfrmManager::ImportDBList(const std::string& fileName) {
     XmlDocument doc;
     const TConnectionList list = ReadConnectionListFile(fileName, doc);
     if (!list.Valid) return false;
+    // The server's list finds its entries by alias: a row without one cannot be registered.
+    std::vector<TListedDatabase> rows;
+    for (const TListedDatabase& row : list.Databases)
+        if (!row.Alias.empty()) rows.push_back(row);
+    if (rows.empty()) return false;
     TfrmRegDBList dialog(this);
-    dialog.Load(list.Server, list.Databases, true, acImportCon_->statusTip().toStdString(), false);
+    dialog.Load(list.Server, rows, true, acImportCon_->statusTip().toStdString(), false);
     dialog.HideOptions();
     if (dialog.exec() != QDialog::Accepted) return false;
     std::vector<TSrvDatabaseEntry> entries;

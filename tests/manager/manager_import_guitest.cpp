@@ -1,9 +1,9 @@
 // The import of a connection list on the database list page: the rows the
 // user leaves ticked in the registration dialog go into conn_srv.xml without
 // any login (an alias already there replaces that entry, a row without a
-// name gets its alias as the database text); a file that is no list changes
-// nothing; while a client of this user answers on its command socket the
-// import is refused.
+// name gets its alias as the database text, one without an alias is not
+// offered); a file that is no list changes nothing; while a client of this
+// user answers on its command socket the import is refused.
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
@@ -28,6 +28,7 @@ constexpr const char* kList =
     "<DESCRIPTION/></DATABASE>"
     "<DATABASE name=\"/data/mzdy.fdb\" alias=\"mzdy\" charset=\"WIN1250\" iscommon=\"0\" loginonstart=\"0\" "
     "public=\"1\" platform=\"Firebird\"><DESCRIPTION>Mzdy</DESCRIPTION></DATABASE>"
+    "<DATABASE name=\"/data/bez_aliasu.fdb\" charset=\"WIN1250\"><DESCRIPTION/></DATABASE>"
     "</CONNECTION></CONNECTIONS>\n";
 
 class ManagerImport : public ManagerWindow {
