@@ -34,6 +34,7 @@
 #include "common/text/format_settings.h"
 #include "common/files/version_info.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "manager/database_row_tip.h"
 #include "manager/server_control.h"
 
 namespace kx::mngr {
@@ -477,6 +478,8 @@ void TfrmManager::ReadDBList() {
         auto* item = new QTreeWidgetItem(lvDatabases_, QStringList{Q(entry.Alias), Q(entry.Database), Q(entry.Platform),
                                                                     Q(entry.Description), Q(entry.UserName), Q(entry.Role)});
         item->setData(0, Qt::UserRole, entry.IsCommonDb());
+        const QString tip = Q(DatabaseRowTip(entry, LangConst("STR_COMMONDB", "Společná databáze")));
+        for (int column = 0; column < item->columnCount(); ++column) item->setToolTip(column, tip);
         entries_.push_back(entry);
     }
     if (lvDatabases_->topLevelItemCount() > 0) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "manager/database_row_tip.h"
 #include "manager/database_template.h"
 #include "manager/server_updates.h"
 #include "manager/tdml_export.h"
@@ -23,6 +24,30 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace kx::mngr;
+
+TEST(DatabaseRowTip, AliasDescriptionDatabaseUserRoleAndTheCommonMark) {
+    const auto entry = [](std::string alias, std::string database, std::string description, std::string user,
+                          std::string role, std::string common) {
+        TSrvDatabaseEntry e;
+        e.Alias = std::move(alias);
+        e.Database = std::move(database);
+        e.Description = std::move(description);
+        e.UserName = std::move(user);
+        e.Role = std::move(role);
+        e.IsCommon = std::move(common);
+        return e;
+    };
+    const struct {
+        TSrvDatabaseEntry Entry;
+        const char* Tip;
+    } cases[] = {
+        {entry("firma", "/data/firma.fdb", "Firma s.r.o.", "SYSDBA", "DBADMIN", "0"),
+         "firma (Firma s.r.o.)\n/data/firma.fdb\nSYSDBA\nDBADMIN"},
+        {entry("sklad", "sklad", "", "", "", "0"), "sklad"},
+        {entry("spol", "/data/spol.fdb", "", "u", "", "1"), "spol\n/data/spol.fdb\nu\n\n(Common)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DatabaseRowTip(c.Entry, "Common"), c.Tip) << c.Entry.Alias;
+}
 
 TEST(DatabaseTemplate, TheDatabaseTextNamesTheServiceOnlyWithBothServersInstalled) {
     const struct {
