@@ -41,11 +41,12 @@ public:
     void ReadDBList();
     // Reloads the list when conn_srv.xml changed since it was read.
     void CheckDBListFingerprint();
-    // The tools on one entry with its own login (database_tools.cpp); the
-    // outcome is shown as the page's actions show it.
-    bool BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
-    bool RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
-    bool RepairEntry(const TSrvDatabaseEntry& entry);
+    // The tools on one entry (database_tools.cpp) after the login dialog,
+    // which proposes the entry's own login; the outcome is shown as the
+    // page's actions show it.
+    bool BackupEntry(TSrvDatabaseEntry entry, const std::string& backupFile);
+    bool RestoreEntry(TSrvDatabaseEntry entry, const std::string& backupFile);
+    bool RepairEntry(TSrvDatabaseEntry entry);
     // The rows of a connection list the user ticks in the registration
     // dialog go into conn_srv.xml (tdml_import); false when nothing was added.
     bool ImportDBList(const std::string& fileName);

@@ -5,6 +5,7 @@
 // writes the program's autostart entry.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QAction>
@@ -149,16 +150,27 @@ TEST_F(ManagerWindow, AnEntryIsBackedUpAndRestoredWithItsOwnLogin) {
     entry.UserName = "SYSDBA";
     entry.SetPassword("masterkey");
     const std::string backup = (dir / "zalohy" / "firma.fbk").string();
-    std::string shown;
-    const auto answer = [&] {
+    std::string shown, proposedUser, proposedPassword;
+    const auto message = [&] {
         OnModal([&](QWidget* box) {
             shown = box->findChild<QLabel*>("lbText") ? box->findChild<QLabel*>("lbText")->text().toStdString() : "";
             box->close();
         });
     };
+    // The login dialog proposes the entry's own login; then the outcome.
+    const auto answer = [&] {
+        OnModal([&](QWidget* login) {
+            proposedUser = login->findChild<QLineEdit*>("edUserName")->text().toStdString();
+            proposedPassword = login->findChild<QLineEdit*>("edPassword")->text().toStdString();
+            message();
+            login->findChild<QPushButton*>("btnOK")->click();
+        });
+    };
     answer();
     ASSERT_TRUE(window->BackupEntry(entry, backup)) << shown;
     EXPECT_EQ(shown, "The database backup has finished.");
+    EXPECT_EQ(proposedUser, "SYSDBA");
+    EXPECT_EQ(proposedPassword, "masterkey");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
     db.Run("insert into T values (43); commit;");
@@ -169,7 +181,7 @@ TEST_F(ManagerWindow, AnEntryIsBackedUpAndRestoredWithItsOwnLogin) {
     EXPECT_EQ(rows[0].at("N"), "1");
 
     entry.Utility = (dir / "no tools").string();
-    answer();
+    message();
     EXPECT_FALSE(window->BackupEntry(entry, backup));
     EXPECT_NE(shown.find("gbak"), std::string::npos) << shown;
 }
