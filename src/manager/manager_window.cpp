@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
@@ -21,6 +22,8 @@
 #include <QVBoxLayout>
 
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <cstdio>
 
@@ -34,6 +37,7 @@
 #include "common/text/format_settings.h"
 #include "common/files/version_info.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "manager/about_components.h"
 #include "manager/database_row_tip.h"
 #include "manager/server_control.h"
 
@@ -309,8 +313,13 @@ QWidget* TfrmManager::BuildAboutPage() {
     lbAbout_->setObjectName("lbAbout");
     lbAbout_->setTextFormat(Qt::PlainText);
     lbAbout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbAbout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("sbAbout");
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(lbAbout_);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(lbAbout_);
+    layout->addWidget(scroll);
     return page;
 }
 
@@ -500,8 +509,18 @@ void TfrmManager::ShowAbout() {
                            FormatDateTime("ddddd", info.GetFileDate(), FormatSettings{}), info.GetLegalCopyright()},
                           "%s\nVerze: %s\nVerze souboru: %s (%s)\n%s");
     };
-    lbAbout_->setText(Q(line(TVersionInfo(ServerProgramPath()), " (multi-platform)") + "\n\n" +
-                        line(ProgramVersionInfo(), "")));
+    std::string text = line(TVersionInfo(ServerProgramPath()), " (multi-platform)") + "\n\n" +
+                       line(ProgramVersionInfo(), "") + "\n\n";
+    // Every component of this system carries the same product name: its
+    // file name tells them apart.
+    for (const std::string& file : ComponentFiles(GetModuleFolder(), {ServerProgramPath(), GetModulePath()})) {
+        const TVersionInfo info(file);
+        if (info.GetProductName().empty()) continue;
+        const std::string platform = info.GetStringValue("DBPLATFORM");
+        text += std::filesystem::path(file).filename().string() + "\n" +
+                line(info, platform.empty() ? std::string() : " (" + platform + ")") + "\n\n";
+    }
+    lbAbout_->setText(Q(text));
 }
 
 void TfrmManager::showEvent(QShowEvent* event) {

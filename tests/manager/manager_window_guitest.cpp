@@ -29,11 +29,14 @@
 #include "manager/manager_window.h"
 #include "manager_folder.h"
 #include "manager_window_fixture.h"
+#include "support/server_process.h"
 #include "support/line_client.h"
 #include "support/listening_port.h"
 
 namespace kx::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 TEST_F(ManagerWindow, TheStartButtonRunsTheServerAndStopEndsIt) {
     EXPECT_EQ(Status(), "stopped");
@@ -80,6 +83,24 @@ TEST_F(ManagerWindow, TheListsMenuAndButtonsOfferItsActionsInTheirOrder) {
     }
     EXPECT_TRUE(window->findChild<QToolButton*>("btnCreate")->isHidden());
     EXPECT_FALSE(window->Action("acCreate")->isEnabled());
+}
+
+TEST_F(ManagerWindow, TheAboutPageListsTheServerTheManagerAndTheOtherComponents) {
+    // A program and a platform library of the build beside the server.
+    const fs::path bin = TServerProcess::ProgramPath().parent_path();
+    fs::create_symlink(bin / "kxdblist", folder.Bin() / "kxdblist");
+    fs::create_directories(folder.Bin() / "Platforms" / "firebird");
+    fs::create_symlink(bin / "libsqlgate_firebird.so", folder.Bin() / "Platforms" / "firebird" / "libsqlgate_firebird.so");
+    WriteFile(folder.Bin() / "notes.txt", "no component");
+    window->Pages()->setCurrentIndex(4);
+    const std::string about = window->findChild<QLabel*>("lbAbout")->text().toStdString();
+    EXPECT_NE(about.find("(multi-platform)"), std::string::npos) << about;
+    const size_t program = about.find("kxdblist\n"), library = about.find("libsqlgate_firebird.so\n");
+    EXPECT_NE(program, std::string::npos) << about;
+    EXPECT_NE(library, std::string::npos) << about;
+    EXPECT_LT(program, library) << "the platform libraries come last";
+    EXPECT_EQ(about.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(about.find("KxSrv4\n"), std::string::npos) << "the server is listed once, first";
 }
 
 TEST_F(ManagerWindow, AChangedListIsReadAgainWhenTheWindowIsActivated) {
