@@ -1,7 +1,7 @@
 // A database from the template of its platform: the real Firebird template
 // copied after the login dialog, readable by isql-fb and registered with the
-// login typed; a missing template names its path; an existing file is never
-// overwritten.
+// login typed; a missing template names its path; an existing file is only
+// registered, never overwritten.
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +93,19 @@ TEST_F(ManagerCreate, CancellingTheLoginCopiesNothing) {
     EXPECT_FALSE(window->CreateDatabaseFile((dir / "new.fdb").string(), 2));
     EXPECT_FALSE(fs::exists(dir / "new.fdb"));
     EXPECT_EQ(ReadManagerFile(folder.Bin() / "conn_srv.xml"), before);
+}
+
+TEST_F(ManagerCreate, AnExistingFileIsRegisteredAsItIs) {
+    MakeTemplate();
+    const fs::path file = dir / "old.fdb";
+    WriteFile(file, "live data");
+    OnModal([](QWidget* entry) { static_cast<QDialog*>(entry)->reject(); });  // the entry dialog only
+    ASSERT_TRUE(window->CreateDatabaseFile(file.string(), 2));
+    EXPECT_EQ(ReadFile(file), "live data");
+    const auto entry = FindServerDatabase(ReadServerDbListFile((folder.Bin() / "conn_srv.xml").string()), "old");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->Database, file.string());
+    EXPECT_EQ(entry->UserName, "SYSDBA");
 }
 
 }  // namespace
