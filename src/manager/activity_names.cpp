@@ -1,5 +1,8 @@
 #include "manager/activity_names.h"
 
+#include <QApplication>
+#include <QStyle>
+
 #include "common/language/language_manager.h"
 
 namespace kx::mngr {
@@ -28,6 +31,14 @@ std::string JournalSubTypeName(int subType) {
         case 9: return LangConst("JOURNAL_MID_9", "Ostatní");
         default: return {};
     }
+}
+
+QIcon LogTypeIcon(int type) {
+    static constexpr QStyle::StandardPixmap kPictures[] = {
+        QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
+        QStyle::SP_VistaShield, QStyle::SP_FileDialogDetailedView};
+    if (type < 0 || type > 4 || !QApplication::style()) return {};
+    return QApplication::style()->standardIcon(kPictures[type]);
 }
 
 std::string DatabaseEntryName() { return LangConst("STR_DATABASE", "Databáze"); }

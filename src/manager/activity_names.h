@@ -2,6 +2,7 @@
 // The names the activity page shows for log entry types, journal subtypes
 // and database entries (taken from the language each time), and the item
 // data its filters read.
+#include <QIcon>
 #include <Qt>
 #include <string>
 
@@ -11,6 +12,9 @@ namespace kx::mngr {
 std::string LogTypeName(int type);
 // JOURNAL_MID_1..9.
 std::string JournalSubTypeName(int subType);
+// The icon of an entry type, from the style's standard pictures (none for
+// a type outside 0..4).
+QIcon LogTypeIcon(int type);
 // STR_DATABASE: a scheduler, full-text or update line about one database.
 std::string DatabaseEntryName();
 

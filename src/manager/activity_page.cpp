@@ -116,6 +116,7 @@ void AddShortEntries(QTreeWidget* view, std::vector<TLogEntry> entries) {
         auto* item = new QTreeWidgetItem(
             view, QStringList{Q(e.Database ? DatabaseEntryName() : LogTypeName(e.Type)), Q(TimeText(e.Time)), Q(e.Text)});
         item->setData(0, kTypeRole, e.Type);
+        item->setIcon(0, LogTypeIcon(e.Type));
     }
 }
 
@@ -244,6 +245,7 @@ void TfrmManager::LoadJournals(const std::string& folder) {
         item->setData(0, kTypeRole, e.Type);
         item->setData(0, kSubTypeRole, e.SubType);
         item->setData(0, kUserRole, Q(LowerUser(e.User)));
+        item->setIcon(0, LogTypeIcon(e.Type));
     }
     vstActions_->setUpdatesEnabled(true);
 }

@@ -55,6 +55,8 @@ TEST_F(ManagerActivity, TheSchedulerFullTextAndUpdateLogsHaveTheirViews) {
     QTreeWidget* sched = View("vstSched");
     EXPECT_EQ(Shown(sched, 2), (Texts{"second file", "... firma: task failed", "Scheduler started"}));
     EXPECT_EQ(Shown(sched, 0), (Texts{"Warning", "Database", "Information"}));
+    // Each row shows its type's picture.
+    EXPECT_FALSE(sched->topLevelItem(0)->icon(0).isNull());
     EXPECT_EQ(Shown(View("vstTxt"), 0), Texts{"Database"});
     EXPECT_EQ(Shown(View("vstWWW"), 2), Texts{"Update found; 4.0.13.0"});
     EXPECT_EQ(View("vstSrv")->topLevelItemCount(), 0);
