@@ -7,12 +7,14 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
+#include <QProcess>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "client/core/net/command_channel.h"
 #include "common/protocol/server_db_list.h"
 #include "manager_window_fixture.h"
+#include "support/qt/client_program.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
 
@@ -91,9 +93,11 @@ TEST_F(ManagerImport, CancellingOrAFileThatIsNoListChangesNothing) {
     EXPECT_EQ(ReadManagerFile(ListFile()), before);
 }
 
-TEST_F(ManagerImport, WhileAClientAnswersOnItsSocketTheImportIsRefused) {
-    TCommandChannel client;
-    ASSERT_TRUE(client.Listen());
+TEST_F(ManagerImport, WhileAClientRunsTheImportIsRefused) {
+    // The real client of this user (the same user folder) answers on its socket.
+    TClientProgram client(folder.Root());
+    QProcess& running = client.Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return TCommandChannel::FindRunningClient(); }, 20000));
     const std::string before = ReadManagerFile(ListFile());
     std::string shown;
     OnModal([&](QWidget* box) {
@@ -103,6 +107,7 @@ TEST_F(ManagerImport, WhileAClientAnswersOnItsSocketTheImportIsRefused) {
     window->ImportConnectionsFrom(WriteList("c.tdml", kList));
     EXPECT_NE(shown.find("client"), std::string::npos) << shown;
     EXPECT_EQ(ReadManagerFile(ListFile()), before);
+    EXPECT_EQ(TClientProgram::Terminate(running), 0);
 }
 
 }  // namespace
