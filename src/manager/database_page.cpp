@@ -1,6 +1,6 @@
 // The database list page's exchange actions: the selected entries as a
 // tdml file, or mailed without their database texts through the user's
-// mail program (xdg-email).
+// mail program (xdg-email), and the import of such a file.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -91,6 +91,11 @@ void TfrmManager::ImportConnectionsFrom(const std::string& fileName) {
 
 namespace {
 
+// The import's filter, which the export dialog shares.
+QString TdmlFileFilter() {
+    return QString::fromStdString(LangConst("MNGR_TDMLFILTER", "Seznam připojení (*.tdml);;Všechny soubory (*)"));
+}
+
 void WarnManualPlatform(const TSrvDatabaseEntry& entry) {
     if (entry.Platform != "InterBase 6" && entry.Platform != "Firebird")
         MsgDlg(mtWarning, "Zvolená platforma dočasně vyžaduje ruční instalaci.");
@@ -173,7 +178,7 @@ void TfrmManager::AddDatabaseActions() {
     acImportCon_->setObjectName("acImportCon");
     connect(acImportCon_, &QAction::triggered, this, [this] {
         if (ClientProgramRuns()) return ImportConnectionsFrom({});
-        const QString file = QFileDialog::getOpenFileName(this, acImportCon_->text(), {}, "Seznam připojení (*.tdml);;*");
+        const QString file = QFileDialog::getOpenFileName(this, acImportCon_->text(), {}, TdmlFileFilter());
         if (!file.isEmpty()) ImportConnectionsFrom(file.toStdString());
     });
     AddToolActions();
@@ -195,7 +200,7 @@ void TfrmManager::AddDatabaseActions() {
     connect(acExportCon_, &QAction::triggered, this, [this] {
         const std::string proposed = ComputerDisplayName(ComputerName()) + "." + kTdmlExtension;
         const QString file = QFileDialog::getSaveFileName(this, acExportCon_->text(), QString::fromStdString(proposed),
-                                                          "Seznam připojení (*.tdml)");
+                                                          TdmlFileFilter());
         if (!file.isEmpty()) ExportSelected(file.toStdString(), true);
     });
     connect(acPublishCon_, &QAction::triggered, this, [this] {
