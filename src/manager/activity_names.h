@@ -22,6 +22,7 @@ std::string DatabaseEntryName();
 inline constexpr int kTypeRole = Qt::UserRole;
 inline constexpr int kSubTypeRole = Qt::UserRole + 1;
 inline constexpr int kUserRole = Qt::UserRole + 2;  // lower case
+inline constexpr int kDatabaseRole = Qt::UserRole + 3;  // a line about one database
 
 // Filter item data: what a menu item shows.
 inline constexpr int kAllTypes = -1;

@@ -110,12 +110,21 @@ std::vector<std::string> JournalFiles(const std::string& logFolder, TDateTime st
     return SortedFiles(std::move(files));
 }
 
+// The type column of a row: the database name for a database line; in the
+// journal the subtype's name for types 3 and 4 with a subtype.
+QString TypeText(const QTreeWidgetItem* row) {
+    const int type = row->data(0, kTypeRole).toInt(), subType = row->data(0, kSubTypeRole).toInt();
+    if (row->data(0, kDatabaseRole).toBool()) return Q(DatabaseEntryName());
+    return Q((type == 3 || type == 4) && subType > 0 ? JournalSubTypeName(subType) : LogTypeName(type));
+}
+
 void AddShortEntries(QTreeWidget* view, std::vector<TLogEntry> entries) {
     NewestFirst(entries);
     for (const TLogEntry& e : entries) {
-        auto* item = new QTreeWidgetItem(
-            view, QStringList{Q(e.Database ? DatabaseEntryName() : LogTypeName(e.Type)), Q(TimeText(e.Time)), Q(e.Text)});
+        auto* item = new QTreeWidgetItem(view, QStringList{QString(), Q(TimeText(e.Time)), Q(e.Text)});
         item->setData(0, kTypeRole, e.Type);
+        item->setData(0, kDatabaseRole, e.Database);
+        item->setText(0, TypeText(item));
         item->setIcon(0, LogTypeIcon(e.Type));
     }
 }
@@ -239,11 +248,10 @@ void TfrmManager::LoadJournals(const std::string& folder) {
     }
     NewestFirst(journal);
     for (const TJournalEntry& e : journal) {
-        const std::string type =
-            (e.Type == 3 || e.Type == 4) && e.SubType > 0 ? JournalSubTypeName(e.SubType) : LogTypeName(e.Type);
-        auto* item = new QTreeWidgetItem(vstActions_, QStringList{Q(type), Q(TimeText(e.Time)), Q(e.User), Q(e.Text)});
+        auto* item = new QTreeWidgetItem(vstActions_, QStringList{QString(), Q(TimeText(e.Time)), Q(e.User), Q(e.Text)});
         item->setData(0, kTypeRole, e.Type);
         item->setData(0, kSubTypeRole, e.SubType);
+        item->setText(0, TypeText(item));
         item->setData(0, kUserRole, Q(LowerUser(e.User)));
         item->setIcon(0, LogTypeIcon(e.Type));
     }
@@ -278,6 +286,9 @@ void TfrmManager::TranslateActivityPage() {
     const QString empty = Q(LangConst("LS_EMPTY_MS", "Žádné položky"));
     for (QTreeWidget* view : {vstSrv_, vstSched_, vstTxt_, vstWWW_, vstActions_}) {
         static_cast<TEmptyTextTree*>(view)->EmptyText = empty;
+        // The type names of the rows already listed follow the language.
+        for (int i = 0; i < view->topLevelItemCount(); ++i)
+            view->topLevelItem(i)->setText(0, TypeText(view->topLevelItem(i)));
         view->viewport()->update();
     }
     const std::string tabs[] = {LangConst("MNGR_LOG_SERVER", "Server"), LangConst("MNGR_LOG_SCHEDULER", "Plánovač"),

@@ -1,9 +1,11 @@
 // The activity page over real log files: the scheduler, full-text and update
-// logs in their views (database lines named as such), the server log's type
+// logs in their views (database lines named as such, type names following
+// the language), the server log's type
 // filter, the journal's period, user, type and subtype filters, the detail
 // box that follows the selection, and a journal line that is none ending
 // the journal pass.
 #include <QAction>
+#include <QComboBox>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -66,6 +68,14 @@ TEST_F(ManagerActivity, TheSchedulerFullTextAndUpdateLogsHaveTheirViews) {
     auto* detail = window->findChild<QPlainTextEdit*>("reSchedLog");
     EXPECT_TRUE(QTest::qWaitFor([&] { return detail->toPlainText() == "... firma: task failed"; }, 2000))
         << detail->toPlainText().toStdString();
+
+    // The type names follow a change of the language.
+    auto* languages = window->findChild<QComboBox*>("cbLanguage");
+    const int czech = LanguageManager().IndexOfLanguage("CZ");  // the box lists the languages in their order
+    ASSERT_GE(czech, 0);
+    languages->setCurrentIndex(czech);
+    emit languages->activated(czech);
+    EXPECT_EQ(Shown(sched, 0), (Texts{"Upozornění", "Databáze", "Informace"}));
 }
 
 TEST_F(ManagerActivity, TheServerLogIsFilteredByType) {
