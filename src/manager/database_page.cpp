@@ -1,10 +1,13 @@
 // The database list page's exchange actions: the selected entries as a
 // tdml file, or mailed without their database texts through the user's
-// mail program (xdg-email).
+// mail program (xdg-email), and the import of such a file.
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QTreeWidget>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +19,8 @@
 #include "manager/database_dialog.h"
 #include "manager/manager_window.h"
 #include "manager/tdml_export.h"
+#include "manager/tdml_import.h"
+#include "client/ui/connections/reg_db_list_dialog.h"
 
 namespace kx::mngr {
 
@@ -38,7 +43,58 @@ bool TfrmManager::ExportSelected(const std::string& fileName, bool withNames) {
     }
 }
 
+bool TfrmManager::ImportDBList(const std::string& fileName) {
+    XmlDocument doc;
+    const TConnectionList list = ReadConnectionListFile(fileName, doc);
+    if (!list.Valid) return false;
+    // The server's list finds its entries by alias: a row without one cannot be registered.
+    std::vector<TListedDatabase> rows;
+    for (const TListedDatabase& row : list.Databases)
+        if (!row.Alias.empty()) rows.push_back(row);
+    if (rows.empty()) return false;
+    TfrmRegDBList dialog(this);
+    dialog.Load(list.Server, rows, true, acImportCon_->statusTip().toStdString(), false);
+    dialog.HideOptions();
+    if (dialog.exec() != QDialog::Accepted) return false;
+    std::vector<TSrvDatabaseEntry> entries;
+    for (const TListedDatabase& row : dialog.Checked()) entries.push_back(ImportedEntry(row));
+    if (entries.empty()) return false;
+    try {
+        SaveServerDatabasesToFile(GetServerDbListFileName(), entries, settings_.Port);
+    } catch (const std::exception& e) {
+        // Nothing was written: the list stays as it was.
+        MsgDlg(mtError, LangConst("MBC_CONNSAVEERROR", "Seznam databází nelze uložit."), e.what());
+        return false;
+    }
+    ReadDBList();
+    return true;
+}
+
+void TfrmManager::ImportConnectionsFrom(const std::string& fileName) {
+    // The client keeps its own copy of the server's databases open.
+    if (ClientProgramRuns()) {
+        MsgDlg(mtWarning, LangConst("MT_DBOP_CLIENTRUN", "Na tomto počítači běží klientský program Kartex4. "
+                                                          "Ukončete jej a akci opakujte."));
+        return;
+    }
+    if (fileName.empty()) return;
+    if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
+        std::fclose(file);
+    } else {
+        MsgDlg(mtError, fileName + ": " + std::strerror(errno));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImportDBList(fileName);
+    QApplication::restoreOverrideCursor();
+}
+
 namespace {
+
+// The import's filter, which the export dialog shares.
+QString TdmlFileFilter() {
+    return QString::fromStdString(LangConst("MNGR_TDMLFILTER", "Seznam připojení (*.tdml);;Všechny soubory (*)"));
+}
 
 void WarnManualPlatform(const TSrvDatabaseEntry& entry) {
     if (entry.Platform != "InterBase 6" && entry.Platform != "Firebird")
@@ -99,14 +155,16 @@ void TfrmManager::RemoveEntry() {
 }
 
 void TfrmManager::AddDatabaseActions() {
+    AddCreateAction();
     acAdd_ = new QAction(this);
     acAdd_->setObjectName("acAdd");
     acAdd_->setShortcut(Qt::Key_Insert);
     acEdit_ = new QAction(this);
     acEdit_->setObjectName("acEdit");
+    acEdit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
     acRemove_ = new QAction(this);
     acRemove_->setObjectName("acRemove");
-    for (QAction* a : {acAdd_, acEdit_, acRemove_}) lvDatabases_->addAction(a);
+    acRemove_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     connect(acAdd_, &QAction::triggered, this, &TfrmManager::AddEntry);
     connect(acEdit_, &QAction::triggered, this, &TfrmManager::EditEntry);
     connect(acRemove_, &QAction::triggered, this, &TfrmManager::RemoveEntry);
@@ -116,9 +174,15 @@ void TfrmManager::AddDatabaseActions() {
     acPublishCon_ = new QAction(this);
     acPublishCon_->setObjectName("acPublishCon");
     lvDatabases_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    lvDatabases_->addAction(acExportCon_);
-    lvDatabases_->addAction(acPublishCon_);
+    acImportCon_ = new QAction(this);
+    acImportCon_->setObjectName("acImportCon");
+    connect(acImportCon_, &QAction::triggered, this, [this] {
+        if (ClientProgramRuns()) return ImportConnectionsFrom({});
+        const QString file = QFileDialog::getOpenFileName(this, acImportCon_->text(), {}, TdmlFileFilter());
+        if (!file.isEmpty()) ImportConnectionsFrom(file.toStdString());
+    });
     AddToolActions();
+    PlaceDatabaseActions();
     auto enable = [this] {
         const auto selected = lvDatabases_->selectedItems();
         const bool any = !selected.isEmpty();
@@ -136,7 +200,7 @@ void TfrmManager::AddDatabaseActions() {
     connect(acExportCon_, &QAction::triggered, this, [this] {
         const std::string proposed = ComputerDisplayName(ComputerName()) + "." + kTdmlExtension;
         const QString file = QFileDialog::getSaveFileName(this, acExportCon_->text(), QString::fromStdString(proposed),
-                                                          "Seznam připojení (*.tdml)");
+                                                          TdmlFileFilter());
         if (!file.isEmpty()) ExportSelected(file.toStdString(), true);
     });
     connect(acPublishCon_, &QAction::triggered, this, [this] {
@@ -155,13 +219,30 @@ void TfrmManager::AddDatabaseActions() {
     });
 }
 
+void TfrmManager::PlaceDatabaseActions() {
+    const auto separator = [this](bool visible = true) {
+        auto* line = new QAction(this);
+        line->setSeparator(true);
+        line->setVisible(visible);
+        return line;
+    };
+    // The pop-up menu's order; the repair item and its separator are hidden.
+    for (QAction* a : {acCreate_, acAdd_, acEdit_, acRemove_, separator(), acPublishCon_, acExportCon_, acImportCon_,
+                       separator(), acBackup_, acRestore_, separator(false), acRepair_})
+        lvDatabases_->addAction(a);
+}
+
 void TfrmManager::TranslateDatabaseActions() {
     TranslateToolActions();
+    TranslateCreateAction();
     acAdd_->setText(QString::fromStdString(LangConst("MNGR_ADD", "Přidat databázi ...")));
     acEdit_->setText(QString::fromStdString(LangConst("MNGR_EDIT", "Upravit databázi ...")));
     acRemove_->setText(QString::fromStdString(LangConst("MNGR_REMOVE", "Odebrat databázi")));
     acExportCon_->setText(QString::fromStdString(LangConst("MNGR_EXPORTCON", "Exportovat seznam připojení ...")));
     acPublishCon_->setText(QString::fromStdString(LangConst("MNGR_PUBLISHCON", "Odeslat seznam připojení e-mailem ...")));
+    acImportCon_->setText(QString::fromStdString(LangConst("MNGR_IMPORTCON", "Importovat seznam připojení ...")));
+    acImportCon_->setStatusTip(QString::fromStdString(
+        LangConst("MNGR_IMPORTCON_HINT", "Vyberte databáze ze seznamu připojení, které se přidají na server")));
 }
 
 }  // namespace kx::mngr

@@ -1,6 +1,6 @@
 // The database list page's tool actions: backup and restore with gbak and
 // the (hidden) validation and repair with gfix, on the selected entry with
-// its own login from the server's list.
+// the login the user confirms (the entry's own login proposed).
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +10,11 @@
 
 #include <filesystem>
 
+#include "client/core/connections/connection_rec.h"
+#include "client/core/connections/connections_ui.h"
+#include "client/ui/connections/login_dialog.h"
+#include "client/ui/shortcuts/input_memo.h"
+#include "client/ui/templates/progress_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "manager/fb_utils.h"
@@ -22,14 +27,6 @@ namespace fs = std::filesystem;
 
 constexpr int kRestorePageSize = 4096;
 
-// The hourglass while a tool runs (the window keeps repainting).
-class TBusyCursor {
-public:
-    TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-    TBusyCursor(const TBusyCursor&) = delete;
-    TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 
 bool HasGbak(const TSrvDatabaseEntry& entry) {
     std::error_code ec;
@@ -44,15 +41,57 @@ void WarnNoGbak(const TSrvDatabaseEntry& entry) {
                entry.Utility + "'");
 }
 
-// Success: the report offered unless the tools print to the console;
-// failure: the error with its text.
-void Report(const TToolRun& run, bool console, const std::string& okText) {
+// Success: the report offered unless the tools print to the console (No
+// drops it); failure: the error with its text.
+void Report(const TToolRun& run, bool console, const std::string& okText, const std::string& reportTitle) {
     if (!run.Success) {
         MsgDlg(mtError, LangConst("MT_COMMONERROR", "Chyba"), run.ErrorText);
         return;
     }
-    if (!console) MsgBox(okText, LangConst("MT_INFORMATION", "Informace"), MB_OK | MB_ICONINFORMATION, run.Output);
+    if (console) return;
+    // Without a question (the repair) the report comes at once.
+    if (!okText.empty() &&
+        MsgBox(okText, LangConst("MT_INFORMATION", "Informace"), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+        return;
+    ShowMemoText(reportTitle, "", "", "information", true, Qt::ScrollBarAlwaysOn, run.Output);
 }
+
+// The login dialog for the entry, its own login proposed; the entry then
+// carries the login typed. False when cancelled.
+bool AskToolLogin(TSrvDatabaseEntry& entry, QWidget* parent) {
+    TConnectionRec rec;
+    rec.Server = LangConst("STR_LOCALHOSTALIAS", "localhost");
+    rec.DatabaseName = entry.Database;
+    rec.Alias = entry.Alias;
+    TLoginPart login;
+    login.DatabaseName = entry.Database;
+    login.Alias = entry.Alias;
+    login.UserName = entry.UserName;
+    login.Password = entry.Password;
+    login.Role = entry.Role;
+    login.IsCommon = true;  // the role is kept as typed, not chosen from the groups
+    if (!LoginDialog(rec, login, {}, {}, "localhost", parent)) return false;
+    entry.UserName = login.UserName.str();
+    entry.Password = login.Password.str();
+    entry.Role = login.Role.str();
+    return true;
+}
+
+// The progress window over the list while a tool runs, and the hourglass.
+class TToolProgress {
+public:
+    TToolProgress(const std::string& alias, const std::string& text, QWidget* over) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ShowProgressForm(alias, text, over, false, 100, 2);
+    }
+    ~TToolProgress() {
+        if (TfrmProgress* progress = ProgressFormWindow()) progress->ProgressBar->setValue(100);
+        CloseProgressForm();
+        QApplication::restoreOverrideCursor();
+    }
+    TToolProgress(const TToolProgress&) = delete;
+    TToolProgress& operator=(const TToolProgress&) = delete;
+};
 
 std::string BackupName(const std::string& alias) {
     std::string name = alias + "_" + QDate::currentDate().toString("dd_MM_yyyy").toStdString();
@@ -62,43 +101,49 @@ std::string BackupName(const std::string& alias) {
 
 }  // namespace
 
-bool TfrmManager::BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile) {
+bool TfrmManager::BackupEntry(TSrvDatabaseEntry entry, const std::string& backupFile) {
     if (!HasGbak(entry)) {
         WarnNoGbak(entry);
         return false;
     }
+    if (!AskToolLogin(entry, this)) return false;
     const bool console = cbShowCmdWindow_->isChecked();
     TToolRun run;
     {
-        const TBusyCursor busy;
+        const TToolProgress progress(entry.Alias, LangConst("PG_DBBACKUP", "Zálohování databáze ..."), lvDatabases_);
         run = GbakBackup(entry.Database, backupFile, ToolPath(entry.Utility, "gbak"), !console, entry.UserName,
                          entry.PlainPassword());
     }
-    Report(run, console, LangConst("MT_DBBACKUPOK", "Záloha databáze byla úspěšně dokončena."));
+    Report(run, console, LangConst("MT_DBBACKUPOK", "Záloha databáze byla úspěšně dokončena."),
+           entry.Alias + " - " + LangConst("MT_DBBACKUPREPORT", "Protokol zálohy databáze"));
     return run.Success;
 }
 
-bool TfrmManager::RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile) {
+bool TfrmManager::RestoreEntry(TSrvDatabaseEntry entry, const std::string& backupFile) {
     if (!HasGbak(entry)) {
         WarnNoGbak(entry);
         return false;
     }
+    if (!AskToolLogin(entry, this)) return false;
     const bool console = cbShowCmdWindow_->isChecked();
     TToolRun run;
     {
-        const TBusyCursor busy;
+        const TToolProgress progress(entry.Alias, LangConst("PG_DBRESTORE", "Obnova databáze ze zálohy ..."),
+                                     lvDatabases_);
         run = GbakRestore(backupFile, entry.Database, ToolPath(entry.Utility, "gbak"), !console, kRestorePageSize,
                           entry.UserName, entry.PlainPassword());
     }
-    Report(run, console, LangConst("MT_DBRESTOREOK", "Obnova databáze ze zálohy byla úspěšně dokončena."));
+    Report(run, console, LangConst("MT_DBRESTOREOK", "Obnova databáze ze zálohy byla úspěšně dokončena."),
+           entry.Alias + " - " + LangConst("MT_DBRESTOREREPORT", "Protokol obnovy databáze"));
     return run.Success;
 }
 
-bool TfrmManager::RepairEntry(const TSrvDatabaseEntry& entry) {
+bool TfrmManager::RepairEntry(TSrvDatabaseEntry entry) {
+    if (!AskToolLogin(entry, this)) return false;
     const std::string gfix = ToolPath(entry.Utility, "gfix");
     TToolRun run;
     {
-        const TBusyCursor busy;
+        const TToolProgress progress(entry.Alias, LangConst("PG_DBVALIDATE", "Kontrola databáze ..."), lvDatabases_);
         run = GfixValidate(entry.Database, gfix, entry.UserName, entry.PlainPassword());
     }
     if (run.Success) {
@@ -106,10 +151,10 @@ bool TfrmManager::RepairEntry(const TSrvDatabaseEntry& entry) {
         return true;
     }
     {
-        const TBusyCursor busy;
+        const TToolProgress progress(entry.Alias, LangConst("PG_DBREPAIR", "Oprava databáze ..."), lvDatabases_);
         run = GfixMend(entry.Database, gfix, entry.UserName, entry.PlainPassword());
     }
-    Report(run, cbShowCmdWindow_->isChecked(), LangConst("MT_DBREPAIRREPORT", "Protokol opravy databáze"));
+    Report(run, cbShowCmdWindow_->isChecked(), {}, LangConst("MT_DBREPAIRREPORT", "Protokol opravy databáze"));
     return run.Success;
 }
 
@@ -121,7 +166,6 @@ void TfrmManager::AddToolActions() {
     acRepair_ = new QAction(this);
     acRepair_->setObjectName("acRepair");
     acRepair_->setVisible(false);  // declared hidden: its only entry is not shown
-    for (QAction* a : {acBackup_, acRestore_, acRepair_}) lvDatabases_->addAction(a);
     const auto current = [this]() -> const TSrvDatabaseEntry* {
         const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem());
         return row >= 0 && row < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(row)] : nullptr;

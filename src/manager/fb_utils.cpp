@@ -103,6 +103,18 @@ std::string GetDefaultToolFolder() {
     return "/usr/bin/";
 }
 
+bool IsFirebirdServerInstalled() {
+    std::error_code ec;
+    const fs::path tools(GetDefaultToolFolder());
+    return fs::is_regular_file(tools.parent_path().parent_path() / "sbin" / "firebird", ec) ||
+           fs::is_regular_file("/usr/sbin/firebird", ec);
+}
+
+bool IsInterBaseServerInstalled() {
+    std::error_code ec;
+    return fs::is_regular_file("/opt/interbase/bin/ibserver", ec);
+}
+
 std::string ToolPath(const std::string& utilityFolder, const char* tool) {
     return IncludeTrailingSlash(utilityFolder.empty() ? GetDefaultToolFolder() : utilityFolder) + tool;
 }

@@ -18,6 +18,11 @@ struct TToolRun {
 
 // The folder of the tools: that of gbak found on PATH, else "/usr/bin/".
 std::string GetDefaultToolFolder();
+// A Firebird server (not only the embedded engine) is installed: its
+// program "firebird" lies in the tool folder's ../sbin or /usr/sbin.
+bool IsFirebirdServerInstalled();
+// An InterBase server is installed (/opt/interbase/bin/ibserver).
+bool IsInterBaseServerInstalled();
 // The tool in the entry's folder (empty: the default folder).
 std::string ToolPath(const std::string& utilityFolder, const char* tool);
 

@@ -13,13 +13,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <unistd.h>
+
+#include <filesystem>
+
+#include <cstdio>
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -31,6 +37,8 @@
 #include "common/text/format_settings.h"
 #include "common/files/version_info.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "manager/about_components.h"
+#include "manager/database_row_tip.h"
 #include "manager/server_control.h"
 
 namespace kx::mngr {
@@ -277,9 +285,24 @@ QWidget* TfrmManager::BuildDatabasePage() {
     lvDatabases_->setObjectName("lvDatabases");
     lvDatabases_->setRootIsDecorated(false);
     lvDatabases_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lvDatabases_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvDatabases_->setAllColumnsShowFocus(true);
     AddDatabaseActions();
-    auto* layout = new QVBoxLayout(page);
-    layout->addWidget(lvDatabases_);
+    // The buttons beside the list carry the page's main actions.
+    auto* buttons = new QVBoxLayout;
+    for (QAction* action : {acCreate_, acAdd_, acEdit_, acRemove_, acBackup_, acRestore_}) {
+        auto* button = new QToolButton;
+        button->setObjectName("btn" + action->objectName().mid(2));
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setVisible(action->isVisible());  // the create button is hidden with its action
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addWidget(lvDatabases_, 1);
+    layout->addLayout(buttons);
     return page;
 }
 
@@ -290,14 +313,20 @@ QWidget* TfrmManager::BuildAboutPage() {
     lbAbout_->setObjectName("lbAbout");
     lbAbout_->setTextFormat(Qt::PlainText);
     lbAbout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lbAbout_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("sbAbout");
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(lbAbout_);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(lbAbout_);
+    layout->addWidget(scroll);
     return page;
 }
 
 void TfrmManager::ReadSetup() {
     loading_ = true;
-    settings_ = ReadServerIniFile(iniFile_);
+    settings_ = ReadServerIniFile(iniFile_, iniError_);
+    if (!iniError_.empty()) ReportUnreadableSetup();
     edSuperPass_->setText(Q(settings_.AdminPassword()));
     cbEncoding_->setCurrentText(Q(settings_.Encoding));
     edPort_->setText(Q(settings_.Port));
@@ -326,7 +355,20 @@ void TfrmManager::ReadSetup() {
     loading_ = false;
 }
 
+void TfrmManager::ReportUnreadableSetup() {
+    std::fprintf(stderr, "KxMngr4: %s\n", iniError_.c_str());
+    // After the window is up, not inside its construction.
+    QTimer::singleShot(0, this, [this] {
+        MsgDlg(mtWarning,
+               LangConst("MNGR_INIUNREADABLE", "Nastavení serveru nelze přečíst. Správce ukazuje výchozí hodnoty a do "
+                                               "souboru nastavení nic nezapíše."),
+               iniError_);
+    });
+}
+
 void TfrmManager::WriteSetup() {
+    // Defaults written over settings that could not be read would lose them.
+    if (!iniError_.empty()) return;
     TServerIniSettings s = ReadServerIniFile(iniFile_);
     s.Language = LanguageManager().GetLangFileName().empty() ? s.Language : LanguageManager().GetLangFileName();
     s.SetAdminPassword(S(edSuperPass_->text()));
@@ -355,7 +397,7 @@ void TfrmManager::WriteSetup() {
 }
 
 void TfrmManager::WriteKey(const char* section, const char* key, const std::string& value) {
-    if (loading_) return;
+    if (loading_ || !iniError_.empty()) return;
     try {
         WriteServerIniValue(iniFile_, section, key, value);
     } catch (const std::exception&) {
@@ -445,6 +487,8 @@ void TfrmManager::ReadDBList() {
         auto* item = new QTreeWidgetItem(lvDatabases_, QStringList{Q(entry.Alias), Q(entry.Database), Q(entry.Platform),
                                                                     Q(entry.Description), Q(entry.UserName), Q(entry.Role)});
         item->setData(0, Qt::UserRole, entry.IsCommonDb());
+        const QString tip = Q(DatabaseRowTip(entry, LangConst("STR_COMMONDB", "Společná databáze")));
+        for (int column = 0; column < item->columnCount(); ++column) item->setToolTip(column, tip);
         entries_.push_back(entry);
     }
     if (lvDatabases_->topLevelItemCount() > 0) {
@@ -465,12 +509,23 @@ void TfrmManager::ShowAbout() {
                            FormatDateTime("ddddd", info.GetFileDate(), FormatSettings{}), info.GetLegalCopyright()},
                           "%s\nVerze: %s\nVerze souboru: %s (%s)\n%s");
     };
-    lbAbout_->setText(Q(line(TVersionInfo(ServerProgramPath()), " (multi-platform)") + "\n\n" +
-                        line(ProgramVersionInfo(), "")));
+    std::string text = line(TVersionInfo(ServerProgramPath()), " (multi-platform)") + "\n\n" +
+                       line(ProgramVersionInfo(), "") + "\n\n";
+    // Every component of this system carries the same product name: its
+    // file name tells them apart.
+    for (const std::string& file : ComponentFiles(GetModuleFolder(), {ServerProgramPath(), GetModulePath()})) {
+        const TVersionInfo info(file);
+        if (info.GetProductName().empty()) continue;
+        const std::string platform = info.GetStringValue("DBPLATFORM");
+        text += std::filesystem::path(file).filename().string() + "\n" +
+                line(info, platform.empty() ? std::string() : " (" + platform + ")") + "\n\n";
+    }
+    lbAbout_->setText(Q(text));
 }
 
 void TfrmManager::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    TickDefaultFilters();
     serverState_ = -1;
     CheckStatus();
     if (pcMain_->currentIndex() == 3) LoadActivityLogs();

@@ -13,6 +13,8 @@
 #include "common/protocol/server_ini.h"
 
 class QAction;
+class QActionGroup;
+class QMenu;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -39,11 +41,22 @@ public:
     void ReadDBList();
     // Reloads the list when conn_srv.xml changed since it was read.
     void CheckDBListFingerprint();
-    // The tools on one entry with its own login (database_tools.cpp); the
-    // outcome is shown as the page's actions show it.
-    bool BackupEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
-    bool RestoreEntry(const TSrvDatabaseEntry& entry, const std::string& backupFile);
-    bool RepairEntry(const TSrvDatabaseEntry& entry);
+    // The tools on one entry (database_tools.cpp) after the login dialog,
+    // which proposes the entry's own login; the outcome is shown as the
+    // page's actions show it.
+    bool BackupEntry(TSrvDatabaseEntry entry, const std::string& backupFile);
+    bool RestoreEntry(TSrvDatabaseEntry entry, const std::string& backupFile);
+    bool RepairEntry(TSrvDatabaseEntry entry);
+    // The rows of a connection list the user ticks in the registration
+    // dialog go into conn_srv.xml (tdml_import); false when nothing was added.
+    bool ImportDBList(const std::string& fileName);
+    // The create action after its save dialog (database_create.cpp): a new
+    // file from the platform's template (1 InterBase 6, 2 Firebird, 3 MS
+    // SQL) after the login dialog, registered and opened in the entry
+    // dialog; an existing file is only registered.
+    bool CreateDatabaseFile(const std::string& file, int platform);
+    // The import action after its file dialog: refused while a client runs.
+    void ImportConnectionsFrom(const std::string& fileName);
     // Every key of the manager's sections into ProductSrv.ini.
     void WriteSetup();
 
@@ -67,6 +80,9 @@ private:
     QWidget* BuildDatabasePage();
     QWidget* BuildAboutPage();
     void ReadSetup();
+    // A ProductSrv.ini that exists but cannot be read: said on stderr and in
+    // a message; the manager then leaves the file alone.
+    void ReportUnreadableSetup();
     void AfterLangChange();
     void ShowCurrentSetup();
     void ShowAbout();
@@ -92,11 +108,31 @@ private:
     // Writes the entry (stored under oldAlias, empty: new) and reads the list again.
     bool SaveEntry(const TSrvDatabaseEntry& entry, const std::string& oldAlias);
     void AddToolActions();
+    void AddCreateAction();
+    // The actions into the list's pop-up menu, in its order.
+    void PlaceDatabaseActions();
+    void TranslateCreateAction();
     void TranslateToolActions();
     // activity_page.cpp
     QWidget* BuildActivityPage();
     void LoadActivityLogs();
+    void LoadJournals(const std::string& logFolder);
     void TranslateActivityPage();
+    // The delayed actions of the one-shot timer (250 ms).
+    enum TDelayedAction { kShowServerEntry = 0, kShowJournalEntry = 1, kShowSchedulerEntry = 3 };
+    void DelayAction(int tag);
+    void RunDelayedAction();
+    // activity_filters.cpp
+    void BuildActivityMenus();
+    void TranslateActivityMenus();
+    // Today and all types, as when the window is shown.
+    void TickDefaultFilters();
+    // nullptr: all types.
+    void ChooseServerLogFilter(QAction* filter);
+    void ChooseJournalFilter(QAction* filter);
+    void ChooseJournalPeriod(int period);
+    void ClearJournalUsers();
+    void AddJournalUser(const std::string& user);
     // <LogPath or the all-users folder>/Logs/
     std::string LogFolder() const;
     // update_notice.cpp
@@ -105,6 +141,7 @@ private:
     void WaitForStopThenInstall();
 
     std::string iniFile_;
+    std::string iniError_;  // why ProductSrv.ini could not be read
     TServerIniSettings settings_;
     int serverState_ = -1;
     bool loading_ = false;
@@ -146,10 +183,24 @@ private:
     QAction* acRepair_ = nullptr;
     QTreeWidget* vstSrv_ = nullptr;
     QTreeWidget* vstActions_ = nullptr;
+    QTreeWidget* vstSched_ = nullptr;
+    QTreeWidget* vstTxt_ = nullptr;
+    QTreeWidget* vstWWW_ = nullptr;
+    QTabWidget* pcLogs_ = nullptr;
+    QPlainTextEdit* reSchedLog_ = nullptr;
+    QMenu* pmSrv_ = nullptr;
+    QMenu* pmJournal_ = nullptr;
+    QMenu* miUsers_ = nullptr;
+    QActionGroup* journalFilter_ = nullptr;
+    int journalPeriod_ = 0;  // today, last week, last month, all
+    QTimer* timerWait_ = nullptr;
+    int waitTag_ = 0;
     QPlainTextEdit* reSrvLog_ = nullptr;
     QPlainTextEdit* reCliLog_ = nullptr;
     QPushButton* btnRefreshLogs_ = nullptr;
     QAction* acPublishCon_ = nullptr;
+    QAction* acImportCon_ = nullptr;
+    QAction* acCreate_ = nullptr;
     QPushButton* btClose_ = nullptr;
     QTimer* timerStatus_ = nullptr;
 };

@@ -1,7 +1,8 @@
 // What the manager writes and reads without its window: the exchanged
 // connection list (xmllint reads it), the server's downloaded installers
 // newer than the server, and starting one only when its publisher's
-// signature checks (the signature made by openssl cms -sign).
+// signature checks (the signature made by openssl cms -sign); the database
+// text and the copy of a database from its template.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,8 +10,11 @@
 #include <filesystem>
 #include <tuple>
 
+#include "manager/database_row_tip.h"
+#include "manager/database_template.h"
 #include "manager/server_updates.h"
 #include "manager/tdml_export.h"
+#include "common/files/atomic_file.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 #include "support/xmllint_xpath.h"
@@ -20,6 +24,63 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace kx::mngr;
+
+TEST(DatabaseRowTip, AliasDescriptionDatabaseUserRoleAndTheCommonMark) {
+    const auto entry = [](std::string alias, std::string database, std::string description, std::string user,
+                          std::string role, std::string common) {
+        TSrvDatabaseEntry e;
+        e.Alias = std::move(alias);
+        e.Database = std::move(database);
+        e.Description = std::move(description);
+        e.UserName = std::move(user);
+        e.Role = std::move(role);
+        e.IsCommon = std::move(common);
+        return e;
+    };
+    const struct {
+        TSrvDatabaseEntry Entry;
+        const char* Tip;
+    } cases[] = {
+        {entry("firma", "/data/firma.fdb", "Firma s.r.o.", "SYSDBA", "DBADMIN", "0"),
+         "firma (Firma s.r.o.)\n/data/firma.fdb\nSYSDBA\nDBADMIN"},
+        {entry("sklad", "sklad", "", "", "", "0"), "sklad"},
+        {entry("spol", "/data/spol.fdb", "", "u", "", "1"), "spol\n/data/spol.fdb\nu\n\n(Common)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DatabaseRowTip(c.Entry, "Common"), c.Tip) << c.Entry.Alias;
+}
+
+TEST(DatabaseTemplate, TheDatabaseTextNamesTheServiceOnlyWithBothServersInstalled) {
+    const struct {
+        int Platform;
+        bool Firebird, InterBase;
+        const char* Text;
+    } cases[] = {
+        {2, true, true, "Dbhost/fb_db:/data/new.fdb"},
+        {1, true, true, "Dbhost/gds_db:/data/new.fdb"},
+        {2, true, false, "/data/new.fdb"},
+        {2, false, true, "/data/new.fdb"},
+        {3, true, true, "/data/new.fdb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateDatabaseText(*FindTemplatePlatform(c.Platform), "/data/new.fdb", "Dbhost", c.Firebird,
+                                       c.InterBase),
+                  c.Text)
+            << c.Platform << c.Firebird << c.InterBase;
+    EXPECT_EQ(FindTemplatePlatform(4), nullptr);
+    EXPECT_EQ(fs::path(TemplateDatabaseFile(*FindTemplatePlatform(1))).filename(), "Kartex_IB6.gdb");
+    EXPECT_EQ(fs::path(TemplateDatabaseFile(*FindTemplatePlatform(3))).filename(), "Kartex_FB2.fdb");
+}
+
+TEST(DatabaseTemplate, TheCopyMakesItsFolderAndNeverOverwrites) {
+    TempDir dir;
+    WriteFile(dir / "Kartex_FB.fdb", "template");
+    const fs::path target = dir / "a" / "b" / "new.fdb";
+    CopyTemplateDatabase((dir / "Kartex_FB.fdb").string(), target.string());
+    EXPECT_EQ(ReadFile(target), "template");
+    WriteFile(target, "live data");
+    EXPECT_THROW(CopyTemplateDatabase((dir / "Kartex_FB.fdb").string(), target.string()), EFileError);
+    EXPECT_EQ(ReadFile(target), "live data");
+}
 
 TEST(ConnectionListFile, AnExportHoldsTheChosenEntriesWithoutCredentials) {
     std::vector<TSrvDatabaseEntry> all;

@@ -5,7 +5,10 @@
 // writes the program's autostart entry.
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QAction>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -25,44 +28,15 @@
 #include "common/protocol/server_pid_file.h"
 #include "manager/manager_window.h"
 #include "manager_folder.h"
+#include "manager_window_fixture.h"
+#include "support/server_process.h"
 #include "support/line_client.h"
 #include "support/listening_port.h"
 
 namespace kx::test {
 namespace {
 
-std::string ReadAll(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-class ManagerWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder.Apply();
-        const std::string langs = (folder.Root() / "Langs").string() + "/";
-        LanguageManager().Initialize("KXMNGR", langs, "*.xml", langs, (folder.Root() / "User" / "Langs").string() + "/");
-        ASSERT_TRUE(LanguageManager().SetLanguage("english.xml"));
-        window = std::make_unique<mngr::TfrmManager>();
-        window->show();
-    }
-    void TearDown() override {
-        // A server still running ends with the test.
-        if (const auto pid = RunningServerPid()) ::kill(*pid, SIGKILL);
-    }
-    std::string Status() const { return window->StatusLabel()->text().toStdString(); }
-    QColor StatusColour() const { return window->StatusLabel()->palette().color(QPalette::WindowText); }
-    // The window's own status checks move the state; the wait only bounds them.
-    bool WaitForStatus(const std::string& text, int ms = 2000) {
-        return QTest::qWaitFor([&] { return Status() == text; }, ms);
-    }
-
-    const int port = FreeLoopbackPort();
-    TManagerFolder folder{port};
-    std::unique_ptr<mngr::TfrmManager> window;
-};
+namespace fs = std::filesystem;
 
 TEST_F(ManagerWindow, TheStartButtonRunsTheServerAndStopEndsIt) {
     EXPECT_EQ(Status(), "stopped");
@@ -97,8 +71,40 @@ TEST_F(ManagerWindow, TheDatabasesOfTheServersListAreShown) {
     EXPECT_TRUE(list->topLevelItem(0)->isSelected());
 }
 
+TEST_F(ManagerWindow, TheListsMenuAndButtonsOfferItsActionsInTheirOrder) {
+    std::string menu;
+    for (const QAction* action : window->DatabaseList()->actions())
+        if (action->isVisible()) menu += (action->isSeparator() ? std::string("|") : action->objectName().toStdString()) + " ";
+    EXPECT_EQ(menu, "acAdd acEdit acRemove | acPublishCon acExportCon acImportCon | acBackup acRestore ");
+    for (const char* name : {"btnAdd", "btnEdit", "btnRemove", "btnBackup", "btnRestore"}) {
+        auto* button = window->findChild<QToolButton*>(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_FALSE(button->isHidden()) << name;
+    }
+    EXPECT_TRUE(window->findChild<QToolButton*>("btnCreate")->isHidden());
+    EXPECT_FALSE(window->Action("acCreate")->isEnabled());
+}
+
+TEST_F(ManagerWindow, TheAboutPageListsTheServerTheManagerAndTheOtherComponents) {
+    // A program and a platform library of the build beside the server.
+    const fs::path bin = TServerProcess::ProgramPath().parent_path();
+    fs::create_symlink(bin / "kxdblist", folder.Bin() / "kxdblist");
+    fs::create_directories(folder.Bin() / "Platforms" / "firebird");
+    fs::create_symlink(bin / "libsqlgate_firebird.so", folder.Bin() / "Platforms" / "firebird" / "libsqlgate_firebird.so");
+    WriteFile(folder.Bin() / "notes.txt", "no component");
+    window->Pages()->setCurrentIndex(4);
+    const std::string about = window->findChild<QLabel*>("lbAbout")->text().toStdString();
+    EXPECT_NE(about.find("(multi-platform)"), std::string::npos) << about;
+    const size_t program = about.find("kxdblist\n"), library = about.find("libsqlgate_firebird.so\n");
+    EXPECT_NE(program, std::string::npos) << about;
+    EXPECT_NE(library, std::string::npos) << about;
+    EXPECT_LT(program, library) << "the platform libraries come last";
+    EXPECT_EQ(about.find("notes.txt"), std::string::npos);
+    EXPECT_EQ(about.find("KxSrv4\n"), std::string::npos) << "the server is listed once, first";
+}
+
 TEST_F(ManagerWindow, AChangedListIsReadAgainWhenTheWindowIsActivated) {
-    std::string xml = ReadAll(folder.Bin() / "conn_srv.xml");
+    std::string xml = ReadManagerFile(folder.Bin() / "conn_srv.xml");
     xml.replace(xml.find("alias=\"firma\""), 13, "alias=\"sklad\"");
     std::ofstream(folder.Bin() / "conn_srv.xml", std::ios::binary) << xml;
     window->CheckDBListFingerprint();
@@ -110,17 +116,17 @@ TEST_F(ManagerWindow, TheServiceBoxInstallsTheUnitAndEnablesIt) {
     ASSERT_TRUE(window->StartUpBox()->isChecked());  // the default
     window->ServiceBox()->click();
     EXPECT_TRUE(window->ServiceBox()->isChecked());
-    const std::string unit = ReadAll(folder.Units() / "KxServer4Service.service");
+    const std::string unit = ReadManagerFile(folder.Units() / "KxServer4Service.service");
     EXPECT_NE(unit.find("ExecStart="), std::string::npos) << unit;
     EXPECT_NE(unit.find("KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << unit;
-    EXPECT_EQ(ReadAll(folder.SystemctlLog()),
+    EXPECT_EQ(ReadManagerFile(folder.SystemctlLog()),
               "enable " + (folder.Units() / "KxServer4Service.service").string() + "\n");
     EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Service", false));
     EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
 
     // On demand: the unit is disabled.
     window->StartUpBox()->click();
-    EXPECT_NE(ReadAll(folder.SystemctlLog()).find("disable KxServer4Service.service\n"), std::string::npos);
+    EXPECT_NE(ReadManagerFile(folder.SystemctlLog()).find("disable KxServer4Service.service\n"), std::string::npos);
     EXPECT_FALSE(IniReadBool(folder.Ini().string(), "Server", "Startup", true));
 }
 
@@ -128,7 +134,7 @@ TEST_F(ManagerWindow, WithoutTheServiceTheProgramStartsAtLogin) {
     window->StartUpBox()->click();  // off
     EXPECT_FALSE(std::filesystem::exists(folder.Autostart()));
     window->StartUpBox()->click();  // on
-    const std::string entry = ReadAll(folder.Autostart());
+    const std::string entry = ReadManagerFile(folder.Autostart());
     EXPECT_NE(entry.find("Exec=env \"KX_PROGRAM_DIR=" + folder.Bin().string()), std::string::npos) << entry;
     EXPECT_NE(entry.find((folder.Bin() / "KxSrv4").string()), std::string::npos) << entry;
     EXPECT_TRUE(IniReadBool(folder.Ini().string(), "Server", "Startup", false));
@@ -165,16 +171,27 @@ TEST_F(ManagerWindow, AnEntryIsBackedUpAndRestoredWithItsOwnLogin) {
     entry.UserName = "SYSDBA";
     entry.SetPassword("masterkey");
     const std::string backup = (dir / "zalohy" / "firma.fbk").string();
-    std::string shown;
-    const auto answer = [&] {
+    std::string shown, proposedUser, proposedPassword;
+    const auto message = [&] {
         OnModal([&](QWidget* box) {
             shown = box->findChild<QLabel*>("lbText") ? box->findChild<QLabel*>("lbText")->text().toStdString() : "";
             box->close();
         });
     };
+    // The login dialog proposes the entry's own login; then the outcome.
+    const auto answer = [&] {
+        OnModal([&](QWidget* login) {
+            proposedUser = login->findChild<QLineEdit*>("edUserName")->text().toStdString();
+            proposedPassword = login->findChild<QLineEdit*>("edPassword")->text().toStdString();
+            message();
+            login->findChild<QPushButton*>("btnOK")->click();
+        });
+    };
     answer();
     ASSERT_TRUE(window->BackupEntry(entry, backup)) << shown;
     EXPECT_EQ(shown, "The database backup has finished.");
+    EXPECT_EQ(proposedUser, "SYSDBA");
+    EXPECT_EQ(proposedPassword, "masterkey");
     EXPECT_TRUE(std::filesystem::exists(backup));
 
     db.Run("insert into T values (43); commit;");
@@ -185,7 +202,7 @@ TEST_F(ManagerWindow, AnEntryIsBackedUpAndRestoredWithItsOwnLogin) {
     EXPECT_EQ(rows[0].at("N"), "1");
 
     entry.Utility = (dir / "no tools").string();
-    answer();
+    message();
     EXPECT_FALSE(window->BackupEntry(entry, backup));
     EXPECT_NE(shown.find("gbak"), std::string::npos) << shown;
 }
@@ -197,6 +214,28 @@ TEST_F(ManagerWindow, ATickedServiceBoxWithoutAServiceIsUnticked) {
     EXPECT_FALSE(window->ServiceBox()->isChecked());
     EXPECT_FALSE(IniReadBool(folder.Ini().string(), "Server", "Service", true));
     EXPECT_TRUE(std::filesystem::exists(folder.Autostart()));
+}
+
+TEST_F(ManagerWindow, SettingsThatCannotBeReadAreReportedAndLeftAlone) {
+    window.reset();
+    std::filesystem::remove(folder.Ini());
+    // A folder in the file's place: it exists, and no read of it succeeds.
+    std::filesystem::create_directories(folder.Ini() / "kept");
+    const auto before = std::filesystem::status(folder.Ini()).permissions();
+    std::string shown;
+    OnModal([&](QWidget* box) {
+        if (auto* text = box->findChild<QLabel*>("lbText")) shown = text->text().toStdString();
+        box->close();
+    });
+    window = std::make_unique<mngr::TfrmManager>();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 5000));
+    EXPECT_NE(shown.find("cannot be read"), std::string::npos) << shown;
+    // Edits and the close write nothing.
+    window->StartUpBox()->click();
+    window->close();
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Ini() / "kept"));
+    EXPECT_EQ(std::filesystem::status(folder.Ini()).permissions(), before);
 }
 
 }  // namespace

@@ -76,7 +76,8 @@ std::string TServerProcess::ReadLog() const {
 void TServerProcess::WriteSettings(const TServerStart& start) {
     const fs::path ini = ProgramDir() / "ProductSrv.ini";
     if (!start.WriteSettings) {
-        fs::remove(ini);
+        // A folder in the file's place is a test's unreadable settings file.
+        if (!fs::is_directory(ini)) fs::remove(ini);
         return;
     }
     WriteFile(ini, "[Server]\nPort=" + std::to_string(port_) + "\nAddr=127.0.0.1\n" + start.ServerLines + "\n" +

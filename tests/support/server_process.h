@@ -26,7 +26,8 @@ struct TServerStart {
     std::string ServerLines;
     // Whole sections after [Server].
     std::string OtherSections;
-    // false: no ProductSrv.ini at all (the server then uses its defaults).
+    // false: no ProductSrv.ini at all (the server then uses its defaults);
+    // a folder of that name that the test made stays.
     bool WriteSettings = true;
     // A fixed port; without one a free port is taken.
     std::optional<uint16_t> Port;

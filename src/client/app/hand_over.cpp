@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "command_channel.h"
+#include "client/core/net/command_channel.h"
 #include "start_args.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/main/command_executor.h"

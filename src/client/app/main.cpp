@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "client_services.h"
-#include "command_channel.h"
+#include "client/core/net/command_channel.h"
 #include "hand_over.h"
 #include "tray_shortcuts.h"
 #include "client/core/plugins/plugin_cache.h"

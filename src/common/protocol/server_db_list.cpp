@@ -146,6 +146,14 @@ void SaveServerDatabaseToFile(const std::string& fileName, const TSrvDatabaseEnt
     SaveEdited(doc, fileName);
 }
 
+void SaveServerDatabasesToFile(const std::string& fileName, const std::vector<TSrvDatabaseEntry>& entries,
+                               std::string_view port) {
+    TFolderLock lock(fileName);
+    XmlDocument doc = LoadForEdit(fileName);
+    for (const TSrvDatabaseEntry& entry : entries) SaveServerDatabase(doc, entry, "", port);
+    SaveEdited(doc, fileName);
+}
+
 bool RemoveServerDatabase(XmlDocument& doc, std::string_view database, std::string_view alias) {
     const XmlNode root = doc.root();
     if (!root) return false;

@@ -75,6 +75,10 @@ void SaveServerDatabase(XmlDocument& doc, const TSrvDatabaseEntry& entry, std::s
 // EFileError when the file cannot be read or written.
 void SaveServerDatabaseToFile(const std::string& fileName, const TSrvDatabaseEntry& entry, std::string_view oldAlias,
                               std::string_view port);
+// Several entries in one pass (each as a new entry, so one whose alias is in
+// the file replaces that entry), saved once.
+void SaveServerDatabasesToFile(const std::string& fileName, const std::vector<TSrvDatabaseEntry>& entries,
+                               std::string_view port);
 // Removes the DATABASE with that name and alias from the localhost
 // CONNECTION; false when there is none.
 bool RemoveServerDatabase(XmlDocument& doc, std::string_view database, std::string_view alias);

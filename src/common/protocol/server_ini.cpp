@@ -78,9 +78,16 @@ TServerIniSettings ReadServerIni(const TIniDocument& ini) {
 }
 
 TServerIniSettings ReadServerIniFile(const std::string& fileName) {
+    std::string error;
+    return ReadServerIniFile(fileName, error);
+}
+
+TServerIniSettings ReadServerIniFile(const std::string& fileName, std::string& error) {
+    error.clear();
     try {
         return ReadServerIni(TIniDocument::Load(fileName));
-    } catch (const EKxError&) {
+    } catch (const EKxError& e) {
+        error = e.what();
         return TServerIniSettings{};
     }
 }

@@ -77,6 +77,9 @@ struct TServerIniSettings {
 TServerIniSettings ReadServerIni(const TIniDocument& ini);
 // From a file; a missing or unreadable file gives every default.
 TServerIniSettings ReadServerIniFile(const std::string& fileName);
+// The same; error says why a file that exists could not be read (empty when
+// it was read or is missing).
+TServerIniSettings ReadServerIniFile(const std::string& fileName, std::string& error);
 
 // The keys that the manager writes when its window closes, in its order:
 // [Misc] Language; [Server] AdminPass, Encoding, Port, Service, StartUp,

@@ -147,6 +147,7 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
         if (window) window->Attach(*daemon, *commands);
     } catch (const std::exception& e) {
         WriteBootFailed(BootLogFileName(mode, settings.Ini.LogPath), e.what());
+        std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
     if (!daemon->Start()) {

@@ -26,7 +26,15 @@ TServerSettings& Current() {
 }  // namespace
 
 TServerSettings ReadServerSettings(const std::string& serverIni, const std::string& productIni, bool serviceMode) {
-    const TIniDocument server = LoadOrEmpty(serverIni);
+    // Defaults in place of settings that exist but cannot be read would put
+    // the server on another port and address, without its administrator
+    // password: it does not start.
+    TIniDocument server;
+    try {
+        server = TIniDocument::Load(serverIni);
+    } catch (const EKxError& e) {
+        throw EKxError(std::string(e.what()) + "; the server does not start without its settings.");
+    }
     const TIniDocument product = LoadOrEmpty(productIni);
     TServerSettings s;
     s.Ini = ReadServerIni(server);

@@ -25,6 +25,8 @@ struct TServerSettings {
     std::string LibraryFolder;
 };
 
+// A ProductSrv.ini that exists but cannot be read raises EKxError (a
+// missing one gives the defaults); an unreadable Product.ini is skipped.
 TServerSettings ReadServerSettings(const std::string& serverIni, const std::string& productIni, bool serviceMode);
 // Every key of the file as "Section.Key=value", in file order.
 StringList ReadServerOptions(const std::string& serverIni);

@@ -4,7 +4,7 @@
 // real one, is the running side.
 #include <gtest/gtest.h>
 
-#include "client/app/command_channel.h"
+#include "client/core/net/command_channel.h"
 #include "client/app/hand_over.h"
 #include "support/folder_roots.h"
 #include "support/qt/client_program.h"

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <thread>
 
-#include "client/app/command_channel.h"
+#include "client/core/net/command_channel.h"
 #include "client/app/hand_over.h"
 #include "client/app/start_args.h"
 #include "client/core/options/kartex_conf.h"

@@ -102,6 +102,20 @@ TEST(KxSrv4, ATakenPortEndsTheProgramWithTheReasonInItsLog) {
     EXPECT_EQ(server.ReadLog().find("Server spuštěn"), std::string::npos);
 }
 
+TEST(KxSrv4, ASettingsFileThatCannotBeReadEndsTheStartWithTheReasonInItsLog) {
+    TServerProcess server;
+    TServerStart start;
+    start.WriteSettings = false;
+    // A folder in its place: it exists, and no read of it succeeds (even for root).
+    fs::create_directories(server.ProgramDir() / "ProductSrv.ini");
+    EXPECT_EQ(server.RunToEnd(start), 1);
+    const std::string log = server.ReadLog();
+    EXPECT_NE(log.find("ProductSrv.ini"), std::string::npos) << log;
+    EXPECT_NE(log.find("does not start without its settings"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Server spuštěn"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_directory(server.ProgramDir() / "ProductSrv.ini"));
+}
+
 class KxSrv4StopTest : public testing::TestWithParam<int> {};
 
 TEST_P(KxSrv4StopTest, ASignalStopsTheServerCleanly) {

@@ -317,7 +317,7 @@ TConnectionList ReadConnectionList(const XmlDocument& doc, std::string_view defa
     for (XmlNode db : server.children("DATABASE")) {
         const XmlNode description = db.child("DESCRIPTION");
         list.Databases.push_back({db.attr("name"), db.attr("alias"), description ? description.text() : "",
-                                  db.attr("charset"), db.attr("iscommon")});
+                                  db.attr("charset"), db.attr("iscommon"), db.attr("platform")});
     }
     return list;
 }

@@ -99,6 +99,7 @@ struct TListedDatabase {
     std::string Description;
     std::string Charset;
     std::string IsCommon;  // the attribute as written
+    std::string Platform;
 };
 // The server element and databases of a connection list.
 struct TConnectionList {

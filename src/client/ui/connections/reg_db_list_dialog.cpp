@@ -35,8 +35,8 @@ TfrmRegDBList::TfrmRegDBList(QWidget* parent) : QDialog(parent) {
     lvDBs_->setRootIsDecorated(false);
     lvDBs_->setHeaderLabels({ToQString(LangConst("TfrmRegDBList.colName", "Název")),
                              ToQString(LangConst("TfrmRegDBList.colDescription", "Popis")), "charset", "iscommon",
-                             "name"});
-    for (int column = 2; column <= 4; ++column) lvDBs_->setColumnHidden(column, true);
+                             "name", "platform"});
+    for (int column = 2; column <= 5; ++column) lvDBs_->setColumnHidden(column, true);
     lvDBs_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvDBs_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     lvDBs_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -81,6 +81,7 @@ void TfrmRegDBList::Load(const std::string& server, const std::vector<TListedDat
         item->setText(2, ToQString(db.Charset));
         item->setText(3, ToQString(db.IsCommon));
         item->setText(4, ToQString(withNames ? db.Name : std::string()));
+        item->setText(5, ToQString(db.Platform));
         item->setCheckState(0, Qt::Checked);
         for (int column = 0; column < 2; ++column) item->setToolTip(column, item->text(column));
     }
@@ -97,9 +98,15 @@ std::vector<TListedDatabase> TfrmRegDBList::Checked() const {
         db.Charset = item->text(2).toStdString();
         db.IsCommon = item->text(3).toStdString();
         db.Name = item->text(4).toStdString();
+        db.Platform = item->text(5).toStdString();
         out.push_back(std::move(db));
     }
     return out;
+}
+
+void TfrmRegDBList::HideOptions() {
+    cbCreateShortcuts_->hide();
+    cbNoMore_->hide();
 }
 
 bool TfrmRegDBList::CreateShortcuts() const { return cbCreateShortcuts_->isChecked(); }

@@ -24,6 +24,9 @@ public:
               const std::string& pageCaption, bool showNoMore);
     // The checked databases, caption as alias.
     std::vector<TListedDatabase> Checked() const;
+    // Both option boxes hidden, the list grows into their place (the
+    // server manager's import).
+    void HideOptions();
     bool CreateShortcuts() const;
     bool NoMore() const;
 

@@ -1,4 +1,4 @@
-#include "command_channel.h"
+#include "client/core/net/command_channel.h"
 
 #include <QLocalSocket>
 #include <QTimer>
@@ -12,21 +12,21 @@ namespace kx {
 
 namespace {
 
-constexpr int kConnectWaitMs = 2000;
+constexpr int kChannelConnectWaitMs = 2000;
 // The receiver answers before it runs the request: only a client stuck in
 // a long step keeps the sender waiting this long.
-constexpr int kAnswerWaitMs = 30000;
-constexpr qsizetype kHeaderSize = 5;
+constexpr int kChannelAnswerWaitMs = 30000;
+constexpr qsizetype kChannelHeaderSize = 5;
 
 // Sends one request and reads the answer byte; true for "1".
-bool SendRequest(const std::string& path, const QByteArray& request) {
+bool SendChannelRequest(const std::string& path, const QByteArray& request) {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(path));
-    if (!socket.waitForConnected(kConnectWaitMs)) return false;
+    if (!socket.waitForConnected(kChannelConnectWaitMs)) return false;
     socket.write(request);
-    if (!socket.waitForBytesWritten(kConnectWaitMs)) return false;
+    if (!socket.waitForBytesWritten(kChannelConnectWaitMs)) return false;
     while (socket.bytesAvailable() < 1)
-        if (!socket.waitForReadyRead(kAnswerWaitMs)) return false;
+        if (!socket.waitForReadyRead(kChannelAnswerWaitMs)) return false;
     char answer = 0;
     return socket.getChar(&answer) && answer == '1';
 }
@@ -34,7 +34,7 @@ bool SendRequest(const std::string& path, const QByteArray& request) {
 }  // namespace
 
 QByteArray CommandRequest(const std::string& text) {
-    QByteArray request(kHeaderSize, 'C');
+    QByteArray request(kChannelHeaderSize, 'C');
     qToBigEndian<quint32>(static_cast<quint32>(text.size()), request.data() + 1);
     return request + QByteArray::fromStdString(text);
 }
@@ -45,12 +45,12 @@ TChannelRequestReader::TState TChannelRequestReader::Feed(const QByteArray& byte
     if (buffer_.isEmpty()) return NeedMore;
     if (buffer_[0] == 'R') return state_ = Restore;
     if (buffer_[0] != 'C') return state_ = Refused;
-    if (buffer_.size() < kHeaderSize) return NeedMore;
+    if (buffer_.size() < kChannelHeaderSize) return NeedMore;
     const quint32 length = qFromBigEndian<quint32>(buffer_.constData() + 1);
     // Refused before a byte of the text is kept.
     if (length > kHandOverMaxText) return state_ = Refused;
-    if (buffer_.size() < kHeaderSize + static_cast<qsizetype>(length)) return NeedMore;
-    text_ = buffer_.mid(kHeaderSize, length).toStdString();
+    if (buffer_.size() < kChannelHeaderSize + static_cast<qsizetype>(length)) return NeedMore;
+    text_ = buffer_.mid(kChannelHeaderSize, length).toStdString();
     buffer_.clear();
     return state_ = Command;
 }
@@ -60,14 +60,14 @@ std::string TCommandChannel::SocketPath() { return GetUserDataFolder(TSpecialFol
 bool TCommandChannel::FindRunningClient(const std::string& path) {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(path));
-    return socket.waitForConnected(kConnectWaitMs);
+    return socket.waitForConnected(kChannelConnectWaitMs);
 }
 
-bool TCommandChannel::SendRestore(const std::string& path) { return SendRequest(path, "R"); }
+bool TCommandChannel::SendRestore(const std::string& path) { return SendChannelRequest(path, "R"); }
 
 bool TCommandChannel::HandOverCommand(const std::string& text, const std::string& path) {
     if (text.empty() || text.size() > kHandOverMaxText) return false;
-    return SendRequest(path, CommandRequest(text));
+    return SendChannelRequest(path, CommandRequest(text));
 }
 
 bool TCommandChannel::Listen(const std::string& path) {
