@@ -234,6 +234,7 @@ void TfrmManager::PlaceDatabaseActions() {
 
 void TfrmManager::TranslateDatabaseActions() {
     TranslateToolActions();
+    TranslateViewMenu();
     TranslateCreateAction();
     acAdd_->setText(QString::fromStdString(LangConst("MNGR_ADD", "Přidat databázi ...")));
     acEdit_->setText(QString::fromStdString(LangConst("MNGR_EDIT", "Upravit databázi ...")));

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -38,6 +39,7 @@
 #include "common/files/version_info.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "manager/about_components.h"
+#include "manager/database_list_view.h"
 #include "manager/database_row_tip.h"
 #include "manager/server_control.h"
 
@@ -117,9 +119,13 @@ TfrmManager::TfrmManager(QWidget* parent) : QWidget(parent), iniFile_(GetServerI
     btClose_->setObjectName("btClose");
     btClose_->setDefault(true);
     connect(btClose_, &QPushButton::clicked, this, &QWidget::close);
+    btHelp_ = new QPushButton;
+    btHelp_->setObjectName("btHelp");
+    connect(btHelp_, &QPushButton::clicked, this, &TfrmManager::OpenHelp);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btClose_);
+    buttons->addWidget(btHelp_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pcMain_);
     layout->addLayout(buttons);
@@ -288,6 +294,9 @@ QWidget* TfrmManager::BuildDatabasePage() {
     lvDatabases_->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvDatabases_->setAllColumnsShowFocus(true);
     AddDatabaseActions();
+    AddViewMenu();
+    dbListView_ = new TDatabaseListView(lvDatabases_);
+    connect(dbListView_->Icons(), &QAbstractItemView::doubleClicked, this, &TfrmManager::EditEntry);
     // The buttons beside the list carry the page's main actions.
     auto* buttons = new QVBoxLayout;
     for (QAction* action : {acCreate_, acAdd_, acEdit_, acRemove_, acBackup_, acRestore_}) {
@@ -301,7 +310,7 @@ QWidget* TfrmManager::BuildDatabasePage() {
     }
     buttons->addStretch();
     auto* layout = new QHBoxLayout(page);
-    layout->addWidget(lvDatabases_, 1);
+    layout->addWidget(dbListView_, 1);
     layout->addLayout(buttons);
     return page;
 }
@@ -352,6 +361,7 @@ void TfrmManager::ReadSetup() {
     }
     for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setModified(false);
     ReadDBList();
+    SetDatabaseListStyle(settings_.DBListStyle);
     loading_ = false;
 }
 
@@ -454,6 +464,8 @@ void TfrmManager::AfterLangChange() {
     cbDisconnectAfter_->setText(Q(LangConst("MNGR_DISCONNECT", "Odpojit nečinné klienty po")));
     findChild<QGroupBox*>("gbSMTP")->setTitle(Q(LangConst("MNGR_SMTP", "Odesílání pošty (SMTP)")));
     btClose_->setText(Q(LangConst("MNGR_CLOSE", "Zavřít")));
+    btHelp_->setText(Q(LangConst("MNGR_HELP", "Nápověda")));
+    UpdateHelpFile();
     btnUpdate_->setText(Q(LangConst("MNGR_INSTALLUPDATE", "Instalovat aktualizaci serveru")));
     TranslateDatabaseActions();
     TranslateActivityPage();
@@ -487,6 +499,7 @@ void TfrmManager::ReadDBList() {
         auto* item = new QTreeWidgetItem(lvDatabases_, QStringList{Q(entry.Alias), Q(entry.Database), Q(entry.Platform),
                                                                     Q(entry.Description), Q(entry.UserName), Q(entry.Role)});
         item->setData(0, Qt::UserRole, entry.IsCommonDb());
+        item->setIcon(0, DatabaseIcon(entry.IsCommonDb()));
         const QString tip = Q(DatabaseRowTip(entry, LangConst("STR_COMMONDB", "Společná databáze")));
         for (int column = 0; column < item->columnCount(); ++column) item->setToolTip(column, tip);
         entries_.push_back(entry);

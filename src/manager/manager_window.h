@@ -28,6 +28,8 @@ class QTreeWidget;
 
 namespace kx::mngr {
 
+class TDatabaseListView;
+
 class TfrmManager : public QWidget {
 public:
     explicit TfrmManager(QWidget* parent = nullptr);
@@ -65,6 +67,11 @@ public:
     QCheckBox* ServiceBox() const { return cbService_; }
     QCheckBox* StartUpBox() const { return cbStartUp_; }
     QTreeWidget* DatabaseList() const { return lvDatabases_; }
+    // The list in its view style (the report is DatabaseList()).
+    TDatabaseListView* DatabaseListView() const { return dbListView_; }
+    QPushButton* HelpButton() const { return btHelp_; }
+    // <common product data folder>Help/KXMNGR_<language ID>.chm
+    const std::string& HelpFile() const { return helpFile_; }
     QTreeWidget* ServerLogView() const { return vstSrv_; }
     QTreeWidget* JournalView() const { return vstActions_; }
     QTabWidget* Pages() const { return pcMain_; }
@@ -113,6 +120,15 @@ private:
     void PlaceDatabaseActions();
     void TranslateCreateAction();
     void TranslateToolActions();
+    // database_view_menu.cpp: the view submenu of the list's pop-up menu.
+    void AddViewMenu();
+    void TranslateViewMenu();
+    // 0 large icons, 1 small icons, 2 list, 3 report (shown as list); kept
+    // for ProductSrv.ini.
+    void SetDatabaseListStyle(int style);
+    // manager_help.cpp
+    void UpdateHelpFile();
+    void OpenHelp();
     // activity_page.cpp
     QWidget* BuildActivityPage();
     void LoadActivityLogs();
@@ -171,6 +187,9 @@ private:
     QLineEdit* edSMTPUser_ = nullptr;
     QLineEdit* edSMTPPass_ = nullptr;
     QTreeWidget* lvDatabases_ = nullptr;
+    TDatabaseListView* dbListView_ = nullptr;
+    QMenu* miView_ = nullptr;
+    QActionGroup* viewStyles_ = nullptr;
     QLabel* lbAbout_ = nullptr;
     QLabel* lbUpdate_ = nullptr;
     QPushButton* btnUpdate_ = nullptr;
@@ -202,6 +221,8 @@ private:
     QAction* acImportCon_ = nullptr;
     QAction* acCreate_ = nullptr;
     QPushButton* btClose_ = nullptr;
+    QPushButton* btHelp_ = nullptr;
+    std::string helpFile_;
     QTimer* timerStatus_ = nullptr;
 };
 

@@ -75,7 +75,7 @@ TEST_F(ManagerWindow, TheListsMenuAndButtonsOfferItsActionsInTheirOrder) {
     std::string menu;
     for (const QAction* action : window->DatabaseList()->actions())
         if (action->isVisible()) menu += (action->isSeparator() ? std::string("|") : action->objectName().toStdString()) + " ";
-    EXPECT_EQ(menu, "acAdd acEdit acRemove | acPublishCon acExportCon acImportCon | acBackup acRestore ");
+    EXPECT_EQ(menu, "acAdd acEdit acRemove | acPublishCon acExportCon acImportCon | acBackup acRestore | miView ");
     for (const char* name : {"btnAdd", "btnEdit", "btnRemove", "btnBackup", "btnRestore"}) {
         auto* button = window->findChild<QToolButton*>(name);
         ASSERT_NE(button, nullptr) << name;
