@@ -177,12 +177,12 @@ void TfrmScriptEdMDI::CreateActions() {
 
 void TfrmScriptEdMDI::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
-    acFind->setText(LangText("TfrmDocText.acFind.Caption", "Najít..."));
-    acFind->setToolTip(LangText("TfrmDocText.acFind.Hint", "Najít text"));
-    acFindNext->setText(LangText("TfrmDocText.acFindNext.Caption", "Najít další"));
-    acFindNext->setToolTip(LangText("TfrmDocText.acFindNext.Hint", "Najít další výskyt textu"));
-    acReplace->setText(LangText("TfrmDocText.acReplace.Caption", "Nahradit..."));
-    acReplace->setToolTip(LangText("TfrmDocText.acReplace.Hint", "Nahradit text"));
+    acFind->setText(QString::fromStdString(LangProperty("TfrmDocText.acFind.Caption", "Najít...")));
+    acFind->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acFind.Hint", "Najít text")));
+    acFindNext->setText(QString::fromStdString(LangProperty("TfrmDocText.acFindNext.Caption", "Najít další")));
+    acFindNext->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acFindNext.Hint", "Najít další výskyt textu")));
+    acReplace->setText(QString::fromStdString(LangProperty("TfrmDocText.acReplace.Caption", "Nahradit...")));
+    acReplace->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acReplace.Hint", "Nahradit text")));
     RefillList();
     UpdateCaption();
 }

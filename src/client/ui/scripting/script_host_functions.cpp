@@ -119,7 +119,7 @@ bool HostCommonExecute(QObject* sender) {
 // given file or its folder, else the last folder used.
 bool HostRunFileDialog(TFileDialog& dialog, std::string& fileName, const std::string& filter, bool save,
                        const std::string& lastFolder) {
-    const std::string all = LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*.*");
+    const std::string all = LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*");
     dialog.Filter = filter.empty() ? all : filter + "|" + all;
     dialog.FilterIndex = 1;
     dialog.InitialDir.clear();
