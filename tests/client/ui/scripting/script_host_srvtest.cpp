@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintilla.h>
 
 #include <csignal>
 
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/main/main_form_server.h"
+#include "client/ui/scripting/script_editor_window.h"
 #include "client/ui/scripting/script_host_functions.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "support/fb_test_db.h"
@@ -100,6 +104,32 @@ begin
 end.
 )"),
               "xxx;localhost,A,SYSDBA;dbf;wdbf;txt;xls;mime;images");
+}
+
+TEST_F(ScriptHostServer, TheViewMenuOpensTheOneScriptEditorWhoseScriptsReachTheHostFunctions) {
+    InstallScriptEditor(*main);
+    QAction* action = main->findChild<QAction*>("acScriptEditor");
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(main->ViewMenu()->actions().contains(action));
+    const auto editors = [&] {
+        int count = 0;
+        for (TQVC_Form* form : main->ChildForms()) count += qobject_cast<TfrmScriptEdMDI*>(form) != nullptr;
+        return count;
+    };
+    action->trigger();
+    action->trigger();
+    EXPECT_EQ(editors(), 1);
+    auto* editor = main->findChild<TfrmScriptEdMDI*>();
+    ASSERT_NE(editor, nullptr);
+    // The editor's compiler knows the main window's declarations.
+    editor->Editor->setText("var c, p, d: string;\r\nbegin\r\n  ServerRequest(c, p, d);\r\nend.\r\n");
+    EXPECT_TRUE(editor->acBuildExecute());
+    EXPECT_EQ(editor->lvErrors->topLevelItemCount(), 0);
+    editor->Editor->setText("begin\r\n  NoSuchRoutine;\r\nend.\r\n");
+    EXPECT_FALSE(editor->acBuildExecute());
+    EXPECT_GT(editor->lvErrors->topLevelItemCount(), 0);
+    editor->MessageBox = [](const std::string&, const std::string&, int) { return 0x00010000; };  // No
+    editor->close();
 }
 
 TEST(ScriptHostDeclarations, AreRegisteredInTheirOrderAndAllCompile) {
