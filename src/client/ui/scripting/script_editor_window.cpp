@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
@@ -36,7 +37,8 @@ namespace kx {
 
 namespace {
 
-constexpr int kFolderImage = 0;
+// The lines that have compiler messages.
+constexpr int kMessageMarker = 1;
 
 std::vector<std::string> CathegoryParts(const std::string& cathegory) {
     std::vector<std::string> parts;
@@ -125,12 +127,22 @@ TfrmScriptEdMDI::TfrmScriptEdMDI(QWidget* owner, Tscr_func_dm* services)
         JumpToMessage(lvErrors->currentIndex().row());
         Editor->setFocus();
     });
+    // With hot tracking one click opens the script under the mouse.
+    connect(vstList, &QTreeView::clicked, this, [this] {
+        if (KartexConf().useHotTrack) acEditExecute();
+    });
+    Editor->markerDefine(QsciScintilla::Background, kMessageMarker);
+    Editor->setMarkerBackgroundColor(QColor(128, 0, 0), kMessageMarker);
+    Editor->setMarkerForegroundColor(Qt::white, kMessageMarker);
     AfterLanguageChange();
     AfterOptionsChange();
     UpdateActions();
+    if (TPlugInCache* plugIns = PlugInCache()) plugIns->InitForm(this, {});
 }
 
-TfrmScriptEdMDI::~TfrmScriptEdMDI() = default;
+TfrmScriptEdMDI::~TfrmScriptEdMDI() {
+    if (TPlugInCache* plugIns = PlugInCache()) plugIns->DeInitForm(this);
+}
 
 void TfrmScriptEdMDI::CreateActions() {
     acNew = EditorAction(this, "acNew", LangText("STR_NEWSCRIPT", "Nový skript"));
@@ -497,6 +509,7 @@ void TfrmScriptEdMDI::acRunExecute() {
 // One row per message: kind and ":", "[line,column]", the text.
 void TfrmScriptEdMDI::ShowMessages(bool failed) {
     lvErrors->clear();
+    Editor->markerDeleteAll(kMessageMarker);
     if (failed) {
         const TScriptMessages& messages = engine_->Engine().Messages();
         for (const TScriptMessage& m : messages) {
@@ -505,6 +518,7 @@ void TfrmScriptEdMDI::ShowMessages(bool failed) {
                                                        QString::fromStdString(m.text)});
             row->setData(0, Qt::UserRole, m.pos.line);
             row->setData(0, Qt::UserRole + 1, m.pos.col);
+            if (m.pos.line > 0) Editor->markerAdd(m.pos.line - 1, kMessageMarker);
         }
         if (messages.empty()) {
             auto* row = new QTreeWidgetItem(lvErrors, {"Fatal Error:", QString(), "Compile failed"});

@@ -93,6 +93,26 @@ TEST_F(ScriptEditor, AJavaScriptSavedBecomesAPascalFileOfTheSameName) {
     EXPECT_EQ(window->CurrentKind(), 1);
 }
 
+TEST_F(ScriptEditor, ANewCategoryMovesTheNodeAndAnEmptiedFolderGoes) {
+    Open({{"a.pas", "// Name=a\r\n// Cathegory=Old\r\nbegin\r\nend.\r\n"},
+          {"b.pas", "// Name=b\r\n// Cathegory=Kept\r\nbegin\r\nend.\r\n"}});
+    const auto folders = [this] {
+        std::vector<std::string> texts;
+        for (PVirtualNode n = window->vstList->GetFirstChild(window->LocalRoot); n; n = window->vstList->GetNextSibling(n))
+            if (!TfrmScriptEdMDI::ItemOf(n)) texts.push_back(window->vstList->Text(n, -1));
+        return texts;
+    };
+    EXPECT_EQ(folders(), (std::vector<std::string>{"Kept", "Old"}));
+    Edit("a");
+    window->Editor->setText("// Name=a\r\n// Cathegory=New\\Sub\r\nbegin\r\nend.\r\n");
+    ASSERT_TRUE(window->acSaveExecute());
+    EXPECT_EQ(folders(), (std::vector<std::string>{"Kept", "New"}));
+    PVirtualNode node = window->FindScriptNode("a");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(window->vstList->Text(node->Parent, -1), "Sub");
+    EXPECT_EQ(window->vstList->Text(node->Parent->Parent, -1), "New");
+}
+
 TEST_F(ScriptEditor, TheCheckBoxWritesTheDisabledSectionOfTheSettings) {
     Open({{"a.pas", "// Name=a\r\nbegin\r\nend.\r\n"}});
     QAbstractItemModel* model = window->vstList->model();
