@@ -16,6 +16,7 @@
 #include "client/ui/scripting/script_editor_window.h"
 #include "client/ui/scripting/script_host_functions.h"
 #include "client/ui/scripting/script_host_hooks.h"
+#include "common/files/ini_file.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
 #include "support/qt/client_program.h"
@@ -130,6 +131,22 @@ TEST_F(ScriptHostServer, TheViewMenuOpensTheOneScriptEditorWhoseScriptsReachTheH
     EXPECT_GT(editor->lvErrors->topLevelItemCount(), 0);
     editor->MessageBox = [](const std::string&, const std::string&, int) { return 0x00010000; };  // No
     editor->close();
+}
+
+// The main window's closing writes the search section anew: the eleven keys, nothing stale.
+class FindReplaceAtClosing : public ScriptHostServer {};
+
+TEST_F(FindReplaceAtClosing, TheSectionHoldsTheElevenKeys) {
+    const TKartexConf saved = KartexConf();
+    test::WriteFile(GetProductIniFileName(), "[ScrFuncDM]\r\nStale=1\r\n[Misc]\r\nKeep=1\r\n");
+    KartexConf().gsSearchText = "needle";
+    EXPECT_TRUE(main->DoClosing());
+    const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
+    EXPECT_EQ(ini.ReadSectionValues("ScrFuncDM").size(), 11u);
+    EXPECT_FALSE(ini.ValueExists("ScrFuncDM", "Stale"));
+    EXPECT_EQ(ini.ReadString("ScrFuncDM", "gsSearchText", ""), "needle");
+    EXPECT_EQ(ini.ReadString("Misc", "Keep", ""), "1");
+    KartexConf() = saved;
 }
 
 TEST(ScriptHostDeclarations, AreRegisteredInTheirOrderAndAllCompile) {
