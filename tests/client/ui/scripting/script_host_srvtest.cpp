@@ -4,6 +4,7 @@
 // client program.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -12,12 +13,15 @@
 #include <csignal>
 
 #include "client/core/plugins/script_cache.h"
+#include "client/ui/connections/file_dialog.h"
+#include "common/language/language_manager.h"
 #include "client/ui/main/main_form_server.h"
 #include "client/ui/scripting/script_editor_window.h"
 #include "client/ui/scripting/script_host_functions.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "common/files/ini_file.h"
 #include "support/fb_test_db.h"
+#include "support/qt/modal_driver.h"
 #include "support/line_client.h"
 #include "support/qt/client_program.h"
 
@@ -131,6 +135,45 @@ TEST_F(ScriptHostServer, TheViewMenuOpensTheOneScriptEditorWhoseScriptsReachTheH
     EXPECT_GT(editor->lvErrors->topLevelItemCount(), 0);
     editor->MessageBox = [](const std::string&, const std::string&, int) { return 0x00010000; };  // No
     editor->close();
+}
+
+TEST_F(ScriptHostServer, SelectFileOffersTheFilterThenAllFilesAndTakesTheChosenFile) {
+    test::TempDir files;
+    const std::string chosen = (files.path() / "chosen.txt").string();
+    test::WriteFile(chosen, "x");
+    struct TCase {
+        const char* filter;
+        int filters;
+    };
+    for (const TCase& t : {TCase{"", 1}, TCase{"Text (*.txt)|*.txt", 2}}) {
+        QStringList offered;
+        test::OnModal([&](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->nameFilters();
+            dialog->selectFile(QString::fromStdString(chosen));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        EXPECT_EQ(Run(std::string("var Outcome: string;\nvar f: string;\nbegin\n  f := '';\n  if SelectFile(f, '") +
+                      t.filter + "') then Outcome := f;\nend.\n"),
+                  chosen);
+        ASSERT_EQ(offered.size(), t.filters) << t.filter;
+        EXPECT_EQ(offered.back(), DialogNameFilters(LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*")).back())
+            << offered.join(";").toStdString();
+    }
+}
+
+TEST_F(ScriptHostServer, NewMDIFormLoadsAFormFileOfTheScriptsFolder) {
+    test::TempDir folder;
+    test::WriteFile(folder.path() / "probe.dfm", "object frmProbe: TForm\n  object edtA: TEdit\n  end\nend\n");
+    ScriptCache().SetFolder(folder.path().string());
+    EXPECT_EQ(Run("var Outcome: string;\nvar f: TForm;\nbegin\n  f := NewMDIForm('probe.dfm', '', nil);\n"
+                  "  Outcome := f.Name + ':' + IntToStr(f.ComponentCount);\nend.\n"),
+              "frmProbe:1");
+    auto* window = main->findChild<QWidget*>("frmProbe");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isWindow());
+    delete window;
 }
 
 // The main window's closing writes the search section anew: the eleven keys, nothing stale.
