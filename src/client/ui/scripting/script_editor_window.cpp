@@ -419,6 +419,12 @@ bool TfrmScriptEdMDI::acSaveExecute() {
         TScriptItem probe;
         probe.LoadFromText(text, ".pas");
         nameKey = probe.FileName;
+        // A new script never takes the file of another one.
+        if (cache.FindScript(nameKey)) {
+            MessageBox(LangFormat("MT_SCRIPTEXISTS", {nameKey + ".pas"}, "Skript %s již existuje."),
+                       LangConst("MT_ERROR", "Chyba"), QMessageBox::Ok);
+            return false;
+        }
     }
     const std::string fileName = nameKey + ".pas";
     std::string error;

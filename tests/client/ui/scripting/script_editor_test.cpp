@@ -83,6 +83,19 @@ TEST_F(ScriptEditor, ANewScriptIsSavedUnderTheNameOfItsHeader) {
     }
 }
 
+TEST_F(ScriptEditor, ANewScriptDoesNotOverwriteTheFileOfAnotherOne) {
+    const std::string kept = "// Name=a\r\nbegin\r\nend.\r\n";
+    Open({{"a.pas", kept}});
+    window->acNewExecute();
+    window->Editor->setText("// Name=a\r\nbegin\r\n  { another }\r\nend.\r\n");
+    EXPECT_FALSE(window->acSaveExecute());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("a.pas"), std::string::npos) << boxes[0];
+    EXPECT_EQ(test::ReadFile(scripts / "a.pas"), kept);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(ScriptCache().Count(), 1);
+}
+
 TEST_F(ScriptEditor, AJavaScriptSavedBecomesAPascalFileOfTheSameName) {
     Open({{"old.js", "// Name=old\r\nfunction run() {}\r\n"}});
     Edit("old");
