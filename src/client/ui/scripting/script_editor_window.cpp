@@ -83,7 +83,13 @@ TfrmScriptEdMDI::TfrmScriptEdMDI(QWidget* owner, Tscr_func_dm* services)
     layout->addWidget(tools);
 
     auto* main = new QSplitter(Qt::Horizontal, this);
-    vstList = new TVirtualStringTree(main);
+    // The list panel, whose width the desktop keeps.
+    auto* pMain = new QWidget(main);
+    pMain->setObjectName("pMain");
+    auto* listLayout = new QVBoxLayout(pMain);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    vstList = new TVirtualStringTree(pMain);
+    listLayout->addWidget(vstList);
     vstList->setObjectName("vstList");
     vstList->CheckSupport = true;
     vstList->OnHasCheckBox = [](PVirtualNode node) { return ItemOf(node) != nullptr; };
@@ -102,7 +108,7 @@ TfrmScriptEdMDI::TfrmScriptEdMDI(QWidget* owner, Tscr_func_dm* services)
     lvErrors->setRootIsDecorated(false);
     lvErrors->header()->hide();
     lvErrors->hide();
-    main->addWidget(vstList);
+    main->addWidget(pMain);
     main->addWidget(splErrors);
     main->setStretchFactor(1, 1);
     layout->addWidget(main, 1);
@@ -197,6 +203,11 @@ void TfrmScriptEdMDI::AfterLanguageChange() {
     acReplace->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acReplace.Hint", "Nahradit text")));
     RefillList();
     UpdateCaption();
+}
+
+void TfrmScriptEdMDI::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    isVisible = true;
+    paths.push_back("pMain.Width");
 }
 
 void TfrmScriptEdMDI::AfterOptionsChange() { vstList->setMouseTracking(KartexConf().useHotTrack); }

@@ -38,6 +38,7 @@ public:
     int GetEditSecurityLevel() const override { return 1; }
     void AfterLanguageChange() override;
     void AfterOptionsChange() override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
 
     // Fills the tree from the cache again and shows the current script.
     void RefillList();
