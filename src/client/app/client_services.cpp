@@ -18,6 +18,9 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/plugin_form_merge.h"
+#include "client/ui/scripting/script_host_functions.h"
+#include "client/ui/scripting/script_editor_window.h"
+#include "client/ui/scripting/script_host_hooks.h"
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/window/reports_window.h"
@@ -94,13 +97,21 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     if (OpenDatabases()) plugIns.WatchSessions(*OpenDatabases());
     main.Hooks.LoadPlugIns = [&plugIns](const std::string&, const std::vector<std::string>& files,
                                         std::vector<std::string>& errors) { LoadPlugIns(plugIns, files, errors); };
-    main.Hooks.LoadScripts = [](const std::string&, const std::vector<std::string>& files,
-                                std::vector<std::string>& errors) { LoadScripts(files, errors); };
-    // A script command runs its method in an engine of its own; a failure is shown, not thrown at the caller.
+    // The script editor writes into the folder the scripts came from.
+    main.Hooks.LoadScripts = [](const std::string& folder, const std::vector<std::string>& files,
+                                std::vector<std::string>& errors) {
+        ScriptCache().SetFolder(folder);
+        LoadScripts(files, errors);
+    };
+    new TScriptHostFunctions(main);  // a child of the main window
+    InstallScriptEditor(main);
+    // A script command runs its method in an engine of its own with the main
+    // window's hooks; a failure is shown, not thrown at the caller.
     main.Executor().Services.ExecuteScriptMethod = [&main](const std::string& script, const std::string& method,
                                                            const StringList& values) {
         try {
-            ExecuteScriptMethod(script, method, values);
+            TClientScriptEngine engine;
+            ExecuteScriptMethod(script, method, values, &engine.Engine());
         } catch (const std::exception& e) {
             if (main.Executor().Services.Alert) main.Executor().Services.Alert(e.what(), LangConst("MT_ERROR"), true);
         }

@@ -1,5 +1,7 @@
 #include "client/ui/script_catalogue.h"
 
+#include "common/ui/dialogs/confirm_replace_dialog.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPoint>

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +29,7 @@ class QsciScintilla;
 namespace kx {
 
 class TScriptProposal;
+class TConfirmReplaceDialog;
 
 class Tscr_func_dm : public QObject {
     Q_OBJECT
@@ -53,6 +56,24 @@ public:
     // when none does. True when a page was shown.
     bool ShowHelpForWord(std::string_view word, QTextBrowser* browser);
 
+    // ---- find and replace of every code editor (the program-wide search
+    // state lives in the options, section "ScrFuncDM" of Product.ini) ----
+    // Reads the eleven values, each with the current one as default.
+    void LoadSearchOptions(const std::string& iniFile);
+    // Writes the section anew through the background INI saver; false when
+    // the file could not be written.
+    bool SaveSearchOptions(const std::string& iniFile);
+    // The Find (replace false) and Replace actions.
+    void ShowSearchDialog(QsciScintilla* editor, bool replace);
+    // The search itself; Find next calls it with both flags false.
+    void DoSearchReplace(QsciScintilla* editor, bool replace, bool backwards);
+    // Asks about one hit of a replace run (the question dialog next to the
+    // hit, unless replaced); line and column of the hit in the editor.
+    std::function<int(QsciScintilla* editor, const std::string& found, int line, int column)> ConfirmReplace;
+    // The answer about one hit: a TConfirmReplaceResult.
+    int AskReplace(QsciScintilla* editor, const std::string& search, const std::string& replacement, int line,
+                   int column);
+
     static bool IsDeclarationLine(std::string_view text);
     // The parsed commands.xml, or nothing for a missing, unreadable or
     // invalid file.
@@ -76,6 +97,8 @@ public:
 
 private:
     void AddCatalogueItems();
+    int ShowConfirmReplace(QsciScintilla* editor, const std::string& found, int line, int column);
+    std::unique_ptr<TConfirmReplaceDialog> confirm_;
     Tfunc_proposal_item* FindByDisplay(const std::string& text) const;
     Tfunc_proposal_item* FindForHelp(const std::string& word) const;
 

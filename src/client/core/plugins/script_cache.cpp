@@ -42,6 +42,8 @@ std::string TScriptCache::SettingsFileName() const {
     return IncludeTrailingSlash(SettingsFolder()) + std::string(kSettingsFile);
 }
 
+void TScriptCache::SetFolder(const std::string& folder) { folder_ = IncludeTrailingSlash(folder); }
+
 bool TScriptCache::LoadFolder(const std::string& folder) {
     folder_ = IncludeTrailingSlash(folder);
     Clear();

@@ -46,6 +46,8 @@ public:
     // The folder last loaded, with a trailing "/": script files are written
     // and deleted there.
     const std::string& Folder() const { return folder_; }
+    // The folder the files added one by one come from (a trailing "/" is added).
+    void SetFolder(const std::string& folder);
     // The per-user scripts folder holding _ScrMng_.ini; the client's folder
     // unless set (read when the cache loads).
     std::string SettingsFolder() const;

@@ -455,13 +455,11 @@ void TfrmMain::StopTimers() {
 }
 
 // The script editors' search settings live in Product.ini beside the options;
-// only that section is written here, the rest of the file stays.
+// only that section is written anew here, the rest of the file stays.
 void TfrmMain::SaveScriptSearchSettings() {
     const std::string file = GetProductIniFileName();
-    TIniDocument ini = TIniDocument::Load(file);
-    WriteScriptSearchSettings(ini, KartexConf());
     ForceFolder(std::filesystem::path(file).parent_path().string());
-    ini.Save(file);
+    if (scrFuncDm_) scrFuncDm_->SaveSearchOptions(file);
 }
 
 // The first start of a user shows the active content after a while, and the

@@ -129,7 +129,7 @@ public:
         }
         if (tree_->OnGetCellData && role != Qt::CheckStateRole && role != Qt::EditRole)
             if (QVariant value = tree_->OnGetCellData(node, column, role); value.isValid()) return value;
-        if (role == Qt::CheckStateRole && tree_->CheckSupport && index.column() == 0) {
+        if (role == Qt::CheckStateRole && HasCheckBox(index)) {
             switch (node->CheckState) {
             case csCheckedNormal:
             case csCheckedPressed: return Qt::Checked;
@@ -143,14 +143,19 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid() || role != Qt::CheckStateRole) return false;
         const auto state = static_cast<Qt::CheckState>(value.toInt());
-        tree_->SetCheckState(NodeOf(index), state == Qt::Checked ? csCheckedNormal
-                                            : state == Qt::PartiallyChecked ? csMixedNormal
-                                                                            : csUncheckedNormal);
+        PVirtualNode node = NodeOf(index);
+        tree_->SetCheckState(node, state == Qt::Checked ? csCheckedNormal
+                                   : state == Qt::PartiallyChecked ? csMixedNormal
+                                                                   : csUncheckedNormal);
+        if (tree_->OnChecked) tree_->OnChecked(tree_, node);
         return true;
+    }
+    bool HasCheckBox(const QModelIndex& index) const {
+        return tree_->CheckSupport && index.column() == 0 && (!tree_->OnHasCheckBox || tree_->OnHasCheckBox(NodeOf(index)));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (tree_->CheckSupport && index.column() == 0) f |= Qt::ItemIsUserCheckable;
+        if (HasCheckBox(index)) f |= Qt::ItemIsUserCheckable;
         return f;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {

@@ -154,6 +154,10 @@ public:
     TColor Color = clWindow;
     int TextMargin = 4;
     bool CheckSupport = false;  // check boxes in the first column
+    // With check boxes: the nodes that have one (all when unset).
+    std::function<bool(PVirtualNode)> OnHasCheckBox;
+    // The user changed the node's check box.
+    std::function<void(TVirtualStringTree*, PVirtualNode)> OnChecked;
     uint8_t StringOptions = 0;
 
     std::function<void(TVirtualStringTree*, PVirtualNode, int, bool&)> OnGetCellIsEmpty;

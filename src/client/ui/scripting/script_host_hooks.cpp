@@ -1,0 +1,36 @@
+#include "client/ui/scripting/script_host_hooks.h"
+
+#include "common/script_ui/script_widgets.h"
+
+namespace kx {
+
+TScriptHostHooks& MainScriptHooks() {
+    static TScriptHostHooks hooks;
+    return hooks;
+}
+
+void InstallMainScriptHooks(TScriptEngine& engine) {
+    // The slots are read at each call: a main window made later still reaches the engine.
+    engine.OnCompImport = [](TScriptEngine& e) {
+        if (MainScriptHooks().CompImport) MainScriptHooks().CompImport(e);
+    };
+    engine.OnExecImport = [](TScriptEngine& e) {
+        if (MainScriptHooks().ExecImport) MainScriptHooks().ExecImport(e);
+    };
+    engine.OnCompile = [](TScriptEngine& e) {
+        if (MainScriptHooks().Compile) MainScriptHooks().Compile(e);
+    };
+    engine.OnExecute = [](TScriptEngine& e) {
+        if (MainScriptHooks().Execute) MainScriptHooks().Execute(e);
+    };
+}
+
+TClientScriptEngine::TClientScriptEngine()
+    : engine_(std::make_unique<TScriptEngine>()), widgets_(std::make_unique<TScriptWidgets>(*engine_)) {
+    InstallMainScriptHooks(*engine_);
+}
+
+// The widgets' values die before the engine that holds them.
+TClientScriptEngine::~TClientScriptEngine() { widgets_.reset(); }
+
+}  // namespace kx

@@ -1,0 +1,183 @@
+// The local script editor offscreen over a scripts folder of its own: saving
+// new and changed scripts, the check boxes' section of _ScrMng_.ini, the
+// compiler's messages, and a folder the editor cannot write to.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QTreeWidget>
+
+#include <Qsci/qsciscintilla.h>
+
+#include <filesystem>
+
+#include "client/core/plugins/script_cache.h"
+#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_editor_window.h"
+#include "common/files/ini_file.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+class ScriptEditor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(scripts);
+        ScriptCache().SetSettingsFolder(settings.string());
+    }
+    void TearDown() override {
+        window.reset();
+        ScriptCache().Clear();
+    }
+
+    void Open(const std::vector<std::pair<std::string, std::string>>& files) {
+        for (const auto& [name, text] : files) test::WriteFile(scripts / name, text);
+        ScriptCache().LoadFolder(scripts.string());
+        window = std::make_unique<TfrmScriptEdMDI>(nullptr, &services);
+        window->MessageBox = [this](const std::string& text, const std::string&, int) {
+            boxes.push_back(text);
+            return 0;
+        };
+        window->show();
+    }
+
+    // Focuses the script's node and opens it.
+    void Edit(const std::string& nameKey) {
+        PVirtualNode node = nullptr;
+        for (PVirtualNode n = window->vstList->GetFirst(); n; n = window->vstList->GetNext(n))
+            if (const TScriptItem* item = TfrmScriptEdMDI::ItemOf(n); item && item->FileName == nameKey) node = n;
+        ASSERT_NE(node, nullptr) << nameKey;
+        window->vstList->SetFocusedNode(node);
+        window->acEditExecute();
+        ASSERT_EQ(window->CurrentName(), nameKey);
+    }
+
+    test::TempDir dir;
+    const std::filesystem::path scripts = dir.path() / "Scripts";
+    const std::filesystem::path settings = dir.path() / "User";
+    Tscr_func_dm services;
+    std::unique_ptr<TfrmScriptEdMDI> window;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(ScriptEditor, ANewScriptIsSavedUnderTheNameOfItsHeader) {
+    struct TCase {
+        const char* text;
+        const char* file;
+    };
+    for (const TCase& t : {TCase{"// Description=no name\r\nbegin\r\nend.\r\n", "_.pas"},
+                           TCase{"// Name=Month end\r\n// Cathegory=Reports\\Monthly\r\nbegin\r\nend.\r\n", "Month_end.pas"}}) {
+        Open({});
+        window->acNewExecute();
+        window->Editor->setText(t.text);
+        EXPECT_TRUE(window->Modified());
+        ASSERT_TRUE(window->acSaveExecute()) << ::testing::PrintToString(boxes);
+        EXPECT_FALSE(window->Modified());
+        EXPECT_EQ(test::ReadFile(scripts / t.file), t.text);
+        const std::string key = std::filesystem::path(t.file).stem().string();
+        EXPECT_EQ(window->CurrentName(), key);
+        ASSERT_NE(ScriptCache().FindScript(key), nullptr);
+        EXPECT_NE(window->FindScriptNode(key), nullptr);
+        window.reset();
+        ScriptCache().Clear();
+    }
+}
+
+TEST_F(ScriptEditor, ANewScriptDoesNotOverwriteTheFileOfAnotherOne) {
+    const std::string kept = "// Name=a\r\nbegin\r\nend.\r\n";
+    Open({{"a.pas", kept}});
+    window->acNewExecute();
+    window->Editor->setText("// Name=a\r\nbegin\r\n  { another }\r\nend.\r\n");
+    EXPECT_FALSE(window->acSaveExecute());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("a.pas"), std::string::npos) << boxes[0];
+    EXPECT_EQ(test::ReadFile(scripts / "a.pas"), kept);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(ScriptCache().Count(), 1);
+}
+
+TEST_F(ScriptEditor, AJavaScriptSavedBecomesAPascalFileOfTheSameName) {
+    Open({{"old.js", "// Name=old\r\nfunction run() {}\r\n"}});
+    Edit("old");
+    window->Editor->setText("// Name=old\r\nbegin\r\nend.\r\n");
+    ASSERT_TRUE(window->acSaveExecute());
+    EXPECT_TRUE(std::filesystem::exists(scripts / "old.pas"));
+    EXPECT_FALSE(std::filesystem::exists(scripts / "old.js"));
+    EXPECT_EQ(window->CurrentKind(), 1);
+}
+
+TEST_F(ScriptEditor, ANewCategoryMovesTheNodeAndAnEmptiedFolderGoes) {
+    Open({{"a.pas", "// Name=a\r\n// Cathegory=Old\r\nbegin\r\nend.\r\n"},
+          {"b.pas", "// Name=b\r\n// Cathegory=Kept\r\nbegin\r\nend.\r\n"}});
+    const auto folders = [this] {
+        std::vector<std::string> texts;
+        for (PVirtualNode n = window->vstList->GetFirstChild(window->LocalRoot); n; n = window->vstList->GetNextSibling(n))
+            if (!TfrmScriptEdMDI::ItemOf(n)) texts.push_back(window->vstList->Text(n, -1));
+        return texts;
+    };
+    EXPECT_EQ(folders(), (std::vector<std::string>{"Kept", "Old"}));
+    Edit("a");
+    window->Editor->setText("// Name=a\r\n// Cathegory=New\\Sub\r\nbegin\r\nend.\r\n");
+    ASSERT_TRUE(window->acSaveExecute());
+    EXPECT_EQ(folders(), (std::vector<std::string>{"Kept", "New"}));
+    PVirtualNode node = window->FindScriptNode("a");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(window->vstList->Text(node->Parent, -1), "Sub");
+    EXPECT_EQ(window->vstList->Text(node->Parent->Parent, -1), "New");
+}
+
+TEST_F(ScriptEditor, TheCheckBoxWritesTheDisabledSectionOfTheSettings) {
+    Open({{"a.pas", "// Name=a\r\nbegin\r\nend.\r\n"}});
+    QAbstractItemModel* model = window->vstList->model();
+    const QModelIndex root = model->index(0, 0);
+    const QModelIndex script = model->index(0, 0, root);
+    ASSERT_EQ(model->data(script).toString(), "a");
+    EXPECT_FALSE(model->flags(root) & Qt::ItemIsUserCheckable);  // a folder has no check box
+    for (const auto& [state, stored] : {std::pair{Qt::Unchecked, 1}, std::pair{Qt::Checked, 0}}) {
+        ASSERT_TRUE(model->setData(script, state, Qt::CheckStateRole));
+        const TIniDocument ini = TIniDocument::Load(ScriptCache().SettingsFileName());
+        EXPECT_EQ(ini.ReadInteger("Disabled", "a.pas", -1), stored);
+        EXPECT_EQ(ScriptCache().FindScript("a")->Enabled, stored == 0);
+    }
+}
+
+TEST_F(ScriptEditor, RunCompilesFirstAndASyntaxErrorListsRowsAndRunsNothing) {
+    Open({{"bad.pas", "// Name=bad\r\nbegin\r\n  RaiseException(erCustomError, 'ran');\r\n  x := ;\r\nend.\r\n"},
+          {"good.pas", "// Name=good\r\nbegin\r\n  RaiseException(erCustomError, 'ran');\r\nend.\r\n"}});
+    Edit("bad");
+    window->acRunExecute();
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);  // nothing ran
+    ASSERT_GT(window->lvErrors->topLevelItemCount(), 0);
+    const QTreeWidgetItem* row = window->lvErrors->topLevelItem(0);
+    EXPECT_EQ(row->text(0), "Error:");
+    EXPECT_TRUE(row->text(1).startsWith("[4,")) << row->text(1).toStdString();
+    EXPECT_FALSE(row->text(2).isEmpty());
+    EXPECT_FALSE(window->lvErrors->isHidden());
+
+    Edit("good");
+    window->acRunExecute();
+    EXPECT_EQ(window->lvErrors->topLevelItemCount(), 0);
+    EXPECT_TRUE(window->lvErrors->isHidden());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("ran"), std::string::npos) << boxes[0];
+}
+
+TEST_F(ScriptEditor, AScriptThatCannotBeWrittenKeepsTheTextAndStaysModified) {
+    const std::string original = "// Name=a\r\nbegin\r\nend.\r\n";
+    Open({{"a.pas", original}});
+    Edit("a");
+    const QString edited = "// Name=a\r\nbegin\r\n  { changed }\r\nend.\r\n";
+    window->Editor->setText(edited);
+    // The folder is gone and a plain file stands in its place: no one may write there.
+    std::filesystem::remove_all(scripts);
+    test::WriteFile(scripts, "not a folder");
+    EXPECT_FALSE(window->acSaveExecute());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(boxes[0].empty());
+    EXPECT_EQ(window->Editor->text(), edited);
+    EXPECT_TRUE(window->Modified());
+    EXPECT_EQ(ScriptCache().FindScript("a")->Source, original);
+}
+
+}  // namespace
+}  // namespace kx
