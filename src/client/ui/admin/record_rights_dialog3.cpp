@@ -290,7 +290,7 @@ void TfrmSecurityRights::ShowGroupRights() {
             row->setCheckState(1, granted ? Qt::Checked : Qt::Unchecked);
             // Fixed rights show pressed: granted ones of a read-only dialog
             // or an inherited group, and the denied ones inherited.
-            row->setData(1, kRecordRightFixedRole, granted ? ReadOnly || group->Inherited : bool(group->Inherited));
+            row->setData(1, kRecordRightFixedRole, granted ? ReadOnly || group->Inherited : group->Inherited);
         }
     vstRights->resizeColumnToContents(0);
     showingRights_ = false;

@@ -147,7 +147,7 @@ TGlyph Target() {
     };
 }
 
-TGlyph Folder() {
+TGlyph TemplateFolder() {
     return [](QPainter& p, const QRectF& r) {
         p.setPen(QColor(150, 110, 20));
         p.setBrush(QColor(240, 200, 90));
@@ -257,13 +257,10 @@ void FillCheckImages(TImageList& checks) {
     control(QStyle::PE_PanelButtonCommand, QStyle::State_None);
 }
 
-}  // namespace kx
-
-namespace kx {
-
 void FillTemplateImages(TImageList& templates) {
-    templates.Add(QIcon(Draw(templates.Size(), Folder())));
-    for (int kind = 1; kind < kTemplateKindCount; ++kind) templates.Add(QIcon(Draw(templates.Size(), TemplateSheet(kind))));
+    templates.Add(QIcon(Draw(templates.Size(), TemplateFolder())));
+    for (int kind = 1; kind < kTemplateKindCount; ++kind)
+        templates.Add(QIcon(Draw(templates.Size(), TemplateSheet(kind))));
 }
 
 }  // namespace kx

@@ -11,7 +11,7 @@ namespace kx {
 namespace {
 
 // Whether the column is the first or the last one shown.
-void RowEnds(const QStyleOptionViewItem& option, int column, bool& first, bool& last) {
+void StyledRowEnds(const QStyleOptionViewItem& option, int column, bool& first, bool& last) {
     first = last = true;
     const auto* view = qobject_cast<const QTreeView*>(option.widget);
     if (!view) return;
@@ -45,7 +45,7 @@ void TStyledRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!target) return;
     // One frame round the whole row, drawn cell by cell.
     bool first = true, last = true;
-    RowEnds(option, index.column(), first, last);
+    StyledRowEnds(option, index.column(), first, last);
     const QRect r = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);

@@ -12,23 +12,19 @@
 
 namespace kx {
 namespace {
-
-constexpr int kHlsMax = 240;
-
-TColor XPBarLightness(int hue, int saturation, int lightness) { return pwtab::HLSToColor(hue, lightness, saturation); }
-
+constexpr int kXPBarHlsMax = 240;  // the top of the lightness scale
 }  // namespace
 
 TXPBarColours SideBarColours(TColor base, int gradientStyle) {
     int hue = 0, lightness = 0, saturation = 0;
     pwtab::ColorToHLS(base, hue, lightness, saturation);
-    const int rest = kHlsMax - lightness;
+    const int rest = kXPBarHlsMax - lightness;
     const bool third = gradientStyle == 1 || gradientStyle == 3;
     TXPBarColours colours;
     colours.HeaderFrom = ColorToRGB(base);
-    colours.HeaderTo = XPBarLightness(hue, saturation, lightness + (third ? rest / 3 : rest / 2));
-    colours.Body = XPBarLightness(hue, saturation, lightness + static_cast<int>(rest / 1.75));
-    colours.HeaderText = XPBarLightness(hue, saturation, lightness / 4);
+    colours.HeaderTo = pwtab::HLSToColor(hue, lightness + (third ? rest / 3 : rest / 2), saturation);
+    colours.Body = pwtab::HLSToColor(hue, lightness + static_cast<int>(rest / 1.75), saturation);
+    colours.HeaderText = pwtab::HLSToColor(hue, lightness / 4, saturation);
     return colours;
 }
 

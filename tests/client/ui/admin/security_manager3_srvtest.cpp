@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,6 +311,15 @@ TEST_F(SecurityManager3OnServer, ShowsARefusedChange) {
 TEST_F(SecurityManager3OnServer, ShowsTheRefusalOfAGroupChangeToANonAdministrator) {
     TConnectionsManager other(&ui);
     TConnectionRec bobRec;
+    // The window and the session of BOB's connection go before the
+    // connection does, however the test ends.
+    struct TBobsSessionEnd {
+        std::function<void()> end;
+        ~TBobsSessionEnd() { end(); }
+    } bobsSessionEnd{[&] {
+        form.reset();
+        list.RemoveSession(&bobRec);
+    }};
     other.CheckDBList = false;
     other.InitRecord(bobRec);
     bobRec.Server = "127.0.0.1";
