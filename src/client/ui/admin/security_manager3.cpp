@@ -121,7 +121,14 @@ TfrmSecurityMng::TfrmSecurityMng(QWidget* parent) : TQVC_Form(parent) {
     UpdateActions();
 }
 
-TfrmSecurityMng::~TfrmSecurityMng() { BeginDestroy(); }
+TfrmSecurityMng::~TfrmSecurityMng() {
+    BeginDestroy();
+    // Focus moving and tabs going while the children are deleted touch no
+    // bar that is already gone.
+    xpbGroups->OnEnter = nullptr;
+    xpbUsers->OnEnter = nullptr;
+    disconnect(tsSecurity, nullptr, this, nullptr);
+}
 
 void TfrmSecurityMng::BuildActions() {
     const auto make = [this](const char* name, const std::string& text, QKeySequence key, auto slot) {
