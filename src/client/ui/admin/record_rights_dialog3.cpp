@@ -1,7 +1,12 @@
 #include "client/ui/admin/record_rights_dialog3.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -14,6 +19,9 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
 #include "common/records/dataset_writer.h"
@@ -28,7 +36,63 @@ const char* const kRecordRightColumns[] = {"R_SELECT", "R_INSERT", "R_UPDATE", "
 
 std::string RecordRightsAnswer(const std::string& text) { return text.substr(0, text.find(' ')); }
 
+// Column 1 of the rights list: whether the right is shown pressed (fixed).
+constexpr int kRecordRightFixedRole = Qt::UserRole + 2;
+
+QRect RecordRightBox(const QRect& cell) {
+    return QRect(cell.left() + 2, cell.top() + (cell.height() - kRightIconSize) / 2, kRightIconSize, kRightIconSize);
+}
+
+// The check box of a right drawn from the data module's check images; a
+// click on it, or the space key, toggles a right the user may change.
+class TRecordRightCheckDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != 1) return QStyledItemDelegate::paint(painter, option, index);
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        cell.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        cell.text.clear();
+        QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+        const bool checkable = index.flags() & Qt::ItemIsUserCheckable;
+        const int image = RecordRightImage(index.data(Qt::CheckStateRole).toInt() == Qt::Checked,
+                                           index.data(kRecordRightFixedRole).toBool(),
+                                           checkable && (option.state & QStyle::State_MouseOver));
+        painter->drawPixmap(RecordRightBox(option.rect), frmDM().ilChecks.Pixmap(image));
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (index.column() != 1) return QStyledItemDelegate::editorEvent(event, model, option, index);
+        bool toggle = false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            toggle = mouse->button() == Qt::LeftButton && RecordRightBox(option.rect).contains(mouse->position().toPoint());
+            break;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+            break;
+        }
+        default: return false;
+        }
+        if (!toggle || !(index.flags() & Qt::ItemIsUserCheckable)) return false;
+        const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+};
+
 }  // namespace
+
+int RecordRightImage(bool granted, bool fixed, bool hot) {
+    const int image = granted ? ckCheckCheckedNormal : ckCheckUncheckedNormal;
+    return fixed ? image + kCheckPressed : hot ? image + kCheckHot : image;
+}
 
 TfrmSecurityRights::TfrmSecurityRights(QWidget* parent) : TQVC_Form(parent) {
     setObjectName("frmSecurityRights");
@@ -56,6 +120,8 @@ TfrmSecurityRights::TfrmSecurityRights(QWidget* parent) : TQVC_Form(parent) {
     vstRights->setRootIsDecorated(false);
     vstRights->setColumnCount(2);
     vstRights->setHeaderLabels({QString::fromStdString(LangConst("STR_SECURITY_RIGHTS", "Práva")), QString()});
+    vstRights->setItemDelegate(new TRecordRightCheckDelegate(vstRights));
+    vstRights->setMouseTracking(true);
     lists->addWidget(vstGroups, 1);
     lists->addWidget(vstRights, 1);
     layout->addLayout(lists, 1);
@@ -220,7 +286,11 @@ void TfrmSecurityRights::ShowGroupRights() {
             // Rights of a read-only dialog or inherited ones are fixed.
             if (!ReadOnly && !group->Inherited) flags |= Qt::ItemIsUserCheckable;
             row->setFlags(flags);
-            row->setCheckState(1, *RightField(*group, n) ? Qt::Checked : Qt::Unchecked);
+            const bool granted = *RightField(*group, n);
+            row->setCheckState(1, granted ? Qt::Checked : Qt::Unchecked);
+            // Fixed rights show pressed: granted ones of a read-only dialog
+            // or an inherited group, and the denied ones inherited.
+            row->setData(1, kRecordRightFixedRole, granted ? ReadOnly || group->Inherited : group->Inherited);
         }
     vstRights->resizeColumnToContents(0);
     showingRights_ = false;

@@ -73,6 +73,10 @@ private:
     bool showingRights_ = false;
 };
 
+// The check image of a right: checked or not, pressed when fixed, else hot
+// under the mouse.
+int RecordRightImage(bool granted, bool fixed, bool hot);
+
 // Shows the rights of every group on the record modally; true when the
 // changes were saved. False without a connection or when cancelled.
 bool ShowRecordRightsDialog(const TRPL_KEY& key, const std::string& tableName, TConnectionRec* connection,

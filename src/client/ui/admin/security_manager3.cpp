@@ -34,6 +34,7 @@
 #include "common/text/base64.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/ui/controls/xp_bar.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_document.h"
 
@@ -115,10 +116,19 @@ TfrmSecurityMng::TfrmSecurityMng(QWidget* parent) : TQVC_Form(parent) {
     setWindowTitle(QString::fromStdString(LangConst("AC_SECURITY", "Správa zabezpečení")));
     BuildActions();
     BuildPages();
+    SideBarCaptions();
+    AfterOptionsChange();
     UpdateActions();
 }
 
-TfrmSecurityMng::~TfrmSecurityMng() { BeginDestroy(); }
+TfrmSecurityMng::~TfrmSecurityMng() {
+    BeginDestroy();
+    // Focus moving and tabs going while the children are deleted touch no
+    // bar that is already gone.
+    xpbGroups->OnEnter = nullptr;
+    xpbUsers->OnEnter = nullptr;
+    disconnect(tsSecurity, nullptr, this, nullptr);
+}
 
 void TfrmSecurityMng::BuildActions() {
     const auto make = [this](const char* name, const std::string& text, QKeySequence key, auto slot) {
@@ -154,18 +164,28 @@ void TfrmSecurityMng::BuildActions() {
 
 void TfrmSecurityMng::BuildPages() {
     auto* layout = new QHBoxLayout(this);
-    auto* side = new QToolBar(this);
-    side->setObjectName("sbWinXP");
-    side->setOrientation(Qt::Vertical);
-    side->addActions({acAddGroup, acEditGroup, acDelGroup, acAssignUsers});
-    side->addSeparator();
-    side->addActions({acAddUser, acEditUser, acDelUser, acAssignGroups});
-    side->addSeparator();
-    side->addActions({acSrcDB, acRefresh});
-    layout->addWidget(side);
+    sbWinXP = new QWidget(this);
+    sbWinXP->setObjectName("sbWinXP");
+    auto* sideLayout = new QVBoxLayout(sbWinXP);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    const auto bar = [&](const char* name, const QList<QAction*>& actions) {
+        auto* b = new TXPBar(sbWinXP);
+        b->setObjectName(name);
+        b->AddActions(actions);
+        sideLayout->addWidget(b);
+        return b;
+    };
+    xpbGroups = bar("xpbGroups", {acAddGroup, acEditGroup, acDelGroup, acAssignUsers});
+    xpbUsers = bar("xpbUsers", {acAddUser, acEditUser, acDelUser, acAssignGroups});
+    xpbCommon = bar("xpbCommon", {acSrcDB, acRefresh});
+    sideLayout->addStretch();
+    layout->addWidget(sbWinXP);
     tsSecurity = new QTabWidget(this);
     tsSecurity->setObjectName("tsSecurity");
     layout->addWidget(tsSecurity, 1);
+    // Entering the bar of a page shows that page.
+    xpbGroups->OnEnter = [this] { tsSecurity->setCurrentIndex(0); };
+    xpbUsers->OnEnter = [this] { tsSecurity->setCurrentIndex(1); };
     const auto tree = [](QWidget* parent, const char* name, const std::string& caption) {
         auto* t = new QTreeWidget(parent);
         t->setObjectName(name);
@@ -254,7 +274,10 @@ void TfrmSecurityMng::BuildPages() {
     connect(vstGroups, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstGUsers, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstUGroups, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    connect(tsSecurity, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
+    connect(tsSecurity, &QTabWidget::currentChanged, this, [this] {
+        PaintSideBars();
+        UpdateActions();
+    });
     connect(tsGroups, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
     connect(vstGroups, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (acEditGroup->isEnabled()) EditGroup();
@@ -268,6 +291,30 @@ void TfrmSecurityMng::BuildPages() {
         tlbHidden->show();
         UpdateActions();
     });
+}
+
+void TfrmSecurityMng::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    SideBarCaptions();
+}
+
+void TfrmSecurityMng::SideBarCaptions() {
+    xpbGroups->SetCaption(tsSecurity->tabText(0));
+    xpbUsers->SetCaption(tsSecurity->tabText(1));
+    xpbCommon->SetCaption(QString::fromStdString(LangConst("STR_SECURITY_COMMONBAR", "Obecné")));
+}
+
+void TfrmSecurityMng::AfterOptionsChange() { PaintSideBars(); }
+
+void TfrmSecurityMng::PaintSideBars() {
+    const TKartexConf& conf = KartexConf();
+    const TXPBarColours normal = SideBarColours(conf.WColor_Shortcuts, conf.SGradStyle);
+    TXPBarColours active = normal;
+    active.HeaderFrom = ColorToRGB(clAppWorkSpace);
+    active.HeaderTo = ColorToRGB(clHighlight);
+    xpbGroups->SetColours(tsSecurity->currentIndex() == 0 ? active : normal);
+    xpbUsers->SetColours(tsSecurity->currentIndex() == 1 ? active : normal);
+    xpbCommon->SetColours(normal);
 }
 
 void TfrmSecurityMng::GetDesktopProperties(StringList& paths, bool& isVisible) {

@@ -27,6 +27,7 @@ class QPushButton;
 namespace kx {
 
 class XmlNode;
+class TXPBar;
 
 // A group as the manager keeps it: its row, and the hidden windows and the
 // home and information pages of its extra options.
@@ -65,6 +66,11 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& r) override;
     void ProcessStream(TPrcResponse& r) override;
+    // The side bar in the shortcut-panel colours; the bar of the shown page
+    // in a gradient from the work-space to the highlight colour.
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    void PaintSideBars();
 
     void FullReload();
     bool IsAdmin() const;
@@ -123,6 +129,8 @@ public:
     QTreeWidget *vstGroups = nullptr, *vstGUsers = nullptr, *vstHidden = nullptr, *vstUsers = nullptr,
                 *vstUGroups = nullptr;
     QToolBar* tlbHidden;
+    QWidget* sbWinXP;
+    TXPBar *xpbGroups, *xpbUsers, *xpbCommon;
     QLineEdit *edHomePage, *edInfoPage;
     QPushButton *btnHomePage, *btnHomeAny, *btnInfoPage, *btnInfoAny, *btnHomeDefault, *btnInfoDefault;
     QLabel* lbLoadTemplate;
@@ -150,6 +158,7 @@ private:
     void RebuildUserList();
     std::string AskDeleteText(const std::string& tabCaption, const std::vector<std::string>& names) const;
     void UploadNextTemplate();
+    void SideBarCaptions();
     bool uploadingTemplate_ = false;  // an uploadTemplate awaits its answer
     bool changingHidden_ = false;
     bool hiddenChanged_ = false;  // the hidden windows were changed and not saved

@@ -23,6 +23,7 @@
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
 #include "common/text/text_case.h"
+#include "common/ui/controls/styled_rows_delegate.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_document.h"
 
@@ -183,6 +184,9 @@ void TfrmSecurityMng4::BuildUsersPage() {
     vstUsers->setDragEnabled(true);
     vstUsers->setAcceptDrops(true);
     vstUsers->setDragDropMode(QAbstractItemView::DragDrop);
+    // The row under a drag is painted as the drop target instead.
+    vstUsers->setDropIndicatorShown(false);
+    vstUsers->setItemDelegate(new TStyledRowsDelegate(vstUsers));
     vstUsers->viewport()->installEventFilter(this);
     layout->addWidget(vstUsers, 1);
     connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });

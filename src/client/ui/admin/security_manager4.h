@@ -153,6 +153,8 @@ private:
     void RebuildUsers();
     QTreeWidgetItem* AddUsersRow(QTreeWidgetItem* parent, TScUser* item, int kind);
     void ShowUsersRow(QTreeWidgetItem* row);
+    // Paints the row under a drag over the users list as the drop target.
+    void ShowUsersDropTarget(QEvent* event);
     void SortUsersAndGroups();
     void BuildPage(TSecurityTableType kind);
     // The image of a grid row: the record's icon, kind or solution picture.

@@ -26,6 +26,7 @@
 #include "client/ui/admin/security_rights_dialog.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
+#include "common/ui/controls/styled_rows_delegate.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -520,8 +521,23 @@ void TfrmSecurityMng4::ShowRightsMenu(TSecurityTableType kind, QPoint pos) {
     apmEditRights->popup(grid->viewport()->mapToGlobal(pos));
 }
 
+void TfrmSecurityMng4::ShowUsersDropTarget(QEvent* event) {
+    auto* delegate = static_cast<TStyledRowsDelegate*>(vstUsers->itemDelegate());
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        delegate->SetDropTarget(vstUsers->indexAt(static_cast<QDropEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::DragLeave:
+    case QEvent::Drop: delegate->SetDropTarget({}); break;
+    default: return;
+    }
+    vstUsers->viewport()->update();
+}
+
 bool TfrmSecurityMng4::eventFilter(QObject* watched, QEvent* event) {
     if (!vstUsers) return TQVC_Form::eventFilter(watched, event);
+    if (watched == vstUsers->viewport()) ShowUsersDropTarget(event);
     if (watched == vstUsers->viewport() && event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
         QTreeWidgetItem* target = vstUsers->itemAt(drop->position().toPoint());

@@ -25,6 +25,7 @@ TfrmDM::TfrmDM() {
     FillCheckImages(ilChecks);
     FillCheckImages(ilXPChecks);
     FillJournalImages(ilJournal);
+    FillTemplateImages(ilTemplates16);
     for (TImageList* list : {&ilPropKinds16, &ilPropKinds32, &ilPropKinds12}) FillPropKindImages(*list);
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "common/templates/template_kinds.h"
+
 namespace kx {
 
 namespace {
@@ -145,6 +147,37 @@ TGlyph Target() {
     };
 }
 
+TGlyph TemplateFolder() {
+    return [](QPainter& p, const QRectF& r) {
+        p.setPen(QColor(150, 110, 20));
+        p.setBrush(QColor(240, 200, 90));
+        p.drawRect(QRectF(r.left(), r.top() + r.height() / 5, r.width(), r.height() * 4 / 5));
+        p.drawRect(QRectF(r.left(), r.top() + r.height() / 10, r.width() / 2, r.height() / 10));
+    };
+}
+
+// A sheet with a coloured band and a letter: a template of one kind.
+TGlyph TemplateSheet(int kind) {
+    return [kind](QPainter& p, const QRectF& r) {
+        const QRectF sheet = r.adjusted(r.width() / 10, 0, -r.width() / 10, 0);
+        p.setPen(QColor(90, 90, 90));
+        p.setBrush(Qt::white);
+        p.drawRect(sheet);
+        const QColor band = QColor::fromHsv((kind * 360 / (kTemplateKindCount - 1)) % 360, 200, 190);
+        p.setPen(Qt::NoPen);
+        p.setBrush(band);
+        p.drawRect(QRectF(sheet.left() + 1, sheet.top() + 1, sheet.width() - 1, sheet.height() / 3));
+        const std::string_view ext = TemplateKindDescs(kind).extension;
+        QFont font = p.font();
+        font.setPixelSize(qMax(6, int(r.height() * 0.55)));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(band.darker(170));
+        p.drawText(sheet.adjusted(0, sheet.height() / 3, 0, 0), Qt::AlignCenter,
+                   ext.empty() ? QString() : QString(QChar(ext[0]).toUpper()));
+    };
+}
+
 QIcon Grey(const QPixmap& pixmap) {
     QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -222,6 +255,12 @@ void FillCheckImages(TImageList& checks) {
     control(QStyle::PE_IndicatorCheckBox, QStyle::State_On);
     control(QStyle::PE_IndicatorCheckBox, QStyle::State_NoChange);
     control(QStyle::PE_PanelButtonCommand, QStyle::State_None);
+}
+
+void FillTemplateImages(TImageList& templates) {
+    templates.Add(QIcon(Draw(templates.Size(), TemplateFolder())));
+    for (int kind = 1; kind < kTemplateKindCount; ++kind)
+        templates.Add(QIcon(Draw(templates.Size(), TemplateSheet(kind))));
 }
 
 }  // namespace kx

@@ -46,5 +46,9 @@ void FillStateImages(TImageList& states);
 void FillJournalImages(TImageList& journal);
 // The TCheckImage list.
 void FillCheckImages(TImageList& checks);
+// The template images: 0 a folder, then one per template kind (index = the
+// kind number, 1 to 13), each a sheet with a band of its own colour and the
+// first letter of its extension.
+void FillTemplateImages(TImageList& templates);
 
 }  // namespace kx

@@ -6,10 +6,16 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,11 +23,16 @@
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/record_rights_dialog3.h"
 #include "client/ui/admin/security_dialogs3.h"
 #include "client/ui/admin/security_manager3.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
 #include "common/files/password_form.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/xp_bar.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
@@ -137,6 +148,62 @@ TEST(SecurityManager3, ExtraOptionsTextRoundTripsThroughTheScramblerAndNoneIsASt
     EXPECT_EQ(SecurityExtraOptionsStream(SecurityExtraOptionsText(TSecurityGroupEntry{})), "*");
 }
 
+QColor HeaderPixel(TXPBar* bar, bool right) {
+    const QImage header = bar->grab(bar->HeaderRect()).toImage();
+    return header.pixelColor(right ? header.width() - 1 : 0, header.height() / 2);
+}
+
+bool CloseTo(const QColor& shown, TColor expected) {
+    const QColor e = ToQColor(expected);
+    return std::abs(shown.red() - e.red()) <= 4 && std::abs(shown.green() - e.green()) <= 4 &&
+           std::abs(shown.blue() - e.blue()) <= 4;
+}
+
+// The side bar of the shown page runs from the work-space colour to the
+// highlight colour, the other bars from the shortcut-panel colour to its
+// lightened end over a lightened body; entering a page's bar shows the page.
+TEST(SecurityManager3, TheShownPagesSideBarRunsFromTheWorkSpaceToTheHighlightColour) {
+    test::QtApp();
+    TKartexConf& conf = KartexConf();
+    const TColor oldColour = conf.WColor_Shortcuts;
+    const int oldStyle = conf.SGradStyle;
+    conf.WColor_Shortcuts = RGBColor(40, 90, 40);
+    conf.SGradStyle = 1;
+    TfrmSecurityMng form;
+    form.resize(800, 600);
+    form.show();
+    form.AfterOptionsChange();
+    const TXPBarColours normal = SideBarColours(conf.WColor_Shortcuts, conf.SGradStyle);
+    const auto active = [](TXPBar* bar) {
+        return CloseTo(HeaderPixel(bar, false), clAppWorkSpace) && CloseTo(HeaderPixel(bar, true), clHighlight);
+    };
+    const auto plain = [&](TXPBar* bar) {
+        return CloseTo(HeaderPixel(bar, false), RGBColor(40, 90, 40)) && CloseTo(HeaderPixel(bar, true), normal.HeaderTo);
+    };
+    EXPECT_GT(ToQColor(normal.HeaderTo).lightness(), QColor(40, 90, 40).lightness());
+    EXPECT_GT(ToQColor(normal.Body).lightness(), ToQColor(normal.HeaderTo).lightness());
+    EXPECT_EQ(form.xpbGroups->Caption(), form.tsSecurity->tabText(0));
+    EXPECT_EQ(form.xpbUsers->Caption(), form.tsSecurity->tabText(1));
+
+    ASSERT_EQ(form.tsSecurity->currentIndex(), 0);
+    EXPECT_TRUE(active(form.xpbGroups));
+    EXPECT_TRUE(plain(form.xpbUsers));
+    EXPECT_TRUE(plain(form.xpbCommon));
+    const QImage body = form.xpbCommon->grab().toImage();
+    EXPECT_TRUE(CloseTo(body.pixelColor(1, body.height() - 2), normal.Body));
+
+    QTest::mouseClick(form.xpbUsers, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(form.tsSecurity->currentIndex(), 1);
+    EXPECT_TRUE(plain(form.xpbGroups));
+    EXPECT_TRUE(active(form.xpbUsers));
+    QFocusEvent focus(QEvent::FocusIn);
+    QCoreApplication::sendEvent(form.xpbGroups->findChild<QToolButton*>(), &focus);
+    EXPECT_EQ(form.tsSecurity->currentIndex(), 0);
+    EXPECT_TRUE(active(form.xpbGroups));
+    conf.WColor_Shortcuts = oldColour;
+    conf.SGradStyle = oldStyle;
+}
+
 TEST_F(SecurityManager3OnServer, ListsGroupsAndSavesHiddenWindows) {
     OpenManager();
     ASSERT_NE(Group("Sklad"), nullptr);
@@ -244,6 +311,15 @@ TEST_F(SecurityManager3OnServer, ShowsARefusedChange) {
 TEST_F(SecurityManager3OnServer, ShowsTheRefusalOfAGroupChangeToANonAdministrator) {
     TConnectionsManager other(&ui);
     TConnectionRec bobRec;
+    // The window and the session of BOB's connection go before the
+    // connection does, however the test ends.
+    struct TBobsSessionEnd {
+        std::function<void()> end;
+        ~TBobsSessionEnd() { end(); }
+    } bobsSessionEnd{[&] {
+        form.reset();
+        list.RemoveSession(&bobRec);
+    }};
     other.CheckDBList = false;
     other.InitRecord(bobRec);
     bobRec.Server = "127.0.0.1";
@@ -353,6 +429,81 @@ TEST_F(RecordRights3OnServer, SavesRemovedChangedAndAddedGroups) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].at("G") + ":" + rows[0].at("R"), "11:111101");
     EXPECT_EQ(rows[1].at("G") + ":" + rows[1].at("R"), "12:111110");
+}
+
+// A right that cannot change shows a pressed check image: granted ones of a
+// read-only dialog or an inherited group, denied ones of an inherited group;
+// only the others toggle when their image is clicked.
+TEST_F(RecordRights3OnServer, FixedRightsShowPressedCheckImagesAndOnlyOthersToggle) {
+    checks->Run(
+        "INSERT INTO CLASSES (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (1, 600, 'Osoba');\n"
+        "INSERT INTO OBJECTS (RPL_GUID_DB, RPL_GUID_ID, NAME, CLASSES_DB, CLASSES_ID) VALUES (1, 500, 'Novák', 1, 600);\n"
+        "INSERT INTO SECURITY_OBJECTS (RPL_GUID_DB, RPL_GUID_ID, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID, OBJECTS_DB, "
+        "OBJECTS_ID, R_SELECT, R_INSERT, R_UPDATE, R_DELETE, R_MOVE, R_RELS) VALUES (1, 901, 2, 10, 1, 500, 1, 0, 1, 0, 1, "
+        "0);\ncommit;\n");
+    TfrmSecurityRights dialog;
+    dialog.Init(&rec, TRPL_KEY{1, 500}, "objects", {});
+    dialog.resize(600, 400);
+    dialog.show();
+    dialog.Load();
+    ASSERT_TRUE(WaitUntil([&] { return dialog.Busy == 0 && !dialog.Groups.empty(); })) << server.ReadLog();
+    TSecurityRightsEntry* sklad = nullptr;
+    for (TSecurityRightsEntry& e : dialog.Groups)
+        if (e.Name == "Sklad") sklad = &e;
+    ASSERT_NE(sklad, nullptr);
+    ASSERT_TRUE(sklad->Visible);
+    ASSERT_FALSE(sklad->Inherited);
+    dialog.FocusGroup(static_cast<int>(sklad - dialog.Groups.data()));
+    ASSERT_EQ(dialog.FocusedGroup(), sklad);
+    const TImageList& images = frmDM().ilChecks;
+    const auto cell = [&](int n) {
+        QImage image(100, 20, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = image.rect();
+        option.state = QStyle::State_Enabled;
+        option.widget = dialog.vstRights;
+        dialog.vstRights->itemDelegate()->paint(&painter, option, dialog.vstRights->model()->index(n, 1));
+        return image.copy(2, 2, 16, 16);
+    };
+    const auto expected = [&](int image) {
+        QImage tile(16, 16, QImage::Format_ARGB32);
+        tile.fill(Qt::white);
+        QPainter(&tile).drawPixmap(0, 0, images.Pixmap(image));
+        return tile;
+    };
+    // Rights 0 and 1 of the row: granted and denied.
+    const struct {
+        bool readOnly, inherited;
+        int granted, denied;
+    } looks[] = {{false, false, ckCheckCheckedNormal, ckCheckUncheckedNormal},
+                 {true, false, ckCheckCheckedNormal + kCheckPressed, ckCheckUncheckedNormal},
+                 {false, true, ckCheckCheckedNormal + kCheckPressed, ckCheckUncheckedNormal + kCheckPressed}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(std::to_string(look.readOnly) + " " + std::to_string(look.inherited));
+        dialog.ReadOnly = look.readOnly;
+        sklad->Inherited = look.inherited;
+        dialog.ShowGroupRights();
+        ASSERT_EQ(dialog.vstRights->topLevelItemCount(), 6);
+        EXPECT_EQ(cell(0), expected(look.granted));
+        EXPECT_EQ(cell(1), expected(look.denied));
+        EXPECT_NE(cell(1), cell(0));
+
+        // A click on the image of the denied right.
+        QTreeWidgetItem* insert = dialog.vstRights->topLevelItem(1);
+        const QPoint box(dialog.vstRights->header()->sectionViewportPosition(1) + 2 + 8,
+                         dialog.vstRights->visualItemRect(insert).center().y());
+        QTest::mouseClick(dialog.vstRights->viewport(), Qt::LeftButton, {}, box);
+        const bool free = !look.readOnly && !look.inherited;
+        EXPECT_EQ(sklad->RInsert, free);
+        EXPECT_EQ(sklad->ChangeState, free ? 1 : 0);
+        if (free) {
+            EXPECT_EQ(cell(1), expected(ckCheckCheckedNormal));
+            sklad->RInsert = false;
+            sklad->ChangeState = 0;
+        }
+    }
 }
 
 }  // namespace

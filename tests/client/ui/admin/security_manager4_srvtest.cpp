@@ -10,11 +10,13 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +33,9 @@
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/help_host.h"
 #include "common/language/language_manager.h"
+#include "common/templates/template_kinds.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/pager_styler.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
@@ -57,7 +62,9 @@ protected:
             "INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('ORPHAN', 'GONE', 0, 'O');\n"
             "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, CATHEGORY) "
             "VALUES (1, 1, 'a', 'rpt', 'Sklad\\Příjem', 'Doklady');\n"
-            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"));
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 2, 'b', 'qry', 'Bez');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 3, 'c', 'flt', 'Filtr');\n"
+            "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION) VALUES (1, 4, 'd', 'sht', 'Úloha');\n"));
         // The manager needs an administrator's session, as the main window reads it.
         session->LoadDBInfo();
         ASSERT_TRUE(WaitUntil([&] { return session->GetSecurityLevel() >= 3; })) << session->GetSecurityLevel();
@@ -198,6 +205,75 @@ TEST_F(SecurityManager4OnServer, RowsCellsAndMenusShowTheDataModulesImages) {
     EXPECT_TRUE(SameImage(form->acInsDel->icon(), dm.ilChecks.Image(ckCheckUncheckedNormal)));
     EXPECT_TRUE(SameImage(form->acMove->icon(), dm.ilChecks.Image(ckCheckUncheckedNormal)));
     answer = IDNO;  // the changes are not saved on closing
+}
+
+// Each template row shows the template image of its kind, and the kinds'
+// images differ from each other and from the folder image.
+TEST_F(SecurityManager4OnServer, TemplateRowsShowTheImageOfTheirKind) {
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Template);
+    const TImageList& images = frmDM().ilTemplates16;
+    std::vector<QImage> shown;
+    for (const char* caption : {"Sklad\\Příjem", "Filtr", "Úloha"}) {
+        SCOPED_TRACE(caption);
+        const QList<QTreeWidgetItem*> rows = grid->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(rows.size(), 1);
+        const TTemplateKind kind = TemplateKindFromExt(rows[0]->text(1).toStdString());
+        ASSERT_NE(kind, tkNone);
+        EXPECT_TRUE(SameImage(rows[0]->icon(0), images.Image(kind)));
+        shown.push_back(rows[0]->icon(0).pixmap(16, 16).toImage());
+    }
+    shown.push_back(images.Pixmap(0).toImage());
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b) EXPECT_NE(shown[a], shown[b]) << a << " " << b;
+}
+
+bool NearColour(const QColor& shown, TColor expected, int tolerance = 6) {
+    const QColor e = ToQColor(expected);
+    return std::abs(shown.red() - e.red()) <= tolerance && std::abs(shown.green() - e.green()) <= tolerance &&
+           std::abs(shown.blue() - e.blue()) <= tolerance;
+}
+
+// While a user row is dragged, the row under it is filled with the
+// styler's hot tab gradient in a frame of its hot selected border; a
+// selected row with the selected tab gradient; the others stay plain.
+TEST_F(SecurityManager4OnServer, UsersRowsUnderADragAndSelectedShowTheStylersGradients) {
+    QTreeWidget* users = form->vstUsers;
+    QTreeWidgetItem* anna = form->UsersRowOf(Find(form->Users, "ANNA"));
+    QTreeWidgetItem* writers = form->UsersRowOf(Find(form->Groups, "WRITERS"));
+    QTreeWidgetItem* readers = form->UsersRowOf(Find(form->Groups, "READERS"));
+    users->setCurrentItem(anna);
+    ASSERT_TRUE(anna->isSelected());
+    const int x = users->header()->sectionViewportPosition(5) + users->header()->sectionSize(5) / 2;
+    const TPagerStyler& styler = OfficePagerStyler();
+    const QColor plain = users->palette().color(QPalette::Base);
+
+    // The drag of ANNA's row enters the list and moves over WRITERS.
+    const QModelIndex group = users->model()->index(users->indexOfTopLevelItem(readers), 0);
+    std::unique_ptr<QMimeData> dragged(users->model()->mimeData({users->model()->index(readers->indexOfChild(anna), 0, group)}));
+    const QPoint over = users->visualItemRect(writers).center();
+    QDragEnterEvent enter(over, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(users->viewport(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(over, Qt::MoveAction, dragged.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(users->viewport(), &move);
+    QImage shown = users->viewport()->grab().toImage();
+    const QRect target = users->visualItemRect(writers), selected = users->visualItemRect(anna);
+    EXPECT_EQ(shown.pixelColor(x, target.top()), ToQColor(styler.BorderSelectedHot));
+    EXPECT_EQ(shown.pixelColor(x, target.bottom()), ToQColor(styler.BorderSelectedHot));
+    EXPECT_TRUE(NearColour(shown.pixelColor(x, target.top() + 1), styler.TabHot.From, 20))
+        << shown.pixelColor(x, target.top() + 1).name().toStdString();
+    EXPECT_TRUE(NearColour(shown.pixelColor(x, target.bottom() - 1), styler.TabHot.To, 20))
+        << shown.pixelColor(x, target.bottom() - 1).name().toStdString();
+    EXPECT_TRUE(NearColour(shown.pixelColor(x, selected.top() + 2), styler.TabSelected.From, 20));
+    EXPECT_TRUE(NearColour(shown.pixelColor(x, selected.bottom() - 2), styler.TabSelected.To, 20));
+    EXPECT_EQ(shown.pixelColor(x, users->visualItemRect(readers).center().y()), plain);
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(users->viewport(), &leave);
+    shown = users->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(x, target.top()), plain);
+    EXPECT_EQ(shown.pixelColor(x, target.center().y()), plain);
+    EXPECT_TRUE(NearColour(shown.pixelColor(x, selected.top() + 2), styler.TabSelected.From, 20));
 }
 
 TEST_F(SecurityManager4OnServer, ListsUsersUnderTheirGroupsAndRefusesToDeleteAGroupWithMembers) {

@@ -11,6 +11,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
+#include "common/templates/template_kinds.h"
 #include "client/core/session/errors_list_rows.h"
 #include "common/files/ini_file.h"
 #include "support/temp_dir.h"
@@ -78,10 +79,11 @@ TEST(AboutBoxTest, DataModuleGivesTheShellIconsOfFilesAndFolders) {
     EXPECT_EQ(without.ProgramFolderImage, 0);
     EXPECT_EQ(without.FavoritesImage, 0);
 
-    TfrmDM templates;  // the 121st action image joins the template images
+    TfrmDM templates;  // the 121st action image joins the template images last, after the kinds'
     templates.DataModuleCreate();
-    ASSERT_EQ(templates.ilTemplates16.Count(), 1);
-    EXPECT_EQ(templates.ilTemplates16.Pixmap(0).toImage(), templates.ilActions.Pixmap(aiTemplate).toImage());
+    ASSERT_EQ(templates.ilTemplates16.Count(), kTemplateKindCount + 1);
+    EXPECT_EQ(templates.ilTemplates16.Pixmap(kTemplateKindCount).toImage(),
+              templates.ilActions.Pixmap(aiTemplate).toImage());
 }
 
 bool Drawn(const QImage& image) {
@@ -110,6 +112,8 @@ TEST(AboutBoxTest, DataModuleImagesFillEveryIndexTheWindowsUse) {
          {ckRadioUncheckedNormal, ckRadioCheckedNormal, ckCheckUncheckedNormal, ckCheckCheckedNormal,
           ckCheckMixedNormal, ckButtonNormal}},
         {dm.ilPropKinds16, 17, {0, 1, 2, 16}},
+        // A folder, then one image per template kind.
+        {dm.ilTemplates16, kTemplateKindCount, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
         {dm.ilPropKinds32, 17, {}},
         {dm.ilPropKinds12, 17, {}},
     };
