@@ -2,6 +2,7 @@
 // edited in place, added, removed, moved and sorted.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,9 +31,14 @@ void TfrmProperty::CreateValuesPage() {
     pgValues = new QWidget;
     pgValues->setObjectName("pgValues");
     auto* layout = new QVBoxLayout(pgValues);
+    auto* top = new QHBoxLayout;
+    cbRegListType = new QComboBox(pgValues);
+    cbRegListType->setObjectName("cbRegListType");
     cbFixedValues = new QCheckBox(QString::fromUtf8("Pevné hodnoty"), pgValues);
     cbFixedValues->setObjectName("cbFixedValues");
-    layout->addWidget(cbFixedValues);
+    top->addWidget(cbRegListType, 1);
+    top->addWidget(cbFixedValues);
+    layout->addLayout(top);
     auto* tools = new QHBoxLayout;
     for (QAction* action : {acAddValue, acEditValue, acDelValue, acSortAll, acSortItemUp, acSortItemDown}) {
         auto* button = new QToolButton(pgValues);
@@ -53,7 +59,11 @@ void TfrmProperty::CreateValuesPage() {
     }
     tools->addStretch(1);
     layout->addLayout(tools);
-    vstValues = new TSchemaRowsTree(pgValues);
+    pValues = new QWidget(pgValues);
+    pValues->setObjectName("pValues");
+    auto* values = new QVBoxLayout(pValues);
+    values->setContentsMargins(0, 0, 0, 0);
+    vstValues = new TSchemaRowsTree(pValues);
     vstValues->setObjectName("vstValues");
     vstValues->setHeaderLabels({"", "", "", "dokument", "special"});
     vstValues->setRootIsDecorated(false);
@@ -61,16 +71,30 @@ void TfrmProperty::CreateValuesPage() {
     vstValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     vstValues->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstValues->addActions({acAddValue, acEditValue, acDelValue});
-    layout->addWidget(vstValues, 1);
+    values->addWidget(vstValues);
+    layout->addWidget(pValues, 1);
+    vstRegList = new QTreeWidget(pgValues);
+    vstRegList->setObjectName("vstRegList");
+    vstRegList->setHeaderLabels({QString::fromUtf8("Zkratka"), QString::fromUtf8("Název"),
+                                 QString::fromUtf8("Dlouhý název"), QString::fromUtf8("Podtyp"),
+                                 QString::fromUtf8("Poznámka")});
+    vstRegList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vstRegList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstRegList->addActions({acAddValue, acEditValue, acDelValue});
+    vstRegList->hide();
+    layout->addWidget(vstRegList, 1);
     Notebook->addTab(pgValues, QString::fromUtf8("Hodnoty"));
 }
 
 void TfrmProperty::ConnectValues() {
-    connect(acAddValue, &QAction::triggered, this, [this] { AddValue(); });
-    connect(acDelValue, &QAction::triggered, this, [this] { DeleteSelectedValues(); });
+    // The value actions work on the code list while it is shown instead.
+    connect(acAddValue, &QAction::triggered, this, [this] { RegListShown() ? AddCodeListValue() : AddValue(); });
+    connect(acDelValue, &QAction::triggered, this,
+            [this] { RegListShown() ? DeleteCodeListValues() : DeleteSelectedValues(); });
     connect(acSortItemUp, &QAction::triggered, this, [this] { MoveSelectedValues(true); });
     connect(acSortItemDown, &QAction::triggered, this, [this] { MoveSelectedValues(false); });
     connect(acEditValue, &QAction::triggered, this, [this] {
+        if (RegListShown()) return EditCodeListValue();
         const auto selected = vstValues->selectedItems();
         if (!selected.isEmpty()) vstValues->editItem(selected.front(), std::max(0, vstValues->currentColumn()));
     });
