@@ -274,7 +274,7 @@ void TfrmProperty::Post() {
     if (!Modified()) {
         // Only value flags changed: they live in the session already.
         Closing = true;
-        Close();
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
         return;
     }
     if (GetDbVersion() == 3 && ThemesChanged(Themes))

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 
 #include "client/ui/admin/property_editor.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/schema_editors/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -21,36 +21,7 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-class PropertyEditorServer : public test::SchemaEditorServer {
-protected:
-    static void CloseNow(QPointer<TfrmProperty>& editor) {
-        if (!editor) return;
-        editor->Closing = true;
-        editor->Close();
-        delete editor.data();
-    }
-    TfrmProperty* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
-        TfrmProperty* editor = ShowPropertyEditor(nullptr, 1, connection, {}, &key);
-        if (!editor) return nullptr;
-        return WaitUntil([&] {
-                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
-                          !ConnectionBusy(connection->Socket.get());
-               })
-                   ? editor
-                   : nullptr;
-    }
-    static void TypeName(TfrmProperty* editor, const char* name) {
-        editor->edName->setText(QString::fromUtf8(name));
-        editor->edName->textEdited(editor->edName->text());
-    }
-    static std::vector<std::string> ShownValues(TfrmProperty* editor) {
-        std::vector<std::string> values;
-        for (int i = 0; i < editor->vstValues->topLevelItemCount(); ++i)
-            if (!editor->vstValues->topLevelItem(i)->isHidden())
-                values.push_back(editor->vstValues->topLevelItem(i)->text(0).toStdString());
-        return values;
-    }
-};
+class PropertyEditorServer : public test::PropertyEditorServerBase {};
 
 TEST_P(PropertyEditorServer, PropertyEditorNewPropertySavesOnceItHasAName) {
     QPointer<TfrmProperty> editor = ShowPropertyEditor(nullptr, 0, &rec, {}, nullptr);
