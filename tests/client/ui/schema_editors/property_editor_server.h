@@ -22,16 +22,8 @@ protected:
         editor->Close();
         delete editor.data();
     }
-    // The editor of the stored property once everything it asked for came.
     TfrmProperty* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
-        TfrmProperty* editor = ShowPropertyEditor(nullptr, 1, connection, {}, &key);
-        if (!editor) return nullptr;
-        return WaitUntil([&] {
-                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
-                          !ConnectionBusy(connection->Socket.get());
-               })
-                   ? editor
-                   : nullptr;
+        return WaitLoaded(ShowPropertyEditor(nullptr, 1, connection, {}, &key), connection);
     }
     static void TypeName(TfrmProperty* editor, const char* name) {
         editor->edName->setText(QString::fromUtf8(name));

@@ -25,6 +25,18 @@ protected:
         ListServerDatabase(server, "pick_clerk", database, kPickPassword, "CLERK");
     }
 
+    // The editor once everything it asked for came; null when it did not.
+    template <class T>
+    static T* WaitLoaded(T* editor, TConnectionRec* connection) {
+        if (!editor) return nullptr;
+        return WaitUntil([&] {
+                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
+                          !ConnectionBusy(connection->Socket.get());
+               })
+                   ? editor
+                   : nullptr;
+    }
+
     // The session's rights as the main window reads them after login.
     static void LoadRights(TKartexOpenDatabase* session, TConnectionRec& connection) {
         session->LoadDBInfo();

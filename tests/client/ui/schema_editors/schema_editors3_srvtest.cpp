@@ -1,10 +1,12 @@
-// The property editor and the property list against the real KxSrv4 on a
-// 3.x database: the themes of a property are shown and checked but not
-// saved (a warning says so, the rest is saved), the newer pages are hidden,
-// and a deleted property leaves the list at once.
+// The schema editors and lists against the real KxSrv4 on a 3.x database:
+// the themes of a property are shown and checked but not saved (a warning
+// says so, the rest is saved), those of a relation are saved, the newer
+// pages and flags are hidden, and a deleted property leaves the list at once.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -13,6 +15,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/property_list.h"
+#include "client/ui/admin/relation_editor.h"
 #include "client/ui/schema_editors/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
@@ -22,7 +25,7 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-class PropertyEditor3Server : public test::PropertyEditorServerBase {
+class SchemaEditors3Server : public test::PropertyEditorServerBase {
 protected:
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = PropertyEditorServerBase::SeedStatements();
@@ -48,13 +51,17 @@ protected:
         return IsqlValue("select count(*) from PROPERTY_THEMES pt join PROPERTIES p on p.RPL_GUID_DB=pt.PROPERTIES_DB "
                          "and p.RPL_GUID_ID=pt.PROPERTIES_ID where p.RPL_GUID_ID=" + std::to_string(phone));
     }
+    static QTreeWidgetItem* ThemeRow(QTreeWidget* list, const char* name) {
+        const auto found = list->findItems(name, Qt::MatchExactly, 0);
+        return found.isEmpty() ? nullptr : found.front();
+    }
     static QTreeWidgetItem* ThemeRow(TfrmProperty* editor, const char* name) {
         const auto found = editor->vstThemes->findItems(name, Qt::MatchExactly, 0);
         return found.isEmpty() ? nullptr : found.front();
     }
 };
 
-TEST_P(PropertyEditor3Server, PropertyEditorThemesAreShownNotSavedAndTheRestIsSaved) {
+TEST_P(SchemaEditors3Server, PropertyEditorThemesAreShownNotSavedAndTheRestIsSaved) {
     QPointer<TfrmProperty> editor = OpenLoaded(&rec, {db3, phone});
     ASSERT_TRUE(editor);
     QTabWidget* pages = editor->Notebook;
@@ -88,7 +95,7 @@ TEST_P(PropertyEditor3Server, PropertyEditorThemesAreShownNotSavedAndTheRestIsSa
     EXPECT_EQ(PhoneThemes(), "1") << "the theme change is not sent";
 }
 
-TEST_P(PropertyEditor3Server, PropertyListOf3xDropsADeletedPropertyAtOnce) {
+TEST_P(SchemaEditors3Server, PropertyListOf3xDropsADeletedPropertyAtOnce) {
     TfrmProperties properties;
     properties.SetConnection(&rec);
     ASSERT_TRUE(WaitUntil([&] { return properties.Loading == 0 && !ConnectionBusy(rec.Socket.get()); }));
@@ -107,7 +114,30 @@ TEST_P(PropertyEditor3Server, PropertyListOf3xDropsADeletedPropertyAtOnce) {
     EXPECT_NE(properties.FindNode({db3, phone}), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gen, PropertyEditor3Server, ::testing::Values(SchemaGeneration::V3), test::GenerationName);
+TEST_P(SchemaEditors3Server, RelationEditorOf3xSavesItsThemesWithoutTheNewerFlags) {
+    const TRPL_KEY key{db3, colleague};
+    QPointer<TfrmRelation> editor = WaitLoaded(ShowRelationEditor(nullptr, 1, &rec, {}, &key), &rec);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->Notebook->isTabVisible(editor->Notebook->indexOf(editor->tsThemes)));
+    EXPECT_TRUE(editor->gbArrayKind->isHidden());
+    EXPECT_TRUE(editor->cbFlagEmpty->isHidden());
+    QTreeWidgetItem* store = ThemeRow(editor->vstThemes, "Sklad");
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->checkState(0), Qt::Unchecked);
+    store->setCheckState(0, Qt::Checked);
+    editor->edName->setText(QString::fromUtf8("Kolega"));
+    editor->edName->textEdited(editor->edName->text());
+    ASSERT_TRUE(editor->acPost->isEnabled());
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); })) << ui.AllConsole();
+    EXPECT_EQ(IsqlValue("select NAME from RELATIONS where RPL_GUID_ID=" + std::to_string(colleague)), "Kolega");
+    EXPECT_EQ(IsqlValue("select count(*) from RELATION_THEMES rt join THEMES t on t.RPL_GUID_DB=rt.THEMES_DB and "
+                        "t.RPL_GUID_ID=rt.THEMES_ID where t.NAME='Sklad' and rt.RELATIONS_ID=" +
+                        std::to_string(colleague)),
+              "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Gen, SchemaEditors3Server, ::testing::Values(SchemaGeneration::V3), test::GenerationName);
 
 }  // namespace
 }  // namespace kx
