@@ -141,6 +141,7 @@ public:
     QCheckBox* cbFixedValues;
     QWidget* pValues;
     TSchemaRowsTree* vstValues;
+    QPlainTextEdit* mValueBinary;
     QComboBox* cbRegListType;
     QTreeWidget* vstRegList;
     QWidget* pgFlags;
@@ -186,6 +187,9 @@ private:
     void ReadValues(const std::string& stream);
     void ReplyArrived();
     void ValueEdited(QTreeWidgetItem* item, int column);
+    // The document part of the focused value, shown and typed into.
+    void ShowValueBinary();
+    void ValueBinaryTyped();
     void OpenExpressionEditor(QPlainTextEdit* memo);
 
     QButtonGroup* specialGroup_;
