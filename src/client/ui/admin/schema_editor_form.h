@@ -77,6 +77,10 @@ T* FindSchemaEditor(TConnectionRec* connection, const TRPL_KEY& key, TKeyOf keyO
     return nullptr;
 }
 
+// The open class, property and relation editors of the session take its
+// changed theme list.
+void ReloadSchemaEditorThemes(TKartexOpenDatabase& session);
+
 // The desktop's window of that class while a desktop is active (it places
 // and restores windows), else null with desktop false.
 QWidget* LoadEditorFromDesktop(const char* className, bool& desktop);

@@ -137,6 +137,29 @@ TEST_P(SchemaEditors3Server, RelationEditorOf3xSavesItsThemesWithoutTheNewerFlag
               "1");
 }
 
+TEST_P(SchemaEditors3Server, PropertyEditorTakesTheSessionsNewThemesAndKeepsItsChecks) {
+    QPointer<TfrmProperty> property = OpenLoaded(&rec, {db3, phone});
+    const TRPL_KEY relationKey{db3, colleague};
+    QPointer<TfrmRelation> relation = WaitLoaded(ShowRelationEditor(nullptr, 1, &rec, {}, &relationKey), &rec);
+    ASSERT_TRUE(property && relation);
+    ThemeRow(property, "Sklad")->setCheckState(0, Qt::Checked);
+    Isql({"INSERT INTO THEMES (NAME) VALUES ('Archiv')"});
+    TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
+    session->LoadThemes();
+    ASSERT_TRUE(WaitUntil([&] { return session->Themes.ThemeCount() == 3 && !ConnectionBusy(rec.Socket.get()); }));
+    ReloadSchemaEditorThemes(*session);
+    ASSERT_NE(ThemeRow(property, "Archiv"), nullptr);
+    EXPECT_EQ(ThemeRow(property, "Archiv")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(ThemeRow(property, "Sklad")->checkState(0), Qt::Checked) << "the check made stays";
+    EXPECT_EQ(ThemeRow(property, "Finance")->checkState(0), Qt::Checked);
+    EXPECT_NE(ThemeRow(relation->vstThemes, "Archiv"), nullptr);
+    EXPECT_TRUE(property->acPost->isEnabled());
+    CloseNow(property);
+    relation->Closing = true;
+    relation->Close();
+    delete relation.data();
+}
+
 INSTANTIATE_TEST_SUITE_P(Gen, SchemaEditors3Server, ::testing::Values(SchemaGeneration::V3), test::GenerationName);
 
 }  // namespace
