@@ -205,5 +205,8 @@ private:
 TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key);
 TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key);
+// The open property editors of the session that show the code list of that
+// type fill their trees again from the cache, or ask for the list again.
+void RefillRegListEditors(TKartexOpenDatabase& session, int32_t type);
 
 }  // namespace kx

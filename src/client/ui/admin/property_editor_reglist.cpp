@@ -3,6 +3,7 @@
 // property document carries. The values live in the session's code-list
 // cache; a list edited here and not saved is read again on its next use.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -23,8 +24,10 @@ namespace property_editor_reglist {
 
 constexpr int kRegValueRole = Qt::UserRole + 2;
 
-TRegListValue* RegValueOf(const QTreeWidgetItem* item) {
-    return item ? reinterpret_cast<TRegListValue*>(item->data(0, kRegValueRole).value<quintptr>()) : nullptr;
+// The value of a row, looked up by its key: the cached list may have been
+// read again (by another editor) since the tree was filled.
+TRegListValue* RegValueOf(const TRegList* list, const QTreeWidgetItem* item) {
+    return list && item ? list->FindByKey(item->data(0, kRegValueRole).toString().toStdString()) : nullptr;
 }
 
 void AddRegRow(QTreeWidget* tree, QTreeWidgetItem* parent, TRegListValue* value) {
@@ -35,7 +38,7 @@ void AddRegRow(QTreeWidget* tree, QTreeWidgetItem* parent, TRegListValue* value)
     item->setText(2, QString::fromStdString(value->NAME_LONG));
     item->setText(3, QString::number(value->SUBTYPE_ID));
     item->setText(4, QString::fromStdString(value->NOTE));
-    item->setData(0, kRegValueRole, QVariant::fromValue(reinterpret_cast<quintptr>(value)));
+    item->setData(0, kRegValueRole, QString::fromStdString(value->LIST_ID));
     for (int i = 0; i < value->Count(); ++i) AddRegRow(tree, item, value->Items(i));
 }
 
@@ -119,7 +122,17 @@ void TfrmProperty::ReadRegList(const std::string& params, const std::string& str
     } catch (const EKxError&) {
         // The values read so far are shown.
     }
-    if (State.RegTypeId && *State.RegTypeId == type) FillRegList();
+    RefillRegListEditors(*OpenDatabase, type);
+}
+
+// Windows on their way out take no part.
+void RefillRegListEditors(TKartexOpenDatabase& session, int32_t type) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* editor = qobject_cast<TfrmProperty*>(w);
+            editor && !editor->Destroying() && !editor->Closing && !editor->Saving && editor->OpenDatabase == &session &&
+            editor->State.RegTypeId &&
+            *editor->State.RegTypeId == type)
+            editor->RegListTypeChosen();  // from the cache, or read again
 }
 
 void TfrmProperty::FillRegList() {
@@ -134,9 +147,9 @@ void TfrmProperty::FillRegList() {
 
 void TfrmProperty::AddCodeListValue() {
     TRegList* list = CurrentRegList();
-    if (!list) return;
+    if (!list || list->MustReadAgain()) return;
     const auto selected = vstRegList->selectedItems();
-    const TRegListValue* parent = selected.isEmpty() ? nullptr : RegValueOf(selected.front());
+    const TRegListValue* parent = selected.isEmpty() ? nullptr : RegValueOf(list, selected.front());
     auto value = std::make_unique<TRegListValue>();
     if (!kx::EditRegListValue(*value, *list)) return;
     value->LIST_PARENT_ID = parent ? parent->LIST_ID : std::string();
@@ -145,19 +158,19 @@ void TfrmProperty::AddCodeListValue() {
     list->AppendValue2(std::move(value));
     editedRegLists_.insert(list->REG_TYPE_ID);
     State.RegListChanged = true;
-    FillRegList();
+    RefillRegListEditors(*OpenDatabase, list->REG_TYPE_ID);
 }
 
 void TfrmProperty::EditCodeListValue() {
     TRegList* list = CurrentRegList();
     const auto selected = vstRegList->selectedItems();
     if (!list || selected.isEmpty()) return;
-    TRegListValue* value = RegValueOf(selected.front());
+    TRegListValue* value = RegValueOf(list, selected.front());
     if (!value || !kx::EditRegListValue(*value, *list)) return;
     value->Modified = true;
     editedRegLists_.insert(list->REG_TYPE_ID);
     State.RegListChanged = true;
-    FillRegList();
+    RefillRegListEditors(*OpenDatabase, list->REG_TYPE_ID);
 }
 
 void TfrmProperty::DeleteCodeListValues() {
@@ -165,7 +178,7 @@ void TfrmProperty::DeleteCodeListValues() {
     const auto selected = vstRegList->selectedItems();
     if (!list || selected.isEmpty()) return;
     for (QTreeWidgetItem* item : selected) {
-        TRegListValue* value = RegValueOf(item);
+        TRegListValue* value = RegValueOf(list, item);
         if (!value) continue;
         if (value->insert)
             list->Delete(value, 0);  // never stored: it simply goes
@@ -174,14 +187,18 @@ void TfrmProperty::DeleteCodeListValues() {
     }
     editedRegLists_.insert(list->REG_TYPE_ID);
     State.RegListChanged = true;
-    FillRegList();
+    RefillRegListEditors(*OpenDatabase, list->REG_TYPE_ID);
 }
 
 void TfrmProperty::ForgetUnsavedRegLists() {
     if (!OpenDatabase) return;
-    for (int32_t type : editedRegLists_)
-        if (TRegList* list = OpenDatabase->RegLists.FindList(type)) list->MarkToReadAgain();
+    const std::set<int32_t> edited = std::move(editedRegLists_);
     editedRegLists_.clear();
+    for (int32_t type : edited)
+        if (TRegList* list = OpenDatabase->RegLists.FindList(type)) {
+            list->MarkToReadAgain();
+            RefillRegListEditors(*OpenDatabase, type);
+        }
 }
 
 }  // namespace kx

@@ -247,7 +247,8 @@ void TfrmProperty::UpdateActions() {
     const bool selected = !vstValues->selectedItems().isEmpty();
     if (RegListShown()) {
         const bool regSelected = !vstRegList->selectedItems().isEmpty();
-        acAddValue->setEnabled(CurrentRegList() != nullptr);
+        const TRegList* list = CurrentRegList();
+        acAddValue->setEnabled(list && !list->MustReadAgain());  // not while it is being read
         acEditValue->setEnabled(regSelected);
         acDelValue->setEnabled(regSelected);
     } else {
@@ -297,6 +298,7 @@ void TfrmProperty::SaveLanded() {
             else
                 list->SettleSavedChanges();
             editedRegLists_.erase(*postedRegList_);
+            RefillRegListEditors(*OpenDatabase, *postedRegList_);
         }
     postedRegList_.reset();
     if (!Saving) return;  // closing already under the list's requester

@@ -38,7 +38,9 @@ protected:
                   "INSERT INTO REG_LIST (LIST_ID, TYPE_ID, LIST_PARENT_ID, LIST_LEVEL, NAME_SHORT, NAME) "
                   "VALUES (32, 3, 31, 1, 'g', 'Gram')",
                   "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND, REG_TYPE_ID) "
-                  "VALUES (-3, 'Jednotka', 0, 4, 3)"});
+                  "VALUES (-3, 'Jednotka', 0, 4, 3)",
+                  "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, SPECIAL_KIND, REG_TYPE_ID) "
+                  "VALUES (-4, 'Jednotka balení', 0, 4, 3)"});
         return s;
     }
     // The server opens 4.0.0.x databases only (their code lists it serves);
@@ -51,8 +53,8 @@ protected:
     TKartexOpenDatabase* Session() { return list.FindByConnection(&rec, true); }
 
     // The editor on Jednotka with its code list shown.
-    TfrmProperty* OpenUnits() {
-        TfrmProperty* editor = OpenLoaded(&rec, {0, -3});
+    TfrmProperty* OpenUnits(int64_t id = -3) {
+        TfrmProperty* editor = OpenLoaded(&rec, {0, id});
         if (!editor || !WaitUntil([&] {
                 return editor->vstRegList->topLevelItemCount() > 0 && !ConnectionBusy(rec.Socket.get());
             }))
@@ -139,6 +141,30 @@ TEST_P(PropertyEditorPagesServer, PropertyEditorCodeListEditsNotSavedAreReadAgai
     ASSERT_TRUE(again);
     EXPECT_NE(Row(again, "g"), nullptr);
     CloseNow(again);
+}
+
+// Two editors show one cached code list: an edit in one shows in the other,
+// and when the list is read again the other asks for it and never works on
+// a value that went.
+TEST_P(PropertyEditorPagesServer, PropertyEditorCodeListSharedByTwoEditorsStaysCurrentInBoth) {
+    QPointer<TfrmProperty> first = OpenUnits(-3);
+    QPointer<TfrmProperty> second = OpenUnits(-4);
+    ASSERT_TRUE(first && second);
+    SelectOnly(second->vstRegList, Row(second, "g"));
+    SelectOnly(first->vstRegList, Row(first, "g"));
+    first->acDelValue->trigger();
+    EXPECT_EQ(Row(second, "g"), nullptr) << "the shared cache shows the deletion in both";
+    sent.clear();
+    CloseNow(first);  // not saved: the list is read again
+    EXPECT_TRUE(Sent("getRegList \"key=3\""));
+    ASSERT_TRUE(WaitUntil([&] { return Row(second, "g") != nullptr && !ConnectionBusy(rec.Socket.get()); }));
+    SelectOnly(second->vstRegList, Row(second, "g"));
+    second->acDelValue->trigger();
+    EXPECT_EQ(Row(second, "g"), nullptr);
+    ASSERT_TRUE(second->acPost->isEnabled());
+    second->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return second.isNull(); }));
+    EXPECT_EQ(IsqlValues("select NAME_SHORT from REG_LIST where TYPE_ID=3"), std::vector<std::string>{"kg"});
 }
 
 TEST_P(PropertyEditorPagesServer, PropertyEditorValueFlagsChangeInTheSessionAndSaveWithoutACommand) {
