@@ -29,7 +29,7 @@ class SchemaEditors3Server : public test::PropertyEditorServerBase {
 protected:
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = PropertyEditorServerBase::SeedStatements();
-        s.insert(s.end(), {"INSERT INTO THEMES (NAME) VALUES ('Sklad')",
+        s.insert(s.end(), {"INSERT INTO THEMES (NAME, NOTE) VALUES ('Sklad', '<p>Zásoby<b>	skladu</b></p>')",
                            "INSERT INTO PROPERTY_THEMES (THEMES_DB, THEMES_ID, PROPERTIES_DB, PROPERTIES_ID) SELECT "
                            "t.RPL_GUID_DB, t.RPL_GUID_ID, p.RPL_GUID_DB, p.RPL_GUID_ID FROM THEMES t, PROPERTIES p "
                            "WHERE t.NAME='Finance' AND p.NAME='Phone'"});
@@ -74,6 +74,7 @@ TEST_P(SchemaEditors3Server, PropertyEditorThemesAreShownNotSavedAndTheRestIsSav
     ASSERT_TRUE(finance && store);
     EXPECT_EQ(finance->checkState(0), Qt::Checked);
     EXPECT_EQ(store->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(store->toolTip(0).toStdString(), "Zásoby skladu") << "the note as plain text, tabs as blanks";
     EXPECT_FALSE(editor->acPost->isEnabled()) << "the stored checks are no change";
 
     store->setCheckState(0, Qt::Checked);
