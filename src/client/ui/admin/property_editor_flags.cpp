@@ -1,7 +1,7 @@
-// The property editor's value flags (colours and texts by which the client
-// marks matching values of objects) and, on 3.x databases, its themes. The
-// flags change in the session's table at once; the main window writes the
-// table into the connection's flag file when the connection closes.
+// The property editor's value flags: colours and texts by which the client
+// marks matching values of objects. They change in the session's table at
+// once; the main window writes the table into the connection's flag file
+// when the connection closes.
 #include <QAction>
 #include <QColorDialog>
 #include <QHBoxLayout>
@@ -15,15 +15,11 @@
 #include "client/core/caches/user_record_lists.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
-#include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/admin/schema_editor_widgets.h"
 #include "client/ui/pickers/picker_layout.h"
-#include "common/text/str_utils.h"
 #include "common/ui/controls/colour_drawing.h"
-#include "common/xml/xml_document.h"
 
 namespace kx {
 
@@ -183,74 +179,6 @@ void TfrmProperty::DeleteFlagValue() {
     FocusFlagRow(entry - 1);
     FlagsChanged = true;
     UpdateActions();
-}
-
-// --- Themes (3.x) ---
-
-void TfrmProperty::CreateThemesPage() {
-    pgThemes = new QWidget;
-    pgThemes->setObjectName("pgThemes");
-    auto* layout = new QVBoxLayout(pgThemes);
-    auto* tools = new QHBoxLayout;
-    for (QAction* action : {acCheckAll, acCheckInverse}) {
-        auto* button = new QToolButton(pgThemes);
-        button->setDefaultAction(action);
-        tools->addWidget(button);
-    }
-    tools->addStretch(1);
-    layout->addLayout(tools);
-    vstThemes = new QTreeWidget(pgThemes);
-    vstThemes->setObjectName("vstThemes");
-    vstThemes->setHeaderLabels({QString::fromUtf8("Téma")});
-    vstThemes->setRootIsDecorated(false);
-    vstThemes->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    vstThemes->setContextMenuPolicy(Qt::ActionsContextMenu);
-    vstThemes->addActions({acCheckAll, acCheckInverse});
-    layout->addWidget(vstThemes, 1);
-    Notebook->addTab(pgThemes, QString::fromUtf8("Témata"));
-    Notebook->setTabVisible(Notebook->indexOf(pgThemes), false);
-}
-
-void TfrmProperty::ConnectThemes() {
-    connect(acCheckAll, &QAction::triggered, this, [this] { CheckThemes(false); });
-    connect(acCheckInverse, &QAction::triggered, this, [this] { CheckThemes(true); });
-    connect(vstThemes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
-        const int row = SchemaRowOf(item);
-        if (row < 0 || static_cast<size_t>(row) >= Themes.size()) return;
-        CheckThemeRow(Themes, static_cast<size_t>(row), item->checkState(0) == Qt::Checked);
-        UpdateActions();
-    });
-}
-
-void TfrmProperty::CheckThemes(bool invert) {
-    for (size_t i = 0; i < Themes.size(); ++i) CheckThemeRow(Themes, i, invert ? !Themes[i].Checked : true);
-    ShowThemesPage();
-    UpdateActions();
-}
-
-void TfrmProperty::ShowThemesPage() {
-    if (!OpenDatabase || GetDbVersion() != 3) return;
-    Notebook->setTabVisible(Notebook->indexOf(pgThemes), true);
-    SyncThemeRows(Themes, OpenDatabase->Themes);
-    FillThemeList(vstThemes, Themes, &OpenDatabase->Themes);
-    acCheckAll->setEnabled(!Themes.empty());
-    acCheckInverse->setEnabled(!Themes.empty());
-}
-
-void TfrmProperty::ReadThemes(const std::string& stream) {
-    try {
-        const XmlDocument doc = XmlDocument::LoadMemory(stream, "propertyThemes");
-        if (doc.root())
-            for (const XmlNode& row : doc.root().children("R")) {
-                TRPL_KEY key;
-                ReadRplKeyByColumns("RPL_GUID_DB", "RPL_GUID_ID", row, key);
-                // The stored themes are checked as they are: no change.
-                for (TThemeCheckRow& theme : Themes)
-                    if (SameKey(theme.Key, key)) theme.Checked = true;
-            }
-    } catch (const EKxError&) {
-    }
-    ShowThemesPage();
 }
 
 }  // namespace kx
