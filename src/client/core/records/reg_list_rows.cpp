@@ -92,6 +92,16 @@ TRegListValue* TRegList::LoadRowFromXML(const XmlNode& row) {
     return AppendValue(fields);
 }
 
+void TRegList::LoadValuesFromXML(const XmlNode& root) {
+    ClearValues();
+    LAST_UPDATE = 0;
+    Dummy = false;
+    for (XmlNode c = root.child(); c; c = c.nextSibling()) {
+        if (c.name() == "R") LoadRowFromXML(c);
+        else if (c.name() == "LAST_UPDATE") LAST_UPDATE = ColumnDateTime(c.text());
+    }
+}
+
 void TRegList::LoadSubTypesFromXML(const XmlNode& subtypes) {
     for (XmlNode row = subtypes.child(); row; row = row.nextSibling()) {
         // Server data never trips an assertion: rows of other names and

@@ -171,9 +171,13 @@ TRegListValue* TRegList::FindByKey(std::string_view key) const {
 }
 
 TRegListValue* TRegList::Add(std::unique_ptr<TRegListValue> value) {
-    if (value->insert)
-        value->LIST_ID = "_" + std::to_string(values_.size());
-    else if (TRegListValue* existing = FindByKey(value->LIST_ID))
+    if (value->insert) {
+        // A temporary key no other value holds: the server maps each to a
+        // new id and refuses a document that names one twice.
+        size_t n = values_.size();
+        while (FindByKey("_" + std::to_string(n))) ++n;
+        value->LIST_ID = "_" + std::to_string(n);
+    } else if (TRegListValue* existing = FindByKey(value->LIST_ID))
         return existing;
     TRegListValue* added = value.get();
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(LowerBound(added->LIST_ID)), std::move(value));
@@ -270,10 +274,29 @@ void TRegList::AddSubType(std::unique_ptr<TSubTypeValue> subtype) {
 }
 
 void TRegList::Clear() {
+    ClearValues();
+    subTypes_.clear();
+}
+
+void TRegList::ClearValues() {
     orphans_.clear();
     roots_.clear();
     values_.clear();
-    subTypes_.clear();
+}
+
+void TRegList::SettleSavedChanges() {
+    std::vector<TRegListValue*> gone;
+    for (const auto& v : values_) {
+        v->Modified = false;
+        if (v->deleted) gone.push_back(v.get());
+    }
+    for (TRegListValue* v : gone) Delete(v, 0);
+}
+
+void TRegList::MarkToReadAgain() {
+    ClearValues();
+    LAST_UPDATE = 0;
+    Dummy = true;
 }
 
 // ---- the cache ----

@@ -98,6 +98,17 @@ public:
     TRegListValue* RootValues(int i) const { return roots_[static_cast<size_t>(i)]; }
     TSubTypeValue* SubTypes(int i) const { return subTypes_[static_cast<size_t>(i)].get(); }
     void Clear();
+    // Frees the values; the subtypes (from the list of types) stay.
+    void ClearValues();
+    // The values of a regList answer replace the list's; its LAST_UPDATE
+    // becomes the list's. A value row without a key raises (EKxError) with
+    // the values read so far kept.
+    void LoadValuesFromXML(const XmlNode& root);
+    // Emptied and known again only by its type: the next use reads it.
+    void MarkToReadAgain();
+    bool MustReadAgain() const { return Dummy; }
+    // After a saved document: values marked deleted go, changed marks clear.
+    void SettleSavedChanges();
     TRegLists* Owner() const { return owner_; }
 
 private:

@@ -26,6 +26,12 @@ void PropertyFields(Writer& w, const TPropertyEditState& s) {
     Bin(w, "NOTE", s.Note);
     Int(w, "KIND", s.Kind);
     Int(w, "SPECIAL_KIND", s.SpecialKind);
+    if (s.DbGeneration < 4) {
+        // The 3.x table has none of the newer columns: a row naming one is refused.
+        Int(w, "FIXED_VALUES", s.FixedValues ? 1 : 0);
+        Int(w, "STATE_FLAG", s.StateFlag ? 1 : 0);
+        return;
+    }
     Str(w, "MSG_DATA", s.MsgData);
     Str(w, "EXPR_DATA", ExpressionOnOneLine(s.ExprData));
     Str(w, "MSG_DATA_TO", s.MsgDataTo);
@@ -43,10 +49,11 @@ void PropertyFields(Writer& w, const TPropertyEditState& s) {
     Int(w, "STATE_FLAG", s.StateFlag ? 1 : 0);
 }
 
-void ValueTexts(Writer& w, const TEditedPropValue& v) {
+void ValueTexts(Writer& w, const TEditedPropValue& v, bool v4) {
     Str(w, "DATA", v.Data);
     Str(w, "DATA_TO", v.DataTo);
     Str(w, "EXTENSION", v.Extension);
+    if (!v4) return;  // 3.x values have no document or special part
     Bin(w, "DATA_BINARY", v.DataBinary);
     Str(w, "SPECIAL", v.Special);
 }
@@ -79,7 +86,7 @@ void ValueSections(Writer& w, const TPropertyEditState& s) {
             if (row.Hidden || (row.Mark != cmAdded && !isNew)) continue;
             section.Row();
             w.BeginRow();
-            ValueTexts(w, row.Data);
+            ValueTexts(w, row.Data, v4);
             if (v4) {
                 Int(w, "PROPERTY_ID", s.Key.ID);
                 Int(w, "ORDER_ID", row.Data.OrderId);
@@ -104,7 +111,7 @@ void ValueSections(Writer& w, const TPropertyEditState& s) {
                 Int(w, "RPL_GUID_DB", row.Data.Key.DbID);
                 Int(w, "RPL_GUID_ID", row.Data.Key.ID);
             }
-            ValueTexts(w, row.Data);
+            ValueTexts(w, row.Data, v4);
             w.EndRow();
         }
     }

@@ -104,8 +104,10 @@ void WriteRelationDocument(TDataSetWriter& w, const TRelationEditState& s) {
     w.WriteField(TDataSetField{"NOTE", TDataSetFieldType::Binary, s.Note, s.Note.empty()});
     Int(w, "BIDIRECTIONAL", s.Bidirectional ? 1 : 0);
     Int(w, "STATE_FLAG", s.StateFlag ? 1 : 0);
-    Int(w, "FLAG_EMPTY", s.FlagEmpty ? 1 : 0);
-    Int(w, "FLAG_ARRAY", ValidArrayKind(s.FlagArray));
+    if (v4) {  // the 3.x table has no array or required flag
+        Int(w, "FLAG_EMPTY", s.FlagEmpty ? 1 : 0);
+        Int(w, "FLAG_ARRAY", ValidArrayKind(s.FlagArray));
+    }
     if (RelationPropsChanged(s)) PropSections(w, s);
     if (!v4 && ThemesChanged(s.Themes)) {
         ThemeSection(w, s, "THEMES_INSERTED", cmAdded);

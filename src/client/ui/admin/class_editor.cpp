@@ -176,6 +176,7 @@ void TfrmClass::CreateGeneralPage() {
     imIconLarge->setObjectName("imIconLarge");
     imIconLarge->setFixedSize(36, 36);
     imIconLarge->setAcceptDrops(true);
+    imIconLarge->installEventFilter(this);
     sbChangeIcon = new QToolButton(tsGeneral);
     sbChangeIcon->setObjectName("sbChangeIcon");
     sbChangeIcon->setDefaultAction(acChangeIcon);

@@ -61,6 +61,8 @@ public:
     // A new class under parent: its icon and naming rule are taken over.
     void StartUnder(const TClassData& parent);
     void ShowIcon();
+    // A chosen or dropped icon: taken when it is one and another than the class's.
+    bool ApplyIcon(const TRPL_KEY& key);
     void LoadThemes();
 
     bool HoldsChanges() const;
@@ -81,6 +83,8 @@ public:
     // Drops of another schema list's rows (their tag says what they are).
     void DropProperties(const std::vector<TPropertyData>& rows);
     void DropRelations(const std::vector<TRelationData>& rows);
+    // The large icon takes drops of icons and opens the icon picker on a click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The rows selected in the property or relation list, as records.
     std::vector<TPropertyData> SelectedProperties() const;

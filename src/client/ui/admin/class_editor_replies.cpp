@@ -1,5 +1,8 @@
 // The class editor's loading, replies, save and closing.
+#include <QAction>
 #include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -344,12 +347,39 @@ void TfrmClass::ChangeIcon() {
     const TPickerRect rect{corner.x(), corner.y(), corner.x() + 192, corner.y() + 225};
     const std::optional<TIconData> current = OpenDatabase->Icons.GetIconData(RplConnKeyFromRec(State.IconKey, *Connection));
     TIconData chosen;
-    if (!SelectIcon(OpenDatabase, rect, current ? &*current : nullptr, chosen)) return;
-    if (IsEmptyKey(chosen.Key) || chosen.Key == State.IconKey) return;
-    State.IconKey = chosen.Key;
+    if (SelectIcon(OpenDatabase, rect, current ? &*current : nullptr, chosen)) ApplyIcon(chosen.Key);
+}
+
+bool TfrmClass::ApplyIcon(const TRPL_KEY& key) {
+    if (IsEmptyKey(key) || key == State.IconKey) return false;
+    State.IconKey = key;
     State.IconTouched = true;
     ShowIcon();
     UpdateActions();
+    return true;
+}
+
+bool TfrmClass::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != imIconLarge) return TSchemaEditorForm::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            const bool takes = !IsEmptyKey(DroppedIconKey(drag->mimeData())) && acChangeIcon->isVisible();
+            takes ? drag->acceptProposedAction() : drag->ignore();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const bool took = acChangeIcon->isVisible() && ApplyIcon(DroppedIconKey(drop->mimeData()));
+            took ? drop->acceptProposedAction() : drop->ignore();
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            if (acChangeIcon->isEnabled() && acChangeIcon->isVisible()) acChangeIcon->trigger();
+            return true;
+        default: return TSchemaEditorForm::eventFilter(watched, event);
+    }
 }
 
 // --- Opening ---

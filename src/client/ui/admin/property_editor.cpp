@@ -62,13 +62,27 @@ TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     acSortItemUp = EditorAction(this, "acSortItemUp", "Posunout nahoru");
     acSortItemDown = EditorAction(this, "acSortItemDown", "Posunout dolů");
     acSortAll = EditorAction(this, "acSortAll", "Seřadit vše");
-    for (QAction* a : {acAddValue, acEditValue, acDelValue}) a->setShortcutContext(Qt::WidgetShortcut);
+    acFlagAdd = EditorAction(this, "acFlagAdd", "Přidat příznak");
+    acFlagAdd->setShortcut(Qt::Key_Insert);
+    acFlagDel = EditorAction(this, "acFlagDel", "Odebrat příznak");
+    acFlagDel->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acFlagColor = EditorAction(this, "acFlagColor", "Barva příznaku");
+    acFlagColor->setShortcut(Qt::Key_Space);
+    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
+    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+    for (QAction* a : {acAddValue, acEditValue, acDelValue, acFlagAdd, acFlagDel, acFlagColor})
+        a->setShortcutContext(Qt::WidgetShortcut);
     BuildEditorFrame();
     CreateGeneralPage();
     CreateConstraintsPage();
     CreateValuesPage();
+    CreateFlagsPage();
+    CreateThemesPage();
     ConnectControls();
     ConnectValues();
+    ConnectRegList();
+    ConnectFlags();
+    ConnectThemes();
     TranslateForm(this);
     BaseTitle = toolTip().toStdString();
     Notebook->setCurrentIndex(0);
@@ -304,6 +318,10 @@ void TfrmProperty::ChooseKind(int kind) {
 
 void TfrmProperty::ApplySpecialLayout() {
     const int special = State.SpecialKind;
+    const bool codeList = special == 4;
+    vstRegList->setVisible(codeList && !rbRegList->isHidden());
+    pValues->setVisible(!codeList);
+    cbRegListType->setEnabled(codeList);
     cbFixedValues->setEnabled(special != 3 && special != 4);
     gbDataToExpr->setEnabled(special != 0);
     gbExtensionExpr->setEnabled(special != 3 && special != 4);
@@ -323,7 +341,8 @@ void TfrmProperty::ApplySpecialLayout() {
 }
 
 void TfrmProperty::ApplySecurityLevel(int level) {
-    for (QAction* a : {acPost, acAddValue, acEditValue, acDelValue}) a->setVisible(level > 1);
+    for (QAction* a : {acPost, acAddValue, acEditValue, acDelValue, acCheckAll, acCheckInverse})
+        a->setVisible(level > 1);
     sbPost->setVisible(level > 1);
 }
 
@@ -336,8 +355,12 @@ void TfrmProperty::SetConnection(TConnectionRec* connection) {
     const bool newer = DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{gbArrayKind, cbFlagEmpty, cbFullText}) w->setVisible(newer);
     Notebook->setTabVisible(Notebook->indexOf(pgConstraints), newer);
-    // Code lists are chosen on their own page later; a stored one still shows.
-    rbRegList->setVisible(DatabaseVersionAtLeast(*Connection, 4, 0, 3, 0));
+    const bool codeLists = DatabaseVersionAtLeast(*Connection, 4, 0, 3, 0);
+    rbRegList->setVisible(codeLists);
+    cbRegListType->setVisible(codeLists);
+    Notebook->setTabVisible(Notebook->indexOf(pgThemes), GetDbVersion() == 3);
+    ApplySpecialLayout();
+    ShowThemesPage();
 }
 
 void TfrmProperty::AfterLanguageChange() {

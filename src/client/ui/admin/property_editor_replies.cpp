@@ -15,6 +15,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_readers.h"
+#include "client/core/records/reg_lists.h"
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/property_editor.h"
@@ -125,14 +126,23 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
         cbFixedValues->setChecked(true);
         State.FixedValues = FixedTouched = true;
     }
+    FlagsChanged = false;
+    Notebook->setTabVisible(Notebook->indexOf(pgFlags), State.Mode == 1 && OpenDatabase != nullptr);
     if (State.Mode == 0) {
         KindTouched = true;  // a new property can be saved as soon as it has a name
         Notebook->setTabVisible(Notebook->indexOf(pgValues), false);
+        if (Connection && !rbRegList->isHidden()) SendCommand("getRegListTypes", "");
     } else {
         KindTouched = false;
         if (Connection) {
+            FillFlagValues();
             ++PendingReplies;
             SendCommand("getPropertyValues", PropKeyParam(State.Key));
+            if (!rbRegList->isHidden()) SendCommand("getRegListTypes", "");
+            if (GetDbVersion() == 3) {
+                ++PendingReplies;
+                SendCommand("getPropertyThemes", PropKeyParam(State.Key));
+            }
         }
     }
     pMain->setEnabled(true);
@@ -179,11 +189,15 @@ void TfrmProperty::ProcessStream(TPrcResponse& response) {
     const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
     if (name.empty()) return;
     if (name == "properties" && Saving) {
-        // The saved property came back: the save landed.
-        Saving = false;
-        Closing = true;
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        SaveLanded();  // the saved property came back
         return;
+    }
+    // The code-list answers are not counted as pending.
+    if (name == "regListTypes") return ReadRegListTypes(response.Stream);
+    if (name == "regList") {
+        const size_t blank = response.StreamName.find(' ');
+        return ReadRegList(blank == std::string::npos ? std::string() : response.StreamName.substr(blank + 1),
+                           response.Stream);
     }
     ReplyArrived();
     if (name == "properties") {
@@ -198,6 +212,8 @@ void TfrmProperty::ProcessStream(TPrcResponse& response) {
         }
     } else if (name == "propertyValues") {
         ReadValues(response.Stream);
+    } else if (name == "propertyThemes") {
+        ReadThemes(response.Stream);
     }
     FillValues();
     UpdateActions();
@@ -205,9 +221,7 @@ void TfrmProperty::ProcessStream(TPrcResponse& response) {
 
 void TfrmProperty::ProcessCommand(TPrcResponse& response) {
     if (response.Event == "rowsAffected" && Saving) {
-        Saving = false;
-        Closing = true;
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        SaveLanded();
         return;
     }
     if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
@@ -224,14 +238,28 @@ void TfrmProperty::ProcessCommand(TPrcResponse& response) {
 
 bool TfrmProperty::Modified() const {
     return NameModified || ExtensionModified || NoteModified || ExprModified || KindTouched || SpecialTouched ||
-           ArrayTouched || EmptyTouched || FullTextTouched || FixedTouched || StateTouched || State.ValuesChanged;
+           ArrayTouched || EmptyTouched || FullTextTouched || FixedTouched || StateTouched || State.ValuesChanged ||
+           State.RegListChanged || ThemesChanged(Themes);
 }
 
 void TfrmProperty::UpdateActions() {
-    acPost->setEnabled(Modified() && !edName->text().isEmpty() && !Saving && Connection);
+    acPost->setEnabled((Modified() || FlagsChanged) && !edName->text().isEmpty() && !Saving && Connection);
     const bool selected = !vstValues->selectedItems().isEmpty();
-    acEditValue->setEnabled(selected);
-    acDelValue->setEnabled(CanRemoveSchemaRows(vstValues, State.Values));
+    if (RegListShown()) {
+        const bool regSelected = !vstRegList->selectedItems().isEmpty();
+        const TRegList* list = CurrentRegList();
+        acAddValue->setEnabled(list && !list->MustReadAgain());  // not while it is being read
+        acEditValue->setEnabled(regSelected);
+        acDelValue->setEnabled(regSelected);
+    } else {
+        acAddValue->setEnabled(true);
+        acEditValue->setEnabled(selected);
+        acDelValue->setEnabled(CanRemoveSchemaRows(vstValues, State.Values));
+    }
+    const bool flagFocused = vstFlagValues->currentItem() != nullptr;
+    acFlagDel->setEnabled(flagFocused);
+    acFlagColor->setEnabled(flagFocused);
+    acFlagAdd->setEnabled(OpenDatabase != nullptr && State.Mode == 1);
     acSortItemUp->setEnabled(selected && State.Values.VisibleCount() > 0);
     acSortItemDown->setEnabled(selected && State.Values.VisibleCount() > 0);
     acSortAll->setEnabled(!edName->text().isEmpty() && State.Values.VisibleCount() > 0);
@@ -244,8 +272,44 @@ void TfrmProperty::Post() {
         MsgDlg(mtWarning, LangConst("STR_ARRAY_REQUIRED_MIX", "Nelze kombinovat pole (0-n) s povinným vyplněním."));
         return;
     }
+    if (!Modified()) {
+        // Only value flags changed: they live in the session already.
+        Closing = true;
+        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        return;
+    }
+    if (GetDbVersion() == 3 && ThemesChanged(Themes))
+        MsgDlg(mtWarning, LangConst("STR_PROP_THEMES_3X", "Editace témat vlastnosti BR3x není podporována."));
     State.DbGeneration = GetDbVersion();
-    SendSave(PropertyDocument(State), PropertySaveCommand(State), 7, 14);
+    State.RegList = State.RegListChanged ? CurrentRegList() : nullptr;
+    postedRegList_ = State.RegList ? State.RegTypeId : std::nullopt;
+    postedReload_ = RegListToReload(State).has_value();
+    if (SendSave(PropertyDocument(State), PropertySaveCommand(State), 7, 14) && !ReplyRequester.empty())
+        SaveLanded();  // the list hears the answer; the window goes
+}
+
+void TfrmProperty::SaveLanded() {
+    // The saved code list: read again when it gained values (their ids are
+    // the server's), else it keeps what was saved.
+    if (postedRegList_ && OpenDatabase)
+        if (TRegList* list = OpenDatabase->RegLists.FindList(*postedRegList_)) {
+            if (postedReload_)
+                list->MarkToReadAgain();
+            else
+                list->SettleSavedChanges();
+            editedRegLists_.erase(*postedRegList_);
+            RefillRegListEditors(*OpenDatabase, *postedRegList_);
+        }
+    postedRegList_.reset();
+    if (!Saving) return;  // closing already under the list's requester
+    Saving = false;
+    Closing = true;
+    QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+}
+
+void TfrmProperty::DoClose(TCloseAction& action) {
+    TSchemaEditorForm::DoClose(action);
+    if (action == caFree) ForgetUnsavedRegLists();
 }
 
 TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key) {

@@ -2,14 +2,20 @@
 // edited in place, added, removed, moved and sorted.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
 
 #include "client/core/records/typed_values.h"
 #include "client/ui/admin/property_editor.h"
@@ -30,9 +36,14 @@ void TfrmProperty::CreateValuesPage() {
     pgValues = new QWidget;
     pgValues->setObjectName("pgValues");
     auto* layout = new QVBoxLayout(pgValues);
+    auto* top = new QHBoxLayout;
+    cbRegListType = new QComboBox(pgValues);
+    cbRegListType->setObjectName("cbRegListType");
     cbFixedValues = new QCheckBox(QString::fromUtf8("Pevné hodnoty"), pgValues);
     cbFixedValues->setObjectName("cbFixedValues");
-    layout->addWidget(cbFixedValues);
+    top->addWidget(cbRegListType, 1);
+    top->addWidget(cbFixedValues);
+    layout->addLayout(top);
     auto* tools = new QHBoxLayout;
     for (QAction* action : {acAddValue, acEditValue, acDelValue, acSortAll, acSortItemUp, acSortItemDown}) {
         auto* button = new QToolButton(pgValues);
@@ -53,7 +64,13 @@ void TfrmProperty::CreateValuesPage() {
     }
     tools->addStretch(1);
     layout->addLayout(tools);
-    vstValues = new TSchemaRowsTree(pgValues);
+    pValues = new QWidget(pgValues);
+    pValues->setObjectName("pValues");
+    auto* values = new QVBoxLayout(pValues);
+    values->setContentsMargins(0, 0, 0, 0);
+    auto* Splitter1 = new QSplitter(Qt::Horizontal, pValues);
+    Splitter1->setObjectName("Splitter1");
+    vstValues = new TSchemaRowsTree(Splitter1);
     vstValues->setObjectName("vstValues");
     vstValues->setHeaderLabels({"", "", "", "dokument", "special"});
     vstValues->setRootIsDecorated(false);
@@ -61,23 +78,47 @@ void TfrmProperty::CreateValuesPage() {
     vstValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     vstValues->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstValues->addActions({acAddValue, acEditValue, acDelValue});
-    layout->addWidget(vstValues, 1);
+    mValueBinary = new QPlainTextEdit(Splitter1);
+    mValueBinary->setObjectName("mValueBinary");
+    mValueBinary->setEnabled(false);
+    Splitter1->setStretchFactor(0, 3);
+    Splitter1->setStretchFactor(1, 1);
+    values->addWidget(Splitter1);
+    layout->addWidget(pValues, 1);
+    vstRegList = new QTreeWidget(pgValues);
+    vstRegList->setObjectName("vstRegList");
+    vstRegList->setHeaderLabels({QString::fromUtf8("Zkratka"), QString::fromUtf8("Název"),
+                                 QString::fromUtf8("Dlouhý název"), QString::fromUtf8("Podtyp"),
+                                 QString::fromUtf8("Poznámka")});
+    vstRegList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vstRegList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstRegList->addActions({acAddValue, acEditValue, acDelValue});
+    vstRegList->hide();
+    layout->addWidget(vstRegList, 1);
     Notebook->addTab(pgValues, QString::fromUtf8("Hodnoty"));
 }
 
 void TfrmProperty::ConnectValues() {
-    connect(acAddValue, &QAction::triggered, this, [this] { AddValue(); });
-    connect(acDelValue, &QAction::triggered, this, [this] { DeleteSelectedValues(); });
+    // The value actions work on the code list while it is shown instead.
+    connect(acAddValue, &QAction::triggered, this, [this] { RegListShown() ? AddCodeListValue() : AddValue(); });
+    connect(acDelValue, &QAction::triggered, this,
+            [this] { RegListShown() ? DeleteCodeListValues() : DeleteSelectedValues(); });
     connect(acSortItemUp, &QAction::triggered, this, [this] { MoveSelectedValues(true); });
     connect(acSortItemDown, &QAction::triggered, this, [this] { MoveSelectedValues(false); });
     connect(acEditValue, &QAction::triggered, this, [this] {
+        if (RegListShown()) return EditCodeListValue();
         const auto selected = vstValues->selectedItems();
         if (!selected.isEmpty()) vstValues->editItem(selected.front(), std::max(0, vstValues->currentColumn()));
     });
     connect(vstValues, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
         ValueEdited(item, column);
     });
-    connect(vstValues, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(vstValues, &QTreeWidget::itemSelectionChanged, this, [this] {
+        ShowValueBinary();
+        UpdateActions();
+    });
+    connect(vstValues, &QTreeWidget::currentItemChanged, this, [this] { ShowValueBinary(); });
+    connect(mValueBinary, &QPlainTextEdit::textChanged, this, [this] { ValueBinaryTyped(); });
     vstValues->MakeDrag = [this]() -> TSchemaRowsMime* {
         // Values travel as property records: Data, DataTo, Extension and the order in LinkId.
         auto* rows = new TSchemaRowsMime(0, vstValues, ClassName());
@@ -123,8 +164,22 @@ std::vector<size_t> TfrmProperty::SelectedValueRows() const {
 }
 
 void TfrmProperty::FillValues() {
+    // The focused and selected values stay so across the refill (and its sort).
+    const auto signature = [this](int row) {
+        const TEditedPropValue& v = State.Values[row].Data;
+        return std::tuple(v.Key.DbID, v.Key.ID, v.OrderId, v.Data, v.DataTo, State.Values[row].Mark);
+    };
+    using TSignature = decltype(signature(0));
+    std::optional<TSignature> focused;
+    std::vector<TSignature> selected;
+    if (const int row = SchemaRowOf(vstValues->currentItem()); row >= 0 && static_cast<size_t>(row) < State.Values.size())
+        focused = signature(row);
+    for (QTreeWidgetItem* item : vstValues->selectedItems())
+        if (const int row = SchemaRowOf(item); row >= 0 && static_cast<size_t>(row) < State.Values.size())
+            selected.push_back(signature(row));
     fillingValues_ = true;
     SortValuesByOrder(State.Values);
+    const QSignalBlocker quiet(vstValues);
     vstValues->clear();
     const bool numeric = (State.Kind >= 1 && State.Kind <= 5) || State.Kind == 14;
     for (size_t i = 0; i < State.Values.size(); ++i) {
@@ -140,9 +195,35 @@ void TfrmProperty::FillValues() {
             item->setTextAlignment(c, numeric && !(c == 0 && State.SpecialKind == 3) ? Qt::AlignRight : Qt::AlignLeft);
         item->setData(0, kSchemaRowRole, static_cast<int>(i));
         item->setHidden(row.Hidden);
+        if (row.Hidden) continue;
+        const TSignature mine = signature(static_cast<int>(i));
+        if (focused && *focused == mine) vstValues->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        if (std::find(selected.begin(), selected.end(), mine) != selected.end()) item->setSelected(true);
     }
     fillingValues_ = false;
     ShowEmptyListText(vstValues, EmptyListText(PendingReplies > 0, Connection != nullptr));
+    ShowValueBinary();
+}
+
+void TfrmProperty::ShowValueBinary() {
+    const int row = SchemaRowOf(vstValues->currentItem());
+    const bool one = row >= 0 && static_cast<size_t>(row) < State.Values.size() && vstValues->selectedItems().size() < 2;
+    const QSignalBlocker quiet(mValueBinary);  // showing is no change
+    mValueBinary->setPlainText(one ? ValQ(State.Values[row].Data.DataBinary) : QString());
+    mValueBinary->setEnabled(one);
+}
+
+void TfrmProperty::ValueBinaryTyped() {
+    const int row = SchemaRowOf(vstValues->currentItem());
+    if (row < 0 || static_cast<size_t>(row) >= State.Values.size()) return;  // no focused value: nothing to change
+    State.Values[row].Data.DataBinary = mValueBinary->toPlainText().toStdString();
+    State.Values.MarkChanged(row);
+    State.ValuesChanged = true;
+    {
+        const QSignalBlocker quiet(vstValues);
+        vstValues->currentItem()->setText(3, mValueBinary->toPlainText());
+    }
+    UpdateActions();
 }
 
 void TfrmProperty::ValueEdited(QTreeWidgetItem* item, int column) {

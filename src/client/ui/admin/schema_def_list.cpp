@@ -119,6 +119,11 @@ void TfrmSchemaDefList::SetConnection(TConnectionRec* connection) {
     RefreshData();
 }
 
+void TfrmSchemaDefList::DoClose(TCloseAction& action) {
+    if (action != caNone) action = caFree;
+    TQVC_Form::DoClose(action);
+}
+
 void TfrmSchemaDefList::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     SetCaption(toolTip().toStdString());

@@ -86,6 +86,8 @@ public:
     QAction* acSecurity;
 
 protected:
+    // A list is freed when it closes (also when it may not use the connection it was offered).
+    void DoClose(TCloseAction& action) override;
     // --- What a kind supplies ---
     virtual int RowCount() const = 0;
     virtual TRPL_KEY RowKey(int row) const = 0;

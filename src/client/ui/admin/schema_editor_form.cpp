@@ -79,21 +79,22 @@ void TSchemaEditorForm::ShowSaveFailure(const std::string& text) {
     lbSaveFailure->setVisible(!text.empty());
 }
 
-void TSchemaEditorForm::SendSave(const std::string& document, const std::string& command, int senderType,
+bool TSchemaEditorForm::SendSave(const std::string& document, const std::string& command, int senderType,
                                  int dataKind) {
     ShowSaveFailure({});
     if (SendStream(document, command, "", ReplyRequester) == srRefused) {
         ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
-        return;
+        return false;
     }
     BroadcastRefresh(TRefreshEvent{this, senderType, TDataKey::Whole(Connection, dataKind)});
     if (!ReplyRequester.empty()) {
         Closing = true;
         QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
-        return;
+        return true;
     }
     Saving = true;
     UpdateActions();
+    return true;
 }
 
 QWidget* LoadEditorFromDesktop(const char* className, bool& desktop) {

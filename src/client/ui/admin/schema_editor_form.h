@@ -57,8 +57,8 @@ protected:
     void ShowSaveFailure(const std::string& text);
     // Sends the save document: the change goes out on the refresh bus; under
     // a list's requester the window closes (the list hears the answer),
-    // else it waits for the answer.
-    void SendSave(const std::string& document, const std::string& command, int senderType, int dataKind);
+    // else it waits for the answer. False when it could not be sent.
+    bool SendSave(const std::string& document, const std::string& command, int senderType, int dataKind);
     std::string BaseTitle;
     // Asks about unsaved changes: Yes saves (the answer closes the window),
     // No closes, Cancel keeps it.
@@ -76,6 +76,10 @@ T* FindSchemaEditor(TConnectionRec* connection, const TRPL_KEY& key, TKeyOf keyO
                 return editor;
     return nullptr;
 }
+
+// The open class, property and relation editors of the session take its
+// changed theme list.
+void ReloadSchemaEditorThemes(TKartexOpenDatabase& session);
 
 // The desktop's window of that class while a desktop is active (it places
 // and restores windows), else null with desktop false.

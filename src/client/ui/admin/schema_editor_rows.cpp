@@ -2,8 +2,13 @@
 
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 #include "client/core/records/typed_values.h"
 #include "client/core/session/session_info.h"
+#include "client/ui/picture_icons.h"
+#include "client/ui/pickers/picker_layout.h"
+#include "common/text/rtf_html_text.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -44,11 +49,19 @@ void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, T
         auto* item = new QTreeWidgetItem(list);
         const TThemeData* theme = themes ? themes->FindTheme(rows[i].Key) : nullptr;
         item->setText(0, theme ? QString::fromStdString(theme->Name) : QString());
+        if (theme) {
+            // The note as plain text, tabs as blanks; the theme's picture.
+            std::string hint = theme->Note.empty() ? std::string() : HtmlToText(theme->Note, true);
+            std::replace(hint.begin(), hint.end(), '\t', ' ');
+            item->setToolTip(0, QString::fromStdString(hint));
+            item->setIcon(0, PictureIcon(themes->Images16, theme->ImageIndex));
+        }
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
         item->setData(0, kSchemaRowRole, static_cast<int>(i));
     }
     list->sortItems(0, Qt::AscendingOrder);
+    ShowEmptyListText(list, rows.empty() ? EmptyListText(false, themes != nullptr) : std::string());
 }
 
 int AskSaveChanges(const std::string& caption) {

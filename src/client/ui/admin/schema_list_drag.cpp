@@ -5,6 +5,8 @@
 #include <QDropEvent>
 #include <QTreeWidget>
 
+#include "client/ui/records_mime_data.h"
+
 namespace kx {
 
 TSchemaRowsMime::TSchemaRowsMime(int tag, const QObject* sourceList, std::string sourceClass)
@@ -13,6 +15,15 @@ TSchemaRowsMime::TSchemaRowsMime(int tag, const QObject* sourceList, std::string
 }
 
 const TSchemaRowsMime* SchemaRowsOf(const QMimeData* data) { return qobject_cast<const TSchemaRowsMime*>(data); }
+
+TRPL_KEY DroppedIconKey(const QMimeData* data) {
+    if (const TSchemaRowsMime* rows = SchemaRowsOf(data); rows && rows->Tag == kListTagIcons && !rows->Keys.empty())
+        return rows->Keys.front();
+    if (const auto* records = qobject_cast<const TRecordsMimeData*>(data);
+        records && records->SourceTag == kListTagIcons && !records->Icons.empty())
+        return records->Icons.front().Key;
+    return {};
+}
 
 bool AcceptsSchemaRows(const TSchemaRowsMime* rows, int targetTag, const QObject* targetList,
                        const std::string& targetClass) {

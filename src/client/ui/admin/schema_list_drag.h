@@ -39,6 +39,10 @@ public:
 // The schema rows a drop carries, or null for anything else.
 const TSchemaRowsMime* SchemaRowsOf(const QMimeData* data);
 
+// The icon key a drop from a list of icons (tag 104) carries: its selected
+// item's key; empty for anything else.
+TRPL_KEY DroppedIconKey(const QMimeData* data);
+
 // A target takes rows of its own kind, or of the same list of another window
 // of its own class, but not from itself.
 bool AcceptsSchemaRows(const TSchemaRowsMime* rows, int targetTag, const QObject* targetList,

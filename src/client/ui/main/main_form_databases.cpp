@@ -4,6 +4,7 @@
 #include <QApplication>
 
 #include "client/ui/admin/icons_window.h"
+#include "client/ui/admin/schema_editor_form.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
@@ -273,7 +274,9 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
 }
 
 void TfrmMain::SessionThemesLoad(TKartexOpenDatabase& session, bool begin, bool noNewThemes) {
-    if (begin || noNewThemes) return;
+    if (begin) return;
+    ReloadSchemaEditorThemes(session);
+    if (noNewThemes) return;
     if (!(session.LoadFlags & (slThemeDeletions | 64)) && !desktopManager_->FileName().empty())
         LoadThemeFilters(&session, TIniDocument::Load(desktopManager_->FileName()));
     if (session.LoadFlags & slClearingThemes || Destroying()) return;

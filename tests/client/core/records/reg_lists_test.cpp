@@ -244,3 +244,58 @@ TEST(CodeListCacheTest, FileNames) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// What an editor does to a cached list: new values take temporary keys no
+// other value holds (also after one of them went), a regList answer
+// replaces the values but keeps the subtypes, and saved or forgotten edits
+// settle the list.
+TEST(CodeListCacheTest, EditorsTemporaryKeysAnswersAndSettling) {
+    TRegLists lists;
+    const XmlDocument types = Rows(
+        "<R><TYPE_ID>4</TYPE_ID><NAME>Jednotky</NAME><REG_LIST_SUBTYPES><R><TYPE_ID>4</TYPE_ID><SUBTYPE_ID>1</SUBTYPE_ID>"
+        "<NAME>Hmotnost</NAME></R></REG_LIST_SUBTYPES></R>");
+    lists.LoadRowFromXML(types.root().child());
+    TRegList& list = *lists.FindList(4);
+    EXPECT_TRUE(list.MustReadAgain()) << "known only by its type";
+    const XmlDocument answer = XmlDocument::LoadMemory(
+        "<REG_LIST><NAME>Jednotky</NAME><LAST_UPDATE>2026-01-05 06:07:08</LAST_UPDATE>" +
+        ValueRow("31", "", 0, "kg", "Kilogram", "", "", 1, "2026-01-02 03:04:05", "2026-01-03 00:00:00", "", "") +
+        ValueRow("32", "31", 1, "g", "Gram", "", "", 1, "2026-01-02 03:04:05", "2026-01-03 00:00:00", "", "") +
+        "</REG_LIST>");
+    list.LoadValuesFromXML(answer.root());
+    EXPECT_FALSE(list.MustReadAgain());
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.SubTypesCount(), 1);
+    EXPECT_EQ(CacheStampText(list.LAST_UPDATE), "2026-01-05 06:07:08.0000");
+
+    const auto added = [&](const char* name) {
+        auto v = std::make_unique<TRegListValue>();
+        v->insert = true;
+        v->NAME = name;
+        return list.AppendValue2(std::move(v));
+    };
+    TRegListValue* a = added("a");
+    TRegListValue* b = added("b");
+    EXPECT_EQ(a->LIST_ID, "_2");
+    EXPECT_EQ(b->LIST_ID, "_3");
+    list.Delete(a, 0);
+    EXPECT_EQ(added("c")->LIST_ID, "_4") << "never the key b holds";
+
+    list.FindByKey("32")->deleted = true;
+    list.FindByKey("31")->Modified = true;
+    list.SettleSavedChanges();
+    EXPECT_EQ(list.FindByKey("32"), nullptr);
+    EXPECT_FALSE(list.FindByKey("31")->Modified);
+
+    list.MarkToReadAgain();
+    EXPECT_TRUE(list.MustReadAgain());
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.SubTypesCount(), 1);
+    EXPECT_EQ(lists.SaveStateToParams("rl_"), "") << "an emptied list reports no stamp";
+}
+
+}  // namespace
+}  // namespace kx

@@ -71,10 +71,14 @@ TEST(PropertyDocument, NewPropertySendsEveryValueAndNoKey) {
     s.ValuesChanged = true;
     const std::string doc = PropertyDocument(s);
     EXPECT_EQ(PropEval(doc, "count(/DATASET/R/RPL_GUID_ID)"), "0");
-    EXPECT_EQ(PropEval(doc, "string(/DATASET/R/REG_TYPE_ID)"), "7");
+    EXPECT_EQ(PropEval(doc, "count(/DATASET/R/REG_TYPE_ID)"), "0") << "3.x has no code lists";
     EXPECT_EQ(PropEval(doc, "count(/DATASET/R/VALUES_INSERTED/R)"), "1");
     // 3.x, new property: the server attaches the values itself.
     EXPECT_EQ(PropEval(doc, "count(//PROPERTIES_ID)"), "0");
+    // Only the columns of the 3.x tables: a row naming another one is refused.
+    EXPECT_EQ(PropEval(doc, "count(//MSG_DATA | //EXPR_DATA | //FLAG_ARRAY | //FULLTEXT | //DATA_BINARY | //SPECIAL)"),
+              "0");
+    EXPECT_EQ(PropEval(doc, "count(/DATASET/R/FIXED_VALUES | /DATASET/R/STATE_FLAG)"), "2");
 }
 
 TEST(PropertyDocument, RequiredArrayIsRefused) {

@@ -56,6 +56,8 @@ TEST(RelationEditorDocument, StoredLinksAndThemes) {
               "1");
     EXPECT_EQ(RelEval(doc, "count(//THEMES_INSERTED | //R[THEMES_ID=402])"), "0");
     EXPECT_EQ(RelEval(doc, "concat(/DATASET/R/RPL_GUID_DB, ',', /DATASET/R/RPL_GUID_ID)"), "2,30");
+    // The 3.x table has no array or required flag; a row naming one is refused.
+    EXPECT_EQ(RelEval(doc, "count(/DATASET/R/FLAG_ARRAY | /DATASET/R/FLAG_EMPTY)"), "0");
 }
 
 TEST(RelationEditorDocument, StoredLinkRemovedOn4xNamesTheLink) {

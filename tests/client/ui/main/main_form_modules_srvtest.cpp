@@ -362,3 +362,38 @@ TEST_F(ModuleWindowsServer, ACancelledNewObjectIsRemovedByTheOption) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The property list of the main window's action works in the session's
+// solution: without one on a 4.x database it may not use the connection and
+// goes (freed, not left hidden); with one it lists on the connection.
+TEST_F(ModuleWindowsServer, PropertyListOfTheMainWindowNeedsASolutionAndGoesWithoutOne) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* conn = Db(*main, "A");
+    QPointer<TQVC_Form> refused = main->ShowConnectionWindow("TfrmProperties", conn, false);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->GetConnection(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return refused.isNull();
+    })) << "a refused list is freed";
+
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("insert into SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) values (1, 'One', 'h1');\ncommit;\n");
+    session->Solutions->SetActiveSolution(1);
+    main->findChild<QAction*>("acProperties")->trigger();
+    QPointer<TQVC_Form> list = main->FindChildWindow("TfrmProperties", conn);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->GetConnection(), conn);
+    EXPECT_EQ(main->ShowConnectionWindow("TfrmProperties", conn, false), list.data()) << "one per connection";
+    list->Close();
+    EXPECT_TRUE(WaitUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return list.isNull();
+    }));
+}
+
+}  // namespace
+}  // namespace kx

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/records_mime_data.h"
 #include "client/ui/schema_editors/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
@@ -223,6 +224,46 @@ TEST_P(ClassEditorServer, ClassEditorDropCopiesAnotherEditorsPropertiesWithTheir
     EXPECT_FALSE(self.isAccepted());
     CloseNow(source);
     CloseNow(target);
+}
+
+// Drops on the large icon: a list of icons (tag 104) hands over its selected
+// icon, from the schema windows or any other list of the client; other rows,
+// an empty key and the class's own icon change nothing.
+TEST_P(ClassEditorServer, ClassEditorTakesAnIconDroppedOnItsLargeIcon) {
+    QPointer<TfrmClass> editor = OpenLoaded(&rec, {1, 1});
+    ASSERT_TRUE(editor);
+    ASSERT_FALSE(editor->acPost->isEnabled());
+    const auto drop = [&](QMimeData* data) {
+        std::unique_ptr<QMimeData> owned(data);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->imIconLarge, &enter);
+        QDropEvent dropped(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor->imIconLarge, &dropped);
+        return std::pair{enter.isAccepted(), dropped.isAccepted()};
+    };
+    const auto icons = [](int tag, std::vector<TRPL_KEY> keys) {
+        auto* rows = new TSchemaRowsMime(tag, nullptr, "TfrmIconLibrary");
+        rows->Keys = std::move(keys);
+        return rows;
+    };
+    const TRPL_KEY before = editor->State.IconKey;
+    EXPECT_EQ(drop(icons(kListTagThemes, {{0, 77}})), std::pair(false, false)) << "themes are no icons";
+    EXPECT_EQ(drop(icons(kListTagIcons, {})), std::pair(false, false));
+    EXPECT_EQ(drop(icons(kListTagIcons, {{0, 0}})), std::pair(false, false)) << "an empty key";
+    EXPECT_EQ(editor->State.IconKey, before);
+    EXPECT_FALSE(editor->acPost->isEnabled());
+
+    EXPECT_EQ(drop(icons(kListTagIcons, {{0, 77}, {0, 78}})), std::pair(true, true));
+    EXPECT_EQ(editor->State.IconKey, (TRPL_KEY{0, 77})) << "the selected item's key";
+    EXPECT_TRUE(editor->State.IconTouched);
+    EXPECT_TRUE(editor->acPost->isEnabled());
+    EXPECT_EQ(drop(icons(kListTagIcons, {{0, 77}})), std::pair(true, false)) << "the icon it has already";
+
+    auto* records = new TRecordsMimeData(kListTagIcons);
+    records->Icons.push_back({{0, 79}, -1});
+    EXPECT_EQ(drop(records), std::pair(true, true));
+    EXPECT_EQ(editor->State.IconKey, (TRPL_KEY{0, 79}));
+    CloseNow(editor);
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, ClassEditorServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);

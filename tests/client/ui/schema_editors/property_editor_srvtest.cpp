@@ -7,12 +7,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTreeWidget>
 
 #include "client/ui/admin/property_editor.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/schema_editors/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -21,36 +22,7 @@ namespace {
 using test::SchemaGeneration;
 using test::WaitUntil;
 
-class PropertyEditorServer : public test::SchemaEditorServer {
-protected:
-    static void CloseNow(QPointer<TfrmProperty>& editor) {
-        if (!editor) return;
-        editor->Closing = true;
-        editor->Close();
-        delete editor.data();
-    }
-    TfrmProperty* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
-        TfrmProperty* editor = ShowPropertyEditor(nullptr, 1, connection, {}, &key);
-        if (!editor) return nullptr;
-        return WaitUntil([&] {
-                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
-                          !ConnectionBusy(connection->Socket.get());
-               })
-                   ? editor
-                   : nullptr;
-    }
-    static void TypeName(TfrmProperty* editor, const char* name) {
-        editor->edName->setText(QString::fromUtf8(name));
-        editor->edName->textEdited(editor->edName->text());
-    }
-    static std::vector<std::string> ShownValues(TfrmProperty* editor) {
-        std::vector<std::string> values;
-        for (int i = 0; i < editor->vstValues->topLevelItemCount(); ++i)
-            if (!editor->vstValues->topLevelItem(i)->isHidden())
-                values.push_back(editor->vstValues->topLevelItem(i)->text(0).toStdString());
-        return values;
-    }
-};
+class PropertyEditorServer : public test::PropertyEditorServerBase {};
 
 TEST_P(PropertyEditorServer, PropertyEditorNewPropertySavesOnceItHasAName) {
     QPointer<TfrmProperty> editor = ShowPropertyEditor(nullptr, 0, &rec, {}, nullptr);
@@ -86,6 +58,31 @@ TEST_P(PropertyEditorServer, PropertyEditorValuesOfAStoredPropertyLand) {
     EXPECT_EQ(IsqlValues("select DATA from PROPERTY_VALUES where PROPERTY_ID=-1 order by ORDER_ID"),
               (std::vector<std::string>{"B", "C", "D"}));
     EXPECT_EQ(IsqlValue("select ORDER_ID from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='D'"), "4");
+}
+
+// The memo beside the values holds the document part of the focused value;
+// showing it is no change, typing into it is.
+TEST_P(PropertyEditorServer, PropertyEditorValueDocumentTypedBesideTheListLands) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(editor->mValueBinary->isEnabled()) << "the first value is focused";
+    QTreeWidgetItem* b = editor->vstValues->topLevelItem(1);
+    ASSERT_EQ(b->text(0).toStdString(), "B");
+    editor->vstValues->clearSelection();
+    editor->vstValues->setCurrentItem(b);
+    b->setSelected(true);
+    EXPECT_FALSE(editor->acPost->isEnabled()) << "showing the document is no change";
+    editor->vstValues->topLevelItem(2)->setSelected(true);
+    EXPECT_FALSE(editor->mValueBinary->isEnabled()) << "two values selected";
+    editor->vstValues->topLevelItem(2)->setSelected(false);
+    ASSERT_TRUE(editor->mValueBinary->isEnabled());
+    editor->mValueBinary->setPlainText("dokument B");
+    EXPECT_EQ(b->text(3).toStdString(), "dokument B");
+    ASSERT_TRUE(editor->acPost->isEnabled());
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); }));
+    EXPECT_EQ(IsqlValue("select cast(DATA_BINARY as varchar(40)) from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='B'"),
+              "dokument B");
 }
 
 TEST_P(PropertyEditorServer, PropertyEditorRequiredArrayWarnsAndSendsNothing) {

@@ -39,14 +39,7 @@ protected:
             }
     }
     TfrmRelation* OpenLoaded(TConnectionRec* connection, const TRPL_KEY& key) {
-        TfrmRelation* editor = ShowRelationEditor(nullptr, 1, connection, {}, &key);
-        if (!editor) return nullptr;
-        return WaitUntil([&] {
-                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
-                          !ConnectionBusy(connection->Socket.get());
-               })
-                   ? editor
-                   : nullptr;
+        return WaitLoaded(ShowRelationEditor(nullptr, 1, connection, {}, &key), connection);
     }
 };
 

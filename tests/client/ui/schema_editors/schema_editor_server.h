@@ -1,5 +1,5 @@
 #pragma once
-// The schema editors' server fixture: the pickers' 4.x database on solution 1
+// The schema editors' server fixture: the pickers' database (4.x, or 3.x) on solution 1
 // with the session's rights read as after login, a class whose stored link
 // has an array kind the client does not know, and a second server entry for
 // the clerk, who has no designer role.
@@ -14,6 +14,7 @@ class SchemaEditorServer : public ClassPickerServer {
 protected:
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = ClassPickerServer::SeedStatements();
+        if (!v4) return s;
         // A class whose stored property link has an array kind the client does not know.
         s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (1, 3, 'Odd')");
         s.push_back("INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, FLAG_ARRAY) VALUES (1, 3, -2, 7)");
@@ -22,6 +23,18 @@ protected:
     void PrepareDatabase() override {
         ClassPickerServer::PrepareDatabase();
         ListServerDatabase(server, "pick_clerk", database, kPickPassword, "CLERK");
+    }
+
+    // The editor once everything it asked for came; null when it did not.
+    template <class T>
+    static T* WaitLoaded(T* editor, TConnectionRec* connection) {
+        if (!editor) return nullptr;
+        return WaitUntil([&] {
+                   return editor->PendingReplies == 0 && editor->pMain->isEnabled() &&
+                          !ConnectionBusy(connection->Socket.get());
+               })
+                   ? editor
+                   : nullptr;
     }
 
     // The session's rights as the main window reads them after login.
