@@ -46,6 +46,11 @@ QPlainTextEdit* ReadOnlyMemo(QWidget* parent, const char* name) {
     return memo;
 }
 
+// Texts from plug-ins and the server come with CR LF line ends.
+void SetPlainText(QPlainTextEdit* memo, const std::string& text) {
+    memo->setPlainText(ToQString(ReplaceAll(text, "\r\n", "\n")));
+}
+
 // By page: welcome, module list, ready, finish, progress.
 std::string PageCaption(int page) {
     switch (page) {
@@ -282,7 +287,7 @@ void TfrmImpWiz::FillModuleList() {
 
 void TfrmImpWiz::SelectionChanged() {
     const QTreeWidgetItem* item = lvPlugins->currentItem();
-    mPDetail->setPlainText(item ? item->data(0, impwiz::kRoleDescription).toString() : QString());
+    impwiz::SetPlainText(mPDetail, item ? item->data(0, impwiz::kRoleDescription).toString().toStdString() : "");
 }
 
 int TfrmImpWiz::SelectedKind() const {
@@ -322,7 +327,7 @@ void TfrmImpWiz::ReportFailure(const std::string& className, const std::string& 
     if (message.find("Nesprávný řetězec třídy") != std::string::npos)
         report += "\r\n\r\nNebyl nalezen nebo není dostupný MS Excel.";
     report += "\r\n\r\nVyjímka " + className + ": " + message;
-    reReport->setPlainText(ToQString(report));
+    impwiz::SetPlainText(reReport, report);
     ShowPage(tsFinish);
 }
 
@@ -340,7 +345,7 @@ void TfrmImpWiz::RunImportPlugIn() {
         if (result == 0) {
             if (!call.HasData) throw EImportPlugInError("There are no data to import");
             ImportData = call.Data;
-            mReady->setPlainText(ToQString(call.Report));
+            impwiz::SetPlainText(mReady, call.Report);
             ShowPage(tsReady);
             if (mReady->document()->lineCount() > impwiz::kReadyScrollLines)
                 mReady->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -420,7 +425,7 @@ void TfrmImpWiz::ImportFinished(const std::string& errorText) {
     } else {
         report += LangConst("STR_IMPORTERROR") + "\r\n\r\n" + errorText;
     }
-    reReport->setPlainText(ToQString(report));
+    impwiz::SetPlainText(reReport, report);
     if (!AutoRun) return;
     QCoreApplication::processEvents();
     Close();
