@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "client/core/import/import_ident.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_markup.h"
@@ -133,6 +134,22 @@ TImportParam ImportItemParam(const TImportColumn& item, const std::string& name,
     if (item.Option == ioPropBinary || item.Option == ioRelPropBinary || item.Option == ioNote)
         type = TDataSetFieldType::Binary;
     return {name, int(type), value, value.empty()};
+}
+
+std::vector<TImportParam> ImportSearchParams(const TImportColumns& items, const std::vector<int>& positions,
+                                             const TImportRow& row) {
+    std::vector<TImportParam> params;
+    for (int p : positions) {
+        const TImportColumn& item = items[size_t(p)];
+        if (!item.isConstant() || (item.ResolvedKey.IsEmpty() && item.ConstKey.IsEmpty())) {
+            params.push_back(ImportItemParam(item, "C_" + std::to_string(p), ImportItemValue(items, p, row)));
+        } else {
+            const TRPL_KEY key = item.ResolvedKey.IsEmpty() ? item.ConstKey : item.ResolvedKey;
+            params.push_back({"CDB_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.DbID)});
+            params.push_back({"CID_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.ID)});
+        }
+    }
+    return params;
 }
 
 std::string ImportParamDocument(const std::vector<TImportParam>& params, const std::string& query) {
@@ -343,6 +360,23 @@ void import_row_steps::AddRelationCreateSteps(const TImportRunSetup& setup, cons
         if (item.Option == ioSysAttr && item.AddOpt == iaSolId) end.DbID = IntValue(ImportItemValue(items, int(p), row));
         if (item.Option == ioSysAttr && item.AddOpt == iaId) end.ID = IntValue(ImportItemValue(items, int(p), row));
         if (item.Option == ioEndObject) end = item.ConstKey;
+    }
+    // An end given by no id is searched by the items of its side; one that is
+    // not found ends the run with the values it was searched by.
+    for (const uint8_t side : {uint8_t(irFrom), uint8_t(irTo)}) {
+        TRPL_KEY& end = side == irFrom ? keys.From : keys.To;
+        if (end.ID != 0) continue;
+        end = {};
+        std::vector<int> sideItems;
+        const std::string query = ImportEndQuery(items, side, setup.generation, setup.sol, sideItems);
+        if (query.empty()) continue;
+        std::string searched;
+        for (int p : sideItems) {
+            const std::string value = ImportItemValue(items, p, row);
+            if (!items[size_t(p)].isConstant() && !value.empty()) searched += (searched.empty() ? "" : ", ") + value;
+        }
+        steps.push_back({side == irFrom ? uint8_t(skFromLookup) : uint8_t(skToLookup),
+                         ImportParamDocument(ImportSearchParams(items, sideItems, row), query), {}, searched});
     }
     // The ends and the relation go as parameters, filled when the step is sent.
     const int type = int(TDataSetFieldType::Integer);

@@ -24,6 +24,11 @@ std::string ImportParamDocument(const std::vector<TImportParam>& params, const s
 // The parameter "C_p" (or name) of item p with its value, typed by the item.
 TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& value);
 
+// The parameters of a search over the items: "C_p" with the value, or for a
+// constant with a key "CDB_p" and "CID_p".
+std::vector<TImportParam> ImportSearchParams(const TImportColumns& items, const std::vector<int>& positions,
+                                             const TImportRow& row);
+
 // The lookup of a constant item before the first row; empty when the item
 // needs none.
 std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol);

@@ -168,17 +168,7 @@ void TImportRun::SearchNextLevel() {
     state_ = rsSearch;
     const TImportIdentLevel& level = plan_.levels[levelIndex_ - 1];
     const TImportRow& row = setup_.table.rows[size_t(curRow_)];
-    std::vector<TImportParam> params;
-    for (int p : level.items) {
-        const TImportColumn& item = setup_.items[size_t(p)];
-        if (!item.isConstant() || (item.ResolvedKey.IsEmpty() && item.ConstKey.IsEmpty())) {
-            params.push_back(ImportItemParam(item, "C_" + std::to_string(p), ImportItemValue(setup_.items, p, row)));
-        } else {
-            const TRPL_KEY key = item.ResolvedKey.IsEmpty() ? item.ConstKey : item.ResolvedKey;
-            params.push_back({"CDB_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.DbID)});
-            params.push_back({"CID_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.ID)});
-        }
-    }
+    const std::vector<TImportParam> params = ImportSearchParams(setup_.items, level.items, row);
     sender_.SendRunStream(ImportParamDocument(params, level.query), "sqlSelectParams", "");
 }
 
@@ -289,6 +279,12 @@ void TImportRun::StoreStepKey(const std::string& stream) {
             break;
         case skRelationLookup:
             keys_.Relation = key;
+            break;
+        case skFromLookup:
+            keys_.From = key;
+            break;
+        case skToLookup:
+            keys_.To = key;
             break;
         case skValueRowLookup:
         case skValueRowId:
