@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "client/core/import/import_ident.h"
+#include "client/core/records/typed_values.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_markup.h"
@@ -98,7 +99,8 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
             ++place;
             if (std::any_of(params.begin(), params.end(), [&](const TImportParam& x) { return x.name == column; }))
                 continue;  // one column is written once per update
-            params.push_back({column, int(TDataSetFieldType::String), value, value.empty()});
+            const std::string sent = asGiven ? value : ImportSendValue(item, value, column == "DATA_TO");
+            params.push_back({column, int(TDataSetFieldType::String), sent, sent.empty()});
             list += ", " + column + "=:" + column;
         } else if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) {
             params.push_back({"DATA_BINARY", int(TDataSetFieldType::Binary), value, value.empty()});
@@ -126,7 +128,17 @@ std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow
     return size_t(p) < row.size() ? row[size_t(p)] : std::string();
 }
 
-TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& value) {
+std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart) {
+    if (value.empty()) return value;
+    if (item.Option == ioPropValue || item.Option == ioRelPropValue)
+        return ValueTextToStorage(value, item.OptPropKind, 0, dataToPart);
+    if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated))
+        return ValueTextToStorage(value, vkDateTime, 0, false);
+    return value;
+}
+
+TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& rawValue) {
+    const std::string value = ImportSendValue(item, rawValue);
     TDataSetFieldType type = TDataSetFieldType::String;
     if (item.Option == ioSysAttr && (item.AddOpt == iaSolId || item.AddOpt == iaId)) type = TDataSetFieldType::Integer;
     if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated))
@@ -256,7 +268,8 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
             list += ", NOTE=:NOTE";
         } else if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated)) {
             const std::string column = item.AddOpt == iaLastUpdate ? "LAST_UPDATE" : "LOCATED";
-            own.push_back({column, int(TDataSetFieldType::DateTime), value, value.empty()});
+            const std::string sent = ImportSendValue(item, value);  // no date: null
+            own.push_back({column, int(TDataSetFieldType::DateTime), sent, sent.empty()});
             list += ", " + column + "=:" + column;
         } else if (item.Option == ioName && !isNew && item.Ident != 1) {
             own.push_back({"NAME", int(TDataSetFieldType::String), value, value.empty()});

@@ -12,6 +12,12 @@ namespace kx {
 // The value of mapping item p for the row: the constant's text or the cell.
 std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow& row);
 
+// The value as it is sent: property values (options 4 and 10) in the stored
+// form of their property kind, the last-update and located dates as
+// "yyyy-mm-dd hh:nn:ss" (the stored form or the regional one; a text that is
+// no date goes as null); others as they are. Empty stays empty (null).
+std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart = false);
+
 // A one-row DATASET of the parameters, with query as its leading CDATA
 // section when not empty.
 struct TImportParam {
