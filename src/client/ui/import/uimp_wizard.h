@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,21 @@ public:
     bool acDelColumnEnabled() const;
     int SourceKind() const { return sourceKind_; }
 
+    // Fixed-width text: the widths, the add and delete buttons, a header
+    // click (the width dialog) and a dragged column border.
+    std::vector<int> FixedWidths() const;
+    void sbAddColClick();
+    void sbDelColClick();
+    void vstTableHeaderClick(int column);
+    void vstTableColumnResize(int column);
+    void vstTableHeaderMouseUp();
+    // Characters a preview column of that many pixels shows, and back.
+    int FixedColumnChars(int pixels) const;
+    int FixedColumnPixels(int chars) const;
+    int ResizedColumn = -1;
+    // The width dialog: true with the answer on OK.
+    std::function<bool(const std::string& title, const std::string& text, std::string& value)> AskColumnWidth;
+
     QStackedWidget* pcUImp = nullptr;
     QWidget *tsSource = nullptr, *tsRC_TXT = nullptr, *tsRC_XLS = nullptr, *tsRC_DBF = nullptr, *tsRC_XML = nullptr,
             *tsMapping = nullptr, *tsReady = nullptr, *tsProgress = nullptr, *tsCommit = nullptr;
@@ -102,6 +118,7 @@ public:
     // Text options.
     QLineEdit *edTxtSep = nullptr, *edTxtQuote = nullptr, *edTxtFixedCols = nullptr;
     QCheckBox* cbTxtFixed = nullptr;
+    QPushButton *sbAddCol = nullptr, *sbDelCol = nullptr;
     QComboBox* cbTxtCP = nullptr;
     QSpinBox *edTxtFirst = nullptr, *edTxtHRow = nullptr;
     // Spreadsheet, DBF and XML options.
@@ -131,6 +148,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void ApplyTexts();
 
 private:
@@ -151,6 +169,9 @@ private:
     void SchemeToControls(const TImportScheme& scheme);
     TImportScheme ControlsToScheme() const;
     void RefreshTable();
+    bool FixedPreview() const;
+    void SetFixedWidths(const std::vector<int>& widths, bool now);
+    void cbTxtFixedClick();
     void RefreshMapping();
     void SetupMappingGrid();
     bool IsOrphan(int p) const;

@@ -113,6 +113,11 @@ void TfrmUImpWiz::CreatePages() {
     vstTable->setModel(preview_.get());
     vstTable->verticalHeader()->hide();
     vstTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = vstTable->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { vstTableHeaderClick(column); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) { vstTableColumnResize(column); });
+    header->viewport()->installEventFilter(this);
 }
 
 QWidget* TfrmUImpWiz::CreateSourcePage() {
@@ -158,8 +163,24 @@ QWidget* TfrmUImpWiz::CreateTextPage() {
     form->addRow(ToQString(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbTxtCP);
     form->addRow(ToQString(LangConst("UIMP_FIRSTREC", "První záznam")), edTxtFirst);
     form->addRow(ToQString(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edTxtHRow);
+    sbAddCol = Named(new QPushButton(ToQString(LangConst("UIMP_ADDCOL")), page), "sbAddCol");
+    sbDelCol = Named(new QPushButton(ToQString(LangConst("UIMP_DELCOL")), page), "sbDelCol");
+    auto* fixedButtons = new QHBoxLayout;
+    fixedButtons->addWidget(sbAddCol);
+    fixedButtons->addWidget(sbDelCol);
+    fixedButtons->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
+    layout->addLayout(fixedButtons);
+    connect(sbAddCol, &QPushButton::clicked, this, [this] { sbAddColClick(); });
+    connect(sbDelCol, &QPushButton::clicked, this, [this] { sbDelColClick(); });
+    connect(cbTxtFixed, &QCheckBox::toggled, this, [this, form] {
+        for (QWidget* edit : {static_cast<QWidget*>(edTxtSep), static_cast<QWidget*>(edTxtQuote)})
+            form->setRowVisible(edit, !cbTxtFixed->isChecked());
+        cbTxtFixedClick();
+    });
+    sbAddCol->hide();
+    sbDelCol->hide();
     for (QLineEdit* edit : {edTxtSep, edTxtQuote, edTxtFixedCols})
         connect(edit, &QLineEdit::textChanged, this, [this] { OptionChanged(); });
     connect(cbTxtFixed, &QCheckBox::toggled, this, [this] { OptionChanged(); });

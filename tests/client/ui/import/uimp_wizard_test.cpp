@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <tuple>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QListWidget>
@@ -169,6 +174,75 @@ TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
     wizard.sbBack->click();
     EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
     EXPECT_EQ(wizard.SourceTable().dataRowCount(), 0);
+}
+
+TEST_F(ImportWizard, ImportGridsFixedWidthColumnsByButtonsWidthDialogAndDraggedBorders) {
+    test::TempDir data;
+    test::WriteFile(data / "fixed.txt", "AAAAABBBCCCC\r\naaaaabbbcccc\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "fixed.txt").string();
+    wizard.show();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsRC_TXT);
+    EXPECT_FALSE(wizard.sbAddCol->isVisible());
+    wizard.cbTxtFixed->setChecked(true);
+    EXPECT_TRUE(wizard.sbAddCol->isVisible());
+    EXPECT_FALSE(wizard.edTxtSep->isVisible());
+    const auto set = [&](const std::vector<int>& widths) {
+        std::string text;
+        for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
+        wizard.edTxtFixedCols->setText(QString::fromStdString(text));
+        wizard.UpdateSource();
+    };
+    set({5, 3, 4});
+    ASSERT_EQ(wizard.SourceTable().rows[1], (TImportRow{"AAAAA", "BBB", "CCCC"}));
+    QHeaderView* header = wizard.vstTable->horizontalHeader();
+    // Dragging the border of column 2 to 5 and to 8 characters: the next column absorbs it.
+    for (const auto& [chars, widths] : {std::pair{5, std::vector<int>{5, 5, 2}}, std::pair{8, std::vector<int>{5, 8, 1}}}) {
+        set({5, 3, 4});
+        header->resizeSection(2, wizard.FixedColumnPixels(chars));
+        EXPECT_EQ(wizard.ResizedColumn, 2);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &up);
+        EXPECT_EQ(wizard.FixedWidths(), widths) << chars;
+        EXPECT_EQ(wizard.ResizedColumn, -1);
+    }
+    EXPECT_EQ(wizard.SourceTable().rows[1], (TImportRow{"AAAAA", "BBBCCCC", ""}));
+    // The width dialog on column 2: 6 is taken; no number, 0 or Cancel change nothing.
+    std::string answer;
+    bool ok = true;
+    wizard.AskColumnWidth = [&](const std::string&, const std::string&, std::string& value) {
+        EXPECT_EQ(value, "3");
+        value = answer;
+        return ok;
+    };
+    for (const auto& [given, accepted, widths] :
+         {std::tuple{"6", true, std::vector<int>{5, 6, 4}}, std::tuple{"x", true, std::vector<int>{5, 3, 4}},
+          std::tuple{"0", true, std::vector<int>{5, 3, 4}}, std::tuple{"6", false, std::vector<int>{5, 3, 4}}}) {
+        set({5, 3, 4});
+        answer = given;
+        ok = accepted;
+        wizard.vstTableHeaderClick(2);
+        EXPECT_EQ(wizard.FixedWidths(), widths) << given << accepted;
+    }
+    // Deleting the focused column passes its characters on; adding appends one of 1.
+    for (const auto& [column, widths] : {std::pair{1, std::vector<int>{8, 4}}, std::pair{3, std::vector<int>{5, 3}}}) {
+        set({5, 3, 4});
+        wizard.vstTable->setCurrentIndex(wizard.vstTable->model()->index(0, column));
+        wizard.sbDelCol->click();
+        EXPECT_EQ(wizard.FixedWidths(), widths) << column;
+    }
+    set({12});
+    wizard.vstTable->setCurrentIndex(wizard.vstTable->model()->index(0, 1));
+    wizard.sbDelCol->click();
+    EXPECT_EQ(wizard.FixedWidths(), std::vector<int>{12});
+    wizard.sbAddCol->click();
+    EXPECT_EQ(wizard.FixedWidths(), (std::vector<int>{12, 1}));
+    // A delimited text takes no widths from the header.
+    wizard.cbTxtFixed->setChecked(false);
+    set({5, 3, 4});
+    wizard.vstTableHeaderClick(1);
+    EXPECT_EQ(wizard.FixedWidths(), (std::vector<int>{5, 3, 4}));
 }
 
 TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
