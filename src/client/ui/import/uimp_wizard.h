@@ -4,6 +4,7 @@
 // the reading options and checks the mapping of its columns. TfrmUImpWiz
 // serves 3.x databases, TfrmUImpWiz4 4.x databases; both share the pages
 // and the flow.
+#include <QPoint>
 #include <QRect>
 #include <QTimer>
 
@@ -12,6 +13,8 @@
 #include <string>
 
 #include "client/core/import/import_column.h"
+#include "client/core/records/client_records.h"
+#include "common/records/object_records.h"
 #include "client/core/import/import_run.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
@@ -88,6 +91,18 @@ public:
     // a constant row added, the focused row deleted.
     std::string MappingCellText(int p, int column) const;
     std::vector<std::pair<std::string, int>> GetMapItemList(int p, int column) const;
+    // The pickers of the grid's button editors, each at a screen point and
+    // starting at a key; true with the record on a pick. The connection's
+    // pickers unless replaced.
+    struct TGridPickers {
+        std::function<bool(QPoint at, const TRPL_KEY& start, TPropertyData& picked)> Property;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TRelationData& picked)> Relation;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TClassData& picked)> Class;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TObjectData& picked)> Object;
+    } Pickers;
+    // The picker of row p's cell (0: the constant's value, 2: the property);
+    // true when the row changed.
+    bool PickForRow(int p, int column, QPoint at);
     void acAddConstExecute();
     void acDelColumnExecute();
     bool acDelColumnEnabled() const;
@@ -174,6 +189,7 @@ private:
     void cbTxtFixedClick();
     void RefreshMapping();
     void SetupMappingGrid();
+    void SetupGridPickers();
     bool IsOrphan(int p) const;
     std::string SchemeFilePath(const std::string& name) const;
 

@@ -245,6 +245,56 @@ TEST_F(ImportWizard, ImportGridsFixedWidthColumnsByButtonsWidthDialogAndDraggedB
     EXPECT_EQ(wizard.FixedWidths(), (std::vector<int>{5, 3, 4}));
 }
 
+TEST_F(ImportWizard, ImportGridsPickersSetTheRowAndACancelledPickChangesNothing) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "rows.csv").string();
+    wizard.show();
+    wizard.sbNext->click();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    bool pick = true;
+    TRPL_KEY started;
+    wizard.Pickers.Class = [&](QPoint, const TRPL_KEY& start, TClassData& picked) {
+        started = start;
+        picked.Key = {1, 100};
+        picked.Name = "Contact";
+        return pick;
+    };
+    wizard.Pickers.Property = [&](QPoint, const TRPL_KEY& start, TPropertyData& picked) {
+        started = start;
+        picked.Key = {0, -2};
+        picked.Name = "Count";
+        picked.Kind = 1;
+        return pick;
+    };
+    wizard.acAddConstExecute();
+    wizard.vstMapping->EndEditNode();
+    const int constant = int(wizard.Items().size()) - 1;
+    // A constant class row picks its class; a text row picks nothing.
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    wizard.vstMapping->OnNewText(wizard.vstMapping, wizard.vstMapping->FocusedNode(), 1, LangConst("UIMP_COL_OPT_1"));
+    ASSERT_EQ(wizard.Items()[size_t(constant)].Option, ioClass);
+    pick = false;
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_TRUE(wizard.Items()[size_t(constant)].ConstKey.IsEmpty());
+    pick = true;
+    ASSERT_TRUE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_EQ(wizard.Items()[size_t(constant)].ConstVal, "Contact");
+    EXPECT_EQ(wizard.MappingCellText(constant, 0), std::to_string(constant + 1) + ". Contact");
+    EXPECT_EQ(wizard.MappingCellText(constant, 3), "1");
+    // Picking it again starts at its key and changes nothing.
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_EQ(started, (TRPL_KEY{1, 100}));
+    // The first source column takes a property by the picker of column 2.
+    wizard.vstMapping->OnNewText(wizard.vstMapping, wizard.vstMapping->GetFirst(), 1, LangConst("UIMP_COL_OPT_4"));
+    ASSERT_TRUE(wizard.PickForRow(0, 2, {}));
+    EXPECT_EQ(wizard.MappingCellText(0, 2), "Count");
+    EXPECT_EQ(wizard.Items()[0].OptPropKind, 1);
+    EXPECT_EQ(wizard.MappingCellText(0, 4), LangConst("UIMP_COL_UPD_2"));
+}
+
 TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
     test::TempDir data;
     test::WriteFile(data / "rows.csv", "a;b\r\nc;d\r\n");
