@@ -1,7 +1,7 @@
 #pragma once
 // The statements of one import row, queued as steps, and the texts the run
 // sends: lookups of parents and classes, the new object, its own columns and
-// its property values (databases of generation 4).
+// its property values, for databases of both generations.
 #include <string>
 #include <vector>
 
@@ -37,7 +37,7 @@ std::vector<TImportParam> ImportSearchParams(const TImportColumns& items, const 
 
 // The lookup of a constant item before the first row; empty when the item
 // needs none.
-std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol);
+std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation = 4);
 
 // Queues the statements of a row. keys.Found is empty for a new record.
 std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const TImportRow& row,

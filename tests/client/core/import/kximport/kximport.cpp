@@ -9,7 +9,7 @@
 //     prints "ready N" or "warning K LABEL" for the scheme's mapping
 //   kximport ident [--gen 3|4] [--sol N] SCHEME SOURCE
 //     prints each level's identification query after a line "-- level K"
-//   kximport run --port N --alias A --user U --password P [--sol N] [--lang DIR] [--trace]
+//   kximport run --port N --alias A --user U --password P [--sol N] [--gen 3|4] [--lang DIR] [--trace]
 //       SCHEME [SOURCE]
 //     logs in to the server on 127.0.0.1, imports the rows unattended (commit
 //     without errors, else rollback), prints the report and exits with the
@@ -292,7 +292,7 @@ int Run(const TArgs& args) {
     kx::TIniDocument ini = kx::TIniDocument::Load(schemeFile);
     const std::string sourceFile = args.files.size() > 1 ? args.files[1] : kx::ReadImportSchemeSource(ini);
     if (sourceFile.empty()) return Fail(kx::LangConst("UIMP_ERR_NOSOURCE"));
-    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, 4);
+    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, IntOption(args, "--gen", 4));
 
     kx::TConnectionsManager manager;
     kx::TConnectionRec rec;
