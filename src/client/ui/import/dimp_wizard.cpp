@@ -91,6 +91,19 @@ TfrmDImpWiz::TfrmDImpWiz(QWidget* parent) : TQVC_Form(parent), run_(*this) {
     };
     run_.OnReport = [this](bool errors) { RunReported(errors); };
     run_.OnClosed = [this](int result) { RunClosed(result); };
+    Pickers.Object = [this](QPoint at, const TRPL_KEY& start, TObjectData& picked) {
+        picked.Key = start;
+        return SelectObjectKeyAt(GetConnection(), at, picked, LangConst("DIMP_TARGET"), "", "");
+    };
+    Pickers.Class = [this](QPoint at, const TRPL_KEY& start, TClassData& picked) {
+        picked.Key = start;
+        return SelectClass(GetConnection(), at, picked, LangConst("DIMP_CLASS"));
+    };
+    Pickers.Property = [this](QPoint at, const TRPL_KEY& start, const TRPL_KEY& classKey,
+                              const std::string& className, TPropertyData& picked) {
+        SelectPropertyOfClass(GetConnection(), at, &start, &classKey, className, picked);
+        return !picked.Key.IsEmpty();
+    };
     CreatePages();
     ApplyTexts();
     KeyPreview = true;
@@ -340,29 +353,27 @@ void TfrmDImpWiz::sbBrowseClick() {
 
 void TfrmDImpWiz::sbTargetClick() {
     TObjectData data;
-    data.Key = HintKey(edTarget);
     const QPoint at = sbTarget->mapToGlobal(sbTarget->rect().bottomRight());
-    if (!SelectObjectKeyAt(GetConnection(), at, data, LangConst("DIMP_TARGET"), "", "") || data.Key.IsEmpty()) return;
+    if (!Pickers.Object || !Pickers.Object(at, HintKey(edTarget), data) || data.Key.IsEmpty()) return;
     SendCommand("getObjectPath", dimp_wizard::QuotedKeyParam(data.Key));
     SetHintKey(edTarget, data.Key);
 }
 
 void TfrmDImpWiz::sbClassClick() {
     TClassData data;
-    data.Key = HintKey(edClass);
     const QPoint at = sbClass->mapToGlobal(sbClass->rect().bottomRight());
-    if (!SelectClass(GetConnection(), at, data, LangConst("DIMP_CLASS")) || data.Key.IsEmpty()) return;
+    if (!Pickers.Class || !Pickers.Class(at, HintKey(edClass), data) || data.Key.IsEmpty()) return;
     SendCommand("getClassFullName", dimp_wizard::QuotedKeyParam(data.Key) + ",pathifempty=1");
     SetHintKey(edClass, data.Key);
 }
 
 void TfrmDImpWiz::sbPropertyClick() {
-    const TRPL_KEY initial = HintKey(edProperty);
-    const TRPL_KEY classKey = HintKey(edClass);
     TPropertyData property;
     const QPoint at = sbProperty->mapToGlobal(sbProperty->rect().bottomRight());
-    SelectPropertyOfClass(GetConnection(), at, &initial, &classKey, edClass->text().toStdString(), property);
-    if (property.Key.IsEmpty()) return;
+    if (!Pickers.Property ||
+        !Pickers.Property(at, HintKey(edProperty), HintKey(edClass), edClass->text().toStdString(), property) ||
+        property.Key.IsEmpty())
+        return;
     SetHintKey(edProperty, property.Key);
     edProperty->setText(ToQString(property.Name));
 }

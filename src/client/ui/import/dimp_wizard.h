@@ -3,11 +3,16 @@
 // point to the files (see client/core/import/documents_import.h), inside one
 // server transaction that the user commits or rolls back on the last page.
 // TfrmDImpWiz serves 3.x databases, TfrmDImpWiz4 4.x databases.
+#include <QPoint>
 #include <QRect>
+
+#include <functional>
 
 #include <string>
 
 #include "client/core/import/documents_import.h"
+#include "client/core/records/client_records.h"
+#include "common/records/object_records.h"
 #include "client/ui/qvc_form.h"
 
 class QCheckBox;
@@ -52,6 +57,17 @@ public:
     void SendRunStream(const std::string& stream, const std::string& command, const std::string& params) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse&) override {}
+
+    // The pickers of the three buttons, each at a screen point and starting
+    // at a key; true with the record on a pick. The connection's pickers
+    // unless replaced.
+    struct TPickers {
+        std::function<bool(QPoint at, const TRPL_KEY& start, TObjectData& picked)> Object;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TClassData& picked)> Class;
+        std::function<bool(QPoint at, const TRPL_KEY& start, const TRPL_KEY& classKey, const std::string& className,
+                           TPropertyData& picked)>
+            Property;
+    } Pickers;
 
     // A key kept in the hint of its edit, and set there.
     static TRPL_KEY HintKey(const QLineEdit* edit);

@@ -176,5 +176,50 @@ TEST_F(DocumentsImportWizard, AServerErrorStopsTheWalkAndRecommendsRollingBack) 
     EXPECT_EQ(Objects(-1), "0");
 }
 
+TEST_F(DocumentsImportWizard, ThePickersFillTheOptionsWithTheServersPathAndName) {
+    TfrmDImpWiz4 wizard;
+    wizard.PlugInsFolder = (settings / "PlugIns").string();
+    wizard.SetConnection(&rec);
+    wizard.show();
+    TRPL_KEY startedAt;
+    wizard.Pickers.Object = [&](QPoint, const TRPL_KEY& start, TObjectData& picked) {
+        startedAt = start;
+        picked.Key = {1, std::stoll(target)};
+        return true;
+    };
+    wizard.Pickers.Class = [&](QPoint, const TRPL_KEY&, TClassData& picked) {
+        picked.Key = {1, 100};
+        return true;
+    };
+    TRPL_KEY classOfProperty;
+    wizard.Pickers.Property = [&](QPoint, const TRPL_KEY&, const TRPL_KEY& classKey, const std::string&,
+                                  TPropertyData& picked) {
+        classOfProperty = classKey;
+        picked.Key = {1, 200};
+        picked.Name = "Cesta";
+        return true;
+    };
+    wizard.sbTarget->click();
+    ASSERT_TRUE(WaitUntil([&] { return !wizard.edTarget->text().isEmpty(); })) << server.ReadLog();
+    EXPECT_NE(wizard.edTarget->text().toStdString().find("Target"), std::string::npos)
+        << wizard.edTarget->text().toStdString();
+    EXPECT_EQ(TfrmDImpWiz::HintKey(wizard.edTarget), (TRPL_KEY{1, std::stoll(target)}));
+    wizard.sbClass->click();
+    ASSERT_TRUE(WaitUntil([&] { return !wizard.edClass->text().isEmpty(); })) << server.ReadLog();
+    EXPECT_NE(wizard.edClass->text().toStdString().find("Dokument"), std::string::npos);
+    wizard.sbProperty->click();
+    EXPECT_EQ(classOfProperty, (TRPL_KEY{1, 100}));
+    EXPECT_EQ(wizard.edProperty->text().toStdString(), "Cesta");
+    EXPECT_EQ(wizard.edProperty->toolTip().toStdString(), "1,200");
+    // A cancelled pick changes nothing; the next one starts at the key kept.
+    wizard.Pickers.Object = [&](QPoint, const TRPL_KEY& start, TObjectData&) {
+        startedAt = start;
+        return false;
+    };
+    wizard.sbTarget->click();
+    EXPECT_EQ(startedAt, (TRPL_KEY{1, std::stoll(target)}));
+    EXPECT_EQ(TfrmDImpWiz::HintKey(wizard.edTarget), (TRPL_KEY{1, std::stoll(target)}));
+}
+
 }  // namespace
 }  // namespace kx
