@@ -190,6 +190,17 @@ TEST_F(ImportChooser, DataGoToTheHostAfterTheSummaryAndTheAnswerEndsTheRun) {
     }
 }
 
+TEST_F(ImportChooser, ASummaryOfFourteenLinesGetsAScrollBarThirteenDoNot) {
+    for (const auto& [name, policy] : {std::pair{"Lines13", Qt::ScrollBarAlwaysOff}, std::pair{"Lines14", Qt::ScrollBarAsNeeded}}) {
+        Place(name, plugins);
+        auto chooser = Chooser(std::string(name) + ".so");
+        ASSERT_NO_FATAL_FAILURE(RunSelected(*chooser));
+        ASSERT_EQ(chooser->pcImp->currentWidget(), chooser->tsReady) << name;
+        EXPECT_EQ(chooser->mReady->verticalScrollBarPolicy(), policy) << name;
+        EXPECT_EQ(chooser->mReady->toPlainText().split('\n').size(), std::string(name) == "Lines13" ? 13 : 14);
+    }
+}
+
 TEST_F(ImportChooser, BuiltInModulesGetTheSchemeAndTheSourceAndReportTheirEnd) {
     struct Call {
         std::string scheme, source;

@@ -55,7 +55,13 @@ extern "C" {
 
 #ifndef KX_NO_EXPORT
 __attribute__((visibility("default"))) uint16_t ImportPlugInExecute(void*, void*, char** data, char** report) {
+#ifdef KX_SUMMARY_LINES
+    std::string summary;
+    for (int i = 1; i <= KX_SUMMARY_LINES; ++i) summary += (i > 1 ? "\r\n" : "") + std::string("Řádek ") + std::to_string(i);
+    return Run("Plugged", summary, data, report);
+#else
     return Run("Plugged", "Importuje se 1 objekt", data, report);
+#endif
 }
 #endif
 
