@@ -253,7 +253,7 @@ void TDocumentsImportRun::Start(TDocumentList list, TDocumentsSetup setup) {
     index_ = -1;
     mode_ = 0;
     closing_ = false;
-    if (ImportDate == 0) ImportDate = UnixTimeToLocalDateTime(std::time(nullptr));
+    importDate_ = ImportDate != 0 ? ImportDate : UnixTimeToLocalDateTime(std::time(nullptr));
     sender_.SendRunCommand("startTransaction", "");
 }
 
@@ -339,7 +339,7 @@ void TDocumentsImportRun::ImportNextDocument() {
         entry.folder = IsFolderEntry(index_);
         entry.path = path;
         entry.name = documents_import::OwnName(path, entry.folder);
-        entry.importDate = ImportDate;
+        entry.importDate = importDate_;
         const int parent = ParentEntry(index_);
         if (parent >= 0 && keys_[parent].IsEmpty()) {
             // Its folder has no object: nothing may land elsewhere.

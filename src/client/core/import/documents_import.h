@@ -88,7 +88,7 @@ public:
     const std::vector<TRPL_KEY>& Keys() const { return keys_; }
     int CreatedCount = 0, ErrorCount = 0;
     std::string ReportText;
-    // Time of the import written into every file object; now unless set.
+    // Time of the import written into every file object; the start of each run unless set.
     double ImportDate = 0;
 
     std::function<void(const std::string& entry, int position)> OnStatus;
@@ -113,6 +113,7 @@ private:
     TDocumentsSetup setup_;
     std::vector<TRPL_KEY> keys_;
     std::vector<std::string> errors_;
+    double importDate_ = 0;
     int index_ = -1;
     int mode_ = -1;  // 0 import the next entry, 1 show the result, -1 stopped
     bool transactionOpen_ = false;

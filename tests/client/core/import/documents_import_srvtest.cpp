@@ -95,5 +95,50 @@ TEST_F(DocumentsImportCommand, AFailingEntryRollsTheRunBack) {
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "1");
 }
 
+// The same on a database of the older generation: keys of two numbers, the
+// folder class 2,1 and the date properties 2,16 and 2,3.
+class DocumentsImportCommandOlder : public DocumentsImportCommand {
+protected:
+    void SetUp() override {
+        test::SchemaDbOptions options;
+        options.generation = test::SchemaGeneration::V3;
+        database = test::CreateSchemaDatabase(server.Root(), options);
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, database)
+            .Run("INSERT INTO CLASSES (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (1, 100, 'Document');\n"
+                 "INSERT INTO CLASSES (RPL_GUID_DB, RPL_GUID_ID, NAME) VALUES (2, 1, 'Folder');\n"
+                 "INSERT INTO PROPERTIES (RPL_GUID_DB, RPL_GUID_ID, NAME, KIND) VALUES (1, 200, 'Path', 0);\n"
+                 "INSERT INTO PROPERTIES (RPL_GUID_DB, RPL_GUID_ID, NAME, KIND) VALUES (2, 16, 'Created', 0);\n"
+                 "INSERT INTO PROPERTIES (RPL_GUID_DB, RPL_GUID_ID, NAME, KIND) VALUES (2, 3, 'Imported', 0);\n"
+                 "INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID) VALUES (1, 100, 1, 200);\n"
+                 "INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID) VALUES (1, 100, 2, 16);\n"
+                 "INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID) VALUES (1, 100, 2, 3);\n"
+                 "COMMIT;\n");
+        test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        ASSERT_TRUE(server.Start()) << server.Error();
+    }
+};
+
+TEST_F(DocumentsImportCommandOlder, FoldersAndFilesAreCreatedWithTheOlderKeys) {
+    test::WriteFile(tree / "it's.txt", "x");
+    test::WriteFile(tree / "sub" / "in.doc", "x");
+    const test::ProcessResult run =
+        test::RunProcess({KX_KXIMPORT, "documents", "--port", std::to_string(server.Port()), "--alias", "main", "--user",
+                          "SYSDBA", "--password", test::kListedPassword, "--lang",
+                          std::string(KX_SOURCE_DIR) + "/data/lang/", "--class", "1,100", "--property", "1,200",
+                          "--target", "", tree.str()});
+    ASSERT_EQ(run.exitCode, 0) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Files: 2, created: 2, errors: 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("select count(*) from objects where classes_db=2 and classes_id=1"), "1");
+    const std::string prop = " from object_props p join objects o on o.rpl_guid_db=p.objects_db and "
+                             "o.rpl_guid_id=p.objects_id where o.name='in' and p.properties_db=";
+    EXPECT_EQ(Value("select p.data" + prop + "1 and p.properties_id=200"), tree.str() + "/sub/in.doc");
+    EXPECT_EQ(Value("select p.data" + prop + "2 and p.properties_id=16").size(), 19u);
+    EXPECT_FALSE(Value("select p.data" + prop + "2 and p.properties_id=3").empty());
+    // The file of the sub-folder lies under the folder's object.
+    EXPECT_EQ(Value("select f.name from objects o join objects f on f.rpl_guid_db=o.parent_objects_db and "
+                    "f.rpl_guid_id=o.parent_objects_id where o.name='in'"),
+              "sub");
+}
+
 }  // namespace
 }  // namespace kx
