@@ -176,6 +176,28 @@ TEST_F(DocumentsImportWizard, AServerErrorStopsTheWalkAndRecommendsRollingBack) 
     EXPECT_EQ(Objects(-1), "0");
 }
 
+TEST_F(DocumentsImportWizard, AFileGoneSinceTheWalkOrANameWindows1250CannotHoldIsAnErrorLine) {
+    test::WriteFile(tree / "日本.txt", "x");
+    TfrmDImpWiz4 wizard;
+    ASSERT_NO_FATAL_FAILURE(Fill(wizard));
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcDImp->currentWidget(), wizard.tsReady);
+    fs::remove(tree / "a'b.txt");
+    wizard.sbNext->click();
+    ASSERT_TRUE(WaitUntil([&] { return wizard.pcDImp->currentWidget() == wizard.tsCommit; })) << server.ReadLog();
+    const std::string report = wizard.ReportText;
+    EXPECT_EQ(report.rfind(LangFormat("DIMP_STR_STATS", {6, 4, 2}), 0), 0u) << report;
+    EXPECT_NE(report.find(LangFormat("DIMP_ERR_GONE", {root + "a'b.txt"})), std::string::npos) << report;
+    EXPECT_NE(report.find(LangFormat("DIMP_ERR_CODEPAGE", {root + "日本.txt"})), std::string::npos) << report;
+    EXPECT_TRUE(wizard.rbRollback->isChecked());
+    wizard.rbCommit->setChecked(true);
+    wizard.sbNext->click();
+    ASSERT_TRUE(WaitUntil([&] { return wizard.ModalResult() == mrOk; }));
+    // Nothing was made for the two; the others are there.
+    EXPECT_EQ(Objects(100), "5");
+    EXPECT_EQ(Value("select count(*) as V from objects where name='a''b'"), "0");
+}
+
 TEST_F(DocumentsImportWizard, ThePickersFillTheOptionsWithTheServersPathAndName) {
     TfrmDImpWiz4 wizard;
     wizard.PlugInsFolder = (settings / "PlugIns").string();
