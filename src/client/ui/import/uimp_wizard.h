@@ -120,6 +120,15 @@ public:
     int FixedColumnChars(int pixels) const;
     int FixedColumnPixels(int chars) const;
     int ResizedColumn = -1;
+    // The scheme buttons of the first page: delete, import and export the
+    // selected scheme file.
+    void sbDeleteSchemeClick();
+    void sbImportSchemeClick();
+    void sbExportSchemeClick();
+    // The dialogs they use: a message (flags as MsgBox) giving its answer,
+    // and the open (save false) or save dialog of a scheme file.
+    std::function<int(const std::string& text, int flags)> AskUser;
+    std::function<bool(bool save, const std::string& proposed, std::string& chosen)> ChooseSchemeFile;
     // The width dialog: true with the answer on OK.
     std::function<bool(const std::string& title, const std::string& text, std::string& value)> AskColumnWidth;
 
@@ -128,6 +137,7 @@ public:
             *tsMapping = nullptr, *tsReady = nullptr, *tsProgress = nullptr, *tsCommit = nullptr;
     QLabel *lbPage = nullptr, *lbPageHint = nullptr;
     QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbBrowse = nullptr;
+    QPushButton *sbDeleteScheme = nullptr, *sbImportScheme = nullptr, *sbExportScheme = nullptr;
     QListWidget* cbScheme = nullptr;
     QLineEdit* edSource = nullptr;
     // Text options.

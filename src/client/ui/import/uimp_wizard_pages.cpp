@@ -136,6 +136,16 @@ QWidget* TfrmUImpWiz::CreateSourcePage() {
         if (pcUImp->currentWidget() == tsSource) sbNext->setEnabled(!edSource->text().isEmpty());
     });
     connect(sbBrowse, &QPushButton::clicked, this, [this] { sbBrowseClick(); });
+    auto* schemeButtons = new QHBoxLayout;
+    sbDeleteScheme = Named(new QPushButton(ToQString(LangConst("UIMP_DELSCHEME")), page), "sbDeleteScheme");
+    sbImportScheme = Named(new QPushButton(ToQString(LangConst("UIMP_IMPSCHEME")), page), "sbImportScheme");
+    sbExportScheme = Named(new QPushButton(ToQString(LangConst("UIMP_EXPSCHEME")), page), "sbExportScheme");
+    for (QPushButton* button : {sbDeleteScheme, sbImportScheme, sbExportScheme}) schemeButtons->addWidget(button);
+    schemeButtons->addStretch();
+    layout->insertLayout(1, schemeButtons);
+    connect(sbDeleteScheme, &QPushButton::clicked, this, [this] { sbDeleteSchemeClick(); });
+    connect(sbImportScheme, &QPushButton::clicked, this, [this] { sbImportSchemeClick(); });
+    connect(sbExportScheme, &QPushButton::clicked, this, [this] { sbExportSchemeClick(); });
     connect(cbScheme, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item) LoadScheme(item->text().toStdString(), true);
     });

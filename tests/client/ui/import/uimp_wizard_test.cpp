@@ -22,6 +22,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
@@ -293,6 +294,74 @@ TEST_F(ImportWizard, ImportGridsPickersSetTheRowAndACancelledPickChangesNothing)
     EXPECT_EQ(wizard.MappingCellText(0, 2), "Count");
     EXPECT_EQ(wizard.Items()[0].OptPropKind, 1);
     EXPECT_EQ(wizard.MappingCellText(0, 4), LangConst("UIMP_COL_UPD_2"));
+}
+
+TEST_F(ImportWizard, SchemeButtonsDeleteImportAndExportSchemeFiles) {
+    test::TempDir outside;
+    SaveImportSchemeFile(folder_, "Adresy", 167, 4, TImportScheme());
+    SaveImportSchemeFile(folder_, "Jiné", 167, 4, TImportScheme());
+    TfrmUImpWiz4 wizard;
+    std::vector<std::string> asked;
+    int answer = IDYES;
+    wizard.AskUser = [&](const std::string& text, int) {
+        asked.push_back(text);
+        return answer;
+    };
+    std::string chosen;
+    std::string proposed;
+    wizard.ChooseSchemeFile = [&](bool, const std::string& offered, std::string& file) {
+        proposed = offered;
+        file = chosen;
+        return !chosen.empty();
+    };
+    wizard.show();
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (int i = 1; i < wizard.cbScheme->count(); ++i) list.push_back(wizard.cbScheme->item(i)->text().toStdString());
+        return list;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"Adresy", "Jiné"}));
+
+    // Export copies the file byte for byte and says where it went.
+    wizard.cbScheme->setCurrentRow(1);
+    chosen = (outside / "copy.imp").string();
+    wizard.sbExportScheme->click();
+    EXPECT_EQ(test::ReadFile(chosen), test::ReadFile(ImportSchemeFile(folder_, "Adresy")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back(), "Schéma Adresy bylo uloženo jako " + chosen + ".");
+    EXPECT_EQ(proposed, "Adresy.imp");
+
+    // Delete asks first; No keeps the file.
+    answer = IDNO;
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(asked.back(), "Opravdu smazat importní schéma Adresy?");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adresy", "Jiné"}));
+    answer = IDYES;
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné"}));
+    EXPECT_FALSE(std::filesystem::exists(ImportSchemeFile(folder_, "Adresy")));
+    // The first entry (a new scheme) is no file.
+    wizard.cbScheme->setCurrentRow(0);
+    const size_t questions = asked.size();
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(asked.size(), questions);
+
+    // Import brings the copy back under its own name; an existing one is overwritten only on Yes.
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné", "copy"}));
+    test::WriteFile(outside / "Jiné.imp", "[Options]\r\n");
+    chosen = (outside / "Jiné.imp").string();
+    answer = IDNO;
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(asked.back(), "Schéma 'Jiné' již existuje, přepsat?");
+    EXPECT_NE(test::ReadFile(ImportSchemeFile(folder_, "Jiné")), "[Options]\r\n");
+    answer = IDYES;
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(test::ReadFile(ImportSchemeFile(folder_, "Jiné")), "[Options]\r\n");
+    // Cancelled: nothing.
+    chosen.clear();
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné", "copy"}));
 }
 
 TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
