@@ -138,6 +138,7 @@ public:
     QLabel *lbPage = nullptr, *lbPageHint = nullptr;
     QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbBrowse = nullptr;
     QPushButton *sbDeleteScheme = nullptr, *sbImportScheme = nullptr, *sbExportScheme = nullptr;
+    QPushButton* btnHelp = nullptr;  // 4.x only
     QListWidget* cbScheme = nullptr;
     QLineEdit* edSource = nullptr;
     // Text options.

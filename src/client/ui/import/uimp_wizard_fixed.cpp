@@ -54,6 +54,8 @@ void TfrmUImpWiz::SetFixedWidths(const std::vector<int>& widths, bool now) {
 void TfrmUImpWiz::cbTxtFixedClick() {
     sbAddCol->setVisible(cbTxtFixed->isChecked());
     sbDelCol->setVisible(cbTxtFixed->isChecked());
+    // Fixed-width cells are cut at the border, without an ellipsis.
+    vstTable->setTextElideMode(cbTxtFixed->isChecked() ? Qt::ElideNone : Qt::ElideRight);
 }
 
 void TfrmUImpWiz::sbAddColClick() {

@@ -102,6 +102,9 @@ void TfrmUImpWiz::CreatePages() {
     sbBack = Named(new QPushButton(this), "sbBack");
     sbNext = Named(new QPushButton(this), "sbNext");
     sbCancel = Named(new QPushButton(this), "sbCancel");
+    btnHelp = Named(new QPushButton(ToQString(LangConst("DIMP_HELP")), this), "btnHelp");
+    btnHelp->hide();
+    buttons->addWidget(btnHelp);
     buttons->addStretch();
     for (QPushButton* button : {sbBack, sbNext, sbCancel}) buttons->addWidget(button);
     layout->addLayout(buttons);

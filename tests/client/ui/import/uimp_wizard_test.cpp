@@ -189,6 +189,8 @@ TEST_F(ImportWizard, ImportGridsFixedWidthColumnsByButtonsWidthDialogAndDraggedB
     wizard.cbTxtFixed->setChecked(true);
     EXPECT_TRUE(wizard.sbAddCol->isVisible());
     EXPECT_FALSE(wizard.edTxtSep->isVisible());
+    EXPECT_EQ(wizard.vstTable->textElideMode(), Qt::ElideNone);
+    EXPECT_TRUE(wizard.btnHelp->isVisible());  // the help page of 4.x
     const auto set = [&](const std::vector<int>& widths) {
         std::string text;
         for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
