@@ -24,29 +24,26 @@ std::string DefaultFolder() {
     return !folder.empty() && fs::is_directory(folder, error) ? folder : std::string();
 }
 
-}  // namespace uimp_schemes
-
-namespace {
-
 int AskWithBox(const std::string& text, int flags) { return MsgBox(text, "", flags); }
 
 bool ChooseWithDialog(QWidget* parent, bool save, const std::string& proposed, std::string& chosen) {
     TFileDialog dialog(save ? TFileDialog::fdSave : TFileDialog::fdOpen, "imp");
     dialog.Filter = "Import schema (*.imp)|*.imp";
-    dialog.InitialDir = uimp_schemes::DefaultFolder();
+    dialog.InitialDir = DefaultFolder();
     dialog.FileName = proposed;
     if (!dialog.Execute(parent)) return false;
     chosen = dialog.FileName;
     return true;
 }
 
-}  // namespace
+}  // namespace uimp_schemes
+
 
 void TfrmUImpWiz::sbDeleteSchemeClick() {
     const int row = cbScheme->currentRow();
     if (row <= 0) return;
     const std::string name = cbScheme->currentItem()->text().toStdString();
-    const auto ask = AskUser ? AskUser : AskWithBox;
+    const auto ask = AskUser ? AskUser : uimp_schemes::AskWithBox;
     if (ask(FormatText("Opravdu smazat importní schéma %s?", {FormatArg(name)}), MB_YESNOCANCEL | MB_ICONQUESTION) !=
         IDYES)
         return;
@@ -58,14 +55,14 @@ void TfrmUImpWiz::sbDeleteSchemeClick() {
 void TfrmUImpWiz::sbImportSchemeClick() {
     std::string chosen;
     const bool picked = ChooseSchemeFile ? ChooseSchemeFile(false, {}, chosen)
-                                         : ChooseWithDialog(this, false, {}, chosen);
+                                         : uimp_schemes::ChooseWithDialog(this, false, {}, chosen);
     if (!picked) return;
     std::string bytes;
     if (!LoadStreamFromFile(bytes, chosen)) return;
     const std::string name = std::filesystem::path(chosen).stem().string();
     const std::string target = SchemeFilePath(name);
     std::error_code error;
-    const auto ask = AskUser ? AskUser : AskWithBox;
+    const auto ask = AskUser ? AskUser : uimp_schemes::AskWithBox;
     if (std::filesystem::exists(target, error) &&
         ask(FormatText("Schéma '%s' již existuje, přepsat?", {FormatArg(name)}), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -80,11 +77,11 @@ void TfrmUImpWiz::sbExportSchemeClick() {
     const std::string proposed = folder.empty() ? name + ".imp" : (std::filesystem::path(folder) / (name + ".imp")).string();
     std::string chosen;
     const bool picked = ChooseSchemeFile ? ChooseSchemeFile(true, proposed, chosen)
-                                         : ChooseWithDialog(this, true, proposed, chosen);
+                                         : uimp_schemes::ChooseWithDialog(this, true, proposed, chosen);
     if (!picked) return;
     std::string bytes;
     if (!LoadStreamFromFile(bytes, SchemeFilePath(name)) || !SaveStreamToFile(bytes, chosen)) return;
-    const auto ask = AskUser ? AskUser : AskWithBox;
+    const auto ask = AskUser ? AskUser : uimp_schemes::AskWithBox;
     ask(FormatText("Schéma %s bylo uloženo jako %s.", {FormatArg(name), FormatArg(std::filesystem::absolute(chosen).string())}),
         MB_OK | MB_ICONINFORMATION);
 }
