@@ -124,4 +124,55 @@ bool DragFixedColumn(std::vector<int>& widths, int k, int chars) {
     return true;
 }
 
+TImportValueEditor ImportValueEditor(const TImportColumn& item, int rowKind) {
+    if (rowKind == rkRelations && item.Option == ioRelation) return ivRelationPicker;
+    if (item.AddOpt != 0) return ivText;
+    if (rowKind == rkClasses) return item.Option == ioParent ? ivClassPicker : ivText;
+    if (item.Option == ioClass) return ivClassPicker;
+    if (rowKind == rkRelations) return item.Option == ioEndObject ? ivObjectPicker : ivText;
+    return item.Option == ioParent ? ivObjectPicker : ivText;
+}
+
+bool ImportPropertyPickerOption(int option) {
+    return option == ioPropValue || option == ioPropText || option == ioPropBinary || option == ioParentByProp ||
+           option == ioRelPropValue || option == ioRelPropText || option == ioRelPropBinary;
+}
+
+bool ApplyPickedProperty(TImportColumn& item, const TRPL_KEY& key, const std::string& name, int16_t kind) {
+    if (key.IsEmpty() || key == item.OptKey) return false;
+    item.OptKey = key;
+    item.OptValue = name;
+    item.OptPropKind = kind;
+    if (item.UpdOpt == iuNone) item.UpdOpt = iuOverwrite;
+    return true;
+}
+
+bool ApplyPickedRelation(TImportColumn& item, const TRPL_KEY& key, const std::string& name) {
+    if (key.IsEmpty() || key == item.ConstKey) return false;
+    item.ConstKey = key;
+    item.ConstVal = name;
+    if (item.UpdOpt == iuNone) item.UpdOpt = iuOverwrite;
+    if (item.Ident == 0) item.Ident = 1;
+    return true;
+}
+
+bool ApplyPickedClass(TImportColumn& item, const TRPL_KEY& key, const std::string& name) {
+    if (key.IsEmpty() || key == item.ConstKey) return false;
+    item.ConstKey = key;
+    item.ConstVal = name;
+    if (item.Ident == 0) item.Ident = 1;
+    return true;
+}
+
+bool ApplyPickedObject(TImportColumn& item, const TRPL_KEY& key, const std::string& className,
+                       const std::string& name) {
+    if (key.IsEmpty() || key == item.ConstKey) return false;
+    item.ConstKey = key;
+    std::string text = className + " " + name;
+    const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    item.ConstVal = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+    if (item.Ident == 0) item.Ident = 1;
+    return true;
+}
+
 }  // namespace kx

@@ -3,6 +3,7 @@
 // offers, which cells may be edited or switched, what an edit resets, and
 // how the widths of a fixed-width text change.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "client/core/import/import_column.h"
@@ -30,6 +31,20 @@ bool ImportCellEditable(const TImportColumn& item, int column, int rowKind, bool
 // to the old one (the constant value, name and kind stay).
 void SetImportItemOption(TImportColumn& item, uint8_t option);
 void SetImportItemAddOpt(TImportColumn& item, uint8_t addOpt);
+
+// Which editor a constant row's value cell (column 0) takes.
+enum TImportValueEditor { ivText = 0, ivClassPicker = 1, ivObjectPicker = 2, ivRelationPicker = 3 };
+TImportValueEditor ImportValueEditor(const TImportColumn& item, int rowKind);
+// Column 2 of these options picks a property instead of listing add options.
+bool ImportPropertyPickerOption(int option);
+
+// A pick from the grid's pickers: false (nothing changes) for an empty key
+// or the key the row has already.
+bool ApplyPickedProperty(TImportColumn& item, const TRPL_KEY& key, const std::string& name, int16_t kind);
+bool ApplyPickedRelation(TImportColumn& item, const TRPL_KEY& key, const std::string& name);
+bool ApplyPickedClass(TImportColumn& item, const TRPL_KEY& key, const std::string& name);
+bool ApplyPickedObject(TImportColumn& item, const TRPL_KEY& key, const std::string& className,
+                       const std::string& name);
 
 // Fixed-width columns (positions from 0). Deleting passes the characters to
 // the following column; needs two columns at least.

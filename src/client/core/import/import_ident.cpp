@@ -399,4 +399,21 @@ TImportIdentPlan BuildImportIdentPlan(TImportColumns& items, int rowKind, int ge
     return plan;
 }
 
+std::string ImportEndQuery(const TImportColumns& items, int side, int generation, int sol, std::vector<int>& sideItems) {
+    sideItems.clear();
+    for (size_t p = 0; p < items.size(); ++p) {
+        const TImportColumn& item = items[p];
+        if (item.RelOpt != side) continue;
+        const bool idPart = item.Option == ioSysAttr && (item.AddOpt == iaSolId || item.AddOpt == iaId);
+        if (item.Option == ioClass || item.Option == ioName || item.Option == ioPropValue || item.Option == ioPropText ||
+            (item.Option == ioSysAttr && !idPart))
+            sideItems.push_back(int(p));
+    }
+    if (sideItems.empty()) return {};
+    // The builder notes constant paths on its items: a copy keeps the run's own.
+    TImportColumns copy = items;
+    std::vector<int> lookups;
+    return import_ident::TQueryBuilder(copy, generation, sol, lookups).objectQuery(sideItems, false);
+}
+
 }  // namespace kx

@@ -33,4 +33,9 @@ struct TImportIdentPlan {
 // ("Invalid path separator") for a class path item without a separator.
 TImportIdentPlan BuildImportIdentPlan(TImportColumns& items, int rowKind, int generation, int sol);
 
+// The search of one end (irFrom or irTo) of a new relation: the object query
+// of the items of that side (class, name, property values, attributes), with
+// the parameters of the identification queries. side lists those items.
+std::string ImportEndQuery(const TImportColumns& items, int side, int generation, int sol, std::vector<int>& sideItems);
+
 }  // namespace kx

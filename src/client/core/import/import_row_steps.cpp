@@ -3,6 +3,8 @@
 #include <set>
 #include <sstream>
 
+#include "client/core/import/import_ident.h"
+#include "client/core/records/typed_values.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
 #include "common/xml/xml_markup.h"
@@ -57,16 +59,42 @@ const char* ValueColumn(int place) {
 void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p, std::vector<TImportStep>& steps) {
     const TImportColumns& items = setup.items;
     const TImportColumn& first = items[size_t(p)];
-    const std::string pid = N(first.OptKey.ID);
+    const std::string pid = N(first.OptKey.ID), pdb = N(first.OptKey.DbID);
     const bool relation = setup.rowKind == rkRelations;
-    TImportStep lookup{skValueRowLookup, {},
-                       relation ? "select ORPROP_ID from obj_rel_props where state_flag=0 and orel_id={FOUND_ID} and "
-                                  "property_id=" + pid
-                                : "select oprop_id from object_props where state_flag=0 and object_id={FOUND_ID} and "
-                                  "property_id=" + pid};
-    if (first.UpdOpt == iuFillEmpty) lookup.Sql += " and data is null";
-    steps.push_back(lookup);
-    if (relation) {
+    const bool g3 = setup.generation < 4;
+    std::string lookup;
+    if (!g3)
+        lookup = relation ? "select ORPROP_ID from obj_rel_props where state_flag=0 and orel_id={FOUND_ID} and property_id=" + pid
+                          : "select oprop_id from object_props where state_flag=0 and object_id={FOUND_ID} and property_id=" + pid;
+    else
+        lookup = std::string("select rpl_guid_db,rpl_guid_id from ") +
+                 (relation ? "obj_rel_props where state_flag=0 and object_rels_db={FOUND_DB} and object_rels_id={FOUND_ID}"
+                           : "object_props where state_flag=0 and objects_db={FOUND_DB} and objects_id={FOUND_ID}") +
+                 " and properties_db=" + pdb + " and properties_id=" + pid;
+    if (first.UpdOpt == iuFillEmpty) lookup += " and data is null";
+    steps.push_back({skValueRowLookup, {}, lookup});
+    if (g3) {
+        steps.push_back({skValueRowId, {},
+                         std::string("select gen_id(rpl_db_guid,0) as RPL_GUID_DB, gen_id(") +
+                             (relation ? "rpl_obj_rel_props_id" : "rpl_object_props_id") +
+                             ",1) as RPL_GUID_ID from dbversion"});
+        steps.push_back(
+            {skValueRowInsert, {},
+             relation ? "insert into obj_rel_props(rpl_guid_db,rpl_guid_id,object_rels_db,object_rels_id,properties_db,"
+                        "properties_id,data,data_to,extension) select {VALUE_DB},{VALUE_ID},o.rpl_guid_db, o.rpl_guid_id, " +
+                            pdb + "," + pid +
+                            ",cp.data,cp.data_to,cp.extension from object_rels o left join relation_props cp on "
+                            "cp.relations_db=o.relations_db and cp.relations_id=o.relations_id and cp.properties_db=" +
+                            pdb + " and cp.properties_id=" + pid +
+                            " where o.rpl_guid_db={FOUND_DB} and o.rpl_guid_id={FOUND_ID}"
+                      : "insert into object_props(rpl_guid_db,rpl_guid_id,objects_db,objects_id,properties_db,"
+                        "properties_id,data,data_to,extension) select {VALUE_DB},{VALUE_ID},o.rpl_guid_db, o.rpl_guid_id, " +
+                            pdb + "," + pid +
+                            ",cp.data,cp.data_to,cp.extension from objects o left join class_props cp on "
+                            "cp.classes_db=o.classes_db and cp.classes_id=o.classes_id and cp.properties_db=" +
+                            pdb + " and cp.properties_id=" + pid +
+                            " where o.rpl_guid_db={FOUND_DB} and o.rpl_guid_id={FOUND_ID}"});
+    } else if (relation) {
         steps.push_back({skValueRowId, {}, "select gen_id(rpl_obj_rel_props_id,1) as ORPROP_ID from dual"});
         steps.push_back({skValueRowInsert, {},
                          "insert into obj_rel_props(orprop_id,orel_id,property_id,data,data_to,extension) select "
@@ -97,16 +125,18 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
             ++place;
             if (std::any_of(params.begin(), params.end(), [&](const TImportParam& x) { return x.name == column; }))
                 continue;  // one column is written once per update
-            params.push_back({column, int(TDataSetFieldType::String), value, value.empty()});
+            const std::string sent = asGiven ? value : ImportSendValue(item, value, column == "DATA_TO");
+            params.push_back({column, int(TDataSetFieldType::String), sent, sent.empty()});
             list += ", " + column + "=:" + column;
         } else if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) {
             params.push_back({"DATA_BINARY", int(TDataSetFieldType::Binary), value, value.empty()});
             list += ", DATA_BINARY=:DATA_BINARY";
         }
     }
-    steps.push_back({skValueUpdate, ImportParamDocument(params, {}),
-                     relation ? "update obj_rel_props set " + list.substr(2) + " where orprop_id={VALUE_ID}"
-                              : "update object_props set " + list.substr(2) + " where oprop_id={VALUE_ID}"});
+    const std::string table = relation ? "update obj_rel_props set " : "update object_props set ";
+    const std::string where = g3 ? " where rpl_guid_db={VALUE_DB} and rpl_guid_id={VALUE_ID}"
+                                 : relation ? " where orprop_id={VALUE_ID}" : " where oprop_id={VALUE_ID}";
+    steps.push_back({skValueUpdate, ImportParamDocument(params, {}), table + list.substr(2) + where});
 }
 
 // A new class takes the parent's icon, fixed-name flag and name, then its
@@ -125,7 +155,17 @@ std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow
     return size_t(p) < row.size() ? row[size_t(p)] : std::string();
 }
 
-TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& value) {
+std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart) {
+    if (value.empty()) return value;
+    if (item.Option == ioPropValue || item.Option == ioRelPropValue)
+        return ValueTextToStorage(value, item.OptPropKind, 0, dataToPart);
+    if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated))
+        return ValueTextToStorage(value, vkDateTime, 0, false);
+    return value;
+}
+
+TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& rawValue) {
+    const std::string value = ImportSendValue(item, rawValue);
     TDataSetFieldType type = TDataSetFieldType::String;
     if (item.Option == ioSysAttr && (item.AddOpt == iaSolId || item.AddOpt == iaId)) type = TDataSetFieldType::Integer;
     if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated))
@@ -133,6 +173,22 @@ TImportParam ImportItemParam(const TImportColumn& item, const std::string& name,
     if (item.Option == ioPropBinary || item.Option == ioRelPropBinary || item.Option == ioNote)
         type = TDataSetFieldType::Binary;
     return {name, int(type), value, value.empty()};
+}
+
+std::vector<TImportParam> ImportSearchParams(const TImportColumns& items, const std::vector<int>& positions,
+                                             const TImportRow& row) {
+    std::vector<TImportParam> params;
+    for (int p : positions) {
+        const TImportColumn& item = items[size_t(p)];
+        if (!item.isConstant() || (item.ResolvedKey.IsEmpty() && item.ConstKey.IsEmpty())) {
+            params.push_back(ImportItemParam(item, "C_" + std::to_string(p), ImportItemValue(items, p, row)));
+        } else {
+            const TRPL_KEY key = item.ResolvedKey.IsEmpty() ? item.ConstKey : item.ResolvedKey;
+            params.push_back({"CDB_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.DbID)});
+            params.push_back({"CID_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.ID)});
+        }
+    }
+    return params;
 }
 
 std::string ImportParamDocument(const std::vector<TImportParam>& params, const std::string& query) {
@@ -144,9 +200,25 @@ std::string ImportParamDocument(const std::vector<TImportParam>& params, const s
     return out.str();
 }
 
-std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol) {
+std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation) {
     const std::string s = import_row_steps::N(sol);
     const bool classPath = item.Option == ioClass || (item.Option == ioParent && rowKind == rkClasses);
+    if (generation < 4) {
+        if (classPath && import_row_steps::IsPathOpt(item.AddOpt))
+            return "select c.RPL_GUID_DB, c.RPL_GUID_ID from classes c left join " +
+                   std::string(item.AddOpt == iaPathBackslash ? "class_path_full(c.rpl_guid_db,c.rpl_guid_id,'\\')"
+                                                              : "class_path(c.rpl_guid_db,c.rpl_guid_id,' ')") +
+                   " cp on 1=1 where c.state_flag=0 and cp.path=:C";
+        if (item.Option == ioParent)
+            return "select O.RPL_GUID_DB, O.RPL_GUID_ID from objects o left join "
+                   "object_path(o.rpl_guid_db,o.rpl_guid_id,' ','\\') op on 1=1 where o.state_flag=0 and op.path=:C";
+        if (item.Option == ioParentByProp)
+            return "select O.RPL_GUID_DB, O.RPL_GUID_ID from object_props op1 left join objects o on "
+                   "op1.objects_db=o.rpl_guid_db and op1.objects_id=o.rpl_guid_id and o.state_flag=0 where "
+                   "op1.properties_db=" + import_row_steps::N(item.OptKey.DbID) + " and op1.properties_id=" +
+                   import_row_steps::N(item.OptKey.ID) + " and op1.state_flag=0 and op1.data = :C and o.rpl_guid_db is not null";
+        return {};
+    }
     if (classPath && import_row_steps::IsPathOpt(item.AddOpt))
         return "select c.SOL_ID, c.CLASS_ID from classes c \r\n left join " +
                std::string(item.AddOpt == iaPathBackslash ? "class_path_full(c.sol_id,c.class_id,'\\')"
@@ -186,7 +258,9 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
     auto lookupStep = [&](uint8_t kind, int p) {
         const std::string value = ImportItemValue(items, p, row);
         TImportParam c = {"C", int(TDataSetFieldType::String), value, value.empty()};
-        TImportStep step{kind, ImportParamDocument({c}, ImportConstLookupQuery(items[size_t(p)], setup.rowKind, setup.sol)),
+        TImportStep step{kind,
+                         ImportParamDocument({c}, ImportConstLookupQuery(items[size_t(p)], setup.rowKind, setup.sol,
+                                                                         setup.generation)),
                          {}, value};
         steps.push_back(step);
     };
@@ -199,7 +273,7 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
             if (item.AddOpt == iaSolId) keys.Parent.DbID = import_row_steps::IntValue(ImportItemValue(items, int(p), row));
             if (item.AddOpt == iaId) keys.Parent.ID = import_row_steps::IntValue(ImportItemValue(items, int(p), row));
         }
-        if (keys.Parent.ID == 0) {
+        if (keys.Parent.ID == 0 || (setup.generation < 4 && keys.Parent.DbID == 0)) {
             keys.Parent = {};
             int p = import_row_steps::DecidingItem(items, {ioParent, ioParentByProp});
             if (p >= 0 && import_row_steps::NeedsLookup(items[size_t(p)]) && items[size_t(p)].Option == ioParent) {
@@ -226,8 +300,9 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
             }
         TImportParam nameParam{"C", int(TDataSetFieldType::String), name, name.empty()};
         steps.push_back({skCreate, ImportParamDocument({nameParam}, {}),
-                         "select sol_id, object_id from make_new_object(" + import_row_steps::N(setup.sol) +
-                             ",{PARENT},{CLASS_DB},{CLASS_ID},:C,null)"});
+                         setup.generation < 4 ? "select rpl_guid_db,rpl_guid_id from make_new_object({PARENT3},{CLASS_DB},{CLASS_ID},:C,null)"
+                                              : "select sol_id, object_id from make_new_object(" + import_row_steps::N(setup.sol) +
+                                                    ",{PARENT},{CLASS_DB},{CLASS_ID},:C,null)"});
     }
     std::vector<TImportParam> own;
     std::string list;
@@ -239,7 +314,8 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
             list += ", NOTE=:NOTE";
         } else if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated)) {
             const std::string column = item.AddOpt == iaLastUpdate ? "LAST_UPDATE" : "LOCATED";
-            own.push_back({column, int(TDataSetFieldType::DateTime), value, value.empty()});
+            const std::string sent = ImportSendValue(item, value);  // no date: null
+            own.push_back({column, int(TDataSetFieldType::DateTime), sent, sent.empty()});
             list += ", " + column + "=:" + column;
         } else if (item.Option == ioName && !isNew && item.Ident != 1) {
             own.push_back({"NAME", int(TDataSetFieldType::String), value, value.empty()});
@@ -248,7 +324,9 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
     }
     if (!list.empty())
         steps.push_back({skUpdate, ImportParamDocument(own, {}),
-                         "update objects set " + list.substr(2) + " where object_id={FOUND_ID}"});
+                         "update objects set " + list.substr(2) +
+                             (setup.generation < 4 ? " where rpl_guid_db={FOUND_DB} and rpl_guid_id={FOUND_ID}"
+                                                   : " where object_id={FOUND_ID}")});
     std::set<int64_t> handled;
     for (size_t p = 0; p < items.size(); ++p) {
         const TImportColumn& item = items[p];
@@ -271,7 +349,7 @@ void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImp
             if (items[p].AddOpt == iaSolId) keys.Parent.DbID = IntValue(ImportItemValue(items, int(p), row));
             if (items[p].AddOpt == iaId) keys.Parent.ID = IntValue(ImportItemValue(items, int(p), row));
         }
-        if (keys.Parent.ID == 0) {
+        if (keys.Parent.ID == 0 || (setup.generation < 4 && keys.Parent.DbID == 0)) {
             keys.Parent = {};
             const int p = DecidingItem(items, {ioParent});
             const std::string value = p >= 0 ? ImportItemValue(items, p, row) : std::string();
@@ -279,25 +357,44 @@ void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImp
                 if (!value.empty()) {
                     TImportParam c{"C", int(TDataSetFieldType::String), value, false};
                     steps.push_back({skParentLookup,
-                                     ImportParamDocument({c}, ImportConstLookupQuery(items[size_t(p)], rkClasses, setup.sol)),
+                                     ImportParamDocument({c}, ImportConstLookupQuery(items[size_t(p)], rkClasses, setup.sol,
+                                                                                     setup.generation)),
                                      {}, value});
                 }
             } else if (p >= 0) {
                 keys.Parent = KeyOf(items[size_t(p)]);
             }
         }
-        steps.push_back({skNewClassId, {}, "select " + N(setup.sol) + " as SOL_ID, gen_id(rpl_classes_id,1) as CLASS_ID from dual"});
-        steps.push_back({skCreate, {},
-                         "insert into classes(sol_id,class_id,parent_sol_id,parent_id,icon_id,fixed_name,name) select "
-                         "{FOUND_DB},{FOUND_ID},c.sol_id,c.class_id,c.icon_id,coalesce(c.fixed_name,0),coalesce(c.name,'') "
-                         "from dual left join classes c on c.sol_id={PARENT_DB} and c.class_id={PARENT_ID}"});
-        steps.push_back({skUpdate, {},
-                         "insert into class_props(csol_id,class_id,property_id,data,data_to,extension,sc_flag) select "
-                         "{FOUND_DB},{FOUND_ID},pc.property_id,pc.data,pc.data_to,pc.extension,pc.sc_flag from "
-                         "class_props pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
-        steps.push_back({skUpdate, {},
-                         "insert into class_rels(csol_id,class_id,relation_id) select {FOUND_DB},{FOUND_ID},pc.relation_id "
-                         "from class_rels pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
+        if (setup.generation < 4) {
+            steps.push_back({skNewClassId, {},
+                             "select gen_id(rpl_db_guid,0) as RPL_GUID_DB, gen_id(rpl_classes_id,1) as RPL_GUID_ID from dbversion"});
+            steps.push_back({skCreate, {},
+                             "insert into classes(rpl_guid_db,rpl_guid_id,parent_classes_db,parent_classes_id,icons_db,"
+                             "icons_id,graphics_db,graphics_id,fixed_name,name) select {FOUND_DB},{FOUND_ID},"
+                             "c.rpl_guid_db,c.rpl_guid_id,c.icons_db,c.icons_id,c.graphics_db,c.graphics_id,"
+                             "coalesce(c.fixed_name,0),coalesce(c.name,'') from dbversion left join classes c on "
+                             "c.rpl_guid_db={PARENT_DB} and c.rpl_guid_id={PARENT_ID}"});
+            steps.push_back({skUpdate, {},
+                             "insert into class_props(classes_db,classes_id,properties_db,properties_id,data,data_to,"
+                             "extension,sc_flag) select {FOUND_DB},{FOUND_ID},pc.rpl_guid_db,pc.rpl_guid_id,pc.data,"
+                             "pc.data_to,pc.extension,coalesce(pc.cp_sc_flag,0) from properties_for_class({PARENT_DB},{PARENT_ID}) pc"});
+            steps.push_back({skUpdate, {},
+                             "insert into class_rels(classes_db,classes_id,relations_db,relations_id) select "
+                             "{FOUND_DB},{FOUND_ID},pc.rpl_guid_db,pc.rpl_guid_id from relations_for_class({PARENT_DB},{PARENT_ID}) pc"});
+        } else {
+            steps.push_back({skNewClassId, {}, "select " + N(setup.sol) + " as SOL_ID, gen_id(rpl_classes_id,1) as CLASS_ID from dual"});
+            steps.push_back({skCreate, {},
+                             "insert into classes(sol_id,class_id,parent_sol_id,parent_id,icon_id,fixed_name,name) select "
+                             "{FOUND_DB},{FOUND_ID},c.sol_id,c.class_id,c.icon_id,coalesce(c.fixed_name,0),coalesce(c.name,'') "
+                             "from dual left join classes c on c.sol_id={PARENT_DB} and c.class_id={PARENT_ID}"});
+            steps.push_back({skUpdate, {},
+                             "insert into class_props(csol_id,class_id,property_id,data,data_to,extension,sc_flag) select "
+                             "{FOUND_DB},{FOUND_ID},pc.property_id,pc.data,pc.data_to,pc.extension,pc.sc_flag from "
+                             "class_props pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
+            steps.push_back({skUpdate, {},
+                             "insert into class_rels(csol_id,class_id,relation_id) select {FOUND_DB},{FOUND_ID},pc.relation_id "
+                             "from class_rels pc where pc.csol_id={PARENT_DB} and pc.class_id={PARENT_ID}"});
+        }
     }
     std::vector<TImportParam> own;
     std::string list;
@@ -314,7 +411,9 @@ void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImp
     }
     if (!list.empty())
         steps.push_back({skUpdate, ImportParamDocument(own, {}),
-                         "update classes set " + list.substr(2) + " where sol_id={FOUND_DB} and class_id={FOUND_ID}"});
+                         "update classes set " + list.substr(2) +
+                             (setup.generation < 4 ? " where rpl_guid_db={FOUND_DB} and rpl_guid_id={FOUND_ID}"
+                                                   : " where sol_id={FOUND_DB} and class_id={FOUND_ID}")});
 }
 
 void import_row_steps::AddRelationCreateSteps(const TImportRunSetup& setup, const TImportRow& row,
@@ -330,7 +429,9 @@ void import_row_steps::AddRelationCreateSteps(const TImportRunSetup& setup, cons
             const std::string value = ImportItemValue(items, p, row);
             TImportParam c{"C", int(TDataSetFieldType::String), value, value.empty()};
             steps.push_back({skRelationLookup,
-                             ImportParamDocument({c}, "select relation_id from relations where name=:C and state_flag=0"),
+                             ImportParamDocument({c}, setup.generation < 4
+                                                          ? "select rpl_guid_db,rpl_guid_id from relations where name=:C and state_flag=0"
+                                                          : "select relation_id from relations where name=:C and state_flag=0"),
                              {}, value});
         }
         break;
@@ -344,8 +445,33 @@ void import_row_steps::AddRelationCreateSteps(const TImportRunSetup& setup, cons
         if (item.Option == ioSysAttr && item.AddOpt == iaId) end.ID = IntValue(ImportItemValue(items, int(p), row));
         if (item.Option == ioEndObject) end = item.ConstKey;
     }
+    // An end given by no id is searched by the items of its side; one that is
+    // not found ends the run with the values it was searched by.
+    for (const uint8_t side : {uint8_t(irFrom), uint8_t(irTo)}) {
+        TRPL_KEY& end = side == irFrom ? keys.From : keys.To;
+        if (end.ID != 0 && (setup.generation >= 4 || end.DbID != 0)) continue;
+        end = {};
+        std::vector<int> sideItems;
+        const std::string query = ImportEndQuery(items, side, setup.generation, setup.sol, sideItems);
+        if (query.empty()) continue;
+        std::string searched;
+        for (int p : sideItems) {
+            const std::string value = ImportItemValue(items, p, row);
+            if (!items[size_t(p)].isConstant() && !value.empty()) searched += (searched.empty() ? "" : ", ") + value;
+        }
+        steps.push_back({side == irFrom ? uint8_t(skFromLookup) : uint8_t(skToLookup),
+                         ImportParamDocument(ImportSearchParams(items, sideItems, row), query), {}, searched});
+    }
     // The ends and the relation go as parameters, filled when the step is sent.
     const int type = int(TDataSetFieldType::Integer);
+    if (setup.generation < 4) {
+        steps.push_back({skCreate,
+                         ImportParamDocument({{"FD", type, "{FROM_DB}"}, {"F", type, "{FROM_ID}"}, {"TD", type, "{TO_DB}"},
+                                              {"T", type, "{TO_ID}"}, {"RD", type, "{REL_DB}"}, {"R", type, "{REL_ID}"}},
+                                             {}),
+                         "select rpl_guid_db,rpl_guid_id from make_new_relation(:FD,:F,:TD,:T,:RD,:R)"});
+        return;
+    }
     steps.push_back({skCreate,
                      ImportParamDocument({{"F", type, "{FROM_ID}"}, {"T", type, "{TO_ID}"}, {"R", type, "{REL_ID}"}}, {}),
                      "select OREL_ID from make_new_relation(:F,:T,:R)"});
@@ -361,6 +487,13 @@ std::string FillImportStepKeys(const std::string& sql, const TImportRowKeys& key
     import_row_steps::Replace(text, "{PARENT_DB}", import_row_steps::N(keys.Parent.DbID));
     import_row_steps::Replace(text, "{PARENT_ID}", import_row_steps::N(keys.Parent.ID));
     import_row_steps::Replace(text, "{VALUE_ID}", import_row_steps::N(keys.ValueRow.ID));
+    import_row_steps::Replace(text, "{VALUE_DB}", import_row_steps::N(keys.ValueRow.DbID));
+    import_row_steps::Replace(text, "{FROM_DB}", import_row_steps::N(keys.From.DbID));
+    import_row_steps::Replace(text, "{TO_DB}", import_row_steps::N(keys.To.DbID));
+    import_row_steps::Replace(text, "{REL_DB}", import_row_steps::N(keys.Relation.DbID));
+    import_row_steps::Replace(text, "{PARENT3}", keys.Parent.IsEmpty() ? std::string("NULL,NULL")
+                                                                       : import_row_steps::N(keys.Parent.DbID) + "," +
+                                                                             import_row_steps::N(keys.Parent.ID));
     import_row_steps::Replace(text, "{CLASS_DB}", import_row_steps::N(keys.Class.DbID));
     import_row_steps::Replace(text, "{CLASS_ID}", import_row_steps::N(keys.Class.ID));
     // Without a parent the new object goes to the top level.

@@ -1,7 +1,7 @@
 #pragma once
 // The statements of one import row, queued as steps, and the texts the run
 // sends: lookups of parents and classes, the new object, its own columns and
-// its property values (databases of generation 4).
+// its property values, for databases of both generations.
 #include <string>
 #include <vector>
 
@@ -11,6 +11,12 @@ namespace kx {
 
 // The value of mapping item p for the row: the constant's text or the cell.
 std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow& row);
+
+// The value as it is sent: property values (options 4 and 10) in the stored
+// form of their property kind, the last-update and located dates as
+// "yyyy-mm-dd hh:nn:ss" (the stored form or the regional one; a text that is
+// no date goes as null); others as they are. Empty stays empty (null).
+std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart = false);
 
 // A one-row DATASET of the parameters, with query as its leading CDATA
 // section when not empty.
@@ -24,9 +30,14 @@ std::string ImportParamDocument(const std::vector<TImportParam>& params, const s
 // The parameter "C_p" (or name) of item p with its value, typed by the item.
 TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& value);
 
+// The parameters of a search over the items: "C_p" with the value, or for a
+// constant with a key "CDB_p" and "CID_p".
+std::vector<TImportParam> ImportSearchParams(const TImportColumns& items, const std::vector<int>& positions,
+                                             const TImportRow& row);
+
 // The lookup of a constant item before the first row; empty when the item
 // needs none.
-std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol);
+std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation = 4);
 
 // Queues the statements of a row. keys.Found is empty for a new record.
 std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const TImportRow& row,

@@ -93,11 +93,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     dbsResult_ = -1;
     if (OnStatus) OnStatus(LangConst("UIMP_PG_STARTING"), {}, 0);
     int next = rsDbsDone;
-    if (!setup_.dbsMode && setup_.generation < 4) {
-        // The row statements are written for 4.x databases; scripts serve both.
-        Fail(LangConst("UIMP_ERR_OLDERDB"));
-        next = rsFinish;
-    } else if (!setup_.dbsMode) {
+    if (!setup_.dbsMode) {
         try {
             plan_ = BuildImportIdentPlan(setup_.items, setup_.rowKind, setup_.generation, setup_.sol);
             next = plan_.constLookups.empty() ? rsNextRow : rsResolveConst;
@@ -142,7 +138,7 @@ void TImportRun::ResolveNextConstant() {
     if (++constIndex_ >= int(plan_.constLookups.size())) return NextImportRow();
     const TImportColumn& item = setup_.items[size_t(plan_.constLookups[size_t(constIndex_)])];
     TImportParam c{"C", int(TDataSetFieldType::String), item.ConstVal, item.ConstVal.empty()};
-    sender_.SendRunStream(ImportParamDocument({c}, ImportConstLookupQuery(item, setup_.rowKind, setup_.sol)),
+    sender_.SendRunStream(ImportParamDocument({c}, ImportConstLookupQuery(item, setup_.rowKind, setup_.sol, setup_.generation)),
                           "sqlSelectParams", "");
 }
 
@@ -168,17 +164,7 @@ void TImportRun::SearchNextLevel() {
     state_ = rsSearch;
     const TImportIdentLevel& level = plan_.levels[levelIndex_ - 1];
     const TImportRow& row = setup_.table.rows[size_t(curRow_)];
-    std::vector<TImportParam> params;
-    for (int p : level.items) {
-        const TImportColumn& item = setup_.items[size_t(p)];
-        if (!item.isConstant() || (item.ResolvedKey.IsEmpty() && item.ConstKey.IsEmpty())) {
-            params.push_back(ImportItemParam(item, "C_" + std::to_string(p), ImportItemValue(setup_.items, p, row)));
-        } else {
-            const TRPL_KEY key = item.ResolvedKey.IsEmpty() ? item.ConstKey : item.ResolvedKey;
-            params.push_back({"CDB_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.DbID)});
-            params.push_back({"CID_" + std::to_string(p), int(TDataSetFieldType::Integer), std::to_string(key.ID)});
-        }
-    }
+    const std::vector<TImportParam> params = ImportSearchParams(setup_.items, level.items, row);
     sender_.SendRunStream(ImportParamDocument(params, level.query), "sqlSelectParams", "");
 }
 
@@ -273,7 +259,8 @@ bool TImportRun::Abandon() {
 
 void TImportRun::StoreStepKey(const std::string& stream) {
     TImportStep& step = steps_[size_t(stepIndex_)];
-    const TRPL_KEY key = import_run::StepReplyKey(step.Kind, setup_.rowKind, stream);
+    const TRPL_KEY key = setup_.generation < 4 ? import_run::ReplyKey(stream, "RPL_GUID_DB", "RPL_GUID_ID")
+                                               : import_run::StepReplyKey(step.Kind, setup_.rowKind, stream);
     switch (step.Kind) {
         case skCreate:
             if (setup_.rowKind != rkClasses) keys_.Found = key;
@@ -289,6 +276,12 @@ void TImportRun::StoreStepKey(const std::string& stream) {
             break;
         case skRelationLookup:
             keys_.Relation = key;
+            break;
+        case skFromLookup:
+            keys_.From = key;
+            break;
+        case skToLookup:
+            keys_.To = key;
             break;
         case skValueRowLookup:
         case skValueRowId:
@@ -349,13 +342,14 @@ void TImportRun::ProcessData(const std::string& stream) {
     switch (state_) {
         case rsResolveConst:
             setup_.items[size_t(plan_.constLookups[size_t(constIndex_)])].ResolvedKey =
-                import_run::ReplyKey(stream, "SOL_ID", "CLASS_ID").IsEmpty()
+                setup_.generation < 4 ? import_run::ReplyKey(stream, "RPL_GUID_DB", "RPL_GUID_ID")
+                : import_run::ReplyKey(stream, "SOL_ID", "CLASS_ID").IsEmpty()
                     ? import_run::ReplyKey(stream, "SOL_ID", "OBJECT_ID")
                     : import_run::ReplyKey(stream, "SOL_ID", "CLASS_ID");
             break;
         case rsSearch:
-            keys_.Found = setup_.rowKind == rkRelations
-                              ? import_run::ReplyKey(stream, "", "OREL_ID")
+            keys_.Found = setup_.generation < 4   ? import_run::ReplyKey(stream, "RPL_GUID_DB", "RPL_GUID_ID")
+                          : setup_.rowKind == rkRelations ? import_run::ReplyKey(stream, "", "OREL_ID")
                               : import_run::ReplyKey(stream, "SOL_ID", setup_.rowKind == rkClasses ? "CLASS_ID" : "OBJECT_ID");
             if (!keys_.Found.IsEmpty()) state_ = rsImportRow;
             break;

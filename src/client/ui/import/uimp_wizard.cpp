@@ -126,6 +126,8 @@ TfrmUImpWiz::~TfrmUImpWiz() {
 
 TfrmUImpWiz4::TfrmUImpWiz4(QWidget* parent) : TfrmUImpWiz(parent) {
     cbTxtCP->setCurrentIndex(14);  // windows-1250
+    btnHelp->show();
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowHelp("Import.htm"); });
     AfterLanguageChange();
 }
 

@@ -4,13 +4,17 @@
 // the reading options and checks the mapping of its columns. TfrmUImpWiz
 // serves 3.x databases, TfrmUImpWiz4 4.x databases; both share the pages
 // and the flow.
+#include <QPoint>
 #include <QRect>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "client/core/import/import_column.h"
+#include "client/core/records/client_records.h"
+#include "common/records/object_records.h"
 #include "client/core/import/import_run.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
@@ -87,21 +91,60 @@ public:
     // a constant row added, the focused row deleted.
     std::string MappingCellText(int p, int column) const;
     std::vector<std::pair<std::string, int>> GetMapItemList(int p, int column) const;
+    // The pickers of the grid's button editors, each at a screen point and
+    // starting at a key; true with the record on a pick. The connection's
+    // pickers unless replaced.
+    struct TGridPickers {
+        std::function<bool(QPoint at, const TRPL_KEY& start, TPropertyData& picked)> Property;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TRelationData& picked)> Relation;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TClassData& picked)> Class;
+        std::function<bool(QPoint at, const TRPL_KEY& start, TObjectData& picked)> Object;
+    } Pickers;
+    // The picker of row p's cell (0: the constant's value, 2: the property);
+    // true when the row changed.
+    bool PickForRow(int p, int column, QPoint at);
     void acAddConstExecute();
     void acDelColumnExecute();
     bool acDelColumnEnabled() const;
     int SourceKind() const { return sourceKind_; }
+
+    // Fixed-width text: the widths, the add and delete buttons, a header
+    // click (the width dialog) and a dragged column border.
+    std::vector<int> FixedWidths() const;
+    void sbAddColClick();
+    void sbDelColClick();
+    void vstTableHeaderClick(int column);
+    void vstTableColumnResize(int column);
+    void vstTableHeaderMouseUp();
+    // Characters a preview column of that many pixels shows, and back.
+    int FixedColumnChars(int pixels) const;
+    int FixedColumnPixels(int chars) const;
+    int ResizedColumn = -1;
+    // The scheme buttons of the first page: delete, import and export the
+    // selected scheme file.
+    void sbDeleteSchemeClick();
+    void sbImportSchemeClick();
+    void sbExportSchemeClick();
+    // The dialogs they use: a message (flags as MsgBox) giving its answer,
+    // and the open (save false) or save dialog of a scheme file.
+    std::function<int(const std::string& text, int flags)> AskUser;
+    std::function<bool(bool save, const std::string& proposed, std::string& chosen)> ChooseSchemeFile;
+    // The width dialog: true with the answer on OK.
+    std::function<bool(const std::string& title, const std::string& text, std::string& value)> AskColumnWidth;
 
     QStackedWidget* pcUImp = nullptr;
     QWidget *tsSource = nullptr, *tsRC_TXT = nullptr, *tsRC_XLS = nullptr, *tsRC_DBF = nullptr, *tsRC_XML = nullptr,
             *tsMapping = nullptr, *tsReady = nullptr, *tsProgress = nullptr, *tsCommit = nullptr;
     QLabel *lbPage = nullptr, *lbPageHint = nullptr;
     QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbBrowse = nullptr;
+    QPushButton *sbDeleteScheme = nullptr, *sbImportScheme = nullptr, *sbExportScheme = nullptr;
+    QPushButton* btnHelp = nullptr;  // 4.x only
     QListWidget* cbScheme = nullptr;
     QLineEdit* edSource = nullptr;
     // Text options.
     QLineEdit *edTxtSep = nullptr, *edTxtQuote = nullptr, *edTxtFixedCols = nullptr;
     QCheckBox* cbTxtFixed = nullptr;
+    QPushButton *sbAddCol = nullptr, *sbDelCol = nullptr;
     QComboBox* cbTxtCP = nullptr;
     QSpinBox *edTxtFirst = nullptr, *edTxtHRow = nullptr;
     // Spreadsheet, DBF and XML options.
@@ -131,6 +174,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     virtual void ApplyTexts();
 
 private:
@@ -151,8 +195,12 @@ private:
     void SchemeToControls(const TImportScheme& scheme);
     TImportScheme ControlsToScheme() const;
     void RefreshTable();
+    bool FixedPreview() const;
+    void SetFixedWidths(const std::vector<int>& widths, bool now);
+    void cbTxtFixedClick();
     void RefreshMapping();
     void SetupMappingGrid();
+    void SetupGridPickers();
     bool IsOrphan(int p) const;
     std::string SchemeFilePath(const std::string& name) const;
 

@@ -2,13 +2,20 @@
 // editors in place, the identification and update switches toggled by a
 // double click or space, constant rows added and deleted.
 #include <QComboBox>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QPushButton>
 
 #include "client/core/import/import_grid_rules.h"
 #include "client/ui/import/uimp_wizard.h"
 #include "common/language/language_manager.h"
+#include "client/ui/pickers/class_popup.h"
+#include "client/ui/pickers/object_popup.h"
+#include "client/ui/pickers/picker_placement.h"
+#include "client/ui/pickers/prop_popup.h"
+#include "client/ui/pickers/rel_popup.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
+#include "common/ui/virtual_tree/vt_button_links.h"
 #include "common/ui/virtual_tree/vt_combo_link.h"
 #include "common/ui/virtual_tree/vt_edit_links.h"
 
@@ -20,11 +27,6 @@ std::string OptionText(int n) { return LangConst("UIMP_COL_OPT_" + std::to_strin
 std::string AddOptionText(int n) { return LangConst("UIMP_COL_ADD_" + std::to_string(n)); }
 std::string UpdateText(int n) { return LangConst("UIMP_COL_UPD_" + std::to_string(n)); }
 std::string SideText(int n) { return LangConst("UIMP_COL_OBJREL_" + std::to_string(n)); }
-
-bool IsPropertyPickerOption(int option) {
-    return option == ioPropValue || option == ioPropText || option == ioPropBinary || option == ioParentByProp ||
-           option == ioRelPropValue || option == ioRelPropText || option == ioRelPropBinary;
-}
 
 // Space toggles the focused switch as a double click does.
 class TSpaceFilter : public QObject {
@@ -115,13 +117,26 @@ void TfrmUImpWiz::SetupMappingGrid() {
             return;
         }
         if (!ImportCellEditable(item, column, cbRowKind->currentIndex(), false)) return;
+        const bool picker = column == 0 ? ImportValueEditor(item, cbRowKind->currentIndex()) != ivText
+                                        : column == 2 && ImportPropertyPickerOption(item.Option);
+        if (picker) {
+            link = TButtonEditLinkExProp::Create(
+                vstMapping->Color, false, column == 0 ? item.ConstVal : item.OptValue,
+                [this, p](TVirtualStringTree*, PVirtualNode, int cell, std::string& text) {
+                    if (!PickForRow(p, cell, QCursor::pos())) return;
+                    const TImportColumn& picked = items_[size_t(p)];
+                    text = cell == 0 ? picked.ConstVal : picked.OptValue;
+                    vstMapping->setFocus();
+                },
+                {}, 2, {}, true);
+            return;
+        }
         if (column == 0) {
             link = TStringEditLinkExProp::Create(vstMapping->Color, false, item.ConstVal);
             return;
         }
         const auto choices = GetMapItemList(p, column);
-        // Property pickers are not offered in this grid yet.
-        if (column == 2 && (choices.empty() || uimp_mapping::IsPropertyPickerOption(item.Option))) return;
+        if (column == 2 && choices.empty()) return;
         QStringList texts;
         int current = -1;
         const int value = column == 1 ? item.Option : column == 2 ? item.AddOpt : item.RelOpt;
@@ -138,6 +153,8 @@ void TfrmUImpWiz::SetupMappingGrid() {
         TImportColumn& item = items_[size_t(p)];
         if (column == 0) {
             item.ConstVal = text;
+        } else if (column == 2 && ImportPropertyPickerOption(item.Option)) {
+            // The picker has set the property already.
         } else {
             for (const auto& [choice, n] : GetMapItemList(p, column)) {
                 if (choice != text) continue;
@@ -149,8 +166,65 @@ void TfrmUImpWiz::SetupMappingGrid() {
         }
         vstMapping->viewport()->update();
     };
+    SetupGridPickers();
     connect(sbAddConst, &QPushButton::clicked, this, [this] { acAddConstExecute(); });
     connect(sbDelItem, &QPushButton::clicked, this, [this] { acDelColumnExecute(); });
+}
+
+void TfrmUImpWiz::SetupGridPickers() {
+    Pickers.Property = [this](QPoint at, const TRPL_KEY& start, TPropertyData& picked) {
+        SelectPropertyOfClass(GetConnection(), at, &start, nullptr, "", picked);
+        return !picked.Key.IsEmpty();
+    };
+    Pickers.Relation = [this](QPoint at, const TRPL_KEY& start, TRelationData& picked) {
+        const TPickerRect square{at.x() - 255, at.y(), at.x(), at.y() + 255};
+        SelectRelation(GetConnection(), square, &start, false, picked);
+        return !picked.Key.IsEmpty();
+    };
+    Pickers.Class = [this](QPoint at, const TRPL_KEY& start, TClassData& picked) {
+        picked.Key = start;
+        return SelectClass(GetConnection(), at, picked, "");
+    };
+    Pickers.Object = [this](QPoint at, const TRPL_KEY& start, TObjectData& picked) {
+        picked.Key = start;
+        return SelectObjectKeyAt(GetConnection(), at, picked, "", "", "");
+    };
+}
+
+bool TfrmUImpWiz::PickForRow(int p, int column, QPoint at) {
+    if (p < 0 || p >= int(items_.size())) return false;
+    TImportColumn& item = items_[size_t(p)];
+    bool changed = false;
+    if (column == 2 && ImportPropertyPickerOption(item.Option)) {
+        TPropertyData picked;
+        if (Pickers.Property && Pickers.Property(at, item.OptKey, picked))
+            changed = ApplyPickedProperty(item, picked.Key, picked.Name, picked.Kind);
+    } else if (column == 0) {
+        switch (ImportValueEditor(item, cbRowKind->currentIndex())) {
+            case ivRelationPicker: {
+                TRelationData picked;
+                if (Pickers.Relation && Pickers.Relation(at, item.ConstKey, picked))
+                    changed = ApplyPickedRelation(item, picked.Key, picked.Name);
+                break;
+            }
+            case ivClassPicker: {
+                TClassData picked;
+                if (Pickers.Class && Pickers.Class(at, item.ConstKey, picked))
+                    changed = ApplyPickedClass(item, picked.Key, picked.Name);
+                break;
+            }
+            case ivObjectPicker: {
+                TObjectData picked;
+                if (Pickers.Object && Pickers.Object(at, item.ConstKey, picked))
+                    changed = ApplyPickedObject(item, picked.Key, picked.ClassName, picked.Name);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (changed) vstMapping->viewport()->update();
+    return changed;
 }
 
 void TfrmUImpWiz::RefreshMapping() {

@@ -102,6 +102,9 @@ void TfrmUImpWiz::CreatePages() {
     sbBack = Named(new QPushButton(this), "sbBack");
     sbNext = Named(new QPushButton(this), "sbNext");
     sbCancel = Named(new QPushButton(this), "sbCancel");
+    btnHelp = Named(new QPushButton(ToQString(LangConst("DIMP_HELP")), this), "btnHelp");
+    btnHelp->hide();
+    buttons->addWidget(btnHelp);
     buttons->addStretch();
     for (QPushButton* button : {sbBack, sbNext, sbCancel}) buttons->addWidget(button);
     layout->addLayout(buttons);
@@ -113,6 +116,11 @@ void TfrmUImpWiz::CreatePages() {
     vstTable->setModel(preview_.get());
     vstTable->verticalHeader()->hide();
     vstTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QHeaderView* header = vstTable->horizontalHeader();
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, [this](int column) { vstTableHeaderClick(column); });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column) { vstTableColumnResize(column); });
+    header->viewport()->installEventFilter(this);
 }
 
 QWidget* TfrmUImpWiz::CreateSourcePage() {
@@ -131,6 +139,16 @@ QWidget* TfrmUImpWiz::CreateSourcePage() {
         if (pcUImp->currentWidget() == tsSource) sbNext->setEnabled(!edSource->text().isEmpty());
     });
     connect(sbBrowse, &QPushButton::clicked, this, [this] { sbBrowseClick(); });
+    auto* schemeButtons = new QHBoxLayout;
+    sbDeleteScheme = Named(new QPushButton(ToQString(LangConst("UIMP_DELSCHEME")), page), "sbDeleteScheme");
+    sbImportScheme = Named(new QPushButton(ToQString(LangConst("UIMP_IMPSCHEME")), page), "sbImportScheme");
+    sbExportScheme = Named(new QPushButton(ToQString(LangConst("UIMP_EXPSCHEME")), page), "sbExportScheme");
+    for (QPushButton* button : {sbDeleteScheme, sbImportScheme, sbExportScheme}) schemeButtons->addWidget(button);
+    schemeButtons->addStretch();
+    layout->insertLayout(1, schemeButtons);
+    connect(sbDeleteScheme, &QPushButton::clicked, this, [this] { sbDeleteSchemeClick(); });
+    connect(sbImportScheme, &QPushButton::clicked, this, [this] { sbImportSchemeClick(); });
+    connect(sbExportScheme, &QPushButton::clicked, this, [this] { sbExportSchemeClick(); });
     connect(cbScheme, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         if (item) LoadScheme(item->text().toStdString(), true);
     });
@@ -158,8 +176,24 @@ QWidget* TfrmUImpWiz::CreateTextPage() {
     form->addRow(ToQString(LangConst("UIMP_CODEPAGE", "Kódová stránka")), cbTxtCP);
     form->addRow(ToQString(LangConst("UIMP_FIRSTREC", "První záznam")), edTxtFirst);
     form->addRow(ToQString(LangConst("UIMP_HEADERROW", "Řádek s názvy sloupců")), edTxtHRow);
+    sbAddCol = Named(new QPushButton(ToQString(LangConst("UIMP_ADDCOL")), page), "sbAddCol");
+    sbDelCol = Named(new QPushButton(ToQString(LangConst("UIMP_DELCOL")), page), "sbDelCol");
+    auto* fixedButtons = new QHBoxLayout;
+    fixedButtons->addWidget(sbAddCol);
+    fixedButtons->addWidget(sbDelCol);
+    fixedButtons->addStretch();
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
+    layout->addLayout(fixedButtons);
+    connect(sbAddCol, &QPushButton::clicked, this, [this] { sbAddColClick(); });
+    connect(sbDelCol, &QPushButton::clicked, this, [this] { sbDelColClick(); });
+    connect(cbTxtFixed, &QCheckBox::toggled, this, [this, form] {
+        for (QWidget* edit : {static_cast<QWidget*>(edTxtSep), static_cast<QWidget*>(edTxtQuote)})
+            form->setRowVisible(edit, !cbTxtFixed->isChecked());
+        cbTxtFixedClick();
+    });
+    sbAddCol->hide();
+    sbDelCol->hide();
     for (QLineEdit* edit : {edTxtSep, edTxtQuote, edTxtFixedCols})
         connect(edit, &QLineEdit::textChanged, this, [this] { OptionChanged(); });
     connect(cbTxtFixed, &QCheckBox::toggled, this, [this] { OptionChanged(); });

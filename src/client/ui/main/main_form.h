@@ -253,6 +253,9 @@ public:
     // saved with "$refreshall", a plug-in's request), and its scheduling.
     TConnectionRec* ReloadConnection = nullptr;
     void RefreshConnectionLater(TConnectionRec* connection);
+    // The import chooser for the active database; a plug-in named runs it
+    // unattended with the command's parameters.
+    void RunImportChooser(const std::string& plugin, const std::string& params);
     TfrmConns* frmConns() const { return frmConns_.data(); }
     TfrmConnections* Connections() const;
     TDesktopManager* DesktopManager() const { return desktopManager_.get(); }

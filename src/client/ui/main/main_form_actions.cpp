@@ -13,7 +13,6 @@
 #include "client/core/caches/user_record_lists.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/desktop_manager.h"
-#include "client/ui/import/uimp_wizard.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
@@ -57,16 +56,10 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
     make(tbAboutInfo_2, "tbAboutInfo_2");
     make(bnActionSetting, "bnActionSetting");
     make(anProgress, "anProgress");
-    // Until the import chooser offers its modules, the import action opens
-    // the universal import of the active database directly.
-    connect(acImport, &QAction::triggered, this, [this] {
-        std::string report;
-        try {
-            RunUniversalImport(GetActiveConnection(), nullptr, "", report, false, "");
-        } catch (const std::exception& error) {
-            ShowExceptionDlg(error, acImport, "");
-        }
-    });
+    connect(acImport, &QAction::triggered, this, [this] { RunImportChooser({}, {}); });
+    Executor().Services.StartImport = [this](const std::string& plugin, const std::string& params) {
+        RunImportChooser(plugin, params);
+    };
     // Outlook counts only once the start's probe found it.
     acOutlookSync->setVisible(false);
     for (QAction* action : {acLibrary, acImport, acExport, acOutlookSync, acLoadTemplates, tbCRDBHome, miCRDBHome})

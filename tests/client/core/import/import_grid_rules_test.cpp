@@ -108,5 +108,62 @@ TEST(ImportGrids, FixedColumnWidthsMoveTheirBoundaries) {
     EXPECT_EQ(single, (V{7}));
 }
 
+TEST(ImportGrids, ConstantValueCellsOpenThePickerOfTheirOptionAndRowKind) {
+    struct {
+        uint8_t option, addOpt;
+        int rowKind;
+        TImportValueEditor editor;
+    } cases[] = {
+        {ioClass, 0, rkObjects, ivClassPicker},      {ioClass, iaPathBackslash, rkObjects, ivText},
+        {ioParent, 0, rkObjects, ivObjectPicker},    {ioName, 0, rkObjects, ivText},
+        {ioParent, 0, rkClasses, ivClassPicker},     {ioParent, iaPathBlank, rkClasses, ivText},
+        {ioClass, 0, rkClasses, ivText},             {ioRelation, 0, rkRelations, ivRelationPicker},
+        {ioEndObject, 0, rkRelations, ivObjectPicker}, {ioClass, 0, rkRelations, ivClassPicker},
+        {ioParent, 0, rkRelations, ivText},
+    };
+    for (const auto& c : cases) {
+        TImportColumn item;
+        item.Option = c.option;
+        item.AddOpt = c.addOpt;
+        EXPECT_EQ(ImportValueEditor(item, c.rowKind), c.editor) << int(c.option) << " " << c.rowKind;
+    }
+    for (int option : {ioPropValue, ioPropText, ioPropBinary, ioParentByProp, ioRelPropValue, ioRelPropText,
+                       ioRelPropBinary})
+        EXPECT_TRUE(ImportPropertyPickerOption(option)) << option;
+    EXPECT_FALSE(ImportPropertyPickerOption(ioClass));
+}
+
+TEST(ImportGrids, APickSetsTheRowAndAnEmptyOrUnchangedKeyNothing) {
+    TImportColumn item;
+    item.Kind = ikConstant;
+    EXPECT_FALSE(ApplyPickedClass(item, {}, "Nothing"));
+    ASSERT_TRUE(ApplyPickedClass(item, {1, 100}, "Contact"));
+    EXPECT_EQ(item.ConstKey, (TRPL_KEY{1, 100}));
+    EXPECT_EQ(item.ConstVal, "Contact");
+    EXPECT_EQ(item.Ident, 1);
+    item.Ident = 2;
+    EXPECT_FALSE(ApplyPickedClass(item, {1, 100}, "Renamed"));
+    EXPECT_EQ(item.ConstVal, "Contact");
+    ASSERT_TRUE(ApplyPickedObject(item, {1, 7}, "Contact", "Anna "));
+    EXPECT_EQ(item.ConstVal, "Contact Anna");
+    EXPECT_EQ(item.Ident, 2);  // kept once set
+    ASSERT_TRUE(ApplyPickedObject(item, {1, 8}, "", "Bert"));
+    EXPECT_EQ(item.ConstVal, "Bert");
+
+    TImportColumn relation;
+    ASSERT_TRUE(ApplyPickedRelation(relation, {0, -1}, "Colleague"));
+    EXPECT_EQ(relation.UpdOpt, iuOverwrite);
+    EXPECT_EQ(relation.Ident, 1);
+
+    TImportColumn property;
+    property.UpdOpt = iuFillEmpty;
+    ASSERT_TRUE(ApplyPickedProperty(property, {0, -2}, "Count", 1));
+    EXPECT_EQ(property.OptValue, "Count");
+    EXPECT_EQ(property.OptPropKind, 1);
+    EXPECT_EQ(property.UpdOpt, iuFillEmpty);  // only 0 becomes 2
+    EXPECT_FALSE(ApplyPickedProperty(property, {0, -2}, "Count", 1));
+    EXPECT_EQ(property.Ident, 0);
+}
+
 }  // namespace
 }  // namespace kx

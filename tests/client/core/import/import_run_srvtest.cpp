@@ -212,6 +212,46 @@ TEST_F(ImportRunServer, RelationRowsJoinObjectsGivenByTheirIds) {
     EXPECT_EQ(Value(linked), "1");
 }
 
+TEST_F(ImportRunServer, RelationEndsAreSearchedByTheItemsOfTheirSide) {
+    TImportColumn phone = Column("Phone", ioPropValue);
+    phone.OptKey = {0, -1};
+    phone.UpdOpt = iuOverwrite;
+    ASSERT_EQ(Import(Scheme("people", {Column("Name", ioName, 1), phone, ContactClass()}, {"Anna;111", "Bert;222"})).exitCode, 0);
+    const std::string anna = Value("select object_id from objects where name='Anna'");
+    const std::string bert = Value("select object_id from objects where name='Bert'");
+    TImportColumn relation = Column("Relation", ioRelation);
+    relation.Kind = ikConstant;
+    relation.ConstVal = "Colleague";
+    relation.ConstKey = {0, -1};
+    TImportColumn from = Column("From", ioName);
+    from.RelOpt = irFrom;
+    TImportColumn fromClass = ContactClass();
+    fromClass.RelOpt = irFrom;
+    TImportColumn to = Column("To", ioPropValue);
+    to.OptKey = {0, -1};
+    to.RelOpt = irTo;
+    const auto relations = [&](const std::string& name, const std::vector<std::string>& lines) {
+        const std::string scheme = Scheme(name, {from, to, relation, fromClass}, lines);
+        TIniDocument ini = TIniDocument::Load(scheme);
+        ini.WriteInteger("Mapping", "RowKind", rkRelations);
+        ini.Save(scheme);
+        return Import(scheme, true);
+    };
+    // The from end by its name and class, the to end by its phone.
+    test::ProcessResult ok = relations("found", {"Anna;222"});
+    ASSERT_EQ(ok.exitCode, 0) << ok.output << server.ReadLog();
+    EXPECT_NE(ok.output.find("added: 1, updated: 0, errors: 0"), std::string::npos) << ok.output;
+    EXPECT_EQ(Value("select count(*) from object_rels where relation_id=-1 and object_id_from=" + anna +
+                    " and object_id_to=" + bert),
+              "1");
+    // An end that is not found is the row's error: nothing stays.
+    test::ProcessResult missing = relations("missing", {"Bert;111", "Cyril;111"});
+    EXPECT_EQ(missing.exitCode, 1) << missing.output;
+    EXPECT_NE(missing.output.find("Row 1: nothing was found for the value \"Cyril\"."), std::string::npos)
+        << missing.output;
+    EXPECT_EQ(Value("select count(*) from object_rels where relation_id=-1 and object_id_to is not null"), "1");
+}
+
 TEST_F(ImportRunServer, AScriptGetsEachCellExactlyThroughItsDataElements) {
     // Twelve columns: $C12 is column 12, not column 1 followed by "2".
     const std::string script =

@@ -42,5 +42,62 @@ TEST(ImportRunSteps, KeysFillTheirPlacesAndNoParentGoesToTheTop) {
     EXPECT_EQ(FillImportStepKeys("{PARENT}", keys), "42");
 }
 
+TEST(ImportRunValues, PropertyValuesGoInTheStoredFormOfTheirKindAndDatesAsIsoText) {
+    TImportColumn value;
+    value.Option = ioPropValue;
+    TImportColumn date;
+    date.Option = ioSysAttr;
+    date.AddOpt = iaLastUpdate;
+    TImportColumn text;
+    text.Option = ioPropText;
+    text.OptPropKind = 1;
+    struct {
+        TImportColumn item;
+        int16_t kind;
+        const char* given;
+        const char* sent;
+    } cases[] = {
+        {value, 1, " 42 ", "42"},
+        {value, 1, "x", "0"},
+        {value, 2, "2.5", "2.5"},
+        {value, 3, "2025-12-24", "2025-12-24"},
+        {value, 6, "1", "1"},
+        {value, 0, "a<b", "a<b"},
+        {value, 1, "", ""},                        // empty stays null
+        {text, 1, " 42 ", " 42 "},                 // as given: unchanged
+        {date, 0, "2025-12-24 10:11:12", "2025-12-24 10:11:12"},
+        {date, 0, "2025-12-24", "2025-12-24"},
+        {date, 0, "no date", ""},
+    };
+    for (auto& c : cases) {
+        c.item.OptPropKind = c.item.Option == ioPropValue ? c.kind : c.item.OptPropKind;
+        EXPECT_EQ(ImportSendValue(c.item, c.given), c.sent) << c.given << " kind " << c.kind;
+    }
+}
+
+TEST(ImportRunValues, TheValueUpdateAndTheSearchesSendTheConvertedValue) {
+    TImportRunSetup setup;
+    setup.sol = 1;
+    TImportColumn count;
+    count.Option = ioPropValue;
+    count.OptKey = {0, -2};
+    count.OptPropKind = 1;
+    count.UpdOpt = iuOverwrite;
+    count.Ident = 1;
+    TImportColumn stamp;
+    stamp.Option = ioSysAttr;
+    stamp.AddOpt = iaLocated;
+    setup.items = {count, stamp};
+    TImportRowKeys keys;
+    keys.Found = {1, 7};
+    const std::vector<TImportStep> steps = QueueImportRowSteps(setup, {" 0042 ", "no date"}, keys);
+    ASSERT_FALSE(steps.empty());
+    // The located column of a text that is no date goes as null.
+    EXPECT_NE(steps[0].Params.find("<LOCATED type=\"datetime\" isNull=\"1\""), std::string::npos) << steps[0].Params;
+    EXPECT_NE(steps.back().Params.find(">42<"), std::string::npos) << steps.back().Params;
+    EXPECT_EQ(steps.back().Params.find("0042"), std::string::npos);
+    EXPECT_EQ(ImportItemParam(count, "C_0", " 0042 ").value, "42");
+}
+
 }  // namespace
 }  // namespace kx

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <tuple>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QListWidget>
@@ -17,6 +22,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
@@ -169,6 +175,195 @@ TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
     wizard.sbBack->click();
     EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
     EXPECT_EQ(wizard.SourceTable().dataRowCount(), 0);
+}
+
+TEST_F(ImportWizard, ImportGridsFixedWidthColumnsByButtonsWidthDialogAndDraggedBorders) {
+    test::TempDir data;
+    test::WriteFile(data / "fixed.txt", "AAAAABBBCCCC\r\naaaaabbbcccc\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "fixed.txt").string();
+    wizard.show();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsRC_TXT);
+    EXPECT_FALSE(wizard.sbAddCol->isVisible());
+    wizard.cbTxtFixed->setChecked(true);
+    EXPECT_TRUE(wizard.sbAddCol->isVisible());
+    EXPECT_FALSE(wizard.edTxtSep->isVisible());
+    EXPECT_EQ(wizard.vstTable->textElideMode(), Qt::ElideNone);
+    EXPECT_TRUE(wizard.btnHelp->isVisible());  // the help page of 4.x
+    const auto set = [&](const std::vector<int>& widths) {
+        std::string text;
+        for (int w : widths) text += (text.empty() ? "" : ",") + std::to_string(w);
+        wizard.edTxtFixedCols->setText(QString::fromStdString(text));
+        wizard.UpdateSource();
+    };
+    set({5, 3, 4});
+    ASSERT_EQ(wizard.SourceTable().rows[1], (TImportRow{"AAAAA", "BBB", "CCCC"}));
+    QHeaderView* header = wizard.vstTable->horizontalHeader();
+    // Dragging the border of column 2 to 5 and to 8 characters: the next column absorbs it.
+    for (const auto& [chars, widths] : {std::pair{5, std::vector<int>{5, 5, 2}}, std::pair{8, std::vector<int>{5, 8, 1}}}) {
+        set({5, 3, 4});
+        header->resizeSection(2, wizard.FixedColumnPixels(chars));
+        EXPECT_EQ(wizard.ResizedColumn, 2);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(header->viewport(), &up);
+        EXPECT_EQ(wizard.FixedWidths(), widths) << chars;
+        EXPECT_EQ(wizard.ResizedColumn, -1);
+    }
+    EXPECT_EQ(wizard.SourceTable().rows[1], (TImportRow{"AAAAA", "BBBCCCC", ""}));
+    // The width dialog on column 2: 6 is taken; no number, 0 or Cancel change nothing.
+    std::string answer;
+    bool ok = true;
+    wizard.AskColumnWidth = [&](const std::string&, const std::string&, std::string& value) {
+        EXPECT_EQ(value, "3");
+        value = answer;
+        return ok;
+    };
+    for (const auto& [given, accepted, widths] :
+         {std::tuple{"6", true, std::vector<int>{5, 6, 4}}, std::tuple{"x", true, std::vector<int>{5, 3, 4}},
+          std::tuple{"0", true, std::vector<int>{5, 3, 4}}, std::tuple{"6", false, std::vector<int>{5, 3, 4}}}) {
+        set({5, 3, 4});
+        answer = given;
+        ok = accepted;
+        wizard.vstTableHeaderClick(2);
+        EXPECT_EQ(wizard.FixedWidths(), widths) << given << accepted;
+    }
+    // Deleting the focused column passes its characters on; adding appends one of 1.
+    for (const auto& [column, widths] : {std::pair{1, std::vector<int>{8, 4}}, std::pair{3, std::vector<int>{5, 3}}}) {
+        set({5, 3, 4});
+        wizard.vstTable->setCurrentIndex(wizard.vstTable->model()->index(0, column));
+        wizard.sbDelCol->click();
+        EXPECT_EQ(wizard.FixedWidths(), widths) << column;
+    }
+    set({12});
+    wizard.vstTable->setCurrentIndex(wizard.vstTable->model()->index(0, 1));
+    wizard.sbDelCol->click();
+    EXPECT_EQ(wizard.FixedWidths(), std::vector<int>{12});
+    wizard.sbAddCol->click();
+    EXPECT_EQ(wizard.FixedWidths(), (std::vector<int>{12, 1}));
+    // A delimited text takes no widths from the header.
+    wizard.cbTxtFixed->setChecked(false);
+    set({5, 3, 4});
+    wizard.vstTableHeaderClick(1);
+    EXPECT_EQ(wizard.FixedWidths(), (std::vector<int>{5, 3, 4}));
+}
+
+TEST_F(ImportWizard, ImportGridsPickersSetTheRowAndACancelledPickChangesNothing) {
+    test::TempDir data;
+    test::WriteFile(data / "rows.csv", "a;b\r\n");
+    TfrmUImpWiz4 wizard;
+    wizard.CallerSource = (data / "rows.csv").string();
+    wizard.show();
+    wizard.sbNext->click();
+    wizard.sbNext->click();
+    ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
+    bool pick = true;
+    TRPL_KEY started;
+    wizard.Pickers.Class = [&](QPoint, const TRPL_KEY& start, TClassData& picked) {
+        started = start;
+        picked.Key = {1, 100};
+        picked.Name = "Contact";
+        return pick;
+    };
+    wizard.Pickers.Property = [&](QPoint, const TRPL_KEY& start, TPropertyData& picked) {
+        started = start;
+        picked.Key = {0, -2};
+        picked.Name = "Count";
+        picked.Kind = 1;
+        return pick;
+    };
+    wizard.acAddConstExecute();
+    wizard.vstMapping->EndEditNode();
+    const int constant = int(wizard.Items().size()) - 1;
+    // A constant class row picks its class; a text row picks nothing.
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    wizard.vstMapping->OnNewText(wizard.vstMapping, wizard.vstMapping->FocusedNode(), 1, LangConst("UIMP_COL_OPT_1"));
+    ASSERT_EQ(wizard.Items()[size_t(constant)].Option, ioClass);
+    pick = false;
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_TRUE(wizard.Items()[size_t(constant)].ConstKey.IsEmpty());
+    pick = true;
+    ASSERT_TRUE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_EQ(wizard.Items()[size_t(constant)].ConstVal, "Contact");
+    EXPECT_EQ(wizard.MappingCellText(constant, 0), std::to_string(constant + 1) + ". Contact");
+    EXPECT_EQ(wizard.MappingCellText(constant, 3), "1");
+    // Picking it again starts at its key and changes nothing.
+    EXPECT_FALSE(wizard.PickForRow(constant, 0, {}));
+    EXPECT_EQ(started, (TRPL_KEY{1, 100}));
+    // The first source column takes a property by the picker of column 2.
+    wizard.vstMapping->OnNewText(wizard.vstMapping, wizard.vstMapping->GetFirst(), 1, LangConst("UIMP_COL_OPT_4"));
+    ASSERT_TRUE(wizard.PickForRow(0, 2, {}));
+    EXPECT_EQ(wizard.MappingCellText(0, 2), "Count");
+    EXPECT_EQ(wizard.Items()[0].OptPropKind, 1);
+    EXPECT_EQ(wizard.MappingCellText(0, 4), LangConst("UIMP_COL_UPD_2"));
+}
+
+TEST_F(ImportWizard, SchemeButtonsDeleteImportAndExportSchemeFiles) {
+    test::TempDir outside;
+    SaveImportSchemeFile(folder_, "Adresy", 167, 4, TImportScheme());
+    SaveImportSchemeFile(folder_, "Jiné", 167, 4, TImportScheme());
+    TfrmUImpWiz4 wizard;
+    std::vector<std::string> asked;
+    int answer = IDYES;
+    wizard.AskUser = [&](const std::string& text, int) {
+        asked.push_back(text);
+        return answer;
+    };
+    std::string chosen;
+    std::string proposed;
+    wizard.ChooseSchemeFile = [&](bool, const std::string& offered, std::string& file) {
+        proposed = offered;
+        file = chosen;
+        return !chosen.empty();
+    };
+    wizard.show();
+    const auto names = [&] {
+        std::vector<std::string> list;
+        for (int i = 1; i < wizard.cbScheme->count(); ++i) list.push_back(wizard.cbScheme->item(i)->text().toStdString());
+        return list;
+    };
+    ASSERT_EQ(names(), (std::vector<std::string>{"Adresy", "Jiné"}));
+
+    // Export copies the file byte for byte and says where it went.
+    wizard.cbScheme->setCurrentRow(1);
+    chosen = (outside / "copy.imp").string();
+    wizard.sbExportScheme->click();
+    EXPECT_EQ(test::ReadFile(chosen), test::ReadFile(ImportSchemeFile(folder_, "Adresy")));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.back(), "Schéma Adresy bylo uloženo jako " + chosen + ".");
+    EXPECT_EQ(proposed, "Adresy.imp");
+
+    // Delete asks first; No keeps the file.
+    answer = IDNO;
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(asked.back(), "Opravdu smazat importní schéma Adresy?");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Adresy", "Jiné"}));
+    answer = IDYES;
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné"}));
+    EXPECT_FALSE(std::filesystem::exists(ImportSchemeFile(folder_, "Adresy")));
+    // The first entry (a new scheme) is no file.
+    wizard.cbScheme->setCurrentRow(0);
+    const size_t questions = asked.size();
+    wizard.sbDeleteScheme->click();
+    EXPECT_EQ(asked.size(), questions);
+
+    // Import brings the copy back under its own name; an existing one is overwritten only on Yes.
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné", "copy"}));
+    test::WriteFile(outside / "Jiné.imp", "[Options]\r\n");
+    chosen = (outside / "Jiné.imp").string();
+    answer = IDNO;
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(asked.back(), "Schéma 'Jiné' již existuje, přepsat?");
+    EXPECT_NE(test::ReadFile(ImportSchemeFile(folder_, "Jiné")), "[Options]\r\n");
+    answer = IDYES;
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(test::ReadFile(ImportSchemeFile(folder_, "Jiné")), "[Options]\r\n");
+    // Cancelled: nothing.
+    chosen.clear();
+    wizard.sbImportScheme->click();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Jiné", "copy"}));
 }
 
 TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {

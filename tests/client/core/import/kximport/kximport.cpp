@@ -9,12 +9,15 @@
 //     prints "ready N" or "warning K LABEL" for the scheme's mapping
 //   kximport ident [--gen 3|4] [--sol N] SCHEME SOURCE
 //     prints each level's identification query after a line "-- level K"
-//   kximport run --port N --alias A --user U --password P [--sol N] [--lang DIR] [--trace]
+//   kximport run --port N --alias A --user U --password P [--sol N] [--gen 3|4] [--lang DIR] [--trace]
 //       SCHEME [SOURCE]
 //     logs in to the server on 127.0.0.1, imports the rows unattended (commit
 //     without errors, else rollback), prints the report and exits with the
 //     wizard's result (0 committed, 1 otherwise); --trace prints each command
 //     sent, one a line
+//   kximport documents --port N --alias A --user U --password P [--sol N] [--lang DIR] [--trace]
+//       --class SOL,ID --property ID --target SOL,ID [--include M] [--exclude M] [--nosub] FOLDER
+//     the documents import of the folder tree, unattended in the same way
 // Exit 0, or "error: " and the message and exit 1.
 #include <cstdio>
 #include <exception>
@@ -27,7 +30,10 @@
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
+#include "client/core/import/documents_import.h"
 #include "client/core/import/import_code_page.h"
+#include "client/core/records/record_keys.h"
+#include "common/text/str_utils.h"
 #include "client/core/import/import_run_requester.h"
 #include "common/files/password_form.h"
 #include "common/language/language_manager.h"
@@ -51,7 +57,7 @@ struct TArgs {
 bool ParseArgs(int argc, char** argv, int from, TArgs& args, std::string& error) {
     for (int i = from; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--b64" || arg == "--trace") {
+        if (arg == "--b64" || arg == "--trace" || arg == "--nosub") {
             args.options[arg] = "1";
         } else if (arg.rfind("--", 0) == 0) {
             if (i + 1 >= argc) {
@@ -252,39 +258,49 @@ std::string TraceLine(const std::string& command, const std::string& params, con
     return line;
 }
 
-int Run(const TArgs& args) {
-    if (args.options.count("--lang")) {
-        kx::LanguageManager().LoadLanguages("KARTEX", Option(args, "--lang", ""), "*.xml");
-        kx::LanguageManager().SetLanguage("english.xml");
-    }
-    const std::string schemeFile = args.files[0];
-    kx::TIniDocument ini = kx::TIniDocument::Load(schemeFile);
-    const std::string sourceFile = args.files.size() > 1 ? args.files[1] : kx::ReadImportSchemeSource(ini);
-    if (sourceFile.empty()) return Fail(kx::LangConst("UIMP_ERR_NOSOURCE"));
-    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, 4);
+void LoadLanguage(const TArgs& args) {
+    if (!args.options.count("--lang")) return;
+    kx::LanguageManager().LoadLanguages("KARTEX", Option(args, "--lang", ""), "*.xml");
+    kx::LanguageManager().SetLanguage("english.xml");
+}
 
-    kx::TConnectionsManager manager;
+// Logs in to the server on 127.0.0.1; the reason when it fails.
+std::string Login(const TArgs& args, kx::TConnectionsManager& manager, kx::TConnectionRec& rec) {
     manager.CheckDBList = false;
     manager.CheckVersions = false;
-    kx::TConnectionRec rec;
     manager.InitRecord(rec);
     rec.Server = "127.0.0.1";
     rec.Port = Option(args, "--port", "");
     if (manager.ConnectDatabase(rec) != 0 || !WaitFor([&] { return kx::IsConnected(rec.Socket.get()); }))
-        return Fail("no connection to the server");
+        return "no connection to the server";
     rec.Alias = Option(args, "--alias", "");
     rec.UserName = Option(args, "--user", "");
     rec.Password = kx::ScrambleText(Option(args, "--password", ""));
     manager.Login(rec, false);
     if (!WaitFor([&] { return rec.LoginState != kx::lsLoggingIn; }) || rec.LoginState != kx::lsLoggedIn)
-        return Fail(kx::LangConst("MT_NOACTIVECONNECTION"));
+        return kx::LangConst("MT_NOACTIVECONNECTION");
+    return {};
+}
+
+void PrintSent(const std::string& command, const std::string& params, const std::string& stream) {
+    std::printf("> %s\n", TraceLine(command, params, stream).c_str());
+}
+
+int Run(const TArgs& args) {
+    LoadLanguage(args);
+    const std::string schemeFile = args.files[0];
+    kx::TIniDocument ini = kx::TIniDocument::Load(schemeFile);
+    const std::string sourceFile = args.files.size() > 1 ? args.files[1] : kx::ReadImportSchemeSource(ini);
+    if (sourceFile.empty()) return Fail(kx::LangConst("UIMP_ERR_NOSOURCE"));
+    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, IntOption(args, "--gen", 4));
+
+    kx::TConnectionsManager manager;
+    kx::TConnectionRec rec;
+    if (std::string error = Login(args, manager, rec); !error.empty()) return Fail(error);
 
     kx::TImportRunRequester requester;
     requester.SetConnection(&rec);
-    if (args.options.count("--trace"))
-        requester.OnSent = [](const std::string& command, const std::string& params, const std::string& stream) {
-            std::printf("> %s\n", TraceLine(command, params, stream).c_str());
-        };
+    if (args.options.count("--trace")) requester.OnSent = PrintSent;
     kx::TImportRun& run = requester.Run;
     int result = -1;
     std::string report;
@@ -308,11 +324,43 @@ int Run(const TArgs& args) {
     return result;
 }
 
+int Documents(const TArgs& args) {
+    LoadLanguage(args);
+    const std::string root = kx::IncludeTrailingSlash(args.files[0]);
+    kx::TDocumentList list = kx::BuildDocumentList(
+        root, !args.options.count("--nosub"), kx::DocumentMasks(Option(args, "--include", ""), true),
+        kx::DocumentMasks(Option(args, "--exclude", "*.tmp,*.~*,*.log,*.prn"), false));
+    kx::TConnectionsManager manager;
+    kx::TConnectionRec rec;
+    if (std::string error = Login(args, manager, rec); !error.empty()) return Fail(error);
+    kx::TDocumentsRunRequester requester;
+    requester.SetConnection(&rec);
+    if (args.options.count("--trace")) requester.OnSent = PrintSent;
+    kx::TDocumentsImportRun& run = requester.Run;
+    int result = -1;
+    std::string report;
+    run.OnReport = [&](bool errors) {
+        report = run.ReportText;
+        run.Finish(!errors);
+    };
+    run.OnClosed = [&](int closed) { result = closed == 0 ? 0 : 1; };
+    kx::TDocumentsSetup setup;
+    setup.generation = rec.DbVersion.a >= 4 ? 4 : 3;
+    setup.sol = IntOption(args, "--sol", 1);
+    setup.classKey = kx::StrToKey(Option(args, "--class", ""));
+    setup.property = kx::StrToKey(Option(args, "--property", ""));
+    setup.target = kx::StrToKey(Option(args, "--target", ""));
+    run.Start(std::move(list), setup);
+    if (!WaitFor([&] { return result >= 0; }, 600000)) return Fail("the server did not answer");
+    std::printf("%s\n", report.c_str());
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
-    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident|run [options] FILE...");
+    if (argc < 3) return Fail("usage: kximport table|paths|ready|ident|run|documents [options] FILE...");
     std::string command = argv[1];
     TArgs args;
     std::string error;
@@ -323,8 +371,9 @@ int main(int argc, char** argv) {
         if (command == "ready" && args.files.size() == 2) return Ready(args);
         if (command == "ident" && args.files.size() == 2) return Ident(args);
         if (command == "run" && (args.files.size() == 1 || args.files.size() == 2)) return Run(args);
+        if (command == "documents" && args.files.size() == 1) return Documents(args);
     } catch (const std::exception& failure) {
         return Fail(failure.what());
     }
-    return Fail("usage: kximport table|paths|ready|ident|run [options] FILE...");
+    return Fail("usage: kximport table|paths|ready|ident|run|documents [options] FILE...");
 }
