@@ -63,6 +63,7 @@ void TfrmKxcClasses::BuildTree() {
     vstTree->setProperty("Tag", classes_manager::kClassTreeTag);
     vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    InstallDragDrop();
     vstTree->OnHasChildren = [this](PVirtualNode node) {
         const TClassNode* d = NodeData(node);
         return d && !d->Group && d->Data.HasChildren != 0;
@@ -162,9 +163,41 @@ void TfrmKxcClasses::Reload() {
     vstTree->SetText(node, -1, Connection ? ConnectionDisplayName(Connection) : std::string());
     vstTree->SetFocusedNode(node);
     vstTree->SetSelected(node, true);
-    LoadChildren(node);
+    LoadRoot();
     vstTree->SetExpanded(node, true);
     UpdateActions();
+}
+
+void TfrmKxcClasses::LoadRoot() {
+    PVirtualNode root = vstTree->GetFirst();
+    if (!root || !Connection || Loading(root) || !root->Children.empty()) return;
+    LoadChildren(root);
+    // A busy connection takes no request: a reload from inside an answer asks once it is free.
+    if (!Loading(root)) QTimer::singleShot(50, this, [this] { LoadRoot(); });
+}
+
+void TfrmKxcClasses::DoRefreshEvent(const TRefreshEvent& event, int, int& status) {
+    UpdateActions();
+    if (!acRefresh->isEnabled()) {
+        status = 2;
+        return;
+    }
+    status = 1;
+    const int kind = static_cast<int>(event.Key.Kind);
+    if (kind == 0 || kind == 2 || (kind >= 12 && kind <= 16)) Reload();
+}
+
+void TfrmKxcClasses::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    TQVC_Form::GetDesktopProperties(paths, isVisible);
+    paths.push_back("vstTree.Width");
+    const std::pair<const char*, int> lists[] = {
+        {"vstProperties", 5}, {"vstRelations", 4}, {"vstJuncture", 7}, {"vstTemplates", 6}};
+    for (const auto& [list, columns] : lists) {
+        for (int i = 0; i < columns; ++i)
+            paths.push_back(std::string(list) + ".Header.Columns[" + std::to_string(i) + "].Width");
+        paths.push_back(std::string(list) + ".Header.SortColumn");
+        paths.push_back(std::string(list) + ".Header.SortDirection");
+    }
 }
 
 void TfrmKxcClasses::LoadChildren(PVirtualNode node) {

@@ -62,6 +62,8 @@ public:
     void ProcessStream(TPrcResponse& response) override;
     void RefreshData() override { Reload(); }
     void ApplySecurityLevel(int level) override;
+    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
 
     struct TClassNode {
         TClassData Data;
@@ -90,6 +92,10 @@ public:
     enum TDropMode { dmNowhere, dmOnNode, dmAbove, dmBelow };
     // Whether the nodes of source (a class tree) may be dragged over target.
     bool CanDragOver(const TVirtualStringTree* source, PVirtualNode target, TDropMode mode) const;
+    // The mouse and drag events of the tree's viewport; true when taken.
+    bool HandleTreeEvent(QEvent* event);
+    // Where a drop at the point of the viewport falls relative to the node.
+    TDropMode DropModeAt(PVirtualNode node, QPoint viewportPoint) const;
     // Moves the selected classes of source under the drop's new parent;
     // false (after the warning) when the move is refused.
     bool DropClasses(TVirtualStringTree* source, PVirtualNode target, TDropMode mode);
@@ -134,8 +140,8 @@ public:
     const TTemplateInfo* TemplateOf(PVirtualNode node) const;
 
     bool ShowDeleted = true;
-    TVirtualStringTree* vstTree;
-    QComboBox* cmbSol;
+    TVirtualStringTree* vstTree = nullptr;
+    QComboBox* cmbSol = nullptr;
     QAction *acRefresh, *acNew, *acEdit, *acDelete, *acUndelete, *acSynchroChildren, *acSynchroObjects, *acSecurity,
         *acNewForm, *acSelectObjects, *miShowDeleted;
     QAction *acChangeIcon, *acAddProp, *acDelProp, *acEditProp, *acAddRel, *acDelRel, *acEditRel, *acAddValidChild,
@@ -168,10 +174,16 @@ public:
     TVirtualStringTree* vstTemplates;
     QTimer* TimerDetail;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildTree();
+    void InstallDragDrop();
     void BuildActions();
     void FillSolutionFilter();
+    // The root's classes, asked again later while the connection is busy.
+    void LoadRoot();
     void ReadChildren(const std::string& params, const std::string& stream);
     void ReadClassAnswer(const std::string& stream);
     void DeleteNodesOf(const std::string& stream);
@@ -225,6 +237,7 @@ private:
     int sqlPending_ = 0;
     std::string downloadFolder_;
     bool destroying_ = false;
+    QPoint dragStart_;
 };
 
 }  // namespace kx

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -11,6 +15,7 @@
 #include "classes_manager_server.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/class_sync_dialog.h"
+#include "client/ui/admin/schema_list_drag.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -170,6 +175,61 @@ TEST_P(ClassesManagerActions, SynchronisationDialogAndNewFormTakeTheFocusedClass
     window->UpdateActions();
     EXPECT_FALSE(window->acSynchroChildren->isEnabled());
     EXPECT_FALSE(window->acNewForm->isEnabled());
+}
+
+TEST_P(ClassesManagerActions, DragEventsOverTheTreeMoveClasses) {
+    window->resize(800, 600);
+    window->show();
+    PVirtualNode person = Node({1, 1});
+    ASSERT_NE(person, nullptr);
+    window->vstTree->SetExpanded(person->Parent, true);
+    QApplication::processEvents();
+    const QPoint onPerson = window->vstTree->CellRect(person, 0).center();
+    ASSERT_EQ(window->vstTree->NodeAt(onPerson), person);
+    // Qt delivers drag events only while a drag runs: they go to the tree's handler.
+    const auto over = [&](const QPoint& at) {
+        TSchemaRowsMime rows(kListTagClasses, window->vstTree, "TfrmKxcClasses");
+        QDragMoveEvent move(at, Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+        window->HandleTreeEvent(&move);
+        return move.isAccepted();
+    };
+    // The root is not dragged.
+    Select({root()});
+    EXPECT_FALSE(over(onPerson));
+    Select({window->FindNode({1, 3})});
+    EXPECT_TRUE(over(onPerson));
+    TSchemaRowsMime rows(kListTagClasses, window->vstTree, "TfrmKxcClasses");
+    QDropEvent drop(QPointF(onPerson), Qt::MoveAction, &rows, Qt::LeftButton, Qt::NoModifier);
+    window->HandleTreeEvent(&drop);
+    EXPECT_EQ(sent.back(), "moveClass \"key=1,3\",\"parentKey=1,1\"");
+    ASSERT_TRUE(test::WaitUntil([&] { return Parent(1, 3) == "1,1"; })) << ui.AllConsole();
+    // Other drags are not taken.
+    QMimeData text;
+    text.setText("Odd");
+    QDragMoveEvent foreign(onPerson, Qt::MoveAction, &text, Qt::LeftButton, Qt::NoModifier);
+    window->HandleTreeEvent(&foreign);
+    EXPECT_FALSE(foreign.isAccepted());
+}
+
+TEST_P(ClassesManagerActions, ClassRowsRefillTheirNodeOrRemoveAHiddenDeletedOne) {
+    PVirtualNode odd = Node({1, 3});
+    ASSERT_NE(odd, nullptr);
+    Isql({"UPDATE CLASSES SET NAME='Lichý' WHERE SOL_ID=1 AND CLASS_ID=3"});
+    window->SendCommand("getClass", "\"key=1,3\"");
+    ASSERT_TRUE(test::WaitUntil([&] { return window->vstTree->Text(odd, -1) == "Lichý"; })) << ui.AllConsole();
+    Isql({"UPDATE CLASSES SET STATE_FLAG=1 WHERE SOL_ID=1 AND CLASS_ID=3"});
+    window->ShowDeleted = false;
+    window->SendCommand("getClass", "\"key=1,3\"");
+    ASSERT_TRUE(test::WaitUntil([&] { return window->FindNode({1, 3}) == nullptr; })) << ui.AllConsole();
+}
+
+TEST_P(ClassesManagerActions, RefreshEventsOfClassDataReloadTheTree) {
+    Isql({"INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (1, 9, 'Nový')"});
+    ASSERT_TRUE(test::WaitUntil([&] { return !ConnectionBusy(rec.Socket.get()); }));
+    int status = -1;
+    window->DoRefreshEvent(TRefreshEvent{nullptr, 6, TDataKey::Whole(&rec, 13)}, 1, status);
+    EXPECT_EQ(status, 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return window->FindNode({1, 9}) != nullptr; })) << ui.AllConsole();
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerActions, ::testing::Values(test::SchemaGeneration::V4),

@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "classes_manager_server.h"
+#include "support/no_constraints_db.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -227,6 +228,38 @@ TEST_P(ClassesManagerDetail, TemplatesDownloadInsideTheFolderUploadAndDelete) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerDetail, ::testing::Values(test::SchemaGeneration::V4),
+                         test::GenerationName);
+
+// A database of the older structure, without the table of valid children.
+class ClassesManagerOldStructure : public ClassesManagerDetail {
+protected:
+    void PrepareDatabase() override {
+        ClassesManagerDetail::PrepareDatabase();
+        std::string error;
+        ASSERT_TRUE(test::DropValidChildrenTable(database, error)) << error;
+    }
+};
+
+TEST_P(ClassesManagerOldStructure, ConstraintAndJuncturePagesWarnAndOfferNothing) {
+    ShowClass({1, 1});
+    EXPECT_TRUE(window->Detail().ConstraintsUnavailable);
+    EXPECT_FALSE(window->lbWarningStruct1->isHidden());
+    EXPECT_FALSE(window->lbWarningStruct2->isHidden());
+    EXPECT_FALSE(window->vstValidParents->isEnabled());
+    EXPECT_FALSE(window->vstValidChildren->isEnabled());
+    EXPECT_TRUE(window->cbAnyValidChildren->isChecked());
+    EXPECT_FALSE(window->cbAnyValidChildren->isEnabled());
+    EXPECT_FALSE(window->vstJuncture->isEnabled());
+    for (QWidget* w : std::initializer_list<QWidget*>{window->edDefaultParent, window->btnDefaultParent,
+                                                      window->cbUseJuncturedParent})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_TRUE(window->lbDestShadowName->isHidden());
+    // The rest still loads.
+    EXPECT_EQ(Rows(window->vstProperties), Names{"Phone"});
+    EXPECT_EQ(Rows(window->vstTemplates, 3), Names{"nahled  (Náhled)"});
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerOldStructure, ::testing::Values(test::SchemaGeneration::V4),
                          test::GenerationName);
 
 }  // namespace
