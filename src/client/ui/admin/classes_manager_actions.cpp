@@ -17,10 +17,10 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/class_editor.h"
 #include "client/ui/admin/class_sync_dialog.h"
+#include "client/ui/admin/class_tree_moves.h"
 #include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/classes_manager_internal.h"
 #include "common/language/language_manager.h"
-#include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 
@@ -133,22 +133,10 @@ void TfrmKxcClasses::SetShowDeleted(bool show) {
 }
 
 std::string TfrmKxcClasses::KeysDocument(bool undelete) const {
-    const bool v4 = GetDbVersion() >= 4;
-    std::string out;
-    TDataSetWriter w(out, ClientDataSetOptions());
-    w.BeginDocument();
-    for (PVirtualNode n : SelectedClasses()) {
-        const TClassData& c = NodeData(n)->Data;
-        if (c.SystemFlag != 0) continue;
-        w.BeginRow();
-        // The 4.x server reads the class keys under their 4.x names.
-        w.WriteIntegerField(v4 ? "SOL_ID" : "RPL_GUID_DB", c.Key.DbID);
-        w.WriteIntegerField(v4 ? "CLASS_ID" : "RPL_GUID_ID", c.Key.ID);
-        if (undelete) w.WriteIntegerField("STATE_FLAG", 0);
-        w.EndRow();
-    }
-    w.EndDocument();
-    return out;
+    std::vector<TRPL_KEY> keys;
+    for (PVirtualNode n : SelectedClasses())
+        if (NodeData(n)->Data.SystemFlag == 0) keys.push_back(NodeData(n)->Data.Key);
+    return ClassKeysDocument(keys, GetDbVersion() >= 4, undelete);
 }
 
 void TfrmKxcClasses::DeleteSelected() {
@@ -234,8 +222,7 @@ bool TfrmKxcClasses::DropClasses(TVirtualStringTree* source, PVirtualNode target
     bool refused = SameKey(parentKey, first.Key) && !IsEmptyKey(parentKey);
     refused = refused || (SameKey(parentKey, first.ParentKey) && IsEmptyKey(parentKey) == IsEmptyKey(first.ParentKey));
     if (source == vstTree) {
-        refused = refused || newParent == moved.front() || newParent == moved.front()->Parent;
-        for (PVirtualNode n = newParent; n && !refused; n = n->Parent) refused = n == moved.front();
+        refused = refused || SameTreeMoveRefused(moved.front(), newParent);
     } else {
         for (PVirtualNode n = newParent; n && !refused; n = n->Parent)
             if (const TClassNode* d = NodeData(n); d && !d->Group && !IsEmptyKey(d->Data.Key))
@@ -248,28 +235,12 @@ bool TfrmKxcClasses::DropClasses(TVirtualStringTree* source, PVirtualNode target
     }
     dropTarget_ = newParent;
     if (moved.size() == 1) {
-        SendCommand("moveClass", classes_manager_actions::KeyPair("key", first.Key) + "," +
-                                     classes_manager_actions::KeyPair("parentKey", parentKey));
+        SendCommand("moveClass", MoveClassParams(first.Key, parentKey));
         return true;
     }
-    const bool v4 = GetDbVersion() >= 4;
-    const bool top = IsEmptyKey(parentKey);
-    const std::string db = std::to_string(parentKey.DbID), id = std::to_string(parentKey.ID);
-    std::string out;
-    TDataSetWriter w(out, ClientDataSetOptions());
-    w.BeginDocument();
-    for (PVirtualNode n : moved) {
-        const TRPL_KEY& key = owner->NodeData(n)->Data.Key;
-        w.BeginRow();
-        // The 4.x server reads the keys and parents under their 4.x names.
-        w.WriteIntegerField(v4 ? "SOL_ID" : "RPL_GUID_DB", key.DbID);
-        w.WriteIntegerField(v4 ? "CLASS_ID" : "RPL_GUID_ID", key.ID);
-        w.WriteField({v4 ? "PARENT_SOL_ID" : "PARENT_CLASSES_DB", TDataSetFieldType::Integer, db, top});
-        w.WriteField({v4 ? "PARENT_ID" : "PARENT_CLASSES_ID", TDataSetFieldType::Integer, id, top});
-        w.EndRow();
-    }
-    w.EndDocument();
-    SendStream(out, "moveClasses", "");
+    std::vector<TRPL_KEY> keys;
+    for (PVirtualNode n : moved) keys.push_back(owner->NodeData(n)->Data.Key);
+    SendStream(MoveClassesDocument(keys, parentKey, GetDbVersion() >= 4), "moveClasses", "");
     return true;
 }
 
