@@ -1,6 +1,7 @@
 #include "client/ui/admin/class_tree3.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -595,6 +596,24 @@ void TfrmClasses::ApplyMovedClasses(const std::string& stream) {
     KeyToFocus = lastKey;
     if (!Loading(parent)) loadingNodes_.push_back(parent);
     TimerRefreshing->start();
+}
+
+namespace class_tree3 {
+
+void EachOtherTree(QObject* sender, TConnectionRec* connection, const std::function<void(TfrmClasses&)>& apply) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* tree = qobject_cast<TfrmClasses*>(w); tree && tree != sender && connection && tree->GetConnection() == connection)
+            apply(*tree);
+}
+
+}  // namespace class_tree3
+
+void RelayClassMoved(QObject* sender, TConnectionRec* connection, const std::string& text) {
+    class_tree3::EachOtherTree(sender, connection, [&](TfrmClasses& tree) { tree.ClassMoved(text); });
+}
+
+void RelayClassesMoved(QObject* sender, TConnectionRec* connection, const std::string& stream) {
+    class_tree3::EachOtherTree(sender, connection, [&](TfrmClasses& tree) { tree.ApplyMovedClasses(stream); });
 }
 
 void TfrmClasses::Broadcast(int kind) { BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, kind)}); }

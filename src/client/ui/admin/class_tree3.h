@@ -91,4 +91,9 @@ private:
     int movesTag_ = 0;
 };
 
+// The main window's relays: a move answered to one class tree is applied
+// by every other class tree window of the same connection.
+void RelayClassMoved(QObject* sender, TConnectionRec* connection, const std::string& text);
+void RelayClassesMoved(QObject* sender, TConnectionRec* connection, const std::string& stream);
+
 }  // namespace kx

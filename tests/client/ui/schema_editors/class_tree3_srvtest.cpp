@@ -153,6 +153,31 @@ TEST_P(ClassTree3Server, MovesAreRefusedIntoTheOwnSubtreeAndSentOtherwise) {
     EXPECT_EQ(IsqlValue("select coalesce(" + parentColumn + ", -1) from CLASSES" + Where(this->employee)), "-1");
 }
 
+TEST_P(ClassTree3Server, AnotherTreeOfTheConnectionTakesTheMoveThroughTheRelay) {
+    TfrmClasses other;
+    other.SetConnection(&rec);
+    other.ShowFromClass(nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return other.vstTree->GetFirst() && !other.Loading(other.vstTree->GetFirst()) && !ConnectionBusy(rec.Socket.get());
+    }));
+    PVirtualNode otherPerson = other.vstTree->GetFirstChild(other.vstTree->GetFirst());
+    ASSERT_NE(otherPerson, nullptr);
+    other.vstTree->SetExpanded(otherPerson, true);
+    ASSERT_TRUE(test::WaitUntil([&] { return !other.Loading(otherPerson) && !ConnectionBusy(rec.Socket.get()); }));
+    ASSERT_EQ(other.vstTree->GetFirstChild(otherPerson) != nullptr, true);
+    window->OnClassMoved = RelayClassMoved;
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    Select(window->vstTree->GetFirstChild(person));
+    ASSERT_TRUE(window->DropOnto(top(), true));
+    // The other tree moves its node under its own database node.
+    ASSERT_TRUE(test::WaitUntil([&] { return other.vstTree->GetFirstChild(otherPerson) == nullptr; })) << ui.AllConsole();
+    size_t topLevel = 0;
+    for (PVirtualNode n = other.vstTree->GetFirstChild(other.vstTree->GetFirst()); n; n = other.vstTree->GetNextSibling(n))
+        ++topLevel;
+    EXPECT_EQ(topLevel, 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(ClassTree3, ClassTree3Server,
                          ::testing::Values(test::SchemaGeneration::V3, test::SchemaGeneration::V4),
                          test::GenerationName);
