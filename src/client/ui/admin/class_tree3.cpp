@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QPointer>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@
 #include "client/ui/admin/class_sync_dialog.h"
 #include "client/ui/admin/class_tree_moves.h"
 #include "client/ui/admin/classes_manager_internal.h"
+#include "client/ui/preview_pane.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -61,7 +63,11 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     vstTree->setObjectName("vstTree");
     vstTree->setProperty("Tag", classes_manager::kClassTreeTag);
     vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    layout->addWidget(vstTree);
+    auto* split = new QSplitter(this);
+    split->addWidget(vstTree);
+    preview_ = MakePreviewPane(split, true);
+    if (preview_) split->addWidget(preview_->PaneWidget());
+    layout->addWidget(split);
     vstTree->OnHasChildren = [this](PVirtualNode node) {
         const TClassData* d = NodeData(node);
         return d && d->HasChildren != 0;
@@ -84,7 +90,11 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     connect(vstTree, &QTreeView::expanded, this,
             [this](const QModelIndex& index) { Expanded(static_cast<PVirtualNode>(index.internalPointer())); });
     connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
-    connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateActions(); });
+    connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        UpdateActions();
+        TimerDetail->stop();
+        if (DetailVisible && vstTree->FocusedNode()) TimerDetail->start();
+    });
     connect(vstTree, &QTreeView::doubleClicked, this, [this] {
         UpdateActions();
         if (acEdit->isEnabled()) acEdit->trigger();
@@ -92,6 +102,8 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     TimerRefreshing = class_tree3::OneShot(this, 50);
     TimerRefreshingRoot = class_tree3::OneShot(this, 200);
     TimerMoves = class_tree3::OneShot(this, 500);
+    TimerDetail = class_tree3::OneShot(this, 250);
+    connect(TimerDetail, &QTimer::timeout, this, [this] { ShowPreview(); });
     connect(TimerRefreshing, &QTimer::timeout, this, [this] { NextRequest(); });
     connect(TimerRefreshingRoot, &QTimer::timeout, this, [this] { RequestTopClass(); });
     connect(TimerMoves, &QTimer::timeout, this, [this] {
@@ -222,6 +234,10 @@ void TfrmClasses::SetConnection(TConnectionRec* connection) {
     loadingNodes_.clear();
     classAwaited_ = moveTarget_ = nullptr;
     TQVC_Form::SetConnection(connection);
+    if (preview_) {
+        preview_->SetPaneConnection(Connection, GetSolId());
+        if (!Connection) preview_->ClearPreview();
+    }
     vstTree->Clear();
     records_.clear();
     UpdateActions();
@@ -614,6 +630,21 @@ void RelayClassMoved(QObject* sender, TConnectionRec* connection, const std::str
 
 void RelayClassesMoved(QObject* sender, TConnectionRec* connection, const std::string& stream) {
     class_tree3::EachOtherTree(sender, connection, [&](TfrmClasses& tree) { tree.ApplyMovedClasses(stream); });
+}
+
+void TfrmClasses::ShowPreview() {
+    TimerDetail->stop();
+    const TClassData* d = NodeData(vstTree->FocusedNode());
+    if (!DetailVisible || !d) return;
+    previewKey_ = d->Key;
+    if (!preview_) return;
+    // The database node's own report preview is not built yet: its page stays empty.
+    if (IsEmptyKey(d->Key)) {
+        preview_->ClearPreview();
+        return;
+    }
+    const TPreviewTarget target{8, nullptr, d};
+    preview_->ShowObjectPreview(&target);
 }
 
 void TfrmClasses::Broadcast(int kind) { BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, kind)}); }

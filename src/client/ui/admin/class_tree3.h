@@ -14,9 +14,12 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;
+class QSplitter;
 class QTimer;
 
 namespace kx {
+
+class IPreviewPane;
 
 class TfrmClasses : public TQVC_Form {
     Q_OBJECT
@@ -63,7 +66,13 @@ public:
     TVirtualStringTree* vstTree = nullptr;
     QAction *acNew, *acNewAtLevel, *acEdit, *acDelete, *acRefresh, *acUpOneLevel, *acRootLevel, *acNewWindow,
         *acSecurity, *acSynchroChildren, *acSynchroObjects, *acNewForm;
-    QTimer *TimerRefreshing, *TimerRefreshingRoot, *TimerMoves;
+    QTimer *TimerRefreshing, *TimerRefreshingRoot, *TimerMoves, *TimerDetail;
+    // The preview of the focused class (none when the program has no preview frame).
+    IPreviewPane* Preview() const { return preview_; }
+    bool DetailVisible = true;
+    // Shows the focused node's preview now (the detail timer does it after a focus change).
+    void ShowPreview();
+    const TRPL_KEY& PreviewKey() const { return previewKey_; }
     bool Refreshing = false;
     TRPL_KEY KeyToFocus;
 
@@ -89,6 +98,8 @@ private:
     std::optional<TClassData> oldTopClass_;
     std::string movedText_, movedStream_;
     int movesTag_ = 0;
+    IPreviewPane* preview_ = nullptr;
+    TRPL_KEY previewKey_;
 };
 
 // The main window's relays: a move answered to one class tree is applied

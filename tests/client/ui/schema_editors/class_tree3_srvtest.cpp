@@ -7,6 +7,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/class_tree3.h"
+#include "client/ui/preview_pane.h"
 #include "client/ui/pickers/class_picker_server.h"
 #include "common/ui/dialogs/message_dialog.h"
 
@@ -176,6 +177,53 @@ TEST_P(ClassTree3Server, AnotherTreeOfTheConnectionTakesTheMoveThroughTheRelay) 
     for (PVirtualNode n = other.vstTree->GetFirstChild(other.vstTree->GetFirst()); n; n = other.vstTree->GetNextSibling(n))
         ++topLevel;
     EXPECT_EQ(topLevel, 2u);
+}
+
+// The pane the program's preview frame would be: what the tree asks it to show.
+class TRecordingPane : public IPreviewPane {
+public:
+    explicit TRecordingPane(QWidget* parent) : widget(new QWidget(parent)) {}
+    QWidget* PaneWidget() override { return widget; }
+    void ShowObjectPreview(const TPreviewTarget* target) override {
+        shown.push_back(target && target->Kind == 8 && target->Class ? target->Class->Key : TRPL_KEY{-1, -1});
+    }
+    void ClearPreview() override { ++cleared; }
+    void SetPaneConnection(TConnectionRec* c, int) override { connection = c; }
+    bool PaneBusy() const override { return false; }
+    QWidget* widget;
+    std::vector<TRPL_KEY> shown;
+    int cleared = 0;
+    TConnectionRec* connection = nullptr;
+};
+
+TEST_P(ClassTree3Server, FocusedClassGoesToThePreviewPane) {
+    // Outlives the tree, which owns the pane's widget.
+    std::unique_ptr<TRecordingPane> owned;
+    TRecordingPane* pane = nullptr;
+    SetPreviewPaneMaker([&](QWidget* parent, bool) -> IPreviewPane* {
+        owned = std::make_unique<TRecordingPane>(parent);
+        return pane = owned.get();
+    });
+    TfrmClasses tree;
+    SetPreviewPaneMaker(nullptr);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(tree.Preview(), pane);
+    tree.SetConnection(&rec);
+    EXPECT_EQ(pane->connection, &rec);
+    tree.ShowFromClass(nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return tree.vstTree->GetFirstChild(tree.vstTree->GetFirst()) && !ConnectionBusy(rec.Socket.get());
+    }));
+    // The database node has no class preview.
+    tree.ShowPreview();
+    EXPECT_TRUE(pane->shown.empty());
+    EXPECT_GE(pane->cleared, 1);
+    PVirtualNode person = tree.vstTree->GetFirstChild(tree.vstTree->GetFirst());
+    tree.vstTree->SetFocusedNode(person);
+    EXPECT_TRUE(tree.TimerDetail->isActive());
+    ASSERT_TRUE(test::WaitUntil([&] { return !pane->shown.empty(); }));
+    EXPECT_EQ(pane->shown.back(), ClassKey(this->person));
+    EXPECT_EQ(tree.PreviewKey(), ClassKey(this->person));
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassTree3, ClassTree3Server,
