@@ -116,6 +116,9 @@ public:
     TClassDetailCMM& Detail() const { return *detail_; }
 
     // --- Detail actions; the pickers' choices come in through the second forms ---
+    // The property or relation editor, which saves, for the one selected row.
+    void EditProperty();
+    void EditRelation();
     void AnyValidChildrenClicked();
     void AddValidChild();
     void AddValidChild(const TClassData& chosen);
@@ -172,7 +175,7 @@ public:
     QLineEdit* edDefaultParent;
     QPushButton *btnDefaultParent, *btnNewJuncture, *btnDisconnectJuncture;
     TVirtualStringTree* vstTemplates;
-    QTimer* TimerDetail;
+    QTimer* TimerDetail = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -221,6 +224,7 @@ private:
     void FillClassMap();
     void FillTemplates();
     void SetPagesEnabled(bool enabled);
+    void UpdateListActions();
     // Sends one statement of the shown class; true when sent.
     bool SendSql(const std::string& command, const std::string& sql);
     void ReceiveTemplate(const std::string& stream);

@@ -23,6 +23,8 @@
 #include "client/core/session/class_detail_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/classes_manager.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/relation_editor.h"
 #include "client/ui/admin/solution_catalogue.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
@@ -116,6 +118,7 @@ QWidget* TfrmKxcClasses::BuildDetail() {
     TimerDetail->setSingleShot(true);
     TimerDetail->setInterval(250);
     connect(TimerDetail, &QTimer::timeout, this, [this] { DetailTimerFired(); });
+    UpdateListActions();
     detail_->OnResponse = [this](TBaseDataCMM&) { DetailResponse(); };
     detail_->OnFinished = [this](TBaseDataCMM&) { DetailFinished(); };
     pnlDetailHead->setVisible(false);
@@ -208,8 +211,8 @@ void TfrmKxcClasses::BuildPages() {
     acDelRel = new QAction(Q(LangConst("CLASSES_DELREL", "Odebrat relaci")), this);
     acEditRel = new QAction(Q(LangConst("CLASSES_EDITREL", "Upravit relaci")), this);
     for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setEnabled(false);
-    acEditProp->setEnabled(false);
-    acEditRel->setEnabled(false);
+    connect(acEditProp, &QAction::triggered, this, [this] { EditProperty(); });
+    connect(acEditRel, &QAction::triggered, this, [this] { EditRelation(); });
     for (auto [page, list, add, del, edit] :
          {std::tuple{tsProperties, vstProperties, acAddProp, acDelProp, acEditProp},
           std::tuple{tsRelations, vstRelations, acAddRel, acDelRel, acEditRel}}) {
@@ -219,6 +222,8 @@ void TfrmKxcClasses::BuildPages() {
         l->addWidget(bar);
         l->addWidget(list);
     }
+    for (TVirtualStringTree* list : {vstProperties, vstRelations})
+        connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateListActions(); });
     acAddProp->setObjectName("acAddProp");
     acDelProp->setObjectName("acDelProp");
     acEditProp->setObjectName("acEditProp");
@@ -442,7 +447,28 @@ void TfrmKxcClasses::SetPagesEnabled(bool enabled) {
     pgDetail->setEnabled(enabled);
 }
 
+void TfrmKxcClasses::UpdateListActions() {
+    const bool idle = !DetailLoading() && TimerDetail && !TimerDetail->isActive();
+    acEditProp->setEnabled(idle && vstProperties->SelectedNodes().size() == 1);
+    acEditRel->setEnabled(idle && vstRelations->SelectedNodes().size() == 1);
+}
+
+void TfrmKxcClasses::EditProperty() {
+    UpdateListActions();
+    if (!acEditProp->isEnabled() || !Connection) return;
+    const size_t row = static_cast<size_t>(vstProperties->SelectedNodes().front()->Data);
+    if (row < detail_->Properties.size()) ShowPropertyEditor(&detail_->Properties[row], 1, Connection, {}, nullptr);
+}
+
+void TfrmKxcClasses::EditRelation() {
+    UpdateListActions();
+    if (!acEditRel->isEnabled() || !Connection) return;
+    const size_t row = static_cast<size_t>(vstRelations->SelectedNodes().front()->Data);
+    if (row < detail_->Relations.size()) ShowRelationEditor(&detail_->Relations[row], 1, Connection, {}, nullptr);
+}
+
 void TfrmKxcClasses::DetailFinished() {
+    UpdateListActions();
     if (detail_->Failed) return;
     SetPagesEnabled(true);
     pnlDetailHead->setVisible(true);

@@ -17,6 +17,7 @@
 #include <fstream>
 
 #include "classes_manager_server.h"
+#include "client/ui/admin/property_editor.h"
 #include "support/no_constraints_db.h"
 #include "support/temp_dir.h"
 
@@ -61,6 +62,14 @@ TEST_P(ClassesManagerDetail, PagesFillFromTheRequesterAndOfferNoEditsTheyCannotS
     for (QAction* a : {window->acAddProp, window->acDelProp, window->acAddRel, window->acDelRel, window->acChangeIcon})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_FALSE(window->gbFixedName->isEnabled());
+    // The property editor, which saves, opens for the one selected row.
+    EXPECT_FALSE(window->acEditProp->isEnabled());
+    window->vstProperties->SetSelected(window->vstProperties->GetFirst(), true);
+    ASSERT_TRUE(window->acEditProp->isEnabled());
+    window->acEditProp->trigger();
+    TfrmProperty* editor = FindPropertyEditor(&rec, window->Detail().Properties.at(0).Key);
+    ASSERT_NE(editor, nullptr);
+    delete editor;
     // Another class replaces every list.
     ShowClass({1, 2});
     EXPECT_EQ(window->edName->text().toStdString(), "Employee");
