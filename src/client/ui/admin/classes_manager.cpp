@@ -1,7 +1,14 @@
 #include "client/ui/admin/classes_manager.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QFont>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -9,7 +16,9 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
+#include "client/core/session/class_detail_cmm.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/classes_manager_internal.h"
 #include "client/ui/admin/solution_catalogue.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -17,32 +26,44 @@
 
 namespace kx {
 
-namespace classes_manager {
-
-constexpr int64_t kJunctureGroup = -9998;  // the group of solution 0, and the filter value that shows it alone
-constexpr int64_t kAllSolutions = -2;
-
-bool IsSystemRoot(const TRPL_KEY& key) { return key.DbID == 0 && (key.ID == -9999 || key.ID == -9998); }
-
-TRPL_KEY GroupKey(int64_t solId) { return solId == 0 ? TRPL_KEY{0, kJunctureGroup} : TRPL_KEY{solId, 0}; }
-
-}  // namespace classes_manager
-
-TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent) {
+TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent), detail_(std::make_unique<TClassDetailCMM>()) {
     setObjectName("frmKxcClasses");
     setWindowTitle(QString::fromStdString(LangConst("STR_CLASSESMANAGER", "Správce typů objektů")));
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QHBoxLayout;
-    cmbSol = new QComboBox(this);
+    auto* split = new QSplitter(this);
+    layout->addWidget(split);
+    auto* left = new QWidget(split);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(0, 0, 0, 0);
+    BuildActions();
+    auto* bar = new QToolBar(left);
+    for (QAction* a : {acDelete, acRefresh, acUndelete, acNew, acSelectObjects}) bar->addAction(a);
+    cmbSol = new QComboBox(left);
     cmbSol->setObjectName("cmbSol");
     cmbSol->setMaxVisibleItems(20);
     bar->addWidget(cmbSol);
-    bar->addStretch();
-    layout->addLayout(bar);
+    leftLayout->addWidget(bar);
+    BuildTree();
+    leftLayout->addWidget(vstTree);
+    split->addWidget(left);
+    split->addWidget(BuildDetail());
+    connect(cmbSol, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    UpdateActions();
+}
+
+TfrmKxcClasses::~TfrmKxcClasses() {
+    destroying_ = true;
+    detail_->Cancel();
+    SetConnection(nullptr);
+}
+
+void TfrmKxcClasses::BuildTree() {
     vstTree = new TVirtualStringTree(this);
     vstTree->setObjectName("vstTree");
-    vstTree->setProperty("Tag", 105);
-    layout->addWidget(vstTree);
+    vstTree->setProperty("Tag", classes_manager::kClassTreeTag);
+    vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vstTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    InstallDragDrop();
     vstTree->OnHasChildren = [this](PVirtualNode node) {
         const TClassNode* d = NodeData(node);
         return d && !d->Group && d->Data.HasChildren != 0;
@@ -50,13 +71,38 @@ TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent) {
     vstTree->OnGetStaticText = [this](PVirtualNode node, int) {
         return Loading(node) ? "(" + LangConst("PG_LOADINGDATA", "Načítání dat...") + ")" : std::string();
     };
-    connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex&) {
-        if (PVirtualNode node = vstTree->FocusedNode(); node && node->Children.empty()) LoadChildren(node);
+    vstTree->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
+        const TClassNode* d = NodeData(node);
+        if (!d || d->Group) return {};
+        if (role == Qt::ToolTipRole && !d->Data.Note.empty()) return QString::fromStdString(d->Data.Note);
+        if (role == Qt::FontRole && d->Data.StateFlag != 0) {
+            QFont font = vstTree->font();
+            font.setStrikeOut(true);
+            return font;
+        }
+        return {};
+    };
+    connect(vstTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        PVirtualNode node = static_cast<PVirtualNode>(index.internalPointer());
+        if (node && node->Children.empty()) LoadChildren(node);
     });
-    connect(cmbSol, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { DetailFocusChanged(); });
+    connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(vstTree, &QTreeView::doubleClicked, this, [this] {
+        UpdateActions();
+        if (acEdit->isEnabled()) acEdit->trigger();
+    });
+    auto* popup = new QMenu(vstTree);
+    popup->addAction(acNewForm);
+    popup->addAction(acSecurity);
+    popup->addSeparator();
+    popup->addAction(acSynchroChildren);
+    popup->addAction(miShowDeleted);
+    connect(vstTree, &QWidget::customContextMenuRequested, this, [this, popup](const QPoint& p) {
+        UpdateActions();
+        popup->popup(vstTree->viewport()->mapToGlobal(p));
+    });
 }
-
-TfrmKxcClasses::~TfrmKxcClasses() { SetConnection(nullptr); }
 
 TfrmKxcClasses::TClassNode* TfrmKxcClasses::NodeData(PVirtualNode node) const {
     if (!node || node->Data <= 0 || node->Data > static_cast<intptr_t>(records_.size())) return nullptr;
@@ -70,11 +116,19 @@ bool TfrmKxcClasses::Loading(PVirtualNode node) const {
 void TfrmKxcClasses::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
     loading_.clear();
+    dropTarget_ = nullptr;
+    detail_->Cancel();
+    detail_->SetConnection(nullptr);
     TQVC_Form::SetConnection(connection);
     vstTree->Clear();
     records_.clear();
+    ClearDetail();
     FillSolutionFilter();
-    if (Connection) Reload();
+    if (Connection) {
+        detail_->SetConnection(Connection, ProgressManager.get());
+        Reload();
+    }
+    UpdateActions();
 }
 
 void TfrmKxcClasses::FillSolutionFilter() {
@@ -100,6 +154,7 @@ void TfrmKxcClasses::FillSolutionFilter() {
 
 void TfrmKxcClasses::Reload() {
     loading_.clear();
+    dropTarget_ = nullptr;
     vstTree->Clear();
     records_.clear();
     TClassNode root;
@@ -108,8 +163,41 @@ void TfrmKxcClasses::Reload() {
     vstTree->SetText(node, -1, Connection ? ConnectionDisplayName(Connection) : std::string());
     vstTree->SetFocusedNode(node);
     vstTree->SetSelected(node, true);
-    LoadChildren(node);
+    LoadRoot();
     vstTree->SetExpanded(node, true);
+    UpdateActions();
+}
+
+void TfrmKxcClasses::LoadRoot() {
+    PVirtualNode root = vstTree->GetFirst();
+    if (!root || !Connection || Loading(root) || !root->Children.empty()) return;
+    LoadChildren(root);
+    // A busy connection takes no request: a reload from inside an answer asks once it is free.
+    if (!Loading(root)) QTimer::singleShot(50, this, [this] { LoadRoot(); });
+}
+
+void TfrmKxcClasses::DoRefreshEvent(const TRefreshEvent& event, int, int& status) {
+    UpdateActions();
+    if (!acRefresh->isEnabled()) {
+        status = 2;
+        return;
+    }
+    status = 1;
+    const int kind = static_cast<int>(event.Key.Kind);
+    if (kind == 0 || kind == 2 || (kind >= 12 && kind <= 16)) Reload();
+}
+
+void TfrmKxcClasses::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    TQVC_Form::GetDesktopProperties(paths, isVisible);
+    paths.push_back("vstTree.Width");
+    const std::pair<const char*, int> lists[] = {
+        {"vstProperties", 5}, {"vstRelations", 4}, {"vstJuncture", 7}, {"vstTemplates", 6}};
+    for (const auto& [list, columns] : lists) {
+        for (int i = 0; i < columns; ++i)
+            paths.push_back(std::string(list) + ".Header.Columns[" + std::to_string(i) + "].Width");
+        paths.push_back(std::string(list) + ".Header.SortColumn");
+        paths.push_back(std::string(list) + ".Header.SortDirection");
+    }
 }
 
 void TfrmKxcClasses::LoadChildren(PVirtualNode node) {
@@ -162,12 +250,35 @@ PVirtualNode TfrmKxcClasses::GroupNode(PVirtualNode root, int64_t solId) {
     return node;
 }
 
+int32_t TfrmKxcClasses::IconIndexOf(const TClassData& data) const {
+    if (data.Key.ID == 0 || !OpenDatabase || !Connection) return -1;
+    return OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
+}
+
+bool TfrmKxcClasses::Hidden(const TClassData& data) const {
+    return classes_manager::IsSystemRoot(data.Key) || (data.StateFlag != 0 && !ShowDeleted);
+}
+
 void TfrmKxcClasses::ProcessStream(TPrcResponse& response) {
     const std::string& header = response.StreamName;
     const size_t blank = header.find(' ');
     const std::string name = header.substr(0, blank);
-    if (SameTextAscii(name, "classChildren"))
-        ReadChildren(blank == std::string::npos ? std::string() : header.substr(blank + 1), response.Stream);
+    const std::string params = blank == std::string::npos ? std::string() : header.substr(blank + 1);
+    if (name.empty())
+        StatementAnswered();  // the rows of a select carry no name
+    else if (SameTextAscii(name, "template") && downloads_ > 0)
+        ReceiveTemplate(response.Stream);
+    else if (SameTextAscii(name, "class"))
+        ReadClassAnswer(response.Stream);
+    else if (SameTextAscii(name, "classChildren"))
+        ReadChildren(params, response.Stream);
+    else if (SameTextAscii(name, "deletedClasses"))
+        DeleteNodesOf(response.Stream);
+    else if (SameTextAscii(name, "movedClasses")) {
+        DeleteNodesOf(response.Stream);
+        dropTarget_ = nullptr;
+    }
+    UpdateActions();
 }
 
 void TfrmKxcClasses::ReadChildren(const std::string& params, const std::string& stream) {
@@ -179,23 +290,14 @@ void TfrmKxcClasses::ReadChildren(const std::string& params, const std::string& 
     std::erase(loading_, parent);
     while (PVirtualNode child = vstTree->GetFirstChild(parent)) vstTree->DeleteNode(child);
     XmlDocument doc;
-    try {
-        doc = XmlDocument::LoadMemory(stream, "classChildren");
-    } catch (const EKxError&) {
-        return;
-    }
-    if (!doc.root()) return;
+    if (!classes_manager::LoadAnswer(stream, "classChildren", doc)) return;
     const int gen = GetDbVersion();
     std::vector<PVirtualNode> groups;
     for (const XmlNode& row : doc.root().children("R")) {
         TClassNode record;
         ReadClassData(gen, row, &record.Data);
-        if (classes_manager::IsSystemRoot(record.Data.Key)) continue;
-        if (record.Data.StateFlag != 0 && !ShowDeleted) continue;
-        record.Data.ImageIndex =
-            record.Data.Key.ID == 0 || !OpenDatabase
-                ? -1
-                : OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(record.Data.IconKey, *Connection));
+        if (Hidden(record.Data)) continue;
+        record.Data.ImageIndex = IconIndexOf(record.Data);
         PVirtualNode under = parent;
         if (IsEmptyKey(record.Data.ParentKey) && IsEmptyKey(NodeData(parent)->Data.Key)) {
             under = GroupNode(parent, record.Data.Key.DbID);

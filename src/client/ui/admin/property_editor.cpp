@@ -22,6 +22,7 @@
 #include "client/ui/admin/expression_tester_window.h"
 #include "client/ui/admin/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 #include "common/ui/model/translate_form.h"
 
 namespace kx {

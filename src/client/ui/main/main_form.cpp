@@ -3,6 +3,7 @@
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_manager4.h"
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/class_tree3.h"
 #include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/property_editor.h"
 #include "client/ui/admin/property_list.h"
@@ -197,6 +198,12 @@ void TfrmMain::FormCreate() {
     // The desktop table knows the classes manager by its older name as well.
     for (const char* name : {"TfrmKxcClasses", "TfrmEvcClasses"})
         FormClasses.Register(name, [](QWidget* owner, const std::string&) { return new TfrmKxcClasses(owner); });
+    FormClasses.Register("TfrmClasses", [](QWidget* owner, const std::string&) {
+        auto* tree = new TfrmClasses(owner);
+        tree->OnClassMoved = RelayClassMoved;
+        tree->OnClassesMoved = RelayClassesMoved;
+        return tree;
+    });
     FormClasses.Register("TfrmProperty", [](QWidget* owner, const std::string&) { return new TfrmProperty(owner); });
     FormClasses.Register("TfrmProperties", [](QWidget* owner, const std::string&) { return new TfrmProperties(owner); });
     FormClasses.Register("TfrmRelations", [](QWidget* owner, const std::string&) { return new TfrmRelations(owner); });

@@ -12,6 +12,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/admin/class_tree3.h"
 #include "client/ui/admin/record_rights_dialog3.h"
 #include "client/ui/admin/security_rights_dialog.h"
 #include "client/ui/admin/class_editor.h"
@@ -84,6 +85,8 @@ TQVC_Form* TfrmMain::ShowConnectionWindow(const std::string& className, TConnect
     auto* form = qobject_cast<TQVC_Form*>(LoadModuleWindow(className, false));
     if (!form) return nullptr;
     form->SetConnection(connection);
+    // A new class tree starts at the database.
+    if (auto* classes = qobject_cast<TfrmClasses*>(form)) classes->ShowFromClass(nullptr);
     BringFormToTop(form);
     return form;
 }
@@ -385,6 +388,7 @@ int TfrmMain::ShowFromRecord(TConnectionRec* connection, const std::string& clas
     if (!form) return notCreated;
     form->SetConnection(connection);
     if (auto* objects = qobject_cast<TfrmObjects4*>(form)) objects->ShowFromObject(key.IsEmpty() ? nullptr : &key);
+    if (auto* classes = qobject_cast<TfrmClasses*>(form)) classes->ShowFromClass(key.IsEmpty() ? nullptr : &key);
     return 0;
 }
 

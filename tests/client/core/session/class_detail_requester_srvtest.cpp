@@ -17,6 +17,7 @@
 #include "client/core/client_test_helpers.h"
 #include "common/files/password_form.h"
 #include "support/fb_test_db.h"
+#include "support/no_constraints_db.h"
 #include "support/protocol_exchange.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_defs_session.h"
@@ -198,20 +199,8 @@ INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterServer4, ::te
 class ClassDetailRequesterServerNoConstraints : public ClassDetailRequesterServer {
 protected:
     void PrepareDatabase() override {
-        // The procedures that use the table lose their bodies first.
-        std::string script;
-        for (const char* name : {"OBJECT_TREE_CHECK", "MAKE_COPY_CLASS"}) {
-            std::ifstream in(test::SchemaFolder(SchemaGeneration::V4) + "procedures/" + name + ".SQLH");
-            std::stringstream text;
-            text << in.rdbuf();
-            std::string header = text.str();
-            const size_t create = header.find("CREATE PROCEDURE");
-            ASSERT_NE(create, std::string::npos) << name;
-            header.replace(create, 6, "ALTER");
-            script += header + "\n";
-        }
-        script += "COMMIT;\nDROP TABLE CLASS_CN_CHILDREN;\nCOMMIT;\n";
-        test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(script);
+        std::string error;
+        ASSERT_TRUE(test::DropValidChildrenTable(database, error)) << error;
         ASSERT_EQ(IsqlValue("select count(*) from rdb$relations where rdb$relation_name='CLASS_CN_CHILDREN'"), "0");
     }
 };

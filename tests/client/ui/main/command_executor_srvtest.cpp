@@ -58,8 +58,8 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         {"x.y", "", -1, "Neznámý příkaz: \"x.y\"", std::nullopt},
         {"system.noSuchCommand", "a=1", 0, "", std::nullopt},
         {"duplicateObject", "\"key=1,2\",\"ukey=1,2\"", -5, "Objekt nelze duplikovat sám pod sebe.", std::nullopt},
-        // A window class not built yet: no window.
-        {"showClasses", "", -2, "", std::nullopt},
+        // The class tree opens on the active database.
+        {"showClasses", "", 0, "", std::nullopt},
         {"securityTheme", "", -5, "", std::nullopt},
         {"showObject", "server=localhost:1,dbalias=NOPE", 1, "Spojení nebylo nalezeno.", std::nullopt},
         // Logged in already: only focused.

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QPointer>
 
+#include "client/ui/admin/class_tree3.h"
 #include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/property_editor.h"
 
@@ -142,6 +143,7 @@ TEST_F(ModuleWindowsServer, AdministrationWindowsOpenOncePerConnection) {
     EXPECT_EQ(shown, "frmSecurityRightsDlg4");
     // A window of a class not built: 2, or the command's -2 on the table commands that have none.
     main->FormClasses.Register("TfrmObjects4", nullptr);
+    main->FormClasses.Register("TfrmClasses", nullptr);
     EXPECT_EQ(main->OpenObjectsByValue(a, {1, 2}, "x"), 2);
     EXPECT_EQ(main->ShowClassesFromClass(a, {1, 2}), 1);
     EXPECT_EQ(main->ShowObjectsFromObject(a, {1, 2}), 2);
@@ -204,6 +206,19 @@ TEST_F(ModuleWindowsServer, ClassesManagerOpensFromItsActionAndByItsOlderName) {
     ASSERT_TRUE(older && older->Create);
     std::unique_ptr<QWidget> made(older->Create(nullptr, {}));
     EXPECT_NE(qobject_cast<TfrmKxcClasses*>(made.get()), nullptr);
+}
+
+TEST_F(ModuleWindowsServer, ClassTreeOpensFromTheModuleMenuAtTheDatabase) {
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    session->Solutions->SetActiveSolution(1);
+    main->findChild<QAction*>("acClasses")->trigger();
+    auto* tree = qobject_cast<TfrmClasses*>(main->FindChildWindow("TfrmClasses", a));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->GetConnection(), a);
+    ASSERT_TRUE(WaitUntil([&] { return tree->vstTree->GetFirst() && !tree->Loading(tree->vstTree->GetFirst()); }));
+    EXPECT_TRUE(tree->NodeData(tree->vstTree->GetFirst())->Key.IsEmpty());
+    EXPECT_TRUE(tree->OnClassMoved != nullptr);
 }
 
 TEST_F(ModuleWindowsServer, BookmarksGoToTheSessionAndBringTheBookmarksWindowUp) {

@@ -9,35 +9,13 @@
 
 #include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/solution_catalogue.h"
-#include "schema_editor_server.h"
+#include "classes_manager_server.h"
 
 namespace kx {
 namespace {
 
-class ClassesManagerServer : public test::SchemaEditorServer {
+class ClassesManagerTree : public test::ClassesManagerServer {
 protected:
-    std::vector<std::string> SeedStatements() const override {
-        std::vector<std::string> s = SchemaEditorServer::SeedStatements();
-        s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (0, 50, 'Spoj')");
-        s.push_back("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (20, 60, 'Cizí')");
-        s.push_back("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (5, 'Systémové', 'h5')");
-        return s;
-    }
-    void SetUp() override {
-        SchemaEditorServer::SetUp();
-        if (HasFatalFailure()) return;
-        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
-        session->LoadSolutionList();
-        ASSERT_TRUE(test::WaitUntil([&] { return session->Solutions->FilledFromServer(); }));
-        window = std::make_unique<TfrmKxcClasses>();
-        window->SetConnection(&rec);
-        ASSERT_TRUE(test::WaitUntil([&] { return root() && !window->Loading(root()); })) << ui.AllConsole();
-    }
-    void TearDown() override {
-        window.reset();
-        SchemaEditorServer::TearDown();
-    }
-    PVirtualNode root() const { return window->vstTree->GetFirst(); }
     // The captions of the groups under the root, shown or hidden.
     std::vector<std::pair<std::string, bool>> Groups() const {
         std::vector<std::pair<std::string, bool>> groups;
@@ -45,16 +23,9 @@ protected:
             groups.emplace_back(window->vstTree->Text(n, -1), n->Visible);
         return groups;
     }
-    std::vector<std::string> ChildNames(PVirtualNode node) const {
-        std::vector<std::string> names;
-        for (PVirtualNode n = window->vstTree->GetFirstChild(node); n; n = window->vstTree->GetNextSibling(n))
-            names.push_back(window->vstTree->Text(n, -1));
-        return names;
-    }
-    std::unique_ptr<TfrmKxcClasses> window;
 };
 
-TEST_P(ClassesManagerServer, GroupsHoldTheTopClassesOfTheirSolutions) {
+TEST_P(ClassesManagerTree, GroupsHoldTheTopClassesOfTheirSolutions) {
     // The root asks for every top class of the database.
     EXPECT_NE(std::find(sent.begin(), sent.end(), "getClassChildren "), sent.end());
     using G = std::vector<std::pair<std::string, bool>>;
@@ -75,7 +46,7 @@ TEST_P(ClassesManagerServer, GroupsHoldTheTopClassesOfTheirSolutions) {
     EXPECT_EQ(ChildNames(person), (std::vector<std::string>{"Employee"}));
 }
 
-TEST_P(ClassesManagerServer, SolutionFilterListsOnlyOwnSolutionsAndShowsTheirGroups) {
+TEST_P(ClassesManagerTree, SolutionFilterListsOnlyOwnSolutionsAndShowsTheirGroups) {
     QComboBox* filter = window->cmbSol;
     std::vector<std::string> entries;
     for (int i = 0; i < filter->count(); ++i) entries.push_back(filter->itemText(i).toStdString());
@@ -101,7 +72,7 @@ TEST(ClassesManagerTest, CatalogueWithoutEntryGivesEmptyFields) {
     EXPECT_EQ(SolutionGroupCaption(20), "Skupina typů 20");
 }
 
-INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerServer, ::testing::Values(test::SchemaGeneration::V4),
+INSTANTIATE_TEST_SUITE_P(ClassesManager, ClassesManagerTree, ::testing::Values(test::SchemaGeneration::V4),
                          test::GenerationName);
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// What the parts of the classes manager share: node keys of the tree and
+// reading answer documents.
+#include <cstdint>
+#include <string>
+
+#include "common/logging/errors.h"
+#include "common/records/rpl_key.h"
+#include "common/xml/xml_document.h"
+
+namespace kx::classes_manager {
+
+// The tag that drag targets test to recognise a class tree.
+inline constexpr int kClassTreeTag = 105;
+// The group of solution 0, and the filter value that shows it alone.
+inline constexpr int64_t kJunctureGroup = -9998;
+inline constexpr int64_t kAllSolutions = -2;
+
+inline bool IsSystemRoot(const TRPL_KEY& key) { return key.DbID == 0 && (key.ID == -9999 || key.ID == -9998); }
+inline TRPL_KEY GroupKey(int64_t solId) { return solId == 0 ? TRPL_KEY{0, kJunctureGroup} : TRPL_KEY{solId, 0}; }
+
+// The document of an answer; false (doc without root) when it does not read.
+inline bool LoadAnswer(const std::string& stream, const char* name, XmlDocument& doc) {
+    try {
+        doc = XmlDocument::LoadMemory(stream, name);
+    } catch (const EKxError&) {
+        return false;
+    }
+    return static_cast<bool>(doc.root());
+}
+
+}  // namespace kx::classes_manager

@@ -1,0 +1,234 @@
+// The class tree window against the real server of both generations: lazy
+// loading one level at a time, deleting and then removing a class, up one
+// level from a class at the top, and moves (refused ones send nothing).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/admin/class_tree3.h"
+#include "client/ui/preview_pane.h"
+#include "client/ui/pickers/class_picker_server.h"
+#include "common/ui/dialogs/message_dialog.h"
+
+namespace kx {
+namespace {
+
+class ClassTree3Server : public test::ClassPickerServer {
+protected:
+    void SetUp() override {
+        test::ClassPickerServer::SetUp();
+        if (HasFatalFailure()) return;
+        KartexConf().ConfirmDelete = false;
+        // The session's rights as the main window reads them after login.
+        TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
+        session->LoadDBInfo();
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return !(session->LoadFlags & slDbInfo) && !ConnectionBusy(rec.Socket.get()); }));
+        window = std::make_unique<TfrmClasses>();
+        window->ShowMessage = [this](uint8_t, const std::string& text, const std::string&, int) {
+            messages.push_back(text);
+            return answer;
+        };
+        window->SetConnection(&rec);
+        ASSERT_EQ(window->GetConnection(), &rec);
+        window->ShowFromClass(nullptr);
+        ASSERT_TRUE(Idle()) << ui.AllConsole();
+    }
+    void TearDown() override {
+        window.reset();
+        KartexConf().ConfirmDelete = true;
+        test::ClassPickerServer::TearDown();
+    }
+    bool Idle() {
+        return test::WaitUntil([&] {
+            return top() && !window->Loading(top()) && !ConnectionBusy(rec.Socket.get()) &&
+                   !window->TimerRefreshing->isActive() && !window->TimerRefreshingRoot->isActive();
+        });
+    }
+    PVirtualNode top() const { return window->vstTree->GetFirst(); }
+    TRPL_KEY ClassKey(long long id) const { return {v4 ? 1 : db3, id}; }
+    std::vector<std::string> Children(PVirtualNode node) const {
+        std::vector<std::string> names;
+        for (PVirtualNode n = window->vstTree->GetFirstChild(node); n; n = window->vstTree->GetNextSibling(n))
+            names.push_back(window->vstTree->Text(n, -1));
+        return names;
+    }
+    std::string Where(long long id) const {
+        return v4 ? " where SOL_ID=1 and CLASS_ID=" + std::to_string(id)
+                  : " where RPL_GUID_DB=" + std::to_string(db3) + " and RPL_GUID_ID=" + std::to_string(id);
+    }
+    void Select(PVirtualNode node) {
+        window->vstTree->clearSelection();
+        window->vstTree->SetFocusedNode(node);
+        window->vstTree->SetSelected(node, true);
+    }
+    // Expands the node and waits for its children.
+    void Expand(PVirtualNode node) {
+        window->vstTree->SetExpanded(node, true);
+        ASSERT_TRUE(test::WaitUntil([&] { return !window->Loading(node) && !ConnectionBusy(rec.Socket.get()); }));
+    }
+    std::unique_ptr<TfrmClasses> window;
+    std::vector<std::string> messages;
+    int answer = IDYES;
+};
+
+TEST_P(ClassTree3Server, LoadsOneLevelWhenANodeIsFirstExpanded) {
+    EXPECT_EQ(sent.back(), v4 ? "getClassChildren SOL_ID=1" : "getClassChildren ");
+    EXPECT_EQ(Children(top()), std::vector<std::string>{"Person"});
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    const std::string key = "\"key=" + std::to_string(ClassKey(this->person).DbID) + "," + std::to_string(this->person) + "\"";
+    EXPECT_EQ(sent.back(), "getClassChildren " + std::string(v4 ? "SOL_ID=1," : "") + key);
+    EXPECT_EQ(Children(person), std::vector<std::string>{"Employee"});
+    const size_t before = sent.size();
+    window->vstTree->SetExpanded(person, false);
+    window->vstTree->SetExpanded(person, true);
+    EXPECT_EQ(sent.size(), before) << "loaded children are not asked again";
+}
+
+TEST_P(ClassTree3Server, DeletedClassStaysStruckOutAndIsRemovedOnTheSecondDelete) {
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    PVirtualNode employee = window->vstTree->GetFirstChild(person);
+    ASSERT_NE(employee, nullptr);
+    Select(employee);
+    window->DeleteSelected();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->NodeData(employee)->StateFlag == 1; })) << ui.AllConsole();
+    EXPECT_EQ(IsqlValue("select STATE_FLAG from CLASSES" + Where(this->employee)), "1");
+    EXPECT_TRUE(messages.empty());
+    answer = IDNO;
+    window->DeleteSelected();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].rfind("POZOR: Smazáním smazaného typu objektu", 0), 0u);
+    EXPECT_NE(sent.back().rfind("removeClass", 0), 0u);
+    answer = IDYES;
+    window->DeleteSelected();
+    EXPECT_EQ(sent.back().rfind("removeClass", 0), 0u);
+    if (v4) {
+        // The 4.x schema keeps a class that still has objects; the refusal is shown.
+        ASSERT_TRUE(test::WaitUntil([&] { return messages.size() == 3u; })) << ui.AllConsole();
+        EXPECT_NE(messages[2].find("FK_OBJECTS_CLASSES"), std::string::npos) << messages[2];
+        EXPECT_EQ(IsqlValue("select count(*) from CLASSES" + Where(this->employee)), "1");
+        return;
+    }
+    ASSERT_TRUE(test::WaitUntil([&] { return IsqlValue("select count(*) from CLASSES" + Where(this->employee)) == "0"; }))
+        << ui.AllConsole();
+}
+
+TEST_P(ClassTree3Server, UpOneLevelPutsTheParentAboveWithoutReloadingTheSubtree) {
+    const TRPL_KEY employeeKey = ClassKey(this->employee);
+    window->ShowFromClass(&employeeKey);
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(test::WaitUntil([&] { return window->vstTree->Text(top(), -1) == "Employee"; })) << ui.AllConsole();
+    PVirtualNode old = top();
+    window->UpOneLevel();
+    ASSERT_TRUE(Idle());
+    ASSERT_TRUE(test::WaitUntil([&] { return window->vstTree->Text(top(), -1) == "Person"; })) << ui.AllConsole();
+    EXPECT_EQ(window->vstTree->GetFirstChild(top()), old);
+    EXPECT_EQ(Children(top()), std::vector<std::string>{"Employee"});
+    // From a lower node only the focus moves.
+    Select(old);
+    window->UpOneLevel();
+    EXPECT_EQ(window->vstTree->FocusedNode(), top());
+}
+
+TEST_P(ClassTree3Server, MovesAreRefusedIntoTheOwnSubtreeAndSentOtherwise) {
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    PVirtualNode employee = window->vstTree->GetFirstChild(person);
+    Select(person);
+    const size_t before = sent.size();
+    EXPECT_FALSE(window->DropOnto(employee, true));
+    EXPECT_FALSE(window->DropOnto(top(), true)) << "onto its own parent";
+    EXPECT_EQ(sent.size(), before);
+    EXPECT_EQ(messages.size(), 2u);
+    Select(employee);
+    ASSERT_TRUE(window->DropOnto(top(), true));
+    const TRPL_KEY key = ClassKey(this->employee);
+    EXPECT_EQ(sent.back(), "moveClass \"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) +
+                               "\",\"parentKey=0,0\"");
+    ASSERT_TRUE(test::WaitUntil([&] { return Children(top()).size() == 2u; })) << ui.AllConsole();
+    EXPECT_TRUE(Children(person).empty());
+    const std::string parentColumn = v4 ? "PARENT_ID" : "PARENT_CLASSES_ID";
+    EXPECT_EQ(IsqlValue("select coalesce(" + parentColumn + ", -1) from CLASSES" + Where(this->employee)), "-1");
+}
+
+TEST_P(ClassTree3Server, AnotherTreeOfTheConnectionTakesTheMoveThroughTheRelay) {
+    TfrmClasses other;
+    other.SetConnection(&rec);
+    other.ShowFromClass(nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return other.vstTree->GetFirst() && !other.Loading(other.vstTree->GetFirst()) && !ConnectionBusy(rec.Socket.get());
+    }));
+    PVirtualNode otherPerson = other.vstTree->GetFirstChild(other.vstTree->GetFirst());
+    ASSERT_NE(otherPerson, nullptr);
+    other.vstTree->SetExpanded(otherPerson, true);
+    ASSERT_TRUE(test::WaitUntil([&] { return !other.Loading(otherPerson) && !ConnectionBusy(rec.Socket.get()); }));
+    ASSERT_EQ(other.vstTree->GetFirstChild(otherPerson) != nullptr, true);
+    window->OnClassMoved = RelayClassMoved;
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    Select(window->vstTree->GetFirstChild(person));
+    ASSERT_TRUE(window->DropOnto(top(), true));
+    // The other tree moves its node under its own database node.
+    ASSERT_TRUE(test::WaitUntil([&] { return other.vstTree->GetFirstChild(otherPerson) == nullptr; })) << ui.AllConsole();
+    size_t topLevel = 0;
+    for (PVirtualNode n = other.vstTree->GetFirstChild(other.vstTree->GetFirst()); n; n = other.vstTree->GetNextSibling(n))
+        ++topLevel;
+    EXPECT_EQ(topLevel, 2u);
+}
+
+// The pane the program's preview frame would be: what the tree asks it to show.
+class TRecordingPane : public IPreviewPane {
+public:
+    explicit TRecordingPane(QWidget* parent) : widget(new QWidget(parent)) {}
+    QWidget* PaneWidget() override { return widget; }
+    void ShowObjectPreview(const TPreviewTarget* target) override {
+        shown.push_back(target && target->Kind == 8 && target->Class ? target->Class->Key : TRPL_KEY{-1, -1});
+    }
+    void ClearPreview() override { ++cleared; }
+    void SetPaneConnection(TConnectionRec* c, int) override { connection = c; }
+    bool PaneBusy() const override { return false; }
+    QWidget* widget;
+    std::vector<TRPL_KEY> shown;
+    int cleared = 0;
+    TConnectionRec* connection = nullptr;
+};
+
+TEST_P(ClassTree3Server, FocusedClassGoesToThePreviewPane) {
+    // Outlives the tree, which owns the pane's widget.
+    std::unique_ptr<TRecordingPane> owned;
+    TRecordingPane* pane = nullptr;
+    SetPreviewPaneMaker([&](QWidget* parent, bool) -> IPreviewPane* {
+        owned = std::make_unique<TRecordingPane>(parent);
+        return pane = owned.get();
+    });
+    TfrmClasses tree;
+    SetPreviewPaneMaker(nullptr);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(tree.Preview(), pane);
+    tree.SetConnection(&rec);
+    EXPECT_EQ(pane->connection, &rec);
+    tree.ShowFromClass(nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return tree.vstTree->GetFirstChild(tree.vstTree->GetFirst()) && !ConnectionBusy(rec.Socket.get());
+    }));
+    // The database node has no class preview.
+    tree.ShowPreview();
+    EXPECT_TRUE(pane->shown.empty());
+    EXPECT_GE(pane->cleared, 1);
+    PVirtualNode person = tree.vstTree->GetFirstChild(tree.vstTree->GetFirst());
+    tree.vstTree->SetFocusedNode(person);
+    EXPECT_TRUE(tree.TimerDetail->isActive());
+    ASSERT_TRUE(test::WaitUntil([&] { return !pane->shown.empty(); }));
+    EXPECT_EQ(pane->shown.back(), ClassKey(this->person));
+    EXPECT_EQ(tree.PreviewKey(), ClassKey(this->person));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassTree3, ClassTree3Server,
+                         ::testing::Values(test::SchemaGeneration::V3, test::SchemaGeneration::V4),
+                         test::GenerationName);
+
+}  // namespace
+}  // namespace kx
