@@ -114,7 +114,7 @@ TListTypeSearch::TListTypeSearch(QTreeWidget* tree, std::vector<TRowSearchKey> k
 }
 
 bool TListTypeSearch::Searching() const {
-    return !typed_.isEmpty() && lastKey_.isValid() && lastKey_.elapsed() <= QApplication::keyboardInputInterval();
+    return !typed_.isEmpty() && lastKey_.isValid() && lastKey_.elapsed() < QApplication::keyboardInputInterval();
 }
 
 bool TListTypeSearch::Type(const QString& letters) {
