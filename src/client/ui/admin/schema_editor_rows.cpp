@@ -143,7 +143,8 @@ bool TListTypeSearch::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int AskSaveChanges(const std::string& caption) {
-    return MsgDlg(mtQuestionCancel, LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?") + "\n" + caption);
+    const std::string question = LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?");
+    return MsgDlg(mtQuestionCancel, caption.empty() ? question : question + "\n" + caption);
 }
 
 }  // namespace kx

@@ -94,7 +94,8 @@ void SyncThemeRows(std::vector<TThemeCheckRow>& rows, TThemeCache& themes);
 // Fills a check list of theme rows (names from the cache, sorted).
 void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, TThemeCache* themes);
 
-// The question before closing a window with changes: IDYES, IDNO or IDCANCEL.
+// The question before closing a window with changes, followed by the
+// window's caption when one is given: IDYES, IDNO or IDCANCEL.
 int AskSaveChanges(const std::string& caption);
 
 }  // namespace kx

@@ -10,12 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "client/ui/admin/property_editor.h"
 #include "client/ui/admin/schema_editor_rows.h"
+#include "common/language/language_manager.h"
 #include "client/ui/schema_editors/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
@@ -107,6 +109,25 @@ TEST_P(PropertyEditorServer, PropertyEditorValueDocumentTypedBesideTheListLands)
     ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); }));
     EXPECT_EQ(IsqlValue("select cast(DATA_BINARY as varchar(40)) from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='B'"),
               "dokument B");
+}
+
+TEST_P(PropertyEditorServer, PropertyEditorCancelWithChangesAsksAndCancelKeepsThem) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    TypeName(editor, "Telefon");
+    std::string text, title;
+    test::OnModal([&](QWidget* box) {
+        title = box->windowTitle().toStdString();
+        for (QLabel* label : box->findChildren<QLabel*>()) text += label->text().toStdString();
+        box->findChild<QPushButton*>("sbThird")->click();  // Cancel
+    });
+    editor->acCancel->trigger();
+    EXPECT_EQ(text, LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?")) << "the question alone";
+    EXPECT_EQ(title, LangConst("MT_QUESTION"));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->edName->text().toStdString(), "Telefon");
+    EXPECT_TRUE(editor->acPost->isEnabled());
+    CloseNow(editor);
 }
 
 TEST_P(PropertyEditorServer, PropertyEditorRequiredArrayWarnsAndSendsNothing) {
