@@ -20,6 +20,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/admin/schema_list_drag.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/admin/schema_editor_widgets.h"
@@ -219,6 +220,7 @@ void TfrmClass::CreatePropertiesPage() {
                           QString::fromUtf8("Implicitní hodnota")},
                          true);
     vstProperties->addActions({acAddProp, acDelProp, acDefValues});
+    new TListTypeSearch(vstProperties, {ColumnSearchKey(0)});
     vstProperties->setDragDropMode(QAbstractItemView::DragDrop);
     vstProperties->setProperty("Tag", kListTagProperties);
     layout->addWidget(vstProperties, 1);
@@ -316,6 +318,7 @@ void TfrmClass::CreateRelationsPage() {
     auto* layout = new QVBoxLayout(tsRelations);
     vstRelations = List(tsRelations, "vstRelations", {"Name", "BiDi", "Array", "Empty"}, true);
     vstRelations->addActions({acAddRel, acDelRel});
+    new TListTypeSearch(vstRelations, {ColumnSearchKey(0)});
     vstRelations->setDragDropMode(QAbstractItemView::DragDrop);
     vstRelations->setProperty("Tag", kListTagRelations);
     layout->addWidget(vstRelations, 1);
@@ -350,6 +353,7 @@ void TfrmClass::CreateThemesPage() {
     auto* layout = new QVBoxLayout(tsThemes);
     vstThemes = List(tsThemes, "vstThemes", {QString::fromUtf8("Téma")}, true);
     vstThemes->addActions({acCheckAll, acCheckInverse});
+    new TListTypeSearch(vstThemes, {ColumnSearchKey(0)});
     vstThemes->setDragDropMode(QAbstractItemView::DropOnly);
     layout->addWidget(vstThemes);
     Notebook->addTab(tsThemes, QString::fromUtf8("Témata"));

@@ -67,6 +67,7 @@ public:
 
     bool HoldsChanges() const;
     bool HoldsUnsavedChanges() const override { return HoldsChanges(); }
+    bool SaveQuestionNamesWindow() const override { return true; }
     void UpdateActions() override;
     void Post() override;
 

@@ -36,6 +36,7 @@ void TfrmProperty::CreateThemesPage() {
     vstThemes->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstThemes->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstThemes->addActions({acCheckAll, acCheckInverse});
+    new TListTypeSearch(vstThemes, {ColumnSearchKey(0)});
     layout->addWidget(vstThemes, 1);
     Notebook->addTab(pgThemes, QString::fromUtf8("Témata"));
     Notebook->setTabVisible(Notebook->indexOf(pgThemes), false);

@@ -78,6 +78,15 @@ void TfrmProperty::CreateValuesPage() {
     vstValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     vstValues->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstValues->addActions({acAddValue, acEditValue, acDelValue});
+    // Typing finds a value by its stored data, failing that by its data-to.
+    const auto storedValue = [this](auto part) {
+        return [this, part](const QTreeWidgetItem* item) {
+            const int row = SchemaRowOf(item);
+            if (row < 0 || static_cast<size_t>(row) >= State.Values.size()) return QString();
+            return QString::fromStdString(State.Values[row].Data.*part);
+        };
+    };
+    new TListTypeSearch(vstValues, {storedValue(&TEditedPropValue::Data), storedValue(&TEditedPropValue::DataTo)});
     mValueBinary = new QPlainTextEdit(Splitter1);
     mValueBinary->setObjectName("mValueBinary");
     mValueBinary->setEnabled(false);
@@ -94,6 +103,8 @@ void TfrmProperty::CreateValuesPage() {
     vstRegList->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstRegList->addActions({acAddValue, acEditValue, acDelValue});
     vstRegList->hide();
+    // Typing finds a value by its short name, failing that by its name.
+    new TListTypeSearch(vstRegList, {ColumnSearchKey(0), ColumnSearchKey(1)});
     layout->addWidget(vstRegList, 1);
     Notebook->addTab(pgValues, QString::fromUtf8("Hodnoty"));
 }

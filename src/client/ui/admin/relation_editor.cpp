@@ -118,6 +118,7 @@ void TfrmRelation::CreateListPages() {
     vstProperties->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstProperties->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstProperties->addActions({acAddProp, acDelProp, acDefValues});
+    new TListTypeSearch(vstProperties, {ColumnSearchKey(0)});
     props->addWidget(vstProperties, 1);
     auto* buttons = new QHBoxLayout;
     for (auto [name, action] : {std::pair{"sbAddProp", acAddProp}, std::pair{"Button3", acDelProp},
@@ -143,6 +144,7 @@ void TfrmRelation::CreateListPages() {
     vstThemes->setRootIsDecorated(false);
     vstThemes->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstThemes->addActions({acCheckAll, acCheckInverse});
+    new TListTypeSearch(vstThemes, {ColumnSearchKey(0)});
     themes->addWidget(vstThemes);
     Notebook->addTab(tsThemes, QString::fromUtf8("Témata"));
 }

@@ -21,7 +21,7 @@ namespace kx {
 
 bool TSchemaEditorForm::MayClose() {
     if (Closing || !HoldsUnsavedChanges()) return Closing = true;
-    switch (AskSaveChanges(GetCaption())) {
+    switch (AskSaveChanges(SaveQuestionNamesWindow() ? GetCaption() : std::string())) {
         case IDYES:
             UpdateActions();
             if (!acPost || !acPost->isEnabled()) return Closing = true;

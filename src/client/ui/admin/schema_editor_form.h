@@ -26,6 +26,8 @@ public:
     virtual bool HoldsUnsavedChanges() const = 0;
     virtual void UpdateActions() = 0;
     virtual void Post() = 0;
+    // Whether the question before closing with changes names the window.
+    virtual bool SaveQuestionNamesWindow() const { return false; }
     // Closes unless the user keeps the window for its changes.
     void CancelEdit();
 

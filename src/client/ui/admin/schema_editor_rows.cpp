@@ -1,6 +1,9 @@
 #include "client/ui/admin/schema_editor_rows.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 
@@ -45,9 +48,17 @@ void SyncThemeRows(std::vector<TThemeCheckRow>& rows, TThemeCache& themes) {
 void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, TThemeCache* themes) {
     const QSignalBlocker quiet(list);
     list->clear();
-    for (size_t i = 0; i < rows.size(); ++i) {
+    // Added in the order of the names, case-insensitive: the view's own
+    // sorting would put "Zelená" before "modrá".
+    std::vector<const TThemeData*> found;
+    std::vector<std::string> names;
+    for (const TThemeCheckRow& row : rows) {
+        found.push_back(themes ? themes->FindTheme(row.Key) : nullptr);
+        names.push_back(found.back() ? found.back()->Name : std::string());
+    }
+    for (const size_t i : SchemaRowsByName(names)) {
         auto* item = new QTreeWidgetItem(list);
-        const TThemeData* theme = themes ? themes->FindTheme(rows[i].Key) : nullptr;
+        const TThemeData* theme = found[i];
         item->setText(0, theme ? QString::fromStdString(theme->Name) : QString());
         if (theme) {
             // The note as plain text, tabs as blanks; the theme's picture.
@@ -60,12 +71,80 @@ void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, T
         item->setCheckState(0, rows[i].Checked ? Qt::Checked : Qt::Unchecked);
         item->setData(0, kSchemaRowRole, static_cast<int>(i));
     }
-    list->sortItems(0, Qt::AscendingOrder);
     ShowEmptyListText(list, rows.empty() ? EmptyListText(false, themes != nullptr) : std::string());
 }
 
+TRowSearchKey ColumnSearchKey(int column) {
+    return [column](const QTreeWidgetItem* item) { return item->text(column); };
+}
+
+namespace {
+
+// Shown: neither hidden itself nor below a hidden or collapsed row.
+bool SchemaRowShown(const QTreeWidgetItem* item) {
+    if (item->isHidden()) return false;
+    for (const QTreeWidgetItem* up = item->parent(); up; up = up->parent())
+        if (up->isHidden() || !up->isExpanded()) return false;
+    return true;
+}
+
+}  // namespace
+
+QTreeWidgetItem* FindRowByTyping(const QTreeWidget* tree, const QTreeWidgetItem* from, const QString& text,
+                                 const std::vector<TRowSearchKey>& keys) {
+    if (text.isEmpty()) return nullptr;
+    std::vector<QTreeWidgetItem*> rows;
+    size_t start = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+        if (!SchemaRowShown(*it)) continue;
+        if (*it == from) start = rows.size();
+        rows.push_back(*it);
+    }
+    for (const TRowSearchKey& key : keys)
+        for (size_t step = 0; step < rows.size(); ++step) {
+            QTreeWidgetItem* row = rows[(start + step) % rows.size()];
+            if (key(row).startsWith(text, Qt::CaseInsensitive)) return row;
+        }
+    return nullptr;
+}
+
+TListTypeSearch::TListTypeSearch(QTreeWidget* tree, std::vector<TRowSearchKey> keys)
+    : QObject(tree), tree_(tree), keys_(std::move(keys)) {
+    tree->installEventFilter(this);
+}
+
+bool TListTypeSearch::Searching() const {
+    return !typed_.isEmpty() && lastKey_.isValid() && lastKey_.elapsed() < QApplication::keyboardInputInterval();
+}
+
+bool TListTypeSearch::Type(const QString& letters) {
+    if (!Searching()) typed_.clear();
+    lastKey_.start();
+    typed_ += letters;
+    QTreeWidgetItem* found = FindRowByTyping(tree_, tree_->currentItem(), typed_, keys_);
+    if (!found) return false;
+    tree_->clearSelection();
+    tree_->setCurrentItem(found);
+    found->setSelected(true);
+    tree_->scrollToItem(found);
+    return true;
+}
+
+bool TListTypeSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != tree_ || event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    // A blank belongs to a search under way; otherwise it keeps its own work.
+    if (text == " " && !Searching()) return false;
+    Type(text);
+    return true;
+}
+
 int AskSaveChanges(const std::string& caption) {
-    return MsgDlg(mtQuestionCancel, LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?") + "\n" + caption);
+    const std::string question = LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?");
+    return MsgDlg(mtQuestionCancel, caption.empty() ? question : question + "\n" + caption);
 }
 
 }  // namespace kx

@@ -1,10 +1,13 @@
 #pragma once
 // What the schema editors' lists share: rows of a change-mark list shown in
 // a tree widget in the order of their names, the row an item stands for,
-// the rows a removal may take and the default-value text of a property.
+// the rows a removal may take, typing to find a row and the default-value
+// text of a property.
+#include <QElapsedTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,38 @@ bool CanRemoveSchemaRows(const QTreeWidget* tree, const List& rows) {
     return selected.size() == 1 && rows[SchemaRowOf(selected.front())].Data.SystemFlag == 0;
 }
 
+// Type-to-search: what a row is found by (one key of several tried in turn).
+using TRowSearchKey = std::function<QString(const QTreeWidgetItem*)>;
+// The text of a column as the key.
+TRowSearchKey ColumnSearchKey(int column);
+
+// The first shown row whose key begins with text (case-insensitive), from
+// the row `from` on (the first row when null) and once round the list; the
+// first key is tried on every row before the second. Null when none fits.
+QTreeWidgetItem* FindRowByTyping(const QTreeWidget* tree, const QTreeWidgetItem* from, const QString& text,
+                                 const std::vector<TRowSearchKey>& keys);
+
+// Letters typed into the tree in quick succession gather into one text; the
+// row found by it becomes the only selected and current one. Owned by the
+// tree it watches; takes the place of the view's own search of one column.
+class TListTypeSearch : public QObject {
+public:
+    TListTypeSearch(QTreeWidget* tree, std::vector<TRowSearchKey> keys);
+    // Adds letters to the search text (a new text after a pause); false
+    // when no row fits, which leaves the current row where it is.
+    bool Type(const QString& letters);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool Searching() const;
+    QTreeWidget* tree_;
+    std::vector<TRowSearchKey> keys_;
+    QString typed_;
+    QElapsedTimer lastKey_;
+};
+
 // The default value as the lists show it; a bare extension in parentheses.
 std::string PropertyDefaultText(const TPropertyData& p);
 
@@ -59,7 +94,8 @@ void SyncThemeRows(std::vector<TThemeCheckRow>& rows, TThemeCache& themes);
 // Fills a check list of theme rows (names from the cache, sorted).
 void FillThemeList(QTreeWidget* list, const std::vector<TThemeCheckRow>& rows, TThemeCache* themes);
 
-// The question before closing a window with changes: IDYES, IDNO or IDCANCEL.
+// The question before closing a window with changes, followed by the
+// window's caption when one is given: IDYES, IDNO or IDCANCEL.
 int AskSaveChanges(const std::string& caption);
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 
 #include "client/ui/import/uimp_wizard.h"
 
+#include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "common/language/language_manager.h"
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -19,6 +20,7 @@
 
 #include "client/ui/admin/class_editor.h"
 #include "client/ui/records_mime_data.h"
+#include "common/language/language_manager.h"
 #include "client/ui/schema_editors/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
@@ -157,6 +159,23 @@ TEST_P(ClassEditorServer, ClassEditorRefusedSaveKeepsTheWindowWithItsEdits) {
     editor->Closing = true;
     EXPECT_EQ(editor->Close(), caFree);
     delete editor.data();
+}
+
+TEST_P(ClassEditorServer, ClassEditorCancelWithChangesAsksNamingTheWindow) {
+    QPointer<TfrmClass> editor = OpenLoaded(&rec, {1, 1});
+    ASSERT_TRUE(editor);
+    editor->edName->setText("Osoba");
+    editor->edName->textEdited(editor->edName->text());
+    std::string text;
+    test::OnModal([&](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>()) text += label->text().toStdString();
+        box->findChild<QPushButton*>("sbThird")->click();  // Cancel
+    });
+    editor->acCancel->trigger();
+    EXPECT_EQ(text, LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?") + "\n" + editor->GetCaption());
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->edName->text().toStdString(), "Osoba");
+    CloseNow(editor);
 }
 
 TEST_P(ClassEditorServer, ClassEditorUnknownArrayKindShowsAsDefaultAndEditsGoOn) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/core/caches/user_record_lists.h"
@@ -124,6 +126,20 @@ TEST_P(PropertyEditorPagesServer, PropertyEditorCodeListValuesLandAndTheListIsRe
     ASSERT_NE(mg, nullptr);
     EXPECT_EQ(mg->parent(), Row(again, "kg"));
     CloseNow(again);
+}
+
+TEST_P(PropertyEditorPagesServer, PropertyEditorCodeListFindsTypedShortNameThenName) {
+    QPointer<TfrmProperty> editor = OpenUnits();
+    ASSERT_TRUE(editor);
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(3600 * 1000);  // the letters make one text
+    SelectOnly(editor->vstRegList, Row(editor, "kg"));
+    QTest::keyClicks(editor->vstRegList, "gra");
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_EQ(editor->vstRegList->currentItem(), Row(editor, "g")) << "no short name begins so: found by the name";
+    EXPECT_EQ(editor->vstRegList->selectedItems(), QList<QTreeWidgetItem*>{Row(editor, "g")});
+    EXPECT_FALSE(editor->acPost->isEnabled()) << "a search changes nothing";
+    CloseNow(editor);
 }
 
 TEST_P(PropertyEditorPagesServer, PropertyEditorCodeListEditsNotSavedAreReadAgain) {

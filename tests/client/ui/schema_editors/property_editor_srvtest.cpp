@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema_editor_rows.h"
+#include "common/language/language_manager.h"
 #include "client/ui/schema_editors/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
@@ -60,6 +65,27 @@ TEST_P(PropertyEditorServer, PropertyEditorValuesOfAStoredPropertyLand) {
     EXPECT_EQ(IsqlValue("select ORDER_ID from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='D'"), "4");
 }
 
+TEST_P(PropertyEditorServer, PropertyEditorTypingFindsAValueByItsDataThenItsDataTo) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(ShownValues(editor), (std::vector<std::string>{"A", "B", "C"}));
+    const auto rowOf = [&](QTreeWidgetItem* item) { return static_cast<size_t>(SchemaRowOf(item)); };
+    // A's data-to holds what no value's data begins with.
+    editor->State.Values[rowOf(editor->vstValues->topLevelItem(0))].Data.DataTo = "zeta";
+    const int interval = QApplication::keyboardInputInterval();
+    const auto typed = [&](const char* letters, int gather) {
+        QApplication::setKeyboardInputInterval(gather);
+        editor->vstValues->setCurrentItem(editor->vstValues->topLevelItem(1));
+        QTest::keyClicks(editor->vstValues, letters);
+        return editor->vstValues->currentItem() ? editor->vstValues->currentItem()->text(0).toStdString() : "";
+    };
+    EXPECT_EQ(typed("ZE", 3600 * 1000), "A") << "by the data-to when no data begins so";
+    EXPECT_EQ(typed("c", 0), "C") << "a new search after the pause";
+    QApplication::setKeyboardInputInterval(interval);
+    EXPECT_FALSE(editor->acPost->isEnabled()) << "a search changes nothing";
+    CloseNow(editor);
+}
+
 // The memo beside the values holds the document part of the focused value;
 // showing it is no change, typing into it is.
 TEST_P(PropertyEditorServer, PropertyEditorValueDocumentTypedBesideTheListLands) {
@@ -83,6 +109,25 @@ TEST_P(PropertyEditorServer, PropertyEditorValueDocumentTypedBesideTheListLands)
     ASSERT_TRUE(WaitUntil([&] { return editor.isNull(); }));
     EXPECT_EQ(IsqlValue("select cast(DATA_BINARY as varchar(40)) from PROPERTY_VALUES where PROPERTY_ID=-1 and DATA='B'"),
               "dokument B");
+}
+
+TEST_P(PropertyEditorServer, PropertyEditorCancelWithChangesAsksAndCancelKeepsThem) {
+    QPointer<TfrmProperty> editor = OpenLoaded(&rec, {0, -1});
+    ASSERT_TRUE(editor);
+    TypeName(editor, "Telefon");
+    std::string text, title;
+    test::OnModal([&](QWidget* box) {
+        title = box->windowTitle().toStdString();
+        for (QLabel* label : box->findChildren<QLabel*>()) text += label->text().toStdString();
+        box->findChild<QPushButton*>("sbThird")->click();  // Cancel
+    });
+    editor->acCancel->trigger();
+    EXPECT_EQ(text, LangConst("MT_RECORDCHANGE", "Záznam byl změněn. Uložit změny?")) << "the question alone";
+    EXPECT_EQ(title, LangConst("MT_QUESTION"));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->edName->text().toStdString(), "Telefon");
+    EXPECT_TRUE(editor->acPost->isEnabled());
+    CloseNow(editor);
 }
 
 TEST_P(PropertyEditorServer, PropertyEditorRequiredArrayWarnsAndSendsNothing) {
