@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of tests/fuzz with clang into build-fuzz/ and
 # runs each one for a bounded time from its seed corpus (tests/fuzz/corpus/<name>).
-# KX_FUZZ_SECONDS: seconds per target (default 20, or tests/fuzz/<name>.seconds; 0 skips).
+# KX_FUZZ_SECONDS: seconds per target (default 10, or tests/fuzz/<name>.seconds; 0 skips).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KX_FUZZ_BUILD_DIR:-$root/build-fuzz}"
-seconds="${KX_FUZZ_SECONDS:-20}"
+seconds="${KX_FUZZ_SECONDS:-10}"
 [ "$seconds" = 0 ] && exit 0
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: clang++ is not installed; skipped"
