@@ -68,6 +68,11 @@ bool TOutlookOLEApplication::SetMailKey(const std::string& mailId, const TRPL_KE
     return Guard([&] { store_->SetMailKey(mailId, key); });
 }
 
+bool OutlookStoreAvailable() {
+    TOutlookOLEApplication probe;
+    return probe.IsAvailable();
+}
+
 // ---- appointments ----
 
 bool TOutlookOLEApplication::AddAppointment(const TAppointmentItem& item) {

@@ -78,4 +78,7 @@ private:
     std::string lastAdded_;
 };
 
+// The start-up check: a short-lived instance whose IsAvailable answers.
+bool OutlookStoreAvailable();
+
 }  // namespace kx
