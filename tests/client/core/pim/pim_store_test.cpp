@@ -213,6 +213,24 @@ TEST_F(PimStoreKxpim, AppointmentEndingBeforeItsStartEndsAtTheStart) {
     EXPECT_EQ(Field(back, "EntryID"), id);
 }
 
+TEST_F(PimStoreKxpim, UpdateKeepsTheComponentsOfACalendarFile) {
+    RunPython("open(r'" + File("Calendar", "e1").string() + "', 'w', newline='').write('\\r\\n'.join([\n"
+              "  'BEGIN:VCALENDAR', 'VERSION:2.0', 'PRODID:-//Other//EN',\n"
+              "  'BEGIN:VTIMEZONE', 'TZID:Europe/Prague', 'END:VTIMEZONE',\n"
+              "  'BEGIN:VEVENT', 'UID:e1', 'SUMMARY:Old', 'DTSTART:20240501T100000', 'X-OTHER:keep',\n"
+              "  'BEGIN:VALARM', 'ACTION:DISPLAY', 'TRIGGER:-PT30M', 'END:VALARM', 'END:VEVENT',\n"
+              "  'BEGIN:VEVENT', 'UID:e1', 'RECURRENCE-ID:20240508T100000', 'SUMMARY:Moved', 'END:VEVENT',\n"
+              "  'END:VCALENDAR', '']))\n");
+    ASSERT_EQ(Kxpim(dir_, {"update", "appointments", "e1", R"({"Subject":"New","Start":"2024-05-02 11:00:00"})"}).Code,
+              0);
+    EXPECT_EQ(PythonProps(File("Calendar", "e1"), "BEGIN,SUMMARY,TZID,X-OTHER,TRIGGER,RECURRENCE-ID"),
+              "BEGIN=VCALENDAR|BEGIN=VTIMEZONE|TZID=Europe/Prague|BEGIN=VEVENT|SUMMARY=New|X-OTHER=keep|BEGIN=VALARM|"
+              "TRIGGER=-PT30M|BEGIN=VEVENT|RECURRENCE-ID=20240508T100000|SUMMARY=Moved");
+    const QJsonObject back = List(dir_, "appointments")[0];
+    EXPECT_EQ(Field(back, "Start"), "2024-05-02 11:00:00");
+    EXPECT_EQ(Field(back, "ReminderTime"), "2024-05-02 10:30:00");
+}
+
 TEST_F(PimStoreKxpim, UtcTimesAreReadIntoLocalTime) {
     qputenv("TZ", "Europe/Prague");
     WriteFile(File("Calendar", "e1"),
