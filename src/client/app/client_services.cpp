@@ -8,6 +8,8 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/script_cache.h"
+#include "client/core/pim/outlook_ole_application.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/browser/browser_component_class.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/browser/link_urls.h"
@@ -115,6 +117,12 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
         } catch (const std::exception& e) {
             if (main.Executor().Services.Alert) main.Executor().Services.Alert(e.what(), LangConst("MT_ERROR"), true);
         }
+    };
+    // Synchronisation is offered when the user's store folder can be read.
+    SetOutlookProbe(&OutlookStoreAvailable);
+    main.Hooks.CheckOutlook = [] {
+        CheckOutlookAvailable();
+        return OutlookAvailable;
     };
     new TMainCrossRoad(main);  // a child of the main window
     InstallReportsWindow(main);

@@ -19,7 +19,7 @@
 #include "client/core/caches/bookmark_list.h"
 #include "client/core/caches/cached_icon_list.h"
 #include "client/core/session/ex_info_list.h"
-#include "client/core/caches/outlook_setting.h"
+#include "client/core/outlook/outlook_setting.h"
 #include "client/core/caches/picture_list.h"
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"

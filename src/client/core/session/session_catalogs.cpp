@@ -330,7 +330,12 @@ void TKartexOpenDatabase::RequestOutlookSetting(bool all) {
 
 void TKartexOpenDatabase::ReadOutlookSetting(const std::string& stream) {
     if (!OutlookSetting) OutlookSetting = std::make_unique<TOutlSyncSetting>();
-    const bool read = OutlookSetting->LoadFromStream(stream);
+    bool read = false;
+    try {
+        read = OutlookSetting->LoadFromStream(stream);
+    } catch (const EKxError&) {
+        OutlookSetting->Clear();  // an unreadable answer counts as no setting
+    }
     if (read && OutlookSettingAll)
         OutlookSetting->RemoveClass(SolIdValue());
     else if (!read && !OutlookSettingAll)

@@ -8,7 +8,7 @@
 
 #include <filesystem>
 
-#include "client/core/caches/outlook_setting.h"
+#include "client/core/outlook/outlook_setting.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"

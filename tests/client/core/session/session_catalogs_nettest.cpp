@@ -273,9 +273,16 @@ TEST_F(SolutionSessionTest, OutlookSettingFallsBackToTheCommonOne) {
     sent = NextRequest(peer);  // the solution had none: the common setting
     EXPECT_EQ(sent.Command, "getConf");
     EXPECT_TRUE(session->OutlookSettingAll);
+    // The common setting's class of another solution is dropped, one of
+    // solution 0 stays.
     SendStreamAnswer(peer, id, "getConfRes",
-                     "<DATASET><R><SOL_ID>0</SOL_ID><NAME>a</NAME></R><R><SOL_ID>5</SOL_ID><NAME>b</NAME></R></DATASET>");
-    ASSERT_TRUE(WaitUntil([&] { return session->OutlookSetting->Rows().size() == 1; }));
+                     "<DATASET><R><SECTION>OutlSync.Setting</SECTION><NAME>DBContact</NAME>"
+                     "<DATA_BINARY type=\"binary\"><![CDATA[" +
+                         EncodeBase64("[Contact_0]\r\nClassKey=0;-5\r\n[Contact_1]\r\nClassKey=5;-6\r\n") +
+                         "]]></DATA_BINARY></R></DATASET>");
+    ASSERT_TRUE(WaitUntil([&] { return session->OutlookSetting->ContactClassCount() == 1; }));
+    EXPECT_TRUE(session->OutlookSetting->HasSyncClass({0, -5}));
+    EXPECT_FALSE(session->OutlookSetting->HasSyncClass({5, -6}));
 }
 
 }  // namespace
