@@ -19,6 +19,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/property_value_dialog.h"
 #include "client/ui/admin/schema_editor_rows.h"
+#include "common/ui/model/component_model.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/admin/schema_editor_widgets.h"
