@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -31,6 +32,7 @@
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
 #include "common/records/dataset_writer.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/text/base64.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -127,6 +129,8 @@ TfrmSecurityMng::~TfrmSecurityMng() {
     // bar that is already gone.
     xpbGroups->OnEnter = nullptr;
     xpbUsers->OnEnter = nullptr;
+    TimerWait->stop();
+    disconnect(TimerWait, nullptr, this, nullptr);
     disconnect(tsSecurity, nullptr, this, nullptr);
 }
 
@@ -184,8 +188,8 @@ void TfrmSecurityMng::BuildPages() {
     tsSecurity->setObjectName("tsSecurity");
     layout->addWidget(tsSecurity, 1);
     // Entering the bar of a page shows that page.
-    xpbGroups->OnEnter = [this] { tsSecurity->setCurrentIndex(0); };
-    xpbUsers->OnEnter = [this] { tsSecurity->setCurrentIndex(1); };
+    xpbGroups->OnEnter = [this] { ShowSecurityPage(0); };
+    xpbUsers->OnEnter = [this] { ShowSecurityPage(1); };
     const auto tree = [](QWidget* parent, const char* name, const std::string& caption) {
         auto* t = new QTreeWidget(parent);
         t->setObjectName(name);
@@ -279,11 +283,20 @@ void TfrmSecurityMng::BuildPages() {
         UpdateActions();
     });
     connect(tsGroups, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
-    connect(vstGroups, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (acEditGroup->isEnabled()) EditGroup();
+    // A double click edits the node; with hot tracking a single click
+    // does. Both wait for the click's own handling to end first.
+    TimerWait = new QTimer(this);
+    TimerWait->setObjectName("TimerWait");
+    TimerWait->setSingleShot(true);
+    TimerWait->setInterval(50);
+    connect(TimerWait, &QTimer::timeout, this, [this] { WaitTimerFired(); });
+    connect(vstGroups, &QTreeWidget::itemDoubleClicked, this, [this] { StartWaitTimer(kWaitEditGroup); });
+    connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this] { StartWaitTimer(kWaitEditUser); });
+    connect(vstGroups, &QTreeWidget::itemClicked, this, [this] {
+        if (KartexConf().useHotTrack) StartWaitTimer(kWaitEditGroup);
     });
-    connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (acEditUser->isEnabled()) EditUser();
+    connect(vstUsers, &QTreeWidget::itemClicked, this, [this] {
+        if (KartexConf().useHotTrack) StartWaitTimer(kWaitEditUser);
     });
     connect(vstHidden, &QTreeWidget::itemChanged, this, [this] {
         if (changingHidden_) return;
@@ -304,7 +317,36 @@ void TfrmSecurityMng::SideBarCaptions() {
     xpbCommon->SetCaption(QString::fromStdString(LangConst("STR_SECURITY_COMMONBAR", "Obecné")));
 }
 
-void TfrmSecurityMng::AfterOptionsChange() { PaintSideBars(); }
+void TfrmSecurityMng::AfterOptionsChange() {
+    const TKartexConf& conf = KartexConf();
+    for (QTreeWidget* list : {vstGroups, vstUGroups, vstUsers, vstGUsers}) {
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Base, ToQColor(conf.WColor_SM));
+        list->setPalette(palette);
+        list->setMouseTracking(conf.useHotTrack);
+        list->viewport()->setAttribute(Qt::WA_Hover, conf.useHotTrack);
+    }
+    PaintSideBars();
+}
+
+void TfrmSecurityMng::ShowSecurityPage(int page) {
+    // Hiding the old page moves the focus on, possibly into the other bar;
+    // that bar must not switch back.
+    if (switchingPage_) return;
+    switchingPage_ = true;
+    tsSecurity->setCurrentIndex(page);
+    switchingPage_ = false;
+}
+
+void TfrmSecurityMng::StartWaitTimer(int tag) {
+    TimerWaitTag = tag;
+    TimerWait->start();
+}
+
+void TfrmSecurityMng::WaitTimerFired() {
+    if (TimerWaitTag == kWaitEditGroup && acEditGroup->isEnabled()) EditGroup();
+    else if (TimerWaitTag == kWaitEditUser && acEditUser->isEnabled()) EditUser();
+}
 
 void TfrmSecurityMng::PaintSideBars() {
     const TKartexConf& conf = KartexConf();

@@ -19,6 +19,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -123,6 +124,12 @@ public:
     std::function<int(uint8_t type, const std::string& text, const std::string& detail)> ShowMessage;
     TRunDialog3 RunDialog;
 
+    // Runs the edit of a clicked node once the click is over: tag 1 the
+    // group's, 2 the user's (each only while its action is enabled).
+    static constexpr int kWaitEditGroup = 1, kWaitEditUser = 2;
+    QTimer* TimerWait;
+    int TimerWaitTag = 0;
+
     QAction *acAddGroup, *acEditGroup, *acDelGroup, *acAssignUsers, *acAddUser, *acEditUser, *acDelUser,
         *acAssignGroups, *acRemoveUsers, *acRemoveGroups, *acPostHidden, *acCancelHidden, *acRefresh, *acSrcDB;
     QTabWidget *tsSecurity, *tsGroups;
@@ -159,8 +166,12 @@ private:
     std::string AskDeleteText(const std::string& tabCaption, const std::vector<std::string>& names) const;
     void UploadNextTemplate();
     void SideBarCaptions();
+    void StartWaitTimer(int tag);
+    void ShowSecurityPage(int page);
+    void WaitTimerFired();
     bool uploadingTemplate_ = false;  // an uploadTemplate awaits its answer
     bool changingHidden_ = false;
+    bool switchingPage_ = false;  // a bar is switching the page
     bool hiddenChanged_ = false;  // the hidden windows were changed and not saved
     TRPL_KEY focusedGroupKey_;
     std::string focusedUser_;

@@ -521,19 +521,7 @@ void TfrmSecurityMng4::ShowRightsMenu(TSecurityTableType kind, QPoint pos) {
     apmEditRights->popup(grid->viewport()->mapToGlobal(pos));
 }
 
-void TfrmSecurityMng4::ShowUsersDropTarget(QEvent* event) {
-    auto* delegate = static_cast<TStyledRowsDelegate*>(vstUsers->itemDelegate());
-    switch (event->type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-        delegate->SetDropTarget(vstUsers->indexAt(static_cast<QDropEvent*>(event)->position().toPoint()));
-        break;
-    case QEvent::DragLeave:
-    case QEvent::Drop: delegate->SetDropTarget({}); break;
-    default: return;
-    }
-    vstUsers->viewport()->update();
-}
+void TfrmSecurityMng4::ShowUsersDropTarget(QEvent* event) { TStyledRowsDelegate::TrackDropTarget(vstUsers, event); }
 
 bool TfrmSecurityMng4::eventFilter(QObject* watched, QEvent* event) {
     if (!vstUsers) return TQVC_Form::eventFilter(watched, event);

@@ -11,13 +11,15 @@ void TRightsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
                                 const QModelIndex& index) const {
     if (index.column() < firstColumn_) return QStyledItemDelegate::paint(painter, option, index);
     QStyledItemDelegate::paint(painter, option, QModelIndex());
-    const QVariantList values = index.data(kRightsValuesRole).toList();
-    const bool hot = option.state & QStyle::State_MouseOver;
+    PaintRightsIcons(painter, option.rect, index.data(kRightsValuesRole).toList(),
+                     option.state & QStyle::State_MouseOver);
+}
+
+void PaintRightsIcons(QPainter* painter, const QRect& cell, const QVariantList& values, bool hot) {
     const TImageList& checks = frmDM().ilChecks;
     for (int i = 0; i < values.size(); ++i) {
-        const QRect box(option.rect.left() + 2 + i * (kRightIconSize + 2),
-                        option.rect.top() + (option.rect.height() - kRightIconSize) / 2, kRightIconSize,
-                        kRightIconSize);
+        const QRect box(cell.left() + 2 + i * (kRightIconSize + 2), cell.top() + (cell.height() - kRightIconSize) / 2,
+                        kRightIconSize, kRightIconSize);
         painter->drawPixmap(box, checks.Pixmap(RightValueImage(values[i].toInt(), hot)));
     }
 }

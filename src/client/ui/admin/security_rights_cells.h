@@ -3,7 +3,9 @@
 // module's check list (allowed a checked box, denied an empty one, denied by
 // the class an empty radio button; the hot row their hot images), 2 pixels
 // from the cell's left edge and 2 pixels apart.
+#include <QRect>
 #include <QString>
+#include <QVariantList>
 #include <QStyledItemDelegate>
 
 #include "common/records/security_items.h"
@@ -24,6 +26,8 @@ private:
     int firstColumn_;
 };
 
+// The images of a cell's right values (0, 1, 2) from the cell's left edge.
+void PaintRightsIcons(QPainter* painter, const QRect& cell, const QVariantList& values, bool hot);
 // The check image of a right's value (0 denied, 1 allowed, 2 denied by the class).
 int RightValueImage(int value, bool hot);
 // The image of a right's state over several rows: every row allowed, every

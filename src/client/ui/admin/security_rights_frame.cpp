@@ -1,6 +1,7 @@
 #include "client/ui/admin/security_rights_frame.h"
 
 #include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/admin/security_rights_look.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -40,10 +41,15 @@ TfrmSecurityRights4::TfrmSecurityRights4(QWidget* parent) : TQVC_Frame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     vstRights = new QTreeWidget(this);
     vstRights->setObjectName("vstRights");
+    hdrRights = new TRightsHeaderView(vstRights, 1);
+    vstRights->setHeader(hdrRights);
     vstRights->setColumnCount(2);
     vstRights->setRootIsDecorated(false);
     vstRights->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    vstRights->setItemDelegate(new TRightsCellDelegate(vstRights, 1));
+    vstRights->setItemDelegate(new TRightsFrameDelegate(vstRights, 1));
+    // The row under the mouse is drawn hot.
+    vstRights->setMouseTracking(true);
+    vstRights->viewport()->setAttribute(Qt::WA_Hover);
     vstRights->viewport()->installEventFilter(this);
     vstRights->installEventFilter(this);
     layout->addWidget(vstRights);
@@ -315,8 +321,8 @@ void TfrmSecurityRights4::UpdateTexts() {
     const int kind = static_cast<int>(PageKind);
     HelpText = LangProperty(kSecRightsHelpKeys[kind], kSecRightsHelpDefaults[kind]);
     vstRights->setHeaderLabels({QString::fromStdString(LangConst("STR_SECURITY_GROUP", "Skupina")),
-                                QString::fromStdString(LangConst("STR_SECURITY_RIGHTS", "Práva")) + "\n" +
-                                    RightsHeaderLetters(PageKind)});
+                                QString::fromStdString(LangConst("STR_SECURITY_RIGHTS", "Práva"))});
+    hdrRights->SetKind(PageKind);
     UpdateHelpLine();
 }
 

@@ -19,6 +19,8 @@ class QTreeWidgetItem;
 
 namespace kx {
 
+class TRightsHeaderView;
+
 class TfrmSecurityRights4 : public TQVC_Frame {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ public:
     std::string HelpText;
 
     QTreeWidget* vstRights;
+    TRightsHeaderView* hdrRights;
     QLabel* lblShortCutHelp;
     QAction* acPost;
 

@@ -1,5 +1,6 @@
 #include "common/ui/controls/styled_rows_delegate.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTreeView>
@@ -34,26 +35,66 @@ bool TStyledRowsDelegate::IsDropTarget(const QModelIndex& index) const {
     return dropTarget_.isValid() && index.isValid() && index.siblingAtColumn(0) == dropTarget_;
 }
 
+void TStyledRowsDelegate::TrackDropTarget(QAbstractItemView* view, QEvent* event) {
+    auto* delegate = dynamic_cast<TStyledRowsDelegate*>(view->itemDelegate());
+    if (!delegate) return;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        delegate->SetDropTarget(view->indexAt(static_cast<QDropEvent*>(event)->position().toPoint()));
+        break;
+    case QEvent::DragLeave:
+    case QEvent::Drop: delegate->SetDropTarget({}); break;
+    default: return;
+    }
+    view->viewport()->update();
+}
+
+void TStyledRowsDelegate::PaintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+}
+
 void TStyledRowsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const bool target = IsDropTarget(index), selected = option.state & QStyle::State_Selected;
-    if (!target && !selected) return QStyledItemDelegate::paint(painter, option, index);
+    const bool hot = hotRows_ && (option.state & QStyle::State_MouseOver);
+    if (!target && !hot && !selected) return PaintCell(painter, option, index);
     const TPagerStyler& styler = OfficePagerStyler();
-    FillStylerGradient(painter, option.rect, target ? styler.TabHot : styler.TabSelected);
+    FillStylerGradient(painter, option.rect, target || hot ? styler.TabHot : styler.TabSelected);
     QStyleOptionViewItem plain(option);
     plain.state &= ~QStyle::State_Selected;
-    QStyledItemDelegate::paint(painter, plain, index);
-    if (!target) return;
+    // The own frame takes the place of the style's focus rectangle.
+    if (focusFrame_) plain.state &= ~QStyle::State_HasFocus;
+    PaintCell(painter, plain, index);
+    if (target && dropTargetFrame_) FrameRow(painter, option, index.column());
+    if (selected && focusFrame_) FrameFocusedCell(painter, option, index, hot);
+}
+
+void TStyledRowsDelegate::FrameRow(QPainter* painter, const QStyleOptionViewItem& option, int column) const {
     // One frame round the whole row, drawn cell by cell.
     bool first = true, last = true;
-    StyledRowEnds(option, index.column(), first, last);
+    StyledRowEnds(option, column, first, last);
     const QRect r = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setPen(ToQColor(styler.BorderSelectedHot));
+    painter->setPen(ToQColor(OfficePagerStyler().BorderSelectedHot));
     painter->drawLine(r.topLeft(), r.topRight());
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     if (first) painter->drawLine(r.topLeft(), r.bottomLeft());
     if (last) painter->drawLine(r.topRight(), r.bottomRight());
+    painter->restore();
+}
+
+void TStyledRowsDelegate::FrameFocusedCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index, bool hot) const {
+    const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+    if (!view || view->currentIndex() != index) return;
+    const TPagerStyler& styler = OfficePagerStyler();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(ToQColor(hot ? styler.BorderSelectedHot : styler.BorderSelected));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     painter->restore();
 }
 

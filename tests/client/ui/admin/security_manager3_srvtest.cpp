@@ -204,6 +204,70 @@ TEST(SecurityManager3, TheShownPagesSideBarRunsFromTheWorkSpaceToTheHighlightCol
     conf.SGradStyle = oldStyle;
 }
 
+// The group and user lists take the security manager's colour; with hot
+// tracking one click on a group or a user opens its dialog once the click
+// is over, without it only a double click does. The users bar switches to
+// its page also while the groups list has the focus.
+TEST_F(SecurityManager3OnServer, ListsTakeTheManagersColourAndHotTrackingEditsWithOneClick) {
+    TKartexConf& conf = KartexConf();
+    const TColor oldColour = conf.WColor_SM;
+    const bool oldHotTrack = conf.useHotTrack;
+    struct TRestore {
+        std::function<void()> undo;
+        ~TRestore() { undo(); }
+    } restore{[&] {
+        conf.WColor_SM = oldColour;
+        conf.useHotTrack = oldHotTrack;
+    }};
+    conf.WColor_SM = RGBColor(230, 240, 200);
+    conf.useHotTrack = true;
+    ASSERT_NO_FATAL_FAILURE(OpenManager());
+    form->resize(800, 600);
+    for (QTreeWidget* list : {form->vstGroups, form->vstUGroups, form->vstUsers, form->vstGUsers}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        EXPECT_EQ(list->palette().color(QPalette::Base), QColor(230, 240, 200));
+        EXPECT_TRUE(list->hasMouseTracking());
+    }
+    const QImage groups = form->vstGroups->viewport()->grab().toImage();
+    EXPECT_EQ(groups.pixelColor(2, groups.height() - 3), QColor(230, 240, 200));
+
+    std::vector<std::string> opened;
+    form->RunDialog = [&](QDialog& d) {
+        opened.push_back(dynamic_cast<TfrmSecurityGroup*>(&d) ? "group"
+                         : dynamic_cast<TfrmSecurityUser*>(&d) ? "user"
+                                                                : "other");
+        return false;
+    };
+    const auto click = [&](QTreeWidget* list, QTreeWidgetItem* row, bool twice) {
+        list->setFocus();  // as a real click does
+        const QPoint at = list->visualItemRect(row).center();
+        if (twice) QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        else QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    QTreeWidgetItem* sklad = form->vstGroups->findItems("Sklad", Qt::MatchExactly)[0];
+    click(form->vstGroups, sklad, false);
+    ASSERT_TRUE(WaitUntil([&] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{"group"});
+    // The users bar shows its page although the groups list had the focus,
+    // which moves on into the groups bar as the page goes.
+    QTest::mouseClick(form->xpbUsers, Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(form->tsSecurity->currentIndex(), 1);
+    ASSERT_GT(form->vstUsers->topLevelItemCount(), 0);
+    click(form->vstUsers, form->vstUsers->topLevelItem(0), false);
+    ASSERT_TRUE(WaitUntil([&] { return opened.size() == 2; }));
+    EXPECT_EQ(opened[1], "user");
+
+    conf.useHotTrack = false;
+    form->AfterOptionsChange();
+    EXPECT_FALSE(form->vstUsers->hasMouseTracking());
+    click(form->vstUsers, form->vstUsers->topLevelItem(0), false);
+    EXPECT_FALSE(form->TimerWait->isActive()) << "one click edits only with hot tracking";
+    click(form->vstUsers, form->vstUsers->topLevelItem(0), true);
+    ASSERT_TRUE(WaitUntil([&] { return opened.size() == 3; }));
+    EXPECT_EQ(opened[2], "user");
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(SecurityManager3OnServer, ListsGroupsAndSavesHiddenWindows) {
     OpenManager();
     ASSERT_NE(Group("Sklad"), nullptr);

@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QHoverEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -16,7 +19,11 @@
 #include "client/core/connections/connections_manager.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/security_rights_cells.h"
 #include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security_rights_look.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/pager_styler.h"
 #include "common/files/password_form.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
@@ -136,6 +143,130 @@ TEST_F(RightsFrameOnServer, MouseClickOnARightsIconTogglesIt) {
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, iconAt(1));
     EXPECT_EQ(Cell("READERS"), (TSecRights{1, 1, 0, 0}));
     EXPECT_TRUE(frame->Modified);
+}
+
+bool NearStyler(const QColor& shown, TColor expected, int tolerance = 20) {
+    const QColor e = ToQColor(expected);
+    return std::abs(shown.red() - e.red()) <= tolerance && std::abs(shown.green() - e.green()) <= tolerance &&
+           std::abs(shown.blue() - e.blue()) <= tolerance;
+}
+
+void HoverOver(QWidget* viewport, const QPoint& at) {
+    QHoverEvent hover(QEvent::HoverMove, at, viewport->mapToGlobal(at), QPoint(-1, -1));
+    QCoreApplication::sendEvent(viewport, &hover);
+}
+
+// The row under the mouse and a selected row are filled with the styler's
+// tab gradients; the focused cell of the selected row is framed in the
+// selected border colour, in the hot one while the row is hot; a drop
+// target row takes the hot gradient without a frame.
+TEST_F(RightsFrameOnServer, RowsShowTheStylersGradientsAndTheFocusedCellItsFrame) {
+    Load(false);
+    frame->resize(400, 300);
+    frame->show();
+    QTreeWidget* grid = frame->vstRights;
+    QTreeWidgetItem* readers = grid->topLevelItem(Row("READERS"));
+    QTreeWidgetItem* writers = grid->topLevelItem(Row("WRITERS"));
+    grid->setCurrentItem(writers, 1);
+    ASSERT_TRUE(writers->isSelected());
+    const TPagerStyler& styler = OfficePagerStyler();
+    const int x0 = grid->header()->sectionViewportPosition(1) - 3;  // column 0, past the name
+    const int left1 = grid->header()->sectionViewportPosition(1);
+    const int x1 = left1 + 2 + 4 * (kRightIconSize + 2) + 10;  // column 1, past the icons
+    const auto gradient = [](const QImage& shown, int x, const QRect& row, const TStylerGradient& g) {
+        return NearStyler(shown.pixelColor(x, row.top() + 2), g.From) &&
+               NearStyler(shown.pixelColor(x, row.bottom() - 2), g.To);
+    };
+
+    HoverOver(grid->viewport(), grid->visualItemRect(readers).center());
+    QImage shown = grid->viewport()->grab().toImage();
+    QRect hot = grid->visualItemRect(readers), selected = grid->visualItemRect(writers);
+    EXPECT_TRUE(gradient(shown, x0, hot, styler.TabHot)) << shown.pixelColor(x0, hot.top() + 2).name().toStdString();
+    EXPECT_TRUE(gradient(shown, x1, hot, styler.TabHot));
+    EXPECT_TRUE(gradient(shown, x0, selected, styler.TabSelected));
+    EXPECT_NE(shown.pixelColor(x0, selected.top()), ToQColor(styler.BorderSelected)) << "column 0 is not focused";
+    for (const QPoint& edge : {QPoint(left1, selected.center().y()), QPoint(x1, selected.top()),
+                               QPoint(x1, selected.bottom())})
+        EXPECT_EQ(shown.pixelColor(edge), ToQColor(styler.BorderSelected)) << edge.x() << "," << edge.y();
+    // The hot row's icons are the hot images.
+    const QImage hotIcon = shown.copy(left1 + 2, hot.top() + (hot.height() - kRightIconSize) / 2, kRightIconSize,
+                                      kRightIconSize);
+    const QImage plainIcon = shown.copy(left1 + 2, selected.top() + (selected.height() - kRightIconSize) / 2,
+                                        kRightIconSize, kRightIconSize);
+    EXPECT_NE(hotIcon, plainIcon);
+
+    HoverOver(grid->viewport(), selected.center());
+    shown = grid->viewport()->grab().toImage();
+    EXPECT_TRUE(gradient(shown, x0, selected, styler.TabHot));
+    EXPECT_EQ(shown.pixelColor(left1, selected.center().y()), ToQColor(styler.BorderSelectedHot));
+    EXPECT_EQ(shown.pixelColor(x0, hot.center().y()), grid->palette().color(QPalette::Base))
+        << "the row left by the mouse is plain again";
+
+    // The grid takes no drops itself; a drop target set on its rows is drawn
+    // as the hot row, without the drag frame of other lists.
+    auto* rows = dynamic_cast<TStyledRowsDelegate*>(grid->itemDelegate());
+    ASSERT_NE(rows, nullptr);
+    rows->SetDropTarget(grid->indexFromItem(readers));
+    shown = grid->viewport()->grab().toImage();
+    EXPECT_TRUE(gradient(shown, x0, hot, styler.TabHot));
+    EXPECT_NE(shown.pixelColor(x0, hot.top()), ToQColor(styler.BorderSelectedHot)) << "no frame round a drop target";
+    rows->SetDropTarget({});
+    shown = grid->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(x0, hot.center().y()), grid->palette().color(QPalette::Base));
+}
+
+// Dark pixels of a letter's box on the header's second line.
+int LetterInk(const QImage& header, int x, int top, int height) {
+    int ink = 0;
+    for (int dx = 0; dx < 8; ++dx)
+        for (int y = top; y < top + height; ++y) ink += header.pixelColor(x + dx, y).lightness() < 110;
+    return ink;
+}
+
+// The header's sections are glow buttons, normal, hot under the mouse and
+// pressed while held, the rights column framed and column 0 not; under the
+// rights caption stand the letters of the page kind.
+TEST_F(RightsFrameOnServer, HeaderIsAGlowButtonWithTheRightsLetters) {
+    Load(false);
+    frame->resize(400, 300);
+    frame->show();
+    TRightsHeaderView* header = frame->hdrRights;
+    const TPagerStyler& styler = OfficePagerStyler();
+    const int left1 = header->sectionViewportPosition(1), mid1 = left1 + 100, h = header->height();
+    const int line = header->fontMetrics().height(), letters = 4 + line;
+    ASSERT_GE(h, 2 * line);
+    ASSERT_EQ(header, frame->vstRights->header());
+    const auto grab = [&] { return header->viewport()->grab().toImage(); };
+    const auto glow = [&](const QImage& shown, int x, const TStylerGradient& g) {
+        return NearStyler(shown.pixelColor(x, 2), g.From) && NearStyler(shown.pixelColor(x, h - 3), g.To);
+    };
+    QImage shown = grab();
+    EXPECT_TRUE(glow(shown, mid1, styler.GlowButton)) << shown.pixelColor(mid1, 2).name().toStdString();
+    EXPECT_TRUE(glow(shown, header->sectionSize(0) - 3, styler.GlowButton));
+    EXPECT_EQ(shown.pixelColor(left1, h / 2), ToQColor(styler.BorderSelected));
+    EXPECT_EQ(shown.pixelColor(mid1, h - 1), ToQColor(styler.BorderSelected));
+    EXPECT_NE(shown.pixelColor(0, h / 2), ToQColor(styler.BorderSelected)) << "column 0 has no border";
+    for (int offset : kRightsLetterOffsets) EXPECT_GT(LetterInk(shown, left1 + 4 + offset, letters, line), 0) << offset;
+    EXPECT_EQ(LetterInk(shown, left1 + 4 + 70, letters, line), 0);
+    EXPECT_EQ(LetterInk(shown, 4, letters, line), 0) << "column 0 has no letters";
+
+    header->SetKind(TSecurityTableType::Prop);  // "R" and "W" only
+    shown = grab();
+    EXPECT_GT(LetterInk(shown, left1 + 4 + kRightsLetterOffsets[1], letters, line), 0);
+    EXPECT_EQ(LetterInk(shown, left1 + 4 + kRightsLetterOffsets[2], letters, line), 0);
+    EXPECT_EQ(LetterInk(shown, left1 + 4 + kRightsLetterOffsets[3], letters, line), 0);
+
+    const QPoint over(mid1, h / 2);
+    QMouseEvent move(QEvent::MouseMove, over, header->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(header->viewport(), &move);
+    EXPECT_EQ(header->HotSection(), 1);
+    EXPECT_TRUE(glow(grab(), mid1, styler.GlowButtonHot));
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, over);
+    EXPECT_TRUE(glow(grab(), mid1, styler.GlowButtonPressed));
+    EXPECT_TRUE(glow(grab(), header->sectionSize(0) - 3, styler.GlowButton));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, over);
+    EXPECT_TRUE(glow(grab(), mid1, styler.GlowButtonHot));
 }
 
 // The dialog closes with OK once the server has stored the change; a change
