@@ -62,7 +62,14 @@ void ShowHelpPageIn(QTextBrowser* browser, const std::string& page) {
 
 }  // namespace
 
+namespace {
+Tscr_func_dm* gScrFuncInstance = nullptr;
+}  // namespace
+
+Tscr_func_dm* Tscr_func_dm::Instance() { return gScrFuncInstance; }
+
 Tscr_func_dm::Tscr_func_dm(QObject* owner) : QObject(owner) {
+    gScrFuncInstance = this;
     ScriptHelpFolder();
     sql_ = CreateSqlHighlighter(this);
     pascal_ = CreatePascalHighlighter(this);
@@ -71,7 +78,9 @@ Tscr_func_dm::Tscr_func_dm(QObject* owner) : QObject(owner) {
     xml_ = CreateXmlHighlighter(this);
 }
 
-Tscr_func_dm::~Tscr_func_dm() = default;
+Tscr_func_dm::~Tscr_func_dm() {
+    if (gScrFuncInstance == this) gScrFuncInstance = nullptr;
+}
 
 std::optional<XmlDocument> Tscr_func_dm::LoadCatalogueFile(const std::string& path) {
     std::error_code ec;

@@ -37,6 +37,9 @@ public:
     // Sets up the help folder and creates the highlighters.
     explicit Tscr_func_dm(QObject* owner = nullptr);
     ~Tscr_func_dm() override;
+    // The one the main window made (the newest alive), for editors that
+    // windows outside the main window create; null when there is none.
+    static Tscr_func_dm* Instance();
 
     // A completion list for editor: the catalogue's entries (commands.xml is
     // loaded on first use), in catalogue order. Choosing an entry sends the

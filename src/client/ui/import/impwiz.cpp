@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QFrame>
+#include <QLinearGradient>
+#include <QPixmap>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QStyle>
 
 #include <filesystem>
+#include <functional>
 
 #include "client/core/import/import_plugins.h"
 #include "common/files/folders.h"
@@ -72,6 +76,49 @@ std::string PageHint(int page) {
     }
 }
 
+constexpr int kButtonTop = 8;      // the buttons' offset from the panel's top and the gap between them
+constexpr int kWelcomeMargin = 12;
+const QSize kPictureSize(164, 420);
+
+QFrame* Bevel(QWidget* parent, const char* name) {
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+// The bottom panel tells when its width changed, so that the buttons stay
+// placed from its right edge.
+class TButtonPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+    std::function<void()> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        if (OnResize) OnResize();
+    }
+};
+
+// The picture of the welcome page: a blue band with the import sign, files
+// going down into the database.
+QPixmap WizardPicture(const QStyle& style) {
+    QPixmap picture(kPictureSize);
+    QPainter painter(&picture);
+    QLinearGradient band(0, 0, 0, kPictureSize.height());
+    band.setColorAt(0, QColor(0, 51, 128));
+    band.setColorAt(1, QColor(96, 156, 220));
+    painter.fillRect(picture.rect(), band);
+    const int side = 48;
+    const int x = (kPictureSize.width() - side) / 2;
+    painter.drawPixmap(x, 40, style.standardIcon(QStyle::SP_FileIcon).pixmap(side, side));
+    painter.drawPixmap(x, 40 + side + 8, style.standardIcon(QStyle::SP_ArrowDown).pixmap(side, side));
+    painter.drawPixmap(x, 40 + 2 * (side + 8), style.standardIcon(QStyle::SP_DriveHDIcon).pixmap(side, side));
+    return picture;
+}
+
 }  // namespace impwiz
 
 void TImportModuleList::paintEvent(QPaintEvent* event) {
@@ -103,7 +150,10 @@ TfrmImpWiz::~TfrmImpWiz() {
 
 void TfrmImpWiz::CreatePages() {
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     pHeader = new QWidget(this);
+    pHeader->setObjectName("pHeader");
     auto* header = new QVBoxLayout(pHeader);
     lbPage = new QLabel(pHeader);
     lbPage->setObjectName("lbPage");
@@ -115,7 +165,19 @@ void TfrmImpWiz::CreatePages() {
     header->addWidget(lbPage);
     header->addWidget(lbPageHint);
     layout->addWidget(pHeader);
+    bvHeader = impwiz::Bevel(this, "bvHeader");
+    layout->addWidget(bvHeader);
 
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    imWizard = new QLabel(this);
+    imWizard->setObjectName("imWizard");
+    imWizard->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    imWizard->setPixmap(impwiz::WizardPicture(*style()));
+    imWizard->setFixedWidth(impwiz::kPictureSize.width());
+    imWizard->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Ignored);
+    body->addWidget(imWizard);
     pcImp = new QStackedWidget(this);
     pcImp->setObjectName("pcImp");
     const auto page = [this](const char* name) {
@@ -131,6 +193,10 @@ void TfrmImpWiz::CreatePages() {
     lbDatabase->setTextFormat(Qt::PlainText);
     lbWelcomeNext = new QLabel(tsWelcome);
     lbWelcomeNext->setObjectName("lbWelcomeNext");
+    lbWelcomeNext->setWordWrap(true);
+    // The hint to press Next keeps its left offset as its bottom margin.
+    welcome->setContentsMargins(impwiz::kWelcomeMargin, impwiz::kWelcomeMargin, impwiz::kWelcomeMargin,
+                                impwiz::kWelcomeMargin);
     welcome->addWidget(lbDatabase);
     welcome->addStretch();
     welcome->addWidget(lbWelcomeNext);
@@ -173,18 +239,23 @@ void TfrmImpWiz::CreatePages() {
     progress->addStretch();
     progress->addWidget(pProgress);
     progress->addStretch();
-    layout->addWidget(pcImp, 1);
+    body->addWidget(pcImp, 1);
+    layout->addLayout(body, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    sbBack = new QPushButton(this);
+    bvButtons = impwiz::Bevel(this, "bvButtons");
+    layout->addWidget(bvButtons);
+    auto* panel = new impwiz::TButtonPanel(this);
+    panel->OnResize = [this] { PlaceButtons(); };
+    pButtons = panel;
+    pButtons->setObjectName("pButtons");
+    sbBack = new QPushButton(pButtons);
     sbBack->setObjectName("sbBack");
-    sbNext = new QPushButton(this);
+    sbNext = new QPushButton(pButtons);
     sbNext->setObjectName("sbNext");
-    sbCancel = new QPushButton(this);
+    sbCancel = new QPushButton(pButtons);
     sbCancel->setObjectName("sbCancel");
-    for (QPushButton* button : {sbBack, sbNext, sbCancel}) buttons->addWidget(button);
-    layout->addLayout(buttons);
+    pButtons->setFixedHeight(sbCancel->sizeHint().height() + 2 * impwiz::kButtonTop);
+    layout->addWidget(pButtons);
     connect(sbBack, &QPushButton::clicked, this, [this] { sbBackClick(); });
     connect(sbNext, &QPushButton::clicked, this, [this] { sbNextClick(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { Close(); });
@@ -210,6 +281,7 @@ void TfrmImpWiz::ApplyTexts() {
     sbNext->setText(ToQString(LangConst("UIMP_NEXT", "Další >")));
     sbCancel->setText(ToQString(LangConst("UIMP_CANCEL", "Storno")));
     lbWelcomeNext->setText(ToQString(LangConst("IMPWIZ_WELCOME_NEXT")));
+    PlaceButtons();
 }
 
 void TfrmImpWiz::showEvent(QShowEvent* event) {
@@ -227,13 +299,37 @@ void TfrmImpWiz::ShowPage(QWidget* page) {
     lbPageHint->setText(ToQString(impwiz::PageHint(pcImp->currentIndex())));
     const bool welcome = page == tsWelcome;
     pHeader->setVisible(!welcome);
+    bvHeader->setVisible(!welcome);
+    bvButtons->setVisible(!welcome);
+    imWizard->setVisible(welcome);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ToQColor(welcome ? clWindow : clBtnFace));
+    setPalette(colours);
+    setAutoFillBackground(true);
     sbBack->setVisible(!welcome);
     sbNext->setVisible(page != tsFinish);
+    PlaceButtons();
     const bool progress = page == tsProgress;
     sbBack->setEnabled(!progress);
     sbNext->setEnabled(!progress && (page != tsPlugIns || lvPlugins->topLevelItemCount() > 0));
     sbCancel->setEnabled(!progress);
     if (page == tsPlugIns) lvPlugins->setFocus();
+}
+
+void TfrmImpWiz::PlaceButtons() {
+    const int top = impwiz::kButtonTop;
+    const auto place = [top](QPushButton* button, int right) {
+        const QSize size = button->sizeHint().expandedTo(QSize(75, 0));
+        button->setGeometry(right - size.width(), top, size.width(), size.height());
+        return right - size.width();
+    };
+    const int cancelLeft = place(sbCancel, pButtons->width() - top);
+    if (sbNext->isVisibleTo(this)) {
+        const int nextLeft = place(sbNext, cancelLeft - top);
+        place(sbBack, nextLeft - top / 2);
+    } else {
+        place(sbBack, cancelLeft - top);
+    }
 }
 
 void TfrmImpWiz::AddRow(const std::string& caption, const std::string& description, const std::string& path,

@@ -13,6 +13,7 @@
 
 #include "common/ui/kx_form_base.h"
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -79,6 +80,12 @@ public:
     QStackedWidget* pcImp = nullptr;
     QWidget *tsWelcome = nullptr, *tsPlugIns = nullptr, *tsReady = nullptr, *tsFinish = nullptr, *tsProgress = nullptr;
     QWidget* pHeader = nullptr;
+    // The spacer lines under the header and over the buttons.
+    QFrame *bvHeader = nullptr, *bvButtons = nullptr;
+    // The wizard picture left of the welcome page.
+    QLabel* imWizard = nullptr;
+    // The bottom panel; its buttons are placed from the right (PlaceButtons).
+    QWidget* pButtons = nullptr;
     QLabel *lbPage = nullptr, *lbPageHint = nullptr, *lbDatabase = nullptr, *lbWelcomeNext = nullptr;
     TImportModuleList* lvPlugins = nullptr;
     QPlainTextEdit *mPDetail = nullptr, *mReady = nullptr, *reReport = nullptr;
@@ -95,6 +102,10 @@ private:
     void CreatePages();
     void ApplyTexts();
     void ShowPage(QWidget* page);
+    // Cancel at the right, its top offset from the edge; Next the same gap
+    // to its left, Back half the gap left of Next (in Next's place when Next
+    // is hidden).
+    void PlaceButtons();
     void AddRow(const std::string& caption, const std::string& description, const std::string& path, int kind);
     void SelectionChanged();
     void AutoTimer();

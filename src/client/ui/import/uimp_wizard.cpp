@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+
+#include <Qsci/qsciscintilla.h>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,8 +79,9 @@ std::vector<int> SplitWidths(const std::string& text) {
 }
 
 // The editor's lines as the scheme stores a script: each ended by CR LF.
-std::string ScriptText(const QPlainTextEdit* editor) {
-    const QString text = editor->toPlainText();
+std::string ScriptText(const QsciScintilla* editor) {
+    QString text = editor->text();
+    text.remove('\r');  // pasted lines may bring their own CR
     if (text.trimmed().isEmpty()) return text.toStdString();
     std::string script;
     for (const QString& line : text.split('\n')) script += line.toStdString() + "\r\n";
@@ -299,7 +302,7 @@ void TfrmUImpWiz::SchemeToControls(const TImportScheme& scheme) {
     cbXmlTrim->setChecked(scheme.trim);
     cbXmlValIsChildAttr->setChecked(scheme.valIsChild);
     cbXmlValIsAttr->setChecked(!scheme.valIsChild);
-    seDBS->setPlainText(uimp_wizard::EditorText(scheme.dbsText));
+    seDBS->setText(uimp_wizard::EditorText(scheme.dbsText));
     pcMapping->setCurrentWidget(scheme.dbs ? tsRecDBS : tsRecMap);
     items_ = scheme.columns;
     cbRowKind->setCurrentIndex(scheme.rowKind);
@@ -464,7 +467,7 @@ void TfrmUImpWiz::sbNextClick() {
             return End(mrCancel, LangConst("UIMP_ERR_SOURCEREAD"));
         MappingDefinition();
     } else if (page == tsMapping) {
-        if (pcMapping->currentWidget() == tsRecDBS && seDBS->toPlainText().trimmed().isEmpty())
+        if (pcMapping->currentWidget() == tsRecDBS && seDBS->text().trimmed().isEmpty())
             pcMapping->setCurrentWidget(tsRecMap);
         if (cbSaveScheme->isEnabled() && cbSaveScheme->isChecked()) {
             try {

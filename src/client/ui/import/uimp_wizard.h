@@ -22,8 +22,10 @@
 
 class QCheckBox;
 class QComboBox;
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
@@ -33,8 +35,11 @@ class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QTableView;
+class QsciScintilla;
 
 namespace kx {
+
+class Tscr_func_dm;
 
 class TImportPreviewModel;
 class TVirtualStringTree;
@@ -163,7 +168,18 @@ public:
     QWidget *tsRecMap = nullptr, *tsRecDBS = nullptr;
     TVirtualStringTree* vstMapping = nullptr;
     QPushButton *sbAddConst = nullptr, *sbDelItem = nullptr;
-    QPlainTextEdit* seDBS = nullptr;
+    // The script editor with its find and replace (the program's shared
+    // search service, see ScriptServices).
+    QsciScintilla* seDBS = nullptr;
+    QMenu* pumDBS = nullptr;
+    QAction *acFind = nullptr, *acFindNext = nullptr, *acReplace = nullptr;
+    void acFindExecute();
+    void acFindNextExecute();
+    void acReplaceExecute();
+    // Find next needs a remembered search text, replace a writable editor.
+    void UpdateScriptActions();
+    // The main window's highlighters and search service, else the window's own.
+    Tscr_func_dm* ScriptServices() const { return scriptServices_; }
     QPlainTextEdit* meReady = nullptr;
     QLabel *lbStatus = nullptr, *lbStatus2 = nullptr;
     QProgressBar* pbProgress = nullptr;
@@ -185,6 +201,7 @@ private:
     QWidget* CreateDbfPage();
     QWidget* CreateXmlPage();
     QWidget* CreateMappingPage();
+    void CreateScriptEditor();
     void ShowPage(QWidget* page);
     QWidget* OptionsPage() const;
     void End(int result, const std::string& report = {});
@@ -214,6 +231,7 @@ private:
     TImportScheme scheme_;  // values that no control holds (fixed widths, script, items)
     std::unique_ptr<TImportPreviewModel> preview_;
     TImportRun run_;
+    Tscr_func_dm* scriptServices_ = nullptr;
 };
 
 class TfrmUImpWiz4 : public TfrmUImpWiz {

@@ -291,8 +291,7 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
     mapLayout->addLayout(mapButtons);
     mapLayout->addWidget(vstMapping);
     SetupMappingGrid();
-    seDBS = Named(new QPlainTextEdit(tsRecDBS), "seDBS");
-    (new QVBoxLayout(tsRecDBS))->addWidget(seDBS);
+    CreateScriptEditor();
     pcMapping->addTab(tsRecMap, ToQString(LangConst("UIMP_PAGE_RECMAP", "Mapování")));
     pcMapping->addTab(tsRecDBS, ToQString(LangConst("UIMP_PAGE_RECDBS", "Skript")));
     layout->addWidget(pcMapping, 1);
@@ -300,6 +299,7 @@ QWidget* TfrmUImpWiz::CreateMappingPage() {
     connect(edSaveScheme, &QLineEdit::textChanged, this,
             [this] { cbSaveScheme->setEnabled(!edSaveScheme->text().trimmed().isEmpty()); });
     connect(cbRowKind, &QComboBox::currentIndexChanged, this, [this] { RefreshMapping(); });
+    connect(pcMapping, &QTabWidget::currentChanged, this, [this] { UpdateScriptActions(); });
     return page;
 }
 

@@ -2,6 +2,8 @@
 // the commit page; the replies addressed to the window go to the run.
 #include <QLabel>
 #include <QPlainTextEdit>
+
+#include <Qsci/qsciscintilla.h>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,7 +28,7 @@ void TfrmUImpWiz::PerformImport() {
     setup.sol = GetSolId();
     setup.firstRec = scheme.firstRec;
     setup.dbsMode = pcMapping->currentWidget() == tsRecDBS;
-    setup.script = seDBS->toPlainText().toStdString();
+    setup.script = seDBS->text().toStdString();
     ShowPage(tsProgress);
     lbStatus2->clear();
     pbProgress->setRange(0, std::max(1, int(table_.rows.size()) - scheme.firstRec));

@@ -3,6 +3,8 @@
 // the unattended mode and the numbered report logs.
 #include <gtest/gtest.h>
 
+#include <QFrame>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -11,6 +13,7 @@
 
 #include "client/ui/import/impwiz.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
@@ -93,6 +96,62 @@ TEST_F(ImportChooser, ListsTheImportPlugInsOfTheLanguageSortedWithTheBuiltInModu
     chooser->OnDocumentsImport = nullptr;
     chooser->FillModuleList();
     EXPECT_EQ(Captions(*chooser), (std::vector<std::string>{"English"}));
+}
+
+TEST_F(ImportChooser, TheWelcomePageHasTheWindowColourAndThePictureTheOthersTheHeaderAndTheButtonFace) {
+    auto chooser = Chooser();
+    chooser->OnDocumentsImport = [](QWidget*, const std::string&, std::string& report) {
+        report = "broken";
+        return 1;
+    };
+    chooser->resize(600, 440);
+    chooser->show();
+    const auto buttonGaps = [&](QPushButton* left) {
+        const QRect cancel = chooser->sbCancel->geometry(), next = left->geometry();
+        const int top = cancel.top();
+        EXPECT_GT(top, 0);
+        // Cancel keeps its top offset from the right edge; the next button the same gap from Cancel.
+        EXPECT_EQ(chooser->pButtons->width() - 1 - cancel.right(), top);
+        EXPECT_EQ(cancel.left() - 1 - next.right(), top);
+        return top;
+    };
+    struct TLook {
+        bool welcome;
+        QWidget* page;
+    };
+    for (const TLook& look : {TLook{true, chooser->tsWelcome}, TLook{false, chooser->tsPlugIns}}) {
+        if (!look.welcome) chooser->sbNext->click();
+        ASSERT_EQ(chooser->pcImp->currentWidget(), look.page);
+        EXPECT_EQ(chooser->palette().color(QPalette::Window), ToQColor(look.welcome ? clWindow : clBtnFace));
+        EXPECT_EQ(chooser->imWizard->isVisible(), look.welcome);
+        EXPECT_EQ(chooser->pHeader->isVisible(), !look.welcome);
+        EXPECT_EQ(chooser->bvHeader->isVisible(), !look.welcome);
+        EXPECT_EQ(chooser->bvButtons->isVisible(), !look.welcome);
+        EXPECT_EQ(chooser->sbBack->isVisible(), !look.welcome);
+        const int top = buttonGaps(chooser->sbNext);
+        // Back sits half the gap left of Next.
+        if (!look.welcome)
+            EXPECT_EQ(chooser->sbNext->geometry().left() - 1 - chooser->sbBack->geometry().right(), top / 2);
+    }
+    // The hint to press Next keeps its left offset as its bottom margin.
+    chooser->sbBack->click();
+    const QRect hint = chooser->lbWelcomeNext->geometry();
+    EXPECT_EQ(chooser->tsWelcome->height() - 1 - hint.bottom(), hint.left());
+    EXPECT_FALSE(chooser->imWizard->pixmap().isNull());
+    // The picture stands left of the pages.
+    EXPECT_LE(chooser->imWizard->geometry().right(), chooser->pcImp->geometry().left());
+
+    // On the finish page Back takes Next's place.
+    chooser->sbNext->click();
+    chooser->sbNext->click();
+    ASSERT_EQ(chooser->pcImp->currentWidget(), chooser->tsFinish);
+    EXPECT_FALSE(chooser->sbNext->isVisible());
+    buttonGaps(chooser->sbBack);
+    EXPECT_EQ(chooser->palette().color(QPalette::Window), ToQColor(clBtnFace));
+    // Widening the window keeps the buttons at the right.
+    chooser->resize(800, 440);
+    QCoreApplication::processEvents();
+    buttonGaps(chooser->sbBack);
 }
 
 TEST_F(ImportChooser, PlugInsOthersMayWriteOrInSuchAFolderAreNotListed) {

@@ -16,7 +16,18 @@
 #include <QPushButton>
 #include <QStackedWidget>
 
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QMenu>
+#include <QTest>
+
 #include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/find_replace_dialogs.h"
+#include "client/ui/script_catalogue.h"
+#include "common/ui/dialogs/confirm_replace_dialog.h"
 #include "client/core/import/import_scheme.h"
 #include "client/ui/import/uimp_wizard.h"
 #include "common/files/folders.h"
@@ -381,7 +392,7 @@ TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
     wizard.sbNext->click();
     ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
     EXPECT_EQ(wizard.pcMapping->currentWidget(), wizard.tsRecDBS);
-    EXPECT_EQ(wizard.seDBS->toPlainText().toStdString(), "insert\nx");
+    EXPECT_EQ(wizard.seDBS->text().toStdString(), "insert\nx");
     wizard.edSaveScheme->setText("Kopie");
     wizard.cbSaveScheme->setChecked(true);
     wizard.sbNext->click();
@@ -392,6 +403,150 @@ TEST_F(ImportWizard, AScriptSchemeIsReadyWithoutItemsAndSavesItsLines) {
     EXPECT_EQ(copy.dbsText, scheme.dbsText);
     EXPECT_TRUE(copy.dbs);
     EXPECT_EQ(ReadImportSchemeSource(TIniDocument::Load(folder_ + "Kopie.imp")), scheme.source);
+}
+
+// The wizard's script page with a script scheme, the search state of the
+// program cleared for the test and put back after it.
+class ImportWizardScript : public ImportWizard {
+protected:
+    void SetUp() override {
+        ImportWizard::SetUp();
+        saved_ = KartexConf();
+        TKartexConf& c = KartexConf();
+        c.gsSearchText.clear();
+        c.gsSearchTextHistory.clear();
+        c.gsReplaceText.clear();
+        c.gsReplaceTextHistory.clear();
+        c.fSearchFromCaret = c.gbSearchBackwards = c.gbSearchCaseSensitive = c.gbSearchFromCaret =
+            c.gbSearchSelectionOnly = c.gbSearchWholeWords = c.gbSearchRegex = false;
+        test::WriteFile(data_ / "rows.csv", "a;b\r\n");
+        TImportScheme scheme;
+        scheme.source = (data_ / "rows.csv").string();
+        scheme.dbs = true;
+        scheme.dbsText = "<DBSETUP><SELECT name=\"A\">$C1</SELECT>\r\n<SELECT name=\"B\">$C1</SELECT></DBSETUP>\r\n";
+        SaveImportSchemeFile(folder_, "Skript", 167, 4, scheme);
+        SaveImportPrivateSettings(folder_, {"Skript", ""});
+    }
+    void TearDown() override { KartexConf() = saved_; }
+    // The wizard on its script page, the editor focused in an active window.
+    void OpenScriptPage(TfrmUImpWiz& wizard) {
+        wizard.show();
+        wizard.sbNext->click();
+        wizard.sbNext->click();
+        ASSERT_EQ(wizard.pcMapping->currentWidget(), wizard.tsRecDBS);
+        wizard.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        wizard.seDBS->setFocus();
+        wizard.seDBS->setCursorPosition(0, 0);
+    }
+    // Answers the search (replace: the replace) dialog with these texts.
+    static void AnswerDialog(const std::string& search, const std::string& replacement = {}) {
+        OnModal([search, replacement](QWidget* modal) {
+            auto* dialog = qobject_cast<TTextSearchDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetSearchText(search);
+            if (auto* replace = qobject_cast<TTextReplaceDialog*>(modal)) replace->SetReplaceText(replacement);
+            dialog->btnOK->click();
+        });
+    }
+    // A key pressed in the editor, its window active again after a dialog.
+    static void Press(TfrmUImpWiz& wizard, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        wizard.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+        wizard.seDBS->setFocus();
+        QTest::keyClick(wizard.seDBS, key, modifiers);
+    }
+    std::string Selected(const TfrmUImpWiz& wizard) const { return wizard.seDBS->selectedText().toStdString(); }
+    int SelectedLine(const TfrmUImpWiz& wizard) const {
+        int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+        wizard.seDBS->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+        return lineFrom;
+    }
+
+    test::TempDir data_;
+
+private:
+    TKartexConf saved_;
+};
+
+TEST_F(ImportWizardScript, TheScriptEditorIsTheXmlHighlightedEditorOfTheSharedService) {
+    Tscr_func_dm services;
+    TfrmUImpWiz4 wizard;
+    ASSERT_NO_FATAL_FAILURE(OpenScriptPage(wizard));
+    EXPECT_EQ(wizard.ScriptServices(), &services);
+    EXPECT_EQ(wizard.seDBS->lexer(), services.XmlHighlighter());
+    EXPECT_EQ(wizard.seDBS->text().toStdString(),
+              "<DBSETUP><SELECT name=\"A\">$C1</SELECT>\n<SELECT name=\"B\">$C1</SELECT></DBSETUP>");
+    // The popup menu holds the three actions.
+    EXPECT_EQ(wizard.pumDBS->actions(), (QList<QAction*>{wizard.acFind, wizard.acFindNext, wizard.acReplace}));
+    // Without a service the window has its own.
+    TfrmUImpWiz4 alone;
+    EXPECT_NE(alone.ScriptServices(), nullptr);
+}
+
+TEST_F(ImportWizardScript, CtrlFFindsF3FindsAgainAndCtrlRReplacesWithTheRememberedOptions) {
+    TfrmUImpWiz4 wizard;
+    ASSERT_NO_FATAL_FAILURE(OpenScriptPage(wizard));
+    // Nothing searched yet: find next is off and F3 does nothing.
+    EXPECT_FALSE(wizard.acFindNext->isEnabled());
+    EXPECT_TRUE(wizard.acReplace->isEnabled());
+    Press(wizard, Qt::Key_F3);
+    EXPECT_FALSE(wizard.seDBS->hasSelectedText());
+
+    AnswerDialog("$C1");
+    Press(wizard, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(KartexConf().gsSearchText, "$C1");
+    EXPECT_EQ(Selected(wizard), "$C1");
+    EXPECT_EQ(SelectedLine(wizard), 0);
+    EXPECT_TRUE(wizard.acFindNext->isEnabled());
+    Press(wizard, Qt::Key_F3);
+    EXPECT_EQ(Selected(wizard), "$C1");
+    EXPECT_EQ(SelectedLine(wizard), 1);
+
+    // Replace asks at each hit through the service; all of them.
+    std::vector<std::string> asked;
+    wizard.ScriptServices()->ConfirmReplace = [&](QsciScintilla*, const std::string& found, int line, int) {
+        asked.push_back(found + "@" + std::to_string(line));
+        return static_cast<int>(crYesToAll);
+    };
+    wizard.seDBS->setCursorPosition(0, 0);
+    AnswerDialog("$C1", "$C2");
+    Press(wizard, Qt::Key_R, Qt::ControlModifier);
+    wizard.ScriptServices()->ConfirmReplace = nullptr;
+    EXPECT_EQ(asked, (std::vector<std::string>{"$C1@0"}));
+    EXPECT_EQ(wizard.seDBS->text().toStdString(),
+              "<DBSETUP><SELECT name=\"A\">$C2</SELECT>\n<SELECT name=\"B\">$C2</SELECT></DBSETUP>");
+    EXPECT_EQ(KartexConf().gsReplaceText, "$C2");
+    // The scheme keeps the replaced script.
+    wizard.edSaveScheme->setText("Nahrazeno");
+    wizard.cbSaveScheme->setChecked(true);
+    wizard.sbNext->click();
+    TImportScheme saved;
+    ReadImportScheme(TIniDocument::Load(folder_ + "Nahrazeno.imp"), 167, 4, saved);
+    EXPECT_EQ(saved.dbsText,
+              "<DBSETUP><SELECT name=\"A\">$C2</SELECT>\r\n<SELECT name=\"B\">$C2</SELECT></DBSETUP>\r\n");
+}
+
+TEST_F(ImportWizardScript, AReadOnlyEditorOffersNoReplace) {
+    TfrmUImpWiz4 wizard;
+    ASSERT_NO_FATAL_FAILURE(OpenScriptPage(wizard));
+    wizard.seDBS->setReadOnly(true);
+    wizard.UpdateScriptActions();
+    EXPECT_FALSE(wizard.acReplace->isEnabled());
+    // Replace opens nothing: the first dialog that shows is Find's.
+    bool replaceShown = true;
+    OnModal([&](QWidget* modal) {
+        replaceShown = qobject_cast<TTextReplaceDialog*>(modal) != nullptr;
+        auto* dialog = qobject_cast<TTextSearchDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetSearchText("SELECT");
+        dialog->btnOK->click();
+    });
+    wizard.acReplaceExecute();
+    Press(wizard, Qt::Key_R, Qt::ControlModifier);
+    wizard.acFind->trigger();
+    EXPECT_FALSE(replaceShown);
+    EXPECT_EQ(Selected(wizard), "SELECT");
 }
 
 TEST_F(ImportWizard, ImportGridsMappingRowsSwitchEditAddAndDelete) {
