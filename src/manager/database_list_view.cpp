@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <numeric>
+
 namespace kx::mngr {
 namespace {
 
@@ -58,6 +61,15 @@ void TDatabaseListView::SetViewStyle(int style) {
 
 QAbstractItemView* TDatabaseListView::Shown() const {
     return style_ == lvsReport ? static_cast<QAbstractItemView*>(report_) : icons_;
+}
+
+std::vector<size_t> AliasOrder(const std::vector<QString>& aliases) {
+    std::vector<size_t> order(aliases.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&aliases](size_t a, size_t b) {
+        return QString::compare(aliases[a], aliases[b], Qt::CaseInsensitive) < 0;
+    });
+    return order;
 }
 
 QIcon DatabaseIcon(bool common) {

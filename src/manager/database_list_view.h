@@ -5,6 +5,9 @@
 // and the selection, so the page's actions read the report in every style.
 #include <QIcon>
 #include <QStackedWidget>
+#include <QString>
+
+#include <vector>
 
 class QAbstractItemView;
 class QListView;
@@ -32,6 +35,14 @@ private:
     QListView* icons_;
     int style_ = lvsReport;
 };
+
+// Each row keeps the index of its entry in the list file (column 0): the
+// rows are sorted by alias, the entries stay in the file's order.
+inline constexpr int kDbEntryIndexRole = Qt::UserRole + 1;
+
+// Entry indexes in the order the rows show them: by alias regardless of
+// letter case, equal aliases in the file's order.
+std::vector<size_t> AliasOrder(const std::vector<QString>& aliases);
 
 // A row's icon: a shared drive for the common database, a disk otherwise.
 QIcon DatabaseIcon(bool common);

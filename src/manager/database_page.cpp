@@ -26,9 +26,10 @@ namespace kx::mngr {
 
 std::vector<TSrvDatabaseEntry> TfrmManager::SelectedEntries() const {
     std::vector<TSrvDatabaseEntry> chosen;
-    for (int i = 0; i < lvDatabases_->topLevelItemCount(); ++i)
-        if (lvDatabases_->topLevelItem(i)->isSelected() && i < static_cast<int>(entries_.size()))
-            chosen.push_back(entries_[static_cast<size_t>(i)]);
+    for (int i = 0; i < lvDatabases_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = lvDatabases_->topLevelItem(i);
+        if (const TSrvDatabaseEntry* entry = EntryOf(row); entry && row->isSelected()) chosen.push_back(*entry);
+    }
     return chosen;
 }
 
@@ -125,9 +126,9 @@ void TfrmManager::AddEntry() {
 }
 
 void TfrmManager::EditEntry() {
-    const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem());
-    if (row < 0 || row >= static_cast<int>(entries_.size())) return;
-    TSrvDatabaseEntry entry = entries_[static_cast<size_t>(row)];
+    const TSrvDatabaseEntry* shown = EntryOf(lvDatabases_->currentItem());
+    if (!shown) return;
+    TSrvDatabaseEntry entry = *shown;
     const std::string oldAlias = entry.Alias;
     if (!DatabaseDialog(entry, this)) return;
     WarnManualPlatform(entry);
@@ -191,8 +192,8 @@ void TfrmManager::AddDatabaseActions() {
         acEdit_->setEnabled(any);
         acRemove_->setEnabled(selected.size() == 1);
         // The tools never touch the common database.
-        const int row = any ? lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem()) : -1;
-        const bool tools = row >= 0 && row < static_cast<int>(entries_.size()) && !entries_[static_cast<size_t>(row)].IsCommonDb();
+        const TSrvDatabaseEntry* entry = any ? EntryOf(lvDatabases_->currentItem()) : nullptr;
+        const bool tools = entry && !entry->IsCommonDb();
         for (QAction* a : {acBackup_, acRestore_, acRepair_}) a->setEnabled(tools);
     };
     connect(lvDatabases_, &QTreeWidget::itemSelectionChanged, this, enable);

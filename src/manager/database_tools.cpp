@@ -166,10 +166,7 @@ void TfrmManager::AddToolActions() {
     acRepair_ = new QAction(this);
     acRepair_->setObjectName("acRepair");
     acRepair_->setVisible(false);  // declared hidden: its only entry is not shown
-    const auto current = [this]() -> const TSrvDatabaseEntry* {
-        const int row = lvDatabases_->indexOfTopLevelItem(lvDatabases_->currentItem());
-        return row >= 0 && row < static_cast<int>(entries_.size()) ? &entries_[static_cast<size_t>(row)] : nullptr;
-    };
+    const auto current = [this] { return EntryOf(lvDatabases_->currentItem()); };
     connect(acBackup_, &QAction::triggered, this, [this, current] {
         const TSrvDatabaseEntry* entry = current();
         if (!entry) return;

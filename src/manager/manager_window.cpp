@@ -492,22 +492,32 @@ void TfrmManager::ShowCurrentSetup() {
 
 void TfrmManager::ReadDBList() {
     lvDatabases_->clear();
-    entries_.clear();
     const std::string file = GetServerDbListFileName();
     if (std::string print = FileFingerprint(file); !print.empty()) dbListFingerprint_ = std::move(print);
-    for (const TSrvDatabaseEntry& entry : ReadServerDbListFile(file)) {
+    entries_ = ReadServerDbListFile(file);
+    std::vector<QString> aliases;
+    for (const TSrvDatabaseEntry& entry : entries_) aliases.push_back(Q(entry.Alias));
+    for (const size_t index : AliasOrder(aliases)) {
+        const TSrvDatabaseEntry& entry = entries_[index];
         auto* item = new QTreeWidgetItem(lvDatabases_, QStringList{Q(entry.Alias), Q(entry.Database), Q(entry.Platform),
                                                                     Q(entry.Description), Q(entry.UserName), Q(entry.Role)});
         item->setData(0, Qt::UserRole, entry.IsCommonDb());
+        item->setData(0, kDbEntryIndexRole, static_cast<qulonglong>(index));
         item->setIcon(0, DatabaseIcon(entry.IsCommonDb()));
         const QString tip = Q(DatabaseRowTip(entry, LangConst("STR_COMMONDB", "Společná databáze")));
         for (int column = 0; column < item->columnCount(); ++column) item->setToolTip(column, tip);
-        entries_.push_back(entry);
     }
     if (lvDatabases_->topLevelItemCount() > 0) {
         lvDatabases_->setCurrentItem(lvDatabases_->topLevelItem(0));
         lvDatabases_->topLevelItem(0)->setSelected(true);
     }
+}
+
+const TSrvDatabaseEntry* TfrmManager::EntryOf(const QTreeWidgetItem* row) const {
+    if (!row) return nullptr;
+    bool ok = false;
+    const qulonglong index = row->data(0, kDbEntryIndexRole).toULongLong(&ok);
+    return ok && index < entries_.size() ? &entries_[static_cast<size_t>(index)] : nullptr;
 }
 
 void TfrmManager::CheckDBListFingerprint() {

@@ -25,6 +25,7 @@ class QSpinBox;
 class QTabWidget;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace kx::mngr {
 
@@ -108,6 +109,8 @@ private:
     void AddDatabaseActions();
     void TranslateDatabaseActions();
     std::vector<TSrvDatabaseEntry> SelectedEntries() const;
+    // The entry a row of the list shows; none for a row without one.
+    const TSrvDatabaseEntry* EntryOf(const QTreeWidgetItem* row) const;
     bool ExportSelected(const std::string& fileName, bool withNames);
     void AddEntry();
     void EditEntry();
@@ -163,7 +166,7 @@ private:
     bool loading_ = false;
     bool smtpNoticeShown_ = false;
     std::string dbListFingerprint_;
-    std::vector<TSrvDatabaseEntry> entries_;  // in the list's order
+    std::vector<TSrvDatabaseEntry> entries_;  // in the list file's order
 
     QTabWidget* pcMain_ = nullptr;
     QLabel* lbState_ = nullptr;

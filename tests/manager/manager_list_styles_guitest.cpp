@@ -71,7 +71,7 @@ TEST_F(ManagerListStyles, TheStoredStyleOpensTheListWithItsItemTicked) {
         ASSERT_EQ(Icons()->model()->rowCount(), 2);
         for (int row = 0; row < 2; ++row) {
             const QModelIndex index = Icons()->model()->index(row, 0);
-            EXPECT_EQ(index.data().toString().toStdString(), row == 0 ? "kartex4" : "firma");
+            EXPECT_EQ(index.data().toString().toStdString(), row == 0 ? "firma" : "kartex4");
             EXPECT_FALSE(index.data(Qt::DecorationRole).value<QIcon>().isNull());
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return EntriesLaidOut(); }, 2000))
@@ -115,7 +115,7 @@ TEST_F(ManagerListStyles, TheIconsSelectEditAndOfferThePagesActions) {
         static_cast<QDialog*>(entry)->reject();
     });
     QTest::mouseDClick(Icons()->viewport(), Qt::LeftButton, {}, Cell(1).center());
-    EXPECT_EQ(alias, "firma");
+    EXPECT_EQ(alias, "kartex4");  // the second icon by alias, the first entry of the file
 
     EXPECT_EQ(Icons()->contextMenuPolicy(), Qt::ActionsContextMenu);
     EXPECT_EQ(Icons()->actions(), report->actions());

@@ -65,9 +65,10 @@ TEST_F(ManagerWindow, TheStartButtonRunsTheServerAndStopEndsIt) {
 TEST_F(ManagerWindow, TheDatabasesOfTheServersListAreShown) {
     QTreeWidget* list = window->DatabaseList();
     ASSERT_EQ(list->topLevelItemCount(), 2);
-    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "kartex4");
-    EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "firma");
-    EXPECT_EQ(list->topLevelItem(1)->text(2).toStdString(), "Firebird");
+    // Sorted by alias; the list file holds kartex4 first.
+    EXPECT_EQ(list->topLevelItem(0)->text(0).toStdString(), "firma");
+    EXPECT_EQ(list->topLevelItem(1)->text(0).toStdString(), "kartex4");
+    EXPECT_EQ(list->topLevelItem(0)->text(2).toStdString(), "Firebird");
     EXPECT_TRUE(list->topLevelItem(0)->isSelected());
 }
 

@@ -3,25 +3,18 @@
 // has no rows, finds a row by the leading letters typed into it and keeps
 // its sort column and direction, which the desktop stores through
 // "vstList.Header".
-#include <QElapsedTimer>
-
 #include <functional>
 
-#include "client/ui/connections/empty_text_tree.h"
+#include "client/ui/connections/search_text_tree.h"
 
 namespace kx {
 
 class TRecordsMimeData;
 
-class TBookmarksTree : public TEmptyTextVTree {
+class TBookmarksTree : public TSearchTextVTree {
     Q_OBJECT
 public:
     explicit TBookmarksTree(QWidget* parent = nullptr);
-    // Focuses and selects the first shown row, from the focused one on,
-    // whose column 0 starts with text (case-insensitive); false when none.
-    bool IncrementalSearch(const QString& text);
-    // Typed letters gather into one search text until a pause.
-    void keyboardSearch(const QString& search) override;
 
     int SortColumn = 0;
     bool SortDescending = false;
@@ -41,8 +34,6 @@ protected:
 
 private:
     const TRecordsMimeData* Taken(const QMimeData* data) const;
-    QString typed_;
-    QElapsedTimer lastKey_;
 };
 
 // "vstList.Header": the column widths, the sort column and the sort

@@ -21,6 +21,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/script_cache.h"
+#include "client/core/records/display_texts.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/script_catalogue.h"
@@ -32,6 +33,7 @@
 #include "common/language/language_manager.h"
 #include "common/script/script_error.h"
 #include "common/text/text_case.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 namespace kx {
 
@@ -88,9 +90,11 @@ TfrmScriptEdMDI::TfrmScriptEdMDI(QWidget* owner, Tscr_func_dm* services)
     pMain->setObjectName("pMain");
     auto* listLayout = new QVBoxLayout(pMain);
     listLayout->setContentsMargins(0, 0, 0, 0);
-    vstList = new TVirtualStringTree(pMain);
+    vstList = new TSearchTextVTree(pMain);
     listLayout->addWidget(vstList);
     vstList->setObjectName("vstList");
+    vstList->Header()->OnHeaderDrawQueryElements = VTHeaderDrawQueryElements;
+    vstList->Header()->OnAdvancedHeaderDraw = VTAdvancedHeaderDraw;
     vstList->CheckSupport = true;
     vstList->OnHasCheckBox = [](PVirtualNode node) { return ItemOf(node) != nullptr; };
     vstList->OnChecked = [this](TVirtualStringTree*, PVirtualNode node) { ScriptChecked(node); };
@@ -120,6 +124,9 @@ TfrmScriptEdMDI::TfrmScriptEdMDI(QWidget* owner, Tscr_func_dm* services)
     status->addWidget(stModified);
     status->addWidget(stCaret);
     layout->addWidget(status);
+    vstList->OnSearchTextChanged = [this](const QString& typed) {
+        stMessage->setText(typed.isEmpty() ? QString() : QString::fromStdString(DisplayTexts().Searching) + typed);
+    };
 
     connect(Editor, &QsciScintilla::textChanged, this, [this] {
         if (!loading_) SetModified(true);
@@ -201,9 +208,15 @@ void TfrmScriptEdMDI::AfterLanguageChange() {
     acFindNext->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acFindNext.Hint", "Najít další výskyt textu")));
     acReplace->setText(QString::fromStdString(LangProperty("TfrmDocText.acReplace.Caption", "Nahradit...")));
     acReplace->setToolTip(QString::fromStdString(LangProperty("TfrmDocText.acReplace.Hint", "Nahradit text")));
+    vstList->LanguageChanged();
+    // The main window's item of this window is named by the window.
+    if (auto* host = dynamic_cast<QObject*>(MainFormHost()))
+        if (auto* item = host->findChild<QAction*>("acScriptEditor")) item->setText(QString::fromStdString(GetWindowHint()));
     RefillList();
     UpdateCaption();
 }
+
+std::string TfrmScriptEdMDI::GetWindowHint() const { return LangConst("STR_SCRIPTEDITOR", "Editor skriptů"); }
 
 void TfrmScriptEdMDI::GetDesktopProperties(StringList& paths, bool& isVisible) {
     isVisible = true;
@@ -232,7 +245,7 @@ void TfrmScriptEdMDI::UpdateActions() {
 }
 
 void TfrmScriptEdMDI::UpdateCaption() {
-    std::string caption = LangConst("STR_SCRIPTEDITOR", "Editor skriptů");
+    std::string caption = GetWindowHint();
     if (!currentName_.empty()) {
         const TScriptItem* item = ScriptCache().FindScript(currentName_);
         caption += " [" + (item ? item->Name : currentName_) + "]";

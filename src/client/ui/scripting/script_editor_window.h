@@ -11,7 +11,7 @@
 
 #include "client/core/plugins/script_cache_kinds.h"
 #include "client/ui/qvc_form.h"
-#include "common/ui/virtual_tree/virtual_tree.h"
+#include "client/ui/connections/search_text_tree.h"
 
 class QAction;
 class QComboBox;
@@ -36,6 +36,8 @@ public:
     std::string ClassName() const override { return "TfrmScriptEdMDI"; }
     int GetOpenSecurityLevel() const override { return 1; }
     int GetEditSecurityLevel() const override { return 1; }
+    // The translated hint; the caption and the main menu's item show it.
+    std::string GetWindowHint() const override;
     void AfterLanguageChange() override;
     void AfterOptionsChange() override;
     void GetDesktopProperties(StringList& paths, bool& isVisible) override;
@@ -67,7 +69,7 @@ public:
     // Message boxes (replaceable): the answer of QMessageBox's buttons.
     std::function<int(const std::string& text, const std::string& caption, int buttons)> MessageBox;
 
-    TVirtualStringTree* vstList;
+    TSearchTextVTree* vstList;
     QsciScintilla* Editor;
     QTreeWidget* lvErrors;
     QSplitter* splErrors;

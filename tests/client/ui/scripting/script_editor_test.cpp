@@ -1,9 +1,14 @@
 // The local script editor offscreen over a scripts folder of its own: saving
 // new and changed scripts, the check boxes' section of _ScrMng_.ini, the
-// compiler's messages, and a folder the editor cannot write to.
+// compiler's messages, a folder the editor cannot write to, the tree's
+// search and empty text, and the main menu's item of the window.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <Qsci/qsciscintilla.h>
@@ -11,9 +16,15 @@
 #include <filesystem>
 
 #include "client/core/plugins/script_cache.h"
+#include "client/core/records/display_texts.h"
+#include "client/ui/main/main_form.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/scripting/script_editor_window.h"
+#include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/ui/virtual_tree/vt_utils.h"
+#include "support/folder_roots.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -177,6 +188,70 @@ TEST_F(ScriptEditor, AScriptThatCannotBeWrittenKeepsTheTextAndStaysModified) {
     EXPECT_EQ(window->Editor->text(), edited);
     EXPECT_TRUE(window->Modified());
     EXPECT_EQ(ScriptCache().FindScript("a")->Source, original);
+}
+
+TEST_F(ScriptEditor, TypingInTheTreeFindsAScriptByItsFirstLettersAndShowsWhatWasTyped) {
+    Open({{"alpha.pas", "// Name=Alpha\r\nbegin\r\nend.\r\n"},
+          {"probe.pas", "// Name=Probe\r\nbegin\r\nend.\r\n"},
+          {"prompt.pas", "// Name=Prompt\r\nbegin\r\nend.\r\n"}});
+    TSearchTextVTree* tree = window->vstList;
+    const auto focused = [&] { return tree->FocusedNode() ? tree->Text(tree->FocusedNode(), -1) : std::string(); };
+    const std::string searching = DisplayTexts().Searching;
+    struct TCase {
+        const char* typed;
+        const char* found;
+        const char* status;
+    };
+    // The letters gather: "pro" finds Probe, one more "m" goes on to Prompt;
+    // letters that match nothing leave the focus where it is.
+    for (const TCase& c : {TCase{"PRO", "Probe", "PRO"}, TCase{"m", "Prompt", "PROm"}, TCase{"x", "Prompt", "PROmx"}}) {
+        QTest::keyClicks(tree, c.typed);
+        EXPECT_EQ(focused(), c.found) << c.typed;
+        EXPECT_EQ(window->stMessage->text().toStdString(), searching + c.status) << c.typed;
+    }
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_EQ(window->stMessage->text(), QString());
+    EXPECT_EQ(tree->SearchText(), QString());
+    // After a pause the next letter starts a new search.
+    QTest::keyClicks(tree, "a");
+    EXPECT_EQ(focused(), "Alpha");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->stMessage->text().isEmpty(); }, 5000));
+    QTest::keyClicks(tree, "p");
+    EXPECT_EQ(focused(), "Probe");
+    EXPECT_EQ(window->stMessage->text().toStdString(), searching + "p");
+}
+
+TEST_F(ScriptEditor, AnEmptyTreeSaysSoAndTheHeaderHasTheListsLook) {
+    Open({});
+    TSearchTextVTree* tree = window->vstList;
+    EXPECT_EQ(tree->EmptyText.toStdString(), LangConst("LS_EMPTY", "Žádné položky"));
+    tree->Clear();
+    const QImage withText = tree->viewport()->grab().toImage();
+    tree->EmptyText.clear();
+    const QImage blank = tree->viewport()->grab().toImage();
+    EXPECT_NE(withText, blank) << "the empty text is painted";
+    using QueryElements = void (*)(TVTHeader*, THeaderPaintInfo&, THeaderPaintElements&);
+    using AdvancedDraw = void (*)(TVTHeader*, THeaderPaintInfo&, THeaderPaintElements);
+    const auto* query = tree->Header()->OnHeaderDrawQueryElements.target<QueryElements>();
+    const auto* draw = tree->Header()->OnAdvancedHeaderDraw.target<AdvancedDraw>();
+    ASSERT_TRUE(query && draw);
+    EXPECT_EQ(*query, &VTHeaderDrawQueryElements);
+    EXPECT_EQ(*draw, &VTAdvancedHeaderDraw);
+}
+
+TEST_F(ScriptEditor, TheMainMenusItemTakesTheWindowsHint) {
+    test::TestFolderRoots roots;
+    InitClientFolders();
+    TfrmMain main;
+    InstallScriptEditor(main);
+    QAction* item = main.findChild<QAction*>("acScriptEditor");
+    ASSERT_NE(item, nullptr);
+    item->setText("stale");
+    Open({});
+    window->AfterLanguageChange();
+    EXPECT_EQ(item->text().toStdString(), window->GetWindowHint());
+    EXPECT_EQ(window->windowTitle().toStdString(), window->GetWindowHint());
+    window.reset();
 }
 
 }  // namespace
