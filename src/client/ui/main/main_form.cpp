@@ -165,6 +165,8 @@ void TfrmMain::FormCreate() {
     }
     layout->addWidget(statusBar_);
     CreateLanguageWindowsHelp();
+    connect(anProgress, &QAction::visibleChanged, lbProgress, [this] { lbProgress->setVisible(anProgress->isVisible()); });
+    ApplyMDITabLayout();
 
     ApplyInterfaceStyle(InterfaceStyle);
     dm_ = std::make_unique<TfrmDM>();

@@ -18,6 +18,7 @@
 
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
+#include "client/ui/main/desktop_layout_settings.h"
 #include "client/ui/main/form_class_registry.h"
 #include "client/ui/main/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
@@ -30,6 +31,10 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMovie;
+class QFrame;
+class QTabWidget;
+class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
 class QStatusBar;
@@ -376,6 +381,42 @@ public:
     TQVC_Form* ActiveChildForm() const override;
     TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
 
+    // --- Desktop layout ---
+    // The desktop file the look comes from: the desktop manager's, else
+    // "_Last_.dsk" of the desktops folder.
+    std::string MainDesktopFile() const;
+    // The shortcut bar's settings of the desktop (the bar keeps them); true
+    // when the group or item filter changed.
+    bool LoadShortcutsLayout();
+    void ApplyShortcutFilter(const std::string& groupsText, const std::string& itemsText);
+    // The colours of the bar's groups (a group's own colour wins).
+    void ApplyShortcutColors();
+    // The desktop's window tabs, connections window, home page and misc settings.
+    void LoadDesktopSettings();
+    void ApplyMDITabLayout();
+    void LoadProgressIndicator();
+    // The tab bar of the current interface shown or hidden.
+    void acShowMDITabsClick();
+    void miCloseMDITabsClick();
+    // All child windows.
+    void tbWinMinAllClick();
+    void tbWinNormAllClick();
+    void tbWinTileAllClick();
+    void tbWinCloseAllClick();
+    void AdvGlowButton2Click();
+    void acWindowCloseExecute();
+    void UpdateWindowCloseAction();
+    TShortcutsLayout ShortcutsLayout;
+    std::vector<TShortcutGroupColours> ShortcutColours;
+    bool SemiCloseFlag = true;
+    std::string ProgressIndicator, DatabaseFilter;
+    QWidget* pMDITab = nullptr;
+    QFrame* bvlMDI = nullptr;
+    QLabel* lbProgress = nullptr;
+    QMovie* ProgressMovie = nullptr;
+    QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
+            *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
+
     // --- Window tabs and the open-windows switcher ---
     // The window bar: one tab per open window, through the window list.
     TPwTabControl* ptMDITabs = nullptr;
@@ -414,6 +455,8 @@ private:
     void CreateDatabaseActions(QMenu* menu);
     void CreateCrossRoadPanel(QVBoxLayout& layout);
     void CreateWindowTabs(QVBoxLayout& layout);
+    void CreateWindowActions(QMenu* menu);
+    void PostCloseToChildren(bool onlyActive);
     void DestroyWindowTabs();
     void SetDatabaseActions(bool enabled);
     void ReleaseTmpRequestsForGood();
@@ -453,6 +496,7 @@ private:
     QPointer<TfrmErrorsList> errorsList_;
     std::map<std::string, QPointer<QWidget>> singleWindows_;
     QMenuBar* menuBar_ = nullptr;
+    QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;

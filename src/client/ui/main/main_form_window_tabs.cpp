@@ -4,6 +4,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "client/core/options/kartex_conf.h"
@@ -16,14 +19,35 @@
 namespace kx {
 
 void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
-    ptMDITabs = new TPwTabControl(this);
+    // The panel holds the bevel, the tabs and the progress indicator; the
+    // desktop's settings place it and give it its height.
+    pMDITab = new QWidget(this);
+    pMDITab->setObjectName("pMDITab");
+    auto* column = new QVBoxLayout(pMDITab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bvlMDI = new QFrame(pMDITab);
+    bvlMDI->setObjectName("bvlMDI");
+    bvlMDI->setFrameShape(QFrame::HLine);
+    bvlMDI->setFrameShadow(QFrame::Sunken);
+    column->addWidget(bvlMDI);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(row, 1);
+    ptMDITabs = new TPwTabControl(pMDITab);
     ptMDITabs->setObjectName("ptMDITabs");
     TStyle_pwKarty().ApplyStyle(ptMDITabs);
     ptMDITabs->SetTabOrientation(TPwTabOrientation::toTop);
     ptMDITabs->SetTabWidth(KartexConf().MDITabWidth);
     ptMDITabs->SetShowCard(false);
-    ptMDITabs->setFixedHeight(26);
-    layout.addWidget(ptMDITabs);
+    row->addWidget(ptMDITabs, 1);
+    lbProgress = new QLabel(pMDITab);
+    lbProgress->setObjectName("anProgressView");
+    lbProgress->setVisible(false);
+    row->addWidget(lbProgress);
+    pMDITab->setFixedHeight(26);
+    layout.addWidget(pMDITab);
+    mainLayout_ = &layout;
     WindowListInstance().AttachTabControl(ptMDITabs);
     // The active window's tab follows the activation.
     connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs,
@@ -38,7 +62,7 @@ void TfrmMain::DestroyWindowTabs() {
 }
 
 void TfrmMain::UpdateWindowList(QObject*, int, int) {
-    if (ptMDITabs && ptMDITabs->isVisibleTo(this)) WindowListInstance().Update(false);
+    if (ptMDITabs && ptMDITabs->isVisibleTo(this) && pMDITab->isVisibleTo(this)) WindowListInstance().Update(false);
 }
 
 void TfrmMain::WindowListChanged(TQVC_Form* form, TWindowListChange change) {
