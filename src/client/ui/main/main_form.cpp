@@ -156,6 +156,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
+    CreateNavigation(*layout);
     CreateWindowTabs(*layout);
     CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);
@@ -367,6 +368,7 @@ void TfrmMain::ApplyInterfaceStyle(int style) {
     InterfaceStyle = static_cast<uint8_t>(style);
     // The menu item names the style it switches to.
     mi_RTM_Style->setText(style == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
+    if (tbMainFncs) tbMainFncs->setVisible(style == 0);
     update();
 }
 

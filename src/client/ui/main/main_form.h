@@ -20,6 +20,7 @@
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/main/desktop_layout_settings.h"
 #include "client/ui/main/form_class_registry.h"
+#include "client/ui/main/main_rights.h"
 #include "client/ui/main/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
@@ -54,6 +55,9 @@ class TfrmConnections;
 class TfrmDM;
 class TfrmErrorsList;
 class TfrmWindows;
+class TActionPanel;
+class TX2_GlowButton;
+struct TKX_Solution;
 class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
@@ -416,6 +420,33 @@ public:
     QMovie* ProgressMovie = nullptr;
     QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
             *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
+
+    // --- Navigation panel and rights ---
+    // The panel interface's navigation panel and pages above the work area.
+    void CreateNavigation(QVBoxLayout& layout);
+    // The solutions button (and tbSOLs) for the session and its solution.
+    void UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution);
+    bool NaviCompact() const { return property("naviSize").toInt() != 0; }
+    void mi_NaviSizeClick();
+    void bSolutionsClick();
+    void bNaviBackClick();
+    void bNaviForwardClick();
+    void bNaviActiveClick();
+    void acDeskDBLoginExecute();
+    // The window-rights entries' images (their names and hints: FillSecHideTable).
+    void FillSecurityEntries(TKartexOpenDatabase& session);
+    // Hides what the user may not use; also on the session's rights change.
+    void setSecurity2(TKartexOpenDatabase* session, int level);
+    void ApplyRights(const TMainRightsContext& context);
+    // The place condition of a new object of the class for the current user.
+    std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
+    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;
+    TX2_GlowButton* bSolutionsButton = nullptr;
+    QLineEdit* edFullText = nullptr;
+    QTabWidget* pgNaviPages = nullptr;
+    TActionPanel *paNewObjects = nullptr, *paFilters = nullptr, *paReports = nullptr, *paActions = nullptr,
+                 *paSettings = nullptr, *paDesign = nullptr, *paAdmin = nullptr;
+    QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;
 
     // --- Window tabs and the open-windows switcher ---
     // The window bar: one tab per open window, through the window list.

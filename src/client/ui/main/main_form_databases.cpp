@@ -57,7 +57,8 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnIconsChange = [](TKartexOpenDatabase& s, bool begin, bool, bool) {
                 if (!begin) ReloadIconWindows(s);
             };
-            FillSecHideTable(*session);
+            FillSecurityEntries(*session);
+            setSecurity2(session, session->GetSecurityLevel());
             executor_->InstallReplyHandlers(*session);
             session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
                                                        const std::string& caption) {

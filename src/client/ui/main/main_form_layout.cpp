@@ -122,7 +122,7 @@ void TfrmMain::ApplyMDITabLayout() {
     pMDITab->setFixedHeight(g.Height);
     // Above the work area under the tool bars, or between it and the status bar.
     mainLayout_->removeWidget(pMDITab);
-    mainLayout_->insertWidget(g.OnTop ? 0 : mainLayout_->indexOf(statusBar_), pMDITab);
+    mainLayout_->insertWidget(g.OnTop ? mainLayout_->indexOf(tbMainFncs) + 1 : mainLayout_->indexOf(statusBar_), pMDITab);
     ptMDITabs->SetTabWidth(conf.MDITabWidth);
     ptMDITabs->setVisible(pMDITab->isVisibleTo(this));
 }

@@ -136,11 +136,11 @@ TEST_F(MainLayoutTest, TabPanelFollowsStyleAndPosition) {
         EXPECT_EQ(main->ptMDITabs->TabOrientation() == TPwTabOrientation::toTop, c.FaceTop) << label;
         EXPECT_EQ(main->bvlMDI->isVisibleTo(main.get()), c.Bevel) << label;
         EXPECT_EQ(main->ptMDITabs->TabWidth(), c.ShownWidth) << label;
-        // On top it is the layout's first item, at the bottom the one before the status bar.
+        // On top it follows the navigation, at the bottom the one before the status bar.
         auto* layout = qobject_cast<QVBoxLayout*>(main->layout());
         ASSERT_NE(layout, nullptr);
         const int index = layout->indexOf(main->pMDITab);
-        EXPECT_EQ(index == 0, c.OnTop) << label;
+        EXPECT_EQ(index == layout->indexOf(main->tbMainFncs) + 1, c.OnTop) << label;
         EXPECT_EQ(index == layout->count() - 2, !c.OnTop) << label;
     }
     EXPECT_THROW(MDITabGeometry(5, 1), EKxError);

@@ -1,0 +1,304 @@
+// The main window's navigation panel (solutions button, back, forward, the
+// active window, the full-text box and the search button), its navigation
+// pages with their action panels, and the rights that hide actions, buttons
+// and pages.
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScreen>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "client/core/caches/solution_list.h"
+#include "client/core/connections/connection_data.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/action_panel.h"
+#include "client/ui/connections/connections_frame.h"
+#include "client/ui/controls/glow_button.h"
+#include "client/ui/main/location_condition.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/main/navigation_texts.h"
+#include "client/ui/pickers/search_popup.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+namespace {
+
+constexpr int kFullNaviWidth = 210, kCompactNaviWidth = 70;
+
+// Images of the main window's actions in the action panels.
+int MenuFixImage(const std::string& action) {
+    static const std::pair<const char*, int> kImages[] = {
+        {"acClassesN", 28},   {"acJoinClasses", 20}, {"acScriptEditor", 26}, {"acFormDesigner", 15},
+        {"acRelations", 21},  {"acProperties", 22},  {"acClasses", 20},      {"acIcons", 16},
+        {"acSecurity", 23},   {"acSrvConsole", 18},  {"acSchedTasks", 12},   {"acServerManager", 19},
+        {"acImport", 14},     {"acExport", 27},      {"acCrossRoad", 24},    {"acShowMDITabs", 25},
+        {"acCloseToTrayOption", 30}, {"acOptions", 13}, {"acEditHomePage", 1}, {"acSchedTasks2", 12},
+        {"acPlugInMng", 13},  {"acClassesN2", 28},
+    };
+    for (const auto& [name, image] : kImages)
+        if (action == name) return image;
+    return -1;
+}
+
+TActionPanel* NewPanel(QWidget* page, const char* name) {
+    auto* panel = new TActionPanel(page);
+    panel->setObjectName(name);
+    page->layout()->addWidget(panel);
+    return panel;
+}
+
+QWidget* NewPage(QTabWidget* pages, const char* name, const std::string& caption) {
+    auto* page = new QWidget(pages);
+    page->setObjectName(name);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(2, 0, 2, 0);
+    pages->addTab(page, QString::fromStdString(caption));
+    return page;
+}
+
+}  // namespace
+
+void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
+    tbMainFncs = new QWidget(this);
+    tbMainFncs->setObjectName("tbMainFncs");
+    auto* row = new QHBoxLayout(tbMainFncs);
+    row->setContentsMargins(0, 0, 0, 0);
+    PanelNavi = new QWidget(tbMainFncs);
+    PanelNavi->setObjectName("PanelNavi");
+    auto* navi = new QHBoxLayout(PanelNavi);
+    navi->setContentsMargins(0, 0, 0, 0);
+    bSolutionsButton = new TX2_GlowButton(PanelNavi);
+    bSolutionsButton->setObjectName("bSolutions");
+    bSolutionsButton->DropDownButton = true;
+    bSolutionsButton->OnClick = [this](TX2_GlowButton&) { bSolutionsClick(); };
+    connect(bSolutions, &QAction::enabledChanged, bSolutionsButton, &QWidget::setEnabled);
+    navi->addWidget(bSolutionsButton);
+    const auto button = [&](const char* name, const std::string& hint, void (TfrmMain::*run)()) {
+        auto* b = new QToolButton(PanelNavi);
+        b->setObjectName(name);
+        b->setToolTip(QString::fromStdString(hint));
+        connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
+        navi->addWidget(b);
+        return b;
+    };
+    button("bNaviBack", LangConst("STR_MAIN_NAVI_BACK", "Zpět"), &TfrmMain::bNaviBackClick)->setText("<");
+    button("bNaviForward", LangConst("STR_MAIN_NAVI_FORWARD", "Vpřed"), &TfrmMain::bNaviForwardClick)->setText(">");
+    button("bNaviActive", {}, &TfrmMain::bNaviActiveClick);
+    edFullText = new QLineEdit(PanelNavi);
+    edFullText->setObjectName("edFullText");
+    navi->addWidget(edFullText, 1);
+    // Only while the connections window's selected connection is logged in.
+    AttachQuickSearchBox(
+        edFullText, this,
+        [this]() -> TConnectionRec* {
+            TfrmConnections* frame = Connections();
+            TConnectionRec* rec = frame ? frame->CurrentConnection : nullptr;
+            return rec && rec->LoginState == lsLoggedIn ? rec : nullptr;
+        },
+        [this](TConnectionRec* connection, const TRPL_KEY& key) { ShowObject(connection, key, false); });
+    QToolButton* find = button("bNaviFind", LangConst("AC_SEARCH", "Hledat"), nullptr);
+    disconnect(find, &QToolButton::clicked, this, nullptr);
+    connect(find, &QToolButton::clicked, this, [this] {
+        if (TKartexOpenDatabase* session = ActiveSession())
+            ShowConnectionWindow("TfrmSearch4", session->Connection, false);
+    });
+    row->addWidget(PanelNavi);
+
+    pgNaviPages = new QTabWidget(tbMainFncs);
+    pgNaviPages->setObjectName("pgNaviPages");
+    tsNew = NewPage(pgNaviPages, "tsNew", LangConst("STR_MAIN_PAGE_NEW", "Nový"));
+    paNewObjects = NewPanel(tsNew, "paNewObjects");
+    paFilters = NewPanel(tsNew, "paFilters");
+    paReports = NewPanel(tsNew, "paReports");
+    paActions = NewPanel(tsNew, "paActions");
+    paSettings = NewPanel(tsNew, "paSettings");
+    tsDesign = NewPage(pgNaviPages, "tsDesign", LangConst("STR_MAIN_PAGE_DESIGN", "Návrh"));
+    paDesign = NewPanel(tsDesign, "paDesign");
+    tsAdmin = NewPage(pgNaviPages, "tsAdmin", LangConst("STR_MAIN_PAGE_ADMIN", "Správa"));
+    paAdmin = NewPanel(tsAdmin, "paAdmin");
+    for (TActionPanel* panel : {paSettings, paDesign, paAdmin}) {
+        // These panels keep their order of filling.
+        panel->OnCompare = [](int, int, const std::string&, const std::string&, int& result) { result = 0; };
+        panel->OnActionClick = [](TActionPanel&, QAction* action) {
+            if (!action || !action->isVisible()) return;
+            if (action->isEnabled()) action->trigger();
+        };
+        panel->OnGetActionImage = [](TActionPanel&, QAction* action, QIcon&) {
+            if (action) action->setProperty("imageIndex", MenuFixImage(action->objectName().toStdString()));
+        };
+    }
+    row->addWidget(pgNaviPages, 1);
+    layout.addWidget(tbMainFncs);
+
+    // The classes wizard a second time, for the settings panel of level 1.
+    acClassesN2 = new QAction(QString::fromStdString(LangConst("AC_CLASSESN", "Správce typů objektů")), this);
+    acClassesN2->setObjectName("acClassesN2");
+    addAction(acClassesN2);
+    connect(acClassesN2, &QAction::triggered, this, [this] {
+        if (QAction* wizard = findChild<QAction*>("acClassesN")) wizard->trigger();
+    });
+    mi_NaviSize = miView_->addAction(QString());
+    mi_NaviSize->setObjectName("mi_NaviSize");
+    connect(mi_NaviSize, &QAction::triggered, this, [this] { mi_NaviSizeClick(); });
+    tbSOLs = new QAction(this);
+    tbSOLs->setObjectName("tbSOLs");
+    addAction(tbSOLs);
+    UpdateSolutionsButton(nullptr, nullptr);
+}
+
+void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution) {
+    TSolutionsButtonState state;
+    state.Compact = NaviCompact();
+    state.HasSession = session != nullptr;
+    if (session) {
+        state.Active = session->Active;
+        state.Generation = session->Generation();
+        state.Alias = session->Connection ? session->Connection->Alias.str() : std::string();
+    }
+    if (solution) {
+        state.HasSolution = true;
+        state.ShortName = solution->ShortName;
+        state.Name = solution->Name;
+        state.Note = solution->Note;
+        state.SolutionImage = solution->IconIndex;
+    }
+    const TSolutionsButtonTexts t = SolutionsButtonTexts(state);
+    bSolutionsButton->SetCaption(t.Caption);
+    bSolutionsButton->SetOfficeHint({t.HintTitle, t.Notes});
+    bSolutionsButton->SetImageIndex(t.Image);
+    tbSOLs->setText(QString::fromStdString(t.ToolCaption));
+    tbSOLs->setProperty("imageIndex", t.Image);
+}
+
+void TfrmMain::mi_NaviSizeClick() {
+    const bool compact = !NaviCompact();
+    setProperty("naviSize", compact ? 1 : 0);
+    mi_NaviSize->setText(QString::fromStdString(compact ? LangConst("STR_MAIN_NAVI_CAPTION_0", "Zvětšit")
+                                                        : LangConst("STR_MAIN_NAVI_CAPTION_1", "Zmenšit")));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double scale = screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
+    TX2_GlowButton& b = *bSolutionsButton;
+    b.setFixedWidth(static_cast<int>((compact ? kCompactNaviWidth : kFullNaviWidth) * scale + 0.5));
+    b.Layout = compact ? blGlyphTop : blGlyphLeft;
+    b.DropDownPosition = compact ? dpBottom : dpRight;
+    b.DropDownSize = compact ? 13 : 20;
+    b.SetSpacing(compact ? 0 : 2);
+    b.SetMarginVert(compact ? 3 : 2);
+    b.SetMarginHorz(compact ? 4 : 10);
+    b.ButtonFrame = compact ? bfCircle : bfHalfCircle;
+    QFont font = b.font();
+    font.setBold(true);
+    font.setPointSize(9);
+    b.setFont(font);
+    b.SetShowCaption(true);
+    TKartexOpenDatabase* session = ActiveSession();
+    UpdateSolutionsButton(session, session ? session->Solutions->FindBySolID(session->SolIdValue()) : nullptr);
+}
+
+void TfrmMain::bSolutionsClick() {
+    TfrmConnections* frame = Connections();
+    TConnectionRec* rec = frame ? frame->CurrentConnection : nullptr;
+    const auto run = [this](const char* name) {
+        if (QAction* action = findChild<QAction*>(name)) action->trigger();
+    };
+    if (!rec) return run("acConnections");
+    if (rec->LoginState == lsLoggedIn || rec->LoginState == lsLoggingIn) return run("acHomePage");
+    if (rec->LoginState == lsLoginFailed) return run("acConnections");
+    run("acLogin");
+}
+
+void TfrmMain::bNaviBackClick() {
+    const std::vector<TQVC_Form*> forms = ChildForms();
+    if (forms.empty()) return;
+    TQVC_Form* active = ActiveChildForm();
+    auto it = std::find(forms.begin(), forms.end(), active);
+    size_t next = it == forms.end() ? 0 : (static_cast<size_t>(it - forms.begin()) + 1) % forms.size();
+    if (forms[next]->isHidden()) next = (next + 1) % forms.size();
+    BringFormToTop(forms[next]);
+}
+
+void TfrmMain::bNaviForwardClick() {
+    const std::vector<TQVC_Form*> forms = ChildForms();
+    if (forms.empty()) return;
+    TQVC_Form* active = ActiveChildForm();
+    auto it = std::find(forms.begin(), forms.end(), active);
+    const size_t n = forms.size();
+    size_t prev = it == forms.end() ? n - 1 : (static_cast<size_t>(it - forms.begin()) + n - 1) % n;
+    if (forms[prev]->isHidden()) prev = (prev + n - 1) % n;
+    BringFormToTop(forms[prev]);
+}
+
+void TfrmMain::bNaviActiveClick() {
+    if (!ActiveChildForm()) return;
+    const QPoint anchor = bSolutionsButton->mapToGlobal(QPoint(0, bSolutionsButton->height() / 2));
+    ShowWindowSwitcher(anchor);
+}
+
+void TfrmMain::acDeskDBLoginExecute() {
+    pumOpenDB_->setProperty("tag", 0);
+    FillOpenDatabaseMenu();
+    QList<QAction*> items;
+    for (QAction* item : pumOpenDB_->actions())
+        if (!item->isSeparator()) items.push_back(item);
+    if (items.size() == 1) return items.front()->trigger();
+    pumOpenDB_->popup(QCursor::pos());
+}
+
+void TfrmMain::FillSecurityEntries(TKartexOpenDatabase& session) {
+    FillSecHideTable(session);
+    static const std::pair<int, const char*> kImages[] = {
+        {6, "acFilters"},     {7, "acTimeSheet"},   {8, "acTimeSheet"}, {10, "acClasses"},  {11, "acRelations"},
+        {12, "acProperties"}, {13, "acIcons"},      {15, "acRecycleBin"}, {16, "acReports"}, {17, "acSchedTasks"},
+        {18, "acSecurity"},   {19, "acImport"},     {20, "acOutlookSync"}, {21, "acSrvConsole"},
+    };
+    for (const auto& [entry, action] : kImages)
+        session.SecHideItems[entry].ImageIndex = ImageIndex(findChild<QAction*>(action));
+}
+
+void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
+    TMainRightsContext context;
+    context.Generation = session ? session->Generation() : 0;
+    context.Level = level;
+    context.PanelInterface = InterfaceStyle == 0;
+    context.OutlookOption = !KartexConf().NoOutlookCheck;
+    if (session)
+        context.EntryHidden = [session](int entry) {
+            return entry >= 0 && entry < static_cast<int>(session->SecHideItems.size()) &&
+                   session->SecHideItems[entry].Hidden;
+        };
+    ApplyRights(context);
+}
+
+void TfrmMain::ApplyRights(const TMainRightsContext& context) {
+    // Hiding a page moves the tab widget on by itself; the new page is the one to go to.
+    const QWidget* before = pgNaviPages->currentWidget();
+    for (const auto& [name, visible] : MainRightsVisibility(context)) {
+        const QString objectName = QString::fromStdString(name);
+        for (QAction* action : findChildren<QAction*>(objectName)) action->setVisible(visible);
+        for (QWidget* widget : findChildren<QWidget*>(objectName)) {
+            const int page = pgNaviPages->indexOf(widget);
+            if (page >= 0) pgNaviPages->setTabVisible(page, visible);
+            else widget->setVisible(visible);
+        }
+    }
+    if ((before == tsDesign || before == tsAdmin) && !pgNaviPages->isTabVisible(pgNaviPages->indexOf(before)))
+        pgNaviPages->setCurrentWidget(tsNew);
+    paSettings->ClearActions();
+    for (const auto& [name, asCheck] : SettingsPanelActions(context))
+        if (QAction* action = findChild<QAction*>(QString::fromStdString(name))) paSettings->AddAction(action, asCheck);
+}
+
+std::string TfrmMain::LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const {
+    const TConnectionRec* rec = session.Connection;
+    const std::string user = !rec ? std::string() : rec->LoginUser.empty() ? rec->UserName.str() : rec->LoginUser.str();
+    return kx::LocationCondition(static_cast<int>(classKey.DbID), static_cast<int>(classKey.ID), user);
+}
+
+}  // namespace kx

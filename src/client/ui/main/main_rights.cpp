@@ -1,0 +1,83 @@
+// The visibility rules of the main window's components.
+#include "client/ui/main/main_rights.h"
+
+namespace kx {
+namespace {
+
+using TVisibility = std::vector<std::pair<std::string, bool>>;
+
+void Set(TVisibility& out, std::initializer_list<const char*> names, bool visible) {
+    for (const char* name : names) out.emplace_back(name, visible);
+}
+
+// Older databases: administrators see everything, others what the window
+// rights do not hide.
+TVisibility OlderRules(const TMainRightsContext& c) {
+    TVisibility out;
+    const bool admin = c.Level == 3;
+    const auto shown = [&](int entry) { return admin || !(c.EntryHidden && c.EntryHidden(entry)); };
+    Set(out, {"mi_RTM_Style"}, true);
+    Set(out, {"acFormDesigner", "acLibrary"}, admin);
+    struct TRule {
+        const char* Action;
+        int Entry;
+        const char* Button;
+    };
+    static constexpr TRule kRules[] = {
+        {"acSecurity", 18, nullptr},  {"acThemes", 9, nullptr},        {"acClasses", 10, nullptr},
+        {"acRelations", 11, nullptr}, {"acProperties", 12, nullptr},   {"acIcons", 13, nullptr},
+        {"acObjects", 1, "tbObjects"}, {"acFilters", 6, "tbFilters"},  {"acTimeSheet", 7, "tbTimeSheet"},
+        {"acReports", 16, "tbReports"}, {"acSelections", 14, nullptr}, {"acRecycleBin", 15, nullptr},
+        {"acSchedTasks", 17, nullptr}, {"acSrvConsole", 21, nullptr},  {"acImport", 19, nullptr},
+    };
+    for (const TRule& r : kRules) {
+        out.emplace_back(r.Action, shown(r.Entry));
+        if (r.Button) out.emplace_back(r.Button, shown(r.Entry));
+    }
+    out.emplace_back("acOutlookSync", shown(20) && c.OutlookOption);
+    return out;
+}
+
+TVisibility Generation4Rules(const TMainRightsContext& c) {
+    TVisibility out;
+    Set(out,
+        {"acAbout", "acExit", "acHelpContents", "acOptions", "acConnections", "acWindowCloseAll", "acReports",
+         "acTimeSheet", "acSearch", "acBookmarks", "acPlugInMng", "acCrossRoad", "acFilters", "acSelections",
+         "acRecycleBin", "acGoTo", "acReminders", "acOutlookSync", "acSpy", "acHomePage", "acDeskDBLogin",
+         "acMsgConsole", "acCRDBHome", "acLogin", "acLogOut", "acProductPage", "acCompanyPage", "acInlineHelp",
+         "acBtnOrder"},
+        true);
+    Set(out,
+        {"acSaveDesktop", "acWindowCascade", "acWindowTileHorizontal", "acWindowTileVertical", "acWindowArrange",
+         "acWindowMinimizeAll", "acDelDesktop", "acThemes", "acWindowSaveDsk"},
+        false);
+    Set(out,
+        {"acSrvConsole", "acIcons", "acProperties", "acRelations", "acClasses", "acObjects", "bnMenuData",
+         "acFormDesigner", "acClassesN", "acLoadTemplates", "acLibrary", "acImport", "acExport", "acScriptEditor",
+         "acSchedTasks", "acLangReport"},
+        c.Level > 0);
+    Set(out, {"tbDesign", "tsDesign"}, c.Level > 1);
+    Set(out, {"tsAdmin", "acSecurity", "acServerManager", "acTakeOverSetting"}, c.Level == 3);
+    Set(out, {"acSchedTasks2"}, c.Level == 2);
+    Set(out, {"acClassesN2"}, c.Level == 1);
+    Set(out, {"acCreateShellLink"}, c.PanelInterface);
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, bool>> MainRightsVisibility(const TMainRightsContext& context) {
+    return context.Generation == 4 ? Generation4Rules(context) : OlderRules(context);
+}
+
+std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRightsContext& context) {
+    std::vector<std::pair<std::string, bool>> out = {
+        {"acCrossRoad", true}, {"acShowMDITabs", true}, {"acCloseToTrayOption", true},
+        {"acOptions", false},  {"acEditHomePage", false}};
+    if (context.Level == 1) out.emplace_back("acSchedTasks2", false);
+    out.emplace_back("acPlugInMng", false);
+    if (context.Level == 1) out.emplace_back("acClassesN2", false);
+    return out;
+}
+
+}  // namespace kx
