@@ -123,6 +123,9 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     paDesign = NewPanel(tsDesign, "paDesign");
     tsAdmin = NewPage(pgNaviPages, "tsAdmin", LangConst("STR_MAIN_PAGE_ADMIN", "Správa"));
     paAdmin = NewPanel(tsAdmin, "paAdmin");
+    for (TActionPanel* panel : {paNewObjects, paFilters, paReports, paActions})
+        panel->OnCompare = [](int order1, int order2, const std::string& caption1, const std::string& caption2,
+                              int& result) { result = ButtonsCompare(order1, order2, caption1, caption2); };
     for (TActionPanel* panel : {paSettings, paDesign, paAdmin}) {
         // These panels keep their order of filling.
         panel->OnCompare = [](int, int, const std::string&, const std::string&, int& result) { result = 0; };

@@ -1,6 +1,8 @@
 // The visibility rules of the main window's components.
 #include "client/ui/main/main_rights.h"
 
+#include <QString>
+
 namespace kx {
 namespace {
 
@@ -78,6 +80,22 @@ std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRights
     out.emplace_back("acPlugInMng", false);
     if (context.Level == 1) out.emplace_back("acClassesN2", false);
     return out;
+}
+
+int ButtonsCompare(int order1, int order2, const std::string& caption1, const std::string& caption2) {
+    const auto byCaption = [&] {
+        return QString::compare(QString::fromStdString(caption1), QString::fromStdString(caption2),
+                                Qt::CaseInsensitive);
+    };
+    const auto sign = [](int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; };
+    constexpr int kAction = -1;
+    if (order1 == kAction && order2 == kAction) return sign(byCaption());
+    if (order1 == kAction && order2 >= 0) return 1;
+    if (order2 == kAction && order1 >= 0) return -1;
+    if (order1 > 0 && order2 > 0) return sign(byCaption());
+    if (order1 == 0 && order2 > 0) return 1;
+    if (order1 > 0 && order2 == 0) return -1;
+    return 0;
 }
 
 }  // namespace kx

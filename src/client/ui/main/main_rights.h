@@ -25,4 +25,9 @@ std::vector<std::pair<std::string, bool>> MainRightsVisibility(const TMainRights
 // The settings panel's actions for the level, and those shown as check items.
 std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRightsContext& context);
 
+// The order of two items of the new-object, filter, report and action
+// panels: entries before actions, entries with an order before those
+// without; items of one kind by caption, without regard to case.
+int ButtonsCompare(int order1, int order2, const std::string& caption1, const std::string& caption2);
+
 }  // namespace kx

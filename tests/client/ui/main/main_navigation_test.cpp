@@ -13,6 +13,7 @@
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/main/location_condition.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_rights.h"
 #include "client/ui/main/navigation_texts.h"
 #include "common/files/folders.h"
 #include "main_form_boxes.h"
@@ -218,6 +219,29 @@ TEST_F(MainNavigationRights, CompactModeNarrowsTheSolutionsButton) {
     EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zmenšit");
     EXPECT_EQ(main->bSolutionsButton->width() * 70, compact * 210);
     EXPECT_EQ(main->bSolutionsButton->Caption(), "Připojit");
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(MainNavigationTest, ActionPanelOrder) {
+    struct TCase {
+        int Order1, Order2;
+        std::string Caption1, Caption2;
+        int Result;
+    };
+    const TCase cases[] = {
+        {-1, -1, "beta", "Alfa", 1},    {-1, -1, "alfa", "ALFA", 0},  {-1, 3, "a", "z", 1},
+        {2, -1, "z", "a", -1},          {-1, 0, "a", "z", 1},         {5, 2, "a", "b", -1},
+        {0, 4, "a", "b", 1},            {4, 0, "z", "a", -1},         {0, 0, "z", "a", 0},
+        {-2, -3, "a", "b", 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ButtonsCompare(c.Order1, c.Order2, c.Caption1, c.Caption2), c.Result)
+            << c.Order1 << " " << c.Order2 << " " << c.Caption1 << " " << c.Caption2;
 }
 
 }  // namespace
