@@ -81,7 +81,7 @@ std::string MDITabStyleName(int style) {
 
 namespace {
 // The colour at lightness l (0..1) with the base's hue and saturation.
-TColor AtLightness(float h, float s, float l) {
+TColor ShortcutAtLightness(float h, float s, float l) {
     float r = 0, g = 0, b = 0;
     HSLToRGB(r, g, b, h, std::clamp(l, 0.0f, 1.0f), s);
     const auto channel = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
@@ -94,9 +94,9 @@ TShortcutGroupColours ShortcutGroupColours(TColor base, int gradStyle) {
     float h = 0, l = 0, s = 0;
     RGBToHSL(h, l, s, RedOf(rgb) / 255.0f, GreenOf(rgb) / 255.0f, BlueOf(rgb) / 255.0f);
     TShortcutGroupColours c;
-    c.GradientEnd = AtLightness(h, s, l + (1 - l) / (gradStyle == 1 || gradStyle == 3 ? 3.0f : 2.0f));
-    c.Body = AtLightness(h, s, l + (1 - l) / 1.75f);
-    c.HeaderText = AtLightness(h, s, l / 4);
+    c.GradientEnd = ShortcutAtLightness(h, s, l + (1 - l) / (gradStyle == 1 || gradStyle == 3 ? 3.0f : 2.0f));
+    c.Body = ShortcutAtLightness(h, s, l + (1 - l) / 1.75f);
+    c.HeaderText = ShortcutAtLightness(h, s, l / 4);
     c.Border = rgb == 0xFFFFFF ? clBtnFace : DarkenColor(c.Body, 10);
     c.BorderDark = DarkenColor(c.Border, 10);
     return c;

@@ -58,6 +58,7 @@ class TfrmWindows;
 class TActionPanel;
 class TX2_GlowButton;
 struct TKX_Solution;
+struct TKX_ExInfo;
 class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
@@ -438,6 +439,9 @@ public:
     // Hides what the user may not use; also on the session's rights change.
     void setSecurity2(TKartexOpenDatabase* session, int level);
     void ApplyRights(const TMainRightsContext& context);
+    // A new object of a user-form entry's class, under parent or at a place
+    // the user picks; runs through the request execution.
+    void paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry, const TRPL_KEY* parent);
     // The place condition of a new object of the class for the current user.
     std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
     QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;

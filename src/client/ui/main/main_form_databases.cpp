@@ -58,7 +58,8 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
                 if (!begin) ReloadIconWindows(s);
             };
             FillSecurityEntries(*session);
-            setSecurity2(session, session->GetSecurityLevel());
+            // The rights come with the database information.
+            session->OnAdminChange = [this](TKartexOpenDatabase& s, bool) { setSecurity2(&s, s.GetSecurityLevel()); };
             executor_->InstallReplyHandlers(*session);
             session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
                                                        const std::string& caption) {

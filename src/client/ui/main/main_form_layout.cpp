@@ -28,12 +28,12 @@
 namespace kx {
 namespace {
 
-constexpr const char* kHomePageClass = "TfrmHomePage";
+constexpr const char* kLayoutHomePageClass = "TfrmHomePage";
 
-bool IsHomePage(const TQVC_Form* form) { return form && form->ClassName() == kHomePageClass; }
+bool LayoutIsHomePage(const TQVC_Form* form) { return form && form->ClassName() == kLayoutHomePageClass; }
 
 // The tab bar setting of the interface in use (0 the navigation pages).
-bool& ShowTabsSetting() {
+bool& LayoutShowTabsSetting() {
     TKartexConf& conf = KartexConf();
     return InterfaceStyle == 0 ? conf.ShowMDITabs4 : conf.ShowMDITabs;
 }
@@ -94,7 +94,7 @@ void TfrmMain::LoadDesktopSettings() {
     CheckMDITabStyle(conf.MDITabStyle);
     conf.ShowMDITabs = ini.ReadBool("Special.MDITabs", "ShowMDITabs", conf.ShowMDITabs);
     conf.ShowMDITabs4 = ini.ReadBool("Special.MDITabs", "ShowMDITabs4", conf.ShowMDITabs4);
-    const bool shown = ShowTabsSetting();
+    const bool shown = LayoutShowTabsSetting();
     pMDITab->setVisible(shown);
     acShowMDITabs->setChecked(shown);
     SemiCloseFlag = ini.ReadBool("Special.frmConns", "SemiCloseFlag", true);
@@ -147,13 +147,13 @@ void TfrmMain::acShowMDITabsClick() {
     const bool shown = !pMDITab->isVisibleTo(this);
     acShowMDITabs->setChecked(shown);
     pMDITab->setVisible(shown);
-    ShowTabsSetting() = shown;
+    LayoutShowTabsSetting() = shown;
     ApplyMDITabLayout();
 }
 
 void TfrmMain::miCloseMDITabsClick() {
     pMDITab->setVisible(false);
-    ShowTabsSetting() = false;
+    LayoutShowTabsSetting() = false;
     acShowMDITabs->setChecked(false);
     ptMDITabs->setVisible(false);
 }
@@ -195,7 +195,7 @@ void TfrmMain::tbWinCloseAllClick() { CloseAllWindows(true); }
 void TfrmMain::PostCloseToChildren(bool onlyActive) {
     const std::vector<TQVC_Form*> forms = onlyActive ? std::vector<TQVC_Form*>{ActiveChildForm()} : ChildForms();
     for (TQVC_Form* form : forms) {
-        if (!form || IsHomePage(form)) continue;
+        if (!form || LayoutIsHomePage(form)) continue;
         QPointer<TQVC_Form> guarded(form);
         QMetaObject::invokeMethod(
             this, [guarded] { if (guarded) guarded->close(); }, Qt::QueuedConnection);
@@ -207,7 +207,7 @@ void TfrmMain::AdvGlowButton2Click() { PostCloseToChildren(false); }
 void TfrmMain::acWindowCloseExecute() { PostCloseToChildren(true); }
 
 void TfrmMain::UpdateWindowCloseAction() {
-    if (acWindowClose) acWindowClose->setEnabled(!IsHomePage(ActiveChildForm()));
+    if (acWindowClose) acWindowClose->setEnabled(!LayoutIsHomePage(ActiveChildForm()));
 }
 
 void TfrmMain::CreateWindowActions(QMenu* menu) {

@@ -21,6 +21,9 @@
 #include "client/ui/action_panel.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/controls/glow_button.h"
+#include "client/core/net/oms_request.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/ui/main/action_panel_items.h"
 #include "client/ui/main/location_condition.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/navigation_texts.h"
@@ -30,10 +33,10 @@
 namespace kx {
 namespace {
 
-constexpr int kFullNaviWidth = 210, kCompactNaviWidth = 70;
+constexpr int kNaviFullWidth = 210, kNaviCompactWidth = 70;
 
 // Images of the main window's actions in the action panels.
-int MenuFixImage(const std::string& action) {
+int NaviMenuFixImage(const std::string& action) {
     static const std::pair<const char*, int> kImages[] = {
         {"acClassesN", 28},   {"acJoinClasses", 20}, {"acScriptEditor", 26}, {"acFormDesigner", 15},
         {"acRelations", 21},  {"acProperties", 22},  {"acClasses", 20},      {"acIcons", 16},
@@ -47,14 +50,14 @@ int MenuFixImage(const std::string& action) {
     return -1;
 }
 
-TActionPanel* NewPanel(QWidget* page, const char* name) {
+TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
     auto* panel = new TActionPanel(page);
     panel->setObjectName(name);
     page->layout()->addWidget(panel);
     return panel;
 }
 
-QWidget* NewPage(QTabWidget* pages, const char* name, const std::string& caption) {
+QWidget* NaviNewPage(QTabWidget* pages, const char* name, const std::string& caption) {
     auto* page = new QWidget(pages);
     page->setObjectName(name);
     auto* row = new QHBoxLayout(page);
@@ -113,16 +116,16 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
 
     pgNaviPages = new QTabWidget(tbMainFncs);
     pgNaviPages->setObjectName("pgNaviPages");
-    tsNew = NewPage(pgNaviPages, "tsNew", LangConst("STR_MAIN_PAGE_NEW", "Nový"));
-    paNewObjects = NewPanel(tsNew, "paNewObjects");
-    paFilters = NewPanel(tsNew, "paFilters");
-    paReports = NewPanel(tsNew, "paReports");
-    paActions = NewPanel(tsNew, "paActions");
-    paSettings = NewPanel(tsNew, "paSettings");
-    tsDesign = NewPage(pgNaviPages, "tsDesign", LangConst("STR_MAIN_PAGE_DESIGN", "Návrh"));
-    paDesign = NewPanel(tsDesign, "paDesign");
-    tsAdmin = NewPage(pgNaviPages, "tsAdmin", LangConst("STR_MAIN_PAGE_ADMIN", "Správa"));
-    paAdmin = NewPanel(tsAdmin, "paAdmin");
+    tsNew = NaviNewPage(pgNaviPages, "tsNew", LangConst("STR_MAIN_PAGE_NEW", "Nový"));
+    paNewObjects = NaviNewPanel(tsNew, "paNewObjects");
+    paFilters = NaviNewPanel(tsNew, "paFilters");
+    paReports = NaviNewPanel(tsNew, "paReports");
+    paActions = NaviNewPanel(tsNew, "paActions");
+    paSettings = NaviNewPanel(tsNew, "paSettings");
+    tsDesign = NaviNewPage(pgNaviPages, "tsDesign", LangConst("STR_MAIN_PAGE_DESIGN", "Návrh"));
+    paDesign = NaviNewPanel(tsDesign, "paDesign");
+    tsAdmin = NaviNewPage(pgNaviPages, "tsAdmin", LangConst("STR_MAIN_PAGE_ADMIN", "Správa"));
+    paAdmin = NaviNewPanel(tsAdmin, "paAdmin");
     for (TActionPanel* panel : {paNewObjects, paFilters, paReports, paActions})
         panel->OnCompare = [](int order1, int order2, const std::string& caption1, const std::string& caption2,
                               int& result) { result = ButtonsCompare(order1, order2, caption1, caption2); };
@@ -134,7 +137,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
             if (action->isEnabled()) action->trigger();
         };
         panel->OnGetActionImage = [](TActionPanel&, QAction* action, QIcon&) {
-            if (action) action->setProperty("imageIndex", MenuFixImage(action->objectName().toStdString()));
+            if (action) action->setProperty("imageIndex", NaviMenuFixImage(action->objectName().toStdString()));
         };
     }
     row->addWidget(pgNaviPages, 1);
@@ -188,7 +191,7 @@ void TfrmMain::mi_NaviSizeClick() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
     TX2_GlowButton& b = *bSolutionsButton;
-    b.setFixedWidth(static_cast<int>((compact ? kCompactNaviWidth : kFullNaviWidth) * scale + 0.5));
+    b.setFixedWidth(static_cast<int>((compact ? kNaviCompactWidth : kNaviFullWidth) * scale + 0.5));
     b.Layout = compact ? blGlyphTop : blGlyphLeft;
     b.DropDownPosition = compact ? dpBottom : dpRight;
     b.DropDownSize = compact ? 13 : 20;
@@ -296,6 +299,14 @@ void TfrmMain::ApplyRights(const TMainRightsContext& context) {
     paSettings->ClearActions();
     for (const auto& [name, asCheck] : SettingsPanelActions(context))
         if (QAction* action = findChild<QAction*>(QString::fromStdString(name))) paSettings->AddAction(action, asCheck);
+}
+
+void TfrmMain::paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry,
+                                       const TRPL_KEY* parent) {
+    const std::string condition = LocationCondition(session, TRPL_KEY{entry.SolId2, entry.ClassId});
+    std::unique_ptr<TOMS_Request> request =
+        NewObjectRequest(entry, parent, condition, LangConst("STR_NEWOBJECT", "Nový objekt"));
+    ExecuteRequest(request);
 }
 
 std::string TfrmMain::LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const {

@@ -6,20 +6,20 @@
 namespace kx {
 namespace {
 
-using TVisibility = std::vector<std::pair<std::string, bool>>;
+using TRightsVisibility = std::vector<std::pair<std::string, bool>>;
 
-void Set(TVisibility& out, std::initializer_list<const char*> names, bool visible) {
+void SetRights(TRightsVisibility& out, std::initializer_list<const char*> names, bool visible) {
     for (const char* name : names) out.emplace_back(name, visible);
 }
 
 // Older databases: administrators see everything, others what the window
 // rights do not hide.
-TVisibility OlderRules(const TMainRightsContext& c) {
-    TVisibility out;
+TRightsVisibility OlderRightsRules(const TMainRightsContext& c) {
+    TRightsVisibility out;
     const bool admin = c.Level == 3;
     const auto shown = [&](int entry) { return admin || !(c.EntryHidden && c.EntryHidden(entry)); };
-    Set(out, {"mi_RTM_Style"}, true);
-    Set(out, {"acFormDesigner", "acLibrary"}, admin);
+    SetRights(out, {"mi_RTM_Style"}, true);
+    SetRights(out, {"acFormDesigner", "acLibrary"}, admin);
     struct TRule {
         const char* Action;
         int Entry;
@@ -40,36 +40,36 @@ TVisibility OlderRules(const TMainRightsContext& c) {
     return out;
 }
 
-TVisibility Generation4Rules(const TMainRightsContext& c) {
-    TVisibility out;
-    Set(out,
+TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
+    TRightsVisibility out;
+    SetRights(out,
         {"acAbout", "acExit", "acHelpContents", "acOptions", "acConnections", "acWindowCloseAll", "acReports",
          "acTimeSheet", "acSearch", "acBookmarks", "acPlugInMng", "acCrossRoad", "acFilters", "acSelections",
          "acRecycleBin", "acGoTo", "acReminders", "acOutlookSync", "acSpy", "acHomePage", "acDeskDBLogin",
          "acMsgConsole", "acCRDBHome", "acLogin", "acLogOut", "acProductPage", "acCompanyPage", "acInlineHelp",
          "acBtnOrder"},
         true);
-    Set(out,
+    SetRights(out,
         {"acSaveDesktop", "acWindowCascade", "acWindowTileHorizontal", "acWindowTileVertical", "acWindowArrange",
          "acWindowMinimizeAll", "acDelDesktop", "acThemes", "acWindowSaveDsk"},
         false);
-    Set(out,
+    SetRights(out,
         {"acSrvConsole", "acIcons", "acProperties", "acRelations", "acClasses", "acObjects", "bnMenuData",
          "acFormDesigner", "acClassesN", "acLoadTemplates", "acLibrary", "acImport", "acExport", "acScriptEditor",
          "acSchedTasks", "acLangReport"},
         c.Level > 0);
-    Set(out, {"tbDesign", "tsDesign"}, c.Level > 1);
-    Set(out, {"tsAdmin", "acSecurity", "acServerManager", "acTakeOverSetting"}, c.Level == 3);
-    Set(out, {"acSchedTasks2"}, c.Level == 2);
-    Set(out, {"acClassesN2"}, c.Level == 1);
-    Set(out, {"acCreateShellLink"}, c.PanelInterface);
+    SetRights(out, {"tbDesign", "tsDesign"}, c.Level > 1);
+    SetRights(out, {"tsAdmin", "acSecurity", "acServerManager", "acTakeOverSetting"}, c.Level == 3);
+    SetRights(out, {"acSchedTasks2"}, c.Level == 2);
+    SetRights(out, {"acClassesN2"}, c.Level == 1);
+    SetRights(out, {"acCreateShellLink"}, c.PanelInterface);
     return out;
 }
 
 }  // namespace
 
 std::vector<std::pair<std::string, bool>> MainRightsVisibility(const TMainRightsContext& context) {
-    return context.Generation == 4 ? Generation4Rules(context) : OlderRules(context);
+    return context.Generation == 4 ? Generation4RightsRules(context) : OlderRightsRules(context);
 }
 
 std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRightsContext& context) {

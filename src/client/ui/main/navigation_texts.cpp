@@ -25,7 +25,7 @@ std::string ShortCaption(const std::string& text) {
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> NoteLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (true) {
@@ -37,11 +37,11 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // text, two line breaks, the button's name and the previous notes.
-std::string WithButtonNote(const std::string& text, const std::string& previous) {
+std::string SolWithButtonNote(const std::string& text, const std::string& previous) {
     return text + "\r\n\r\n" + LangConst("STR_MAIN_SOL_NOTES_2", "Tlačítko") + " " + previous;
 }
 
-std::string SessionNote(const TSolutionsButtonState& s) {
+std::string SolSessionNote(const TSolutionsButtonState& s) {
     if (!s.Active) return LangConst("STR_MAIN_SOL_NOTES_6", "Databáze není aktivní");
     if (s.Generation == 3) return LangConst("STR_MAIN_SOL_NOTES_3", "Databáze verze 3.x");
     if (s.Generation == 4)
@@ -71,7 +71,7 @@ TSolutionsButtonTexts SolutionsButtonTexts(const TSolutionsButtonState& s) {
             t.Caption = s.ShortName.empty() ? loading : s.ShortName;
             t.ToolCaption = s.ShortName + " - " + s.Name;
             t.HintTitle = t.ToolCaption;
-            text = WithButtonNote(s.Note, notes);
+            text = SolWithButtonNote(s.Note, notes);
         } else {
             t.Caption = s.ShortName.empty() ? loading : s.ShortName + ", " + s.Name;
             t.ToolCaption = t.Caption;
@@ -80,17 +80,17 @@ TSolutionsButtonTexts SolutionsButtonTexts(const TSolutionsButtonState& s) {
     } else {
         t.Image = 3;
         t.ToolCaption = s.Alias;
-        const std::string note = SessionNote(s);
+        const std::string note = SolSessionNote(s);
         if (s.Compact) {
             t.Caption = ShortCaption(s.Alias) + (s.Active ? "" : " (x)");
             t.HintTitle = s.Alias;
-            text = note.empty() ? notes : WithButtonNote(note, notes);
+            text = note.empty() ? notes : SolWithButtonNote(note, notes);
         } else {
             t.Caption = s.Alias;
             text = note;
         }
     }
-    t.Notes = text.empty() ? std::vector<std::string>{} : SplitLines(text);
+    t.Notes = text.empty() ? std::vector<std::string>{} : NoteLines(text);
     return t;
 }
 

@@ -33,32 +33,32 @@
 namespace kx {
 namespace {
 
-constexpr int kIdRole = Qt::UserRole, kDefaultsRole = Qt::UserRole + 1, kImageRole = Qt::UserRole + 2;
-constexpr const char* kKindNames[] = {"system", "script", "plugin", "ide"};
+constexpr int kEdIdRole = Qt::UserRole, kEdDefaultsRole = Qt::UserRole + 1, kEdImageRole = Qt::UserRole + 2;
+constexpr const char* kEdKindNames[] = {"system", "script", "plugin", "ide"};
 
 template <class Widget>
-Widget* Named(Widget* widget, const char* name) {
+Widget* EdNamed(Widget* widget, const char* name) {
     widget->setObjectName(name);
     return widget;
 }
 
-QWidget* Page(QTabWidget* pages, const char* name, const char* caption) {
-    auto* page = Named(new QWidget(pages), name);
+QWidget* EdPage(QTabWidget* pages, const char* name, const char* caption) {
+    auto* page = EdNamed(new QWidget(pages), name);
     new QVBoxLayout(page);
     pages->addTab(page, QString::fromStdString(caption));
     return page;
 }
 
-std::string Text(const QString& s) { return s.toStdString(); }
+std::string EdText(const QString& s) { return s.toStdString(); }
 
 // A parameter's caption: its language text, else its name.
-std::string ParamCaption(const std::string& name) {
+std::string EdParamCaption(const std::string& name) {
     const std::optional<std::string> text = LanguageManager().FindConst("CMM_PRM_" + name);
     return (text && !text->empty() ? *text : name) + ":";
 }
 
 // The page a system command has besides the command page.
-std::string PageOfCommand(const std::string& id) {
+std::string EdPageOfCommand(const std::string& id) {
     if (SameTextAscii(id, "system.sql")) return "tsSQL";
     if (SameTextAscii(id, "system.dbsetup")) return "tsDBS";
     if (SameTextAscii(id, "system.showUserForm")) return "tsExtra";
@@ -69,45 +69,45 @@ std::string PageOfCommand(const std::string& id) {
 
 TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     : TQVC_Frame(parentPanel),
-      edName(Named(new QLineEdit(this), "edName")),
-      cbGroup(Named(new QComboBox(this), "cbGroup")),
-      lbGroup(Named(new QLabel(this), "lbGroup")),
-      lbCommand(Named(new QLabel(this), "lbCommand")),
-      imgLargeIcon(Named(new QLabel(this), "imgLargeIcon")),
-      edHint(Named(new QPlainTextEdit(this), "edHint")),
-      sbIcon(Named(new QToolButton(this), "sbIcon")),
-      sbDbIcon(Named(new QToolButton(this), "sbDbIcon")),
-      cbShortCutVisible(Named(new QCheckBox(this), "cbShortCutVisible")),
-      cbMainVisible(Named(new QCheckBox(this), "cbMainVisible")),
-      cbAgentVisible(Named(new QCheckBox(this), "cbAgentVisible")),
-      pgCommand(Named(new QTabWidget(this), "pgCommand")),
+      edName(EdNamed(new QLineEdit(this), "edName")),
+      cbGroup(EdNamed(new QComboBox(this), "cbGroup")),
+      lbGroup(EdNamed(new QLabel(this), "lbGroup")),
+      lbCommand(EdNamed(new QLabel(this), "lbCommand")),
+      imgLargeIcon(EdNamed(new QLabel(this), "imgLargeIcon")),
+      edHint(EdNamed(new QPlainTextEdit(this), "edHint")),
+      sbIcon(EdNamed(new QToolButton(this), "sbIcon")),
+      sbDbIcon(EdNamed(new QToolButton(this), "sbDbIcon")),
+      cbShortCutVisible(EdNamed(new QCheckBox(this), "cbShortCutVisible")),
+      cbMainVisible(EdNamed(new QCheckBox(this), "cbMainVisible")),
+      cbAgentVisible(EdNamed(new QCheckBox(this), "cbAgentVisible")),
+      pgCommand(EdNamed(new QTabWidget(this), "pgCommand")),
       host_(host) {
     setObjectName("frmShortCutEd");
     Inform = [this](const std::string& text) {
         ShowMessageDlg2(text, LangConst("MT_INFORMATION", "Informace"), MB_OK | MB_ICONINFORMATION);
     };
     cbMainVisible->setEnabled(false);
-    tsCommand = Page(pgCommand, "tsCommand", "Příkaz");
-    tsSQL = Page(pgCommand, "tsSQL", "SQL");
-    tsDBS = Page(pgCommand, "tsDBS", "DBSETUP");
-    tsExtra = Page(pgCommand, "tsExtra", "Extra");
-    lvCommandKinds = Named(new QComboBox(tsCommand), "lvCommandKinds");
-    lvCommands = Named(new QListWidget(tsCommand), "lvCommands");
-    vstParams = Named(new QTableWidget(0, 3, tsCommand), "vstParams");
+    tsCommand = EdPage(pgCommand, "tsCommand", "Příkaz");
+    tsSQL = EdPage(pgCommand, "tsSQL", "SQL");
+    tsDBS = EdPage(pgCommand, "tsDBS", "DBSETUP");
+    tsExtra = EdPage(pgCommand, "tsExtra", "Extra");
+    lvCommandKinds = EdNamed(new QComboBox(tsCommand), "lvCommandKinds");
+    lvCommands = EdNamed(new QListWidget(tsCommand), "lvCommands");
+    vstParams = EdNamed(new QTableWidget(0, 3, tsCommand), "vstParams");
     vstParams->verticalHeader()->hide();
     vstParams->horizontalHeader()->setStretchLastSection(true);
-    btnFillCurrentConnection = Named(new QPushButton("Aktuální připojení", tsCommand), "btnFillCurrentConnection");
+    btnFillCurrentConnection = EdNamed(new QPushButton("Aktuální připojení", tsCommand), "btnFillCurrentConnection");
     for (QWidget* w : std::initializer_list<QWidget*>{lvCommandKinds, lvCommands, vstParams, lbCommand,
                                                        btnFillCurrentConnection})
         tsCommand->layout()->addWidget(w);
-    seSQL = Named(new QPlainTextEdit(tsSQL), "seSQL");
+    seSQL = EdNamed(new QPlainTextEdit(tsSQL), "seSQL");
     tsSQL->layout()->addWidget(seSQL);
-    seDBS = Named(new QPlainTextEdit(tsDBS), "seDBS");
+    seDBS = EdNamed(new QPlainTextEdit(tsDBS), "seDBS");
     tsDBS->layout()->addWidget(seDBS);
-    mExtra = Named(new QPlainTextEdit(tsExtra), "mExtra");
+    mExtra = EdNamed(new QPlainTextEdit(tsExtra), "mExtra");
     tsExtra->layout()->addWidget(mExtra);
     const auto action = [this](const char* name, QWidget* owner) {
-        auto* a = Named(new QAction(this), name);
+        auto* a = EdNamed(new QAction(this), name);
         if (owner) owner->addAction(a);
         return a;
     };
@@ -139,7 +139,7 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     grid->addWidget(pgCommand, 3, 0, 1, 7);
     grid->setRowStretch(3, 1);
 
-    for (const char* kind : kKindNames) {
+    for (const char* kind : kEdKindNames) {
         const std::optional<std::string> text = LanguageManager().FindConst(std::string("CMM_KIND_") + kind);
         lvCommandKinds->addItem(QString::fromStdString(text && !text->empty() ? *text : kind));
     }
@@ -156,7 +156,7 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     });
     connect(vstParams, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (Filling || Loading || item->column() == 0) return;
-        EditCell(item->row(), item->column(), Text(item->text()));
+        EditCell(item->row(), item->column(), EdText(item->text()));
     });
     connect(edName, &QLineEdit::textEdited, this, [this] { nameTyped_ = true; });
     connect(edName, &QLineEdit::textChanged, this, [this] { doModified(edName); });
@@ -201,8 +201,8 @@ void TfrmShortCutEd::ReadColumnWidths() {
 QListWidgetItem* TfrmShortCutEd::AddRow(const std::string& caption, const std::string& id,
                                         const std::string& defaults, const std::string& hint) {
     auto* item = new QListWidgetItem(QString::fromStdString(caption), lvCommands);
-    item->setData(kIdRole, QString::fromStdString(id));
-    item->setData(kDefaultsRole, QString::fromStdString(defaults));
+    item->setData(kEdIdRole, QString::fromStdString(id));
+    item->setData(kEdDefaultsRole, QString::fromStdString(defaults));
     item->setToolTip(QString::fromStdString(hint));
     return item;
 }
@@ -212,7 +212,7 @@ void TfrmShortCutEd::FillSystem() {
         const TGenSystemCommand& command = SystemCommand(i);
         QListWidgetItem* row = AddRow(DisplayTexts().SystemCommands[static_cast<size_t>(i)],
                                       "system." + std::string(command.Name), std::string(command.ParamNames), {});
-        row->setData(kImageRole, command.Name == "showObjectByProp" ? 4 : i + 2);
+        row->setData(kEdImageRole, command.Name == "showObjectByProp" ? 4 : i + 2);
     }
 }
 
@@ -228,7 +228,7 @@ void TfrmShortCutEd::FillScripts() {
             if (!script->SOL_ID.empty()) defaults += (defaults.empty() ? "" : ",") + ("sol=" + script->SOL_ID);
             AddRow(script->Name + ": " + method->Description, "script." + script->FileName + "." + method->Name,
                    defaults, {})
-                ->setData(kImageRole, 1);
+                ->setData(kEdImageRole, 1);
         }
     }
 }
@@ -244,15 +244,15 @@ void TfrmShortCutEd::FillIde() {
             std::find(classes.begin(), classes.end(), cls) != classes.end())
             continue;
         classes.push_back(cls);
-        std::string prefix = Text(form->windowTitle());
+        std::string prefix = EdText(form->windowTitle());
         if (const size_t dash = prefix.find(" - "); dash != std::string::npos) prefix.resize(dash);
         const auto add = [&](const std::string& kind, const QString& name, QString caption, const QString& hint) {
             if (name.isEmpty() || caption == name) return;
             caption.remove(caption.indexOf('&'), caption.contains('&') ? 1 : 0);
-            const std::string text = prefix + " - " + Text(caption);
+            const std::string text = prefix + " - " + EdText(caption);
             if (std::find(captions.begin(), captions.end(), text) != captions.end()) return;
             captions.push_back(text);
-            AddRow(text, kind + "." + cls + "." + Text(name), "server=,dbalias=", Text(hint));
+            AddRow(text, kind + "." + cls + "." + EdText(name), "server=,dbalias=", EdText(hint));
         };
         for (QAction* action : form->findChildren<QAction*>())
             if (!action->isSeparator() && !action->menu())
@@ -274,7 +274,7 @@ void TfrmShortCutEd::FillCommands(int kind) {
     else if (kind == sckIde) FillIde();
     int row = -1;
     for (int i = 0; i < lvCommands->count() && !selected.empty(); ++i)
-        if (SameTextAscii(Text(lvCommands->item(i)->data(kIdRole).toString()), selected)) row = i;
+        if (SameTextAscii(EdText(lvCommands->item(i)->data(kEdIdRole).toString()), selected)) row = i;
     lvCommands->setCurrentRow(row);
     Filling = false;
     SelectCommand(row);
@@ -287,7 +287,7 @@ int TfrmShortCutEd::SelectedRow() const { return lvCommands->currentRow(); }
 
 std::string TfrmShortCutEd::SelectedCommandId() const {
     const QListWidgetItem* item = lvCommands->currentItem();
-    return item ? Text(item->data(kIdRole).toString()) : std::string();
+    return item ? EdText(item->data(kEdIdRole).toString()) : std::string();
 }
 
 void TfrmShortCutEd::SelectKind(int kind) { lvCommandKinds->setCurrentIndex(kind); }
@@ -306,7 +306,7 @@ void TfrmShortCutEd::SelectCommand(int row) {
         ShowPages({});
         return;
     }
-    Params.SelectDefaults(Text(item->data(kDefaultsRole).toString()));
+    Params.SelectDefaults(EdText(item->data(kEdDefaultsRole).toString()));
     ShowParams();
     if (!nameTyped_ || edName->text().isEmpty()) {
         const bool loading = Loading;
@@ -314,7 +314,7 @@ void TfrmShortCutEd::SelectCommand(int row) {
         edName->setText(item->text());
         Loading = loading;
     }
-    const std::string id = Text(item->data(kIdRole).toString());
+    const std::string id = EdText(item->data(kEdIdRole).toString());
     lbCommand->setText(QString::fromStdString(id));
     ShowPages(id);
     if (focused) focused->setFocus();
@@ -324,7 +324,7 @@ void TfrmShortCutEd::ShowParams() {
     Filling = true;
     vstParams->setRowCount(Params.Count());
     for (int row = 0; row < Params.Count(); ++row) {
-        auto* caption = new QTableWidgetItem(QString::fromStdString(ParamCaption(Params.Name(row))));
+        auto* caption = new QTableWidgetItem(QString::fromStdString(EdParamCaption(Params.Name(row))));
         caption->setFlags(caption->flags() & ~Qt::ItemIsEditable);
         caption->setBackground(palette().button());
         vstParams->setItem(row, 0, caption);
@@ -335,7 +335,7 @@ void TfrmShortCutEd::ShowParams() {
 }
 
 void TfrmShortCutEd::ShowPages(const std::string& id) {
-    const std::string page = PageOfCommand(id);
+    const std::string page = EdPageOfCommand(id);
     const QWidget* active = pgCommand->currentWidget();
     for (QWidget* p : {tsSQL, tsDBS, tsExtra}) pgCommand->setTabVisible(pgCommand->indexOf(p), p->objectName() == QString::fromStdString(page));
     if (active && !pgCommand->isTabVisible(pgCommand->indexOf(const_cast<QWidget*>(active))))
@@ -380,9 +380,9 @@ void TfrmShortCutEd::ShowStoredCommand(const std::string& id) {
     int row = -1;
     if (kindIndex == sckSystem && FindSystemCommand(name) >= 0) row = FindSystemCommand(name);
     for (int i = 0; i < lvCommands->count() && row < 0 && kindIndex != sckSystem; ++i)
-        if (SameTextAscii(Text(lvCommands->item(i)->data(kIdRole).toString()), id)) row = i;
+        if (SameTextAscii(EdText(lvCommands->item(i)->data(kEdIdRole).toString()), id)) row = i;
     if (kindIndex == sckIde && row < 0) {
-        AddRow(Text(edName->text()), AsciiLowerCase(id), "server=,dbalias=", {});
+        AddRow(EdText(edName->text()), AsciiLowerCase(id), "server=,dbalias=", {});
         row = lvCommands->count() - 1;
     }
     lvCommands->setCurrentRow(row);
@@ -440,15 +440,15 @@ QPlainTextEdit* TfrmShortCutEd::EditorOf(const QWidget* page) const {
 
 void TfrmShortCutEd::Apply() {
     if (!Shortcut) return;
-    Shortcut->SetCaption(Text(edName->text()));
-    Shortcut->SetHint(Text(edHint->toPlainText()));
+    Shortcut->SetCaption(EdText(edName->text()));
+    Shortcut->SetHint(EdText(edHint->toPlainText()));
     if (!SelectedCommandId().empty()) {
         Shortcut->Command.SetName(SelectedCommandId());
         Shortcut->Command.SetParamsText(Params.ParamsText());
         Shortcut->Command.SetResultsText(Params.ResultsText());
     }
     const QWidget* page = VisibleTextPage();
-    Shortcut->Command.Extra = page ? Text(EditorOf(page)->toPlainText()) : std::string();
+    Shortcut->Command.Extra = page ? EdText(EditorOf(page)->toPlainText()) : std::string();
     if (IconChosen) {
         Shortcut->SetIcon(LargeIcon, false);
         Shortcut->SetIcon(SmallIcon, true);
@@ -459,13 +459,13 @@ void TfrmShortCutEd::doModified(QObject* sender) {
     if (Loading) return;
     Modified = true;
     if (Shortcut) {
-        if (sender == edHint) Shortcut->SetHint(Text(edHint->toPlainText()));
+        if (sender == edHint) Shortcut->SetHint(EdText(edHint->toPlainText()));
         else if (sender == cbShortCutVisible) Shortcut->SetVisible(cbShortCutVisible->isChecked());
         else if (sender == cbAgentVisible) Shortcut->SetAgent(cbAgentVisible->isChecked());
         else if (sender == seSQL || sender == seDBS || sender == mExtra) {
             if (pgCommand->currentWidget() && EditorOf(pgCommand->currentWidget()) == sender &&
                 pgCommand->currentWidget() != tsCommand)
-                Shortcut->Command.Extra = Text(static_cast<QPlainTextEdit*>(sender)->toPlainText());
+                Shortcut->Command.Extra = EdText(static_cast<QPlainTextEdit*>(sender)->toPlainText());
         } else if (sender == lvCommandKinds || sender == lvCommands) {
             if (!SelectedCommandId().empty()) Shortcut->Command.SetName(SelectedCommandId());
             lbCommand->setText(QString::fromStdString(Shortcut->Command.GetName()));

@@ -9,17 +9,17 @@
 namespace kx {
 namespace {
 
-constexpr const char* kYesNoParams[] = {"loginprompt", "opennew", "editable", "isRelProp", "isInHist",
+constexpr const char* kYesNoParamNames[] = {"loginprompt", "opennew", "editable", "isRelProp", "isInHist",
                                         "openReadOnly", "asFirst", "refreshAll", "refreshOne"};
 
-std::string NameOf(const std::string& line) { return line.substr(0, line.find('=')); }
+std::string ParamNameOf(const std::string& line) { return line.substr(0, line.find('=')); }
 
-std::string ValueOf(const std::string& line) {
+std::string ParamValueOf(const std::string& line) {
     const size_t eq = line.find('=');
     return eq == std::string::npos ? std::string() : line.substr(eq + 1);
 }
 
-StringList SplitLines(const std::string& text) {
+StringList ParamSplitLines(const std::string& text) {
     StringList lines;
     size_t start = 0;
     while (start < text.size()) {
@@ -34,7 +34,7 @@ StringList SplitLines(const std::string& text) {
 }
 
 // The lines reordered to names, each looked up in lines.
-StringList Reordered(const StringList& lines, const StringList& names) {
+StringList ParamReordered(const StringList& lines, const StringList& names) {
     StringList out;
     for (const std::string& name : names) {
         const int i = IndexOfParam(lines, name);
@@ -51,7 +51,7 @@ std::optional<std::string> AutomaticAlias(const std::string& name, const std::st
     if (SameTextAscii(name, "server"))
         return SameTextAscii(value, "localhost") ? std::optional(LangConst("STR_LOCALHOSTALIAS", "localhost"))
                                                  : std::nullopt;
-    for (const char* yesNo : kYesNoParams)
+    for (const char* yesNo : kYesNoParamNames)
         if (SameTextAscii(name, yesNo))
             return value == "1" ? LangConst("STR_YES", "Ano") : LangConst("STR_NO", "Ne");
     return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<std::string> AutomaticAlias(const std::string& name, const std::st
 
 void TShortCutParams::Load(const std::string& paramsText, const std::string& resultsText) {
     LoadedValues = Values = ParseParamsText(paramsText);
-    LoadedAliases = Aliases = SplitLines(resultsText);
+    LoadedAliases = Aliases = ParamSplitLines(resultsText);
 }
 
 void TShortCutParams::Clear() {
@@ -72,27 +72,27 @@ void TShortCutParams::SelectDefaults(const std::string& defaults) {
     StringList defaultLines = SplitCommaQuoted(defaults);
     for (std::string& line : defaultLines) {
         if (line.find('=') == std::string::npos) line += "=";
-        names.push_back(NameOf(line));
+        names.push_back(ParamNameOf(line));
     }
-    const auto notDefault = [&](const std::string& line) { return !HasParam(defaultLines, NameOf(line)); };
+    const auto notDefault = [&](const std::string& line) { return !HasParam(defaultLines, ParamNameOf(line)); };
     Values.erase(std::remove_if(Values.begin(), Values.end(), notDefault), Values.end());
     Aliases.erase(std::remove_if(Aliases.begin(), Aliases.end(), notDefault), Aliases.end());
     for (const std::string& line : defaultLines) {
-        const std::string name = NameOf(line);
+        const std::string name = ParamNameOf(line);
         const std::string loaded = ParamValue(LoadedValues, name);
-        const std::string value = loaded.empty() ? ValueOf(line) : loaded;
+        const std::string value = loaded.empty() ? ParamValueOf(line) : loaded;
         const int i = IndexOfParam(Values, name);
         if (i < 0) Values.push_back(name + "=" + value);
-        else if (ValueOf(Values[static_cast<size_t>(i)]).empty()) Values[static_cast<size_t>(i)] = name + "=" + ValueOf(line);
+        else if (ParamValueOf(Values[static_cast<size_t>(i)]).empty()) Values[static_cast<size_t>(i)] = name + "=" + ParamValueOf(line);
         if (!HasParam(Aliases, name)) Aliases.push_back(name + "=" + ParamValue(LoadedAliases, name));
     }
-    Values = Reordered(Values, names);
-    Aliases = Reordered(Aliases, names);
+    Values = ParamReordered(Values, names);
+    Aliases = ParamReordered(Aliases, names);
 }
 
-std::string TShortCutParams::Name(int row) const { return NameOf(Values.at(static_cast<size_t>(row))); }
-std::string TShortCutParams::Value(int row) const { return ValueOf(Values.at(static_cast<size_t>(row))); }
-std::string TShortCutParams::Alias(int row) const { return ValueOf(Aliases.at(static_cast<size_t>(row))); }
+std::string TShortCutParams::Name(int row) const { return ParamNameOf(Values.at(static_cast<size_t>(row))); }
+std::string TShortCutParams::Value(int row) const { return ParamValueOf(Values.at(static_cast<size_t>(row))); }
+std::string TShortCutParams::Alias(int row) const { return ParamValueOf(Aliases.at(static_cast<size_t>(row))); }
 
 void TShortCutParams::EditValue(int row, const std::string& text) {
     const std::string name = Name(row);

@@ -246,3 +246,71 @@ TEST(MainNavigationTest, ActionPanelOrder) {
 
 }  // namespace
 }  // namespace kx
+
+#include "client/core/net/oms_request.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/ui/main/action_panel_items.h"
+
+namespace kx {
+namespace {
+
+TEST(MainNavigationTest, NewObjectEntryAsksForThePlaceWithoutAParent) {
+    TKX_ExInfo entry;
+    entry.Kind = eikIFM;
+    entry.SolId2 = 7;
+    entry.ClassId = 12;
+    entry.CnCount = 2;
+    entry.Location = "forms/karta";
+    const std::string condition = LocationCondition(7, 12, "O'Brien");
+    auto asked = NewObjectRequest(entry, nullptr, condition, "Nový objekt");
+    EXPECT_EQ(asked->GetName(), "system.newObject");
+    EXPECT_EQ(asked->GetParam("ckey"), "7,12");
+    EXPECT_EQ(asked->GetParam("selunder"), "Vyberte umístění");
+    EXPECT_EQ(asked->GetParam("locationSelect"), condition);
+    EXPECT_EQ(asked->GetParam("location"), "forms/karta");
+    EXPECT_EQ(asked->GetParam("ukey"), "");
+    // The condition travels whole through the request text.
+    TOMS_Request copy("newObject");
+    copy.SetParamsText(asked->GetParamsText());
+    EXPECT_EQ(copy.GetParam("locationSelect"), condition);
+
+    const TRPL_KEY parent{1, 99};
+    auto under = NewObjectRequest(entry, &parent, condition, "Nový objekt");
+    EXPECT_EQ(under->GetParam("ukey"), "1,99");
+    EXPECT_EQ(under->GetParam("asFirst"), "0");
+    EXPECT_EQ(under->GetParam("selunder"), "");
+    EXPECT_EQ(under->GetParam("locationSelect"), "");
+    entry.CnCount = 0;
+    EXPECT_EQ(NewObjectRequest(entry, nullptr, condition, "x")->GetParam("locationSelect"), "");
+}
+
+TEST(MainNavigationTest, PanelItemPropertiesOfEntries) {
+    EXPECT_EQ(ExInfoItemProperties(nullptr).Order, 0);
+    EXPECT_EQ(ExInfoItemProperties(nullptr).State, 1);
+    struct TCase {
+        int Kind;
+        bool Visible;
+        int State;
+        bool HasLocation;
+    };
+    const TCase cases[] = {{eikRPT, true, 1, true}, {eikRPT, false, 2, true}, {eikSML, false, 0, false},
+                           {eikPLG, false, 0, false}, {eikACT, false, 2, true}};
+    for (const TCase& c : cases) {
+        TKX_ExInfo entry;
+        entry.Kind = c.Kind;
+        entry.Visible = c.Visible;
+        entry.Order = 3;
+        entry.Name = "Sestava";
+        entry.Location = "rep/a";
+        entry.Description = "Nápověda";
+        const TPanelItemProperties p = ExInfoItemProperties(&entry);
+        EXPECT_EQ(p.State, c.State) << c.Kind;
+        EXPECT_EQ(p.Location.empty(), !c.HasLocation) << c.Kind;
+        EXPECT_EQ(p.Caption, "Sestava");
+        EXPECT_EQ(p.Hint, "Nápověda");
+        EXPECT_EQ(p.Order, 3);
+    }
+}
+
+}  // namespace
+}  // namespace kx
