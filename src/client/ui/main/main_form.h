@@ -434,6 +434,12 @@ public:
     void bNaviForwardClick();
     void bNaviActiveClick();
     void acDeskDBLoginExecute();
+    // Login and logout of the connections window's selected database, and
+    // the enabling of the actions bound to that selection.
+    void acLoginExecute();
+    void acLogOutExecute();
+    void UpdateSelectionActions();
+    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr;
     // The window-rights entries' images (their names and hints: FillSecHideTable).
     void FillSecurityEntries(TKartexOpenDatabase& session);
     // Hides what the user may not use; also on the session's rights change.

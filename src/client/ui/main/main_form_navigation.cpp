@@ -156,7 +156,42 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     tbSOLs = new QAction(this);
     tbSOLs->setObjectName("tbSOLs");
     addAction(tbSOLs);
+    const auto make = [this](QAction*& action, const char* name, const std::string& caption, void (TfrmMain::*run)()) {
+        action = miView_->addAction(QString::fromStdString(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    };
+    make(acLogin, "acLogin", LangConst("AC_LOGIN", "Přihlásit"), &TfrmMain::acLoginExecute);
+    make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
+    make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
+    connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
     UpdateSolutionsButton(nullptr, nullptr);
+}
+
+namespace {
+TConnectionRec* SelectedConnection(const TfrmMain& main) {
+    TfrmConnections* frame = main.Connections();
+    return frame ? frame->CurrentConnection : nullptr;
+}
+}  // namespace
+
+void TfrmMain::acLoginExecute() {
+    if (TConnectionRec* rec = SelectedConnection(*this))
+        LoginDatabase(rec->Server.str(), rec->Port.str(), rec->Alias.str(), false);
+}
+
+void TfrmMain::acLogOutExecute() {
+    TConnectionRec* rec = SelectedConnection(*this);
+    if (!rec || rec->LoginState != lsLoggedIn) return;
+    Connections()->DisconnectNode(Connections()->NodeOf(rec));
+}
+
+void TfrmMain::UpdateSelectionActions() {
+    const TConnectionRec* rec = SelectedConnection(*this);
+    const bool loggedIn = rec && rec->LoginState == lsLoggedIn;
+    acLogin->setEnabled(rec && (rec->LoginState == lsNotLoggedIn || rec->LoginState == lsLoginFailed));
+    acLogOut->setEnabled(loggedIn);
+    if (QAction* security = findChild<QAction*>("acSecurity")) security->setEnabled(loggedIn);
 }
 
 void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution) {

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 
+#include <set>
+
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/system_commands.h"
@@ -173,6 +175,86 @@ TEST_F(ShortcutEditorTest, ShortcutEditorNameFollowsTheCommandUntilTyped) {
     SelectSystem("showObject");
     const std::string caption = frame.lvCommands->item(FindSystemCommand("showObject"))->text().toStdString();
     EXPECT_EQ(frame.edName->text().toStdString(), caption);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "client/core/plugins/script_cache.h"
+#include "client/ui/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+#include "common/files/folders.h"
+#include "main_form_boxes.h"
+#include "support/folder_roots.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+TEST_F(ShortcutEditorTest, ShortcutEditorListsDescribedScriptMethods) {
+    ScriptCache().Clear();
+    ScriptCache().AddText("// Name=Sklad\r\n// SOL_ID=4\r\n\r\n// Přepočte zásoby\r\nprocedure Prepocet(Kde, Kdy);\r\n"
+                          "begin end;\r\nprocedure Tajna;\r\nbegin end;\r\n",
+                          "sklad.pas");
+    ScriptCache().AddText("// Name=Cizi\r\n// LangID=XX\r\n\r\n// Jiný jazyk\r\nprocedure Run;\r\nbegin end;\r\n",
+                          "cizi.pas");
+    LoadCommand("script.sklad.Prepocet", "Kde=A");
+    EXPECT_EQ(frame.SelectedKind(), sckScript);
+    ASSERT_EQ(frame.lvCommands->count(), 1);  // no comment or another language: not offered
+    EXPECT_EQ(frame.lvCommands->item(0)->text().toStdString(), "Sklad: Přepočte zásoby");
+    EXPECT_EQ(frame.SelectedCommandId(), "script.sklad.Prepocet");
+    EXPECT_EQ(frame.Params.Values, (StringList{"Kde=A", "Kdy=", "sol=4"}));
+    // A method that is not listed shows the kind alone and keeps the command.
+    LoadCommand("script.sklad.Tajna", "x=1");
+    EXPECT_EQ(frame.SelectedKind(), sckScript);
+    EXPECT_EQ(frame.SelectedRow(), -1);
+    frame.Apply();
+    EXPECT_EQ(shortCut->Command.GetName(), "script.sklad.Tajna");
+    EXPECT_EQ(shortCut->Command.GetParamsText(), "x=1");
+    ScriptCache().Clear();
+}
+
+struct ShortcutEditorMainTest : ShortcutEditorTest {
+    ShortcutEditorMainTest() {
+        InitClientFolders();
+        main = std::make_unique<TfrmMain>();
+        test::RecordMainFormBoxes(*main, boxes);
+    }
+    test::TestFolderRoots roots;
+    std::vector<std::string> boxes;
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(ShortcutEditorMainTest, ShortcutEditorListsTheMainWindowsActions) {
+    main->setWindowTitle("Kartex - SKLAD");
+    main->show();
+    // A click command stored in another letter case is found.
+    LoadCommand("ACTION.tfrmmain.ACSHOWMDITABS", "");
+    EXPECT_EQ(frame.SelectedKind(), sckIde);
+    ASSERT_GE(frame.SelectedRow(), 0);
+    EXPECT_EQ(frame.SelectedCommandId(), "action.TfrmMain.acShowMDITabs");
+    EXPECT_EQ(frame.lvCommands->currentItem()->text().toStdString(),
+              "Kartex - " + main->acShowMDITabs->text().toStdString());
+    EXPECT_EQ(frame.Params.Values, (StringList{"server=", "dbalias="}));
+    // Every caption once.
+    std::set<std::string> captions;
+    for (int i = 0; i < frame.lvCommands->count(); ++i)
+        EXPECT_TRUE(captions.insert(frame.lvCommands->item(i)->text().toStdString()).second)
+            << frame.lvCommands->item(i)->text().toStdString();
+}
+
+TEST_F(ShortcutEditorMainTest, ShortcutEditorColumnWidthsOfTheDesktop) {
+    const std::string file = ClientFolders().DesktopsFolder + "Widths.dsk";
+    test::WriteFile(file, "[Kartex4.Special.ShCutDlg]\r\nprmsCol0=111\r\nprmsCol1=122\r\nprmsCol2=133\r\n");
+    main->DesktopManager()->SetFileName(file);
+    QWidget host2;
+    TfrmShortCutEd withWidths(&host2, &host2);
+    EXPECT_EQ(withWidths.vstParams->columnWidth(0), 111);
+    EXPECT_EQ(withWidths.vstParams->columnWidth(1), 122);
+    EXPECT_EQ(withWidths.vstParams->columnWidth(2), 133);
+    main->DesktopManager()->SetActive(false);
+    TfrmShortCutEd inactive(&host2, &host2);
+    EXPECT_NE(inactive.vstParams->columnWidth(0), 111);
 }
 
 }  // namespace
