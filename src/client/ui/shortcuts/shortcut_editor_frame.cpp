@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -167,6 +168,11 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     for (QPlainTextEdit* editor : {seSQL, seDBS, mExtra})
         connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] { doModified(editor); });
     connect(btnFillCurrentConnection, &QPushButton::clicked, this, [this] { btnFillCurrentConnectionClick(); });
+    AskIconFile = [this] {
+        return EdText(QFileDialog::getOpenFileName(this, {}, {}, "Icons (*.ico)"));
+    };
+    connect(sbIcon, &QToolButton::clicked, this, [this] { sbIconClick(); });
+    connect(sbDbIcon, &QToolButton::clicked, this, [this] { sbDbIconClick(); });
     ShowPages({});
     ReadColumnWidths();
     ApplyLanguage();
@@ -416,6 +422,17 @@ void TfrmShortCutEd::Load(TConnectionRec* connection, TKX_ShortCut* shortCut, bo
     cbShortCutVisible->setChecked(shortCut && shortCut->GetVisible());
     cbMainVisible->setChecked(false);
     cbAgentVisible->setChecked(shortCut && shortCut->GetAgent());
+    SmallIcon.clear();
+    LargeIcon.clear();
+    try {
+        if (const int index = shortCut ? shortCut->GetImageIndex() : -1; index >= 0 && shortCut->Group) {
+            SmallIcon = shortCut->Group->List->SmallImages.Picture(index);
+            LargeIcon = shortCut->Group->List->LargeImages.Picture(index);
+        }
+    } catch (const std::exception&) {
+        // A damaged stored icon shows none.
+    }
+    ShowLargeIcon();
     Params.Load(shortCut ? shortCut->Command.GetParamsText() : std::string(),
                 shortCut ? shortCut->Command.GetResultsText() : std::string());
     try {
@@ -469,6 +486,9 @@ void TfrmShortCutEd::doModified(QObject* sender) {
         } else if (sender == lvCommandKinds || sender == lvCommands) {
             if (!SelectedCommandId().empty()) Shortcut->Command.SetName(SelectedCommandId());
             lbCommand->setText(QString::fromStdString(Shortcut->Command.GetName()));
+        } else if (sender == imgLargeIcon) {
+            Shortcut->SetIcon(LargeIcon, false);
+            Shortcut->SetIcon(SmallIcon, true);
         } else if (sender == vstParams) {
             Shortcut->Command.SetParamsText(Params.ParamsText());
             Shortcut->Command.SetResultsText(Params.ResultsText());

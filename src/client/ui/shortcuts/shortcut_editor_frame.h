@@ -42,6 +42,14 @@ public:
     // The change handler of every control.
     void doModified(QObject* sender);
     void btnFillCurrentConnectionClick();
+    // The icons of a chosen icon file (its first 32 and 16 pixel images);
+    // a file without an icon changes nothing.
+    void TakeIconFile(const std::string& path);
+    void sbIconClick();
+    // The icon library's picker below the large image; a known icon is taken.
+    void sbDbIconClick();
+    // Which icon file the user chooses (replaceable); empty: none.
+    std::function<std::string()> AskIconFile;
 
     // The kind box's entry and a row of the command list (-1: none).
     void SelectKind(int kind);
@@ -85,6 +93,7 @@ private:
     void ShowParams();
     void ShowPages(const std::string& id);
     void ShowStoredCommand(const std::string& id);
+    void ShowLargeIcon();
     void ReadColumnWidths();
     QWidget* VisibleTextPage() const;
     QPlainTextEdit* EditorOf(const QWidget* page) const;

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include <set>
 
@@ -255,6 +256,55 @@ TEST_F(ShortcutEditorMainTest, ShortcutEditorColumnWidthsOfTheDesktop) {
     main->DesktopManager()->SetActive(false);
     TfrmShortCutEd inactive(&host2, &host2);
     EXPECT_NE(inactive.vstParams->columnWidth(0), 111);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "client/core/caches/picture_list.h"
+#include "client/ui/shortcuts/shortcut_icon_files.h"
+
+namespace kx {
+namespace {
+
+// Two one-image icon files as one file of two images.
+std::string JoinIcons(const std::string& a, const std::string& b) {
+    const auto u32 = [](uint32_t v) {
+        std::string s;
+        for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const std::string imageA = a.substr(22), imageB = b.substr(22);
+    std::string out("\0\0\1\0\2\0", 6);
+    out += a.substr(6, 8) + u32(static_cast<uint32_t>(imageA.size())) + u32(6 + 32);
+    out += b.substr(6, 8) + u32(static_cast<uint32_t>(imageB.size())) + u32(static_cast<uint32_t>(6 + 32 + imageA.size()));
+    return out + imageA + imageB;
+}
+
+TEST_F(ShortcutEditorTest, ShortcutEditorIconsOfAFile) {
+    const std::string small = MakeIcoPicture(16, 0xFF0000), large = MakeIcoPicture(32, 0x00FF00);
+    const std::string both = JoinIcons(large, small);
+    ASSERT_TRUE(IsIcoPicture(both));
+    EXPECT_EQ(IcoImageOfSize(both, 16), small);
+    EXPECT_EQ(IcoImageOfSize(both, 32), large);
+    EXPECT_EQ(IcoImageOfSize(small, 32), small);  // the first image when no size matches
+    EXPECT_EQ(IcoImageOfSize("not an icon", 16), std::nullopt);
+
+    test::TempDir dir;
+    test::WriteFile(dir / "both.ico", both);
+    test::WriteFile(dir / "bad.ico", "xx");
+    LoadCommand("system.showData", "");
+    frame.AskIconFile = [&] { return (dir / "bad.ico").string(); };
+    frame.sbIcon->click();
+    EXPECT_FALSE(frame.Modified);
+    frame.AskIconFile = [&] { return (dir / "both.ico").string(); };
+    frame.sbIcon->click();
+    EXPECT_TRUE(frame.Modified);
+    EXPECT_EQ(frame.LargeIcon, large);
+    EXPECT_EQ(frame.SmallIcon, small);
+    EXPECT_FALSE(frame.imgLargeIcon->pixmap().isNull());
+    EXPECT_FALSE(shortCut->LargeIcon.empty());
+    EXPECT_FALSE(frame.IconChosen);
 }
 
 }  // namespace
