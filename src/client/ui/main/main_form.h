@@ -434,6 +434,12 @@ public:
     void bNaviForwardClick();
     void bNaviActiveClick();
     void acDeskDBLoginExecute();
+    // The solutions menu of the button and of tbSOLs, and a choice from it.
+    void pumSolutionsPopup();
+    void bSolutionsChange(QAction* item);
+    // A solution or database was chosen from the menu during this run.
+    bool SolutionChosen = false;
+    QMenu* pumSolutions = nullptr;
     // Login and logout of the connections window's selected database, and
     // the enabling of the actions bound to that selection.
     void acLoginExecute();

@@ -27,6 +27,8 @@
 #include "client/ui/main/location_condition.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/navigation_texts.h"
+#include "client/ui/menus/menu_item_tags.h"
+#include "client/ui/menus/solutions_menu.h"
 #include "client/ui/pickers/search_popup.h"
 #include "common/language/language_manager.h"
 
@@ -165,6 +167,11 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
     make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
     connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
+    pumSolutions = new QMenu(this);
+    pumSolutions->setObjectName("pumSolutions");
+    connect(pumSolutions, &QMenu::aboutToShow, this, [this] { pumSolutionsPopup(); });
+    bSolutionsButton->DropDownMenu = pumSolutions;
+    tbSOLs->setMenu(pumSolutions);
     UpdateSolutionsButton(nullptr, nullptr);
 }
 
@@ -241,6 +248,30 @@ void TfrmMain::mi_NaviSizeClick() {
     b.SetShowCaption(true);
     TKartexOpenDatabase* session = ActiveSession();
     UpdateSolutionsButton(session, session ? session->Solutions->FindBySolID(session->SolIdValue()) : nullptr);
+}
+
+void TfrmMain::pumSolutionsPopup() {
+    const auto chosen = [this](QAction* item) { bSolutionsChange(item); };
+    for (size_t i = 0; i < openDatabases_->Count(); ++i)
+        BuildSolutionsMenu(*pumSolutions, *openDatabases_->Session(i), chosen);
+    if (TKartexOpenDatabase* session = ActiveSession())
+        if (!CheckSolutionItems(*pumSolutions, session, session->SolIdValue())) CheckSessionItems(*pumSolutions, session);
+}
+
+void TfrmMain::bSolutionsChange(QAction* item) {
+    SolutionChosen = true;
+    TMenuItemTag* tag = item ? ItemTag(item) : nullptr;
+    auto* solution = dynamic_cast<TKX_SOL_ID*>(tag);
+    auto* database = dynamic_cast<TKX_KOD*>(tag);
+    TKartexOpenDatabase* session = solution ? solution->Session : database ? database->Session : nullptr;
+    if (!session || !openDatabases_->FindSession(session)) return;
+    TConnectionRec* rec = session->Connection;
+    if (rec && rec->LoginState != lsLoggedIn && Connections() && Connections()->NodeOf(rec)) {
+        bSolutionsButton->setEnabled(false);
+        LoginDatabase(rec->Server.str(), rec->Port.str(), rec->Alias.str(), false);
+    }
+    if (solution) session->Solutions->SetActiveSolution(solution->SolId);
+    else iAfterSolutionChange(session);
 }
 
 void TfrmMain::bSolutionsClick() {
