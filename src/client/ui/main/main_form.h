@@ -411,6 +411,12 @@ public:
     void AdvGlowButton2Click();
     void acWindowCloseExecute();
     void UpdateWindowCloseAction();
+    // A tab's double click (panel interface) maximises or restores the active
+    // window; anything dragged over a tab brings its window up.
+    void ptMDITabsDblClick();
+    bool ptMDITabsDragOver(QPoint position);
+    // A window became active: the window list marks it, bNaviActive names it.
+    void ActiveFormChange();
     TShortcutsLayout ShortcutsLayout;
     std::vector<TShortcutGroupColours> ShortcutColours;
     bool SemiCloseFlag = true;
@@ -475,6 +481,7 @@ public:
     TConnectionRec* TimerDBOpenedConnection = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -1,12 +1,14 @@
 // The main window's window bar (one tab per open window, kept by the window
 // list) and the open-windows switcher.
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/core/options/kartex_conf.h"
@@ -50,8 +52,51 @@ void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
     mainLayout_ = &layout;
     WindowListInstance().AttachTabControl(ptMDITabs);
     // The active window's tab follows the activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs,
-            [this] { WindowListInstance().SetActiveWindow(ActiveChildForm()); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs, [this] { ActiveFormChange(); });
+    ptMDITabs->OnDblClick = [this](QObject*) { ptMDITabsDblClick(); };
+    ptMDITabs->setAcceptDrops(true);
+    ptMDITabs->installEventFilter(this);
+}
+
+void TfrmMain::ActiveFormChange() {
+    TQVC_Form* active = ActiveChildForm();
+    WindowListInstance().SetActiveWindow(active);
+    if (auto* naviActive = findChild<QToolButton*>("bNaviActive"))
+        naviActive->setText(active ? active->windowTitle() : QString());
+}
+
+void TfrmMain::ptMDITabsDblClick() {
+    TQVC_Form* active = ActiveChildForm();
+    if (InterfaceStyle != 0 || ptMDITabs->TabIndex() < 0 || !active) return;
+    if (active->isMaximized()) active->showNormal();
+    else active->showMaximized();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ptMDITabs) return TQVC_Form::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+            // Taken so that the moves over the tabs arrive; nothing is dropped.
+            static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
+            return true;
+        case QEvent::DragMove: {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            ptMDITabsDragOver(move->position().toPoint());
+            move->ignore();
+            return true;
+        }
+        case QEvent::Drop: event->ignore(); return true;
+        default: return TQVC_Form::eventFilter(watched, event);
+    }
+}
+
+bool TfrmMain::ptMDITabsDragOver(QPoint position) {
+    const int tab = ptMDITabs->TabAtPos(position.x(), position.y());
+    if (tab < 0) return false;
+    auto* form = qobject_cast<TQVC_Form*>(ptMDITabs->Tabs().Item(tab).Tag);
+    if (form && form != ActiveChildForm()) BringFormToTop(form);
+    // The tabs take no drop.
+    return false;
 }
 
 void TfrmMain::DestroyWindowTabs() {

@@ -230,3 +230,69 @@ TEST_F(MainLayoutTest, ShortcutColoursLightenTheBase) {
 
 }  // namespace
 }  // namespace kx
+
+#include <QApplication>
+#include <QToolButton>
+
+#include "client/ui/window_list.h"
+#include "support/qt/qt_wait.h"
+
+namespace kx {
+namespace {
+
+class TLayoutChild : public TQVC_Form {
+public:
+    TLayoutChild(QWidget* owner, std::string name) : TQVC_Form(owner), name_(std::move(name)) {
+        setWindowFlag(Qt::Window);
+        setWindowTitle("Objekty - SKLAD");
+        resize(200, 150);
+    }
+    std::string ClassName() const override { return name_; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+
+private:
+    std::string name_;
+};
+
+TEST_F(MainLayoutTest, ChildWindowCommandsAndTabDoubleClick) {
+    auto main = MakeMain("");
+    main->show();
+    auto* objects = new TLayoutChild(main.get(), "TfrmObjects4");
+    auto* home = new TLayoutChild(main.get(), "TfrmHomePage");
+    for (TLayoutChild* form : {home, objects}) form->show();
+    objects->activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == objects; }, 5000));
+    main->ActiveFormChange();
+    EXPECT_EQ(main->findChild<QToolButton*>("bNaviActive")->text().toStdString(), "Objekty - SKLAD");
+
+    // The double click of a selected tab toggles the active window's size in the panel interface only.
+    WindowListInstance().Update(false);
+    ASSERT_GT(main->ptMDITabs->Tabs().Count(), 0);
+    main->ptMDITabs->SetTabIndex(0);
+    main->ApplyInterfaceStyle(1);
+    main->ptMDITabsDblClick();
+    EXPECT_FALSE(objects->isMaximized());
+    main->ApplyInterfaceStyle(0);
+    main->ptMDITabsDblClick();
+    EXPECT_TRUE(test::WaitUntil([&] { return objects->isMaximized(); }, 5000));
+    main->ptMDITabsDblClick();
+    EXPECT_TRUE(test::WaitUntil([&] { return !objects->isMaximized(); }, 5000));
+
+    // Closing the active window spares a home page; all windows too.
+    main->UpdateWindowCloseAction();
+    EXPECT_TRUE(main->acWindowClose->isEnabled());
+    QPointer<TLayoutChild> guardedObjects(objects), guardedHome(home);
+    main->AdvGlowButton2Click();
+    EXPECT_TRUE(test::WaitUntil([&] { return !guardedObjects || !guardedObjects->isVisible(); }, 5000));
+    QApplication::processEvents();
+    ASSERT_TRUE(guardedHome);
+    EXPECT_TRUE(guardedHome->isVisible());
+    home->activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == home; }, 5000));
+    main->UpdateWindowCloseAction();
+    EXPECT_FALSE(main->acWindowClose->isEnabled());
+}
+
+}  // namespace
+}  // namespace kx
