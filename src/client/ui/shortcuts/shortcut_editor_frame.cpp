@@ -24,6 +24,8 @@
 #include "client/core/plugins/script_cache.h"
 #include "client/core/plugins/script_cache_item.h"
 #include "client/core/records/display_texts.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/ini_file.h"
@@ -420,7 +422,8 @@ void TfrmShortCutEd::Load(TConnectionRec* connection, TKX_ShortCut* shortCut, bo
     nameTyped_ = !edName->text().isEmpty();
     edHint->setPlainText(QString::fromStdString(shortCut ? shortCut->Hint : std::string()));
     cbShortCutVisible->setChecked(shortCut && shortCut->GetVisible());
-    cbMainVisible->setChecked(false);
+    TKartexOpenDatabase* session = connection && OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
+    cbMainVisible->setChecked(session && session->ExInfo && shortCut && session->ExInfo->FindByShortCut(shortCut));
     cbAgentVisible->setChecked(shortCut && shortCut->GetAgent());
     SmallIcon.clear();
     LargeIcon.clear();

@@ -64,3 +64,33 @@ TEST_F(MainNavigationServer, SolutionsMenuChoosesTheDatabase) {
 
 }  // namespace
 }  // namespace kx
+
+#include <QLineEdit>
+
+#include "client/ui/connections/connections_frame.h"
+#include "client/ui/pickers/search_popup.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationServer, FullTextBoxSearchesOnlyALoggedInSelection) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    ASSERT_EQ(QuickSearchWindow(), nullptr);
+    // B is not logged in: the box does nothing.
+    main->Connections()->CurrentConnection = Db(*main, "B");
+    ASSERT_NE(Db(*main, "B")->LoginState, lsLoggedIn);
+    main->edFullText->setText("abc");
+    EXPECT_EQ(QuickSearchWindow(), nullptr);
+    main->edFullText->clear();
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled(); }, 15000));
+    main->edFullText->setText("abc");
+    ASSERT_NE(QuickSearchWindow(), nullptr);
+    // The box keeps the focus and its text.
+    EXPECT_EQ(main->edFullText->text().toStdString(), "abc");
+    delete QuickSearchWindow();
+}
+
+}  // namespace
+}  // namespace kx
