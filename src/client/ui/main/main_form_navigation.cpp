@@ -277,13 +277,17 @@ void TfrmMain::bSolutionsChange(QAction* item) {
 void TfrmMain::bSolutionsClick() {
     TfrmConnections* frame = Connections();
     TConnectionRec* rec = frame ? frame->CurrentConnection : nullptr;
-    const auto run = [this](const char* name) {
-        if (QAction* action = findChild<QAction*>(name)) action->trigger();
-    };
-    if (!rec) return run("acConnections");
-    if (rec->LoginState == lsLoggedIn || rec->LoginState == lsLoggingIn) return run("acHomePage");
-    if (rec->LoginState == lsLoginFailed) return run("acConnections");
-    run("acLogin");
+    if (!rec) return acConnections->trigger();
+    if (rec->LoginState == lsLoggedIn || rec->LoginState == lsLoggingIn) {
+        // The home page of the selection.
+        if (Hooks.ShowHomePage) Hooks.ShowHomePage(*rec, false);
+        return;
+    }
+    if (rec->LoginState == lsLoginFailed) {
+        frame->FocusDatabase(rec);
+        return acConnections->trigger();
+    }
+    acLogin->trigger();
 }
 
 void TfrmMain::bNaviBackClick() {

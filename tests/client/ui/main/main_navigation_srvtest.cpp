@@ -94,3 +94,27 @@ TEST_F(MainNavigationServer, FullTextBoxSearchesOnlyALoggedInSelection) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationServer, SolutionsButtonClickByLoginState) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    std::vector<std::string> homePages;
+    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool) -> QWidget* {
+        homePages.push_back(rec.Alias.str());
+        return nullptr;
+    };
+    // Not logged in: the click logs the selection in.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->bSolutionsButton->Click();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState == lsLoggedIn; }, 15000));
+    EXPECT_TRUE(homePages.empty());
+    // Logged in: its home page.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->bSolutionsButton->Click();
+    EXPECT_EQ(homePages, std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace kx
