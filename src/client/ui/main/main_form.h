@@ -435,6 +435,8 @@ public:
     void UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution);
     bool NaviCompact() const { return property("naviSize").toInt() != 0; }
     void mi_NaviSizeClick();
+    // The solutions button and its menu item for the stored compact mode.
+    void ApplyNaviSize();
     void bSolutionsClick();
     void bNaviBackClick();
     void bNaviForwardClick();

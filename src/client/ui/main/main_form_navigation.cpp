@@ -226,8 +226,12 @@ void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Sol
 }
 
 void TfrmMain::mi_NaviSizeClick() {
-    const bool compact = !NaviCompact();
-    setProperty("naviSize", compact ? 1 : 0);
+    setProperty("naviSize", NaviCompact() ? 0 : 1);
+    ApplyNaviSize();
+}
+
+void TfrmMain::ApplyNaviSize() {
+    const bool compact = NaviCompact();
     mi_NaviSize->setText(QString::fromStdString(compact ? LangConst("STR_MAIN_NAVI_CAPTION_0", "Zvětšit")
                                                         : LangConst("STR_MAIN_NAVI_CAPTION_1", "Zmenšit")));
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -314,3 +314,32 @@ TEST(MainNavigationTest, PanelItemPropertiesOfEntries) {
 
 }  // namespace
 }  // namespace kx
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "common/files/folders.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
+    test::WriteFile(GetProductIniFileName(), "[LAST]\r\nRTM_STYLE_NAVISIZE=1\r\nSCR_WIDTH=1920\r\n");
+    main->ReadSetup();
+    EXPECT_TRUE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zvětšit");
+    EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphTop);
+    // The same screen as last time and full mode stored: full mode.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    test::WriteFile(GetProductIniFileName(), "[LAST]\r\nRTM_STYLE_NAVISIZE=0\r\nSCR_WIDTH=" +
+                                                 std::to_string(screen->geometry().width()) + "\r\n");
+    main->ReadSetup();
+    EXPECT_FALSE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zmenšit");
+    EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphLeft);
+}
+
+}  // namespace
+}  // namespace kx
