@@ -157,6 +157,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_ = new QMenu(this);
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
+    CreateNavigation(*layout);
     CreateWindowTabs(*layout);
     CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);
@@ -166,6 +167,8 @@ void TfrmMain::FormCreate() {
     }
     layout->addWidget(statusBar_);
     CreateLanguageWindowsHelp();
+    connect(anProgress, &QAction::visibleChanged, lbProgress, [this] { lbProgress->setVisible(anProgress->isVisible()); });
+    ApplyMDITabLayout();
 
     ApplyInterfaceStyle(InterfaceStyle);
     dm_ = std::make_unique<TfrmDM>();
@@ -372,6 +375,7 @@ void TfrmMain::ApplyInterfaceStyle(int style) {
     InterfaceStyle = static_cast<uint8_t>(style);
     // The menu item names the style it switches to.
     mi_RTM_Style->setText(style == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
+    if (tbMainFncs) tbMainFncs->setVisible(style == 0);
     update();
 }
 

@@ -18,7 +18,9 @@
 
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/errors_list_form.h"
+#include "client/ui/main/desktop_layout_settings.h"
 #include "client/ui/main/form_class_registry.h"
+#include "client/ui/main/main_rights.h"
 #include "client/ui/main/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/main_form_host.h"
@@ -30,6 +32,10 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QMovie;
+class QFrame;
+class QTabWidget;
+class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
 class QStatusBar;
@@ -49,6 +55,10 @@ class TfrmConnections;
 class TfrmDM;
 class TfrmErrorsList;
 class TfrmWindows;
+class TActionPanel;
+class TX2_GlowButton;
+struct TKX_Solution;
+struct TKX_ExInfo;
 class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
@@ -379,6 +389,92 @@ public:
     TQVC_Form* ActiveChildForm() const override;
     TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
 
+    // --- Desktop layout ---
+    // The desktop file the look comes from: the desktop manager's, else
+    // "_Last_.dsk" of the desktops folder.
+    std::string MainDesktopFile() const;
+    // The shortcut bar's settings of the desktop (the bar keeps them); true
+    // when the group or item filter changed.
+    bool LoadShortcutsLayout();
+    void ApplyShortcutFilter(const std::string& groupsText, const std::string& itemsText);
+    // The colours of the bar's groups (a group's own colour wins).
+    void ApplyShortcutColors();
+    // The desktop's window tabs, connections window, home page and misc settings.
+    void LoadDesktopSettings();
+    void ApplyMDITabLayout();
+    void LoadProgressIndicator();
+    // The tab bar of the current interface shown or hidden.
+    void acShowMDITabsClick();
+    void miCloseMDITabsClick();
+    // All child windows.
+    void tbWinMinAllClick();
+    void tbWinNormAllClick();
+    void tbWinTileAllClick();
+    void tbWinCloseAllClick();
+    void AdvGlowButton2Click();
+    void acWindowCloseExecute();
+    void UpdateWindowCloseAction();
+    // A tab's double click (panel interface) maximises or restores the active
+    // window; anything dragged over a tab brings its window up.
+    void ptMDITabsDblClick();
+    bool ptMDITabsDragOver(QPoint position);
+    // A window became active: the window list marks it, bNaviActive names it.
+    void ActiveFormChange();
+    TShortcutsLayout ShortcutsLayout;
+    std::vector<TShortcutGroupColours> ShortcutColours;
+    bool SemiCloseFlag = true;
+    std::string ProgressIndicator, DatabaseFilter;
+    QWidget* pMDITab = nullptr;
+    QFrame* bvlMDI = nullptr;
+    QLabel* lbProgress = nullptr;
+    QMovie* ProgressMovie = nullptr;
+    QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
+            *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
+
+    // --- Navigation panel and rights ---
+    // The panel interface's navigation panel and pages above the work area.
+    void CreateNavigation(QVBoxLayout& layout);
+    // The solutions button (and tbSOLs) for the session and its solution.
+    void UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution);
+    bool NaviCompact() const { return property("naviSize").toInt() != 0; }
+    void mi_NaviSizeClick();
+    // The solutions button and its menu item for the stored compact mode.
+    void ApplyNaviSize();
+    void bSolutionsClick();
+    void bNaviBackClick();
+    void bNaviForwardClick();
+    void bNaviActiveClick();
+    void acDeskDBLoginExecute();
+    // The solutions menu of the button and of tbSOLs, and a choice from it.
+    void pumSolutionsPopup();
+    void bSolutionsChange(QAction* item);
+    // A solution or database was chosen from the menu during this run.
+    bool SolutionChosen = false;
+    QMenu* pumSolutions = nullptr;
+    // Login and logout of the connections window's selected database, and
+    // the enabling of the actions bound to that selection.
+    void acLoginExecute();
+    void acLogOutExecute();
+    void UpdateSelectionActions();
+    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr;
+    // The window-rights entries' images (their names and hints: FillSecHideTable).
+    void FillSecurityEntries(TKartexOpenDatabase& session);
+    // Hides what the user may not use; also on the session's rights change.
+    void setSecurity2(TKartexOpenDatabase* session, int level);
+    void ApplyRights(const TMainRightsContext& context);
+    // A new object of a user-form entry's class, under parent or at a place
+    // the user picks; runs through the request execution.
+    void paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry, const TRPL_KEY* parent);
+    // The place condition of a new object of the class for the current user.
+    std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
+    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;
+    TX2_GlowButton* bSolutionsButton = nullptr;
+    QLineEdit* edFullText = nullptr;
+    QTabWidget* pgNaviPages = nullptr;
+    TActionPanel *paNewObjects = nullptr, *paFilters = nullptr, *paReports = nullptr, *paActions = nullptr,
+                 *paSettings = nullptr, *paDesign = nullptr, *paAdmin = nullptr;
+    QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;
+
     // --- Window tabs and the open-windows switcher ---
     // The window bar: one tab per open window, through the window list.
     TPwTabControl* ptMDITabs = nullptr;
@@ -390,6 +486,7 @@ public:
     TConnectionRec* TimerDBOpenedConnection = nullptr;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -417,6 +514,8 @@ private:
     void CreateDatabaseActions(QMenu* menu);
     void CreateCrossRoadPanel(QVBoxLayout& layout);
     void CreateWindowTabs(QVBoxLayout& layout);
+    void CreateWindowActions(QMenu* menu);
+    void PostCloseToChildren(bool onlyActive);
     void DestroyWindowTabs();
     void SetDatabaseActions(bool enabled);
     void ReleaseTmpRequestsForGood();
@@ -456,6 +555,7 @@ private:
     QPointer<TfrmErrorsList> errorsList_;
     std::map<std::string, QPointer<QWidget>> singleWindows_;
     QMenuBar* menuBar_ = nullptr;
+    QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;

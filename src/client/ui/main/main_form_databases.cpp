@@ -58,7 +58,9 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnIconsChange = [](TKartexOpenDatabase& s, bool begin, bool, bool) {
                 if (!begin) ReloadIconWindows(s);
             };
-            FillSecHideTable(*session);
+            FillSecurityEntries(*session);
+            // The rights come with the database information.
+            session->OnAdminChange = [this](TKartexOpenDatabase& s, bool) { setSecurity2(&s, s.GetSecurityLevel()); };
             executor_->InstallReplyHandlers(*session);
             session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
                                                        const std::string& caption) {

@@ -324,18 +324,8 @@ void TfrmMain::DskBeforeLoadDesktop(bool& allow) {
 }
 
 void TfrmMain::DskAfterLoadDesktop() {
-    // The window-tab settings of the desktop, checked.
-    TIniDocument ini = TIniDocument::Load(desktopManager_->FileName());
-    if (Hooks.CrossRoadDesktop) Hooks.CrossRoadDesktop(ini, true);
-    TKartexConf& conf = KartexConf();
-    conf.MDITabWidth = ini.ReadInteger("Special.MDITabs", "TabWidth", conf.MDITabWidth);
-    conf.MDITabPos = ini.ReadInteger("Special.MDITabs", "TabPos", conf.MDITabPos);
-    conf.MDITabStyle = ini.ReadInteger("Special.MDITabs", "TabStyle", conf.MDITabStyle);
-    CheckMDITabWidth(conf.MDITabWidth);
-    CheckMDITabPos(conf.MDITabPos);
-    CheckMDITabStyle(conf.MDITabStyle);
-    conf.ShowMDITabs = ini.ReadBool("Special.MDITabs", "ShowMDITabs", conf.ShowMDITabs);
-    conf.ShowMDITabs4 = ini.ReadBool("Special.MDITabs", "ShowMDITabs4", conf.ShowMDITabs4);
+    LoadShortcutsLayout();
+    LoadDesktopSettings();
     for (size_t i = 0; i < openDatabases_->Count(); ++i) {
         SessionThemesLoad(*openDatabases_->Session(i), true, false);
         SessionThemesLoad(*openDatabases_->Session(i), false, false);

@@ -74,6 +74,7 @@ void TfrmMain::CreateLanguageWindowsHelp() {
     miWindows->setObjectName("miWindows");
     acWindowCloseAll = NamedAction(*miWindows, "acWindowCloseAll", LangConst("AC_WINDOWCLOSEALL", "Zavřít všechna okna"));
     connect(acWindowCloseAll, &QAction::triggered, this, [this] { CloseAllWindows(true); });
+    CreateWindowActions(miWindows);
     miWindowListSep = miWindows->addSeparator();
     miWindowListSep->setObjectName("miWindowListSep");
     connect(miWindows, &QMenu::aboutToShow, this, [this] { miWindowsClick(); });

@@ -44,6 +44,7 @@ void TfrmMain::ReadSetup() {
     const int width = ScreenWidth();
     if (ini.ReadInteger("LAST", "SCR_WIDTH", 0) != width && width < 1100) naviSize = 1;
     setProperty("naviSize", naviSize);
+    ApplyNaviSize();
     TimerStartDsk.start();
 }
 

@@ -1,9 +1,14 @@
 // The main window's window bar (one tab per open window, kept by the window
 // list) and the open-windows switcher.
 #include <QApplication>
+#include <QDragMoveEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/core/options/kartex_conf.h"
@@ -16,18 +21,82 @@
 namespace kx {
 
 void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
-    ptMDITabs = new TPwTabControl(this);
+    // The panel holds the bevel, the tabs and the progress indicator; the
+    // desktop's settings place it and give it its height.
+    pMDITab = new QWidget(this);
+    pMDITab->setObjectName("pMDITab");
+    auto* column = new QVBoxLayout(pMDITab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    bvlMDI = new QFrame(pMDITab);
+    bvlMDI->setObjectName("bvlMDI");
+    bvlMDI->setFrameShape(QFrame::HLine);
+    bvlMDI->setFrameShadow(QFrame::Sunken);
+    column->addWidget(bvlMDI);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(row, 1);
+    ptMDITabs = new TPwTabControl(pMDITab);
     ptMDITabs->setObjectName("ptMDITabs");
     TStyle_pwKarty().ApplyStyle(ptMDITabs);
     ptMDITabs->SetTabOrientation(TPwTabOrientation::toTop);
     ptMDITabs->SetTabWidth(KartexConf().MDITabWidth);
     ptMDITabs->SetShowCard(false);
-    ptMDITabs->setFixedHeight(26);
-    layout.addWidget(ptMDITabs);
+    row->addWidget(ptMDITabs, 1);
+    lbProgress = new QLabel(pMDITab);
+    lbProgress->setObjectName("anProgressView");
+    lbProgress->setVisible(false);
+    row->addWidget(lbProgress);
+    pMDITab->setFixedHeight(26);
+    layout.addWidget(pMDITab);
+    mainLayout_ = &layout;
     WindowListInstance().AttachTabControl(ptMDITabs);
     // The active window's tab follows the activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs,
-            [this] { WindowListInstance().SetActiveWindow(ActiveChildForm()); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs, [this] { ActiveFormChange(); });
+    ptMDITabs->OnDblClick = [this](QObject*) { ptMDITabsDblClick(); };
+    ptMDITabs->setAcceptDrops(true);
+    ptMDITabs->installEventFilter(this);
+}
+
+void TfrmMain::ActiveFormChange() {
+    TQVC_Form* active = ActiveChildForm();
+    WindowListInstance().SetActiveWindow(active);
+    if (auto* naviActive = findChild<QToolButton*>("bNaviActive"))
+        naviActive->setText(active ? active->windowTitle() : QString());
+}
+
+void TfrmMain::ptMDITabsDblClick() {
+    TQVC_Form* active = ActiveChildForm();
+    if (InterfaceStyle != 0 || ptMDITabs->TabIndex() < 0 || !active) return;
+    if (active->isMaximized()) active->showNormal();
+    else active->showMaximized();
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != ptMDITabs) return TQVC_Form::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+            // Taken so that the moves over the tabs arrive; nothing is dropped.
+            static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
+            return true;
+        case QEvent::DragMove: {
+            auto* move = static_cast<QDragMoveEvent*>(event);
+            ptMDITabsDragOver(move->position().toPoint());
+            move->ignore();
+            return true;
+        }
+        case QEvent::Drop: event->ignore(); return true;
+        default: return TQVC_Form::eventFilter(watched, event);
+    }
+}
+
+bool TfrmMain::ptMDITabsDragOver(QPoint position) {
+    const int tab = ptMDITabs->TabAtPos(position.x(), position.y());
+    if (tab < 0) return false;
+    auto* form = qobject_cast<TQVC_Form*>(ptMDITabs->Tabs().Item(tab).Tag);
+    if (form && form != ActiveChildForm()) BringFormToTop(form);
+    // The tabs take no drop.
+    return false;
 }
 
 void TfrmMain::DestroyWindowTabs() {
@@ -38,7 +107,7 @@ void TfrmMain::DestroyWindowTabs() {
 }
 
 void TfrmMain::UpdateWindowList(QObject*, int, int) {
-    if (ptMDITabs && ptMDITabs->isVisibleTo(this)) WindowListInstance().Update(false);
+    if (ptMDITabs && ptMDITabs->isVisibleTo(this) && pMDITab->isVisibleTo(this)) WindowListInstance().Update(false);
 }
 
 void TfrmMain::WindowListChanged(TQVC_Form* form, TWindowListChange change) {

@@ -1,0 +1,120 @@
+// The navigation panel with the real server: the rights of a login's
+// database information, the solutions menu of the button and a choice from
+// it, the solutions button's texts for a logged-in database.
+#include <QTabWidget>
+
+#include "client/ui/action_panel.h"
+#include "client/ui/controls/glow_button.h"
+#include "client/ui/menus/menu_item_tags.h"
+#include "main_form_server.h"
+
+namespace kx {
+namespace {
+
+class MainNavigationServer : public MainFormServer {};
+
+TEST_F(MainNavigationServer, FollowsTheLoginsRights) {
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
+    // The administrator of a 4.x database sees the administration page.
+    ASSERT_EQ(session->Generation(), 4);
+    EXPECT_TRUE(main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(main->tsAdmin)));
+    // Rights read again for a user of level 1.
+    session->DbInfo.SecurityLevel = 1;
+    main->setSecurity2(session, session->GetSecurityLevel());
+    EXPECT_FALSE(main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(main->tsAdmin)));
+    bool wizard = false;
+    for (const auto& entry : main->paSettings->Actions()) wizard |= entry->Action == main->acClassesN2;
+    EXPECT_TRUE(wizard);
+    // The window-rights entries carry the images of their actions.
+    main->FillSecurityEntries(*session);
+    EXPECT_EQ(session->SecHideItems[10].ImageIndex, TfrmMain::ImageIndex(main->findChild<QAction*>("acClasses")));
+    EXPECT_EQ(session->SecHideItems[10].Name, "Sec.Hide.TfrmClasses");
+}
+
+TEST_F(MainNavigationServer, SolutionsMenuChoosesTheDatabase) {
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled(); }, 15000));
+    emit main->pumSolutions->aboutToShow();
+    std::vector<QAction*> ofA;
+    std::function<void(QMenu*)> collect = [&](QMenu* menu) {
+        for (QAction* item : menu->actions()) {
+            if (item->menu()) collect(item->menu());
+            TMenuItemTag* tag = ItemTag(item);
+            if (auto* kod = dynamic_cast<TKX_KOD*>(tag); kod && kod->Session == session) ofA.push_back(item);
+            if (auto* sol = dynamic_cast<TKX_SOL_ID*>(tag); sol && sol->Session == session) ofA.push_back(item);
+        }
+    };
+    collect(main->pumSolutions);
+    ASSERT_FALSE(ofA.empty());
+    EXPECT_FALSE(main->SolutionChosen);
+    ofA.front()->trigger();
+    EXPECT_TRUE(main->SolutionChosen);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+
+    main->UpdateSolutionsButton(session, nullptr);
+    EXPECT_EQ(main->bSolutionsButton->Caption(), "A");
+    EXPECT_EQ(main->tbSOLs->text().toStdString(), "A");
+    EXPECT_EQ(main->bSolutionsButton->ImageIndex(), 3);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QLineEdit>
+
+#include "client/ui/connections/connections_frame.h"
+#include "client/ui/pickers/search_popup.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationServer, FullTextBoxSearchesOnlyALoggedInSelection) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    ASSERT_EQ(QuickSearchWindow(), nullptr);
+    // B is not logged in: the box does nothing.
+    main->Connections()->CurrentConnection = Db(*main, "B");
+    ASSERT_NE(Db(*main, "B")->LoginState, lsLoggedIn);
+    main->edFullText->setText("abc");
+    EXPECT_EQ(QuickSearchWindow(), nullptr);
+    main->edFullText->clear();
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled(); }, 15000));
+    main->edFullText->setText("abc");
+    ASSERT_NE(QuickSearchWindow(), nullptr);
+    // The box keeps the focus and its text.
+    EXPECT_EQ(main->edFullText->text().toStdString(), "abc");
+    delete QuickSearchWindow();
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationServer, SolutionsButtonClickByLoginState) {
+    auto main = MakeMain(DatabaseXml("A", true));
+    std::vector<std::string> homePages;
+    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool) -> QWidget* {
+        homePages.push_back(rec.Alias.str());
+        return nullptr;
+    };
+    // Not logged in: the click logs the selection in.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->bSolutionsButton->Click();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState == lsLoggedIn; }, 15000));
+    EXPECT_TRUE(homePages.empty());
+    // Logged in: its home page.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->bSolutionsButton->Click();
+    EXPECT_EQ(homePages, std::vector<std::string>{"A"});
+}
+
+}  // namespace
+}  // namespace kx

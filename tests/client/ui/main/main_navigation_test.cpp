@@ -1,0 +1,345 @@
+// The navigation panel offscreen: the solutions button's short caption and
+// texts, compact mode, and which actions, pages and settings-panel items the
+// rights leave visible for each database generation and security level.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/action_panel.h"
+#include "client/ui/controls/glow_button.h"
+#include "client/ui/main/location_condition.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/main/main_rights.h"
+#include "client/ui/main/navigation_texts.h"
+#include "common/files/folders.h"
+#include "main_form_boxes.h"
+#include "support/folder_roots.h"
+
+namespace kx {
+namespace {
+
+TEST(MainNavigationTest, ShortCaptionOfAliases) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"SKLAD", "SKLAD"},
+        {"abcdefghij", "a"},
+        {"Moje_data sklad", "Mds"},
+        {"1234567", "1234567"},
+        {"SkladMaterialu", "SM"},
+        {"ABCDEFGHIJKL", "ABCDEFGH"},
+        {"trailing_", "t"},
+        {"Účetnictví firmy", "Úf"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(ShortCaption(text), expected) << text;
+}
+
+TEST(MainNavigationTest, SolutionsButtonTextsByState) {
+    TSolutionsButtonState none;
+    TSolutionsButtonTexts t = SolutionsButtonTexts(none);
+    EXPECT_EQ(t.Caption, "Připojit");
+    EXPECT_EQ(t.ToolCaption, "Připojit");
+    EXPECT_EQ(t.Image, 0);
+    EXPECT_EQ(t.Notes, std::vector<std::string>{"Klepnutím vyberte řešení s kterým chcete pracovat"});
+    none.Compact = true;
+    EXPECT_TRUE(SolutionsButtonTexts(none).Notes.empty());
+
+    TSolutionsButtonState solution;
+    solution.HasSession = solution.HasSolution = true;
+    solution.ShortName = "SKL";
+    solution.Name = "Sklad";
+    solution.Note = "Poznámka";
+    solution.SolutionImage = 7;
+    t = SolutionsButtonTexts(solution);
+    EXPECT_EQ(t.Caption, "SKL, Sklad");
+    EXPECT_EQ(t.ToolCaption, "SKL, Sklad");
+    EXPECT_EQ(t.Image, 7);
+    EXPECT_EQ(t.Notes, std::vector<std::string>{"Poznámka"});
+    solution.Compact = true;
+    t = SolutionsButtonTexts(solution);
+    EXPECT_EQ(t.Caption, "SKL");
+    EXPECT_EQ(t.HintTitle, "SKL - Sklad");
+    ASSERT_GE(t.Notes.size(), 3u);
+    EXPECT_EQ(t.Notes[0], "Poznámka");
+    EXPECT_EQ(t.Notes[2].rfind("Tlačítko přepíná", 0), 0u) << t.Notes[2];
+    solution.ShortName.clear();
+    EXPECT_EQ(SolutionsButtonTexts(solution).Caption, "Načítání jména");
+
+    struct TCase {
+        bool Active, Compact;
+        int Generation;
+        std::string Caption, FirstNote;
+    };
+    const TCase cases[] = {
+        {true, false, 4, "Moje_data sklad", "Nemáte přístup k žádnému řešení"},
+        {true, false, 3, "Moje_data sklad", "Databáze verze 3.x"},
+        {true, false, 0, "Moje_data sklad", "Neznámá verze databáze"},
+        {false, false, 4, "Moje_data sklad", "Databáze není aktivní"},
+        {false, true, 4, "Mds (x)", "Databáze není aktivní"},
+        {true, true, 3, "Mds", "Databáze verze 3.x"},
+        // Compact 4.x adds nothing to the button's own notes.
+        {true, true, 4, "Mds", "přepíná na úvodní stránku,"},
+    };
+    for (const TCase& c : cases) {
+        TSolutionsButtonState s;
+        s.HasSession = true;
+        s.Active = c.Active;
+        s.Compact = c.Compact;
+        s.Generation = c.Generation;
+        s.Alias = "Moje_data sklad";
+        t = SolutionsButtonTexts(s);
+        EXPECT_EQ(t.Caption, c.Caption);
+        EXPECT_EQ(t.Image, 3);
+        EXPECT_EQ(t.ToolCaption, "Moje_data sklad");
+        ASSERT_FALSE(t.Notes.empty());
+        EXPECT_EQ(t.Notes.front(), c.FirstNote) << c.Caption << " " << c.Generation;
+    }
+}
+
+TEST(MainNavigationTest, LocationConditionQuotesTheUserName) {
+    const std::string condition = LocationCondition(7, 12, "O'Brien");
+    EXPECT_NE(condition.find("'O''Brien'"), std::string::npos) << condition;
+    EXPECT_NE(condition.find("cn.SOL_ID=7 and cn.CHILD_ID=12"), std::string::npos);
+    EXPECT_NE(condition.find("/*vstupni nemapovana class*/"), std::string::npos);
+    EXPECT_NE(condition.find("/*2 x exists*/"), std::string::npos);
+    EXPECT_EQ(SqlStringLiteral("a'') or 1=1 --"), "'a'''') or 1=1 --'");
+}
+
+class MainNavigationRights : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitClientFolders();
+        main = std::make_unique<TfrmMain>();
+        test::RecordMainFormBoxes(*main, boxes);
+    }
+    void TearDown() override { InterfaceStyle = 0; }
+
+    bool TabShown(QWidget* page) const { return main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(page)); }
+    bool ActionShown(const char* name) const {
+        QAction* action = main->findChild<QAction*>(name);
+        return action && action->isVisible();
+    }
+    std::vector<std::string> SettingsItems() const {
+        std::vector<std::string> names;
+        for (const auto& entry : main->paSettings->Actions())
+            if (entry->Action) names.push_back(entry->Action->objectName().toStdString());
+        return names;
+    }
+    bool InSettings(const std::string& name) const {
+        const std::vector<std::string> items = SettingsItems();
+        return std::find(items.begin(), items.end(), name) != items.end();
+    }
+
+    test::TestFolderRoots roots;
+    std::vector<std::string> boxes;
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(MainNavigationRights, GenerationFourByLevel) {
+    struct TCase {
+        int Level;
+        bool Design, Admin, ClassesN2, Classes, Security;
+    };
+    const TCase cases[] = {
+        {0, false, false, false, false, false},
+        {1, false, false, true, true, false},
+        {2, true, false, false, true, false},
+        {3, true, true, false, true, true},
+    };
+    for (const TCase& c : cases) {
+        TMainRightsContext context;
+        context.Generation = 4;
+        context.Level = c.Level;
+        main->ApplyRights(context);
+        EXPECT_EQ(TabShown(main->tsDesign), c.Design) << c.Level;
+        EXPECT_EQ(TabShown(main->tsAdmin), c.Admin) << c.Level;
+        EXPECT_EQ(InSettings("acClassesN2"), c.ClassesN2) << c.Level;
+        EXPECT_EQ(ActionShown("acClassesN2"), c.ClassesN2) << c.Level;
+        EXPECT_EQ(ActionShown("acClasses"), c.Classes) << c.Level;
+        EXPECT_EQ(ActionShown("acSecurity"), c.Security) << c.Level;
+        EXPECT_FALSE(ActionShown("acThemes"));
+        EXPECT_FALSE(ActionShown("acSaveDesktop"));
+        EXPECT_TRUE(ActionShown("acReports"));
+        EXPECT_TRUE(InSettings("acShowMDITabs"));
+        EXPECT_TRUE(InSettings("acEditHomePage"));
+    }
+}
+
+TEST_F(MainNavigationRights, AHiddenPageGivesWayToTheNewPage) {
+    TMainRightsContext context;
+    context.Generation = 4;
+    context.Level = 3;
+    main->ApplyRights(context);
+    main->pgNaviPages->setCurrentWidget(main->tsAdmin);
+    context.Level = 2;
+    main->ApplyRights(context);
+    EXPECT_EQ(main->pgNaviPages->currentWidget(), main->tsNew);
+}
+
+TEST_F(MainNavigationRights, OlderDatabasesFollowTheWindowRights) {
+    struct TCase {
+        int Level;
+        std::vector<int> Hidden;
+        bool Classes, Security, FormDesigner, Outlook;
+    };
+    const TCase cases[] = {
+        {0, {}, true, true, false, true},
+        {1, {10, 18}, false, false, false, true},
+        {3, {10, 18, 20}, true, true, true, true},
+        {2, {20}, true, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        TMainRightsContext context;
+        context.Generation = 3;
+        context.Level = c.Level;
+        context.OutlookOption = true;
+        context.EntryHidden = [&c](int entry) {
+            return std::find(c.Hidden.begin(), c.Hidden.end(), entry) != c.Hidden.end();
+        };
+        main->ApplyRights(context);
+        EXPECT_EQ(ActionShown("acClasses"), c.Classes) << c.Level;
+        EXPECT_EQ(ActionShown("acSecurity"), c.Security) << c.Level;
+        EXPECT_EQ(ActionShown("acFormDesigner"), c.FormDesigner) << c.Level;
+        EXPECT_EQ(ActionShown("acOutlookSync"), c.Outlook) << c.Level;
+        EXPECT_TRUE(ActionShown("mi_RTM_Style"));
+    }
+}
+
+TEST_F(MainNavigationRights, CompactModeNarrowsTheSolutionsButton) {
+    main->setProperty("naviSize", 0);
+    main->mi_NaviSize->trigger();
+    EXPECT_TRUE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zvětšit");
+    const int compact = main->bSolutionsButton->width();
+    EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphTop);
+    main->mi_NaviSize->trigger();
+    EXPECT_FALSE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zmenšit");
+    EXPECT_EQ(main->bSolutionsButton->width() * 70, compact * 210);
+    EXPECT_EQ(main->bSolutionsButton->Caption(), "Připojit");
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(MainNavigationTest, ActionPanelOrder) {
+    struct TCase {
+        int Order1, Order2;
+        std::string Caption1, Caption2;
+        int Result;
+    };
+    const TCase cases[] = {
+        {-1, -1, "beta", "Alfa", 1},    {-1, -1, "alfa", "ALFA", 0},  {-1, 3, "a", "z", 1},
+        {2, -1, "z", "a", -1},          {-1, 0, "a", "z", 1},         {5, 2, "a", "b", -1},
+        {0, 4, "a", "b", 1},            {4, 0, "z", "a", -1},         {0, 0, "z", "a", 0},
+        {-2, -3, "a", "b", 0},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ButtonsCompare(c.Order1, c.Order2, c.Caption1, c.Caption2), c.Result)
+            << c.Order1 << " " << c.Order2 << " " << c.Caption1 << " " << c.Caption2;
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "client/core/net/oms_request.h"
+#include "client/core/session/ex_info_list.h"
+#include "client/ui/main/action_panel_items.h"
+
+namespace kx {
+namespace {
+
+TEST(MainNavigationTest, NewObjectEntryAsksForThePlaceWithoutAParent) {
+    TKX_ExInfo entry;
+    entry.Kind = eikIFM;
+    entry.SolId2 = 7;
+    entry.ClassId = 12;
+    entry.CnCount = 2;
+    entry.Location = "forms/karta";
+    const std::string condition = LocationCondition(7, 12, "O'Brien");
+    auto asked = NewObjectRequest(entry, nullptr, condition, "Nový objekt");
+    EXPECT_EQ(asked->GetName(), "system.newObject");
+    EXPECT_EQ(asked->GetParam("ckey"), "7,12");
+    EXPECT_EQ(asked->GetParam("selunder"), "Vyberte umístění");
+    EXPECT_EQ(asked->GetParam("locationSelect"), condition);
+    EXPECT_EQ(asked->GetParam("location"), "forms/karta");
+    EXPECT_EQ(asked->GetParam("ukey"), "");
+    // The condition travels whole through the request text.
+    TOMS_Request copy("newObject");
+    copy.SetParamsText(asked->GetParamsText());
+    EXPECT_EQ(copy.GetParam("locationSelect"), condition);
+
+    const TRPL_KEY parent{1, 99};
+    auto under = NewObjectRequest(entry, &parent, condition, "Nový objekt");
+    EXPECT_EQ(under->GetParam("ukey"), "1,99");
+    EXPECT_EQ(under->GetParam("asFirst"), "0");
+    EXPECT_EQ(under->GetParam("selunder"), "");
+    EXPECT_EQ(under->GetParam("locationSelect"), "");
+    entry.CnCount = 0;
+    EXPECT_EQ(NewObjectRequest(entry, nullptr, condition, "x")->GetParam("locationSelect"), "");
+}
+
+TEST(MainNavigationTest, PanelItemPropertiesOfEntries) {
+    EXPECT_EQ(ExInfoItemProperties(nullptr).Order, 0);
+    EXPECT_EQ(ExInfoItemProperties(nullptr).State, 1);
+    struct TCase {
+        int Kind;
+        bool Visible;
+        int State;
+        bool HasLocation;
+    };
+    const TCase cases[] = {{eikRPT, true, 1, true}, {eikRPT, false, 2, true}, {eikSML, false, 0, false},
+                           {eikPLG, false, 0, false}, {eikACT, false, 2, true}};
+    for (const TCase& c : cases) {
+        TKX_ExInfo entry;
+        entry.Kind = c.Kind;
+        entry.Visible = c.Visible;
+        entry.Order = 3;
+        entry.Name = "Sestava";
+        entry.Location = "rep/a";
+        entry.Description = "Nápověda";
+        const TPanelItemProperties p = ExInfoItemProperties(&entry);
+        EXPECT_EQ(p.State, c.State) << c.Kind;
+        EXPECT_EQ(p.Location.empty(), !c.HasLocation) << c.Kind;
+        EXPECT_EQ(p.Caption, "Sestava");
+        EXPECT_EQ(p.Hint, "Nápověda");
+        EXPECT_EQ(p.Order, 3);
+    }
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "common/files/folders.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
+    test::WriteFile(GetProductIniFileName(), "[LAST]\r\nRTM_STYLE_NAVISIZE=1\r\nSCR_WIDTH=1920\r\n");
+    main->ReadSetup();
+    EXPECT_TRUE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zvětšit");
+    EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphTop);
+    // The same screen as last time and full mode stored: full mode.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    test::WriteFile(GetProductIniFileName(), "[LAST]\r\nRTM_STYLE_NAVISIZE=0\r\nSCR_WIDTH=" +
+                                                 std::to_string(screen->geometry().width()) + "\r\n");
+    main->ReadSetup();
+    EXPECT_FALSE(main->NaviCompact());
+    EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zmenšit");
+    EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphLeft);
+}
+
+}  // namespace
+}  // namespace kx
