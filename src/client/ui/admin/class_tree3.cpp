@@ -58,16 +58,22 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     BuildActions();
     auto* bar = new QToolBar(this);
     for (QAction* a : {acNew, acEdit, acDelete, acRefresh, acUpOneLevel, acRootLevel}) bar->addAction(a);
+    BuildDetailChoices(bar);
     layout->addWidget(bar);
     vstTree = new TVirtualStringTree(this);
     vstTree->setObjectName("vstTree");
     vstTree->setProperty("Tag", classes_manager::kClassTreeTag);
     vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* split = new QSplitter(this);
-    split->addWidget(vstTree);
-    preview_ = MakePreviewPane(split, true);
-    if (preview_) split->addWidget(preview_->PaneWidget());
-    layout->addWidget(split);
+    split_ = new QSplitter(this);
+    split_->setObjectName("sDetail");
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(vstTree);
+    preview_ = MakePreviewPane(split_, true);
+    if (preview_) {
+        preview_->PaneWidget()->setObjectName("pDetail");
+        split_->addWidget(preview_->PaneWidget());
+    }
+    layout->addWidget(split_);
     vstTree->OnHasChildren = [this](PVirtualNode node) {
         const TClassData* d = NodeData(node);
         return d && d->HasChildren != 0;
@@ -93,11 +99,17 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         UpdateActions();
         TimerDetail->stop();
-        if (DetailVisible && vstTree->FocusedNode()) TimerDetail->start();
+        if (detailVisible_ && vstTree->FocusedNode()) TimerDetail->start();
     });
     connect(vstTree, &QTreeView::doubleClicked, this, [this] {
         UpdateActions();
         if (acEdit->isEnabled()) acEdit->trigger();
+    });
+    classes_manager::EditOnHotClick(*vstTree, *acEdit, [this] { UpdateActions(); });
+    vstTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vstTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        UpdateActions();
+        pumList->popup(vstTree->viewport()->mapToGlobal(p));
     });
     TimerRefreshing = class_tree3::OneShot(this, 50);
     TimerRefreshingRoot = class_tree3::OneShot(this, 200);
@@ -110,6 +122,9 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
         if (movesTag_ == 0 && OnClassMoved) OnClassMoved(this, Connection, movedText_);
         if (movesTag_ == 1 && OnClassesMoved) OnClassesMoved(this, Connection, movedStream_);
     });
+    AfterLanguageChange();
+    AfterOptionsChange();
+    ArrangeDetail();
     UpdateActions();
 }
 
@@ -236,7 +251,7 @@ void TfrmClasses::SetConnection(TConnectionRec* connection) {
     TQVC_Form::SetConnection(connection);
     if (preview_) {
         preview_->SetPaneConnection(Connection, GetSolId());
-        if (!Connection) preview_->ClearPreview();
+        if (!Connection) preview_->ShowPageHtml({});
     }
     vstTree->Clear();
     records_.clear();
@@ -632,21 +647,6 @@ void RelayClassesMoved(QObject* sender, TConnectionRec* connection, const std::s
     class_tree3::EachOtherTree(sender, connection, [&](TfrmClasses& tree) { tree.ApplyMovedClasses(stream); });
 }
 
-void TfrmClasses::ShowPreview() {
-    TimerDetail->stop();
-    const TClassData* d = NodeData(vstTree->FocusedNode());
-    if (!DetailVisible || !d) return;
-    previewKey_ = d->Key;
-    if (!preview_) return;
-    // The database node's own report preview is not built yet: its page stays empty.
-    if (IsEmptyKey(d->Key)) {
-        preview_->ClearPreview();
-        return;
-    }
-    const TPreviewTarget target{8, nullptr, d};
-    preview_->ShowObjectPreview(&target);
-}
-
 void TfrmClasses::Broadcast(int kind) { BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, kind)}); }
 
 void TfrmClasses::ProcessCommand(TPrcResponse& response) {
@@ -671,6 +671,8 @@ void TfrmClasses::ProcessCommand(TPrcResponse& response) {
             Tell(mtInformation, info, LangConst("MT_INFORMATION", "Informace"), MB_OK | MB_ICONINFORMATION);
         });
         Broadcast(objects ? 1 : 13);
+    } else if (SameTextAscii(name, "classPreviewFailed")) {
+        ShowPreviewError(text);
     } else if (SameTextAscii(name, "rowsAffected")) {
         EndProgress(ProgressItem);
     } else if (SameTextAscii(name, "commandFail") || SameTextAscii(name, "commandWarning")) {
@@ -685,6 +687,11 @@ void TfrmClasses::ProcessCommand(TPrcResponse& response) {
 
 void TfrmClasses::ProcessStream(TPrcResponse& response) {
     const std::string& header = response.StreamName;
+    // The class preview's container is the one answer without a name.
+    if (header.empty()) {
+        ShowClassPreview(response.Stream);
+        return;
+    }
     const size_t blank = header.find(' ');
     const std::string name = header.substr(0, blank);
     const std::string params = blank == std::string::npos ? std::string() : header.substr(blank + 1);
