@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
@@ -357,33 +358,38 @@ void TfrmClasses::ReadChildren(const std::string& params, const std::string& str
     const bool upLevel = oldTopClass_.has_value();
     XmlDocument doc;
     const bool read = classes_manager::LoadAnswer(stream, "classChildren", doc);
-    if (!upLevel) {
-        while (PVirtualNode child = vstTree->GetFirstChild(node)) vstTree->DeleteNode(child);
-    }
-    PVirtualNode show = nullptr;
-    bool skippedOld = false;
-    const int gen = GetDbVersion();
-    for (const XmlNode& row : read ? doc.root().children("R") : std::vector<XmlNode>{}) {
-        TClassData data;
-        ReadClassData(gen, row, &data);
-        if (upLevel && !skippedOld && SameKey(data.Key, oldTopClass_->Key)) {
-            skippedOld = true;
-            continue;
+    const std::vector<XmlNode> rows = read ? doc.root().children("R") : std::vector<XmlNode>{};
+    if (Refreshing && !upLevel) {
+        MergeChildren(node, rows);
+    } else {
+        if (!upLevel) {
+            while (PVirtualNode child = vstTree->GetFirstChild(node)) DropNode(child);
         }
-        if (Dropped(data)) continue;
-        if (OpenDatabase) data.ImageIndex = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
-        PVirtualNode child = AddNode(node, data);
-        if ((KeyToFocus.ID == 0 && !show) || (KeyToFocus.ID != 0 && SameKey(data.Key, KeyToFocus))) show = child;
+        PVirtualNode show = nullptr;
+        bool skippedOld = false;
+        const int gen = GetDbVersion();
+        for (const XmlNode& row : rows) {
+            TClassData data;
+            ReadClassData(gen, row, &data);
+            if (upLevel && !skippedOld && SameKey(data.Key, oldTopClass_->Key)) {
+                skippedOld = true;
+                continue;
+            }
+            if (Dropped(data)) continue;
+            SetImageIndex(data);
+            PVirtualNode child = AddNode(node, data);
+            if ((KeyToFocus.ID == 0 && !show) || (KeyToFocus.ID != 0 && SameKey(data.Key, KeyToFocus))) show = child;
+        }
+        if (show && KeyToFocus.ID != 0) {
+            vstTree->clearSelection();
+            vstTree->SetFocusedNode(show);
+            vstTree->SetSelected(show, true);
+            KeyToFocus.ID = 0;
+        }
     }
     SortChildren(node);
     std::erase(loadingNodes_, node);
     vstTree->SetExpanded(node, true);
-    if (show && KeyToFocus.ID != 0) {
-        vstTree->clearSelection();
-        vstTree->SetFocusedNode(show);
-        vstTree->SetSelected(show, true);
-        KeyToFocus.ID = 0;
-    }
     oldTopClass_.reset();
     if (Refreshing) {
         if (loadingNodes_.empty()) {
@@ -395,6 +401,46 @@ void TfrmClasses::ReadChildren(const std::string& params, const std::string& str
     } else if (!loadingNodes_.empty()) {
         TimerRefreshing->start();
     }
+}
+
+void TfrmClasses::SetImageIndex(TClassData& data) const {
+    if (OpenDatabase && Connection)
+        data.ImageIndex = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
+}
+
+void TfrmClasses::MergeChildren(PVirtualNode parent, const std::vector<XmlNode>& rows) {
+    // Rows update the children of their key in place, so that expanded
+    // children and their queued loads stay; what is no longer listed goes.
+    std::map<std::pair<int64_t, int64_t>, PVirtualNode> marked;
+    for (PVirtualNode c = vstTree->GetFirstChild(parent); c; c = vstTree->GetNextSibling(c))
+        if (const TClassData* d = NodeData(c)) marked.emplace(std::make_pair(d->Key.DbID, d->Key.ID), c);
+    const int gen = GetDbVersion();
+    for (const XmlNode& row : rows) {
+        TClassData data;
+        ReadClassData(gen, row, &data);
+        SetImageIndex(data);
+        const auto found = marked.find({data.Key.DbID, data.Key.ID});
+        if (found == marked.end()) {
+            if (!Dropped(data)) AddNode(parent, data);
+            continue;
+        }
+        *NodeData(found->second) = data;
+        vstTree->SetText(found->second, -1, data.Name);
+        if (!Dropped(data)) marked.erase(found);
+    }
+    for (const auto& [key, child] : marked) DropNode(child);
+}
+
+void TfrmClasses::DropNode(PVirtualNode node) {
+    const auto inside = [node](PVirtualNode n) {
+        for (; n; n = n->Parent)
+            if (n == node) return true;
+        return false;
+    };
+    std::erase_if(loadingNodes_, inside);
+    if (inside(classAwaited_)) classAwaited_ = nullptr;
+    if (inside(moveTarget_)) moveTarget_ = nullptr;
+    vstTree->DeleteNode(node);
 }
 
 void TfrmClasses::ReadClass(const std::string& stream) {
@@ -410,7 +456,7 @@ void TfrmClasses::ReadClass(const std::string& stream) {
     classAwaited_ = nullptr;
     if (node) {
         if (Dropped(data)) {
-            vstTree->DeleteNode(node);
+            DropNode(node);
             return;
         }
         data.HasChildren = 1;
@@ -451,7 +497,7 @@ void TfrmClasses::Refresh() {
             loadingNodes_.push_back(n);
             for (PVirtualNode c = vstTree->GetFirstChild(n); c; c = vstTree->GetNextSibling(c)) walk.push_back(c);
         } else {
-            while (PVirtualNode c = vstTree->GetFirstChild(n)) vstTree->DeleteNode(c);
+            while (PVirtualNode c = vstTree->GetFirstChild(n)) DropNode(c);
         }
     }
     UpdateActions();
@@ -593,7 +639,7 @@ void TfrmClasses::ClassMoved(const std::string& text) {
         vstTree->SetSelected(node, true);
         return;
     }
-    if (node) vstTree->DeleteNode(node);
+    if (node) DropNode(node);
     KeyToFocus = key;
     if (!Loading(parent)) loadingNodes_.push_back(parent);
     TimerRefreshing->start();
@@ -618,7 +664,7 @@ void TfrmClasses::ApplyMovedClasses(const std::string& stream) {
         lastKey = key;
         for (PVirtualNode n = vstTree->GetFirst(); n; n = vstTree->GetNext(n))
             if (const TClassData* d = NodeData(n); d && SameKey(d->Key, key)) {
-                vstTree->DeleteNode(n);
+                DropNode(n);
                 break;
             }
     }

@@ -12,6 +12,7 @@
 #include "client/core/records/client_records.h"
 #include "client/ui/qvc_form.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
+#include "common/xml/xml_document.h"
 
 class QAction;
 class QMenu;
@@ -106,6 +107,10 @@ private:
     void Expanded(PVirtualNode node);
     void ReadChildren(const std::string& params, const std::string& stream);
     void ReadClass(const std::string& stream);
+    void MergeChildren(PVirtualNode parent, const std::vector<XmlNode>& rows);
+    // Deletes the node with its subtree, and every wait and queued load inside it.
+    void DropNode(PVirtualNode node);
+    void SetImageIndex(TClassData& data) const;
     void MarkDeleted(const TRPL_KEY& key);
     void RequestTopClass();
     void NextRequest();
