@@ -29,6 +29,10 @@ public:
     // Nil or another kind clears the pane.
     virtual void ShowObjectPreview(const TPreviewTarget* target) = 0;
     virtual void ClearPreview() = 0;
+    // A page file the host made (its scripts may run).
+    virtual void ShowPageFile(const std::string& fileName) = 0;
+    // A page the host built; no script runs on it.
+    virtual void ShowPageHtml(const std::string& html) = 0;
     virtual void SetPaneConnection(TConnectionRec* connection, int solId) = 0;
     // The pane's browser is loading.
     virtual bool PaneBusy() const = 0;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
@@ -58,16 +59,22 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     BuildActions();
     auto* bar = new QToolBar(this);
     for (QAction* a : {acNew, acEdit, acDelete, acRefresh, acUpOneLevel, acRootLevel}) bar->addAction(a);
+    BuildDetailChoices(bar);
     layout->addWidget(bar);
     vstTree = new TVirtualStringTree(this);
     vstTree->setObjectName("vstTree");
     vstTree->setProperty("Tag", classes_manager::kClassTreeTag);
     vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    auto* split = new QSplitter(this);
-    split->addWidget(vstTree);
-    preview_ = MakePreviewPane(split, true);
-    if (preview_) split->addWidget(preview_->PaneWidget());
-    layout->addWidget(split);
+    split_ = new QSplitter(this);
+    split_->setObjectName("sDetail");
+    split_->setChildrenCollapsible(false);
+    split_->addWidget(vstTree);
+    preview_ = MakePreviewPane(split_, true);
+    if (preview_) {
+        preview_->PaneWidget()->setObjectName("pDetail");
+        split_->addWidget(preview_->PaneWidget());
+    }
+    layout->addWidget(split_);
     vstTree->OnHasChildren = [this](PVirtualNode node) {
         const TClassData* d = NodeData(node);
         return d && d->HasChildren != 0;
@@ -93,11 +100,17 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
     connect(vstTree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         UpdateActions();
         TimerDetail->stop();
-        if (DetailVisible && vstTree->FocusedNode()) TimerDetail->start();
+        if (detailVisible_ && vstTree->FocusedNode()) TimerDetail->start();
     });
     connect(vstTree, &QTreeView::doubleClicked, this, [this] {
         UpdateActions();
         if (acEdit->isEnabled()) acEdit->trigger();
+    });
+    classes_manager::EditOnHotClick(*vstTree, *acEdit, [this] { UpdateActions(); });
+    vstTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vstTree, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        UpdateActions();
+        pumList->popup(vstTree->viewport()->mapToGlobal(p));
     });
     TimerRefreshing = class_tree3::OneShot(this, 50);
     TimerRefreshingRoot = class_tree3::OneShot(this, 200);
@@ -110,6 +123,9 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
         if (movesTag_ == 0 && OnClassMoved) OnClassMoved(this, Connection, movedText_);
         if (movesTag_ == 1 && OnClassesMoved) OnClassesMoved(this, Connection, movedStream_);
     });
+    AfterLanguageChange();
+    AfterOptionsChange();
+    ArrangeDetail();
     UpdateActions();
 }
 
@@ -236,7 +252,7 @@ void TfrmClasses::SetConnection(TConnectionRec* connection) {
     TQVC_Form::SetConnection(connection);
     if (preview_) {
         preview_->SetPaneConnection(Connection, GetSolId());
-        if (!Connection) preview_->ClearPreview();
+        if (!Connection) preview_->ShowPageHtml({});
     }
     vstTree->Clear();
     records_.clear();
@@ -342,33 +358,38 @@ void TfrmClasses::ReadChildren(const std::string& params, const std::string& str
     const bool upLevel = oldTopClass_.has_value();
     XmlDocument doc;
     const bool read = classes_manager::LoadAnswer(stream, "classChildren", doc);
-    if (!upLevel) {
-        while (PVirtualNode child = vstTree->GetFirstChild(node)) vstTree->DeleteNode(child);
-    }
-    PVirtualNode show = nullptr;
-    bool skippedOld = false;
-    const int gen = GetDbVersion();
-    for (const XmlNode& row : read ? doc.root().children("R") : std::vector<XmlNode>{}) {
-        TClassData data;
-        ReadClassData(gen, row, &data);
-        if (upLevel && !skippedOld && SameKey(data.Key, oldTopClass_->Key)) {
-            skippedOld = true;
-            continue;
+    const std::vector<XmlNode> rows = read ? doc.root().children("R") : std::vector<XmlNode>{};
+    if (Refreshing && !upLevel) {
+        MergeChildren(node, rows);
+    } else {
+        if (!upLevel) {
+            while (PVirtualNode child = vstTree->GetFirstChild(node)) DropNode(child);
         }
-        if (Dropped(data)) continue;
-        if (OpenDatabase) data.ImageIndex = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
-        PVirtualNode child = AddNode(node, data);
-        if ((KeyToFocus.ID == 0 && !show) || (KeyToFocus.ID != 0 && SameKey(data.Key, KeyToFocus))) show = child;
+        PVirtualNode show = nullptr;
+        bool skippedOld = false;
+        const int gen = GetDbVersion();
+        for (const XmlNode& row : rows) {
+            TClassData data;
+            ReadClassData(gen, row, &data);
+            if (upLevel && !skippedOld && SameKey(data.Key, oldTopClass_->Key)) {
+                skippedOld = true;
+                continue;
+            }
+            if (Dropped(data)) continue;
+            SetImageIndex(data);
+            PVirtualNode child = AddNode(node, data);
+            if ((KeyToFocus.ID == 0 && !show) || (KeyToFocus.ID != 0 && SameKey(data.Key, KeyToFocus))) show = child;
+        }
+        if (show && KeyToFocus.ID != 0) {
+            vstTree->clearSelection();
+            vstTree->SetFocusedNode(show);
+            vstTree->SetSelected(show, true);
+            KeyToFocus.ID = 0;
+        }
     }
     SortChildren(node);
     std::erase(loadingNodes_, node);
     vstTree->SetExpanded(node, true);
-    if (show && KeyToFocus.ID != 0) {
-        vstTree->clearSelection();
-        vstTree->SetFocusedNode(show);
-        vstTree->SetSelected(show, true);
-        KeyToFocus.ID = 0;
-    }
     oldTopClass_.reset();
     if (Refreshing) {
         if (loadingNodes_.empty()) {
@@ -380,6 +401,46 @@ void TfrmClasses::ReadChildren(const std::string& params, const std::string& str
     } else if (!loadingNodes_.empty()) {
         TimerRefreshing->start();
     }
+}
+
+void TfrmClasses::SetImageIndex(TClassData& data) const {
+    if (OpenDatabase && Connection)
+        data.ImageIndex = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
+}
+
+void TfrmClasses::MergeChildren(PVirtualNode parent, const std::vector<XmlNode>& rows) {
+    // Rows update the children of their key in place, so that expanded
+    // children and their queued loads stay; what is no longer listed goes.
+    std::map<std::pair<int64_t, int64_t>, PVirtualNode> marked;
+    for (PVirtualNode c = vstTree->GetFirstChild(parent); c; c = vstTree->GetNextSibling(c))
+        if (const TClassData* d = NodeData(c)) marked.emplace(std::make_pair(d->Key.DbID, d->Key.ID), c);
+    const int gen = GetDbVersion();
+    for (const XmlNode& row : rows) {
+        TClassData data;
+        ReadClassData(gen, row, &data);
+        SetImageIndex(data);
+        const auto found = marked.find({data.Key.DbID, data.Key.ID});
+        if (found == marked.end()) {
+            if (!Dropped(data)) AddNode(parent, data);
+            continue;
+        }
+        *NodeData(found->second) = data;
+        vstTree->SetText(found->second, -1, data.Name);
+        if (!Dropped(data)) marked.erase(found);
+    }
+    for (const auto& [key, child] : marked) DropNode(child);
+}
+
+void TfrmClasses::DropNode(PVirtualNode node) {
+    const auto inside = [node](PVirtualNode n) {
+        for (; n; n = n->Parent)
+            if (n == node) return true;
+        return false;
+    };
+    std::erase_if(loadingNodes_, inside);
+    if (inside(classAwaited_)) classAwaited_ = nullptr;
+    if (inside(moveTarget_)) moveTarget_ = nullptr;
+    vstTree->DeleteNode(node);
 }
 
 void TfrmClasses::ReadClass(const std::string& stream) {
@@ -395,7 +456,7 @@ void TfrmClasses::ReadClass(const std::string& stream) {
     classAwaited_ = nullptr;
     if (node) {
         if (Dropped(data)) {
-            vstTree->DeleteNode(node);
+            DropNode(node);
             return;
         }
         data.HasChildren = 1;
@@ -436,7 +497,7 @@ void TfrmClasses::Refresh() {
             loadingNodes_.push_back(n);
             for (PVirtualNode c = vstTree->GetFirstChild(n); c; c = vstTree->GetNextSibling(c)) walk.push_back(c);
         } else {
-            while (PVirtualNode c = vstTree->GetFirstChild(n)) vstTree->DeleteNode(c);
+            while (PVirtualNode c = vstTree->GetFirstChild(n)) DropNode(c);
         }
     }
     UpdateActions();
@@ -578,7 +639,7 @@ void TfrmClasses::ClassMoved(const std::string& text) {
         vstTree->SetSelected(node, true);
         return;
     }
-    if (node) vstTree->DeleteNode(node);
+    if (node) DropNode(node);
     KeyToFocus = key;
     if (!Loading(parent)) loadingNodes_.push_back(parent);
     TimerRefreshing->start();
@@ -603,7 +664,7 @@ void TfrmClasses::ApplyMovedClasses(const std::string& stream) {
         lastKey = key;
         for (PVirtualNode n = vstTree->GetFirst(); n; n = vstTree->GetNext(n))
             if (const TClassData* d = NodeData(n); d && SameKey(d->Key, key)) {
-                vstTree->DeleteNode(n);
+                DropNode(n);
                 break;
             }
     }
@@ -632,21 +693,6 @@ void RelayClassesMoved(QObject* sender, TConnectionRec* connection, const std::s
     class_tree3::EachOtherTree(sender, connection, [&](TfrmClasses& tree) { tree.ApplyMovedClasses(stream); });
 }
 
-void TfrmClasses::ShowPreview() {
-    TimerDetail->stop();
-    const TClassData* d = NodeData(vstTree->FocusedNode());
-    if (!DetailVisible || !d) return;
-    previewKey_ = d->Key;
-    if (!preview_) return;
-    // The database node's own report preview is not built yet: its page stays empty.
-    if (IsEmptyKey(d->Key)) {
-        preview_->ClearPreview();
-        return;
-    }
-    const TPreviewTarget target{8, nullptr, d};
-    preview_->ShowObjectPreview(&target);
-}
-
 void TfrmClasses::Broadcast(int kind) { BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, kind)}); }
 
 void TfrmClasses::ProcessCommand(TPrcResponse& response) {
@@ -671,6 +717,8 @@ void TfrmClasses::ProcessCommand(TPrcResponse& response) {
             Tell(mtInformation, info, LangConst("MT_INFORMATION", "Informace"), MB_OK | MB_ICONINFORMATION);
         });
         Broadcast(objects ? 1 : 13);
+    } else if (SameTextAscii(name, "classPreviewFailed")) {
+        ShowPreviewError(text);
     } else if (SameTextAscii(name, "rowsAffected")) {
         EndProgress(ProgressItem);
     } else if (SameTextAscii(name, "commandFail") || SameTextAscii(name, "commandWarning")) {
@@ -685,6 +733,11 @@ void TfrmClasses::ProcessCommand(TPrcResponse& response) {
 
 void TfrmClasses::ProcessStream(TPrcResponse& response) {
     const std::string& header = response.StreamName;
+    // The class preview's container is the one answer without a name.
+    if (header.empty()) {
+        ShowClassPreview(response.Stream);
+        return;
+    }
     const size_t blank = header.find(' ');
     const std::string name = header.substr(0, blank);
     const std::string params = blank == std::string::npos ? std::string() : header.substr(blank + 1);

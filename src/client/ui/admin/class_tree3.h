@@ -12,10 +12,13 @@
 #include "client/core/records/client_records.h"
 #include "client/ui/qvc_form.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
+#include "common/xml/xml_document.h"
 
 class QAction;
+class QMenu;
 class QSplitter;
 class QTimer;
+class QToolButton;
 
 namespace kx {
 
@@ -23,6 +26,9 @@ class IPreviewPane;
 
 class TfrmClasses : public TQVC_Form {
     Q_OBJECT
+    Q_PROPERTY(int DetailLayout READ GetDetailLayout WRITE SetDetailLayout)
+    Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
+    Q_PROPERTY(int DetailSize READ GetDetailSize WRITE SetDetailSize)
 public:
     explicit TfrmClasses(QWidget* parent = nullptr);
     ~TfrmClasses() override;
@@ -38,6 +44,9 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
 
     // One top node: the class of the key, or the database for none.
     void ShowFromClass(const TRPL_KEY* key);
@@ -69,19 +78,39 @@ public:
     QTimer *TimerRefreshing, *TimerRefreshingRoot, *TimerMoves, *TimerDetail;
     // The preview of the focused class (none when the program has no preview frame).
     IPreviewPane* Preview() const { return preview_; }
-    bool DetailVisible = true;
     // Shows the focused node's preview now (the detail timer does it after a focus change).
     void ShowPreview();
+    // The preview panel: 0 on the right, 1 at the bottom; its width or height.
+    int GetDetailLayout() const { return detailLayout_; }
+    void SetDetailLayout(int layout);
+    bool GetDetailVisible() const { return detailVisible_; }
+    void SetDetailVisible(bool visible);
+    int GetDetailSize() const;
+    void SetDetailSize(int size);
+    // What a layout item or button of the tag does: -1 hides the panel, 0 and 1 show it there.
+    void ChooseDetail(int tag);
+    QMenu *pumList = nullptr, *miDetails = nullptr;
+    QAction *miHideDetails, *miDetailsRight, *miDetailsBottom;
+    QToolButton *tbHideDetails, *tbDetailsRight, *tbDetailsBottom;
     const TRPL_KEY& PreviewKey() const { return previewKey_; }
     bool Refreshing = false;
     TRPL_KEY KeyToFocus;
 
 private:
     void BuildActions();
+    void BuildDetailChoices(QWidget* bar);
+    void ArrangeDetail();
+    void ShowDatabasePreview();
+    void ShowClassPreview(const std::string& stream);
+    void ShowPreviewError(const std::string& text);
     PVirtualNode AddNode(PVirtualNode parent, const TClassData& data);
     void Expanded(PVirtualNode node);
     void ReadChildren(const std::string& params, const std::string& stream);
     void ReadClass(const std::string& stream);
+    void MergeChildren(PVirtualNode parent, const std::vector<XmlNode>& rows);
+    // Deletes the node with its subtree, and every wait and queued load inside it.
+    void DropNode(PVirtualNode node);
+    void SetImageIndex(TClassData& data) const;
     void MarkDeleted(const TRPL_KEY& key);
     void RequestTopClass();
     void NextRequest();
@@ -100,7 +129,17 @@ private:
     int movesTag_ = 0;
     IPreviewPane* preview_ = nullptr;
     TRPL_KEY previewKey_;
+    QSplitter* split_ = nullptr;
+    int detailLayout_ = 0;
+    bool detailVisible_ = true;
+    int detailSize_ = 0;
 };
+
+// The error page of the preview: the text shown as text; a missing text or
+// the server's "Template not found." shows the template-not-found message.
+std::string ClassPreviewErrorPage(const std::string& text);
+// The folder a class's preview is unpacked into.
+std::string ClassPreviewFolder(const TRPL_KEY& key);
 
 // The main window's relays: a move answered to one class tree is applied
 // by every other class tree window of the same connection.

@@ -1,5 +1,7 @@
 #include "client/ui/admin/classes_manager.h"
 
+#include <QApplication>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFont>
@@ -48,7 +50,26 @@ TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent), detail_(std
     split->addWidget(left);
     split->addWidget(BuildDetail());
     connect(cmbSol, &QComboBox::currentIndexChanged, this, [this] { ApplyFilter(); });
+    classes_manager::EditOnHotClick(*vstTree, *acEdit, [this] { UpdateActions(); });
+    AfterOptionsChange();
     UpdateActions();
+}
+
+void TfrmKxcClasses::AfterLanguageChange() {
+    TQVC_Form::AfterLanguageChange();
+    setWindowTitle(QString::fromStdString(LangConst("STR_CLASSESMANAGER", "Správce typů objektů")));
+    vstTree->viewport()->update();
+    // The detail of the focused node is read again in the new language.
+    detailShown_ = false;
+    if (vstTree->FocusedNode()) DetailTimerFired();
+}
+
+void TfrmKxcClasses::AfterOptionsChange() { classes_manager::ApplyClassTreeOptions(*vstTree); }
+
+void ShowClassesManagerIcons(TKartexOpenDatabase& session) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* window = qobject_cast<TfrmKxcClasses*>(w); window && window->OpenDatabase == &session)
+            window->ShowIcon();
 }
 
 TfrmKxcClasses::~TfrmKxcClasses() {

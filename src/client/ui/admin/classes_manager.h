@@ -64,6 +64,8 @@ public:
     void ApplySecurityLevel(int level) override;
     void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
     void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
 
     struct TClassNode {
         TClassData Data;
@@ -243,5 +245,9 @@ private:
     bool destroying_ = false;
     QPoint dragStart_;
 };
+
+// After the icons of a session are loaded: every classes manager of that
+// database shows its class icon again.
+void ShowClassesManagerIcons(TKartexOpenDatabase& session);
 
 }  // namespace kx

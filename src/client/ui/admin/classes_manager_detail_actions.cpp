@@ -3,6 +3,7 @@
 // its own state go into it), and the class's templates.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QTabWidget>
 

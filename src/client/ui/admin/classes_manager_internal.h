@@ -2,11 +2,19 @@
 // What the parts of the classes manager share: node keys of the tree and
 // reading answer documents.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/logging/errors.h"
 #include "common/records/rpl_key.h"
 #include "common/xml/xml_document.h"
+
+class QAction;
+
+namespace kx {
+class TKartexOpenDatabase;
+class TVirtualStringTree;
+}
 
 namespace kx::classes_manager {
 
@@ -28,5 +36,10 @@ inline bool LoadAnswer(const std::string& stream, const char* name, XmlDocument&
     }
     return static_cast<bool>(doc.root());
 }
+
+// The tree's colour and hot tracking from the client options.
+void ApplyClassTreeOptions(TVirtualStringTree& tree);
+// With hot tracking on, a click on a node runs the edit action when it is enabled.
+void EditOnHotClick(TVirtualStringTree& tree, QAction& edit, const std::function<void()>& update);
 
 }  // namespace kx::classes_manager

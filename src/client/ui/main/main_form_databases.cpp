@@ -3,6 +3,7 @@
 // the windows that lose their connection, and the server's messages.
 #include <QApplication>
 
+#include "client/ui/admin/classes_manager.h"
 #include "client/ui/admin/icons_window.h"
 #include "client/ui/admin/schema_editor_form.h"
 #include "client/core/connections/connection_data.h"
@@ -56,7 +57,9 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
                 SessionLoadStateChange(s, added, removed);
             };
             session->OnIconsChange = [](TKartexOpenDatabase& s, bool begin, bool, bool) {
-                if (!begin) ReloadIconWindows(s);
+                if (begin) return;
+                ReloadIconWindows(s);
+                ShowClassesManagerIcons(s);
             };
             FillSecurityEntries(*session);
             // The rights come with the database information.

@@ -288,6 +288,28 @@ void TfrmPreviewFrame::ShowMessagePage(int kind, const std::string& text) {
     if (OnPreviewEnd) OnPreviewEnd(this);
 }
 
+void TfrmPreviewFrame::ShowPageFile(const std::string& fileName) {
+    if (PaneBusy()) wbPreview->stop();
+    Current = {};
+    pPreviewList->hide();
+    wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    MessageShown = false;
+    BlankShown = false;
+    wbPreview->Navigate(QWebEngineHttpRequest(QUrl::fromLocalFile(QString::fromStdString(fileName))));
+    UpdateActions();
+}
+
+void TfrmPreviewFrame::ShowPageHtml(const std::string& html) {
+    if (PaneBusy()) wbPreview->stop();
+    Current = {};
+    pPreviewList->hide();
+    wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    wbPreview->LoadHtml(QString::fromStdString(html));
+    MessageShown = true;
+    BlankShown = html.empty();
+    UpdateActions();
+}
+
 void TfrmPreviewFrame::LoadMessageHtml(const QString& body) {
     // Message pages run no script.
     wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);

@@ -66,6 +66,8 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ClearPreview() override;
     void ShowObjectPreview(const TPreviewTarget* target) override;
+    void ShowPageFile(const std::string& fileName) override;
+    void ShowPageHtml(const std::string& html) override;
     void ShowTemplate(const std::string& location);
     void ReloadTemplate();
     std::string GetLocation() const { return Current.Location; }

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "client/core/caches/user_record_lists.h"
+#include "client/ui/admin/class_tree3.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/main/app_link.h"
 #include "common/files/folders.h"
@@ -94,6 +95,22 @@ TEST_F(PreviewFrame, ContainerWithoutMainFileShowsTemplateNotFound) {
     // Without a connection message pages are empty.
     ASSERT_TRUE(WaitUntil([&] { return frame->MessageShown && frame->wbPreview->ReadyState() == 4; }));
     EXPECT_EQ(test::PageText(*frame), "");
+}
+
+TEST_F(PreviewFrame, HostPagesShowTheirFileOrTheirTextWithoutScripts) {
+    // A host's error page (the class tree's) keeps a server's markup as text.
+    frame->ShowPageHtml(ClassPreviewErrorPage("<script>document.title='ran'</script>x"));
+    ASSERT_TRUE(WaitUntil([&] { return frame->MessageShown && frame->wbPreview->ReadyState() == 4; }));
+    EXPECT_EQ(test::PageText(*frame), "<script>document.title='ran'</script>x");
+    EXPECT_NE(frame->wbPreview->title(), "ran");
+    // A host's own page file is shown as the document.
+    test::TempDir temp;
+    const std::string file = (temp / "db.htm").string();
+    test::WriteFile(file, "<html><head><title>Databaze</title></head><body>db</body></html>");
+    frame->ShowPageFile(file);
+    ASSERT_TRUE(WaitUntil([&] { return frame->wbPreview->title() == "Databaze" && frame->wbPreview->ReadyState() == 4; }));
+    EXPECT_FALSE(frame->MessageShown);
+    EXPECT_EQ(frame->Current.Kind, 0);
 }
 
 TEST_F(PreviewFrame, InProgramLinkIsCancelledAndReachesTheHostOnce) {

@@ -3,11 +3,18 @@
 // level from a class at the top, and moves (refused ones send nothing).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/admin/class_tree3.h"
 #include "client/ui/preview_pane.h"
+#include "recording_preview_pane.h"
+#include "common/files/folders.h"
+#include "common/language/language_manager.h"
+#include "common/streams/hk_streams.h"
+#include "support/temp_dir.h"
 #include "client/ui/pickers/class_picker_server.h"
 #include "common/ui/dialogs/message_dialog.h"
 
@@ -116,6 +123,31 @@ TEST_P(ClassTree3Server, DeletedClassStaysStruckOutAndIsRemovedOnTheSecondDelete
         << ui.AllConsole();
 }
 
+TEST_P(ClassTree3Server, RefreshMergesRowsIntoTheLoadedNodes) {
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    PVirtualNode employee = window->vstTree->GetFirstChild(person);
+    ASSERT_NE(employee, nullptr);
+    Isql({"update CLASSES set NAME='Worker'" + Where(this->employee)});
+    window->Refresh();
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Refreshing; })) << ui.AllConsole();
+    ASSERT_TRUE(Idle());
+    // The same nodes, still expanded, with the new record.
+    EXPECT_EQ(window->vstTree->GetFirstChild(top()), person);
+    EXPECT_TRUE(person->Expanded);
+    EXPECT_EQ(window->vstTree->GetFirstChild(person), employee);
+    EXPECT_EQ(window->vstTree->Text(employee, -1), "Worker");
+    EXPECT_EQ(window->NodeData(employee)->Name, "Worker");
+    if (v4) return;
+    // On 3.x a class deleted elsewhere leaves the tree on the next refresh.
+    Isql({"update CLASSES set STATE_FLAG=1" + Where(this->employee)});
+    window->Refresh();
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->Refreshing; })) << ui.AllConsole();
+    ASSERT_TRUE(Idle());
+    EXPECT_EQ(window->vstTree->GetFirstChild(top()), person);
+    EXPECT_TRUE(Children(person).empty());
+}
+
 TEST_P(ClassTree3Server, UpOneLevelPutsTheParentAboveWithoutReloadingTheSubtree) {
     const TRPL_KEY employeeKey = ClassKey(this->employee);
     window->ShowFromClass(&employeeKey);
@@ -179,33 +211,14 @@ TEST_P(ClassTree3Server, AnotherTreeOfTheConnectionTakesTheMoveThroughTheRelay) 
     EXPECT_EQ(topLevel, 2u);
 }
 
-// The pane the program's preview frame would be: what the tree asks it to show.
-class TRecordingPane : public IPreviewPane {
-public:
-    explicit TRecordingPane(QWidget* parent) : widget(new QWidget(parent)) {}
-    QWidget* PaneWidget() override { return widget; }
-    void ShowObjectPreview(const TPreviewTarget* target) override {
-        shown.push_back(target && target->Kind == 8 && target->Class ? target->Class->Key : TRPL_KEY{-1, -1});
-    }
-    void ClearPreview() override { ++cleared; }
-    void SetPaneConnection(TConnectionRec* c, int) override { connection = c; }
-    bool PaneBusy() const override { return false; }
-    QWidget* widget;
-    std::vector<TRPL_KEY> shown;
-    int cleared = 0;
-    TConnectionRec* connection = nullptr;
-};
+std::string DbPreviewTemplateFile() {
+    return ClientFolders().InstallTemplatesFolder + "DBPREVIEW_" + LanguageManager().GetLangID() + ".rpt";
+}
 
-TEST_P(ClassTree3Server, FocusedClassGoesToThePreviewPane) {
-    // Outlives the tree, which owns the pane's widget.
-    std::unique_ptr<TRecordingPane> owned;
-    TRecordingPane* pane = nullptr;
-    SetPreviewPaneMaker([&](QWidget* parent, bool) -> IPreviewPane* {
-        owned = std::make_unique<TRecordingPane>(parent);
-        return pane = owned.get();
-    });
-    TfrmClasses tree;
-    SetPreviewPaneMaker(nullptr);
+TEST_P(ClassTree3Server, PreviewShowsTheDatabaseReportAndTheClassPreviewAnswers) {
+    test::TTreeWithPane with;
+    TfrmClasses& tree = *with.tree;
+    test::TRecordingPane* pane = with.pane;
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(tree.Preview(), pane);
     tree.SetConnection(&rec);
@@ -214,16 +227,69 @@ TEST_P(ClassTree3Server, FocusedClassGoesToThePreviewPane) {
     ASSERT_TRUE(test::WaitUntil([&] {
         return tree.vstTree->GetFirstChild(tree.vstTree->GetFirst()) && !ConnectionBusy(rec.Socket.get());
     }));
-    // The database node has no class preview.
+
+    // The database node runs the program's own report template with the connection's name.
+    std::filesystem::create_directories(ClientFolders().InstallTemplatesFolder);
+    test::WriteFile(DbPreviewTemplateFile(),
+                    "<?xml version=\"1.0\"?><REPORT name=\"DbPreview\"><MAIN kind=\"xsl\"><![CDATA[<p>$db_alias|$icon</p>"
+                    "]]></MAIN><PARAMETER name=\"db_alias\" kind=\"string\" value=\"\"/><PARAMETER name=\"icon\" "
+                    "kind=\"string\" value=\"\"/></REPORT>");
+    tree.vstTree->SetFocusedNode(tree.vstTree->GetFirst());
     tree.ShowPreview();
-    EXPECT_TRUE(pane->shown.empty());
-    EXPECT_GE(pane->cleared, 1);
+    std::filesystem::remove(DbPreviewTemplateFile());
+    ASSERT_EQ(pane->files.size(), 1u) << (pane->pages.empty() ? "" : pane->pages.back());
+    const std::string page = test::ReadFile(pane->files.back());
+    EXPECT_NE(page.find(ConnectionDisplayName(&rec) + "|Database32.ico"), std::string::npos) << page;
+    EXPECT_EQ(pane->objectPreviews, 0);
+    // Without the template the error page says why.
+    tree.ShowPreview();
+    ASSERT_EQ(pane->pages.size(), 1u);
+    EXPECT_EQ(pane->pages.back().find("<BODY style=\"font-family:Tahoma, Arial; font-size:0.66em;margin:8px;"), 0u);
+    EXPECT_NE(pane->pages.back().find(LangConst("STR_ERROR", "Chyba") + " "), std::string::npos);
+
+    // A class asks the server, which has no preview template for it.
+    sent.clear();
     PVirtualNode person = tree.vstTree->GetFirstChild(tree.vstTree->GetFirst());
     tree.vstTree->SetFocusedNode(person);
     EXPECT_TRUE(tree.TimerDetail->isActive());
-    ASSERT_TRUE(test::WaitUntil([&] { return !pane->shown.empty(); }));
-    EXPECT_EQ(pane->shown.back(), ClassKey(this->person));
+    ASSERT_TRUE(test::WaitUntil([&] { return pane->pages.size() == 2u; })) << ui.AllConsole();
     EXPECT_EQ(tree.PreviewKey(), ClassKey(this->person));
+    const TRPL_KEY key = ClassKey(this->person);
+    const std::string keyText = v4 ? "\"SOL_ID=1\",\"CLASS_ID=" + std::to_string(key.ID) + "\""
+                                   : "\"CLASSES_DB=" + std::to_string(key.DbID) + "\",\"CLASSES_ID=" +
+                                         std::to_string(key.ID) + "\"";
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "getClassPreview \"langid=" + LanguageManager().GetLangID() + "\"," + keyText),
+              sent.end());
+    // The server's failure (no language here, no template) is its error page.
+    EXPECT_EQ(pane->pages.back().rfind("<BODY style=", 0), 0u);
+    EXPECT_NE(pane->pages.back(), ClassPreviewErrorPage("x"));
+    EXPECT_GT(pane->pages.back().size(), ClassPreviewErrorPage("").size() / 2);
+
+    // The server's text of a failure is shown as text.
+    TPrcResponse failed;
+    failed.Event = "classPreviewFailed";
+    failed.Params = "<script>x</script>";
+    tree.ProcessCommand(failed);
+    ASSERT_EQ(pane->pages.size(), 3u);
+    EXPECT_EQ(pane->pages.back().find("<script>"), std::string::npos) << pane->pages.back();
+    EXPECT_NE(pane->pages.back().find("&lt;script&gt;x&lt;/script&gt;"), std::string::npos) << pane->pages.back();
+
+    // A preview container is unpacked into the class's folder and its main page shown.
+    THKStreams container;
+    container.AddStream("Osoba.htm", "<p>osoba</p>");
+    TPrcResponse answer;
+    answer.Stream = container.SaveToString();
+    answer.IsMfStream = true;
+    tree.ProcessStream(answer);
+    ASSERT_EQ(pane->files.size(), 2u);
+    EXPECT_EQ(pane->files.back(), ClassPreviewFolder(key) + "/Osoba.htm");
+    EXPECT_EQ(test::ReadFile(pane->files.back()), "<p>osoba</p>");
+    // Without the folder it is the template-not-found page.
+    std::filesystem::remove_all(ClassPreviewFolder(key));
+    tree.ProcessStream(answer);
+    EXPECT_EQ(pane->files.size(), 2u);
+    EXPECT_EQ(pane->pages.back(), ClassPreviewErrorPage({}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassTree3, ClassTree3Server,

@@ -77,6 +77,17 @@ TEST_P(ClassesManagerDetail, PagesFillFromTheRequesterAndOfferNoEditsTheyCannotS
     EXPECT_TRUE(window->cbAnyValidChildren->isChecked());
 }
 
+TEST_P(ClassesManagerDetail, LanguageChangeReadsTheShownClassAgain) {
+    ShowClass({1, 1});
+    const size_t before = sent.size();
+    window->AfterLanguageChange();
+    EXPECT_TRUE(window->DetailLoading());
+    ASSERT_TRUE(WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
+    EXPECT_GT(sent.size(), before);
+    EXPECT_EQ(window->edName->text().toStdString(), "Person");
+    EXPECT_TRUE(SameKey(window->ShownKey(), {1, 1}));
+}
+
 TEST_P(ClassesManagerDetail, JunctureTypeListsItsClassesAndAJoinedClassItsPartners) {
     ShowClass({0, 50});
     EXPECT_EQ(window->lbDestShadowName->text().toStdString(), "Aktuální typ je propojovací typ objektu (shadow)");
