@@ -35,18 +35,8 @@ protected:
         checks->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\ncommit;\n");
         test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
         ASSERT_TRUE(server.Start()) << server.Error();
-        manager.CheckDBList = false;
-        manager.InitRecord(rec);
-        rec.Server = "127.0.0.1";
-        rec.Port = std::to_string(server.Port());
-        ASSERT_EQ(manager.ConnectDatabase(rec), 0);
-        ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "DEMO";
-        rec.UserName = "SYSDBA";
-        rec.Password = ScrambleText("masterkey");
-        manager.Login(rec, false);
-        ASSERT_TRUE(WaitUntil([&] { return rec.LoginState != lsLoggingIn; })) << ui.AllConsole();
-        ASSERT_EQ(rec.LoginState, lsLoggedIn) << ui.AllConsole() << server.ReadLog();
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
+            << ui.AllConsole() << server.ReadLog();
         asker.SetConnection(&rec);
     }
 
