@@ -16,11 +16,12 @@ inline bool NearStyler(const QColor& shown, TColor expected, int tolerance = 20)
            std::abs(shown.blue() - e.blue()) <= tolerance;
 }
 
-// Dark pixels of a letter's box on the header's second line.
-inline int LetterInk(const QImage& header, int x, int top, int height) {
+// Dark pixels of a letter's box on the header's second line; the text of a
+// disabled header is grey, lighter than `darker` would count by default.
+inline int LetterInk(const QImage& header, int x, int top, int height, int darker = 110) {
     int ink = 0;
     for (int dx = 0; dx < 8; ++dx)
-        for (int y = top; y < top + height; ++y) ink += header.pixelColor(x + dx, y).lightness() < 110;
+        for (int y = top; y < top + height; ++y) ink += header.pixelColor(x + dx, y).lightness() < darker;
     return ink;
 }
 

@@ -271,10 +271,12 @@ TEST_F(SecurityManager4OnServer, RightsPagesHeadersAreGlowButtonsWithThePagesLet
                     test::NearStyler(shown.pixelColor(mid, h - 3), styler.GlowButton.To))
             << shown.pixelColor(mid, 2).name().toStdString();
         EXPECT_EQ(shown.pixelColor(left, h / 2), ToQColor(styler.BorderSelected));
+        // Pages without a focused record are disabled: grey letters.
+        const int ink = grid->isEnabled() ? 110 : 205;
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(test::LetterInk(shown, left + 4 + kRightsLetterOffsets[i], top, line) > 0, i < page.letters)
+            EXPECT_EQ(test::LetterInk(shown, left + 4 + kRightsLetterOffsets[i], top, line, ink) > 0, i < page.letters)
                 << "letter " << i;
-        EXPECT_EQ(test::LetterInk(shown, 4, top, line), 0) << "the record column has no letters";
+        EXPECT_EQ(test::LetterInk(shown, 4, top, line, ink), 0) << "the record column has no letters";
     }
 }
 
