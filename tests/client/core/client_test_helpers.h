@@ -18,7 +18,13 @@ namespace kx::test {
 struct RecordingUi : TConnectionsUi {
     std::vector<std::string> console, errors, loginMessages, lists;
     std::function<bool(TLoginPart&)> answerLogin;  // unset: Cancel
-    void AddConsoleLine(const std::string& line) override { console.push_back(line); }
+    // Called as each line is recorded: for a sent command, while its answer
+    // is still awaited.
+    std::function<void(const std::string& line)> onConsoleLine;
+    void AddConsoleLine(const std::string& line) override {
+        console.push_back(line);
+        if (onConsoleLine) onConsoleLine(line);
+    }
     void ErrorBox(const std::string& text, const std::string&, int, const std::string& detail) override {
         errors.push_back(text + "|" + detail);
     }

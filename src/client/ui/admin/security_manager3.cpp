@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -18,6 +19,7 @@
 #include <set>
 #include <sstream>
 
+#include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/records/record_readers.h"
@@ -129,8 +131,10 @@ TfrmSecurityMng::~TfrmSecurityMng() {
     // bar that is already gone.
     xpbGroups->OnEnter = nullptr;
     xpbUsers->OnEnter = nullptr;
-    TimerWait->stop();
-    disconnect(TimerWait, nullptr, this, nullptr);
+    for (QTimer* timer : {TimerWait, TimerGroup, TimerUser}) {
+        timer->stop();
+        disconnect(timer, nullptr, this, nullptr);
+    }
     disconnect(tsSecurity, nullptr, this, nullptr);
 }
 
@@ -273,22 +277,33 @@ void TfrmSecurityMng::BuildPages() {
         list->setDragDropMode(QAbstractItemView::DragDrop);
         list->viewport()->installEventFilter(this);
     }
-    connect(vstGroups, &QTreeWidget::currentItemChanged, this, [this] { ShowGroupDetails(); });
-    connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] { ShowUserDetails(); });
+    const auto makeTimer = [this](const char* name, int interval) {
+        auto* timer = new QTimer(this);
+        timer->setObjectName(name);
+        timer->setSingleShot(true);
+        timer->setInterval(interval);
+        return timer;
+    };
+    TimerGroup = makeTimer("TimerGroup", 250);
+    TimerUser = makeTimer("TimerUser", 250);
+    connect(TimerGroup, &QTimer::timeout, this, [this] { ShowGroupDetails(); });
+    connect(TimerUser, &QTimer::timeout, this, [this] { ShowUserDetails(); });
+    connect(vstGroups, &QTreeWidget::currentItemChanged, this, [this] {
+        TimerGroup->start();
+        UpdateActions();
+    });
+    connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] {
+        TimerUser->start();
+        UpdateActions();
+    });
     connect(vstGroups, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstGUsers, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstUGroups, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    connect(tsSecurity, &QTabWidget::currentChanged, this, [this] {
-        PaintSideBars();
-        UpdateActions();
-    });
+    connect(tsSecurity, &QTabWidget::currentChanged, this, [this](int page) { SecurityPageChanged(page); });
     connect(tsGroups, &QTabWidget::currentChanged, this, [this] { UpdateActions(); });
     // A double click edits the node; with hot tracking a single click
     // does. Both wait for the click's own handling to end first.
-    TimerWait = new QTimer(this);
-    TimerWait->setObjectName("TimerWait");
-    TimerWait->setSingleShot(true);
-    TimerWait->setInterval(50);
+    TimerWait = makeTimer("TimerWait", 50);
     connect(TimerWait, &QTimer::timeout, this, [this] { WaitTimerFired(); });
     connect(vstGroups, &QTreeWidget::itemDoubleClicked, this, [this] { StartWaitTimer(kWaitEditGroup); });
     connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this] { StartWaitTimer(kWaitEditUser); });
@@ -339,13 +354,47 @@ void TfrmSecurityMng::ShowSecurityPage(int page) {
 }
 
 void TfrmSecurityMng::StartWaitTimer(int tag) {
+    // A click does not displace the pending request for the users: the load
+    // would never end.
+    if (TimerWait->isActive() && TimerWaitTag == kWaitAskUsers && tag != kWaitAskUsers) return;
     TimerWaitTag = tag;
     TimerWait->start();
 }
 
 void TfrmSecurityMng::WaitTimerFired() {
-    if (TimerWaitTag == kWaitEditGroup && acEditGroup->isEnabled()) EditGroup();
-    else if (TimerWaitTag == kWaitEditUser && acEditUser->isEnabled()) EditUser();
+    if (TimerWaitTag == kWaitAskUsers) {
+        if (Connection) SendCommand("getAvailableUsers", "");
+    } else if (TimerWaitTag == kWaitEditGroup && acEditGroup->isEnabled()) {
+        EditGroup();
+    } else if (TimerWaitTag == kWaitEditUser && acEditUser->isEnabled()) {
+        EditUser();
+    }
+}
+
+bool TfrmSecurityMng::ConnectionIsBusy() const { return Connection && ConnectionBusy(Connection->Socket.get()); }
+
+void TfrmSecurityMng::SecurityPageChanged(int page) {
+    if (page == shownPage_) return;
+    if (ConnectionIsBusy()) {
+        QSignalBlocker block(tsSecurity);
+        tsSecurity->setCurrentIndex(shownPage_);
+        return;
+    }
+    shownPage_ = page;
+    (page == 0 ? TimerGroup : TimerUser)->start();
+    PaintSideBars();
+    UpdateActions();
+}
+
+void TfrmSecurityMng::SettleDetails() {
+    if (TimerGroup->isActive()) {
+        TimerGroup->stop();
+        ShowGroupDetails();
+    }
+    if (TimerUser->isActive()) {
+        TimerUser->stop();
+        ShowUserDetails();
+    }
 }
 
 void TfrmSecurityMng::PaintSideBars() {
@@ -525,9 +574,9 @@ void TfrmSecurityMng::ReadSecurityGroups(const std::string& bytes) {
     if (LoadPhase > 0) --LoadPhase;
     RebuildGroupList();
     if (LoadPhase == 0) {
-        ShowUserDetails();
+        if (tsSecurity->currentIndex() == 1) TimerUser->start();
     } else if (Connection) {
-        SendCommand("getAvailableUsers", "");
+        StartWaitTimer(kWaitAskUsers);
     }
     UpdateActions();
 }
@@ -555,6 +604,7 @@ void TfrmSecurityMng::RebuildGroupList() {
         vstGroups->setCurrentItem(focus);
         vstGroups->scrollToItem(focus);
     }
+    TimerGroup->stop();
     ShowGroupDetails();
 }
 
@@ -587,6 +637,7 @@ void TfrmSecurityMng::RebuildUserList() {
     vstUsers->blockSignals(false);
     if (!focus) focus = vstUsers->topLevelItem(0);
     if (focus) vstUsers->setCurrentItem(focus);
+    TimerUser->stop();
     ShowUserDetails();
 }
 
@@ -602,7 +653,7 @@ void TfrmSecurityMng::ReadRemovedGroups(const std::string& bytes) {
     }
     if (LoadPhase > 0) --LoadPhase;
     RebuildGroupList();
-    ShowUserDetails();
+    if (!FocusedUser().empty()) TimerUser->start();
     UpdateActions();
 }
 
@@ -619,7 +670,7 @@ void TfrmSecurityMng::ReadDeletedUsers(const std::string& bytes) {
     }
     if (LoadPhase > 0) --LoadPhase;
     RebuildUserList();
-    ShowGroupDetails();
+    if (FocusedGroup()) TimerGroup->start();
     UpdateActions();
 }
 
@@ -649,11 +700,13 @@ QTreeWidgetItem* TfrmSecurityMng::GroupRow(const TSecurityGroupEntry* group) con
 
 void TfrmSecurityMng::FocusGroup(const TRPL_KEY& key) {
     if (QTreeWidgetItem* row = GroupRow(GroupByKey(key))) vstGroups->setCurrentItem(row);
+    SettleDetails();
 }
 
 void TfrmSecurityMng::FocusUser(const std::string& name) {
     const QList<QTreeWidgetItem*> rows = vstUsers->findItems(QString::fromStdString(name), Qt::MatchExactly);
     if (!rows.empty()) vstUsers->setCurrentItem(rows[0]);
+    SettleDetails();
 }
 
 std::vector<TSecurityGroupEntry*> TfrmSecurityMng::SelectedGroups() const {
@@ -842,6 +895,7 @@ void TfrmSecurityMng::AssignUsers() {
 }
 
 void TfrmSecurityMng::RemoveUsers() {
+    SettleDetails();
     TSecurityGroupEntry* group = FocusedGroup();
     if (!group || !Connection || !IsAdmin()) return;
     std::vector<const TSecurityMemberData*> rows;
@@ -937,6 +991,7 @@ void TfrmSecurityMng::AssignGroups() {
 }
 
 void TfrmSecurityMng::RemoveGroups() {
+    SettleDetails();
     const std::string user = FocusedUser();
     if (user.empty() || !Connection || !IsAdmin()) return;
     std::vector<const TSecurityGroupEntry*> rows;
@@ -956,6 +1011,7 @@ void TfrmSecurityMng::RemoveGroups() {
 // ------------------------------------------------------------------ hidden windows and home pages
 
 void TfrmSecurityMng::PostHidden() {
+    SettleDetails();
     TSecurityGroupEntry* group = FocusedGroup();
     tlbHidden->hide();
     hiddenChanged_ = false;

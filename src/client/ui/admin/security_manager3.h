@@ -104,6 +104,7 @@ public:
     TSecurityGroupEntry* FocusedGroup() const;
     TSecurityGroupEntry* RowGroup(const QTreeWidgetItem* row) const;
     std::string FocusedUser() const;
+    // Focus a node and show its details at once.
     void FocusGroup(const TRPL_KEY& key);
     void FocusUser(const std::string& name);
     bool IsMember(const TSecurityGroupEntry& group, const std::string& user) const;
@@ -125,10 +126,17 @@ public:
     TRunDialog3 RunDialog;
 
     // Runs the edit of a clicked node once the click is over: tag 1 the
-    // group's, 2 the user's (each only while its action is enabled).
-    static constexpr int kWaitEditGroup = 1, kWaitEditUser = 2;
+    // group's, 2 the user's (each only while its action is enabled); tag 0
+    // asks for the users once the groups are read.
+    static constexpr int kWaitAskUsers = 0, kWaitEditGroup = 1, kWaitEditUser = 2;
     QTimer* TimerWait;
     int TimerWaitTag = 0;
+    // The members of the focused group and the groups of the focused user
+    // are shown once the focus has settled.
+    QTimer* TimerGroup;
+    QTimer* TimerUser;
+    // A request under way: the page stays and nothing else is sent.
+    bool ConnectionIsBusy() const;
 
     QAction *acAddGroup, *acEditGroup, *acDelGroup, *acAssignUsers, *acAddUser, *acEditUser, *acDelUser,
         *acAssignGroups, *acRemoveUsers, *acRemoveGroups, *acPostHidden, *acCancelHidden, *acRefresh, *acSrcDB;
@@ -169,6 +177,12 @@ private:
     void StartWaitTimer(int tag);
     void ShowSecurityPage(int page);
     void WaitTimerFired();
+    void SecurityPageChanged(int page);
+    // Shows the details of the focused group and user at once when a focus
+    // change still waits for its timer, so that nothing acts on the lists
+    // of the node focused before.
+    void SettleDetails();
+    int shownPage_ = 0;
     bool uploadingTemplate_ = false;  // an uploadTemplate awaits its answer
     bool changingHidden_ = false;
     bool switchingPage_ = false;  // a bar is switching the page

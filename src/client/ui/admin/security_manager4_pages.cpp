@@ -24,6 +24,7 @@
 #include "common/templates/template_kinds.h"
 #include "client/ui/admin/security_rights_cells.h"
 #include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/security_rights_look.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/controls/styled_rows_delegate.h"
@@ -105,6 +106,10 @@ void TfrmSecurityMng4::BuildRightsPages() {
         grid->setObjectName(info.grid);
         grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
         grid->setRootIsDecorated(kind == TSecurityTableType::Class || kind == TSecurityTableType::Object);
+        // Group columns show the page's letters under the group's name.
+        auto* header = new TRightsHeaderView(grid, FixedColumns(kind));
+        header->SetKind(kind);
+        grid->setHeader(header);
         grid->setItemDelegate(new TRightsCellDelegate(grid, FixedColumns(kind)));
         grid->setContextMenuPolicy(Qt::DefaultContextMenu);
         grid->viewport()->installEventFilter(this);
@@ -255,7 +260,7 @@ void TfrmSecurityMng4::RebuildGroupColumns() {
         for (size_t g = 0; g < Groups.size(); ++g) {
             if (Groups[g]->State == 3) continue;
             columnGroups_[k].push_back(static_cast<int>(g));
-            labels << QString::fromStdString(Groups[g]->UserName) + "\n" + RightsHeaderLetters(kind);
+            labels << QString::fromStdString(Groups[g]->UserName);
         }
         grid->setColumnCount(fixed + static_cast<int>(columnGroups_[k].size()));
         grid->setHeaderLabels(labels);

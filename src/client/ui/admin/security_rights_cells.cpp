@@ -41,12 +41,4 @@ int RightIconAt(int cellLeft, int x, int count) {
     return -1;
 }
 
-QString RightsHeaderLetters(TSecurityTableType kind) {
-    switch (SecurityRightsCount(kind)) {
-    case 4: return QStringLiteral("R W I M");
-    case 2: return QStringLiteral("R W");
-    default: return QStringLiteral("R");
-    }
-}
-
 }  // namespace kx

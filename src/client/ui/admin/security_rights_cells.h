@@ -35,7 +35,5 @@ int RightValueImage(int value, bool hot);
 int RightsStateImage(bool allAllowed, bool allDenied);
 // The right whose box is under x in a cell starting at cellLeft; -1 none.
 int RightIconAt(int cellLeft, int x, int count);
-// The letters of the kind's rights: "R", "R W" or "R W I M".
-QString RightsHeaderLetters(TSecurityTableType kind);
 
 }  // namespace kx

@@ -23,6 +23,7 @@
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
+#include "client/core/net/prc_response.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/record_rights_dialog3.h"
@@ -265,6 +266,132 @@ TEST_F(SecurityManager3OnServer, ListsTakeTheManagersColourAndHotTrackingEditsWi
     click(form->vstUsers, form->vstUsers->topLevelItem(0), true);
     ASSERT_TRUE(WaitUntil([&] { return opened.size() == 3; }));
     EXPECT_EQ(opened[2], "user");
+    EXPECT_TRUE(messages.empty());
+}
+
+// Calls OnRead right after each data answer has been read.
+class TWatchedSecurityMng : public TfrmSecurityMng {
+public:
+    std::function<void()> OnRead;
+    void ProcessStream(TPrcResponse& r) override {
+        TfrmSecurityMng::ProcessStream(r);
+        if (OnRead) OnRead();
+    }
+};
+
+int SentCount(const test::RecordingUi& ui, const std::string& command) {
+    int count = 0;
+    for (const std::string& line : ui.console)
+        count += line.find(":< ") != std::string::npos && line.find(" " + command) != std::string::npos;
+    return count;
+}
+
+// The users are asked for once the groups are read and the wait timer has
+// fired, not from within the groups' answer.
+TEST_F(SecurityManager3OnServer, AsksForTheUsersOnlyWhenTheWaitTimerFires) {
+    auto* watched = new TWatchedSecurityMng;
+    form.reset(watched);
+    form->ShowMessage = [this](uint8_t, const std::string& text, const std::string&) {
+        messages.push_back(text);
+        return IDYES;
+    };
+    struct TSeen {
+        int sent = -1;
+        bool waiting = false;
+    } afterGroups;
+    watched->OnRead = [&] {  // the first answer is the groups'
+        if (afterGroups.sent >= 0) return;
+        afterGroups.sent = SentCount(ui, "getAvailableUsers");
+        afterGroups.waiting = form->TimerWait->isActive() && form->TimerWaitTag == TfrmSecurityMng::kWaitAskUsers;
+    };
+    form->show();
+    form->SetConnection(&rec);
+    ASSERT_TRUE(WaitUntil([&] { return afterGroups.sent >= 0; })) << server.ReadLog();
+    EXPECT_FALSE(form->Groups.empty());
+    EXPECT_EQ(afterGroups.sent, 0) << ui.AllConsole();
+    EXPECT_TRUE(afterGroups.waiting);
+    EXPECT_EQ(form->LoadPhase, 1);
+    ASSERT_TRUE(WaitUntil([&] { return SentCount(ui, "getAvailableUsers") == 1; })) << ui.AllConsole();
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->UserNames.empty(); })) << server.ReadLog();
+    EXPECT_TRUE(messages.empty());
+}
+
+// Moving the focus refreshes the dependent list only when its timer fires;
+// a programmatic focus shows the details at once.
+TEST_F(SecurityManager3OnServer, DependentListsFollowTheFocusOnceItSettles) {
+    ASSERT_NO_FATAL_FAILURE(OpenManager());
+    ASSERT_NE(Group("Sklad"), nullptr);
+    ASSERT_NE(Group("Kancl"), nullptr);
+    form->FocusGroup(Group("Kancl")->Key);
+    ASSERT_EQ(form->vstGUsers->topLevelItemCount(), 0);
+    form->vstGroups->setCurrentItem(form->vstGroups->findItems("Sklad", Qt::MatchExactly)[0]);
+    EXPECT_TRUE(form->TimerGroup->isActive());
+    EXPECT_EQ(form->TimerGroup->interval(), 250);
+    EXPECT_EQ(form->vstGUsers->topLevelItemCount(), 0) << "not before the timer";
+    ASSERT_TRUE(WaitUntil([&] { return form->vstGUsers->topLevelItemCount() == 1; }));
+    EXPECT_EQ(form->vstGUsers->topLevelItem(0)->text(0).toStdString(), "ANNA");
+
+    form->tsSecurity->setCurrentIndex(1);
+    ASSERT_TRUE(WaitUntil([&] { return !form->TimerUser->isActive(); }));
+    ASSERT_GT(form->vstUsers->topLevelItemCount(), 0);
+    QTreeWidgetItem* first = form->vstUsers->topLevelItem(0);
+    const auto refocus = [&] {  // a change of focus even with one user
+        form->vstUsers->setCurrentItem(nullptr);
+        form->vstUsers->setCurrentItem(first);
+        new QTreeWidgetItem(form->vstUGroups, {"stale"});
+    };
+    const auto stale = [&] {
+        return form->vstUGroups->topLevelItemCount() > 0 &&
+               form->vstUGroups->topLevelItem(form->vstUGroups->topLevelItemCount() - 1)->text(0) == "stale";
+    };
+    refocus();
+    EXPECT_TRUE(form->TimerUser->isActive());
+    EXPECT_TRUE(stale()) << "not before the timer";
+    ASSERT_TRUE(WaitUntil([&] { return !stale(); }));
+    // Removing the user's groups acts on the focused user's own list even
+    // while its timer is still running.
+    refocus();
+    form->RemoveGroups();
+    EXPECT_FALSE(form->TimerUser->isActive());
+    EXPECT_FALSE(stale());
+    EXPECT_EQ(form->LoadPhase, 0) << "nothing selected, nothing sent";
+    EXPECT_TRUE(messages.empty());
+}
+
+// While a request is under way the page stays; once it is answered the
+// page changes and the dependent list is refreshed by its timer.
+TEST_F(SecurityManager3OnServer, RefusesAPageChangeWhileTheConnectionIsBusy) {
+    ASSERT_NO_FATAL_FAILURE(OpenManager());
+    ASSERT_EQ(form->tsSecurity->currentIndex(), 0);
+    struct TTried {
+        bool done = false, busy = false;
+        int byTab = -1, byBar = -1;
+        bool timerUser = true;
+    } tried;
+    // Right after the request is written, before its answer is read.
+    ui.onConsoleLine = [&](const std::string& line) {
+        if (tried.done || line.find(":< ") == std::string::npos || line.find("getSecurityGroups") == std::string::npos)
+            return;
+        tried.done = true;
+        tried.busy = form->ConnectionIsBusy();
+        form->TimerUser->stop();  // emptying the lists started it
+        form->tsSecurity->setCurrentIndex(1);
+        tried.byTab = form->tsSecurity->currentIndex();
+        tried.timerUser = form->TimerUser->isActive();
+        QTest::mouseClick(form->xpbUsers, Qt::LeftButton, {}, QPoint(4, 4));
+        tried.byBar = form->tsSecurity->currentIndex();
+    };
+    form->FullReload();
+    ASSERT_TRUE(WaitUntil([&] { return tried.done; })) << ui.AllConsole();
+    ui.onConsoleLine = nullptr;
+    ASSERT_TRUE(tried.busy);
+    EXPECT_EQ(tried.byTab, 0);
+    EXPECT_FALSE(tried.timerUser);
+    EXPECT_EQ(tried.byBar, 0) << "nor through the users bar";
+    ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->ConnectionIsBusy(); })) << server.ReadLog();
+    form->tsSecurity->setCurrentIndex(1);
+    EXPECT_EQ(form->tsSecurity->currentIndex(), 1);
+    EXPECT_TRUE(form->TimerUser->isActive());
     EXPECT_TRUE(messages.empty());
 }
 

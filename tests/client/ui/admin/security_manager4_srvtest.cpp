@@ -29,6 +29,7 @@
 #include "client/ui/admin/security_manager3.h"
 #include "client/ui/admin/security_user_dialogs4.h"
 #include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/admin/security_rights_look.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/help_host.h"
@@ -37,6 +38,7 @@
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/pager_styler.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "rights_header_pixels.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "client/ui/solution_session.h"
@@ -236,6 +238,48 @@ bool NearColour(const QColor& shown, TColor expected, int tolerance = 6) {
 // While a user row is dragged, the row under it is filled with the
 // styler's hot tab gradient in a frame of its hot selected border; a
 // selected row with the selected tab gradient; the others stay plain.
+// The group columns of the rights pages have the glow-button header of the
+// rights frame: the group's name as the caption and under it the letters
+// of the page's rights.
+TEST_F(SecurityManager4OnServer, RightsPagesHeadersAreGlowButtonsWithThePagesLetters) {
+    const struct {
+        TSecurityTableType kind;
+        int letters;
+    } pages[] = {{TSecurityTableType::Class, 4},
+                 {TSecurityTableType::Prop, 2},
+                 {TSecurityTableType::Rel, 2},
+                 {TSecurityTableType::Template, 1},
+                 {TSecurityTableType::Solution, 1}};
+    const TPagerStyler& styler = OfficePagerStyler();
+    for (const auto& page : pages) {
+        SCOPED_TRACE(static_cast<int>(page.kind));
+        QTreeWidget* grid = form->Grid(page.kind);
+        form->aopMain->setCurrentWidget(grid->parentWidget());
+        auto* header = dynamic_cast<TRightsHeaderView*>(grid->header());
+        ASSERT_NE(header, nullptr);
+        int column = -1;  // the READERS column
+        for (int c = 0; c < grid->columnCount(); ++c)
+            if (grid->headerItem()->text(c) == "READERS") column = c;
+        ASSERT_GT(column, 0) << "the caption is the group's name alone";
+        QCoreApplication::processEvents();
+        const QImage shown = header->viewport()->grab().toImage();
+        const int left = header->sectionViewportPosition(column), h = header->height();
+        const int line = header->fontMetrics().height(), top = 4 + line;
+        ASSERT_GE(h, 2 * line);
+        const int mid = left + header->sectionSize(column) / 2;
+        EXPECT_TRUE(test::NearStyler(shown.pixelColor(mid, 2), styler.GlowButton.From) &&
+                    test::NearStyler(shown.pixelColor(mid, h - 3), styler.GlowButton.To))
+            << shown.pixelColor(mid, 2).name().toStdString();
+        EXPECT_EQ(shown.pixelColor(left, h / 2), ToQColor(styler.BorderSelected));
+        // Pages without a focused record are disabled: grey letters.
+        const int ink = grid->isEnabled() ? 110 : 205;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(test::LetterInk(shown, left + 4 + kRightsLetterOffsets[i], top, line, ink) > 0, i < page.letters)
+                << "letter " << i;
+        EXPECT_EQ(test::LetterInk(shown, 4, top, line, ink), 0) << "the record column has no letters";
+    }
+}
+
 TEST_F(SecurityManager4OnServer, UsersRowsUnderADragAndSelectedShowTheStylersGradients) {
     QTreeWidget* users = form->vstUsers;
     QTreeWidgetItem* anna = form->UsersRowOf(Find(form->Users, "ANNA"));

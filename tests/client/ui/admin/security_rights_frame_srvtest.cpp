@@ -25,6 +25,7 @@
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/pager_styler.h"
 #include "common/files/password_form.h"
+#include "rights_header_pixels.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "client/ui/solution_session.h"
@@ -35,6 +36,8 @@
 namespace kx {
 namespace {
 
+using test::LetterInk;
+using test::NearStyler;
 using test::WaitUntil;
 
 class RightsFrameOnServer : public ::testing::Test, protected test::TSolutionSession {
@@ -145,12 +148,6 @@ TEST_F(RightsFrameOnServer, MouseClickOnARightsIconTogglesIt) {
     EXPECT_TRUE(frame->Modified);
 }
 
-bool NearStyler(const QColor& shown, TColor expected, int tolerance = 20) {
-    const QColor e = ToQColor(expected);
-    return std::abs(shown.red() - e.red()) <= tolerance && std::abs(shown.green() - e.green()) <= tolerance &&
-           std::abs(shown.blue() - e.blue()) <= tolerance;
-}
-
 void HoverOver(QWidget* viewport, const QPoint& at) {
     QHoverEvent hover(QEvent::HoverMove, at, viewport->mapToGlobal(at), QPoint(-1, -1));
     QCoreApplication::sendEvent(viewport, &hover);
@@ -213,14 +210,6 @@ TEST_F(RightsFrameOnServer, RowsShowTheStylersGradientsAndTheFocusedCellItsFrame
     rows->SetDropTarget({});
     shown = grid->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixelColor(x0, hot.center().y()), grid->palette().color(QPalette::Base));
-}
-
-// Dark pixels of a letter's box on the header's second line.
-int LetterInk(const QImage& header, int x, int top, int height) {
-    int ink = 0;
-    for (int dx = 0; dx < 8; ++dx)
-        for (int y = top; y < top + height; ++y) ink += header.pixelColor(x + dx, y).lightness() < 110;
-    return ink;
 }
 
 // The header's sections are glow buttons, normal, hot under the mouse and
