@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/ui/qvc_form.h"
+#include "client/ui/templates/report_template_print.h"
 #include "common/records/object_records.h"
 #include "common/templates/template_header.h"
 
@@ -110,7 +111,7 @@ public:
     // The question before deleting a category with bookmarks (yes: true).
     std::function<bool(const std::string& text)> AskDelete;
     // The report template of a print, chosen in the picker at rect.
-    std::function<bool(TConnectionRec*, const QRect& rect, TTemplateStorage&, TTemplateHeader&)> SelectTemplate;
+    TSelectReportTemplate SelectTemplate;
     // The export's save dialog: false when cancelled, else the file.
     std::function<bool(std::string& file)> AskExportFile;
 
@@ -150,7 +151,6 @@ private:
     TBookmarkNode* NodeOf(const TVirtualNode* node) const;
     TObjectData FocusedRecord() const;
     std::vector<TVirtualNode*> VisibleNodes() const;
-    QRect PrintPickerRect() const;
     bool Idle() const;
 
     int listStyle_ = 0;

@@ -2,7 +2,6 @@
 // actions.
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -11,7 +10,6 @@
 #include "client/core/outlook/outlook_setting.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
-#include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/client_records.h"
 #include "client/core/session/open_databases.h"
@@ -24,7 +22,7 @@
 #include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
-#include "client/ui/templates/template_popup.h"
+#include "client/ui/templates/report_template_print.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
 #include "common/language/language_manager.h"
@@ -34,9 +32,6 @@
 
 namespace kx {
 namespace {
-
-constexpr int kBookmarkPickerWidth = 250;
-constexpr int kBookmarkPickerHeight = 300;
 
 void ShowBookmarksExportError(const std::string& detail) {
     MsgBox(LangConst("MT_COMMONERROR", "Chyba"), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
@@ -67,11 +62,7 @@ void TfrmBookmarks::ConnectOutputActions() {
         std::string file = RemoveInvalidFileNameChars(TitleText());
         if (AskExportFile && AskExportFile(file)) ExportToFile(file);
     });
-    SelectTemplate = [](TConnectionRec* connection, const QRect& rect, TTemplateStorage& storage,
-                        TTemplateHeader& header) {
-        return SelectTemplateFromPopup(connection, rect, TemplateKindBit(tkReport), "MULTI", "", storage, header,
-                                       false);
-    };
+    SelectTemplate = SelectListReportTemplate;
     AskExportFile = [this](std::string& file) {
         TFileDialog& dialog = BookmarksSaveDialog();
         dialog.Title = acExport->text().remove('&').toStdString();
@@ -149,25 +140,11 @@ std::string TfrmBookmarks::DataToReport() {
     return file;
 }
 
-QRect TfrmBookmarks::PrintPickerRect() const {
-    const QPoint at = printOrigin_ ? printOrigin_->mapToGlobal(QPoint(0, printOrigin_->height())) : QCursor::pos();
-    return {at, QSize(kBookmarkPickerWidth, kBookmarkPickerHeight)};
-}
-
 void TfrmBookmarks::PrintVisible() {
-    StringList keys;
+    std::vector<TRPL_KEY> keys;
     for (PVirtualNode node : VisibleNodes())
-        if (const TObjectData* record = NodeRecord(node))
-            keys.push_back(std::to_string(record->Key.DbID) + "," + std::to_string(record->Key.ID));
-    if (!Connection || keys.empty() || !SelectTemplate) return;
-    TTemplateStorage storage;
-    TTemplateHeader header;
-    if (!SelectTemplate(Connection, PrintPickerRect(), storage, header)) return;
-    auto request = std::make_unique<TOMS_Request>("showReport");
-    request->Params.push_back("enum_obj=" + JoinCommaQuoted(keys));
-    request->Params.push_back("tmplLocation=" + storage.Location);
-    if (!storage.User.empty()) request->Params.push_back("tmplUserName=" + storage.User);
-    ExecuteRequest(request);
+        if (const TObjectData* record = NodeRecord(node)) keys.push_back(record->Key);
+    PrintRecordsWithTemplate(*this, Connection, keys, ReportTemplatePickerRect(printOrigin_), SelectTemplate);
 }
 
 void TfrmBookmarks::ExportToFile(const std::filesystem::path& file) {

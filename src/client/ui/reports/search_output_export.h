@@ -1,7 +1,7 @@
 #pragma once
-// The search window's report, print and export actions: the list as a
-// TREE_GRID page in the reports folder (handed to the window's data-report
-// handler, which shows and prints it) or as an XML, text or dBase file.
+// The search window's report and export actions: the list as a TREE_GRID
+// page in the reports folder (handed to the window's data-report handler,
+// which shows it) or as an XML, text or dBase file.
 #include <filesystem>
 #include <string>
 

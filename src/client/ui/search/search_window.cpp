@@ -298,9 +298,7 @@ void TfrmSearch4::CreateActions() {
     connect(acDataToReport, &QAction::triggered, this, [this] {
         if (OutputHook()) OutputHook()(*this, TSearchOutput::DataToReport);
     });
-    connect(acPrint, &QAction::triggered, this, [this] {
-        if (OutputHook()) OutputHook()(*this, TSearchOutput::Print);
-    });
+    connect(acPrint, &QAction::triggered, this, [this] { PrintList(); });
     connect(acExport, &QAction::triggered, this, [this] {
         if (OutputHook()) OutputHook()(*this, TSearchOutput::Export);
     });
@@ -511,12 +509,18 @@ void TfrmSearch4::UpdateActions() {
                            (selected.size() > 1 || RowData(selected.front())->Data.StateFlag != 1);
     acSetBookmark->setEnabled(bookmarks);
     acRemoveBookmark->setEnabled(bookmarks);
-    // Report, print and export wait for the report exporters.
+    // Report and export wait for the report exporters.
     const bool output = static_cast<bool>(OutputHook()) && vstList->GetFirst();
     acDataToReport->setEnabled(output);
-    acPrint->setEnabled(output);
+    acPrint->setEnabled(connected && vstList->GetFirst());
     acExport->setEnabled(output);
     ShowEmptyListText(vstList, EmptyListText(false, connected, Search.State != rsIdle ? "PG_SEARCHING" : "LS_EMPTY"));
+}
+
+void TfrmSearch4::PrintList() {
+    std::vector<TRPL_KEY> keys;
+    for (PVirtualNode n = vstList->GetFirst(); n; n = vstList->GetNextSibling(n)) keys.push_back(RowData(n)->Data.Key);
+    PrintRecordsWithTemplate(*this, Connection, keys, ReportTemplatePickerRect(nullptr), SelectTemplate);
 }
 
 // Restores the selected rows (the focused one when none is selected) from the recycle bin.

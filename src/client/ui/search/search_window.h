@@ -13,6 +13,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/session/search4_cmm.h"
 #include "client/ui/qvc_form.h"
+#include "client/ui/templates/report_template_print.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;
@@ -39,9 +40,9 @@ struct TSearchRow {
 // relations (with rels), line by line, without a final line break.
 std::string SearchDetailText(const TSearchObjData& row, bool props, bool rels);
 
-// Report, print and export of the list go through one hook until the
-// report exporters exist; without one the actions stay disabled.
-enum class TSearchOutput { DataToReport, Print, Export };
+// Report and export of the list go through one hook until the report
+// exporters exist; without one those actions stay disabled.
+enum class TSearchOutput { DataToReport, Export };
 using TSearchOutputHook = std::function<void(TfrmSearch4& window, TSearchOutput what)>;
 void SetSearchOutputHook(TSearchOutputHook hook);
 // The preview pane of the search window: the object key to show (empty: clear).
@@ -115,6 +116,9 @@ public:
     void RunSearch();
     void ShowResult();
     void Restore();
+    // Picks a report template for every row of the list and hands
+    // "showReport" to the main window.
+    void PrintList();
     void UpdateActions();
     void SaveSettings(bool withResult);
     void RestoreSettings();
@@ -127,6 +131,8 @@ public:
     std::function<void(TConnectionRec*, const TObjectData&)> OnAddBookmark, OnRemoveBookmark;
     std::function<void(TConnectionRec*, const TObjectData&, QDate, const std::string&)> OnReminder;
     std::function<void(const std::string& fileName, TConnectionRec*)> OnDataReport;
+    // The report template of a print, chosen in the picker at rect.
+    TSelectReportTemplate SelectTemplate = SelectListReportTemplate;
 
     TSearch4CMM Search{kSearchWindowPageSize};
     TMatchKey ClassKey, PropertyKey, RelationKey;

@@ -1,17 +1,26 @@
 // The search window against the real KxSrv4 on solution 17: the boxes the
 // options name and the line they send, a failed search, restoring a row
-// from the recycle bin and the saved result file.
+// from the recycle bin, the saved result file and printing through the
+// report template picker.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
+
+#include <memory>
 
 #include "client/core/connections/connection_data.h"
 #include "client/ui/pickers/object_picker_server.h"
+#include "client/core/net/oms_request.h"
 #include "client/ui/search/search_window.h"
+#include "client/ui/connections/empty_text_tree.h"
+#include "client/ui/templates/template_popup.h"
+#include "client/ui/templates/template_tree_frame.h"
 #include "common/files/ini_file.h"
+#include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -21,8 +30,28 @@ using test::ObjectPickerServer;
 using test::SchemaGeneration;
 using test::WaitUntil;
 
+// The window as the main window sees it: the requests it hands over.
+class TRecordingSearch : public TfrmSearch4 {
+public:
+    int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override {
+        handed.push_back(request->GetName() + " " + request->GetParamsText());
+        request.reset();
+        return 0;
+    }
+    std::vector<std::string> handed;
+};
+
 class SearchWindowServer : public ObjectPickerServer {
 protected:
+    std::vector<std::string> SeedStatements() const override {
+        std::vector<std::string> s = ObjectPickerServer::SeedStatements();
+        // A report template for lists of records, and one for single records.
+        for (const char* special : {"MULTI", ""})
+            s.push_back(std::string("INSERT INTO TEMPLATES (SOL_ID, NAME, EXTENSION, CAPTION, PRODUCTID, SPECIAL, "
+                                    "TEMPLATE) VALUES (17, 'Seznam") +
+                        special + "', 'rpt', 'Seznam', 'GENERAL', '" + special + "', '<REPORT/>')");
+        return s;
+    }
     void Open(TfrmSearch4& window) {
         window.AfterOptionsChange();
         window.SetConnection(&rec);
@@ -109,6 +138,55 @@ TEST_P(SearchWindowServer, SearchWindowWritesAtMostAThousandRowsAndRestoresThemS
         EXPECT_EQ(again.RowData(n)->DetailText, "");
     }
     EXPECT_EQ(rows, 1000u);
+}
+
+TEST_P(SearchWindowServer, SearchWindowPrintHandsShowReportForEveryRowOnlyWhenATemplateIsChosen) {
+    TRecordingSearch window;
+    Open(window);
+    // No rows: nothing to print.
+    window.UpdateActions();
+    EXPECT_FALSE(window.acPrint->isEnabled());
+    for (int id : {-20, -23}) {
+        TSearchRow row;
+        row.Data.Key = {17, id};
+        row.Data.Name = "Row";
+        window.AddRow(row);
+    }
+    // One row selected: the print still takes every row.
+    window.vstList->SetFocusedNode(window.vstList->GetFirst());
+    window.UpdateActions();
+    ASSERT_TRUE(window.acPrint->isEnabled());
+    // The real picker, which asks for list templates; cancelled, nothing goes.
+    sent.clear();
+    test::OnModal([](QWidget* modal) {
+        auto* popup = qobject_cast<TfrmTmplPopup*>(modal);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return popup->Tree->HeadersLoaded; }));
+        popup->sbCancel->click();
+    });
+    window.acPrint->trigger();
+    EXPECT_TRUE(window.handed.empty());
+    ASSERT_EQ(Sent("getTemplateHeaders ").size(), 1u);
+    EXPECT_NE(Sent("getTemplateHeaders ")[0].find("\"special=MULTI\""), std::string::npos)
+        << Sent("getTemplateHeaders ")[0];
+    // Chosen: one request over both rows' keys and the template's location.
+    std::string picked;
+    test::OnModal([&picked](QWidget* modal) {
+        auto* popup = qobject_cast<TfrmTmplPopup*>(modal);
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return popup->Tree->HeadersLoaded; }));
+        PVirtualNode node = popup->Tree->vstTemplates->GetFirst();
+        while (node && popup->Tree->vstTemplates->GetFirstChild(node))
+            node = popup->Tree->vstTemplates->GetFirstChild(node);
+        ASSERT_NE(node, nullptr);
+        popup->Tree->vstTemplates->SetFocusedNode(node);
+        picked = popup->Tree->vstTemplates->Text(node, 0);
+        popup->sbOK->click();
+    });
+    window.acPrint->trigger();
+    EXPECT_EQ(picked, "Seznam");
+    EXPECT_EQ(window.handed,
+              std::vector<std::string>{"system.showReport \"enum_obj=\"\"17,-20\"\",\"\"17,-23\"\"\",tmplLocation=SeznamMULTI"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, SearchWindowServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
