@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"
 #include "client/core/session/open_databases.h"
@@ -17,6 +18,7 @@
 #include "client/core/schema/schema_sql.h"
 #include "client/ui/admin/property_editor.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"
 #include "common/xml/xml_document.h"
 
@@ -41,7 +43,10 @@ const TSchemaDefKind kPropertyKind{"getProperties",
                                    "pkey",
                                    kListTagProperties,
                                    14,
-                                   7};
+                                   7,
+                                   5,
+                                   true,
+                                   true};
 
 QString ListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -88,6 +93,7 @@ TfrmProperties::TfrmProperties(QWidget* parent) : TfrmSchemaDefList(kPropertyKin
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateUndelete(); });
     TranslateForm(this);
     AfterLanguageChange();
+    AfterOptionsChange();
     UpdateUndelete();
 }
 
@@ -145,11 +151,14 @@ std::string TfrmProperties::SolutionSql(int solId) const { return PropertiesOfSo
 void TfrmProperties::ShowValueCache(bool codeLists) {
     if (!OpenDatabase || !Connection) return;
     TfrmPVDView viewer(this);
+    const std::string folder = OpenDatabase->CacheFolder();
     if (codeLists) {
+        viewer.edFileName->setText(
+            QString::fromStdString(TRegLists::GetFileName(*Connection, GetSolId(), folder)));
         viewer.ShowRegLists(OpenDatabase->RegLists, Connection->DbVersion);
     } else {
-        viewer.edFileName->setText(QString::fromStdString(
-            TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder())));
+        viewer.edFileName->setText(
+            QString::fromStdString(TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), folder)));
         viewer.ShowPropertyValues(OpenDatabase->PropertyValues, Connection->DbVersion);
     }
     viewer.exec();
@@ -158,9 +167,12 @@ void TfrmProperties::ShowValueCache(bool codeLists) {
 void TfrmProperties::ClearCaches() {
     if (!OpenDatabase || !Connection) return;
     OpenDatabase->PropertyValues.Clear();
-    OpenDatabase->PropertyValues.SaveToFile(
-        TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder()));
     OpenDatabase->RegLists.Clear();
+    // Without a cache folder the caches live in memory only.
+    const std::string folder = OpenDatabase->CacheFolder();
+    if (folder.empty()) return;
+    OpenDatabase->PropertyValues.SaveToFile(TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), folder));
+    OpenDatabase->RegLists.Save(TRegLists::GetFileName(*Connection, GetSolId(), folder));
 }
 
 void TfrmProperties::UpdateUndelete() {
@@ -190,5 +202,7 @@ void TfrmProperties::Undelete() {
     SendStream(out, "updateProperties", "");
     RefreshData();
 }
+
+QColor TfrmProperties::ListColor() const { return ToQColor(KartexConf().WColor_Properties); }
 
 }  // namespace kx

@@ -46,6 +46,7 @@ protected:
     void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const override;
     std::string SolutionSql(int solId) const override;
     bool ReloadsFor(int dataKind) const override { return dataKind == 0 || dataKind == 2 || dataKind == 14; }
+    QColor ListColor() const override;
     bool ReloadAfterDelete() const override { return GetDbVersion() >= 4; }
 };
 
