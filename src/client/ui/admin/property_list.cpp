@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -91,10 +93,21 @@ TfrmProperties::TfrmProperties(QWidget* parent) : TfrmSchemaDefList(kPropertyKin
     tbSysInfo->setPopupMode(QToolButton::InstantPopup);
     if (auto* tools = findChild<QToolBar*>("tools")) tools->addWidget(tbSysInfo);
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateUndelete(); });
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    miMain = menuBar->addMenu(toolTip());
+    miMain->setObjectName("miMain");
+    for (QAction* a : {acNew, acEdit, acDelete, acSecurity, acRefresh}) miMain->addAction(a);
+    if (layout()) layout()->setMenuBar(menuBar);
     TranslateForm(this);
     AfterLanguageChange();
     AfterOptionsChange();
     UpdateUndelete();
+}
+
+void TfrmProperties::AfterLanguageChange() {
+    TfrmSchemaDefList::AfterLanguageChange();
+    if (miMain) miMain->setTitle(toolTip());
 }
 
 void TfrmProperties::GetDesktopProperties(StringList& paths, bool& isVisible) {

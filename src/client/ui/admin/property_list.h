@@ -29,6 +29,9 @@ public:
     QAction* acUndelete;
     QToolButton* tbSysInfo;
     QMenu* pumSysInfo;
+    // The window's menu in the main menu bar, named after the window.
+    QMenu* miMain = nullptr;
+    void AfterLanguageChange() override;
 
 protected:
     int RowCount() const override { return static_cast<int>(Rows.size()); }

@@ -19,6 +19,7 @@
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "support/qt/modal_driver.h"
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_editor.h"
@@ -76,6 +77,11 @@ TEST_P(SchemaListsServer, PropertyListListsEveryPropertyAndFiltersToTheSolution)
     EXPECT_NE(list.FindNode({0, -1}), nullptr);
     EXPECT_EQ(list.FindNode({0, 12345}), nullptr);
     EXPECT_EQ(list.vstList->property("Tag").toInt(), 102);
+    ASSERT_NE(list.miMain, nullptr);
+    EXPECT_EQ(list.miMain->title(), list.toolTip());
+    EXPECT_EQ(list.miMain->actions(),
+              QList<QAction*>({list.acNew, list.acEdit, list.acDelete, list.acSecurity, list.acRefresh}));
+    EXPECT_EQ(list.vstList->palette().color(QPalette::Base), ToQColor(KartexConf().WColor_Properties));
     list.tbFilterBySOL->click();
     ASSERT_TRUE(WaitUntil([&] { return !list.FilterIds.empty() && !ConnectionBusy(rec.Socket.get()); }));
     // Phone is used by Person of solution 1 directly and through Colleague,
