@@ -14,6 +14,7 @@
 #include "client/core/records/reg_lists.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/cache_viewer.h"
+#include "client/ui/connections/prop_kind_images.h"
 
 #include "client/core/records/record_copies.h"
 #include "client/core/records/record_readers.h"
@@ -214,6 +215,12 @@ void TfrmProperties::Undelete() {
     }
     SendStream(out, "updateProperties", "");
     RefreshData();
+}
+
+QIcon TfrmProperties::RowIcon(int row) const {
+    const TImageList& images = PropKindImages16();
+    const int kind = Rows[row].Kind;
+    return kind >= 0 && kind < images.Count() ? images.Image(kind) : QIcon();
 }
 
 QColor TfrmProperties::ListColor() const { return ToQColor(KartexConf().WColor_Properties); }

@@ -50,6 +50,8 @@ protected:
     std::string SolutionSql(int solId) const override;
     bool ReloadsFor(int dataKind) const override { return dataKind == 0 || dataKind == 2 || dataKind == 14; }
     QColor ListColor() const override;
+    QIcon RowIcon(int row) const override;
+    int IconColumn() const override { return 1; }
     bool ReloadAfterDelete() const override { return GetDbVersion() >= 4; }
 };
 

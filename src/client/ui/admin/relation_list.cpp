@@ -4,6 +4,7 @@
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
 #include "client/ui/admin/relation_editor.h"
+#include "client/ui/connections/client_data_module.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"
@@ -36,6 +37,9 @@ const TSchemaDefKind kRelationKind{"getRelations",
                                    false};
 
 QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
+
+// The relation image of the client's action images.
+constexpr int kRelationImage = 49;
 
 }  // namespace relation_list
 
@@ -99,6 +103,8 @@ void TfrmRelations::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& sele
 }
 
 std::string TfrmRelations::SolutionSql(int solId) const { return RelationsOfSolutionSql(solId); }
+
+QIcon TfrmRelations::RowIcon(int) const { return frmDM().ilActions.Image(kRelationImage); }
 
 QColor TfrmRelations::ListColor() const { return ToQColor(KartexConf().WColor_Relations); }
 

@@ -243,6 +243,7 @@ void TfrmSchemaDefList::FillList() {
         auto* item = new TSchemaDefItem(vstList, RowTexts(row), RowKey(row).ID, Kind.LastTextColumn);
         item->setData(0, kSchemaRowRole, row);
         item->setToolTip(1, QString::fromStdString(RowNote(row)));
+        item->setIcon(IconColumn(), RowIcon(row));
         if (RowStateFlag(row) != 0)
             for (int c = 0; c < item->columnCount(); ++c) {
                 QFont font = item->font(c);

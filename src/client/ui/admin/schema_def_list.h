@@ -5,6 +5,7 @@
 // definitions the current solution uses, and a drag source for the editors.
 // The kinds say their commands, columns and records.
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <string>
@@ -118,6 +119,9 @@ protected:
     virtual std::string SolutionSql(int solId) const = 0;
     virtual bool ReloadsFor(int dataKind) const = 0;
     virtual QColor ListColor() const = 0;
+    // The row's image and the column that shows it.
+    virtual QIcon RowIcon(int row) const = 0;
+    virtual int IconColumn() const = 0;
     // Whether a deleted definition is reloaded to show its new state (4.x
     // properties) or its row goes at once.
     virtual bool ReloadAfterDelete() const = 0;

@@ -82,6 +82,7 @@ TEST_P(SchemaListsServer, PropertyListListsEveryPropertyAndFiltersToTheSolution)
     EXPECT_EQ(list.miMain->actions(),
               QList<QAction*>({list.acNew, list.acEdit, list.acDelete, list.acSecurity, list.acRefresh}));
     EXPECT_EQ(list.vstList->palette().color(QPalette::Base), ToQColor(KartexConf().WColor_Properties));
+    EXPECT_FALSE(list.FindNode({0, -1})->icon(1).isNull()) << "the kind's image by the name";
     list.tbFilterBySOL->click();
     ASSERT_TRUE(WaitUntil([&] { return !list.FilterIds.empty() && !ConnectionBusy(rec.Socket.get()); }));
     // Phone is used by Person of solution 1 directly and through Colleague,
@@ -209,6 +210,7 @@ TEST_P(SchemaListsServer, RelationListTakesBackTheRelationItsEditorSaved) {
     QTreeWidgetItem* colleague = list.FindNode({0, -1});
     ASSERT_NE(colleague, nullptr);
     EXPECT_EQ(colleague->text(5).toStdString(), "Phone");
+    EXPECT_FALSE(colleague->icon(0).isNull()) << "the relation image by the id";
     list.UpdateActions();
     list.acNew->trigger();
     QPointer<TfrmRelation> editor;
