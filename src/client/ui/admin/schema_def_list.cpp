@@ -456,8 +456,9 @@ void TfrmSchemaDefList::ProcessCommand(TPrcResponse& response) {
         ShowStatus();
         UpdateActions();
         return;
-    } else if (Kind.ReloadOnOtherNotice) {
-        RefreshData();
+    } else {
+        // Properties reload on any other notification; relations let it be.
+        if (Kind.ReloadOnOtherNotice) RefreshData();
         return;
     }
     StatusText.clear();
