@@ -2,21 +2,26 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/cache_viewer.h"
+#include "client/ui/connections/prop_kind_images.h"
 
 #include "client/core/records/record_copies.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
 #include "client/ui/admin/property_editor.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"
 #include "common/xml/xml_document.h"
 
@@ -41,7 +46,10 @@ const TSchemaDefKind kPropertyKind{"getProperties",
                                    "pkey",
                                    kListTagProperties,
                                    14,
-                                   7};
+                                   7,
+                                   5,
+                                   true,
+                                   true};
 
 QString ListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -86,9 +94,21 @@ TfrmProperties::TfrmProperties(QWidget* parent) : TfrmSchemaDefList(kPropertyKin
     tbSysInfo->setPopupMode(QToolButton::InstantPopup);
     if (auto* tools = findChild<QToolBar*>("tools")) tools->addWidget(tbSysInfo);
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateUndelete(); });
+    auto* menuBar = new QMenuBar(this);
+    menuBar->setObjectName("menuBar");
+    miMain = menuBar->addMenu(toolTip());
+    miMain->setObjectName("miMain");
+    for (QAction* a : {acNew, acEdit, acDelete, acSecurity, acRefresh}) miMain->addAction(a);
+    if (layout()) layout()->setMenuBar(menuBar);
     TranslateForm(this);
     AfterLanguageChange();
+    AfterOptionsChange();
     UpdateUndelete();
+}
+
+void TfrmProperties::AfterLanguageChange() {
+    TfrmSchemaDefList::AfterLanguageChange();
+    if (miMain) miMain->setTitle(toolTip());
 }
 
 void TfrmProperties::GetDesktopProperties(StringList& paths, bool& isVisible) {
@@ -145,11 +165,14 @@ std::string TfrmProperties::SolutionSql(int solId) const { return PropertiesOfSo
 void TfrmProperties::ShowValueCache(bool codeLists) {
     if (!OpenDatabase || !Connection) return;
     TfrmPVDView viewer(this);
+    const std::string folder = OpenDatabase->CacheFolder();
     if (codeLists) {
+        viewer.edFileName->setText(
+            QString::fromStdString(TRegLists::GetFileName(*Connection, GetSolId(), folder)));
         viewer.ShowRegLists(OpenDatabase->RegLists, Connection->DbVersion);
     } else {
-        viewer.edFileName->setText(QString::fromStdString(
-            TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder())));
+        viewer.edFileName->setText(
+            QString::fromStdString(TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), folder)));
         viewer.ShowPropertyValues(OpenDatabase->PropertyValues, Connection->DbVersion);
     }
     viewer.exec();
@@ -158,9 +181,12 @@ void TfrmProperties::ShowValueCache(bool codeLists) {
 void TfrmProperties::ClearCaches() {
     if (!OpenDatabase || !Connection) return;
     OpenDatabase->PropertyValues.Clear();
-    OpenDatabase->PropertyValues.SaveToFile(
-        TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), OpenDatabase->CacheFolder()));
     OpenDatabase->RegLists.Clear();
+    // Without a cache folder the caches live in memory only.
+    const std::string folder = OpenDatabase->CacheFolder();
+    if (folder.empty()) return;
+    OpenDatabase->PropertyValues.SaveToFile(TPropertiesValues::GetCacheFileName(*Connection, GetSolId(), folder));
+    OpenDatabase->RegLists.Save(TRegLists::GetFileName(*Connection, GetSolId(), folder));
 }
 
 void TfrmProperties::UpdateUndelete() {
@@ -190,5 +216,13 @@ void TfrmProperties::Undelete() {
     SendStream(out, "updateProperties", "");
     RefreshData();
 }
+
+QIcon TfrmProperties::RowIcon(int row) const {
+    const TImageList& images = PropKindImages16();
+    const int kind = Rows[row].Kind;
+    return kind >= 0 && kind < images.Count() ? images.Image(kind) : QIcon();
+}
+
+QColor TfrmProperties::ListColor() const { return ToQColor(KartexConf().WColor_Properties); }
 
 }  // namespace kx

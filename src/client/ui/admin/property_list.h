@@ -29,6 +29,9 @@ public:
     QAction* acUndelete;
     QToolButton* tbSysInfo;
     QMenu* pumSysInfo;
+    // The window's menu in the main menu bar, named after the window.
+    QMenu* miMain = nullptr;
+    void AfterLanguageChange() override;
 
 protected:
     int RowCount() const override { return static_cast<int>(Rows.size()); }
@@ -46,6 +49,9 @@ protected:
     void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const override;
     std::string SolutionSql(int solId) const override;
     bool ReloadsFor(int dataKind) const override { return dataKind == 0 || dataKind == 2 || dataKind == 14; }
+    QColor ListColor() const override;
+    QIcon RowIcon(int row) const override;
+    int IconColumn() const override { return 1; }
     bool ReloadAfterDelete() const override { return GetDbVersion() >= 4; }
 };
 

@@ -1,9 +1,12 @@
 #include "client/ui/admin/relation_list.h"
 
+#include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
 #include "client/ui/admin/relation_editor.h"
+#include "client/ui/connections/client_data_module.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"
 #include "common/xml/xml_document.h"
 
@@ -28,9 +31,15 @@ const TSchemaDefKind kRelationKind{"getRelations",
                                    "rkey",
                                    kListTagRelations,
                                    15,
-                                   8};
+                                   8,
+                                   4,
+                                   false,
+                                   false};
 
 QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
+
+// The relation image of the client's action images.
+constexpr int kRelationImage = 49;
 
 }  // namespace relation_list
 
@@ -41,6 +50,7 @@ TfrmRelations::TfrmRelations(QWidget* parent) : TfrmSchemaDefList(kRelationKind,
     setToolTip(QString::fromUtf8("Vazby"));
     TranslateForm(this);
     AfterLanguageChange();
+    AfterOptionsChange();
 }
 
 void TfrmRelations::GetDesktopProperties(StringList& paths, bool& isVisible) {
@@ -93,5 +103,9 @@ void TfrmRelations::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& sele
 }
 
 std::string TfrmRelations::SolutionSql(int solId) const { return RelationsOfSolutionSql(solId); }
+
+QIcon TfrmRelations::RowIcon(int) const { return frmDM().ilActions.Image(kRelationImage); }
+
+QColor TfrmRelations::ListColor() const { return ToQColor(KartexConf().WColor_Relations); }
 
 }  // namespace kx

@@ -34,6 +34,9 @@ protected:
     void OpenEditor(int row) override;
     void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const override;
     std::string SolutionSql(int solId) const override;
+    QColor ListColor() const override;
+    QIcon RowIcon(int row) const override;
+    int IconColumn() const override { return 0; }
     bool ReloadsFor(int dataKind) const override {
         for (int kind : {0, 2, 12, 14, 15, 16})
             if (dataKind == kind) return true;

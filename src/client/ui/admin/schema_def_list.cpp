@@ -23,6 +23,7 @@
 #include "client/ui/pickers/picker_layout.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_writer.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/translate_form.h"
 #include "common/xml/xml_document.h"
@@ -38,6 +39,27 @@ QAction* ListAction(QWidget* owner, const char* name, const char* text, QKeySequ
     owner->addAction(action);
     return action;
 }
+
+// A row of the list: the id column sorts larger ids first, columns 2 to the
+// kind's last text column by their texts, every other column by the name.
+class TSchemaDefItem : public QTreeWidgetItem {
+public:
+    TSchemaDefItem(QTreeWidget* tree, const QStringList& texts, int64_t id, int lastTextColumn)
+        : QTreeWidgetItem(tree, texts), id_(id), lastTextColumn_(lastTextColumn) {}
+
+    bool operator<(const QTreeWidgetItem& other) const override {
+        const auto* that = dynamic_cast<const TSchemaDefItem*>(&other);
+        if (!that) return QTreeWidgetItem::operator<(other);
+        const int column = treeWidget() ? treeWidget()->sortColumn() : 1;
+        if (column == 0) return id_ > that->id_;
+        const int by = column >= 2 && column <= lastTextColumn_ ? column : 1;
+        return QString::localeAwareCompare(text(by).toLower(), other.text(by).toLower()) < 0;
+    }
+
+private:
+    int64_t id_;
+    int lastTextColumn_;
+};
 
 }  // namespace schema_def_list
 
@@ -73,6 +95,15 @@ TfrmSchemaDefList::TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent
     vstList->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstList->addActions({acNew, acEdit, acDelete, acSecurity, acRefresh});
     vstList->setSortingEnabled(true);
+    // Typing finds a row by the beginning of its text in the sort column.
+    TypeSearch = new TListTypeSearch(vstList, {[this](const QTreeWidgetItem* item) {
+                                         return item->text(std::max(0, vstList->sortColumn()));
+                                     }});
+    TypeSearch->OnSearchText = [this](const QString& typed) {
+        StatusText = typed.isEmpty() ? std::string()
+                                     : LangConst("STR_SEARCHING", "Hledání:") + " " + typed.toStdString();
+        lbStatus->setText(QString::fromStdString(StatusText));
+    };
     layout->addWidget(vstList, 1);
     auto* status = new QHBoxLayout;
     lbStatus = new QLabel(this);
@@ -94,9 +125,14 @@ TfrmSchemaDefList::TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent
     connect(acSecurity, &QAction::triggered, this, [this] { OpenSecurity(); });
     connect(tbFilterBySOL, &QToolButton::clicked, this, [this](bool down) { SetSolutionFilter(down); });
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
-    connect(vstList, &QTreeWidget::itemDoubleClicked, this, [this] {
+    const auto editClicked = [this] {
         UpdateActions();
         if (acEdit->isEnabled()) acEdit->trigger();
+    };
+    connect(vstList, &QTreeWidget::itemDoubleClicked, this, editClicked);
+    // With hot tracking one click on a row edits it.
+    connect(vstList, &QTreeWidget::itemClicked, this, [editClicked] {
+        if (KartexConf().useHotTrack) editClicked();
     });
     vstList->MakeDrag = [this]() -> TSchemaRowsMime* {
         auto* rows = new TSchemaRowsMime(Kind.ListTag, vstList, ClassName());
@@ -128,8 +164,19 @@ void TfrmSchemaDefList::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     SetCaption(toolTip().toStdString());
     vstList->setHeaderLabels(ColumnCaptions());
+    // The name column is the sort column at start.
+    if (!sortChosen_) vstList->sortByColumn(1, Qt::AscendingOrder);
+    sortChosen_ = true;
     StatusText.clear();
     ShowStatus();
+}
+
+void TfrmSchemaDefList::AfterOptionsChange() {
+    QPalette palette = vstList->palette();
+    palette.setColor(QPalette::Base, ListColor());
+    vstList->setPalette(palette);
+    vstList->setMouseTracking(KartexConf().useHotTrack);
+    vstList->viewport()->setAttribute(Qt::WA_Hover, KartexConf().useHotTrack);
 }
 
 bool TfrmSchemaDefList::Idle() const { return Connection && !ConnectionBusy(Connection->Socket.get()); }
@@ -152,8 +199,9 @@ void TfrmSchemaDefList::UpdateActions() {
     const std::vector<int> rows = SelectedRows();
     const bool idle = Idle();
     acRefresh->setEnabled(Connection && Loading == 0);
-    acNew->setEnabled(idle);
-    acEdit->setEnabled(idle && !rows.empty());
+    acNew->setEnabled(Kind.PropertyRules ? idle : Connection != nullptr);
+    acEdit->setEnabled(idle && (Kind.PropertyRules ? rows.size() == 1 : !rows.empty()));
+    // A system definition alone is never offered for deletion (several selected rows skip them).
     acDelete->setEnabled(idle && (rows.size() > 1 || (rows.size() == 1 && RowSystemFlag(rows.front()) == 0)));
     acSecurity->setEnabled(Connection && vstList->currentItem());
 }
@@ -192,9 +240,10 @@ void TfrmSchemaDefList::FillList() {
     vstList->setSortingEnabled(false);
     vstList->clear();
     for (int row = 0; row < RowCount(); ++row) {
-        auto* item = new QTreeWidgetItem(vstList, RowTexts(row));
+        auto* item = new TSchemaDefItem(vstList, RowTexts(row), RowKey(row).ID, Kind.LastTextColumn);
         item->setData(0, kSchemaRowRole, row);
         item->setToolTip(1, QString::fromStdString(RowNote(row)));
+        item->setIcon(IconColumn(), RowIcon(row));
         if (RowStateFlag(row) != 0)
             for (int c = 0; c < item->columnCount(); ++c) {
                 QFont font = item->font(c);
@@ -406,6 +455,10 @@ void TfrmSchemaDefList::ProcessCommand(TPrcResponse& response) {
         StatusText = response.Params;
         ShowStatus();
         UpdateActions();
+        return;
+    } else {
+        // Properties reload on any other notification; relations let it be.
+        if (Kind.ReloadOnOtherNotice) RefreshData();
         return;
     }
     StatusText.clear();

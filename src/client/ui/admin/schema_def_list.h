@@ -4,6 +4,8 @@
 // updated in place by save answers, deleted and purged, narrowed to the
 // definitions the current solution uses, and a drag source for the editors.
 // The kinds say their commands, columns and records.
+#include <QColor>
+#include <QIcon>
 #include <QString>
 
 #include <string>
@@ -19,6 +21,7 @@ class QTreeWidgetItem;
 
 namespace kx {
 
+class TListTypeSearch;
 class XmlNode;
 
 // The names one kind of definition is worked with.
@@ -39,6 +42,12 @@ struct TSchemaDefKind {
     int ListTag;                    // 102
     int DataKind;                   // 14
     int SenderType;                 // 7
+    int LastTextColumn;             // columns 2 to this one sort by their texts, the others by name
+    // Properties: made only while idle and edited one at a time; relations:
+    // made with any connection, edited from the first of the selected rows.
+    bool PropertyRules;
+    // Properties reload on any notification the list does not know.
+    bool ReloadOnOtherNotice;
 };
 
 class TfrmSchemaDefList : public TQVC_Form {
@@ -57,6 +66,8 @@ public:
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     void AfterLanguageChange() override;
+    // The list colour and hot tracking of the user's options.
+    void AfterOptionsChange() override;
 
     // The list item of the definition of that key, or null.
     QTreeWidgetItem* FindNode(const TRPL_KEY& key) const;
@@ -84,6 +95,7 @@ public:
     QAction* acDelete;
     QAction* acRefresh;
     QAction* acSecurity;
+    TListTypeSearch* TypeSearch;
 
 protected:
     // A list is freed when it closes (also when it may not use the connection it was offered).
@@ -106,6 +118,10 @@ protected:
     virtual void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const = 0;
     virtual std::string SolutionSql(int solId) const = 0;
     virtual bool ReloadsFor(int dataKind) const = 0;
+    virtual QColor ListColor() const = 0;
+    // The row's image and the column that shows it.
+    virtual QIcon RowIcon(int row) const = 0;
+    virtual int IconColumn() const = 0;
     // Whether a deleted definition is reloaded to show its new state (4.x
     // properties) or its row goes at once.
     virtual bool ReloadAfterDelete() const = 0;
@@ -127,6 +143,7 @@ private:
     void OpenSecurity();
 
     TRPL_KEY focusedBefore_;
+    bool sortChosen_ = false;
 };
 
 }  // namespace kx

@@ -111,6 +111,15 @@ QTreeWidgetItem* FindRowByTyping(const QTreeWidget* tree, const QTreeWidgetItem*
 TListTypeSearch::TListTypeSearch(QTreeWidget* tree, std::vector<TRowSearchKey> keys)
     : QObject(tree), tree_(tree), keys_(std::move(keys)) {
     tree->installEventFilter(this);
+    endTimer_.setSingleShot(true);
+    connect(&endTimer_, &QTimer::timeout, this, [this] { EndSearch(); });
+}
+
+void TListTypeSearch::EndSearch() {
+    endTimer_.stop();
+    const bool wasSearching = !typed_.isEmpty();
+    typed_.clear();
+    if (wasSearching && OnSearchText) OnSearchText({});
 }
 
 bool TListTypeSearch::Searching() const {
@@ -121,6 +130,10 @@ bool TListTypeSearch::Type(const QString& letters) {
     if (!Searching()) typed_.clear();
     lastKey_.start();
     typed_ += letters;
+    if (OnSearchText) {
+        OnSearchText(typed_);
+        endTimer_.start(QApplication::keyboardInputInterval());
+    }
     QTreeWidgetItem* found = FindRowByTyping(tree_, tree_->currentItem(), typed_, keys_);
     if (!found) return false;
     tree_->clearSelection();
@@ -131,13 +144,23 @@ bool TListTypeSearch::Type(const QString& letters) {
 }
 
 bool TListTypeSearch::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != tree_ || event->type() != QEvent::KeyPress) return false;
+    if (watched != tree_) return false;
+    if (event->type() == QEvent::FocusOut) EndSearch();
+    if (event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<const QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    switch (key->key()) {
+        case Qt::Key_Shift: case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_AltGr: case Qt::Key_Meta:
+            return false;  // a modifier alone leaves the search going
+        default: break;
+    }
     const QString text = key->text();
-    if (text.isEmpty() || !text.at(0).isPrint()) return false;
+    const bool letter = !text.isEmpty() && text.at(0).isPrint() &&
+                        !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     // A blank belongs to a search under way; otherwise it keeps its own work.
-    if (text == " " && !Searching()) return false;
+    if (!letter || (text == " " && !Searching())) {
+        EndSearch();
+        return false;
+    }
     Type(text);
     return true;
 }

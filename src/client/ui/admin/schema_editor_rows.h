@@ -4,6 +4,7 @@
 // the rows a removal may take, typing to find a row and the default-value
 // text of a property.
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -72,6 +73,11 @@ public:
     // Adds letters to the search text (a new text after a pause); false
     // when no row fits, which leaves the current row where it is.
     bool Type(const QString& letters);
+    // Told the search text after each letter, and an empty text when the
+    // search ends (a pause as long as the keyboard's input interval, another
+    // key, or the tree losing focus).
+    std::function<void(const QString&)> OnSearchText;
+    void EndSearch();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -82,6 +88,7 @@ private:
     std::vector<TRowSearchKey> keys_;
     QString typed_;
     QElapsedTimer lastKey_;
+    QTimer endTimer_;
 };
 
 // The default value as the lists show it; a bare extension in parentheses.

@@ -9,6 +9,7 @@
 #include "client/core/session/session_info.h"
 #include "client/ui/admin/schema_editor_rows.h"
 #include "common/xml/xml_document.h"
+#include "support/qt/qt_wait.h"
 
 namespace kx {
 namespace {
@@ -87,6 +88,28 @@ TEST_F(SchemaListSearchTree, PropertyEditorTypedLettersGatherIntoOneSearch) {
     // Keys with Ctrl belong to the window's actions.
     QTest::keyClick(&tree, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(tree.currentItem(), kg);
+}
+
+TEST_F(SchemaListSearchTree, PropertyListSearchTextIsToldUntilTheSearchEnds) {
+    auto* search = new TListTypeSearch(&tree, {ColumnSearchKey(1)});
+    QStringList told;
+    search->OnSearchText = [&](const QString& text) { told << text; };
+    // A modifier alone (Shift before a capital) leaves the search going.
+    QTest::keyClick(&tree, Qt::Key_K);
+    QTest::keyClick(&tree, Qt::Key_Shift);
+    QTest::keyClicks(&tree, "R");
+    EXPECT_EQ(told, QStringList({"k", "kR"}));
+    EXPECT_EQ(tree.currentItem(), box);
+    // Any other key ends it; an ended search is told once.
+    QTest::keyClick(&tree, Qt::Key_Down);
+    QTest::keyClick(&tree, Qt::Key_Escape);
+    EXPECT_EQ(told, QStringList({"k", "kR", ""}));
+    // A pause ends it too.
+    told.clear();
+    QApplication::setKeyboardInputInterval(1);
+    QTest::keyClicks(&tree, "g");
+    ASSERT_TRUE(test::WaitUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(told, QStringList({"g", ""}));
 }
 
 TEST(SchemaListSearchThemes, ClassEditorThemesSortByNameIgnoringCaseAndBlanksKeepTheirChecks) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -16,6 +17,9 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/prop_value_cache.h"
+#include "client/core/records/reg_lists.h"
+#include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "support/qt/modal_driver.h"
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_editor.h"
@@ -33,6 +37,7 @@ protected:
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = SchemaEditorServer::SeedStatements();
         s.push_back("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-9, 'Nepoužitá', 0)");
+        s.push_back("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (10, 'desátá', 0)");
         return s;
     }
     void SetUp() override {
@@ -72,6 +77,12 @@ TEST_P(SchemaListsServer, PropertyListListsEveryPropertyAndFiltersToTheSolution)
     EXPECT_NE(list.FindNode({0, -1}), nullptr);
     EXPECT_EQ(list.FindNode({0, 12345}), nullptr);
     EXPECT_EQ(list.vstList->property("Tag").toInt(), 102);
+    ASSERT_NE(list.miMain, nullptr);
+    EXPECT_EQ(list.miMain->title(), list.toolTip());
+    EXPECT_EQ(list.miMain->actions(),
+              QList<QAction*>({list.acNew, list.acEdit, list.acDelete, list.acSecurity, list.acRefresh}));
+    EXPECT_EQ(list.vstList->palette().color(QPalette::Base), ToQColor(KartexConf().WColor_Properties));
+    EXPECT_FALSE(list.FindNode({0, -1})->icon(1).isNull()) << "the kind's image by the name";
     list.tbFilterBySOL->click();
     ASSERT_TRUE(WaitUntil([&] { return !list.FilterIds.empty() && !ConnectionBusy(rec.Socket.get()); }));
     // Phone is used by Person of solution 1 directly and through Colleague,
@@ -112,13 +123,83 @@ TEST_P(SchemaListsServer, PropertyListShowsAndEmptiesTheValueCache) {
     std::filesystem::remove(file, ec);
     list.ClearCaches();
     EXPECT_TRUE(std::filesystem::exists(file)) << "the emptied cache is written to its file";
+    const std::string codeLists = TRegLists::GetFileName(rec, list.GetSolId(), session->CacheFolder());
+    std::filesystem::remove(file, ec);
+    std::filesystem::remove(codeLists, ec);
+    list.ClearCaches();
+    EXPECT_TRUE(std::filesystem::exists(file)) << "the emptied cache is written to its file";
+    EXPECT_TRUE(std::filesystem::exists(codeLists)) << "and so is the emptied code-list cache";
     std::string shownFile;
-    test::OnModal([&](QWidget* viewer) {
+    const auto showFile = [&](QWidget* viewer) {
         shownFile = viewer->findChild<QLineEdit*>("edFileName")->text().toStdString();
         viewer->close();
-    });
-    list.pumSysInfo->actions().front()->trigger();
+    };
+    test::OnModal(showFile);
+    list.pumSysInfo->actions().at(0)->trigger();
     EXPECT_EQ(shownFile, file);
+    test::OnModal(showFile);
+    list.pumSysInfo->actions().at(1)->trigger();
+    EXPECT_EQ(shownFile, codeLists);
+}
+
+// The rows' order after a click on a column header, by their ids.
+static std::vector<std::string> ColumnOrder(TfrmSchemaDefList& list, int column) {
+    list.vstList->sortByColumn(column, Qt::AscendingOrder);
+    std::vector<std::string> ids;
+    for (int i = 0; i < list.vstList->topLevelItemCount(); ++i)
+        ids.push_back(list.vstList->topLevelItem(i)->text(0).toStdString());
+    return ids;
+}
+
+TEST_P(SchemaListsServer, PropertyListSortsIdsLargestFirstAndOtherColumnsByName) {
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    EXPECT_EQ(list.vstList->sortColumn(), 1);
+    EXPECT_EQ(ColumnOrder(list, 0), IsqlValues("select PROPERTY_ID from PROPERTIES order by PROPERTY_ID desc"))
+        << "10 before -1, not as text";
+    const std::vector<std::string> ids = IsqlValues("select PROPERTY_ID from PROPERTIES order by PROPERTY_ID");
+    const std::vector<std::string> names = IsqlValues("select NAME from PROPERTIES order by PROPERTY_ID");
+    ASSERT_EQ(ids.size(), names.size());
+    std::vector<size_t> order(ids.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return QString::localeAwareCompare(QString::fromStdString(names[a]).toLower(),
+                                           QString::fromStdString(names[b]).toLower()) < 0;
+    });
+    std::vector<std::string> byName;
+    for (size_t i : order) byName.push_back(ids[i]);
+    EXPECT_EQ(ColumnOrder(list, 1), byName) << "names ignore case";
+    EXPECT_EQ(ColumnOrder(list, 6), byName) << "the array column sorts by the names";
+}
+
+TEST_P(SchemaListsServer, PropertyListTypingFindsTheSortColumnsTextAndSaysSo) {
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(3600 * 1000);
+    TfrmProperties list;
+    list.SetConnection(&rec);
+    ASSERT_TRUE(Loaded(list));
+    const std::string searching = LangConst("STR_SEARCHING", "Hledání:") + " ";
+    QTest::keyClicks(list.vstList, "DES");
+    ASSERT_NE(list.vstList->currentItem(), nullptr);
+    EXPECT_EQ(list.vstList->currentItem()->text(0), "10") << "found by the name, case ignored";
+    EXPECT_EQ(list.lbStatus->text().toStdString(), searching + "DES");
+    QTest::keyClick(list.vstList, Qt::Key_Escape);
+    EXPECT_EQ(list.lbStatus->text(), "") << "emptied when the search ends";
+    // By the id column once it is the sort column; rows the solution filter hides are passed over.
+    list.vstList->sortByColumn(0, Qt::AscendingOrder);
+    QTest::keyClicks(list.vstList, "-9");
+    EXPECT_EQ(list.vstList->currentItem()->text(1).toStdString(), "Nepoužitá");
+    EXPECT_EQ(list.lbStatus->text().toStdString(), searching + "-9");
+    QTest::keyClick(list.vstList, Qt::Key_Escape);
+    list.tbFilterBySOL->click();
+    ASSERT_TRUE(WaitUntil([&] { return !list.FilterIds.empty() && !ConnectionBusy(rec.Socket.get()); }));
+    for (int i = list.vstList->topLevelItemCount() - 1; i >= 0; --i)
+        if (!list.vstList->topLevelItem(i)->isHidden()) list.vstList->setCurrentItem(list.vstList->topLevelItem(i));
+    QTest::keyClicks(list.vstList, "-9");
+    ASSERT_NE(list.vstList->currentItem(), nullptr);
+    EXPECT_NE(list.vstList->currentItem()->text(0), "-9") << "the unused property is hidden";
+    QApplication::setKeyboardInputInterval(interval);
 }
 
 TEST_P(SchemaListsServer, RelationListTakesBackTheRelationItsEditorSaved) {
@@ -129,6 +210,7 @@ TEST_P(SchemaListsServer, RelationListTakesBackTheRelationItsEditorSaved) {
     QTreeWidgetItem* colleague = list.FindNode({0, -1});
     ASSERT_NE(colleague, nullptr);
     EXPECT_EQ(colleague->text(5).toStdString(), "Phone");
+    EXPECT_FALSE(colleague->icon(0).isNull()) << "the relation image by the id";
     list.UpdateActions();
     list.acNew->trigger();
     QPointer<TfrmRelation> editor;
