@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
@@ -139,12 +140,20 @@ TfrmSecurityMng::~TfrmSecurityMng() {
 }
 
 void TfrmSecurityMng::BuildActions() {
-    const auto make = [this](const char* name, const std::string& text, QKeySequence key, auto slot) {
+    // The source databases and dropping hidden-window changes send nothing;
+    // saving them may go even while a request is under way.
+    const auto mayRunWhileBusy = [](const char* name) {
+        return std::string_view(name) == "acSrcDB" || std::string_view(name) == "acCancelHidden" ||
+               std::string_view(name) == "acPostHidden";
+    };
+    const auto make = [this, mayRunWhileBusy](const char* name, const std::string& text, QKeySequence key,
+                                              std::function<void()> slot) {
         auto* action = new QAction(QString::fromStdString(text), this);
         action->setObjectName(name);
         if (!key.isEmpty()) action->setShortcut(key);
         addAction(action);
-        connect(action, &QAction::triggered, this, slot);
+        if (mayRunWhileBusy(name)) connect(action, &QAction::triggered, this, std::move(slot));
+        else connect(action, &QAction::triggered, this, WhenIdle(std::move(slot)));
         return action;
     };
     acAddGroup = make("acAddGroup", LangConst("STR_SECURITY_ADDGROUP", "Nová skupina"), QKeySequence(Qt::Key_Insert),
@@ -255,13 +264,13 @@ void TfrmSecurityMng::BuildPages() {
     loadRow->addWidget(sbLoadTemplate);
     homeLayout->addLayout(loadRow);
     homeLayout->addStretch();
-    connect(sbLoadTemplate, &QPushButton::clicked, this, [this] { LoadTemplates(); });
-    connect(btnHomePage, &QPushButton::clicked, this, [this] { ChooseHomePage(false, false); });
-    connect(btnHomeAny, &QPushButton::clicked, this, [this] { ChooseHomePage(false, true); });
-    connect(btnInfoPage, &QPushButton::clicked, this, [this] { ChooseHomePage(true, false); });
-    connect(btnInfoAny, &QPushButton::clicked, this, [this] { ChooseHomePage(true, true); });
-    connect(btnHomeDefault, &QPushButton::clicked, this, [this] { DefaultHomePage(false); });
-    connect(btnInfoDefault, &QPushButton::clicked, this, [this] { DefaultHomePage(true); });
+    connect(sbLoadTemplate, &QPushButton::clicked, this, WhenIdle([this] { LoadTemplates(); }));
+    connect(btnHomePage, &QPushButton::clicked, this, WhenIdle([this] { ChooseHomePage(false, false); }));
+    connect(btnHomeAny, &QPushButton::clicked, this, WhenIdle([this] { ChooseHomePage(false, true); }));
+    connect(btnInfoPage, &QPushButton::clicked, this, WhenIdle([this] { ChooseHomePage(true, false); }));
+    connect(btnInfoAny, &QPushButton::clicked, this, WhenIdle([this] { ChooseHomePage(true, true); }));
+    connect(btnHomeDefault, &QPushButton::clicked, this, WhenIdle([this] { DefaultHomePage(false); }));
+    connect(btnInfoDefault, &QPushButton::clicked, this, WhenIdle([this] { DefaultHomePage(true); }));
     tsGroups->addTab(homePage, QString::fromStdString(LangConst("STR_SECURITY_HOMETAB", "Domovské stránky")));
     tsSecurity->addTab(groups, QString::fromStdString(LangConst("STR_SECURITY_GROUPSTAB", "Skupiny zabezpečení")));
     // Users page.
@@ -364,14 +373,20 @@ void TfrmSecurityMng::StartWaitTimer(int tag) {
 void TfrmSecurityMng::WaitTimerFired() {
     if (TimerWaitTag == kWaitAskUsers) {
         if (Connection) SendCommand("getAvailableUsers", "");
-    } else if (TimerWaitTag == kWaitEditGroup && acEditGroup->isEnabled()) {
-        EditGroup();
-    } else if (TimerWaitTag == kWaitEditUser && acEditUser->isEnabled()) {
-        EditUser();
+    } else if (TimerWaitTag == kWaitEditGroup) {
+        acEditGroup->trigger();  // nothing while it is disabled
+    } else if (TimerWaitTag == kWaitEditUser) {
+        acEditUser->trigger();
     }
 }
 
 bool TfrmSecurityMng::ConnectionIsBusy() const { return Connection && ConnectionBusy(Connection->Socket.get()); }
+
+std::function<void()> TfrmSecurityMng::WhenIdle(std::function<void()> command) {
+    return [this, command = std::move(command)] {
+        if (!ConnectionIsBusy()) command();
+    };
+}
 
 void TfrmSecurityMng::SecurityPageChanged(int page) {
     if (page == shownPage_) return;
@@ -788,7 +803,7 @@ bool TfrmSecurityMng::eventFilter(QObject* watched, QEvent* event) {
     const bool groups = from && (source == from->vstGroups || source == from->vstUGroups);
     const bool fits = ((target == vstGroups || target == vstGUsers) && users) ||
                       ((target == vstUsers || target == vstUGroups) && groups);
-    if (!fits || !IsAdmin()) {
+    if (!fits || !IsAdmin() || ConnectionIsBusy()) {
         drag->ignore();
         return true;
     }

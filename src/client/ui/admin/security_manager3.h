@@ -137,6 +137,9 @@ public:
     QTimer* TimerUser;
     // A request under way: the page stays and nothing else is sent.
     bool ConnectionIsBusy() const;
+    // A command that sends: while a request is under way it does nothing,
+    // not even its dialog, so that no second change overtakes the first.
+    std::function<void()> WhenIdle(std::function<void()> command);
 
     QAction *acAddGroup, *acEditGroup, *acDelGroup, *acAssignUsers, *acAddUser, *acEditUser, *acDelUser,
         *acAssignGroups, *acRemoveUsers, *acRemoveGroups, *acPostHidden, *acCancelHidden, *acRefresh, *acSrcDB;

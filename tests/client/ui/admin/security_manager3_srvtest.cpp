@@ -4,12 +4,14 @@
 // of groups on an object or a theme saved in one document.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -393,6 +395,131 @@ TEST_F(SecurityManager3OnServer, RefusesAPageChangeWhileTheConnectionIsBusy) {
     EXPECT_EQ(form->tsSecurity->currentIndex(), 1);
     EXPECT_TRUE(form->TimerUser->isActive());
     EXPECT_TRUE(messages.empty());
+}
+
+// While a request is under way no command that sends runs, not even its
+// dialog or question, whether from an action or a button of the home
+// pages; once the answer is read they run again.
+TEST_F(SecurityManager3OnServer, SendsNothingMoreWhileARequestIsUnderWay) {
+    struct TRestoreHook {
+        ~TRestoreHook() { SelectTemplateFromPopupHook() = nullptr; }
+    } restoreHook;
+    int dialogs = 0;
+    bool fillGroup = false;
+    SelectTemplateFromPopupHook() = [&](QWidget*, const std::string&, TTemplateChoice&) { return ++dialogs, false; };
+    ASSERT_NO_FATAL_FAILURE(OpenManager());
+    form->RunDialog = [&](QDialog& d) {
+        ++dialogs;
+        auto* group = dynamic_cast<TfrmSecurityGroup*>(&d);
+        if (!group || !fillGroup) return false;
+        group->edName->setText("Novak");
+        return true;
+    };
+    // The user of the users page, already in the group Sklad.
+    ASSERT_GT(form->vstUsers->topLevelItemCount(), 0);
+    const std::string user = form->vstUsers->topLevelItem(0)->text(0).toStdString();
+    if (!form->IsMember(*Group("Sklad"), user)) {
+        ASSERT_EQ(form->DropGroupsOnUser({Group("Sklad")}, user), 1);
+        ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && form->IsMember(*Group("Sklad"), user); }))
+            << server.ReadLog();
+    }
+    test::TempDir dir;
+    const std::string homePage = (dir / "a.rpt").string();
+    std::ofstream(homePage, std::ios::binary) << "<?xml version=\"1.0\"?><REPORT name=\"Domů\" location=\"HomeA\" "
+                                                 "attr=\"2\"><MAIN kind=\"html\"><![CDATA[a]]></MAIN></REPORT>";
+    struct TCase {
+        int page;
+        std::function<void()> request;  // sends `command`
+        std::string command;
+        std::vector<QAction*> actions;
+        std::vector<QPushButton*> buttons;
+        std::function<void()> after;  // sends `afterCommand` once idle
+        std::string afterCommand;
+    };
+    const std::vector<TCase> cases = {
+        {0, [&] { form->DropUsersOnGroup({user}, *Group("Kancl")); }, "addUsersToGroup",
+         {form->acAddGroup, form->acEditGroup, form->acDelGroup, form->acAssignUsers, form->acAddUser,
+          form->acRemoveUsers},
+         {form->btnHomePage, form->btnHomeAny, form->btnInfoPage, form->btnInfoAny, form->btnHomeDefault,
+          form->btnInfoDefault, form->sbLoadTemplate},
+         [&] {
+             fillGroup = true;
+             form->acAddGroup->trigger();
+         },
+         "insertSecurityGroup"},
+        {1, [&] { form->DropGroupsOnUser({Group("Vedeni")}, user); }, "addGroupsToUser",
+         {form->acAddGroup, form->acAddUser, form->acEditUser, form->acDelUser, form->acAssignGroups,
+          form->acRemoveGroups},
+         {},
+         [&] { form->acRefresh->trigger(); },
+         "getSecurityGroups"},
+        // An upload leaves the lists idle, so that the reload is enabled.
+        {1, [&] { form->UploadTemplateFiles({homePage}); }, "uploadTemplate", {form->acRefresh}, {},
+         [&] { form->acRefresh->trigger(); }, "getSecurityGroups"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.command);
+        form->tsSecurity->setCurrentIndex(c.page);
+        ASSERT_EQ(form->tsSecurity->currentIndex(), c.page);
+        if (c.page == 0) {
+            form->FocusGroup(Group("Sklad")->Key);
+            ASSERT_EQ(form->vstGUsers->topLevelItemCount(), 2);
+            form->vstGUsers->topLevelItem(0)->setSelected(true);
+        } else {
+            form->FocusUser(user);
+            ASSERT_GT(form->vstUGroups->topLevelItemCount(), 0);
+            form->vstUGroups->topLevelItem(0)->setSelected(true);
+        }
+        struct TTried {
+            bool done = false, busy = false;
+            size_t sent = 0;
+            std::vector<std::string> disabled;
+        } tried;
+        dialogs = 0;
+        ui.onConsoleLine = [&](const std::string& line) {
+            if (tried.done || line.find(":< ") == std::string::npos || line.find(c.command) == std::string::npos)
+                return;
+            tried.done = true;
+            tried.busy = form->ConnectionIsBusy();
+            tried.sent = ui.console.size();
+            // A file dialog that opened all the same is closed, and counted.
+            QTimer::singleShot(0, [&] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    ++dialogs;
+                    modal->close();
+                }
+            });
+            for (QAction* action : c.actions) {
+                if (!action->isEnabled()) tried.disabled.push_back(action->objectName().toStdString());
+                action->trigger();
+            }
+            for (QPushButton* button : c.buttons) {
+                if (!button->isEnabled() || button->isHidden())
+                    tried.disabled.push_back(button->objectName().toStdString());
+                button->click();
+            }
+        };
+        c.request();
+        ASSERT_TRUE(WaitUntil([&] { return tried.done; })) << ui.AllConsole();
+        ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->ConnectionIsBusy(); })) << server.ReadLog();
+        ui.onConsoleLine = nullptr;
+        ASSERT_TRUE(tried.busy);
+        EXPECT_TRUE(tried.disabled.empty()) << ::testing::PrintToString(tried.disabled);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        std::vector<std::string> sentAfter;
+        for (size_t i = tried.sent; i < ui.console.size(); ++i)
+            if (ui.console[i].find(":< ") != std::string::npos) sentAfter.push_back(ui.console[i]);
+        EXPECT_TRUE(sentAfter.empty()) << ::testing::PrintToString(sentAfter);
+
+        const int before = SentCount(ui, c.afterCommand);
+        c.after();
+        ASSERT_TRUE(WaitUntil([&] { return SentCount(ui, c.afterCommand) == before + 1; })) << ui.AllConsole();
+        ASSERT_TRUE(WaitUntil([&] { return form->LoadPhase == 0 && !form->ConnectionIsBusy(); })) << server.ReadLog();
+    }
+    EXPECT_NE(Group("Novak"), nullptr);
+    EXPECT_EQ(Members("Kancl"), user + ",");
+    EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
 }
 
 TEST_F(SecurityManager3OnServer, ListsGroupsAndSavesHiddenWindows) {
