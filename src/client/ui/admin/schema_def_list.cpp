@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,7 +122,7 @@ TfrmSchemaDefList::TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent
         if (!rows.empty()) OpenEditor(rows.front());
     });
     connect(acDelete, &QAction::triggered, this, [this] { DeleteSelected(); });
-    connect(acRefresh, &QAction::triggered, this, [this] { RefreshData(); });
+    connect(acRefresh, &QAction::triggered, this, [this] { RunRefresh(); });
     connect(acSecurity, &QAction::triggered, this, [this] { OpenSecurity(); });
     connect(tbFilterBySOL, &QToolButton::clicked, this, [this](bool down) { SetSolutionFilter(down); });
     connect(vstList, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
@@ -198,7 +199,7 @@ QTreeWidgetItem* TfrmSchemaDefList::FindNode(const TRPL_KEY& key) const {
 void TfrmSchemaDefList::UpdateActions() {
     const std::vector<int> rows = SelectedRows();
     const bool idle = Idle();
-    acRefresh->setEnabled(Connection && Loading == 0);
+    acRefresh->setEnabled((Kind.PropertyRules ? idle : Connection != nullptr) && Loading == 0);
     acNew->setEnabled(Kind.PropertyRules ? idle : Connection != nullptr);
     acEdit->setEnabled(idle && (Kind.PropertyRules ? rows.size() == 1 : !rows.empty()));
     // A system definition alone is never offered for deletion (several selected rows skip them).
@@ -415,6 +416,8 @@ void TfrmSchemaDefList::ReadDeleted(const std::string& stream) {
 void TfrmSchemaDefList::OpenSecurity() {
     QTreeWidgetItem* item = vstList->currentItem();
     if (!item || !Connection) return;
+    // The relation list hands the rights over only from an idle connection.
+    if (!Kind.PropertyRules && !Idle()) return;
     const int row = SchemaRowOf(item);
     auto request = std::make_unique<TOMS_Request>(Kind.SecurityCommand);
     request->SetParam(Kind.SecurityKeyParam, KeyToStr(RowKey(row)));
@@ -422,10 +425,24 @@ void TfrmSchemaDefList::OpenSecurity() {
     ExecuteRequest(request);
 }
 
+void TfrmSchemaDefList::RunRefresh() {
+    UpdateActions();
+    // The action may be stale: the connection can have turned busy since it was last updated.
+    if (!acRefresh->isEnabled() || !Idle()) return;
+    RefreshData();
+}
+
 // --- Answers and refresh events ---
+
+void TfrmSchemaDefList::UpdateActionsWhenRead() {
+    // While an answer is read the connection counts as busy: the actions that
+    // want it idle are updated once the reading is over.
+    QTimer::singleShot(0, this, [this] { UpdateActions(); });
+}
 
 void TfrmSchemaDefList::ProcessStream(TPrcResponse& response) {
     if (!Connection) return;
+    UpdateActionsWhenRead();
     const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
     if (name == Kind.ListReply) {
         ReadList(response.Stream);
@@ -441,6 +458,7 @@ void TfrmSchemaDefList::ProcessStream(TPrcResponse& response) {
 
 void TfrmSchemaDefList::ProcessCommand(TPrcResponse& response) {
     if (!Connection) return;
+    UpdateActionsWhenRead();
     if (response.Event == Kind.DeletedNotice) {
         if (ReloadAfterDelete()) {
             RefreshData();
@@ -473,7 +491,7 @@ void TfrmSchemaDefList::DoRefreshEvent(const TRefreshEvent& event, int, int& sta
         return;
     }
     status = 1;
-    if (ReloadsFor(event.Key.Kind)) RefreshData();
+    if (ReloadsFor(event.Key.Kind)) RunRefresh();
 }
 
 }  // namespace kx

@@ -43,8 +43,10 @@ struct TSchemaDefKind {
     int DataKind;                   // 14
     int SenderType;                 // 7
     int LastTextColumn;             // columns 2 to this one sort by their texts, the others by name
-    // Properties: made only while idle and edited one at a time; relations:
-    // made with any connection, edited from the first of the selected rows.
+    // Properties: made only while idle and edited one at a time, refreshed
+    // from an idle connection only; relations: made with any connection,
+    // edited from the first of the selected rows, refresh offered with any
+    // connection but reloading (and the rights opening) only when idle.
     bool PropertyRules;
     // Properties reload on any notification the list does not know.
     bool ReloadOnOtherNotice;
@@ -141,6 +143,9 @@ private:
     std::string KeyParam(const TRPL_KEY& key) const;
     std::string KeysDocument(const std::vector<int>& rows, bool undelete) const;
     void OpenSecurity();
+    // acRefresh: a reload when the list's rules allow one now.
+    void RunRefresh();
+    void UpdateActionsWhenRead();
 
     TRPL_KEY focusedBefore_;
     bool sortChosen_ = false;

@@ -21,6 +21,8 @@
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "support/qt/modal_driver.h"
+#include "client/core/net/oms_request.h"
+#include "client/ui/help_host.h"
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_editor.h"
 #include "client/ui/admin/relation_list.h"
@@ -59,6 +61,14 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
+    // The requests the lists hand the main window.
+    struct TRequestsHost : test::HelpHost {
+        int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override {
+            requests.push_back(std::move(request));
+            return 0;
+        }
+        std::vector<std::unique_ptr<TOMS_Request>> requests;
+    };
     static void Select(TfrmSchemaDefList& list, const TRPL_KEY& key) {
         QTreeWidgetItem* item = list.FindNode(key);
         ASSERT_NE(item, nullptr);
@@ -235,6 +245,131 @@ TEST_P(SchemaListsServer, RelationListDeletedRelationGoesAtOnce) {
     list.acDelete->trigger();
     ASSERT_TRUE(WaitUntil([&] { return list.FindNode({0, -1}) == nullptr; }));
     EXPECT_EQ(IsqlValue("select STATE_FLAG from RELATIONS where RELATION_ID=-1"), "1");
+}
+
+// The rights of the focused definition go to the main window as its own
+// request: the key as "database part,id" and the definition's name.
+TEST_P(SchemaListsServer, PropertyListAndRelationListHandTheRightsToTheMainWindow) {
+    TfrmProperties properties;
+    TfrmRelations relations;
+    const struct {
+        TfrmSchemaDefList& list;
+        const char* command;
+        const char* keyParam;
+    } cases[] = {{properties, "securityProperty", "pkey"}, {relations, "securityRelation", "rkey"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        TRequestsHost host;
+        c.list.SetConnection(&rec);
+        ASSERT_TRUE(Loaded(c.list));
+        Select(c.list, {0, -1});
+        ASSERT_TRUE(c.list.acSecurity->isEnabled());
+        c.list.acSecurity->trigger();
+        ASSERT_EQ(host.requests.size(), 1u);
+        EXPECT_EQ(host.requests[0]->Name, c.command);
+        EXPECT_EQ(host.requests[0]->GetParam(c.keyParam), "0,-1");
+        EXPECT_EQ(host.requests[0]->GetParam("title"), c.list.FindNode({0, -1})->text(1).toStdString());
+    }
+}
+
+// While a request of the list is under way (here the solution filter, which
+// leaves no load counted), the relation list's refresh and rights do
+// nothing though offered; the property list does not even offer the
+// refresh, and its rights still go to the main window.
+TEST_P(SchemaListsServer, RelationListRefreshAndRightsWaitForAnIdleConnection) {
+    TfrmProperties properties;
+    TfrmRelations relations;
+    const struct {
+        TfrmSchemaDefList& list;
+        const char* loadCommand;
+        bool refreshOffered;
+        size_t rightsHanded;
+        int eventStatus;  // 2: kept for a retry
+    } cases[] = {{properties, "getProperties", false, 1, 2}, {relations, "getRelations", true, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.loadCommand);
+        TRequestsHost host;
+        c.list.SetConnection(&rec);
+        ASSERT_TRUE(Loaded(c.list));
+        Select(c.list, {0, -1});
+        const auto loadsSent = [&] {
+            return std::count_if(ui.console.begin(), ui.console.end(), [&](const std::string& line) {
+                return line.find(":< ") != std::string::npos && line.find(c.loadCommand) != std::string::npos;
+            });
+        };
+        const auto before = loadsSent();
+        struct {
+            bool done = false, busy = false, refreshEnabled = false;
+            int loading = -1, eventStatus = -1;
+            size_t handed = 99;
+        } tried;
+        ui.onConsoleLine = [&](const std::string& line) {
+            if (tried.done || line.find(":< ") == std::string::npos || line.find("sqlSelect") == std::string::npos)
+                return;
+            tried.done = true;
+            tried.busy = ConnectionBusy(rec.Socket.get());
+            c.list.UpdateActions();
+            tried.refreshEnabled = c.list.acRefresh->isEnabled();
+            c.list.acSecurity->trigger();
+            tried.handed = host.requests.size();
+            c.list.acRefresh->trigger();
+            int status = -1;
+            c.list.DoRefreshEvent(TRefreshEvent{nullptr, 7, TDataKey::Whole(&rec, 14)}, 0, status);
+            tried.eventStatus = status;
+            tried.loading = c.list.Loading;
+        };
+        c.list.tbFilterBySOL->click();
+        ASSERT_TRUE(WaitUntil([&] { return tried.done; })) << ui.AllConsole();
+        ui.onConsoleLine = nullptr;
+        ASSERT_TRUE(tried.busy);
+        EXPECT_EQ(tried.refreshEnabled, c.refreshOffered);
+        EXPECT_EQ(tried.loading, 0) << "no reload started";
+        EXPECT_EQ(tried.handed, c.rightsHanded);
+        EXPECT_EQ(tried.eventStatus, c.eventStatus);
+        ASSERT_TRUE(WaitUntil([&] { return !c.list.FilterIds.empty() && Loaded(c.list); }));
+        EXPECT_EQ(loadsSent(), before) << "nothing was sent for the refresh";
+        // Once the answer is read both act again, without a selection change to update them.
+        ASSERT_TRUE(WaitUntil([&] { return c.list.acRefresh->isEnabled(); }));
+        c.list.acRefresh->trigger();
+        ASSERT_TRUE(Loaded(c.list));
+        EXPECT_EQ(loadsSent(), before + 1);
+        c.list.tbFilterBySOL->click();
+        Select(c.list, {0, -1});
+        host.requests.clear();
+        c.list.acSecurity->trigger();
+        EXPECT_EQ(host.requests.size(), 1u);
+    }
+}
+
+// With hot tracking on, one click on a row edits it; without, it only selects it.
+TEST_P(SchemaListsServer, RelationListEditsTheClickedRowWhenHotTracking) {
+    const bool hotTrack = KartexConf().useHotTrack;
+    for (const bool hot : {true, false}) {
+        SCOPED_TRACE(hot ? "hot tracking" : "no hot tracking");
+        KartexConf().useHotTrack = hot;
+        TfrmRelations list;
+        list.show();
+        list.SetConnection(&rec);
+        ASSERT_TRUE(Loaded(list));
+        QTreeWidgetItem* item = list.FindNode({0, -1});
+        ASSERT_NE(item, nullptr);
+        const QString name = item->text(1);
+        QTest::mouseClick(list.vstList->viewport(), Qt::LeftButton, {},
+                          list.vstList->visualItemRect(item).center());
+        QPointer<TfrmRelation> editor;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* e = qobject_cast<TfrmRelation*>(w)) editor = e;
+        EXPECT_EQ(list.vstList->currentItem(), item);
+        if (!hot) {
+            EXPECT_TRUE(editor.isNull());
+            continue;
+        }
+        ASSERT_TRUE(editor);
+        ASSERT_NE(WaitLoaded(editor.data(), &rec), nullptr);
+        EXPECT_EQ(editor->edName->text(), name);
+        delete editor.data();
+    }
+    KartexConf().useHotTrack = hotTrack;
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, SchemaListsServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
