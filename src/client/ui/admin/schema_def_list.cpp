@@ -486,7 +486,9 @@ void TfrmSchemaDefList::ProcessCommand(TPrcResponse& response) {
 
 void TfrmSchemaDefList::DoRefreshEvent(const TRefreshEvent& event, int, int& status) {
     UpdateActions();
-    if (!acRefresh->isEnabled()) {
+    // A change that comes while the connection is busy is kept for a retry
+    // rather than dropped, so that the list never stays out of date.
+    if (!acRefresh->isEnabled() || (ReloadsFor(event.Key.Kind) && !Idle())) {
         status = 2;
         return;
     }

@@ -285,7 +285,7 @@ TEST_P(SchemaListsServer, RelationListRefreshAndRightsWaitForAnIdleConnection) {
         bool refreshOffered;
         size_t rightsHanded;
         int eventStatus;  // 2: kept for a retry
-    } cases[] = {{properties, "getProperties", false, 1, 2}, {relations, "getRelations", true, 0, 1}};
+    } cases[] = {{properties, "getProperties", false, 1, 2}, {relations, "getRelations", true, 0, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.loadCommand);
         TRequestsHost host;
