@@ -158,6 +158,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
     CreateNavigation(*layout);
+    InstallNaviResizeHandlers();
     CreateWindowTabs(*layout);
     CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);

@@ -451,6 +451,12 @@ public:
     // One-shot: the next move of the main window behind another window is
     // undone (the window comes back to the top) and the flag clears.
     bool KeepZOrderOnce = false;
+    // The navigation pages' buttons named "btn_oms_" show only while they fit
+    // (left edge more than 19 pixels left of the parent's right edge); the
+    // full-text box is as high as the search button.
+    void InstallNaviResizeHandlers();
+    void pgNaviPagesResize();
+    void PanelNaviResize();
 
     // --- Navigation panel and rights ---
     // The panel interface's navigation panel and pages above the work area.

@@ -3,9 +3,13 @@
 // desktop's login and the one-shot guard of the window's Z-order.
 #include <QAction>
 #include <QEvent>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QMenu>
 #include <QToolBar>
 #include <QtGlobal>
+
+#include <functional>
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/connections_frame.h"
@@ -41,6 +45,19 @@ void RemoveShortcutItems(QWidget& window) {
 }
 
 bool DesktopsIsHomePage(const TQVC_Form* form) { return form->ClassName() == "TfrmHomePage"; }
+
+// Runs the handler after every resize of the watched widget.
+class TNaviResizeWatcher : public QObject {
+public:
+    TNaviResizeWatcher(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Resize) handler_();
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
 
 }  // namespace
 
@@ -117,6 +134,23 @@ void TfrmMain::TimerDskAfterLoadTimer() {
         qInfo("TimerDskAfterLoadTimer acHomePage.Execute");
         Hooks.ShowHomePage(*current, false);
     }
+}
+
+void TfrmMain::InstallNaviResizeHandlers() {
+    pgNaviPages->installEventFilter(new TNaviResizeWatcher(this, [this] { pgNaviPagesResize(); }));
+    PanelNavi->installEventFilter(new TNaviResizeWatcher(this, [this] { PanelNaviResize(); }));
+}
+
+void TfrmMain::pgNaviPagesResize() {
+    for (QWidget* button : pgNaviPages->findChildren<QWidget*>()) {
+        if (!button->objectName().startsWith("btn_oms_") || !button->parentWidget()) continue;
+        const int limit = button->parentWidget()->contentsRect().width() - 19;
+        button->setVisible(button->x() < limit);
+    }
+}
+
+void TfrmMain::PanelNaviResize() {
+    if (const QWidget* find = PanelNavi->findChild<QWidget*>("bNaviFind")) edFullText->setFixedHeight(find->height());
 }
 
 bool TfrmMain::event(QEvent* event) {

@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QToolBar>
 
 #include "client/core/options/kartex_conf.h"
@@ -150,6 +152,32 @@ TEST_F(MainLayoutDesktops, ImposedInterfaceHidesTheStyleSwitch) {
         QAction* shellLink = main->findChild<QAction*>("acCreateShellLink");
         if (shellLink && c.Generation == 4) EXPECT_EQ(shellLink->isVisible(), c.Style == 0);
     }
+}
+
+TEST_F(MainLayoutDesktops, NavigationButtonsShowOnlyWhileTheyFit) {
+    auto* page = main->tsNew;
+    struct TCase {
+        int Left;
+        bool Shown;
+    };
+    const int width = page->contentsRect().width();
+    const TCase cases[] = {{width - 20, true}, {width - 19, false}, {width + 5, false}, {0, true}};
+    for (const TCase& c : cases) {
+        auto* button = new QWidget(page);
+        button->setObjectName("btn_oms_case");
+        button->move(c.Left, 0);
+        button->show();
+        main->pgNaviPagesResize();
+        EXPECT_EQ(button->isVisibleTo(page), c.Shown) << c.Left;
+        delete button;
+    }
+    // The full-text box takes the search button's height.
+    QWidget* find = main->PanelNavi->findChild<QWidget*>("bNaviFind");
+    ASSERT_NE(find, nullptr);
+    find->setFixedHeight(31);
+    main->PanelNaviResize();
+    EXPECT_EQ(main->edFullText->minimumHeight(), 31);
+    EXPECT_EQ(main->edFullText->maximumHeight(), 31);
 }
 
 }  // namespace
