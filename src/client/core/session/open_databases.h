@@ -161,6 +161,9 @@ public:
     uint16_t LoadFlags = 0;
     TSessionDbInfo DbInfo;
     TSecHideItems SecHideItems;
+    // The interface the database sets for its users: 0 none (the user
+    // chooses), 1 the navigation pages, 2 the menus and tool bars.
+    int ImposedInterface = 0;
     TThemeCache Themes;
     std::vector<TReminderData> Reminders;
     TReminderData NextReminder;

@@ -92,7 +92,7 @@ TfrmMain::TfrmMain(std::vector<std::string> args, QWidget* parent)
     connect(&TimerWait, &QTimer::timeout, this, [this] { TimerWaitTimer(); });
     connect(&TimerMsg, &QTimer::timeout, this, [this] { TimerMsgTimer(); });
     connect(&TimerStartDsk, &QTimer::timeout, this, [this] { TimerStartDskTimer(); });
-    connect(&TimerDskAfterLoad, &QTimer::timeout, this, [this] { TimerDskAfterLoad.stop(); });
+    connect(&TimerDskAfterLoad, &QTimer::timeout, this, [this] { TimerDskAfterLoadTimer(); });
     connect(&TimerDBOpened, &QTimer::timeout, this, [this] { TimerDBOpenedTimer(); });
     connect(&TimerThemesFilter, &QTimer::timeout, this, [this] { AfterThemeFilterChange(TimerThemesFilter.Database); });
     executor_ = std::make_unique<TCommandExecutor>(*this);
@@ -158,6 +158,7 @@ void TfrmMain::FormCreate() {
     pumChooseSrcDB_->setObjectName("pumChooseSrcDB");
     layout->setMenuBar(menuBar_);
     CreateNavigation(*layout);
+    InstallNaviResizeHandlers();
     CreateWindowTabs(*layout);
     CreateCrossRoadPanel(*layout);
     statusBar_ = new QStatusBar(this);
@@ -192,6 +193,7 @@ void TfrmMain::FormCreate() {
     desktopManager_->AfterLoadDesktop = [this](TDesktopManager&) { DskAfterLoadDesktop(); };
     desktopManager_->BeforeLoadDesktop = [this](TDesktopManager&, bool& allow) { DskBeforeLoadDesktop(allow); };
     desktopManager_->SetDirectory(ClientFolders().DesktopsFolder);
+    CreateDesktopMenus();
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });

@@ -431,6 +431,33 @@ public:
     QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
             *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
 
+    // --- Desktops menu, desktop start and the window's place ---
+    // The menu of saved desktops (kept by the desktop manager) and its popup copy.
+    void CreateDesktopMenus();
+    void pumDesktopsPopup();
+    QMenu *miDesktop = nullptr, *pumDesktops = nullptr;
+    // Menu items that run a shortcut carry this property; they are removed
+    // from the bookmarks windows and tree views before those rebuild their
+    // menus (all of them when window is null).
+    static constexpr const char* kShortcutItemProperty = "runsShortcut";
+    static constexpr const char* kShortcutToolBarName = "tbShortCuts";
+    void RemoveShortcutIntegration(QWidget* window);
+    // After a desktop's login: waits until the status, the connections and
+    // the theme filter are idle, then activates the desktop manager, hands on
+    // the current connection and opens a home page when none is open.
+    void TimerDskAfterLoadTimer();
+    bool DskAfterLoadMustWait() const;
+    void DskAfterLoadConnection(TConnectionRec* connection);
+    // One-shot: the next move of the main window behind another window is
+    // undone (the window comes back to the top) and the flag clears.
+    bool KeepZOrderOnce = false;
+    // The navigation pages' buttons named "btn_oms_" show only while they fit
+    // (left edge more than 19 pixels left of the parent's right edge); the
+    // full-text box is as high as the search button.
+    void InstallNaviResizeHandlers();
+    void pgNaviPagesResize();
+    void PanelNaviResize();
+
     // --- Navigation panel and rights ---
     // The panel interface's navigation panel and pages above the work area.
     void CreateNavigation(QVBoxLayout& layout);
@@ -487,6 +514,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -191,6 +191,10 @@ void TfrmMain::acLogOutExecute() {
     TConnectionRec* rec = SelectedConnection(*this);
     if (!rec || rec->LoginState != lsLoggedIn) return;
     Connections()->DisconnectNode(Connections()->NodeOf(rec));
+    // The next login asks again instead of offering the last credentials.
+    TConnectionsManager& manager = Connections()->Manager();
+    manager.LastUser.clear();
+    manager.LastPassword.clear();
 }
 
 void TfrmMain::UpdateSelectionActions() {
@@ -348,6 +352,7 @@ void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
     context.Level = level;
     context.PanelInterface = InterfaceStyle == 0;
     context.OutlookOption = !KartexConf().NoOutlookCheck;
+    if (session) context.ImposedInterface = session->ImposedInterface;
     if (session)
         context.EntryHidden = [session](int entry) {
             return entry >= 0 && entry < static_cast<int>(session->SecHideItems.size()) &&
@@ -356,7 +361,12 @@ void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
     ApplyRights(context);
 }
 
-void TfrmMain::ApplyRights(const TMainRightsContext& context) {
+void TfrmMain::ApplyRights(const TMainRightsContext& given) {
+    TMainRightsContext context = given;
+    if (const int imposed = ImposedInterfaceStyle(context); imposed >= 0) {
+        if (imposed != InterfaceStyle) ApplyInterfaceStyle(imposed);
+        context.PanelInterface = imposed == 0;
+    }
     // Hiding a page moves the tab widget on by itself; the new page is the one to go to.
     const QWidget* before = pgNaviPages->currentWidget();
     for (const auto& [name, visible] : MainRightsVisibility(context)) {

@@ -63,6 +63,7 @@ TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
     SetRights(out, {"acSchedTasks2"}, c.Level == 2);
     SetRights(out, {"acClassesN2"}, c.Level == 1);
     SetRights(out, {"acCreateShellLink"}, c.PanelInterface);
+    SetRights(out, {"mi_RTM_Style"}, ImposedInterfaceStyle(c) < 0);
     return out;
 }
 
@@ -70,6 +71,11 @@ TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
 
 std::vector<std::pair<std::string, bool>> MainRightsVisibility(const TMainRightsContext& context) {
     return context.Generation == 4 ? Generation4RightsRules(context) : OlderRightsRules(context);
+}
+
+int ImposedInterfaceStyle(const TMainRightsContext& context) {
+    if (context.Generation != 4) return -1;
+    return context.ImposedInterface == 1 ? 0 : context.ImposedInterface == 2 ? 1 : -1;
 }
 
 std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRightsContext& context) {

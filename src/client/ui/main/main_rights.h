@@ -15,12 +15,18 @@ struct TMainRightsContext {
     int Level = 0;  // 0..3, 3 administrators
     bool PanelInterface = true;
     bool OutlookOption = false;
+    // The database's own interface (1 navigation pages, 2 menus); 0 none.
+    int ImposedInterface = 0;
     // Whether the window-rights entry of that number hides its window.
     std::function<bool(int entry)> EntryHidden;
 };
 
 // Component names with their visibility, in the order they are applied.
 std::vector<std::pair<std::string, bool>> MainRightsVisibility(const TMainRightsContext& context);
+
+// The interface style the database switches to (0 navigation pages,
+// 1 menus); -1 when it leaves the choice to the user.
+int ImposedInterfaceStyle(const TMainRightsContext& context);
 
 // The settings panel's actions for the level, and those shown as check items.
 std::vector<std::pair<std::string, bool>> SettingsPanelActions(const TMainRightsContext& context);

@@ -116,5 +116,34 @@ TEST_F(MainNavigationServer, SolutionsButtonClickByLoginState) {
     EXPECT_EQ(homePages, std::vector<std::string>{"A"});
 }
 
+TEST_F(MainNavigationServer, LogoutForgetsTheRememberedCredentials) {
+    auto main = MakeMainWithA();
+    TConnectionsManager& manager = main->Connections()->Manager();
+    manager.LastUser = "SYSDBA";
+    manager.LastPassword = "scrambled";
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->acLogOutExecute();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState != lsLoggedIn; }, 15000));
+    EXPECT_EQ(manager.LastUser, "");
+    EXPECT_EQ(manager.LastPassword, "");
+}
+
+TEST_F(MainNavigationServer, DesktopAfterLoadOpensAHomePageForTheCurrentDatabase) {
+    auto main = MakeMainWithA();
+    std::vector<std::string> homePages;
+    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool) -> QWidget* {
+        homePages.push_back(rec.Alias.str());
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return !main->DskAfterLoadMustWait(); }, 15000));
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->DesktopManager()->SetActive(false);
+    main->TimerDskAfterLoad.start();
+    main->TimerDskAfterLoadTimer();
+    EXPECT_FALSE(main->TimerDskAfterLoad.isActive());
+    EXPECT_TRUE(main->DesktopManager()->Active());
+    EXPECT_EQ(homePages, std::vector<std::string>{"A"});
+}
+
 }  // namespace
 }  // namespace kx
