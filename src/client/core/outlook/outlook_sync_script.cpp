@@ -205,7 +205,7 @@ struct TScriptWriter {
 
 std::string KeyOrTop(const TRPL_KEY& key) {
     if (!IsEmptyItemKey(key)) return KeyToStr(key, ',');
-    return "$SOL_ID,(select object_id from object_tree where parent_id=0 and object_id<>0 and sol_id=$SOL_ID)";
+    return "$SOL_ID,NULL";
 }
 
 }  // namespace
