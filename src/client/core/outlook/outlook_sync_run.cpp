@@ -48,12 +48,16 @@ private:
 
 // The mail's saved copy; nothing when any step fails.
 std::optional<std::string> MailCopy(TOutlookOLEApplication& outlook, const std::string& entryId) {
-    TMailCopyFolder folder;
-    const std::string file = folder.NewFile();
-    if (file.empty() || !outlook.SaveMailAsMsg(entryId, file)) return std::nullopt;
-    std::string bytes;
-    if (!LoadFileToString(bytes, file)) return std::nullopt;
-    return bytes;
+    try {
+        TMailCopyFolder folder;
+        const std::string file = folder.NewFile();
+        if (file.empty() || !outlook.SaveMailAsMsg(entryId, file)) return std::nullopt;
+        std::string bytes;
+        if (!LoadFileToString(bytes, file)) return std::nullopt;
+        return bytes;
+    } catch (const std::exception&) {
+        return std::nullopt;  // the mail goes in without its copy
+    }
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // only as DATA, and a pair without class mapping skipped as an error.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,41 @@ TEST_F(OutlookRunWalk, NothingToDoEndsWithTheNoneText) {
     EXPECT_TRUE(run.Finished);
     EXPECT_EQ(run.Report, "Nothing was synchronised.");
     EXPECT_TRUE(compare.DatabaseRows.empty());
+}
+
+// The mail copy is made in a private folder of the temporary folder and
+// removed whether the copy succeeded or not.
+TEST_F(OutlookRunWalk, MailCopyLeavesNothingInTheTemporaryFolder) {
+    test::TempDir temp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    setenv("TMPDIR", temp.str().c_str(), 1);
+    std::filesystem::create_directories(store.path() / "Inbox");
+    std::ofstream(store.path() / "Inbox" / "001.eml", std::ios::binary) << "From: a@x.cz\r\nSubject: S\r\n\r\nB\r\n";
+    ASSERT_TRUE(outlook.Connect()) << outlook.LastError();
+    TClassInboxDB* cls = setting.AddInboxClass();
+    cls->LoadFromStrings({"ClassKey=1;8", "Message=0,61"});
+    for (const char* entryId : {"Inbox/001.eml", "Inbox/missing.eml"}) {
+        TSyncRow d, o;
+        d.Kind = o.Kind = oskInbox;
+        d.ClassKey = o.ClassKey = {1, 8};
+        d.Item = TMailItem{};
+        o.Item = TMailItem{};
+        o.EntryID = entryId;
+        o.Action = saInsDB;
+        compare.DatabaseRows.push_back(d);
+        compare.OutlookRows.push_back(o);
+    }
+    ASSERT_EQ(run.StartSynchronisation(), -1);
+    run.ProcessReply("sqlTxtDone", "1,1,5");
+    --continues;
+    run.SynchroniseNextRow();
+    if (saved.empty()) unsetenv("TMPDIR");
+    else setenv("TMPDIR", saved.c_str(), 1);
+    ASSERT_EQ(scripts.size(), 2u);
+    EXPECT_NE(UpdateOf(scripts[0], 61).find("encoded=\"1\"><![CDATA[RnJvbTog"), std::string::npos) << scripts[0];
+    EXPECT_EQ(UpdateOf(scripts[1], 61), "");  // no copy: the mail goes in without it
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 
 }  // namespace
