@@ -209,5 +209,33 @@ TEST_F(OutlookRunOnServer, PrintedScriptsAreWellFormedAndRun) {
               "O'Brien <x> & $RID");
 }
 
+// Task and appointment scripts: the code-list value lands as its code.
+TEST_F(OutlookRunOnServer, TaskAndAppointmentCodesAreWritten) {
+    struct Case {
+        const char* kind;
+        const char* json;
+        const char* mapping;
+        const char* code;
+    };
+    const Case cases[] = {
+        {"tasks", R"({"Subject":"Porada","Status":1})", "ClassKey=1;1\nStatus=0,104\n", "4"},
+        {"appointments", R"({"Subject":"Oběd","BusyStatus":0})", "ClassKey=1;1\nBusyStatus=0,104\n", "1"},
+    };
+    for (const Case& c : cases) {
+        const auto mapping = store.path() / (std::string(c.kind) + ".txt");
+        std::ofstream(mapping) << c.mapping;
+        const TRunOutput script = RunKxpim(store.str(), {"script", "new", c.kind, c.json,
+                                                         QString::fromStdString(mapping.string()), "--sol", "1"});
+        ASSERT_EQ(script.Code, 0) << script.Out;
+        asker.commands.clear();
+        ASSERT_EQ(asker.SendStream(script.Out, "executeDbsScript", std::string(kSyncScriptDoneParams)), srQueued);
+        ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
+        ASSERT_EQ(asker.commands[0].rfind("sqlTxtDone|1,1,", 0), 0u) << c.kind << asker.commands[0];
+        const std::string id = asker.commands[0].substr(15);
+        EXPECT_EQ(Value("select data_to from object_props where object_id=" + id + " and property_id=104"), c.code)
+            << c.kind;
+    }
+}
+
 }  // namespace
 }  // namespace kx
