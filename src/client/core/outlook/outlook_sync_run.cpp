@@ -15,7 +15,7 @@
 
 namespace kx {
 
-namespace {
+namespace sync_run_detail {
 
 // A private folder for the mail copy, removed with everything in it on
 // every way out.
@@ -60,7 +60,7 @@ std::optional<std::string> MailCopy(TOutlookOLEApplication& outlook, const std::
     }
 }
 
-}  // namespace
+}  // namespace sync_run_detail
 
 TOutlookSyncRun::TOutlookSyncRun(TOutlookSyncCompare& compare, TOutlSyncSetting& setting, TOutlookOLEApplication& outlook)
     : Clock([] { return Now(); }), compare_(compare), setting_(setting), outlook_(outlook) {}
@@ -197,7 +197,7 @@ bool TOutlookSyncRun::SendObjectScript(bool newObject) {
     in.Stamp = stamp_;
     if ((in.Kind == oskInbox || in.Kind == oskSentMail) && MappedProperty(in.Class, "Message") &&
         MappedProperty(in.Class, "Message")->PropertyID != 0)
-        in.Message = MailCopy(outlook_, o.EntryID);
+        in.Message = sync_run_detail::MailCopy(outlook_, o.EntryID);
     if (SendScript) SendScript(EncodeSyncScript(BuildObjectScript(in)), std::string(kSyncScriptDoneParams));
     return true;
 }

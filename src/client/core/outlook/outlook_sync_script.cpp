@@ -85,7 +85,7 @@ bool AppendUpdateElement(std::string& script, const TPropertyDB* property, std::
     return true;
 }
 
-namespace {
+namespace sync_script_detail {
 
 std::string SyncDateText(TDateTime value) {
     return value == 0 ? std::string() : DateTimeToIsoStr(kDefDateTimeFormat, value);
@@ -208,18 +208,18 @@ std::string KeyOrTop(const TRPL_KEY& key) {
     return "$SOL_ID,NULL";
 }
 
-}  // namespace
+}  // namespace sync_script_detail
 
 std::string BuildObjectScript(const TSyncScriptInput& in) {
     std::string out = "<?xml version=\"1.0\" encoding=\"" + XmlEncoding() + "\"?>\r\n<DBSETUP>";
     out += "<EXPRESSION name=\"SOL_ID\">" + std::to_string(in.SolId) + "</EXPRESSION>";
     out += "<EXPRESSION name=\"RESULT\">0</EXPRESSION>";
     if (in.NewObject)
-        out += "<SELECT name=\"RID\"><![CDATA[select object_id as RID from make_new_object(" + KeyOrTop(in.ParentKey) +
+        out += "<SELECT name=\"RID\"><![CDATA[select object_id as RID from make_new_object(" + sync_script_detail::KeyOrTop(in.ParentKey) +
                "," + KeyToStr(in.ClassKey, ',') + ",NULL,NULL)]]></SELECT>";
     else
         out += "<EXPRESSION name=\"RID\">" + std::to_string(in.ObjectKey.ID) + "</EXPRESSION>";
-    TScriptWriter writer{in, out, DateTimeToIsoStr(kDefDateTimeFormat, in.Stamp)};
+    sync_script_detail::TScriptWriter writer{in, out, DateTimeToIsoStr(kDefDateTimeFormat, in.Stamp)};
     std::visit(
         [&](const auto& item) {
             using T = std::decay_t<decltype(item)>;

@@ -241,6 +241,30 @@ TEST_F(OutlookRunWalk, NothingToDoEndsWithTheNoneText) {
     EXPECT_TRUE(compare.DatabaseRows.empty());
 }
 
+TEST_F(OutlookRunWalk, OutlookWritesCountAndAConflictStopsTheStart) {
+    ASSERT_TRUE(outlook.Connect()) << outlook.LastError();
+    AddPair({1, 7}, saNone);
+    compare.DatabaseRows[0].Action = saInsOutlook;
+    std::get<TContactItem>(compare.DatabaseRows[0].Item).Key = {1, 40};
+    std::get<TContactItem>(compare.DatabaseRows[0].Item).LastName = "Černá";
+    AddPair({1, 7}, saNone);
+    compare.DatabaseRows[1].Action = saUpdOutlook;
+    std::get<TContactItem>(compare.DatabaseRows[1].Item).Key = {1, 41};
+    compare.OutlookRows[1].EntryID = "missing";
+    Walk();
+    EXPECT_TRUE(run.Finished);
+    EXPECT_EQ(run.SuccessCount, 1);
+    EXPECT_EQ(run.ErrorCount, 1);
+    EXPECT_EQ(outlook.FindContact({1, 40}), 1);
+    EXPECT_EQ(run.Report.rfind("Synchronised: 1, errors: 1.\n", 0), 0u) << run.Report;
+    EXPECT_NE(run.Report.find("\n\t" + outlook.LastError() + "\n"), std::string::npos) << run.Report;
+    ASSERT_EQ(compare.DatabaseRows.size(), 1u);
+
+    compare.DatabaseRows[0].Action = saConflict;
+    EXPECT_EQ(run.StartSynchronisation(), 0);
+    EXPECT_FALSE(run.Busy);
+}
+
 // The mail copy is made in a private folder of the temporary folder and
 // removed whether the copy succeeded or not.
 TEST_F(OutlookRunWalk, MailCopyLeavesNothingInTheTemporaryFolder) {
