@@ -6,6 +6,12 @@
 // kxpim DIR set-key KIND ID SOL,ID
 // kxpim DIR set-lastsync KIND ID DATETIME|0
 // kxpim DIR same KIND JSON JSON      prints true or false
+// kxpim DIR script new|update KIND JSON MAPPING [--sol N] [--rid N] [--user N] [--time T]
+//                                    prints the object script of one item;
+//                                    MAPPING holds the class's stored lines
+// kxpim DIR sync --port N --alias A --user U --password P
+//                                    runs the stored range against KxSrv4 and
+//                                    prints the result and one line per pair
 // Records are JSON objects with the fields by their record names; dates are
 // "yyyy-mm-dd hh:nn:ss" ("" for none), Key is "sol,id". A failure prints
 // "error: " and the reason and exits with 1.
@@ -19,6 +25,7 @@
 #include <memory>
 #include <string>
 
+#include "kxpim_run.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/pim/pim_folder_store.h"
 #include "client/core/pim/pim_record_fields.h"
@@ -176,7 +183,18 @@ TKind KindOf(const std::string& name) {
     throw TKxpimError("unknown kind \"" + name + "\"");
 }
 
+// The item of the kind from its JSON text.
+TSyncItem ItemOf(const std::string& kind, const std::string& json) {
+    if (kind == "contacts") return FromJson(json, ContactFields());
+    if (kind == "tasks") return FromJson(json, TaskFields());
+    if (kind == "appointments") return FromJson(json, AppointmentFields());
+    throw TKxpimError("unknown kind \"" + kind + "\"");
+}
+
 int Run(const std::vector<std::string>& args) {
+    if (args.size() >= 2 && args[1] == "sync") return RunKxpimSync(args);
+    if (args.size() >= 6 && args[1] == "script")
+        return RunKxpimScript(args, ItemOf(args[3], args[4]), [](const std::string& t) { return DateOf(t); });
     if (args.size() < 3) throw TKxpimError("usage: kxpim DIR COMMAND KIND ...");
     const std::string& command = args[1];
     const TKind kind = KindOf(args[2]);
