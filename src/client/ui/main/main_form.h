@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -465,6 +466,15 @@ public:
     // A new object of a user-form entry's class, under parent or at a place
     // the user picks; runs through the request execution.
     void paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry, const TRPL_KEY* parent);
+    // Filter and report entries of the panels and of the menus built from them.
+    void paFiltersActionClick(const TKX_ExInfo& entry);
+    void ButtonsActionClick(const TKX_ExInfo& entry);
+    void mi_FiltersClick(const TKX_ExInfo& entry) { paFiltersActionClick(entry); }
+    void mi_ReportsClick(const TKX_ExInfo& entry) { ButtonsActionClick(entry); }
+    // A new object of a menu entry, under the focused item of the session's
+    // active filters window when FocusedFilterItem names one.
+    void mi_NewByClassClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry);
+    std::function<std::optional<TRPL_KEY>(TKartexOpenDatabase& session)> FocusedFilterItem;
     // The place condition of a new object of the class for the current user.
     std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
     QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;

@@ -383,6 +383,21 @@ void TfrmMain::paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_E
     ExecuteRequest(request);
 }
 
+void TfrmMain::mi_NewByClassClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry) {
+    const std::optional<TRPL_KEY> parent = FocusedFilterItem ? FocusedFilterItem(session) : std::nullopt;
+    paNewObjectsActionClick(session, entry, parent ? &*parent : nullptr);
+}
+
+void TfrmMain::paFiltersActionClick(const TKX_ExInfo& entry) {
+    std::unique_ptr<TOMS_Request> request = TemplateShowRequest(entry, "showFilter");
+    ExecuteRequest(request);
+}
+
+void TfrmMain::ButtonsActionClick(const TKX_ExInfo& entry) {
+    std::unique_ptr<TOMS_Request> request = TemplateShowRequest(entry, "showReport");
+    ExecuteRequest(request);
+}
+
 std::string TfrmMain::LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const {
     const TConnectionRec* rec = session.Connection;
     const std::string user = !rec ? std::string() : rec->LoginUser.empty() ? rec->UserName.str() : rec->LoginUser.str();

@@ -284,6 +284,21 @@ TEST(MainNavigationTest, NewObjectEntryAsksForThePlaceWithoutAParent) {
     EXPECT_EQ(NewObjectRequest(entry, nullptr, condition, "x")->GetParam("locationSelect"), "");
 }
 
+TEST(MainNavigationTest, FilterAndReportEntriesShowTheirTemplateSimply) {
+    TKX_ExInfo entry;
+    entry.Kind = eikRPT;
+    entry.Location = "sestavy/faktury, \"rok\"";
+    for (const char* command : {"showFilter", "showReport"}) {
+        auto request = TemplateShowRequest(entry, command);
+        EXPECT_EQ(request->GetName(), std::string("system.") + command);
+        // The location survives the request text whole.
+        TOMS_Request copy(command);
+        copy.SetParamsText(request->GetParamsText());
+        EXPECT_EQ(copy.GetParam("tmplLocation"), entry.Location) << command;
+        EXPECT_EQ(copy.GetParam("show"), "simple") << command;
+    }
+}
+
 TEST(MainNavigationTest, PanelItemPropertiesOfEntries) {
     EXPECT_EQ(ExInfoItemProperties(nullptr).Order, 0);
     EXPECT_EQ(ExInfoItemProperties(nullptr).State, 1);
