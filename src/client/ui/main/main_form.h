@@ -446,6 +446,10 @@ public:
     void bNaviForwardClick();
     void bNaviActiveClick();
     void acDeskDBLoginExecute();
+    // The action settings window of the active session (always a new one);
+    // enabled while the session has a current solution.
+    void acBtnOrderExecute();
+    void acBtnOrderUpdate();
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -457,7 +461,7 @@ public:
     void acLoginExecute();
     void acLogOutExecute();
     void UpdateSelectionActions();
-    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr;
+    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr, *acBtnOrder = nullptr;
     // The window-rights entries' images (their names and hints: FillSecHideTable).
     void FillSecurityEntries(TKartexOpenDatabase& session);
     // Hides what the user may not use; also on the session's rights change.

@@ -166,6 +166,8 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     make(acLogin, "acLogin", LangConst("AC_LOGIN", "Přihlásit"), &TfrmMain::acLoginExecute);
     make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
     make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
+    make(acBtnOrder, "acBtnOrder", LangConst("AC_BTNORDER", "Nastavení akcí"), &TfrmMain::acBtnOrderExecute);
+    connect(bnActionSetting, &QAction::triggered, this, [this] { acBtnOrderExecute(); });
     connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
     pumSolutions = new QMenu(this);
     pumSolutions->setObjectName("pumSolutions");
@@ -193,12 +195,24 @@ void TfrmMain::acLogOutExecute() {
     Connections()->DisconnectNode(Connections()->NodeOf(rec));
 }
 
+void TfrmMain::acBtnOrderUpdate() {
+    const TKartexOpenDatabase* session = ActiveSession();
+    acBtnOrder->setEnabled(session && session->SolIdValue() > 0);
+}
+
+void TfrmMain::acBtnOrderExecute() {
+    acBtnOrderUpdate();
+    if (!acBtnOrder->isEnabled()) return;
+    ShowConnectionWindow("TfrmActionSetting", ActiveSession()->Connection, true);
+}
+
 void TfrmMain::UpdateSelectionActions() {
     const TConnectionRec* rec = SelectedConnection(*this);
     const bool loggedIn = rec && rec->LoginState == lsLoggedIn;
     acLogin->setEnabled(rec && (rec->LoginState == lsNotLoggedIn || rec->LoginState == lsLoginFailed));
     acLogOut->setEnabled(loggedIn);
     if (QAction* security = findChild<QAction*>("acSecurity")) security->setEnabled(loggedIn);
+    acBtnOrderUpdate();
 }
 
 void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution) {

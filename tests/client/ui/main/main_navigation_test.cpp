@@ -167,6 +167,19 @@ TEST_F(MainNavigationRights, GenerationFourByLevel) {
     }
 }
 
+TEST_F(MainNavigationRights, ButtonOrderNeedsASessionWithASolution) {
+    ASSERT_NE(main->acBtnOrder, nullptr);
+    EXPECT_EQ(main->findChild<QAction*>("acBtnOrder"), main->acBtnOrder);
+    main->acBtnOrderUpdate();
+    EXPECT_FALSE(main->acBtnOrder->isEnabled());
+    // Neither the action nor the panel's button opens a window without one.
+    const int before = static_cast<int>(main->findChildren<TQVC_Form*>().size());
+    main->acBtnOrder->trigger();
+    main->bnActionSetting->trigger();
+    EXPECT_EQ(static_cast<int>(main->findChildren<TQVC_Form*>().size()), before);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(MainNavigationRights, AHiddenPageGivesWayToTheNewPage) {
     TMainRightsContext context;
     context.Generation = 4;
