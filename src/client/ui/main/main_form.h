@@ -450,6 +450,9 @@ public:
     // enabled while the session has a current solution.
     void acBtnOrderExecute();
     void acBtnOrderUpdate();
+    // Logs in to the last used database, else to the first of the first
+    // server; after a solution choice all connections are closed first.
+    void acOpenLastExecute();
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -461,7 +464,8 @@ public:
     void acLoginExecute();
     void acLogOutExecute();
     void UpdateSelectionActions();
-    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr, *acBtnOrder = nullptr;
+    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr, *acBtnOrder = nullptr,
+            *acOpenLast = nullptr;
     // The window-rights entries' images (their names and hints: FillSecHideTable).
     void FillSecurityEntries(TKartexOpenDatabase& session);
     // Hides what the user may not use; also on the session's rights change.

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/core/caches/solution_list.h"
@@ -167,6 +168,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
     make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
     make(acBtnOrder, "acBtnOrder", LangConst("AC_BTNORDER", "Nastavení akcí"), &TfrmMain::acBtnOrderExecute);
+    make(acOpenLast, "acOpenLast", LangConst("AC_OPENLAST", "Otevřít poslední"), &TfrmMain::acOpenLastExecute);
     connect(bnActionSetting, &QAction::triggered, this, [this] { acBtnOrderExecute(); });
     connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
     pumSolutions = new QMenu(this);
@@ -204,6 +206,30 @@ void TfrmMain::acBtnOrderExecute() {
     acBtnOrderUpdate();
     if (!acBtnOrder->isEnabled()) return;
     ShowConnectionWindow("TfrmActionSetting", ActiveSession()->Connection, true);
+}
+
+void TfrmMain::acOpenLastExecute() {
+    TfrmConnections* frame = Connections();
+    if (!frame) return;
+    std::string server = openDatabases_->LastServer, port = openDatabases_->LastPort, alias = openDatabases_->LastAlias;
+    const bool known = frame->FindDatabase(server, port, alias) != nullptr;
+    if (!known) {
+        QTreeWidgetItem* first = frame->Tree()->topLevelItemCount() > 0 ? frame->Tree()->topLevelItem(0) : nullptr;
+        const TConnectionRec* rec = first && first->childCount() > 0 ? frame->RecordOf(first->child(0)) : nullptr;
+        if (!rec) return;
+        server = rec->Server.str();
+        port = rec->Port.str();
+        alias = rec->Alias.str();
+    }
+    if (SolutionChosen) {
+        SolutionChosen = false;
+        frame->CloseAll();
+    }
+    // Closing may rebuild the tree: the database is looked up again.
+    TConnectionRec* rec = frame->FindDatabase(server, port, alias);
+    if (!rec) return;
+    if (!known) frame->FocusDatabase(rec);
+    LoginDatabase(server, port, alias, false);
 }
 
 void TfrmMain::UpdateSelectionActions() {
