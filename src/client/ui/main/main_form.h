@@ -453,6 +453,8 @@ public:
     // Logs in to the last used database, else to the first of the first
     // server; after a solution choice all connections are closed first.
     void acOpenLastExecute();
+    // The Show menu's entries of the session's universal views; none without.
+    void RebuildViewsMenu(TKartexOpenDatabase* session);
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);

@@ -371,3 +371,50 @@ TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
 
 }  // namespace
 }  // namespace kx
+
+#include <QMenu>
+
+#include "client/core/session/open_databases.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObjects) {
+    QAction* objects = main->findChild<QAction*>("acObjects");
+    ASSERT_NE(objects, nullptr);
+    QMenu* menu = nullptr;
+    for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(objects)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto above = [&] {
+        std::vector<std::string> rows;
+        for (QAction* a : menu->actions()) {
+            if (a == objects) break;
+            rows.push_back(a->isSeparator() ? "-" : a->objectName().toStdString() + "|" + a->text().toStdString() + "|" +
+                                                        std::to_string(a->data().toInt()) + "|" +
+                                                        std::to_string(a->property("imageIndex").toInt()));
+        }
+        return rows;
+    };
+    TKartexOpenDatabase session(nullptr);
+    const auto view = [](const char* name, TTemplateKind kind, int image) {
+        TTemplateItem item;
+        item.Header.Name = name;
+        item.Header.Kind = kind;
+        item.ImageIndex = image;
+        return item;
+    };
+    session.TemplateItems = {view("zásoby skladu", tkQuery, 4), view("Faktury", tkQuery, -1),
+                             view("Jiné", tkNone, 3), view("Zásoby skladu", tkQuery, -1)};
+    main->RebuildViewsMenu(&session);
+    EXPECT_EQ(above(), (std::vector<std::string>{"-", "miFaktury1|Faktury|1|56", "miZ_sobyskladu1|Zásoby skladu|3|56",
+                                                 "miz_sobyskladu2|zásoby skladu|0|4"}));
+    // A rebuild replaces the entries; without a session none stay.
+    main->RebuildViewsMenu(&session);
+    EXPECT_EQ(above().size(), 4u);
+    main->RebuildViewsMenu(nullptr);
+    EXPECT_TRUE(above().empty());
+}
+
+}  // namespace
+}  // namespace kx
