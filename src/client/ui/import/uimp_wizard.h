@@ -40,6 +40,7 @@ class QsciScintilla;
 namespace kx {
 
 class Tscr_func_dm;
+class TEditorSearchActions;
 
 class TImportPreviewModel;
 class TVirtualStringTree;
@@ -232,6 +233,7 @@ private:
     std::unique_ptr<TImportPreviewModel> preview_;
     TImportRun run_;
     Tscr_func_dm* scriptServices_ = nullptr;
+    TEditorSearchActions* search_ = nullptr;
 };
 
 class TfrmUImpWiz4 : public TfrmUImpWiz {

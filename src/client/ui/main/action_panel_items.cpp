@@ -34,4 +34,11 @@ std::unique_ptr<TOMS_Request> NewObjectRequest(const TKX_ExInfo& entry, const TR
     return request;
 }
 
+std::unique_ptr<TOMS_Request> TemplateShowRequest(const TKX_ExInfo& entry, const std::string& command) {
+    auto request = std::make_unique<TOMS_Request>(command);
+    request->SetParam("tmplLocation", entry.Location);
+    request->SetParam("show", "simple");
+    return request;
+}
+
 }  // namespace kx

@@ -27,4 +27,8 @@ TPanelItemProperties ExInfoItemProperties(const TKX_ExInfo* entry);
 std::unique_ptr<TOMS_Request> NewObjectRequest(const TKX_ExInfo& entry, const TRPL_KEY* parent,
                                                const std::string& locationCondition, const std::string& newName);
 
+// The "showFilter" or "showReport" request of a filter or report entry: the
+// entry's template shown in the simple form.
+std::unique_ptr<TOMS_Request> TemplateShowRequest(const TKX_ExInfo& entry, const std::string& command);
+
 }  // namespace kx

@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -472,6 +473,15 @@ public:
     void bNaviForwardClick();
     void bNaviActiveClick();
     void acDeskDBLoginExecute();
+    // The action settings window of the active session (always a new one);
+    // enabled while the session has a current solution.
+    void acBtnOrderExecute();
+    void acBtnOrderUpdate();
+    // Logs in to the last used database, else to the first of the first
+    // server; after a solution choice all connections are closed first.
+    void acOpenLastExecute();
+    // The Show menu's entries of the session's universal views; none without.
+    void RebuildViewsMenu(TKartexOpenDatabase* session);
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -483,7 +493,8 @@ public:
     void acLoginExecute();
     void acLogOutExecute();
     void UpdateSelectionActions();
-    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr;
+    QAction *acLogin = nullptr, *acLogOut = nullptr, *acDeskDBLogin = nullptr, *acBtnOrder = nullptr,
+            *acOpenLast = nullptr;
     // The window-rights entries' images (their names and hints: FillSecHideTable).
     void FillSecurityEntries(TKartexOpenDatabase& session);
     // Hides what the user may not use; also on the session's rights change.
@@ -492,6 +503,15 @@ public:
     // A new object of a user-form entry's class, under parent or at a place
     // the user picks; runs through the request execution.
     void paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry, const TRPL_KEY* parent);
+    // Filter and report entries of the panels and of the menus built from them.
+    void paFiltersActionClick(const TKX_ExInfo& entry);
+    void ButtonsActionClick(const TKX_ExInfo& entry);
+    void mi_FiltersClick(const TKX_ExInfo& entry) { paFiltersActionClick(entry); }
+    void mi_ReportsClick(const TKX_ExInfo& entry) { ButtonsActionClick(entry); }
+    // A new object of a menu entry, under the focused item of the session's
+    // active filters window when FocusedFilterItem names one.
+    void mi_NewByClassClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry);
+    std::function<std::optional<TRPL_KEY>(TKartexOpenDatabase& session)> FocusedFilterItem;
     // The place condition of a new object of the class for the current user.
     std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
     QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "client/core/caches/solution_list.h"
@@ -166,6 +167,9 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     make(acLogin, "acLogin", LangConst("AC_LOGIN", "Přihlásit"), &TfrmMain::acLoginExecute);
     make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
     make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
+    make(acBtnOrder, "acBtnOrder", LangConst("AC_BTNORDER", "Nastavení akcí"), &TfrmMain::acBtnOrderExecute);
+    make(acOpenLast, "acOpenLast", LangConst("AC_OPENLAST", "Otevřít poslední"), &TfrmMain::acOpenLastExecute);
+    connect(bnActionSetting, &QAction::triggered, this, [this] { acBtnOrderExecute(); });
     connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
     pumSolutions = new QMenu(this);
     pumSolutions->setObjectName("pumSolutions");
@@ -197,12 +201,48 @@ void TfrmMain::acLogOutExecute() {
     manager.LastPassword.clear();
 }
 
+void TfrmMain::acBtnOrderUpdate() {
+    const TKartexOpenDatabase* session = ActiveSession();
+    acBtnOrder->setEnabled(session && session->SolIdValue() > 0);
+}
+
+void TfrmMain::acBtnOrderExecute() {
+    acBtnOrderUpdate();
+    if (!acBtnOrder->isEnabled()) return;
+    ShowConnectionWindow("TfrmActionSetting", ActiveSession()->Connection, true);
+}
+
+void TfrmMain::acOpenLastExecute() {
+    TfrmConnections* frame = Connections();
+    if (!frame) return;
+    std::string server = openDatabases_->LastServer, port = openDatabases_->LastPort, alias = openDatabases_->LastAlias;
+    const bool known = frame->FindDatabase(server, port, alias) != nullptr;
+    if (!known) {
+        QTreeWidgetItem* first = frame->Tree()->topLevelItemCount() > 0 ? frame->Tree()->topLevelItem(0) : nullptr;
+        const TConnectionRec* rec = first && first->childCount() > 0 ? frame->RecordOf(first->child(0)) : nullptr;
+        if (!rec) return;
+        server = rec->Server.str();
+        port = rec->Port.str();
+        alias = rec->Alias.str();
+    }
+    if (SolutionChosen) {
+        SolutionChosen = false;
+        frame->CloseAll();
+    }
+    // Closing may rebuild the tree: the database is looked up again.
+    TConnectionRec* rec = frame->FindDatabase(server, port, alias);
+    if (!rec) return;
+    if (!known) frame->FocusDatabase(rec);
+    LoginDatabase(server, port, alias, false);
+}
+
 void TfrmMain::UpdateSelectionActions() {
     const TConnectionRec* rec = SelectedConnection(*this);
     const bool loggedIn = rec && rec->LoginState == lsLoggedIn;
     acLogin->setEnabled(rec && (rec->LoginState == lsNotLoggedIn || rec->LoginState == lsLoginFailed));
     acLogOut->setEnabled(loggedIn);
     if (QAction* security = findChild<QAction*>("acSecurity")) security->setEnabled(loggedIn);
+    acBtnOrderUpdate();
 }
 
 void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution) {
@@ -390,6 +430,21 @@ void TfrmMain::paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_E
     const std::string condition = LocationCondition(session, TRPL_KEY{entry.SolId2, entry.ClassId});
     std::unique_ptr<TOMS_Request> request =
         NewObjectRequest(entry, parent, condition, LangConst("STR_NEWOBJECT", "Nový objekt"));
+    ExecuteRequest(request);
+}
+
+void TfrmMain::mi_NewByClassClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry) {
+    const std::optional<TRPL_KEY> parent = FocusedFilterItem ? FocusedFilterItem(session) : std::nullopt;
+    paNewObjectsActionClick(session, entry, parent ? &*parent : nullptr);
+}
+
+void TfrmMain::paFiltersActionClick(const TKX_ExInfo& entry) {
+    std::unique_ptr<TOMS_Request> request = TemplateShowRequest(entry, "showFilter");
+    ExecuteRequest(request);
+}
+
+void TfrmMain::ButtonsActionClick(const TKX_ExInfo& entry) {
+    std::unique_ptr<TOMS_Request> request = TemplateShowRequest(entry, "showReport");
     ExecuteRequest(request);
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -18,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <Qsci/qsciscintilla.h>
+
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/system_commands.h"
@@ -27,7 +30,9 @@
 #include "client/core/session/ex_info_list.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/desktop_manager.h"
+#include "client/ui/editor_search_actions.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/script_catalogue.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -53,6 +58,14 @@ QWidget* EdPage(QTabWidget* pages, const char* name, const char* caption) {
 }
 
 std::string EdText(const QString& s) { return s.toStdString(); }
+
+QsciScintilla* EdCodeEditor(QWidget* page, const char* name) {
+    auto* editor = EdNamed(new QsciScintilla(page), name);
+    editor->setUtf8(true);
+    editor->setEolMode(QsciScintilla::EolUnix);
+    page->layout()->addWidget(editor);
+    return editor;
+}
 
 // A parameter's caption: its language text, else its name.
 std::string EdParamCaption(const std::string& name) {
@@ -103,10 +116,8 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     for (QWidget* w : std::initializer_list<QWidget*>{lvCommandKinds, lvCommands, vstParams, lbCommand,
                                                        btnFillCurrentConnection})
         tsCommand->layout()->addWidget(w);
-    seSQL = EdNamed(new QPlainTextEdit(tsSQL), "seSQL");
-    tsSQL->layout()->addWidget(seSQL);
-    seDBS = EdNamed(new QPlainTextEdit(tsDBS), "seDBS");
-    tsDBS->layout()->addWidget(seDBS);
+    seSQL = EdCodeEditor(tsSQL, "seSQL");
+    seDBS = EdCodeEditor(tsDBS, "seDBS");
     mExtra = EdNamed(new QPlainTextEdit(tsExtra), "mExtra");
     tsExtra->layout()->addWidget(mExtra);
     const auto action = [this](const char* name, QWidget* owner) {
@@ -116,11 +127,16 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     };
     acDefaulDBS = action("acDefaulDBS", seDBS);
     acClearDBS = action("acClearDBS", seDBS);
-    acFind = action("acFind", nullptr);
-    acFindNext = action("acFindNext", nullptr);
-    acReplace = action("acReplace", nullptr);
+    search_ = new TEditorSearchActions(pgCommand, [this] { return SearchEditor(); });
+    acFind = search_->acFind;
+    acFindNext = search_->acFindNext;
+    acReplace = search_->acReplace;
+    seSQL->setLexer(search_->Services()->SqlHighlighter());
+    seDBS->setLexer(search_->Services()->XmlHighlighter());
+    search_->AddPopupMenu(seSQL, "pumSQL");
+    search_->AddPopupMenu(seDBS, "pumDBS", {acDefaulDBS, acClearDBS});
     connect(acDefaulDBS, &QAction::triggered, this, [this] {
-        seDBS->setPlainText("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP>\n</DBSETUP>");
+        seDBS->setText("<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP>\n</DBSETUP>");
         doModified(seDBS);
     });
     connect(acClearDBS, &QAction::triggered, this, [this] {
@@ -167,13 +183,15 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
     for (QCheckBox* box : {cbShortCutVisible, cbAgentVisible})
         connect(box, &QCheckBox::toggled, this, [this, box] { doModified(box); });
     connect(cbGroup, &QComboBox::currentIndexChanged, this, [this] { doModified(cbGroup); });
-    for (QPlainTextEdit* editor : {seSQL, seDBS, mExtra})
-        connect(editor, &QPlainTextEdit::textChanged, this, [this, editor] { doModified(editor); });
+    for (QsciScintilla* editor : {seSQL, seDBS})
+        connect(editor, &QsciScintilla::textChanged, this, [this, editor] { doModified(editor); });
+    connect(mExtra, &QPlainTextEdit::textChanged, this, [this] { doModified(mExtra); });
     connect(btnFillCurrentConnection, &QPushButton::clicked, this, [this] { btnFillCurrentConnectionClick(); });
     AskIconFile = [this] {
         return EdText(QFileDialog::getOpenFileName(this, {}, {}, "Icons (*.ico)"));
     };
     connect(sbIcon, &QToolButton::clicked, this, [this] { sbIconClick(); });
+    imgLargeIcon->installEventFilter(this);
     connect(sbDbIcon, &QToolButton::clicked, this, [this] { sbDbIconClick(); });
     ShowPages({});
     ReadColumnWidths();
@@ -181,14 +199,7 @@ TfrmShortCutEd::TfrmShortCutEd(QWidget* host, QWidget* parentPanel)
 }
 
 void TfrmShortCutEd::ApplyLanguage() {
-    const auto set = [](QAction* a, const char* key) {
-        const std::string base = std::string("TfrmDocText.") + key;
-        a->setText(QString::fromStdString(LangProperty(base + ".Caption", "")));
-        a->setToolTip(QString::fromStdString(LangProperty(base + ".Hint", "")));
-    };
-    set(acFind, "acFind");
-    set(acFindNext, "acFindNext");
-    set(acReplace, "acReplace");
+    search_->ApplyLanguage();
 }
 
 // The grid's column widths of the current desktop, when it keeps them.
@@ -443,7 +454,7 @@ void TfrmShortCutEd::Load(TConnectionRec* connection, TKX_ShortCut* shortCut, bo
     } catch (const std::exception&) {
         // A command that cannot be shown stays as stored.
     }
-    if (QWidget* page = VisibleTextPage()) EditorOf(page)->setPlainText(QString::fromStdString(shortCut->Command.Extra));
+    if (QWidget* page = VisibleTextPage()) SetPageText(page, shortCut->Command.Extra);
     Modified = false;
     Loading = false;
 }
@@ -454,8 +465,29 @@ QWidget* TfrmShortCutEd::VisibleTextPage() const {
     return nullptr;
 }
 
-QPlainTextEdit* TfrmShortCutEd::EditorOf(const QWidget* page) const {
-    return page == tsSQL ? seSQL : page == tsDBS ? seDBS : mExtra;
+std::string TfrmShortCutEd::PageText(const QWidget* page) const {
+    if (page == tsSQL) return EdText(seSQL->text());
+    if (page == tsDBS) return EdText(seDBS->text());
+    return EdText(mExtra->toPlainText());
+}
+
+void TfrmShortCutEd::SetPageText(const QWidget* page, const std::string& text) {
+    const QString value = QString::fromStdString(text);
+    if (page == tsSQL) seSQL->setText(value);
+    else if (page == tsDBS) seDBS->setText(value);
+    else mExtra->setPlainText(value);
+}
+
+QsciScintilla* TfrmShortCutEd::SearchEditor() const {
+    return pgCommand->currentWidget() == tsSQL ? seSQL : seDBS;
+}
+
+bool TfrmShortCutEd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == imgLargeIcon && event->type() == QEvent::MouseButtonRelease) {
+        sbIconClick();
+        return true;
+    }
+    return TQVC_Frame::eventFilter(watched, event);
 }
 
 void TfrmShortCutEd::Apply() {
@@ -468,7 +500,7 @@ void TfrmShortCutEd::Apply() {
         Shortcut->Command.SetResultsText(Params.ResultsText());
     }
     const QWidget* page = VisibleTextPage();
-    Shortcut->Command.Extra = page ? EdText(EditorOf(page)->toPlainText()) : std::string();
+    Shortcut->Command.Extra = page ? PageText(page) : std::string();
     if (IconChosen) {
         Shortcut->SetIcon(LargeIcon, false);
         Shortcut->SetIcon(SmallIcon, true);
@@ -483,9 +515,11 @@ void TfrmShortCutEd::doModified(QObject* sender) {
         else if (sender == cbShortCutVisible) Shortcut->SetVisible(cbShortCutVisible->isChecked());
         else if (sender == cbAgentVisible) Shortcut->SetAgent(cbAgentVisible->isChecked());
         else if (sender == seSQL || sender == seDBS || sender == mExtra) {
-            if (pgCommand->currentWidget() && EditorOf(pgCommand->currentWidget()) == sender &&
-                pgCommand->currentWidget() != tsCommand)
-                Shortcut->Command.Extra = EdText(static_cast<QPlainTextEdit*>(sender)->toPlainText());
+            const QWidget* page = pgCommand->currentWidget();
+            const QObject* pageEditor = page == tsSQL ? static_cast<QObject*>(seSQL)
+                                        : page == tsDBS ? static_cast<QObject*>(seDBS)
+                                        : page == tsExtra ? static_cast<QObject*>(mExtra) : nullptr;
+            if (pageEditor == sender) Shortcut->Command.Extra = PageText(page);
         } else if (sender == lvCommandKinds || sender == lvCommands) {
             if (!SelectedCommandId().empty()) Shortcut->Command.SetName(SelectedCommandId());
             lbCommand->setText(QString::fromStdString(Shortcut->Command.GetName()));

@@ -21,10 +21,12 @@ class QTabWidget;
 class QTableWidget;
 class QToolButton;
 class QAction;
+class QsciScintilla;
 
 namespace kx {
 
 class TKX_ShortCut;
+class TEditorSearchActions;
 
 enum TShortCutCommandKind : int { sckSystem = 0, sckScript = 1, sckPlugin = 2, sckIde = 3 };
 
@@ -80,7 +82,8 @@ public:
     QListWidget* lvCommands;
     QTableWidget* vstParams;
     QPushButton* btnFillCurrentConnection;
-    QPlainTextEdit *seSQL, *seDBS, *mExtra;
+    QsciScintilla *seSQL, *seDBS;
+    QPlainTextEdit* mExtra;
     QAction *acDefaulDBS, *acClearDBS, *acFind, *acFindNext, *acReplace;
 
 private:
@@ -96,7 +99,12 @@ private:
     void ShowLargeIcon();
     void ReadColumnWidths();
     QWidget* VisibleTextPage() const;
-    QPlainTextEdit* EditorOf(const QWidget* page) const;
+    std::string PageText(const QWidget* page) const;
+    void SetPageText(const QWidget* page, const std::string& text);
+    // Find and replace act on the SQL editor on its page, else on DBSETUP's.
+    QsciScintilla* SearchEditor() const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    TEditorSearchActions* search_;
     QWidget* host_;
     bool nameTyped_ = false;
 };

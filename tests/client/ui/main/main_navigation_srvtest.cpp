@@ -147,3 +147,45 @@ TEST_F(MainNavigationServer, DesktopAfterLoadOpensAHomePageForTheCurrentDatabase
 
 }  // namespace
 }  // namespace kx
+
+#include <QTreeWidget>
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationServer, OpenLastLogsInToTheRememberedOrTheFirstDatabase) {
+    auto main = MakeMain(DatabaseXml("A", true), DatabaseXml("B", true));
+    KartexConf().OneConnection = false;
+    const auto loggedIn = [&](const char* alias) { return Db(*main, alias)->LoginState == lsLoggedIn; };
+    TKartexOpenDatabaseList& open = *OpenDatabases();
+    // The remembered database.
+    open.LastServer = "localhost";
+    open.LastPort = Port();
+    open.LastAlias = "B";
+    main->acOpenLast->trigger();
+    EXPECT_TRUE(loggedIn("B")) << ::testing::PrintToString(boxes);
+    EXPECT_FALSE(loggedIn("A"));
+
+    // After a solution choice the others are closed first.
+    main->SolutionChosen = true;
+    open.LastAlias = "A";
+    main->acOpenLast->trigger();
+    EXPECT_FALSE(main->SolutionChosen);
+    EXPECT_TRUE(loggedIn("A")) << ::testing::PrintToString(boxes);
+    EXPECT_FALSE(loggedIn("B"));
+
+    // A database the connections window does not know: its first one, focused.
+    main->SolutionChosen = true;
+    open.LastAlias = "NOWHERE";
+    QTreeWidget* tree = main->Connections()->Tree();
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    ASSERT_GT(tree->topLevelItem(0)->childCount(), 0);
+    const std::string first = main->Connections()->RecordOf(tree->topLevelItem(0)->child(0))->Alias.str();
+    main->acOpenLast->trigger();
+    EXPECT_TRUE(loggedIn(first.c_str())) << ::testing::PrintToString(boxes);
+    EXPECT_FALSE(loggedIn(first == "A" ? "B" : "A"));
+    EXPECT_EQ(main->Connections()->CurrentConnection, Db(*main, first));
+}
+
+}  // namespace
+}  // namespace kx

@@ -167,6 +167,19 @@ TEST_F(MainNavigationRights, GenerationFourByLevel) {
     }
 }
 
+TEST_F(MainNavigationRights, ButtonOrderNeedsASessionWithASolution) {
+    ASSERT_NE(main->acBtnOrder, nullptr);
+    EXPECT_EQ(main->findChild<QAction*>("acBtnOrder"), main->acBtnOrder);
+    main->acBtnOrderUpdate();
+    EXPECT_FALSE(main->acBtnOrder->isEnabled());
+    // Neither the action nor the panel's button opens a window without one.
+    const int before = static_cast<int>(main->findChildren<TQVC_Form*>().size());
+    main->acBtnOrder->trigger();
+    main->bnActionSetting->trigger();
+    EXPECT_EQ(static_cast<int>(main->findChildren<TQVC_Form*>().size()), before);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(MainNavigationRights, AHiddenPageGivesWayToTheNewPage) {
     TMainRightsContext context;
     context.Generation = 4;
@@ -284,6 +297,21 @@ TEST(MainNavigationTest, NewObjectEntryAsksForThePlaceWithoutAParent) {
     EXPECT_EQ(NewObjectRequest(entry, nullptr, condition, "x")->GetParam("locationSelect"), "");
 }
 
+TEST(MainNavigationTest, FilterAndReportEntriesShowTheirTemplateSimply) {
+    TKX_ExInfo entry;
+    entry.Kind = eikRPT;
+    entry.Location = "sestavy/faktury, \"rok\"";
+    for (const char* command : {"showFilter", "showReport"}) {
+        auto request = TemplateShowRequest(entry, command);
+        EXPECT_EQ(request->GetName(), std::string("system.") + command);
+        // The location survives the request text whole.
+        TOMS_Request copy(command);
+        copy.SetParamsText(request->GetParamsText());
+        EXPECT_EQ(copy.GetParam("tmplLocation"), entry.Location) << command;
+        EXPECT_EQ(copy.GetParam("show"), "simple") << command;
+    }
+}
+
 TEST(MainNavigationTest, PanelItemPropertiesOfEntries) {
     EXPECT_EQ(ExInfoItemProperties(nullptr).Order, 0);
     EXPECT_EQ(ExInfoItemProperties(nullptr).State, 1);
@@ -339,6 +367,53 @@ TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
     EXPECT_FALSE(main->NaviCompact());
     EXPECT_EQ(main->mi_NaviSize->text().toStdString(), "Zmenšit");
     EXPECT_EQ(main->bSolutionsButton->Layout, blGlyphLeft);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QMenu>
+
+#include "client/core/session/open_databases.h"
+
+namespace kx {
+namespace {
+
+TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObjects) {
+    QAction* objects = main->findChild<QAction*>("acObjects");
+    ASSERT_NE(objects, nullptr);
+    QMenu* menu = nullptr;
+    for (QMenu* m : main->findChildren<QMenu*>())
+            if (m->actions().contains(objects)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    const auto above = [&] {
+        std::vector<std::string> rows;
+        for (QAction* a : menu->actions()) {
+            if (a == objects) break;
+            rows.push_back(a->isSeparator() ? "-" : a->objectName().toStdString() + "|" + a->text().toStdString() + "|" +
+                                                        std::to_string(a->data().toInt()) + "|" +
+                                                        std::to_string(a->property("imageIndex").toInt()));
+        }
+        return rows;
+    };
+    TKartexOpenDatabase session(nullptr);
+    const auto view = [](const char* name, TTemplateKind kind, int image) {
+        TTemplateItem item;
+        item.Header.Name = name;
+        item.Header.Kind = kind;
+        item.ImageIndex = image;
+        return item;
+    };
+    session.TemplateItems = {view("zásoby skladu", tkQuery, 4), view("Faktury", tkQuery, -1),
+                             view("Jiné", tkNone, 3), view("Zásoby skladu", tkQuery, -1)};
+    main->RebuildViewsMenu(&session);
+    EXPECT_EQ(above(), (std::vector<std::string>{"-", "miFaktury1|Faktury|1|56", "miZ_sobyskladu1|Zásoby skladu|3|56",
+                                                 "miz_sobyskladu2|zásoby skladu|0|4"}));
+    // A rebuild replaces the entries; without a session none stay.
+    main->RebuildViewsMenu(&session);
+    EXPECT_EQ(above().size(), 4u);
+    main->RebuildViewsMenu(nullptr);
+    EXPECT_TRUE(above().empty());
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <set>
 
 #include "client/core/caches/shortcut_list.h"
@@ -133,18 +135,18 @@ TEST_F(ShortcutEditorTest, ShortcutEditorPagesOfTheSystemCommands) {
                 << command << " " << p->objectName().toStdString();
     }
     LoadCommand("system.sql", "server=,dbalias=");
-    frame.seSQL->setPlainText("select 1 from dual");
+    frame.seSQL->setText("select 1 from dual");
     frame.Apply();
     EXPECT_EQ(shortCut->Command.Extra, "select 1 from dual");
     frame.Load(nullptr, shortCut, true);
-    EXPECT_EQ(frame.seSQL->toPlainText().toStdString(), "select 1 from dual");
+    EXPECT_EQ(frame.seSQL->text().toStdString(), "select 1 from dual");
     frame.pgCommand->setCurrentWidget(frame.tsDBS);
     LoadCommand("system.dbsetup", "");
     frame.acDefaulDBS->trigger();
-    EXPECT_EQ(frame.seDBS->toPlainText().toStdString(),
+    EXPECT_EQ(frame.seDBS->text().toStdString(),
               "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP>\n</DBSETUP>");
     frame.acClearDBS->trigger();
-    EXPECT_TRUE(frame.seDBS->toPlainText().isEmpty());
+    EXPECT_TRUE(frame.seDBS->text().isEmpty());
 }
 
 TEST_F(ShortcutEditorTest, ShortcutEditorKeepsCommandsItCannotList) {
@@ -305,6 +307,98 @@ TEST_F(ShortcutEditorTest, ShortcutEditorIconsOfAFile) {
     EXPECT_FALSE(frame.imgLargeIcon->pixmap().isNull());
     EXPECT_FALSE(shortCut->LargeIcon.empty());
     EXPECT_FALSE(frame.IconChosen);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/find_replace_dialogs.h"
+#include "client/ui/script_catalogue.h"
+#include "support/qt/modal_driver.h"
+
+namespace kx {
+namespace {
+
+struct ShortcutEditorSearchTest : ShortcutEditorTest {
+    ShortcutEditorSearchTest() : saved(KartexConf()) {
+        KartexConf().gsSearchText.clear();
+        KartexConf().gsSearchTextHistory.clear();
+        KartexConf().gbSearchBackwards = KartexConf().gbSearchSelectionOnly = KartexConf().gbSearchRegex = false;
+        KartexConf().gbSearchFromCaret = KartexConf().fSearchFromCaret = false;
+    }
+    ~ShortcutEditorSearchTest() override { KartexConf() = saved; }
+    static void AnswerSearch(const std::string& text) {
+        test::OnModal([text](QWidget* modal) {
+            auto* dialog = qobject_cast<TTextSearchDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetSearchText(text);
+            dialog->btnOK->click();
+        });
+    }
+    TKartexConf saved;
+};
+
+TEST_F(ShortcutEditorSearchTest, ShortcutEditorCodeEditorsUseTheSharedHighlightersAndSearch) {
+    Tscr_func_dm services;
+    TfrmShortCutEd ed(&host, &host);
+    EXPECT_EQ(ed.seSQL->lexer(), services.SqlHighlighter());
+    EXPECT_EQ(ed.seDBS->lexer(), services.XmlHighlighter());
+    auto* sqlMenu = ed.seSQL->findChild<QMenu*>("pumSQL");
+    auto* dbsMenu = ed.seDBS->findChild<QMenu*>("pumDBS");
+    ASSERT_NE(sqlMenu, nullptr);
+    ASSERT_NE(dbsMenu, nullptr);
+    EXPECT_EQ(sqlMenu->actions(), (QList<QAction*>{ed.acFind, ed.acFindNext, ed.acReplace}));
+    EXPECT_EQ(dbsMenu->actions(),
+              (QList<QAction*>{ed.acDefaulDBS, ed.acClearDBS, ed.acFind, ed.acFindNext, ed.acReplace}));
+
+    // Find acts on the SQL editor on its page, on the DBSETUP editor elsewhere.
+    ed.seSQL->setText("select a from t\nselect b from t");
+    ed.seDBS->setText("<DBSETUP>from</DBSETUP>");
+    const struct {
+        QWidget* page;
+        QsciScintilla* searched;
+        QsciScintilla* other;
+    } cases[] = {{ed.tsSQL, ed.seSQL, ed.seDBS}, {ed.tsDBS, ed.seDBS, ed.seSQL}, {ed.tsCommand, ed.seDBS, ed.seSQL}};
+    for (const auto& c : cases) {
+        ed.pgCommand->setTabVisible(ed.pgCommand->indexOf(c.page), true);
+        ed.pgCommand->setCurrentWidget(c.page);
+        for (QsciScintilla* editor : {ed.seSQL, ed.seDBS}) editor->setCursorPosition(0, 0);
+        AnswerSearch("from");
+        ed.acFind->trigger();
+        EXPECT_EQ(c.searched->selectedText().toStdString(), "from") << c.page->objectName().toStdString();
+        EXPECT_FALSE(c.other->hasSelectedText()) << c.page->objectName().toStdString();
+    }
+    EXPECT_EQ(KartexConf().gsSearchText, "from");
+
+    // Find next goes on from the first hit in the SQL editor.
+    ed.pgCommand->setCurrentWidget(ed.tsSQL);
+    ed.seSQL->setCursorPosition(0, 0);
+    ed.acFindNext->trigger();
+    int lineFrom = 0, indexFrom = 0, lineTo = 0, indexTo = 0;
+    ed.seSQL->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    EXPECT_EQ(lineFrom, 0);
+    ed.acFindNext->trigger();
+    ed.seSQL->getSelection(&lineFrom, &indexFrom, &lineTo, &indexTo);
+    EXPECT_EQ(lineFrom, 1);
+    EXPECT_EQ(ed.seSQL->selectedText().toStdString(), "from");
+}
+
+TEST_F(ShortcutEditorTest, ShortcutEditorAClickOnTheLargeImageOpensTheIconFile) {
+    LoadCommand("system.showData", "");
+    int asked = 0;
+    frame.AskIconFile = [&] {
+        ++asked;
+        return std::string();
+    };
+    frame.show();
+    QTest::mouseClick(frame.imgLargeIcon, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(frame.Modified);
 }
 
 }  // namespace
