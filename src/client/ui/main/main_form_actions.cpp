@@ -13,6 +13,7 @@
 #include "client/core/caches/user_record_lists.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/desktop_manager.h"
+#include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
