@@ -58,6 +58,7 @@ TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent), detail_(std
 void TfrmKxcClasses::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     setWindowTitle(QString::fromStdString(LangConst("STR_CLASSESMANAGER", "Správce typů objektů")));
+    ApplyDetailTexts();
     vstTree->viewport()->update();
     // The detail of the focused node is read again in the new language.
     detailShown_ = false;

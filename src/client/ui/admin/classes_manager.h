@@ -154,7 +154,8 @@ public:
 
     // Header
     QWidget* pnlDetailHead;
-    QLabel *lbNoDetail, *imgIconLarge, *imgIconSmall, *lbDBGUID, *lbRecGUID, *lbJunctureInfo;
+    QLabel *lbNoDetail, *imgIconLarge, *imgIconSmall, *lbName, *lbDBGUIDCap, *lbDBGUID, *lbRecGUIDCap, *lbRecGUID,
+        *lbJunctureInfo;
     QLineEdit* edName;
     QPushButton* btnSelectIco;
     TChoiceGroup* gbFixedName;
@@ -167,6 +168,7 @@ public:
     TVirtualStringTree *vstProperties, *vstRelations;
     QLabel* lbWarningStruct1;
     TChoiceGroup *rgClassType, *rgClassUsage, *rgTreeDisplay;
+    QGroupBox *gbValidParents, *gbValidChildren;
     TVirtualStringTree *vstValidParents, *vstValidChildren;
     QCheckBox* cbAnyValidChildren;
     TVirtualStringTree* vstJuncture;
@@ -215,6 +217,8 @@ private:
     void BuildConstraintsPage();
     void BuildJuncturePage();
     void BuildTemplatesPage();
+    // The captions of the header and the pages in the current language.
+    void ApplyDetailTexts();
     void ClearDetail();
     void DetailFocusChanged();
     void DetailResponse();
