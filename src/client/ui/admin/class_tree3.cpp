@@ -23,6 +23,9 @@
 #include "client/ui/admin/class_sync_dialog.h"
 #include "client/ui/admin/class_tree_moves.h"
 #include "client/ui/admin/classes_manager_internal.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+#include "client/ui/picture_icons.h"
 #include "client/ui/preview_pane.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -92,6 +95,7 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
             font.setStrikeOut(true);
             return font;
         }
+        if (role == Qt::DecorationRole) return NodeImage(*d);
         return {};
     };
     connect(vstTree, &QTreeView::expanded, this,
@@ -245,11 +249,21 @@ PVirtualNode TfrmClasses::AddNode(PVirtualNode parent, const TClassData& data) {
     return node;
 }
 
+QVariant TfrmClasses::NodeImage(const TClassData& data) const {
+    if (IsEmptyKey(data.Key)) return frmDM().ilStates.Image(siDatabaseRoot);
+    if (!images_ || data.ImageIndex < 0) return {};
+    const QIcon icon = PictureIcon(*images_, data.ImageIndex);
+    if (icon.isNull()) return {};
+    // A deleted class keeps its place until the next load, ghosted.
+    return data.StateFlag == 1 ? QVariant(icon.pixmap(16, 16, QIcon::Disabled)) : QVariant(icon);
+}
+
 void TfrmClasses::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
     loadingNodes_.clear();
     classAwaited_ = moveTarget_ = nullptr;
     TQVC_Form::SetConnection(connection);
+    images_ = OpenDatabase ? &OpenDatabase->GetSmallImages() : nullptr;
     if (preview_) {
         preview_->SetPaneConnection(Connection, GetSolId());
         if (!Connection) preview_->ShowPageHtml({});

@@ -15,6 +15,7 @@
 #include "common/xml/xml_document.h"
 
 class QAction;
+class QVariant;
 class QMenu;
 class QSplitter;
 class QTimer;
@@ -23,6 +24,7 @@ class QToolButton;
 namespace kx {
 
 class IPreviewPane;
+class TPictureList;
 
 class TfrmClasses : public TQVC_Form {
     Q_OBJECT
@@ -111,6 +113,8 @@ private:
     // Deletes the node with its subtree, and every wait and queued load inside it.
     void DropNode(PVirtualNode node);
     void SetImageIndex(TClassData& data) const;
+    // The node's image: the database's, or the class icon from the session's small images.
+    QVariant NodeImage(const TClassData& data) const;
     void MarkDeleted(const TRPL_KEY& key);
     void RequestTopClass();
     void NextRequest();
@@ -128,6 +132,8 @@ private:
     std::string movedText_, movedStream_;
     int movesTag_ = 0;
     IPreviewPane* preview_ = nullptr;
+    // The session's small icon images, which the tree takes with the connection.
+    const TPictureList* images_ = nullptr;
     TRPL_KEY previewKey_;
     QSplitter* split_ = nullptr;
     int detailLayout_ = 0;
