@@ -23,9 +23,6 @@
 #include "client/ui/admin/class_sync_dialog.h"
 #include "client/ui/admin/class_tree_moves.h"
 #include "client/ui/admin/classes_manager_internal.h"
-#include "client/ui/connections/client_data_module.h"
-#include "client/ui/connections/data_module_images.h"
-#include "client/ui/picture_icons.h"
 #include "client/ui/preview_pane.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -95,7 +92,8 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
             font.setStrikeOut(true);
             return font;
         }
-        if (role == Qt::DecorationRole) return NodeImage(*d);
+        // A deleted class keeps its place until the next load, ghosted.
+        if (role == Qt::DecorationRole) return classes_manager::ClassNodeImage(*d, images_, true);
         return {};
     };
     connect(vstTree, &QTreeView::expanded, this,
@@ -247,15 +245,6 @@ PVirtualNode TfrmClasses::AddNode(PVirtualNode parent, const TClassData& data) {
     PVirtualNode node = vstTree->AddChild(parent, data.Name);
     node->Data = static_cast<intptr_t>(records_.size());
     return node;
-}
-
-QVariant TfrmClasses::NodeImage(const TClassData& data) const {
-    if (IsEmptyKey(data.Key)) return frmDM().ilStates.Image(siDatabaseRoot);
-    if (!images_ || data.ImageIndex < 0) return {};
-    const QIcon icon = PictureIcon(*images_, data.ImageIndex);
-    if (icon.isNull()) return {};
-    // A deleted class keeps its place until the next load, ghosted.
-    return data.StateFlag == 1 ? QVariant(icon.pixmap(16, 16, QIcon::Disabled)) : QVariant(icon);
 }
 
 void TfrmClasses::SetConnection(TConnectionRec* connection) {

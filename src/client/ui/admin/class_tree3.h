@@ -15,7 +15,6 @@
 #include "common/xml/xml_document.h"
 
 class QAction;
-class QVariant;
 class QMenu;
 class QSplitter;
 class QTimer;
@@ -113,8 +112,6 @@ private:
     // Deletes the node with its subtree, and every wait and queued load inside it.
     void DropNode(PVirtualNode node);
     void SetImageIndex(TClassData& data) const;
-    // The node's image: the database's, or the class icon from the session's small images.
-    QVariant NodeImage(const TClassData& data) const;
     void MarkDeleted(const TRPL_KEY& key);
     void RequestTopClass();
     void NextRequest();

@@ -96,6 +96,7 @@ void TfrmKxcClasses::BuildTree() {
     vstTree->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
         const TClassNode* d = NodeData(node);
         if (!d || d->Group) return {};
+        if (role == Qt::DecorationRole) return classes_manager::ClassNodeImage(d->Data, images_, false);
         if (role == Qt::ToolTipRole && !d->Data.Note.empty()) return QString::fromStdString(d->Data.Note);
         if (role == Qt::FontRole && d->Data.StateFlag != 0) {
             QFont font = vstTree->font();
@@ -141,6 +142,7 @@ void TfrmKxcClasses::SetConnection(TConnectionRec* connection) {
     dropTarget_ = nullptr;
     detail_->Cancel();
     detail_->SetConnection(nullptr);
+    images_ = nullptr;
     TQVC_Form::SetConnection(connection);
     vstTree->Clear();
     records_.clear();
@@ -148,6 +150,7 @@ void TfrmKxcClasses::SetConnection(TConnectionRec* connection) {
     FillSolutionFilter();
     if (Connection) {
         detail_->SetConnection(Connection, ProgressManager.get());
+        if (OpenDatabase) images_ = &OpenDatabase->GetSmallImages();
         Reload();
     }
     UpdateActions();

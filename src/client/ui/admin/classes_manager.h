@@ -33,6 +33,7 @@ class QTimer;
 namespace kx {
 
 class TClassDetailCMM;
+class TPictureList;
 
 // A group of exclusive choices with an index (-1 none), as the detail
 // pages show the class's flags and naming rule.
@@ -248,6 +249,8 @@ private:
     std::string downloadFolder_;
     bool destroying_ = false;
     QPoint dragStart_;
+    // The session's small icon images, which the tree takes with the connection.
+    const TPictureList* images_ = nullptr;
 };
 
 // After the icons of a session are loaded: every classes manager of that
