@@ -92,6 +92,8 @@ TfrmClasses::TfrmClasses(QWidget* parent) : TQVC_Form(parent) {
             font.setStrikeOut(true);
             return font;
         }
+        // A deleted class keeps its place until the next load, ghosted.
+        if (role == Qt::DecorationRole) return classes_manager::ClassNodeImage(*d, images_, true);
         return {};
     };
     connect(vstTree, &QTreeView::expanded, this,
@@ -250,6 +252,7 @@ void TfrmClasses::SetConnection(TConnectionRec* connection) {
     loadingNodes_.clear();
     classAwaited_ = moveTarget_ = nullptr;
     TQVC_Form::SetConnection(connection);
+    images_ = OpenDatabase ? &OpenDatabase->GetSmallImages() : nullptr;
     if (preview_) {
         preview_->SetPaneConnection(Connection, GetSolId());
         if (!Connection) preview_->ShowPageHtml({});

@@ -23,6 +23,7 @@ class QToolButton;
 namespace kx {
 
 class IPreviewPane;
+class TPictureList;
 
 class TfrmClasses : public TQVC_Form {
     Q_OBJECT
@@ -128,6 +129,8 @@ private:
     std::string movedText_, movedStream_;
     int movesTag_ = 0;
     IPreviewPane* preview_ = nullptr;
+    // The session's small icon images, which the tree takes with the connection.
+    const TPictureList* images_ = nullptr;
     TRPL_KEY previewKey_;
     QSplitter* split_ = nullptr;
     int detailLayout_ = 0;

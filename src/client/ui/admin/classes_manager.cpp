@@ -58,6 +58,7 @@ TfrmKxcClasses::TfrmKxcClasses(QWidget* parent) : TQVC_Form(parent), detail_(std
 void TfrmKxcClasses::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     setWindowTitle(QString::fromStdString(LangConst("STR_CLASSESMANAGER", "Správce typů objektů")));
+    ApplyDetailTexts();
     vstTree->viewport()->update();
     // The detail of the focused node is read again in the new language.
     detailShown_ = false;
@@ -95,6 +96,7 @@ void TfrmKxcClasses::BuildTree() {
     vstTree->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
         const TClassNode* d = NodeData(node);
         if (!d || d->Group) return {};
+        if (role == Qt::DecorationRole) return classes_manager::ClassNodeImage(d->Data, images_, false);
         if (role == Qt::ToolTipRole && !d->Data.Note.empty()) return QString::fromStdString(d->Data.Note);
         if (role == Qt::FontRole && d->Data.StateFlag != 0) {
             QFont font = vstTree->font();
@@ -140,6 +142,7 @@ void TfrmKxcClasses::SetConnection(TConnectionRec* connection) {
     dropTarget_ = nullptr;
     detail_->Cancel();
     detail_->SetConnection(nullptr);
+    images_ = nullptr;
     TQVC_Form::SetConnection(connection);
     vstTree->Clear();
     records_.clear();
@@ -147,6 +150,7 @@ void TfrmKxcClasses::SetConnection(TConnectionRec* connection) {
     FillSolutionFilter();
     if (Connection) {
         detail_->SetConnection(Connection, ProgressManager.get());
+        if (OpenDatabase) images_ = &OpenDatabase->GetSmallImages();
         Reload();
     }
     UpdateActions();

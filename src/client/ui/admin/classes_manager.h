@@ -33,6 +33,7 @@ class QTimer;
 namespace kx {
 
 class TClassDetailCMM;
+class TPictureList;
 
 // A group of exclusive choices with an index (-1 none), as the detail
 // pages show the class's flags and naming rule.
@@ -154,7 +155,8 @@ public:
 
     // Header
     QWidget* pnlDetailHead;
-    QLabel *lbNoDetail, *imgIconLarge, *imgIconSmall, *lbDBGUID, *lbRecGUID, *lbJunctureInfo;
+    QLabel *lbNoDetail, *imgIconLarge, *imgIconSmall, *lbName, *lbDBGUIDCap, *lbDBGUID, *lbRecGUIDCap, *lbRecGUID,
+        *lbJunctureInfo;
     QLineEdit* edName;
     QPushButton* btnSelectIco;
     TChoiceGroup* gbFixedName;
@@ -167,6 +169,7 @@ public:
     TVirtualStringTree *vstProperties, *vstRelations;
     QLabel* lbWarningStruct1;
     TChoiceGroup *rgClassType, *rgClassUsage, *rgTreeDisplay;
+    QGroupBox *gbValidParents, *gbValidChildren;
     TVirtualStringTree *vstValidParents, *vstValidChildren;
     QCheckBox* cbAnyValidChildren;
     TVirtualStringTree* vstJuncture;
@@ -215,6 +218,8 @@ private:
     void BuildConstraintsPage();
     void BuildJuncturePage();
     void BuildTemplatesPage();
+    // The captions of the header and the pages in the current language.
+    void ApplyDetailTexts();
     void ClearDetail();
     void DetailFocusChanged();
     void DetailResponse();
@@ -244,6 +249,8 @@ private:
     std::string downloadFolder_;
     bool destroying_ = false;
     QPoint dragStart_;
+    // The session's small icon images, which the tree takes with the connection.
+    const TPictureList* images_ = nullptr;
 };
 
 // After the icons of a session are loaded: every classes manager of that

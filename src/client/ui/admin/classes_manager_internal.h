@@ -10,8 +10,11 @@
 #include "common/xml/xml_document.h"
 
 class QAction;
+class QVariant;
 
 namespace kx {
+class TPictureList;
+struct TClassData;
 class TKartexOpenDatabase;
 class TVirtualStringTree;
 }
@@ -36,6 +39,11 @@ inline bool LoadAnswer(const std::string& stream, const char* name, XmlDocument&
     }
     return static_cast<bool>(doc.root());
 }
+
+// A class tree node's image: the database's state image for the database
+// node, else the class icon of the session's small images (none without
+// them), ghosted when asked for a deleted class.
+QVariant ClassNodeImage(const TClassData& data, const TPictureList* images, bool ghostDeleted);
 
 // The tree's colour and hot tracking from the client options.
 void ApplyClassTreeOptions(TVirtualStringTree& tree);

@@ -110,8 +110,7 @@ QWidget* TfrmKxcClasses::BuildDetail() {
     BuildPages();
     layout->addWidget(pgDetail);
     stack->addWidget(content);
-    lbNoDetail = PlainLabel(detail, "lbNoDetail",
-                            LangConst("CLASSES_NODETAIL", "Detailní informace nejsou k dispozici  ..."));
+    lbNoDetail = PlainLabel(detail, "lbNoDetail");
     lbNoDetail->setAlignment(Qt::AlignCenter);
     stack->addWidget(lbNoDetail);
     TimerDetail = new QTimer(this);
@@ -123,6 +122,7 @@ QWidget* TfrmKxcClasses::BuildDetail() {
     detail_->OnFinished = [this](TBaseDataCMM&) { DetailFinished(); };
     pnlDetailHead->setVisible(false);
     pgDetail->setVisible(false);
+    ApplyDetailTexts();
     return detail;
 }
 
@@ -135,36 +135,36 @@ QWidget* TfrmKxcClasses::BuildHeader() {
     imgIconLarge->setFixedSize(36, 36);
     imgIconSmall = PlainLabel(pnlDetailHead, "imgIconSmall");
     imgIconSmall->setFixedSize(20, 20);
-    acChangeIcon = new QAction(Q(LangConst("CLASSES_CHANGEICON", "Vybrat ikonu z databáze")), this);
+    acChangeIcon = new QAction(this);
     acChangeIcon->setObjectName("acChangeIcon");
     // The icon is chosen in the class editor, which saves it.
     acChangeIcon->setEnabled(false);
     btnSelectIco = classes_manager_pages::Button(pnlDetailHead, "btnSelectIco", "...");
-    btnSelectIco->setToolTip(Q(LangConst("CLASSES_CHANGEICON", "Vybrat ikonu z databáze")));
     btnSelectIco->setEnabled(false);
     edName = new QLineEdit(pnlDetailHead);
     edName->setObjectName("edName");
     edName->setReadOnly(true);
     lbDBGUID = PlainLabel(pnlDetailHead, "lbDBGUID");
     lbRecGUID = PlainLabel(pnlDetailHead, "lbRecGUID");
-    lbJunctureInfo = PlainLabel(pnlDetailHead, "lbJunctureInfo", LangConst("CLASSES_JUNCTUREINFO", "Typ objektu je spojen"));
+    lbJunctureInfo = PlainLabel(pnlDetailHead, "lbJunctureInfo");
     lbJunctureInfo->setAlignment(Qt::AlignRight);
     lbJunctureInfo->setVisible(false);
     gbFixedName = new TChoiceGroup(pnlDetailHead);
     gbFixedName->setObjectName("gbFixedName");
-    gbFixedName->setTitle(Q(LangConst("CLASSES_FIXEDNAME", " Název objektu jako   ")));
-    gbFixedName->SetItems({LangConst("CLASSES_FIXEDNAME0", "Typ + název obj."), LangConst("CLASSES_FIXEDNAME1", "Typ objektu"),
-                           LangConst("CLASSES_FIXEDNAME2", "Název objektu")});
+    gbFixedName->SetItems({"", "", ""});
     gbFixedName->setEnabled(false);
     grid->addWidget(imgIconLarge, 0, 0, 2, 1);
     grid->addWidget(imgIconSmall, 0, 1);
     grid->addWidget(btnSelectIco, 1, 1);
-    grid->addWidget(PlainLabel(pnlDetailHead, "lbName", LangConst("CLASSES_NAME", "Název")), 0, 2);
+    lbName = PlainLabel(pnlDetailHead, "lbName");
+    lbDBGUIDCap = PlainLabel(pnlDetailHead, "lbDBGUIDCap");
+    lbRecGUIDCap = PlainLabel(pnlDetailHead, "lbRecGUIDCap");
+    grid->addWidget(lbName, 0, 2);
     grid->addWidget(edName, 0, 3, 1, 3);
     grid->addWidget(lbJunctureInfo, 1, 3, 1, 3);
-    grid->addWidget(PlainLabel(pnlDetailHead, "lbDBGUIDCap", LangConst("CLASSES_DB", "DB")), 2, 2);
+    grid->addWidget(lbDBGUIDCap, 2, 2);
     grid->addWidget(lbDBGUID, 2, 3);
-    grid->addWidget(PlainLabel(pnlDetailHead, "lbRecGUIDCap", LangConst("CLASSES_ID", "ID")), 2, 4);
+    grid->addWidget(lbRecGUIDCap, 2, 4);
     grid->addWidget(lbRecGUID, 2, 5);
     grid->addWidget(gbFixedName, 0, 6, 3, 1);
     return pnlDetailHead;
@@ -186,14 +186,14 @@ void TfrmKxcClasses::BuildPages() {
     mNote = new QPlainTextEdit(tsInfo);
     mNote->setObjectName("mNote");
     mNote->setReadOnly(true);
-    cbStateFlag = new QCheckBox(Q(LangConst("CLASSES_DELETED", "Smazáno")), tsInfo);
+    cbStateFlag = new QCheckBox(tsInfo);
     cbStateFlag->setObjectName("cbStateFlag");
     cbStateFlag->setEnabled(false);
-    cbSystemFlag = new QCheckBox(Q(LangConst("CLASSES_SYSTEM", "Systémový")), tsInfo);
+    cbSystemFlag = new QCheckBox(tsInfo);
     cbSystemFlag->setObjectName("cbSystemFlag");
     cbSystemFlag->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{lbLastUpdate, mNote, cbStateFlag, cbSystemFlag}) info->addWidget(w);
-    pgDetail->addTab(tsInfo, Q(LangConst("CLASSES_TABINFO", "Informace")));
+    pgDetail->addTab(tsInfo, QString());
 
     tsProperties = new QWidget(pgDetail);
     tsProperties->setObjectName("tsProperties");
@@ -204,12 +204,12 @@ void TfrmKxcClasses::BuildPages() {
     vstRelations = classes_manager_pages::List(tsRelations, "vstRelations",
                                                {{"Název", 160}, {"Obousměrná", 80}, {"DB", 40}, {"ID", 60}});
     // The lists show; edits of them would never be saved here.
-    acAddProp = new QAction(Q(LangConst("CLASSES_ADDPROP", "Přidat vlastnost")), this);
-    acDelProp = new QAction(Q(LangConst("CLASSES_DELPROP", "Odebrat vlastnost")), this);
-    acEditProp = new QAction(Q(LangConst("CLASSES_EDITPROP", "Upravit vlastnost")), this);
-    acAddRel = new QAction(Q(LangConst("CLASSES_ADDREL", "Přidat relaci")), this);
-    acDelRel = new QAction(Q(LangConst("CLASSES_DELREL", "Odebrat relaci")), this);
-    acEditRel = new QAction(Q(LangConst("CLASSES_EDITREL", "Upravit relaci")), this);
+    acAddProp = new QAction(this);
+    acDelProp = new QAction(this);
+    acEditProp = new QAction(this);
+    acAddRel = new QAction(this);
+    acDelRel = new QAction(this);
+    acEditRel = new QAction(this);
     for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setEnabled(false);
     connect(acEditProp, &QAction::triggered, this, [this] { EditProperty(); });
     connect(acEditRel, &QAction::triggered, this, [this] { EditRelation(); });
@@ -230,8 +230,8 @@ void TfrmKxcClasses::BuildPages() {
     acAddRel->setObjectName("acAddRel");
     acDelRel->setObjectName("acDelRel");
     acEditRel->setObjectName("acEditRel");
-    pgDetail->addTab(tsProperties, Q(LangConst("CLASSES_TABPROPS", "Vlastnosti")));
-    pgDetail->addTab(tsRelations, Q(LangConst("CLASSES_TABRELS", "Relace")));
+    pgDetail->addTab(tsProperties, QString());
+    pgDetail->addTab(tsRelations, QString());
     BuildConstraintsPage();
     BuildJuncturePage();
     BuildTemplatesPage();
@@ -242,26 +242,20 @@ void TfrmKxcClasses::BuildConstraintsPage() {
     tsConstraints = new QWidget(pgDetail);
     tsConstraints->setObjectName("tsConstraints");
     auto* l = new QVBoxLayout(tsConstraints);
-    lbWarningStruct1 = PlainLabel(tsConstraints, "lbWarningStruct1",
-                                  LangConst("CLASSES_WARNSTRUCT1", "UPOZORNĚNÍ: Pracujete se zastaralou strukturou databáze, "
-                                                                   "funkcionalita omezení rodičů a dětí není dostupná"));
+    lbWarningStruct1 = PlainLabel(tsConstraints, "lbWarningStruct1");
     lbWarningStruct1->setWordWrap(true);
     lbWarningStruct1->setVisible(false);
     l->addWidget(lbWarningStruct1);
     auto* groups = new QHBoxLayout;
     rgClassType = new TChoiceGroup(tsConstraints);
     rgClassType->setObjectName("rgClassType");
-    rgClassType->SetItems({LangConst("ct_Data", "Data"), LangConst("ct_Enum", "Číselník"),
-                           LangConst("ct_Abstract", "pouze typ, bez dat")});
+    rgClassType->SetItems({"", "", ""});
     rgClassUsage = new TChoiceGroup(tsConstraints);
     rgClassUsage->setObjectName("rgClassUsage");
-    rgClassUsage->SetItems({LangConst("cu_Common", "standardní objekt"), LangConst("cu_Shadow", "typ pro spojení typů objektů"),
-                            LangConst("cu_Hidden", "skryté objekty dat/číselníků"),
-                            LangConst("cu_System", "systémové objekty (řešitele)")});
+    rgClassUsage->SetItems({"", "", "", ""});
     rgTreeDisplay = new TChoiceGroup(tsConstraints);
     rgTreeDisplay->setObjectName("rgTreeDisplay");
-    rgTreeDisplay->SetItems({LangConst("cd_General", "obojí - složka i koncový objekt"),
-                             LangConst("cd_Container", "složka objektů"), LangConst("cd_Item", "koncový objekt")});
+    rgTreeDisplay->SetItems({"", "", ""});
     for (TChoiceGroup* g : {rgClassType, rgClassUsage, rgTreeDisplay}) {
         // The flags are saved by the class editor.
         for (QRadioButton* b : g->Buttons) b->setAttribute(Qt::WA_TransparentForMouseEvents), b->setFocusPolicy(Qt::NoFocus);
@@ -271,20 +265,20 @@ void TfrmKxcClasses::BuildConstraintsPage() {
     auto* lists = new QHBoxLayout;
     vstValidParents = classes_manager_pages::List(tsConstraints, "vstValidParents", {{"Název", 200}});
     vstValidChildren = classes_manager_pages::List(tsConstraints, "vstValidChildren", {{"Název", 200}});
-    cbAnyValidChildren = new QCheckBox(Q(LangConst("CLASSES_ANYCHILD", "any")), tsConstraints);
+    cbAnyValidChildren = new QCheckBox(tsConstraints);
     cbAnyValidChildren->setObjectName("cbAnyValidChildren");
-    auto* parents = new QGroupBox(Q(LangConst("CLASSES_VALIDPARENTS", "Povolení rodiče")), tsConstraints);
-    (new QVBoxLayout(parents))->addWidget(vstValidParents);
-    auto* children = new QGroupBox(Q(LangConst("CLASSES_VALIDCHILDREN", "Povolené děti")), tsConstraints);
-    auto* cl = new QVBoxLayout(children);
+    gbValidParents = new QGroupBox(tsConstraints);
+    (new QVBoxLayout(gbValidParents))->addWidget(vstValidParents);
+    gbValidChildren = new QGroupBox(tsConstraints);
+    auto* cl = new QVBoxLayout(gbValidChildren);
     cl->addWidget(cbAnyValidChildren);
     cl->addWidget(vstValidChildren);
-    lists->addWidget(parents);
-    lists->addWidget(children);
+    lists->addWidget(gbValidParents);
+    lists->addWidget(gbValidChildren);
     l->addLayout(lists, 1);
-    acAddValidChild = new QAction(Q(LangConst("CLASSES_ADDVALIDCHILD", "Přidat povolené dítě")), this);
+    acAddValidChild = new QAction(this);
     acAddValidChild->setObjectName("acAddValidChild");
-    acRemoveValidChild = new QAction(Q(LangConst("CLASSES_REMOVEVALIDCHILD", "Odebrat povolené dítě")), this);
+    acRemoveValidChild = new QAction(this);
     acRemoveValidChild->setObjectName("acRemoveValidChild");
     vstValidChildren->setContextMenuPolicy(Qt::ActionsContextMenu);
     vstValidChildren->addAction(acAddValidChild);
@@ -295,7 +289,7 @@ void TfrmKxcClasses::BuildConstraintsPage() {
     connect(vstValidChildren->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { acRemoveValidChild->setEnabled(!vstValidChildren->SelectedNodes().empty()); });
     acRemoveValidChild->setEnabled(false);
-    pgDetail->addTab(tsConstraints, Q(LangConst("CLASSES_TABCONSTRAINTS", "Omezení")));
+    pgDetail->addTab(tsConstraints, QString());
 }
 
 void TfrmKxcClasses::BuildJuncturePage() {
@@ -303,19 +297,17 @@ void TfrmKxcClasses::BuildJuncturePage() {
     tsJuncture = new QWidget(pgDetail);
     tsJuncture->setObjectName("tsJuncture");
     auto* l = new QVBoxLayout(tsJuncture);
-    lbWarningStruct2 = PlainLabel(tsJuncture, "lbWarningStruct2",
-                                  LangConst("CLASSES_WARNSTRUCT2",
-                                            "UPOZORNĚNÍ: Pracujete se zastaralou strukturou databáze, funkcionalita není dostupná"));
+    lbWarningStruct2 = PlainLabel(tsJuncture, "lbWarningStruct2");
     lbWarningStruct2->setWordWrap(true);
     lbWarningStruct2->setVisible(false);
     l->addWidget(lbWarningStruct2);
     auto* top = new QGridLayout;
-    lbDestShadowCap = PlainLabel(tsJuncture, "lbDestShadowCap", LangConst("CLASSES_DESTSHADOW", "Spojený typ"));
+    lbDestShadowCap = PlainLabel(tsJuncture, "lbDestShadowCap");
     lbDestShadowName = PlainLabel(tsJuncture, "lbDestShadowName");
-    lbDestShadowCap2 = PlainLabel(tsJuncture, "lbDestShadowCap2", LangConst("CLASSES_DESTSHADOWKEY", "DB ID"));
+    lbDestShadowCap2 = PlainLabel(tsJuncture, "lbDestShadowCap2");
     lbDestShadowDB = PlainLabel(tsJuncture, "lbDestShadowDB");
     lbDestShadowID = PlainLabel(tsJuncture, "lbDestShadowID");
-    lbCurrentMapCap = PlainLabel(tsJuncture, "lbCurrentMapCap", LangConst("CLASSES_CURRENTMAP", "Omezení v aktuálním řešení"));
+    lbCurrentMapCap = PlainLabel(tsJuncture, "lbCurrentMapCap");
     top->addWidget(lbDestShadowCap, 0, 0);
     top->addWidget(lbDestShadowName, 0, 1, 1, 2);
     top->addWidget(lbDestShadowCap2, 1, 0);
@@ -325,12 +317,12 @@ void TfrmKxcClasses::BuildJuncturePage() {
     gbDefaultParent = new QGroupBox(tsJuncture);
     gbDefaultParent->setObjectName("gbDefaultParent");
     auto* dp = new QGridLayout(gbDefaultParent);
-    lbDefaultParent = PlainLabel(gbDefaultParent, "lbDefaultParent", LangConst("CLASSES_DEFPARENT", "Výchozí rodič"));
+    lbDefaultParent = PlainLabel(gbDefaultParent, "lbDefaultParent");
     edDefaultParent = new QLineEdit(gbDefaultParent);
     edDefaultParent->setObjectName("edDefaultParent");
     edDefaultParent->setReadOnly(true);
     btnDefaultParent = classes_manager_pages::Button(gbDefaultParent, "btnDefaultParent", "...");
-    cbUseJuncturedParent = new QCheckBox(Q(LangConst("CLASSES_USEJPARENT", "Použít propojení rodiče")), gbDefaultParent);
+    cbUseJuncturedParent = new QCheckBox(gbDefaultParent);
     cbUseJuncturedParent->setObjectName("cbUseJuncturedParent");
     dp->addWidget(lbDefaultParent, 0, 0);
     dp->addWidget(edDefaultParent, 0, 1);
@@ -339,8 +331,8 @@ void TfrmKxcClasses::BuildJuncturePage() {
     top->addWidget(gbDefaultParent, 0, 3, 3, 1);
     l->addLayout(top);
     auto* buttons = new QHBoxLayout;
-    btnNewJuncture = classes_manager_pages::Button(tsJuncture, "btnNewJuncture", LangConst("CLASSES_NEWJUNCTURE", "Propojit s ..."));
-    btnDisconnectJuncture = classes_manager_pages::Button(tsJuncture, "btnDisconnectJuncture", LangConst("CLASSES_DISCONNECT", "Odpojit"));
+    btnNewJuncture = classes_manager_pages::Button(tsJuncture, "btnNewJuncture", {});
+    btnDisconnectJuncture = classes_manager_pages::Button(tsJuncture, "btnDisconnectJuncture", {});
     buttons->addWidget(btnNewJuncture);
     buttons->addWidget(btnDisconnectJuncture);
     buttons->addStretch();
@@ -353,7 +345,7 @@ void TfrmKxcClasses::BuildJuncturePage() {
     connect(btnDisconnectJuncture, &QPushButton::clicked, this, [this] { DisconnectJuncture(); });
     connect(btnDefaultParent, &QPushButton::clicked, this, [this] { PickDefaultParent(); });
     connect(cbUseJuncturedParent, &QCheckBox::clicked, this, [this] { UseJuncturedParentClicked(); });
-    pgDetail->addTab(tsJuncture, Q(LangConst("CLASSES_TABJUNCTURE", "Propojení")));
+    pgDetail->addTab(tsJuncture, QString());
 }
 
 void TfrmKxcClasses::BuildTemplatesPage() {
@@ -361,13 +353,13 @@ void TfrmKxcClasses::BuildTemplatesPage() {
     tsTemplates->setObjectName("tsTemplates");
     auto* l = new QVBoxLayout(tsTemplates);
     auto* bar = new QToolBar(tsTemplates);
-    acTmplSaveToFile = new QAction(Q(LangConst("CLASSES_TMPLSAVE", "Uložit do souboru...")), this);
+    acTmplSaveToFile = new QAction(this);
     acTmplSaveToFile->setObjectName("acTmplSaveToFile");
-    acTmplLoadFromFile = new QAction(Q(LangConst("CLASSES_TMPLLOAD", "Nahradit ze souboru...")), this);
+    acTmplLoadFromFile = new QAction(this);
     acTmplLoadFromFile->setObjectName("acTmplLoadFromFile");
-    acDelTemplate = new QAction(Q(LangConst("CLASSES_TMPLDELETE", "Smazat šablonu")), this);
+    acDelTemplate = new QAction(this);
     acDelTemplate->setObjectName("acDelTemplate");
-    acTmplNewFromFile = new QAction(Q(LangConst("CLASSES_TMPLNEW", "Nová ze souboru...")), this);
+    acTmplNewFromFile = new QAction(this);
     acTmplNewFromFile->setObjectName("acTmplNewFromFile");
     for (QAction* a : {acTmplSaveToFile, acTmplLoadFromFile, acDelTemplate, acTmplNewFromFile}) bar->addAction(a);
     l->addWidget(bar);
@@ -387,7 +379,68 @@ void TfrmKxcClasses::BuildTemplatesPage() {
     };
     connect(vstTemplates->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
     update();
-    pgDetail->addTab(tsTemplates, Q(LangConst("CLASSES_TABTEMPLATES", "Šablony")));
+    pgDetail->addTab(tsTemplates, QString());
+}
+
+void TfrmKxcClasses::ApplyDetailTexts() {
+    lbNoDetail->setText(Q(LangConst("CLASSES_NODETAIL", "Detailní informace nejsou k dispozici  ...")));
+    // Header
+    acChangeIcon->setText(Q(LangConst("CLASSES_CHANGEICON", "Vybrat ikonu z databáze")));
+    btnSelectIco->setToolTip(acChangeIcon->text());
+    lbName->setText(Q(LangConst("CLASSES_NAME", "Název")));
+    lbDBGUIDCap->setText(Q(LangConst("CLASSES_DB", "DB")));
+    lbRecGUIDCap->setText(Q(LangConst("CLASSES_ID", "ID")));
+    lbJunctureInfo->setText(Q(LangConst("CLASSES_JUNCTUREINFO", "Typ objektu je spojen")));
+    gbFixedName->setTitle(Q(LangConst("CLASSES_FIXEDNAME", " Název objektu jako   ")));
+    gbFixedName->SetItems({LangConst("CLASSES_FIXEDNAME0", "Typ + název obj."),
+                      LangConst("CLASSES_FIXEDNAME1", "Typ objektu"),
+                      LangConst("CLASSES_FIXEDNAME2", "Název objektu")});
+    // Pages
+    const std::pair<QWidget*, QString> tabs[] = {
+        {tsInfo, Q(LangConst("CLASSES_TABINFO", "Informace"))},          {tsProperties, Q(LangConst("CLASSES_TABPROPS", "Vlastnosti"))},
+        {tsRelations, Q(LangConst("CLASSES_TABRELS", "Relace"))},         {tsConstraints, Q(LangConst("CLASSES_TABCONSTRAINTS", "Omezení"))},
+        {tsJuncture, Q(LangConst("CLASSES_TABJUNCTURE", "Propojení"))},  {tsTemplates, Q(LangConst("CLASSES_TABTEMPLATES", "Šablony"))}};
+    for (const auto& [page, caption] : tabs) pgDetail->setTabText(pgDetail->indexOf(page), caption);
+    cbStateFlag->setText(Q(LangConst("CLASSES_DELETED", "Smazáno")));
+    cbSystemFlag->setText(Q(LangConst("CLASSES_SYSTEM", "Systémový")));
+    const std::pair<QAction*, QString> actions[] = {
+        {acAddProp, Q(LangConst("CLASSES_ADDPROP", "Přidat vlastnost"))},
+        {acDelProp, Q(LangConst("CLASSES_DELPROP", "Odebrat vlastnost"))},
+        {acEditProp, Q(LangConst("CLASSES_EDITPROP", "Upravit vlastnost"))},
+        {acAddRel, Q(LangConst("CLASSES_ADDREL", "Přidat relaci"))},
+        {acDelRel, Q(LangConst("CLASSES_DELREL", "Odebrat relaci"))},
+        {acEditRel, Q(LangConst("CLASSES_EDITREL", "Upravit relaci"))},
+        {acAddValidChild, Q(LangConst("CLASSES_ADDVALIDCHILD", "Přidat povolené dítě"))},
+        {acRemoveValidChild, Q(LangConst("CLASSES_REMOVEVALIDCHILD", "Odebrat povolené dítě"))},
+        {acTmplSaveToFile, Q(LangConst("CLASSES_TMPLSAVE", "Uložit do souboru..."))},
+        {acTmplLoadFromFile, Q(LangConst("CLASSES_TMPLLOAD", "Nahradit ze souboru..."))},
+        {acDelTemplate, Q(LangConst("CLASSES_TMPLDELETE", "Smazat šablonu"))},
+        {acTmplNewFromFile, Q(LangConst("CLASSES_TMPLNEW", "Nová ze souboru..."))}};
+    for (const auto& [action, caption] : actions) action->setText(caption);
+    // Constraints
+    lbWarningStruct1->setText(Q(LangConst("CLASSES_WARNSTRUCT1", "UPOZORNĚNÍ: Pracujete se zastaralou strukturou databáze, "
+                                                       "funkcionalita omezení rodičů a dětí není dostupná")));
+    rgClassType->SetItems({LangConst("ct_Data", "Data"), LangConst("ct_Enum", "Číselník"), LangConst("ct_Abstract", "pouze typ, bez dat")});
+    rgClassUsage->SetItems({LangConst("cu_Common", "standardní objekt"),
+                       LangConst("cu_Shadow", "typ pro spojení typů objektů"),
+                       LangConst("cu_Hidden", "skryté objekty dat/číselníků"),
+                       LangConst("cu_System", "systémové objekty (řešitele)")});
+    rgTreeDisplay->SetItems({LangConst("cd_General", "obojí - složka i koncový objekt"),
+                        LangConst("cd_Container", "složka objektů"),
+                        LangConst("cd_Item", "koncový objekt")});
+    cbAnyValidChildren->setText(Q(LangConst("CLASSES_ANYCHILD", "any")));
+    gbValidParents->setTitle(Q(LangConst("CLASSES_VALIDPARENTS", "Povolení rodiče")));
+    gbValidChildren->setTitle(Q(LangConst("CLASSES_VALIDCHILDREN", "Povolené děti")));
+    // Juncture
+    lbWarningStruct2->setText(
+        Q(LangConst("CLASSES_WARNSTRUCT2", "UPOZORNĚNÍ: Pracujete se zastaralou strukturou databáze, funkcionalita není dostupná")));
+    lbDestShadowCap->setText(Q(LangConst("CLASSES_DESTSHADOW", "Spojený typ")));
+    lbDestShadowCap2->setText(Q(LangConst("CLASSES_DESTSHADOWKEY", "DB ID")));
+    lbCurrentMapCap->setText(Q(LangConst("CLASSES_CURRENTMAP", "Omezení v aktuálním řešení")));
+    lbDefaultParent->setText(Q(LangConst("CLASSES_DEFPARENT", "Výchozí rodič")));
+    cbUseJuncturedParent->setText(Q(LangConst("CLASSES_USEJPARENT", "Použít propojení rodiče")));
+    btnNewJuncture->setText(Q(LangConst("CLASSES_NEWJUNCTURE", "Propojit s ...")));
+    btnDisconnectJuncture->setText(Q(LangConst("CLASSES_DISCONNECT", "Odpojit")));
 }
 
 // --- Loading ---

@@ -25,6 +25,10 @@
 #include "support/protocol_exchange.h"
 #include "main_form_server.h"
 #include "support/fb_test_db.h"
+#include "support/hex_text.h"
+#include "client/core/caches/picture_list.h"
+#include <QLabel>
+#include <QLineEdit>
 
 namespace kx {
 namespace {
@@ -206,6 +210,31 @@ TEST_F(ModuleWindowsServer, ClassesManagerOpensFromItsActionAndByItsOlderName) {
     ASSERT_TRUE(older && older->Create);
     std::unique_ptr<QWidget> made(older->Create(nullptr, {}));
     EXPECT_NE(qobject_cast<TfrmKxcClasses*>(made.get()), nullptr);
+}
+
+TEST_F(ModuleWindowsServer, LoadedIconsShowInTheClassesManagersDetail) {
+    // The icon's pictures as the icon library writes them: icon files.
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (30, 'Modra', x'" +
+             test::HexText(MakeIcoPicture(16, 0x0000FF)) + "', x'" + test::HexText(MakeIcoPicture(32, 0x0000FF)) +
+             "');\nINSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, ICON_ID) VALUES (1, 77, 'Modrá', 30);\ncommit;\n");
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    ASSERT_TRUE(WaitUntil([&] { return !(session->LoadFlags & slIcons) && !ConnectionBusy(a->Socket.get()); }));
+    session->Solutions->SetActiveSolution(1);
+    main->findChild<QAction*>("acClassesN")->trigger();
+    auto* manager = qobject_cast<TfrmKxcClasses*>(main->FindChildWindow("TfrmKxcClasses", a));
+    ASSERT_NE(manager, nullptr) << ::testing::PrintToString(boxes);
+    ASSERT_TRUE(WaitUntil([&] { return manager->FindNode({1, 77}) != nullptr; }));
+    manager->vstTree->SetFocusedNode(manager->FindNode({1, 77}));
+    manager->DetailTimerFired();
+    ASSERT_TRUE(WaitUntil([&] { return !manager->DetailLoading() && !ConnectionBusy(a->Socket.get()); }));
+    ASSERT_EQ(manager->edName->text().toStdString(), "Modrá");
+    // The header shows the icon again each time the session's icons have loaded.
+    manager->imgIconSmall->setVisible(false);
+    session->LoadIcons();
+    ASSERT_TRUE(WaitUntil([&] { return !manager->imgIconSmall->isHidden(); })) << "the main window shows the icons";
+    EXPECT_EQ(manager->imgIconSmall->pixmap().toImage().pixelColor(8, 8), QColor(0, 0, 0xFF));
 }
 
 TEST_F(ModuleWindowsServer, ClassTreeOpensFromTheModuleMenuAtTheDatabase) {

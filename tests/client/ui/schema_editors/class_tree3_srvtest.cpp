@@ -3,12 +3,18 @@
 // level from a class at the top, and moves (refused ones send nothing).
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/admin/class_editor.h"
 #include "client/ui/admin/class_tree3.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+#include "client/core/caches/picture_list.h"
 #include "client/ui/preview_pane.h"
 #include "recording_preview_pane.h"
 #include "common/files/folders.h"
@@ -121,6 +127,61 @@ TEST_P(ClassTree3Server, DeletedClassStaysStruckOutAndIsRemovedOnTheSecondDelete
     }
     ASSERT_TRUE(test::WaitUntil([&] { return IsqlValue("select count(*) from CLASSES" + Where(this->employee)) == "0"; }))
         << ui.AllConsole();
+}
+
+TEST_P(ClassTree3Server, NodesShowTheDatabaseImageAndTheSessionsIconsGhostedWhenDeleted) {
+    const auto image = [&](PVirtualNode node) { return window->vstTree->OnGetCellData(node, -1, Qt::DecorationRole); };
+    const QVariant database = image(top());
+    ASSERT_EQ(database.typeId(), QMetaType::QIcon);
+    EXPECT_EQ(database.value<QIcon>().cacheKey(), frmDM().ilStates.Image(siDatabaseRoot).cacheKey());
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    Expand(person);
+    PVirtualNode employee = window->vstTree->GetFirstChild(person);
+    ASSERT_NE(employee, nullptr);
+    // The class's icon from the session's small images, which the tree took with the connection.
+    TKartexOpenDatabase* session = list.FindByConnection(&rec, true);
+    TClassData& data = *window->NodeData(employee);
+    data.ImageIndex = -1;
+    EXPECT_FALSE(image(employee).isValid()) << "no icon loaded, no image";
+    data.ImageIndex = session->GetSmallImages().Add(MakeIcoPicture(16, 0xFF0000));
+    const QVariant shown = image(employee);
+    ASSERT_EQ(shown.typeId(), QMetaType::QIcon);
+    const QColor normal = shown.value<QIcon>().pixmap(16, 16).toImage().pixelColor(8, 8);
+    EXPECT_EQ(normal, QColor(0xFF, 0, 0));
+    data.StateFlag = 1;
+    const QVariant ghosted = image(employee);
+    ASSERT_EQ(ghosted.typeId(), QMetaType::QPixmap);
+    EXPECT_NE(ghosted.value<QPixmap>().toImage().pixelColor(8, 8), normal);
+    // Without a connection the tree has neither nodes nor images.
+    window->SetConnection(nullptr);
+    EXPECT_EQ(window->vstTree->GetFirst(), nullptr);
+}
+
+TEST_P(ClassTree3Server, WithHotTrackingAClickOnAClassOpensItsEditor) {
+    const TKartexConf saved = KartexConf();
+    window->resize(600, 400);
+    window->show();
+    PVirtualNode person = window->vstTree->GetFirstChild(top());
+    const TRPL_KEY key = window->NodeData(person)->Key;
+    const auto click = [&](PVirtualNode node) {
+        ASSERT_TRUE(test::WaitUntil([&] { return !ConnectionBusy(rec.Socket.get()); }));
+        QTest::mouseClick(window->vstTree->viewport(), Qt::LeftButton, {},
+                          window->vstTree->CellRect(node, 0).center());
+    };
+    KartexConf().useHotTrack = false;
+    window->AfterOptionsChange();
+    click(person);
+    EXPECT_EQ(FindClassEditor(&rec, key), nullptr) << "a plain click only selects";
+    EXPECT_EQ(window->vstTree->FocusedNode(), person);
+    KartexConf().useHotTrack = true;
+    window->AfterOptionsChange();
+    click(top());
+    EXPECT_EQ(FindClassEditor(&rec, {}), nullptr) << "the database node has nothing to edit";
+    click(person);
+    TfrmClass* editor = FindClassEditor(&rec, key);
+    ASSERT_NE(editor, nullptr);
+    delete editor;
+    KartexConf() = saved;
 }
 
 TEST_P(ClassTree3Server, RefreshMergesRowsIntoTheLoadedNodes) {

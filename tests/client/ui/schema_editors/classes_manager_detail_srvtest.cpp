@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QGroupBox>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -20,6 +22,8 @@
 #include "client/ui/admin/property_editor.h"
 #include "support/no_constraints_db.h"
 #include "support/temp_dir.h"
+#include "support/test_paths.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace {
@@ -77,8 +81,42 @@ TEST_P(ClassesManagerDetail, PagesFillFromTheRequesterAndOfferNoEditsTheyCannotS
     EXPECT_TRUE(window->cbAnyValidChildren->isChecked());
 }
 
-TEST_P(ClassesManagerDetail, LanguageChangeReadsTheShownClassAgain) {
+// The captions of the header and of every page, as the language gives them.
+std::vector<std::string> DetailTexts(const TfrmKxcClasses& w) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < w.pgDetail->count(); ++i) texts.push_back(w.pgDetail->tabText(i).toStdString());
+    for (const QLabel* l : {w.lbNoDetail, w.lbName, w.lbDBGUIDCap, w.lbRecGUIDCap, w.lbJunctureInfo, w.lbWarningStruct1,
+                            w.lbWarningStruct2, w.lbDestShadowCap, w.lbDestShadowCap2, w.lbCurrentMapCap, w.lbDefaultParent})
+        texts.push_back(l->text().toStdString());
+    for (const TChoiceGroup* g : {w.gbFixedName, w.rgClassType, w.rgClassUsage, w.rgTreeDisplay})
+        for (const QRadioButton* b : g->Buttons) texts.push_back(b->text().toStdString());
+    for (const QGroupBox* g : std::initializer_list<const QGroupBox*>{w.gbFixedName, w.gbValidParents, w.gbValidChildren})
+        texts.push_back(g->title().toStdString());
+    for (const QAbstractButton* b : std::initializer_list<const QAbstractButton*>{
+             w.cbStateFlag, w.cbSystemFlag, w.cbAnyValidChildren, w.cbUseJuncturedParent, w.btnNewJuncture,
+             w.btnDisconnectJuncture})
+        texts.push_back(b->text().toStdString());
+    for (const QAction* a : {w.acChangeIcon, w.acAddProp, w.acDelProp, w.acEditProp, w.acAddRel, w.acDelRel, w.acEditRel,
+                             w.acAddValidChild, w.acRemoveValidChild, w.acTmplSaveToFile, w.acTmplLoadFromFile,
+                             w.acDelTemplate, w.acTmplNewFromFile})
+        texts.push_back(a->text().toStdString());
+    texts.push_back(w.btnSelectIco->toolTip().toStdString());
+    return texts;
+}
+
+void UseLanguage(const char* file) {
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    UseCompiledFiles = false;
+    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+    ASSERT_TRUE(LanguageManager().SetLanguage(file));
+}
+
+TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClassAgain) {
     ShowClass({1, 1});
+    const std::vector<std::string> czech = DetailTexts(*window);
+    EXPECT_EQ(window->pgDetail->tabText(0).toStdString(), "Informace");
+    EXPECT_EQ(window->rgClassType->Buttons.at(1)->text().toStdString(), "Číselník");
+    UseLanguage("english.xml");
     const size_t before = sent.size();
     window->AfterLanguageChange();
     EXPECT_TRUE(window->DetailLoading());
@@ -86,6 +124,27 @@ TEST_P(ClassesManagerDetail, LanguageChangeReadsTheShownClassAgain) {
     EXPECT_GT(sent.size(), before);
     EXPECT_EQ(window->edName->text().toStdString(), "Person");
     EXPECT_TRUE(SameKey(window->ShownKey(), {1, 1}));
+    const std::vector<std::string> english = DetailTexts(*window);
+    ASSERT_EQ(english.size(), czech.size());
+    EXPECT_EQ(window->pgDetail->tabText(0).toStdString(), "Information");
+    EXPECT_EQ(window->pgDetail->tabText(5).toStdString(), "Templates");
+    EXPECT_EQ(window->rgClassType->Buttons.at(1)->text().toStdString(), "Code list");
+    EXPECT_EQ(window->rgClassUsage->Buttons.at(1)->text().toStdString(), "type for joining object types");
+    EXPECT_EQ(window->rgTreeDisplay->Buttons.at(2)->text().toStdString(), "end object");
+    EXPECT_EQ(window->gbFixedName->Buttons.at(0)->text().toStdString(), "Type + object name");
+    EXPECT_EQ(window->btnDisconnectJuncture->text().toStdString(), "Disconnect");
+    EXPECT_EQ(window->acTmplSaveToFile->text().toStdString(), "Save to file...");
+    // Only the texts both languages spell alike stay ("any", "DB", "ID", ...).
+    size_t changed = 0;
+    for (size_t i = 0; i < czech.size(); ++i) changed += czech[i] != english[i];
+    EXPECT_GT(changed, czech.size() * 3 / 4);
+    // The class shows the new texts as it is read again.
+    EXPECT_EQ(window->lbDestShadowName->text().toStdString(), LangConst("CLASSES_NOTJOINED", "Typ objektu není propojen"));
+    UseLanguage("czech.xml");
+    window->AfterLanguageChange();
+    EXPECT_EQ(DetailTexts(*window), czech);
+    ASSERT_TRUE(WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
+    LanguageManager().ClearTexts();
 }
 
 TEST_P(ClassesManagerDetail, JunctureTypeListsItsClassesAndAJoinedClassItsPartners) {

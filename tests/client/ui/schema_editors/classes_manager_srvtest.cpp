@@ -3,6 +3,10 @@
 // group, and the solution filter.
 #include <gtest/gtest.h>
 
+#include "client/core/caches/picture_list.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+
 #include <QComboBox>
 
 #include <algorithm>
@@ -59,6 +63,21 @@ TEST_P(ClassesManagerTree, SolutionFilterListsOnlyOwnSolutionsAndShowsTheirGroup
     EXPECT_EQ(Groups(), (G{{"Skupina typů 0", false}, {"Skupina typů 1", false}, {"Skupina typů 20", true}}));
     filter->setCurrentIndex(0);
     EXPECT_EQ(Groups(), (G{{"Skupina typů 0", true}, {"Skupina typů 1", true}, {"Skupina typů 20", true}}));
+}
+
+TEST_P(ClassesManagerTree, RootShowsTheDatabaseImageAndClassesTheSessionsIcons) {
+    const auto image = [&](PVirtualNode node) { return window->vstTree->OnGetCellData(node, -1, Qt::DecorationRole); };
+    ASSERT_EQ(image(root()).typeId(), QMetaType::QIcon);
+    EXPECT_EQ(image(root()).value<QIcon>().cacheKey(), frmDM().ilStates.Image(siDatabaseRoot).cacheKey());
+    PVirtualNode group = window->vstTree->GetFirstChild(root());
+    ASSERT_NE(group, nullptr);
+    EXPECT_FALSE(image(group).isValid()) << "a solution group has no image";
+    PVirtualNode person = window->FindNode({1, 1});
+    ASSERT_NE(person, nullptr);
+    TClassData& data = window->NodeData(person)->Data;
+    data.ImageIndex = list.FindByConnection(&rec, true)->GetSmallImages().Add(MakeIcoPicture(16, 0x00FF00));
+    ASSERT_EQ(image(person).typeId(), QMetaType::QIcon);
+    EXPECT_EQ(image(person).value<QIcon>().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(0, 0xFF, 0));
 }
 
 TEST(ClassesManagerTest, CatalogueWithoutEntryGivesEmptyFields) {
