@@ -17,8 +17,9 @@ void StockpadLibraryMain() {
     };
     hooks.OnGetMenuText = [](void*, std::string& text) { text = StockpadMenuText(StockpadOrdering()); };
     // The commander asks the client for the active connection at its next use.
-    hooks.OnSetupConnection = [](bool, int64_t, int64_t, int64_t, const char*) {
-        ServerCommander().ResetConnection();
+    hooks.OnSetupConnection = [](bool unregister, int64_t, int64_t, int64_t socket, const char*) {
+        if (unregister) ServerCommander().ConnectionGone(reinterpret_cast<TConnectionData*>(socket));
+        else ServerCommander().ResetConnection();
     };
 }
 

@@ -38,6 +38,14 @@ std::string TServerCommander::GetConnectionID() {
 
 void TServerCommander::ResetConnection() { connectionId_.clear(); }
 
+void TServerCommander::ConnectionGone(TConnectionData* socket) {
+    ResetConnection();
+    if (!socket || socket != socket_) return;
+    Disconnect();
+    socket_ = nullptr;
+    FailAll();
+}
+
 bool TServerCommander::Connect() {
     if (HostAddressValue(GetConnectionID()) == 0 || !socket_) {
         if (OnNoConnection) OnNoConnection(*this);

@@ -45,6 +45,10 @@ public:
     // none is cached; empty when the request fails.
     std::string GetConnectionID();
     void ResetConnection();
+    // The client releases the connection of socket: the channel's handlers
+    // on it are unregistered while the socket still exists, and what was
+    // queued fails.
+    void ConnectionGone(TConnectionData* socket);
     // Unregisters the reply handlers (nothing in flight survives it).
     void Disconnect();
 

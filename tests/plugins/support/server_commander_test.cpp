@@ -66,5 +66,35 @@ TEST_F(ServerCommanderAlone, TheConnectionIdIsAskedOnlyWhileNoneIsCached) {
     EXPECT_EQ(gTypeZeroRequests, 4);
 }
 
+std::vector<std::string> gHandlerCalls;
+void FakeRegister(std::string& requesterId, TConnectionData*, TPluginCommandProc, void*, TPluginStreamProc, void*) {
+    requesterId = "7";
+    gHandlerCalls.push_back("register");
+}
+void FakeUnregister(TConnectionData*, TPluginCommandProc, void*, TPluginStreamProc, void*, const std::string& id) {
+    gHandlerCalls.push_back("unregister|" + id);
+}
+void FakeSend(TConnectionData*, const std::string& command, const std::string&, const std::string&) {
+    gHandlerCalls.push_back("send|" + command);
+}
+
+TEST_F(ServerCommanderAlone, AConnectionThatGoesAwayTakesTheHandlersAndTheQueueWithIt) {
+    gHandlerCalls.clear();
+    HostEntries().TCP_RegisterProcessCommandAndStream = &FakeRegister;
+    HostEntries().TCP_UnregisterProcessCommandAndStream = &FakeUnregister;
+    HostEntries().TCP_SendCommand = &FakeSend;
+    gConnectionAnswer = "TCP_Connection=3\r\nTCP_Socket=4096";
+    std::vector<std::string> replies;
+    const auto record = [&](TTCPCommand& c) { replies.push_back(c.Name + "|" + c.ReplyName); };
+    EXPECT_TRUE(commander.SendCommand("getVersion", "", nullptr, "", record));
+    EXPECT_TRUE(commander.SendCommand("getDateTime", "", nullptr, "", record));
+    commander.ConnectionGone(reinterpret_cast<TConnectionData*>(8192));  // another socket
+    EXPECT_TRUE(commander.Registered());
+    commander.ConnectionGone(reinterpret_cast<TConnectionData*>(4096));
+    EXPECT_FALSE(commander.Registered());
+    EXPECT_EQ(gHandlerCalls, (std::vector<std::string>{"register", "send|getVersion", "unregister|7"}));
+    EXPECT_EQ(replies, (std::vector<std::string>{"getVersion|commandFail", "getDateTime|commandFail"}));
+}
+
 }  // namespace
 }  // namespace kx
