@@ -5,6 +5,7 @@
 #include "plugins/support/host_entries.h"
 #include "plugins/support/plugin_connection.h"
 #include "plugins/support/plugin_exports.h"
+#include "plugins/support/server_commander.h"
 
 namespace kx {
 namespace {
@@ -25,7 +26,7 @@ bool& Initialised() {
 // from the host before its code goes away.
 struct TPlugInDetach {
     ~TPlugInDetach() { PlugInDllProc(); }
-} gPlugInDetach;
+};
 }  // namespace
 
 TPlugInHooks& PlugInHooks() {
@@ -60,6 +61,11 @@ void InitPlugInSupport() {
     ReleaseDefaultPlugInConnection();
     HostApp() = nullptr;
     Initialised() = true;
+    // Made after everything the detach uses (the commander included), so it
+    // is destroyed before them.
+    ErrorHandler();
+    ServerCommander();
+    static TPlugInDetach detach;
 }
 
 void PlugInDllProc() {
