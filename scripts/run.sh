@@ -11,6 +11,12 @@ bin="${KX_BUILD_DIR:-$root/build}/bin"
 data="${KX_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Kartex4}"
 export KX_COMMON_DIR="${KX_COMMON_DIR:-$data/Common}"
 mkdir -p "$data" "$KX_COMMON_DIR"
+# The client finds its plug-in libraries (Stockpad.so, ...) in the common
+# plug-ins folder.
+mkdir -p "$KX_COMMON_DIR/PlugIns"
+for lib in "${KX_BUILD_DIR:-$root/build}/PlugIns/"*.so; do
+  if [ -e "$lib" ]; then cp -f "$lib" "$KX_COMMON_DIR/PlugIns/"; fi
+done
 if [ -n "${KX_DB_SERVER:-}" ]; then
   # The database lives on a Firebird server (host[/port]); its SYSDBA
   # password is the server's own. The setup program creates the database
