@@ -411,6 +411,12 @@ void TfrmClasses::SetImageIndex(TClassData& data) const {
         data.ImageIndex = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec(data.IconKey, *Connection));
 }
 
+void TfrmClasses::ShowNodeIcons() {
+    for (PVirtualNode node = vstTree->GetFirst(); node; node = vstTree->GetNext(node))
+        if (TClassData* d = NodeData(node); d && !IsEmptyKey(d->Key)) SetImageIndex(*d);
+    vstTree->viewport()->update();
+}
+
 void TfrmClasses::MergeChildren(PVirtualNode parent, const std::vector<XmlNode>& rows) {
     // Rows update the children of their key in place, so that expanded
     // children and their queued loads stay; what is no longer listed goes.

@@ -65,6 +65,9 @@ public:
     bool Loading(PVirtualNode node) const;
     bool RequestChildren(PVirtualNode node);
     TClassData* NodeData(PVirtualNode node) const;
+    // Looks up the class icons of the loaded nodes again and repaints the
+    // tree, for icons that arrived after the nodes.
+    void ShowNodeIcons();
     void UpdateActions();
 
     std::function<int(uint8_t kind, const std::string& text, const std::string& caption, int flags)> ShowMessage;

@@ -1,4 +1,5 @@
 #include "client/ui/admin/classes_manager.h"
+#include "client/ui/admin/class_tree3.h"
 
 #include <QApplication>
 
@@ -68,9 +69,20 @@ void TfrmKxcClasses::AfterLanguageChange() {
 void TfrmKxcClasses::AfterOptionsChange() { classes_manager::ApplyClassTreeOptions(*vstTree); }
 
 void ShowClassesManagerIcons(TKartexOpenDatabase& session) {
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* window = qobject_cast<TfrmKxcClasses*>(w); window && window->OpenDatabase == &session)
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (auto* window = qobject_cast<TfrmKxcClasses*>(w); window && window->OpenDatabase == &session) {
+            window->ShowNodeIcons();
             window->ShowIcon();
+        } else if (auto* tree = qobject_cast<TfrmClasses*>(w); tree && tree->OpenDatabase == &session) {
+            tree->ShowNodeIcons();
+        }
+    }
+}
+
+void TfrmKxcClasses::ShowNodeIcons() {
+    for (PVirtualNode node = vstTree->GetFirst(); node; node = vstTree->GetNext(node))
+        if (TClassNode* d = NodeData(node); d && !d->Group) d->Data.ImageIndex = IconIndexOf(d->Data);
+    vstTree->viewport()->update();
 }
 
 TfrmKxcClasses::~TfrmKxcClasses() {

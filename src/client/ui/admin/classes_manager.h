@@ -110,6 +110,9 @@ public:
     // --- Detail ---
     // The icon of the shown class in the header, when the session has it.
     void ShowIcon();
+    // Looks up the class icons of the loaded nodes again and repaints the
+    // tree, for icons that arrived after the nodes.
+    void ShowNodeIcons();
     // Runs the detail timer's work now (the timer starts it after a focus change).
     void DetailTimerFired();
     // Loads the shown class again.
@@ -253,8 +256,8 @@ private:
     const TPictureList* images_ = nullptr;
 };
 
-// After the icons of a session are loaded: every classes manager of that
-// database shows its class icon again.
+// After the icons of a session are loaded: every classes manager and class
+// tree of that database shows its class icons again.
 void ShowClassesManagerIcons(TKartexOpenDatabase& session);
 
 }  // namespace kx

@@ -53,6 +53,20 @@ protected:
         for (TQVC_Form* form : main.ChildForms()) count += form->ClassName() == className;
         return count;
     }
+    // The class (1, 77) with a blue icon, its pictures as the icon library
+    // writes them: icon files.
+    void AddBlueClass() {
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+            .Run("INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (30, 'Modra', x'" +
+                 test::HexText(MakeIcoPicture(16, 0x0000FF)) + "', x'" +
+                 test::HexText(MakeIcoPicture(32, 0x0000FF)) +
+                 "');\nINSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, ICON_ID) VALUES (1, 77, 'Modrá', 30);\ncommit;\n");
+    }
+    static QColor NodeColour(TVirtualStringTree& tree, PVirtualNode node) {
+        const QVariant image = tree.OnGetCellData(node, -1, Qt::DecorationRole);
+        if (image.typeId() != QMetaType::QIcon) return {};
+        return image.value<QIcon>().pixmap(16, 16).toImage().pixelColor(8, 8);
+    }
     std::string ObjectCount(int id) {
         test::FbTestDb db(test::FbTestDb::ExistingFile{}, a);
         return db.Query("select count(*) as N from objects where object_id=" + std::to_string(id) + ";")[0]["N"];
@@ -213,11 +227,7 @@ TEST_F(ModuleWindowsServer, ClassesManagerOpensFromItsActionAndByItsOlderName) {
 }
 
 TEST_F(ModuleWindowsServer, LoadedIconsShowInTheClassesManagersDetail) {
-    // The icon's pictures as the icon library writes them: icon files.
-    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
-        .Run("INSERT INTO ICONS (ICON_ID, NAME, ICON_SMALL, ICON_LARGE) VALUES (30, 'Modra', x'" +
-             test::HexText(MakeIcoPicture(16, 0x0000FF)) + "', x'" + test::HexText(MakeIcoPicture(32, 0x0000FF)) +
-             "');\nINSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, ICON_ID) VALUES (1, 77, 'Modrá', 30);\ncommit;\n");
+    AddBlueClass();
     auto main = MakeLoggedIn();
     TConnectionRec* a = Db(*main, "A");
     ASSERT_TRUE(WaitUntil([&] { return !(session->LoadFlags & slIcons) && !ConnectionBusy(a->Socket.get()); }));
@@ -235,6 +245,36 @@ TEST_F(ModuleWindowsServer, LoadedIconsShowInTheClassesManagersDetail) {
     session->LoadIcons();
     ASSERT_TRUE(WaitUntil([&] { return !manager->imgIconSmall->isHidden(); })) << "the main window shows the icons";
     EXPECT_EQ(manager->imgIconSmall->pixmap().toImage().pixelColor(8, 8), QColor(0, 0, 0xFF));
+}
+
+TEST_F(ModuleWindowsServer, IconsLoadedAfterTheNodesShowInBothClassTrees) {
+    AddBlueClass();
+    auto main = MakeLoggedIn();
+    TConnectionRec* a = Db(*main, "A");
+    ASSERT_TRUE(WaitUntil([&] { return !(session->LoadFlags & slIcons) && !ConnectionBusy(a->Socket.get()); }));
+    session->Solutions->SetActiveSolution(1);
+    main->findChild<QAction*>("acClassesN")->trigger();
+    main->findChild<QAction*>("acClasses")->trigger();
+    auto* manager = qobject_cast<TfrmKxcClasses*>(main->FindChildWindow("TfrmKxcClasses", a));
+    auto* tree = qobject_cast<TfrmClasses*>(main->FindChildWindow("TfrmClasses", a));
+    ASSERT_TRUE(manager && tree);
+    ASSERT_TRUE(WaitUntil([&] { return manager->FindNode({1, 77}) && tree->FindNode({1, 77}); }));
+    PVirtualNode managerNode = manager->FindNode({1, 77});
+    PVirtualNode treeNode = tree->FindNode({1, 77});
+    // The nodes loaded before their icon was known.
+    manager->NodeData(managerNode)->Data.ImageIndex = -1;
+    tree->NodeData(treeNode)->ImageIndex = -1;
+    ASSERT_FALSE(NodeColour(*manager->vstTree, managerNode).isValid());
+    ASSERT_FALSE(NodeColour(*tree->vstTree, treeNode).isValid());
+    session->LoadIcons();
+    ASSERT_TRUE(WaitUntil([&] {
+        return NodeColour(*manager->vstTree, managerNode).isValid() && NodeColour(*tree->vstTree, treeNode).isValid();
+    })) << "the main window shows the icons in the trees";
+    EXPECT_EQ(NodeColour(*manager->vstTree, managerNode), QColor(0, 0, 0xFF));
+    EXPECT_EQ(NodeColour(*tree->vstTree, treeNode), QColor(0, 0, 0xFF));
+    // The same nodes, repainted, not loaded again.
+    EXPECT_EQ(manager->FindNode({1, 77}), managerNode);
+    EXPECT_EQ(tree->FindNode({1, 77}), treeNode);
 }
 
 TEST_F(ModuleWindowsServer, ClassTreeOpensFromTheModuleMenuAtTheDatabase) {
