@@ -287,14 +287,9 @@ void TDocumentsImportRun::ProcessText(const std::string& event, const std::strin
         if (wasClosing && OnClosed) OnClosed(is("transactionCommited") ? 0 : is("transactionRolledback") ? 2 : 1);
     } else if (is("sqlTxtDone")) {
         if (mode_ != 0 || index_ < 0 || index_ >= static_cast<int>(keys_.size())) return;
-        const size_t comma = text.find(',');
-        int result = 0;
-        try {
-            result = std::stoi(text.substr(0, comma));
-        } catch (const std::exception&) {
-            result = 0;
-        }
-        if (comma != std::string::npos && result == 1) keys_[index_] = StrToKey(text.substr(comma + 1));
+        const TScriptDoneAnswer done = ReadScriptDoneAnswer(text);
+        const int result = done.Result;
+        if (done.HasKey && result == 1) keys_[index_] = done.Key;
         if (result == 1 && !IsFolderEntry(index_)) ++CreatedCount;
         if (result != 1) EntryError(LangFormat("DIMP_ERR_NOTCREATED", {FormatArg(list_.Entries[index_])}));
         TimerWait.start();

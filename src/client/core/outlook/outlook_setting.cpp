@@ -5,6 +5,7 @@
 
 #include "common/records/dataset_fields.h"
 #include "common/records/dataset_writer.h"
+#include "common/text/str_utils.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -61,20 +62,6 @@ TConfigItem BinaryItem(std::string_view name, std::function<std::string()> get,
                 GetFieldAsStream(data, bytes);
                 set(bytes);
             }};
-}
-
-std::vector<std::string> TextLines(std::string_view text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.emplace_back(line);
-        pos = end + 1;
-    }
-    return lines;
 }
 
 TConfigItem FolderItem(std::string_view name, std::vector<std::string>& folders) {

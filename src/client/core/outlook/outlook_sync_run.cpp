@@ -242,14 +242,8 @@ void TOutlookSyncRun::ScriptSucceeded(const TRPL_KEY& key) {
 void TOutlookSyncRun::ProcessReply(const std::string& event, const std::string& text) {
     if (RequestState != kOutlSyncStateRun) return;
     if (event == "sqlTxtDone") {
-        const size_t comma = text.find(',');
-        int result = 0;
-        try {
-            result = std::stoi(text.substr(0, comma));
-        } catch (const std::exception&) {
-            result = 0;
-        }
-        if (result == 1) ScriptSucceeded(comma == std::string::npos ? TRPL_KEY{} : StrToKey(text.substr(comma + 1)));
+        const TScriptDoneAnswer done = ReadScriptDoneAnswer(text);
+        if (done.Result == 1) ScriptSucceeded(done.Key);
         else {
             ++ErrorCount;
             AddReportLine(text);

@@ -1,6 +1,8 @@
 #include "client/core/records/record_keys.h"
 
 #include <charconv>
+#include <stdexcept>
+#include <string>
 
 #include "client/core/connections/connection_rec.h"
 
@@ -78,6 +80,21 @@ TRPL_KEY StrToKey(std::string_view text) {
     const size_t comma = text.find(',');
     if (comma == std::string_view::npos) return {0, NumberOrZero(text)};
     return {NumberOrZero(text.substr(0, comma)), NumberOrZero(text.substr(comma + 1))};
+}
+
+TScriptDoneAnswer ReadScriptDoneAnswer(std::string_view text) {
+    TScriptDoneAnswer answer;
+    const size_t comma = text.find(',');
+    try {
+        answer.Result = std::stoi(std::string(text.substr(0, comma)));
+    } catch (const std::exception&) {
+        answer.Result = 0;
+    }
+    if (comma != std::string_view::npos) {
+        answer.HasKey = true;
+        answer.Key = StrToKey(text.substr(comma + 1));
+    }
+    return answer;
 }
 
 std::pair<TKeyPoint, TKeyPoint> StrToPoints(std::string_view text) {

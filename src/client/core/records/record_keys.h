@@ -50,6 +50,15 @@ std::string PairToStrPrefixed(int64_t first, int64_t second, char separator);
 // "db,id" or "id" alone (DbID 0); a part that is no number gives 0.
 TRPL_KEY StrToKey(std::string_view text);
 
+// The answer of a setup script the server ran, "RESULT[,db,id]": the
+// result (0 when it is no number) and the key the script left.
+struct TScriptDoneAnswer {
+    int Result = 0;
+    bool HasKey = false;
+    TRPL_KEY Key;
+};
+TScriptDoneAnswer ReadScriptDoneAnswer(std::string_view text);
+
 struct TKeyPoint {
     int64_t X = 0, Y = 0;
     bool operator==(const TKeyPoint&) const = default;

@@ -52,6 +52,22 @@ TEST(RecordKeysTest, KeysFromTexts) {
     EXPECT_EQ(p2, (TKeyPoint{3, 0}));
 }
 
+TEST(RecordKeysTest, ScriptDoneAnswers) {
+    struct Case {
+        const char* text;
+        int result;
+        bool hasKey;
+        TRPL_KEY key;
+    };
+    for (const Case& c : {Case{"1,3,17", 1, true, {3, 17}}, Case{"1", 1, false, {}}, Case{"0,3,17", 0, true, {3, 17}},
+                          Case{"", 0, false, {}}, Case{"x,1,2", 0, true, {1, 2}}, Case{"99999999999,1,2", 0, true, {1, 2}}}) {
+        const TScriptDoneAnswer done = ReadScriptDoneAnswer(c.text);
+        EXPECT_EQ(done.Result, c.result) << c.text;
+        EXPECT_EQ(done.HasKey, c.hasKey) << c.text;
+        EXPECT_EQ(done.Key, c.key) << c.text;
+    }
+}
+
 TEST(RecordKeysTest, ParamValues) {
     struct Case {
         const char *text, *name, *value;
