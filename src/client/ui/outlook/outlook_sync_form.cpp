@@ -13,7 +13,6 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
-#include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/import/outlook_sync.h"
@@ -24,8 +23,6 @@
 namespace kx {
 
 namespace {
-
-QString OutlSyncText(std::string_view key) { return QString::fromStdString(LangConst(key)); }
 
 bool IsOutlSyncFailure(const std::string& event) {
     return event == "commandfail" || event == "commandwarning";
@@ -45,7 +42,6 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
                      : std::make_unique<TOutlookOLEApplication>()) {
     setObjectName("frmOutlookSync");
     setMinimumSize(512, 372);
-    FillOutlookDisplayTexts([](const std::string& key) { return LangConst(key); });
     MessageBox = [](const std::string& text, const std::string& caption, int flags) {
         return MsgBox(text, caption, flags);
     };
@@ -106,10 +102,10 @@ void TfrmOutlookSync::BuildPages() {
     for (QWidget* page : {tsRange, tsRecords, tsProgress, tsFinish}) pcPages->addWidget(page);
 
     auto* buttons = new QHBoxLayout;
-    sbOptions = new QPushButton(OutlSyncText("STR_OSYNC_OPTIONS"), this);
-    sbBack = new QPushButton(OutlSyncText("MB_BPRIOR"), this);
-    sbNext = new QPushButton(OutlSyncText("MB_BNEXT"), this);
-    sbCancel = new QPushButton(OutlSyncText("MB_BCANCEL"), this);
+    sbOptions = new QPushButton(QString::fromStdString(LangConst("STR_OSYNC_OPTIONS")), this);
+    sbBack = new QPushButton(QString::fromStdString(LangConst("MB_BPRIOR")), this);
+    sbNext = new QPushButton(QString::fromStdString(LangConst("MB_BNEXT")), this);
+    sbCancel = new QPushButton(QString::fromStdString(LangConst("MB_BCANCEL")), this);
     sbNext->setDefault(true);
     sbNext->setToolTip(sbNext->text());  // restored after the finish page
     buttons->addWidget(sbOptions);
@@ -128,7 +124,7 @@ void TfrmOutlookSync::ShowPage(QWidget* page) {
     pcPages->setCurrentWidget(page);
     sbNext->setEnabled(!busy_ && page != tsProgress);
     sbBack->setEnabled(sbNext->isEnabled() && page != tsRange);
-    sbNext->setText(page == tsFinish ? OutlSyncText("MB_BFINISH") : sbNext->toolTip());
+    sbNext->setText(page == tsFinish ? QString::fromStdString(LangConst("MB_BFINISH")) : sbNext->toolTip());
     sbCancel->setEnabled(page != tsProgress);
     sbOptions->setVisible(page == tsRange);
 }
@@ -208,8 +204,8 @@ void TfrmOutlookSync::RequestCurrentUser() {
 
 void TfrmOutlookSync::AfterUserCheck() {
     if (user_.Several() || !user_.Found()) {
-        MessageBox(LangConst(user_.Several() ? "MT_OSYNC_MOREUSERS" : "MT_OSYNC_NOUSER"), LangConst("MT_WARNING"),
-                   MB_ICONWARNING);
+        MessageBox(user_.Several() ? LangConst("MT_OSYNC_MOREUSERS") : LangConst("MT_OSYNC_NOUSER"),
+                   LangConst("MT_WARNING"), MB_ICONWARNING);
         SetModalResult(mrCancel);
         return;
     }
@@ -238,7 +234,7 @@ void TfrmOutlookSync::SaveSyncRange() {
 void TfrmOutlookSync::StartLoadRange() {
     busy_ = true;
     ShowPage(tsProgress);
-    lbStatus->setText(OutlSyncText("OSYNC_PG_LOADDBDATA"));
+    lbStatus->setText(QString::fromStdString(LangConst("OSYNC_PG_LOADDBDATA")));
     compare_->Range = range_;
     compare_->RangeMode = true;
     compare_->SolId = GetSolId();
