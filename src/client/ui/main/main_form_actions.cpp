@@ -15,6 +15,8 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/import/outlook_sync.h"
+#include "client/ui/outlook/outlook_sync_form.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -58,6 +60,10 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
     make(bnActionSetting, "bnActionSetting");
     make(anProgress, "anProgress");
     connect(acImport, &QAction::triggered, this, [this] { RunImportChooser({}, {}); });
+    // The object lists open the same wizard through the hook.
+    if (!OutlookSyncWizard()) InstallOutlookSyncWindow();
+    connect(acOutlookSync, &QAction::triggered, this,
+            [this] { ShowOutlookSync(GetActiveConnection(), {}, {}, QRect()); });
     Executor().Services.StartImport = [this](const std::string& plugin, const std::string& params) {
         RunImportChooser(plugin, params);
     };

@@ -1,0 +1,113 @@
+#pragma once
+// TfrmOutlookSync: the modal wizard that synchronises the objects of one
+// database with the contacts, tasks, appointments and mail folders of the
+// mail client. It asks the server for the setting, the range and the current
+// user, one request at a time, each next one sent from the event loop.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/core/outlook/outlook_compare.h"
+#include "client/core/outlook/outlook_current_user.h"
+#include "client/core/outlook/outlook_setting.h"
+#include "client/core/pim/pim_store.h"
+#include "client/ui/qvc_form.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace kx {
+
+class TOutlookOLEApplication;
+class TVirtualStringTree;
+
+// Request states the window answers by.
+inline constexpr int kOutlSyncStateSetting = 11;
+inline constexpr int kOutlSyncStateRangeLoad = 12;
+inline constexpr int kOutlSyncStateSaveRange = 23;
+inline constexpr int kOutlSyncStateFailed = 34;
+
+class TfrmOutlookSync : public TQVC_Form {
+    Q_OBJECT
+public:
+    // Without a store the mail client's default store is used.
+    explicit TfrmOutlookSync(QWidget* parent = nullptr, std::unique_ptr<IPimStore> store = nullptr);
+    ~TfrmOutlookSync() override;
+
+    std::string ClassName() const override { return "TfrmOutlookSync"; }
+    // Every user may synchronise; the setting and the range are open to all.
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    std::string GetWindowHint() const override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+
+    // Given objects (same length as their classes) or, without them, the range.
+    void AddGivenObjects(const std::vector<TRPL_KEY>& objects, const std::vector<TRPL_KEY>& classes);
+    // Starts the request sequence; ShowModal runs it from the show event.
+    void Start();
+
+    int RequestState() const { return requestState_; }
+    bool RangeMode() const { return rangeMode_; }
+    const TOutlookCurrentUser& CurrentUser() const { return user_; }
+    TOutlookSyncCompare* Compare() const { return compare_.get(); }
+    QWidget* ActivePage() const;
+
+    // The warning boxes; tests answer them.
+    std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
+
+    QStackedWidget* pcPages = nullptr;
+    QWidget *tsRange = nullptr, *tsRecords = nullptr, *tsProgress = nullptr, *tsFinish = nullptr;
+    QLabel *lbPage = nullptr, *lbStatus = nullptr, *lbStatus2 = nullptr;
+    QProgressBar* pbProgress = nullptr;
+    QPlainTextEdit* reReport = nullptr;
+    TVirtualStringTree *vstDatabase = nullptr, *vstOutlook = nullptr;
+    QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbOptions = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildPages();
+    void ShowPage(QWidget* page);
+    // Continues a sequence from the event loop: (kind, state).
+    void PostContinue(int kind, int state);
+    void Continue(int kind, int state);
+    void RequestSyncSetting();
+    void RequestSyncRange();
+    void RequestCurrentUser();
+    void AfterUserCheck();
+    void SaveSyncRange();
+    void StartLoadRange();
+    void AfterLoading();
+    void FillRecordLists();
+    void Fail(const std::string& text);
+    void NextClick();
+    void BackClick();
+    TOutlSyncSetting& Setting();
+
+    std::unique_ptr<TOutlookOLEApplication> outlook_;
+    TOutlSyncSetting ownSetting_;  // until a session gives its own
+    TOutlSyncSetting* setting_ = &ownSetting_;
+    TOutlSyncRange range_;
+    std::unique_ptr<TOutlookSyncCompare> compare_;
+    std::vector<std::pair<TRPL_KEY, TRPL_KEY>> given_;
+    TOutlookCurrentUser user_;
+    int requestState_ = 0;
+    bool rangeMode_ = true;
+    bool busy_ = false;
+    bool started_ = false;
+};
+
+// Opens the wizard modally; True after at least one successful action.
+bool ShowOutlookSyncWindow(TConnectionRec* connection, const std::vector<TRPL_KEY>& objects,
+                           const std::vector<TRPL_KEY>& classes, const QRect& bounds);
+// Makes ShowOutlookSync open this window.
+void InstallOutlookSyncWindow();
+
+}  // namespace kx
