@@ -13,6 +13,7 @@
 #include <string>
 
 #include "client/core/client_test_helpers.h"
+#include "client/core/outlook/outlook_conf_store.h"
 #include "client/core/connections/connections_manager.h"
 #include "client/core/outlook/outlook_setting.h"
 #include "client/core/outlook/outlook_sync_script.h"
@@ -96,29 +97,7 @@ protected:
 
     // Stores the setting (one person class) and the range (contacts, the
     // whole store folder).
-    void StoreSetting(int classId) {
-        TOutlSyncSetting setting;
-        TClassContactDB* person = setting.AddContactClass();
-        TNameValueLines lines;
-        std::istringstream text(MappingText(classId));
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
-        person->LoadFromStrings(lines);
-        TOutlSyncRange range;
-        range.SyncContacts = true;
-        range.ContactsOutlook = true;
-        std::string settingStream, rangeStream;
-        ASSERT_TRUE(setting.SaveToStream(settingStream));
-        ASSERT_TRUE(range.SaveToStream(rangeStream));
-        Store(kOutlSyncSettingSection, settingStream);
-        Store(kOutlSyncRangeSection, rangeStream);
-    }
-
-    void Store(std::string_view section, const std::string& stream) {
-        asker.commands.clear();
-        ASSERT_EQ(asker.SendStream(stream, "setConfSection", OutlSyncSetConfParams(1, section)), srQueued);
-        ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
-        ASSERT_EQ(asker.commands[0].rfind("confUpdated", 0), 0u) << asker.commands[0];
-    }
+    void StoreSetting(int classId) { test::StoreContactSettingAndRange(asker, ui, MappingText(classId)); }
 
     TRunOutput Sync() {
         return RunKxpim(store.str(), {"sync", "--port", QString::number(server.Port()), "--alias", "DEMO", "--user",

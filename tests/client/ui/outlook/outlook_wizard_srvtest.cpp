@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/core/client_test_helpers.h"
+#include "client/core/outlook/outlook_conf_store.h"
 #include "client/core/connections/connections_manager.h"
 #include "client/core/pim/pim_folder_store.h"
 #include "client/core/session/open_databases.h"
@@ -76,27 +77,7 @@ protected:
     }
 
     void StoreSettingAndRange() {
-        TOutlSyncSetting setting;
-        TClassContactDB* person = setting.AddContactClass();
-        TNameValueLines lines;
-        std::istringstream text("ClassKey=1;1\nIsCompany=0\nLastName=0,101\nFirstName=0,102\n");
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
-        person->LoadFromStrings(lines);
-        TOutlSyncRange range;
-        range.SyncContacts = true;
-        range.ContactsOutlook = true;
-        std::string settingStream, rangeStream;
-        ASSERT_TRUE(setting.SaveToStream(settingStream));
-        ASSERT_TRUE(range.SaveToStream(rangeStream));
-        Store(kOutlSyncSettingSection, settingStream);
-        Store(kOutlSyncRangeSection, rangeStream);
-    }
-
-    void Store(std::string_view section, const std::string& stream) {
-        asker.commands.clear();
-        ASSERT_EQ(asker.SendStream(stream, "setConfSection", OutlSyncSetConfParams(1, section)), srQueued);
-        ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
-        ASSERT_EQ(asker.commands[0].rfind("confUpdated", 0), 0u) << asker.commands[0];
+        test::StoreContactSettingAndRange(asker, ui, "ClassKey=1;1\nIsCompany=0\nLastName=0,101\nFirstName=0,102\n");
     }
 
     // A wizard over the store folder in range mode, its boxes recorded.
