@@ -2,6 +2,8 @@
 // engine keeps them in our own security database, names reach the statements
 // only as checked identifiers, and a refused call creates nothing.
 #include <gtest/gtest.h>
+
+#include "support/firebird_accounts_lock.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,7 +25,7 @@ std::string RunUser(const std::string& stem) {
     return stem + std::to_string(getpid());
 }
 
-class SecurityAdminAccounts : public ::testing::Test {
+class SecurityAdminAccounts : public ::testing::Test, protected test::TFirebirdAccountsLock {
 protected:
     void SetUp() override {
         database.Params = db.Params();

@@ -4,6 +4,8 @@
 // of groups on an object or a theme saved in one document.
 #include <gtest/gtest.h>
 
+#include "support/firebird_accounts_lock.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,7 +51,7 @@ namespace {
 
 using test::WaitUntil;
 
-class TSecurity3Fixture : public ::testing::Test {
+class TSecurity3Fixture : public ::testing::Test, protected test::TFirebirdAccountsLock {
 protected:
     TSecurity3Fixture() : manager(&ui) {}
 

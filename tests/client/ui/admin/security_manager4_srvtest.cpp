@@ -4,6 +4,8 @@
 // window and its changes, and rights toggled on the pages.
 #include <gtest/gtest.h>
 
+#include "support/firebird_accounts_lock.h"
+
 #include <unistd.h>
 
 #include <QContextMenuEvent>
@@ -54,7 +56,7 @@ namespace {
 
 using test::WaitUntil;
 
-class SecurityManager4OnServer : public ::testing::Test, protected test::TSolutionSession {
+class SecurityManager4OnServer : public ::testing::Test, protected test::TFirebirdAccountsLock, protected test::TSolutionSession {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"

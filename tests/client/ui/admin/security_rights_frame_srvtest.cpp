@@ -3,6 +3,8 @@
 // a read-only frame changes nothing, and a post stores the rights.
 #include <gtest/gtest.h>
 
+#include "support/firebird_accounts_lock.h"
+
 #include <string>
 #include <vector>
 
@@ -40,7 +42,7 @@ using test::LetterInk;
 using test::NearStyler;
 using test::WaitUntil;
 
-class RightsFrameOnServer : public ::testing::Test, protected test::TSolutionSession {
+class RightsFrameOnServer : public ::testing::Test, protected test::TFirebirdAccountsLock, protected test::TSolutionSession {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Person', 2);\n"

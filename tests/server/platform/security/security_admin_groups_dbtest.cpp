@@ -2,6 +2,8 @@
 // in front of every change and the answer of 4.x databases.
 #include <gtest/gtest.h>
 
+#include "support/firebird_accounts_lock.h"
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,7 +28,7 @@ std::string Key(const TRPL_KEY& k, const std::string& prefix = "RPL_GUID_") {
            id + ">";
 }
 
-class SecurityAdminDb : public ::testing::Test {
+class SecurityAdminDb : public ::testing::Test, protected test::TFirebirdAccountsLock {
 protected:
     void Open(Gen gen, const std::string& user = "SYSDBA") {
         SchemaDbOptions options;

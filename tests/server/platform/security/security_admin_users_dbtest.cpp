@@ -1,6 +1,8 @@
 // Users of both database generations: the SECURITY_USERS row and the account
 // on the embedded engine come and go together.
 #include <gtest/gtest.h>
+
+#include "support/firebird_accounts_lock.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -25,7 +27,7 @@ std::string UserDoc(const std::string& name, const std::string& password) {
            "</USER_NAME><PASSWORD type=\"string\">" + ScrambleText(password) + "</PASSWORD></R></DATASET>";
 }
 
-class SecurityAdminUsers : public ::testing::TestWithParam<Gen> {
+class SecurityAdminUsers : public ::testing::TestWithParam<Gen>, protected test::TFirebirdAccountsLock {
 protected:
     void SetUp() override {
         SchemaDbOptions options;
