@@ -3,6 +3,9 @@
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -147,9 +150,13 @@ void TTemplateParser::ReadStream() {
         error_ = ReadTemplateRoot(stream_, header_, storage_);
         return;
     }
-    const std::string file = GetUniqueFileName(std::filesystem::temp_directory_path().string() + "/", "kxtpl", ".tmp");
+    // mkstemps: a name no other process can pick at the same moment.
+    std::string file = std::filesystem::temp_directory_path().string() + "/kxtplXXXXXX.tmp";
+    const int fd = ::mkstemps(file.data(), 4);
+    if (fd < 0) return;
+    ::close(fd);
     try {
-        if (!file.empty() && SaveStreamToFile(stream_, file)) ReadPassPlugInHeader(file, header_);
+        if (SaveStreamToFile(stream_, file)) ReadPassPlugInHeader(file, header_);
     } catch (...) {
         std::remove(file.c_str());
         throw;
