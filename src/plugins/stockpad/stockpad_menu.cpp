@@ -1,10 +1,12 @@
 #include "plugins/stockpad/stockpad_menu.h"
 
 #include <QObject>
-#include <QSettings>
 #include <QString>
 
 #include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/text/str_utils.h"
+#include "common/text/whole_number.h"
 
 namespace kx {
 
@@ -13,10 +15,9 @@ std::string StockpadIniFileName() {
 }
 
 bool StockpadOrdering() {
-    const QSettings ini(QString::fromStdString(StockpadIniFileName()), QSettings::IniFormat);
-    bool number = false;
-    const int value = ini.value("Stockpad/Ordering").toString().trimmed().toInt(&number);
-    return number && value != 0;
+    // Read afresh each time: a settings cache can miss a rewrite of the same size.
+    const std::string value = IniReadString(StockpadIniFileName(), "Stockpad", "Ordering", "");
+    return WholeNumberOr(TrimWhiteSpaceView(value), 0) != 0;
 }
 
 namespace {
