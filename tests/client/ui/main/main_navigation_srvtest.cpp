@@ -101,8 +101,9 @@ namespace {
 TEST_F(MainNavigationServer, SolutionsButtonClickByLoginState) {
     auto main = MakeMain(DatabaseXml("A", true));
     std::vector<std::string> homePages;
-    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool) -> QWidget* {
-        homePages.push_back(rec.Alias.str());
+    // The login's own home page (its flag set) is not the button's.
+    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool afterLogin) -> QWidget* {
+        if (!afterLogin) homePages.push_back(rec.Alias.str());
         return nullptr;
     };
     // Not logged in: the click logs the selection in.
@@ -131,8 +132,10 @@ TEST_F(MainNavigationServer, LogoutForgetsTheRememberedCredentials) {
 TEST_F(MainNavigationServer, DesktopAfterLoadOpensAHomePageForTheCurrentDatabase) {
     auto main = MakeMainWithA();
     std::vector<std::string> homePages;
-    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool) -> QWidget* {
-        homePages.push_back(rec.Alias.str());
+    // The login's own home page (its flag set) may come at any tick of the
+    // wait below; only the desktop's counts here.
+    main->Hooks.ShowHomePage = [&](TConnectionRec& rec, bool afterLogin) -> QWidget* {
+        if (!afterLogin) homePages.push_back(rec.Alias.str());
         return nullptr;
     };
     ASSERT_TRUE(WaitUntil([&] { return !main->DskAfterLoadMustWait(); }, 15000));
