@@ -8,10 +8,12 @@
 
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "support/server_process.h"
 
 namespace kx::test {
 
 template <class Body> void DirectOn(const std::string& database, Body&& body) {
+    TServerProcess::ReapEnded();
     TPlatform p;
     std::string error, version, type;
     ASSERT_TRUE(p.Login("check", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;

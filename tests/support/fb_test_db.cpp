@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "common/protocol/embedded_firebird.h"
+#include "support/server_process.h"
 
 extern char** environ;
 
@@ -53,6 +54,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     std::vector<char*> envp;
     for (auto& entry : entries) envp.push_back(entry.data());
     envp.push_back(nullptr);
+    TServerProcess::ReapEnded();
     int fds[2];
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;

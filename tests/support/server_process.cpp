@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "support/line_client.h"
@@ -51,13 +53,34 @@ std::vector<std::string> Environment(const fs::path& root, const TServerStart& s
     return env;
 }
 
+std::mutex& LiveMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::set<TServerProcess*>& Live() {
+    static std::set<TServerProcess*> live;
+    return live;
+}
+
 }  // namespace
 
 TServerProcess::TServerProcess() {
     for (const char* dir : {"Bin", "User", "Common"}) fs::create_directories(temp_ / dir);
+    std::lock_guard lock(LiveMutex());
+    Live().insert(this);
+}
+
+void TServerProcess::ReapEnded() {
+    std::lock_guard lock(LiveMutex());
+    for (TServerProcess* server : Live()) server->Running();
 }
 
 TServerProcess::~TServerProcess() {
+    {
+        std::lock_guard lock(LiveMutex());
+        Live().erase(this);
+    }
     if (pid_ > 0 && !exitCode_) {
         ::kill(pid_, SIGKILL);
         int status = 0;

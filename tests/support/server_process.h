@@ -79,6 +79,10 @@ public:
     std::string ReadLog() const;
 
     static std::filesystem::path ProgramPath();
+    // Reaps every server of this process that has ended. Firebird takes an
+    // ended but unreaped server for a live one and keeps waiting on its
+    // locks, so a database is opened only after this.
+    static void ReapEnded();
 
 private:
     bool WaitForGreeting(std::chrono::steady_clock::time_point deadline);
