@@ -65,13 +65,15 @@ int main(int argc, char** argv) {
     InstallClientServices(*main, plugIns);
     auto* tray = new TMainTray(*main);
     InstallTrayShortCuts(*tray, *main);
-    TCommandChannel channel;
-    ServeHandOver(channel, *main, *tray);
-    channel.Listen();
+    // The signals are caught before the channel shows this client to
+    // others: whoever finds it may end it at once.
     TCloseOnSignals closeOnSignals([&] {
         tray->BeforeSysClose();
         main->close();
     });
+    TCommandChannel channel;
+    ServeHandOver(channel, *main, *tray);
+    channel.Listen();
     main->OnClose = [&](QObject*, TCloseAction&) { QTimer::singleShot(0, &app, &QCoreApplication::quit); };
     main->show();
     QTimer::singleShot(0, [&] { splash.reset(); });
