@@ -150,12 +150,13 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // Caught before the port opens: a stop sent at once still closes cleanly.
+    asio::signal_set signals(io, SIGINT, SIGTERM);
     if (!daemon->Start()) {
         daemon->Stop();
         return 1;
     }
     const TPidFileGuard pidFile;
-    asio::signal_set signals(io, SIGINT, SIGTERM);
     signals.async_wait([&](const std::error_code& error, int) {
         if (error) return;
         if (window) window->Close();  // closing the window stops the daemon
