@@ -27,8 +27,9 @@ public:
     virtual std::string Caption() const;
     // Fills the object from one reply row; false when the row is not usable.
     virtual bool LoadFromRow(const XmlNode& row);
-    // A report row, or the object's statements under a DBSETUP element;
-    // objects without statements or row of their own write nothing.
+    // The object as a report row, or its statements under a DBSETUP
+    // element. Rows and statements come with the saving of documents; until
+    // then nothing is written and the answer is false.
     virtual bool WriteToXML(XmlNode element);
 
     // The object picker's answer (name=value lines); false without an object id.

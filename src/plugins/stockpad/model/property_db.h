@@ -45,7 +45,8 @@ public:
 
     // False for a row without OPROP_ID.
     virtual bool LoadFromRow(const XmlNode& row);
-    // A report row; values write no statements of their own.
+    // The value as a report row (with the saving of documents; until then
+    // nothing is written and the answer is false).
     virtual bool WriteToXML(XmlNode element);
 
     // Data and extension, trimmed.

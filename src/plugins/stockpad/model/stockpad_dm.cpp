@@ -1,7 +1,5 @@
 #include "plugins/stockpad/model/stockpad_dm.h"
 
-#include "plugins/stockpad/model/object_with_material.h"
-
 namespace kx::stockpad {
 
 TStockpadDM::TStockpadDM(uint8_t mode, int32_t solutionId)
