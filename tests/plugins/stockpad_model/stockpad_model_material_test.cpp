@@ -181,6 +181,11 @@ TEST(StockpadModelMaterial, AnObjectFreesTheMaterialsItRemovesAndKnowsWhenItHasN
     EXPECT_EQ(store.AddMaterial(nullptr), nullptr);
     ASSERT_EQ(store.MaterialCount(), 2);
     EXPECT_EQ(first->ParentID, 10);
+    first->ParentID = 3;
+    EXPECT_EQ(store.AddMaterial(std::unique_ptr<TMaterial>(first)), first) << "a listed material is not added again";
+    EXPECT_EQ(store.MaterialCount(), 2);
+    EXPECT_EQ(first->ParentID, 3);
+    EXPECT_EQ(frees, 0);
     EXPECT_EQ(store.GetMaterial(2), nullptr);
     EXPECT_EQ(store.GetMaterial(-1), nullptr);
 

@@ -49,8 +49,9 @@ TEST_F(StockpadModelPicker, AnAnswerWithoutImageIndexAsksTheClientForTheIconsInd
         EXPECT_FALSE(object.IsNew) << c.what;
         const auto requests = TFakeClientRequests::Instance().IconRequests();
         ASSERT_EQ(requests.size(), c.iconRequests) << c.what;
-        if (!requests.empty())
+        if (!requests.empty()) {
             EXPECT_EQ(requests[0], (std::vector<std::string>{"TCP_Connection=41", "Ico_DB=0", "Ico_ID=5"})) << c.what;
+        }
     }
 }
 

@@ -135,7 +135,9 @@ TEST_F(StockpadModelRows, WireNumbersDoNotFollowALocaleWithADecimalComma) {
     for (const auto& c : cases) {
         long double value = -1;
         EXPECT_EQ(TryDotStrToExtended(c.text, value), c.number) << c.text;
-        if (c.number) EXPECT_EQ(value, c.value) << c.text;
+        if (c.number) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
     }
     RefreshRegionalSettings();
 }

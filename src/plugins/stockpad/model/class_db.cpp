@@ -26,9 +26,7 @@ bool TMaterialType::LoadFromRow(const XmlNode& row) {
 }
 
 TModelObject* TMaterialType::AddExProp(std::unique_ptr<TModelObject> value) {
-    if (!value) return nullptr;
-    if (ExProps.Contains(value.get())) return value.release();  // listed already: the list keeps owning it
-    return ExProps.Add(std::move(value));
+    return ExProps.AddOnce(std::move(value));
 }
 
 }  // namespace kx::stockpad

@@ -78,9 +78,7 @@ std::string TMaterial::QuantityText() const { return FormatDisplayFloat(Quantity
 std::string TMaterial::PriceText() const { return FormatDisplayFloat(Price) + " " + PriceUnit; }
 
 TExProp* TMaterial::AddExProp(std::unique_ptr<TExProp> value) {
-    if (!value) return nullptr;
-    if (ExProps.Contains(value.get())) return value.release();  // listed already: the list keeps owning it
-    return ExProps.Add(std::move(value));
+    return ExProps.AddOnce(std::move(value));
 }
 
 }  // namespace kx::stockpad

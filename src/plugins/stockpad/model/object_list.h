@@ -38,6 +38,12 @@ public:
         items_.push_back(item.get());
         return item.release();
     }
+    // The same, except that an item listed already stays listed once.
+    template <class U>
+    U* AddOnce(std::unique_ptr<U> item) {
+        if (item && Contains(item.get())) return item.release();  // the list owns it already
+        return Add(std::move(item));
+    }
     // Appends a reference to an object someone else owns; only a list of
     // references can.
     T* AddReference(T* item) {

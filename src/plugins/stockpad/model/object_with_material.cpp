@@ -1,25 +1,13 @@
 #include "plugins/stockpad/model/object_with_material.h"
 
-#include "common/logging/errors.h"
-#include "common/text/text_case.h"
+#include "plugins/stockpad/model/model_text.h"
 #include "plugins/stockpad/model/row_columns.h"
 
 namespace kx::stockpad {
-namespace {
-
-bool SameCaption(const std::string& a, const std::string& b) {
-    try {
-        return SameTextUser(a, b);
-    } catch (const EKxError&) {
-        return a == b;  // bytes that are no UTF-8
-    }
-}
-
-}  // namespace
 
 bool SameMaterial(const TMaterial& held, const TMaterial& given) {
     if (held.ClassSolID != given.ClassSolID || held.ClassID != given.ClassID) return false;
-    if (!SameCaption(held.Caption(), given.Caption())) return false;
+    if (!SameUserText(held.Caption(), given.Caption())) return false;
     if (held.ExPropCount() != given.ExPropCount()) return false;
     for (int i = 0; i < held.ExPropCount(); ++i)
         if (!TObjectPropDB::SameValue(*held.GetExProp(i), *given.GetExProp(i))) return false;
@@ -35,11 +23,11 @@ bool TObjectWithMaterial::LoadFromRow(const XmlNode& row) {
 }
 
 TMaterial* TObjectWithMaterial::AddMaterial(std::unique_ptr<TMaterial> material) {
-    if (!material) return nullptr;
-    if (Materials.Contains(material.get())) return material.release();  // listed already: the list keeps owning it
-    material->ParentID = ObjectID;
-    HasMaterials = true;
-    return Materials.Add(std::move(material));
+    if (material && !Materials.Contains(material.get())) {
+        material->ParentID = ObjectID;
+        HasMaterials = true;
+    }
+    return Materials.AddOnce(std::move(material));
 }
 
 void TObjectWithMaterial::RemoveMaterial(const TMaterial* material) {

@@ -1,24 +1,13 @@
 #include "plugins/stockpad/model/property_db.h"
 
-#include "common/logging/errors.h"
 #include "common/text/float_format.h"
 #include "common/text/str_utils.h"
-#include "common/text/text_case.h"
 #include "common/text/time_utils.h"
+#include "plugins/stockpad/model/model_text.h"
 #include "plugins/stockpad/model/row_columns.h"
 
 namespace kx::stockpad {
 namespace {
-
-// Texts of users compare by Unicode case folding; bytes that are no UTF-8
-// only compare equal as they stand.
-bool SamePropText(const std::string& a, const std::string& b) {
-    try {
-        return SameTextUser(a, b);
-    } catch (const EKxError&) {
-        return a == b;
-    }
-}
 
 int32_t PropInt(const std::string& text) {
     int value = 0;
@@ -31,7 +20,7 @@ bool SamePropFloat(const std::string& a, const std::string& b) {
     long double x = 0, y = 0;
     const bool isX = TryDotStrToExtended(a, x), isY = TryDotStrToExtended(b, y);
     if (isX && isY) return x == y;
-    return !isX && !isY && SamePropText(a, b);
+    return !isX && !isY && SameUserText(a, b);
 }
 
 // Date-times compare as values; texts that give no date-time only equal
@@ -39,7 +28,7 @@ bool SamePropFloat(const std::string& a, const std::string& b) {
 bool SamePropDateTime(const std::string& a, const std::string& b) {
     const TDateTime x = IsoStrToDateTime(TrimWhiteSpaceView(a)), y = IsoStrToDateTime(TrimWhiteSpaceView(b));
     if (x != 0 || y != 0) return x == y;
-    return SamePropText(std::string(TrimWhiteSpaceView(a)), std::string(TrimWhiteSpaceView(b)));
+    return SameUserText(std::string(TrimWhiteSpaceView(a)), std::string(TrimWhiteSpaceView(b)));
 }
 
 }  // namespace
@@ -82,7 +71,7 @@ bool TObjectPropDB::SameValue(const TObjectPropDB& a, const TObjectPropDB& b) {
     const TPropertyDB* property = a.Property ? a.Property : b.Property;
     switch (property ? property->Kind : 0) {
         case 0:
-            return SamePropText(a.Data, b.Data) && SamePropText(a.DataTo, b.DataTo);
+            return SameUserText(a.Data, b.Data) && SameUserText(a.DataTo, b.DataTo);
         case 1:
         case 6:
             return PropInt(a.Data) == PropInt(b.Data) && PropInt(a.DataTo) == PropInt(b.DataTo);
