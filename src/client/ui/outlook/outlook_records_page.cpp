@@ -85,8 +85,6 @@ using namespace records_page_detail;
 TOutlookRecordsPage::TOutlookRecordsPage(QWidget* page, std::function<TOutlookSyncCompare*()> compare,
                                          std::function<const TOutlSyncSetting*()> setting)
     : QObject(page), compare_(std::move(compare)), setting_(std::move(setting)) {
-    // The other windows' tables may not be filled yet.
-    if (SyncActionNames.empty()) FillOutlookDisplayTexts([](const std::string& id) { return LangConst(id); });
     BuildLists(page);
     BuildMenu();
 }
@@ -192,6 +190,7 @@ void TOutlookRecordsPage::BuildMenu() {
     const auto item = [this](const char* name, int action) {
         QAction* a = pumChangeAction->addAction(Capitalised(ActionName(action)));
         a->setObjectName(name);
+        a->setData(action);
         connect(a, &QAction::triggered, this, [this, action] { ChooseAction(action); });
         return a;
     };
@@ -360,6 +359,9 @@ void TOutlookRecordsPage::ToggleAction(bool outlookSide) {
 }
 
 void TOutlookRecordsPage::PreparePopup() {
+    // The action texts are the window's tables, filled when it was made.
+    for (QAction* a : {miNone, miInsOutlook, miUpdOutlook, miDelOutlook, miInsDB, miUpdDB})
+        a->setText(Capitalised(ActionName(a->data().toInt())));
     miJoin->clear();
     for (QAction* a : {miInsOutlook, miUpdOutlook, miDelOutlook, miInsDB, miUpdDB}) a->setEnabled(false);
     miJoin->menuAction()->setVisible(false);
