@@ -380,7 +380,8 @@ void TOutlookRecordsPage::PreparePopup() {
     for (const TJoinCandidate& candidate : menu.Items) {
         const TSyncRow* c = Row(menu.DatabaseSide, candidate.Row);
         const QIcon icon = menu.DatabaseSide ? (DatabaseIcon && c ? DatabaseIcon(*c) : QIcon()) : KindIcon(c ? c->Kind : 0);
-        QAction* entry = miJoin->addAction(icon, QString::fromStdString(candidate.Caption));
+        // An item's "&" is a character, not a shortcut mark.
+        QAction* entry = miJoin->addAction(icon, QString::fromStdString(candidate.Caption).replace('&', "&&"));
         entry->setData(candidate.Row);
         connect(entry, &QAction::triggered, this, [this, r = candidate.Row] { JoinWithCandidate(r); });
     }

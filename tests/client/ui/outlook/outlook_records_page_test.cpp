@@ -270,6 +270,17 @@ TEST_F(OutlookWizardRecordsPage, JoinSubmenuJoinsWithTheChosenCandidate) {
     }
 }
 
+TEST_F(OutlookWizardRecordsPage, JoinEntriesShowItemTextsAsTheyAre) {
+    DatabaseOnly(Person("Jan", "Novák & <b>syn</b>", {1, 10}));
+    OutlookOnly(Person("Jan", "Novák & <b>syn</b>"), 1);
+    records->Fill();
+    records->FocusPair(0, false);
+    records->PreparePopup();
+    ASSERT_EQ(records->miJoin->actions().size(), 1);
+    EXPECT_EQ(records->miJoin->actions()[0]->text().toStdString(), "Jan Novák && <b>syn</b>");
+    EXPECT_NE(Cell(records->vstDatabase, 0, 0, Qt::ToolTipRole).toString().indexOf("&lt;b&gt;syn"), -1);
+}
+
 // Drag and drop: an Outlook row dropped on an object joins the two.
 class OutlookPairingDragDrop : public OutlookWizardRecordsPage {
 protected:
