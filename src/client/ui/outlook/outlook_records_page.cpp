@@ -14,6 +14,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "client/core/outlook/outlook_detail_lines.h"
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/outlook/outlook_setting.h"
@@ -114,8 +116,15 @@ void TOutlookRecordsPage::BuildLists(QWidget* page) {
         halves[i]->setStretchFactor(0, 2);
         halves[i]->setStretchFactor(1, 1);
     }
-    spHalves->setStretchFactor(0, 1);
-    spHalves->setStretchFactor(1, 1);
+    // The halves keep their shares when the page is resized; moving the
+    // splitter sets the share anew.
+    page_ = page;
+    page->installEventFilter(this);
+    connect(spHalves, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = spHalves->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        if (total > 0) leftPercent_ = static_cast<int>(std::lround(100.0 * sizes.value(0) / total));
+    });
     // Both detail panes keep one height, at most half of their half.
     for (int i = 0; i < 2; ++i) {
         QSplitter* own = halves[i];
@@ -455,7 +464,20 @@ void TOutlookRecordsPage::StartDrag(TVirtualStringTree* list) {
     drag->exec(Qt::MoveAction);
 }
 
+void TOutlookRecordsPage::ApplyLeftPercent() {
+    const QList<int> sizes = spHalves->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0) return;
+    const int left = static_cast<int>(std::lround(total * leftPercent_ / 100.0));
+    spHalves->setSizes({left, total - left});
+}
+
 bool TOutlookRecordsPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page_) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest)
+            QMetaObject::invokeMethod(this, [this] { ApplyLeftPercent(); }, Qt::QueuedConnection);
+        return false;
+    }
     TVirtualStringTree* list = watched == vstDatabase->viewport() ? vstDatabase
                                : watched == vstOutlook->viewport() ? vstOutlook
                                                                    : nullptr;

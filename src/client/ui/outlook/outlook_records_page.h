@@ -67,6 +67,8 @@ public:
     QAction *miNone = nullptr, *miInsOutlook = nullptr, *miUpdOutlook = nullptr, *miDelOutlook = nullptr,
             *miInsDB = nullptr, *miUpdDB = nullptr, *miAllNone = nullptr;
     bool JoinFromDatabaseList() const { return joinDatabaseSide_; }
+    // The left half's share of the page width, in percent.
+    int LeftPercent() const { return leftPercent_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -88,12 +90,15 @@ private:
     void Join(int dRow, int oRow, bool focusOutlook);
     void Repaint();
     void StartDrag(TVirtualStringTree* list);
+    void ApplyLeftPercent();
 
     std::function<TOutlookSyncCompare*()> compare_;
     std::function<const TOutlSyncSetting*()> setting_;
     bool resyncGuard_ = false;  // the page itself moves the focus or fills the lists
     bool scrollGuard_ = false;
     bool joinDatabaseSide_ = false;
+    int leftPercent_ = 50;
+    QWidget* page_ = nullptr;
     QPoint pressAt_;
     TVirtualStringTree* pressedList_ = nullptr;
 };

@@ -23,6 +23,7 @@
 #include "client/ui/outlook/outlook_records_page.h"
 #include "common/language/language_manager.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
+#include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -183,6 +184,27 @@ TEST_F(OutlookWizardRecordsPage, ScrollingOneListScrollsTheOther) {
     EXPECT_EQ(right->value(), 5);
     right->setValue(3);
     EXPECT_EQ(left->value(), 3);
+}
+
+TEST_F(OutlookWizardRecordsPage, HalvesKeepTheirShareWhenThePageResizes) {
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    const auto leftShare = [&] {
+        const QList<int> sizes = records->spHalves->sizes();
+        return 100.0 * sizes.value(0) / std::max(1, sizes.value(0) + sizes.value(1));
+    };
+    EXPECT_TRUE(test::WaitUntil([&] { return std::abs(leftShare() - 50) < 2; })) << leftShare();
+    // The user moves the splitter to about a third.
+    QSplitterHandle* handle = records->spHalves->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QTest::mouseMove(handle, from - QPoint(100, 0));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from - QPoint(100, 0));
+    const int share = records->LeftPercent();
+    EXPECT_LT(share, 40);
+    EXPECT_GT(share, 25);
+    page.resize(900, 400);
+    EXPECT_TRUE(test::WaitUntil([&] { return std::abs(leftShare() - share) < 2; })) << leftShare() << " " << share;
 }
 
 TEST_F(OutlookWizardRecordsPage, DoubleClickChangesTheFocusedPair) {
