@@ -86,7 +86,7 @@ using namespace records_page_detail;
 
 TOutlookRecordsPage::TOutlookRecordsPage(QWidget* page, std::function<TOutlookSyncCompare*()> compare,
                                          std::function<const TOutlSyncSetting*()> setting)
-    : QObject(page), compare_(std::move(compare)), setting_(std::move(setting)) {
+    : compare_(std::move(compare)), setting_(std::move(setting)) {
     BuildLists(page);
     BuildMenu();
 }

@@ -26,6 +26,7 @@ struct TVirtualNode;
 // The mime type of a dragged pair row.
 inline constexpr const char* kSyncRowMimeType = "application/x-kx-osync-row";
 
+// Owned by the window; the widgets it makes belong to the page.
 class TOutlookRecordsPage : public QObject {
     Q_OBJECT
 public:

@@ -261,6 +261,21 @@ TEST_F(OutlookWizardRecordsPage, MenuEnablesTheItemsOfThePairAndSetsOneAction) {
     EXPECT_EQ(compare.OutlookRows[1].Action, saNone);
 }
 
+TEST_F(OutlookWizardRecordsPage, RightClickFocusesThePairAndOpensTheMenu) {
+    FourPairs();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    TVirtualStringTree* ol = records->vstOutlook;
+    const QPoint at = ol->viewport()->mapTo(ol, RowCentre(ol, 3));
+    emit ol->customContextMenuRequested(at);
+    EXPECT_TRUE(records->pumChangeAction->isVisible());
+    EXPECT_EQ(records->FocusedRow(true), 3);
+    EXPECT_EQ(records->FocusedRow(false), 3);
+    EXPECT_TRUE(records->miInsDB->isEnabled());
+    EXPECT_TRUE(records->miJoin->menuAction()->isVisible());
+    records->pumChangeAction->hide();
+}
+
 TEST_F(OutlookWizardRecordsPage, JoinSubmenuJoinsWithTheChosenCandidate) {
     FourPairs();
     struct Case {
