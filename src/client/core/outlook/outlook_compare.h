@@ -60,6 +60,9 @@ int TaskStatusFromCode(std::string_view text);
 int ImportanceFromCode(std::string_view text);
 int BusyStatusFromCode(std::string_view text);
 
+// A company's contact: a company name and no person's name; two such
+// contacts are compared (and offered for joining) as companies.
+bool IsCompanyOnlyContact(const TContactItem& item);
 // 0 none, 1 alike, 2 maybe the same.
 int JoinMatchGrade(const TSyncItem& a, const TSyncItem& b);
 

@@ -16,12 +16,8 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-bool CompanyOnly(const TContactItem& c) {
-    return !c.CompanyName.empty() && c.FirstName.empty() && c.LastName.empty();
-}
-
 int ContactGrade(const TContactItem& a, const TContactItem& b) {
-    if (CompanyOnly(a) && CompanyOnly(b)) {
+    if (IsCompanyOnlyContact(a) && IsCompanyOnlyContact(b)) {
         if (SameTextUser(a.CompanyName, b.CompanyName)) return 1;
         if (a.OrganizationalIDNumber.empty() || a.OrganizationalIDNumber != b.OrganizationalIDNumber) {
             const std::string la = LowerCaseUser(a.CompanyName), lb = LowerCaseUser(b.CompanyName);
@@ -45,6 +41,10 @@ int SubjectGrade(const Item& a, const Item& b, TDateTime Item::*start) {
 }
 
 }  // namespace
+
+bool IsCompanyOnlyContact(const TContactItem& c) {
+    return !c.CompanyName.empty() && c.FirstName.empty() && c.LastName.empty();
+}
 
 TSyncItem NewSyncItem(int kind) {
     switch (kind) {

@@ -16,6 +16,9 @@
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/outlook/outlook_records_page.h"
+#include "client/ui/outlook/outlook_run_view.h"
+#include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -75,13 +78,10 @@ void TfrmOutlookSync::BuildPages() {
     new QVBoxLayout(tsRange);
     tsRecords = new QWidget(pcPages);
     tsRecords->setObjectName("tsRecords");
-    auto* records = new QHBoxLayout(tsRecords);
-    vstDatabase = new TVirtualStringTree(tsRecords);
-    vstDatabase->setObjectName("vstDatabase");
-    vstOutlook = new TVirtualStringTree(tsRecords);
-    vstOutlook->setObjectName("vstOutlook");
-    records->addWidget(vstDatabase);
-    records->addWidget(vstOutlook);
+    records_ = std::make_unique<TOutlookRecordsPage>(
+        tsRecords, [this] { return compare_.get(); }, [this] { return setting_; });
+    vstDatabase = records_->vstDatabase;
+    vstOutlook = records_->vstOutlook;
     tsProgress = new QWidget(pcPages);
     tsProgress->setObjectName("tsProgress");
     auto* progress = new QVBoxLayout(tsProgress);
@@ -141,6 +141,14 @@ void TfrmOutlookSync::SetConnection(TConnectionRec* connection) {
             QTimer::singleShot(0, this, [this, sql] { SendCommand("sqlSelect", sql); });
         };
     }
+    if (OpenDatabase) {
+        TKartexOpenDatabase* session = OpenDatabase;
+        records_->DatabaseIcon = [session](const TSyncRow& row) {
+            const int index = row.ImageIndex >= 0 ? row.ImageIndex
+                                                  : session->Icons.GetImageIndex({row.IconKey.DbID, row.IconKey.ID});
+            return PictureIcon(session->GetSmallImages(), index);
+        };
+    }
     setWindowTitle(QString::fromStdString(GetWindowHint() + ConnectionCaptionSuffix(connection)));
 }
 
@@ -174,6 +182,7 @@ void TfrmOutlookSync::Continue(int kind, int state) {
     else if (kind == 1 && state == kOutlSyncStateRangeLoad) RequestCurrentUser();
     else if (kind == 1 && state == kOutlSyncStateUser) AfterUserCheck();
     else if (kind == 2 && state == kOutlSyncStateSaveRange) StartLoadRange();
+    else if (kind == 3 && state == kOutlSyncStateRun && run_) run_->Step();
     else if (kind == 3 && state == kOutlSyncStateFailed) {
         busy_ = false;
         reReport->setPlainText(QString::fromStdString(compare_->Report));
@@ -255,11 +264,31 @@ void TfrmOutlookSync::AfterLoading() {
     }
 }
 
-void TfrmOutlookSync::FillRecordLists() {
-    vstDatabase->Clear();
-    vstOutlook->Clear();
-    for (const TSyncRow& row : compare_->DatabaseRows) vstDatabase->AddChild(nullptr, SyncItemDisplayText(row.Item));
-    for (const TSyncRow& row : compare_->OutlookRows) vstOutlook->AddChild(nullptr, SyncItemDisplayText(row.Item));
+void TfrmOutlookSync::FillRecordLists() { records_->Fill(); }
+
+void TfrmOutlookSync::StartSynchronisation() {
+    run_ = std::make_unique<TOutlookRunView>(*compare_, Setting(), *outlook_,
+                                             TOutlookRunWidgets{lbStatus, lbStatus2, pbProgress, reReport});
+    run_->SendScript = [this](const std::string& script, const std::string& params) {
+        SendStream(script, "executeDbsScript", params);
+    };
+    run_->PostContinue = [this] { PostContinue(3, kOutlSyncStateRun); };
+    run_->ShowFinish = [this] {
+        busy_ = false;
+        requestState_ = run_->RequestState();
+        records_->Fill();
+        ShowPage(tsFinish);
+    };
+    run_->ShowConflict = [this](int row) {
+        busy_ = false;
+        records_->Fill();
+        ShowPage(tsRecords);
+        records_->FocusPair(row, false);
+    };
+    busy_ = true;
+    ShowPage(tsProgress);
+    requestState_ = kOutlSyncStateRun;
+    run_->Start();
 }
 
 void TfrmOutlookSync::Fail(const std::string& text) {
@@ -270,6 +299,11 @@ void TfrmOutlookSync::Fail(const std::string& text) {
 
 void TfrmOutlookSync::ProcessCommand(TPrcResponse& response) {
     const std::string event = LowerAscii(response.Event);
+    if (requestState_ == kOutlSyncStateRun && run_ &&
+        (event == "sqltxtdone" || event == "sqltxtfailed" || IsOutlSyncFailure(event))) {
+        run_->Reply(response.Event, response.Params);
+        return;
+    }
     if (event == "confupdated") {
         if (requestState_ == kOutlSyncStateSaveRange) PostContinue(2, kOutlSyncStateSaveRange);
     } else if (IsOutlSyncFailure(event)) {
@@ -309,15 +343,16 @@ void TfrmOutlookSync::ProcessStream(TPrcResponse& response) {
 void TfrmOutlookSync::NextClick() {
     QWidget* page = ActivePage();
     if (page == tsRange) SaveSyncRange();
-    else if (page == tsFinish) SetModalResult(mrCancel);
+    else if (page == tsRecords) StartSynchronisation();
+    else if (page == tsFinish) SetModalResult(run_ && run_->SuccessCount() > 0 ? mrOk : mrCancel);
 }
 
 void TfrmOutlookSync::BackClick() {
     QWidget* page = ActivePage();
+    if (page == tsFinish && vstDatabase->TotalCount() > 0) return ShowPage(tsRecords);
     if (page == tsRecords || page == tsFinish) {
         if (!rangeMode_) return SetModalResult(mrCancel);
-        vstDatabase->Clear();
-        vstOutlook->Clear();
+        records_->Clear();
         ShowPage(tsRange);
     }
 }

@@ -23,6 +23,8 @@ class QStackedWidget;
 namespace kx {
 
 class TOutlookOLEApplication;
+class TOutlookRecordsPage;
+class TOutlookRunView;
 class TVirtualStringTree;
 
 // Request states the window answers by.
@@ -57,6 +59,8 @@ public:
     const TOutlookCurrentUser& CurrentUser() const { return user_; }
     TOutlookSyncCompare* Compare() const { return compare_.get(); }
     QWidget* ActivePage() const;
+    TOutlookRecordsPage* RecordsPage() const { return records_.get(); }
+    TOutlookRunView* RunView() const { return run_.get(); }
 
     // The warning boxes; tests answer them.
     std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
@@ -86,6 +90,7 @@ private:
     void StartLoadRange();
     void AfterLoading();
     void FillRecordLists();
+    void StartSynchronisation();
     void Fail(const std::string& text);
     void NextClick();
     void BackClick();
@@ -96,6 +101,8 @@ private:
     TOutlSyncSetting* setting_ = &ownSetting_;
     TOutlSyncRange range_;
     std::unique_ptr<TOutlookSyncCompare> compare_;
+    std::unique_ptr<TOutlookRecordsPage> records_;
+    std::unique_ptr<TOutlookRunView> run_;
     std::vector<std::pair<TRPL_KEY, TRPL_KEY>> given_;
     TOutlookCurrentUser user_;
     int requestState_ = 0;
