@@ -5,17 +5,17 @@
 
 #include "common/language/language_manager.h"
 #include "plugins/stockpad/stockpad_data_module.h"
-#include "plugins/stockpad/stockpad_language.h"
 #include "plugins/stockpad/stockpad_menu.h"
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
+#include "plugins/support/plugin_language.h"
 #include "plugins/support/server_commander.h"
 
 namespace kx {
 namespace {
 
 void StockpadLanguageChanged(const std::string& langId) {
-    SelectStockpadLanguage(langId);
+    SelectPlugInLanguage("STOCKPAD", "Stockpad", langId);
     if (TdmOperativeStore* module = StockpadDataModule()) module->TranslateMenu();
 }
 
@@ -29,7 +29,7 @@ void StockpadLibraryMain() {
     StockpadDataModule() = nullptr;
     TPlugInHooks& hooks = PlugInHooks();
     hooks.OnPlugInStart = [](const std::string&) {
-        EnsureStockpadLanguages();
+        InitPlugInLanguages("STOCKPAD");
         if (!StockpadDataModule()) StockpadDataModule() = new TdmOperativeStore;
         // Now that the module exists the language call re-captions its menu.
         LanguageChanged(LanguageManager().GetLangID().c_str());
@@ -47,8 +47,7 @@ void StockpadLibraryMain() {
     };
     // The commander asks the client for the active connection at its next use.
     hooks.OnSetupConnection = [](bool unregister, int64_t, int64_t, int64_t socket, const char*) {
-        if (unregister) ServerCommander().ConnectionGone(reinterpret_cast<TConnectionData*>(socket));
-        else ServerCommander().ResetConnection();
+        ServerCommander().ConnectionChanged(unregister, socket);
     };
     hooks.OnLanguageChanged = StockpadLanguageChanged;
 }

@@ -46,6 +46,11 @@ void TServerCommander::ConnectionGone(TConnectionData* socket) {
     FailAll();
 }
 
+void TServerCommander::ConnectionChanged(bool unregister, int64_t socket) {
+    if (unregister) ConnectionGone(reinterpret_cast<TConnectionData*>(socket));
+    else ResetConnection();
+}
+
 bool TServerCommander::Connect() {
     if (HostAddressValue(GetConnectionID()) == 0 || !socket_) {
         if (OnNoConnection) OnNoConnection(*this);

@@ -4,6 +4,7 @@
 // as active (request type 0). While commands are queued the channel has
 // its reply handlers registered on that connection; when the queue runs
 // empty, and before the library goes away, it unregisters them.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -49,6 +50,9 @@ public:
     // on it are unregistered while the socket still exists, and what was
     // queued fails.
     void ConnectionGone(TConnectionData* socket);
+    // What a plug-in's SetupConnection does: the connection id is asked
+    // anew at the next use; a released socket is ConnectionGone.
+    void ConnectionChanged(bool unregister, int64_t socket);
     // Unregisters the reply handlers (nothing in flight survives it).
     void Disconnect();
 

@@ -1,4 +1,4 @@
-#include "plugins/stockpad/stockpad_language.h"
+#include "plugins/support/plugin_language.h"
 
 #include <filesystem>
 #include <system_error>
@@ -18,19 +18,20 @@ std::string GetHostRootFolder() {
     return program.parent_path().parent_path().string() + "/";
 }
 
-void EnsureStockpadLanguages() {
+void InitPlugInLanguages(std::string_view project) {
     static bool initialised = false;
     if (initialised) return;
     initialised = true;
-    // Mask "STOCKPAD.*": every language the plug-in ships, not Czech alone.
-    LanguageManager().Initialize("STOCKPAD", LibraryPlugInsFolder(), "STOCKPAD.*", GetHostRootFolder() + "Langs/",
+    // Every language the plug-in ships ("<PROJECT>.*"), not its Czech source alone.
+    LanguageManager().Initialize(project, LibraryPlugInsFolder(), std::string(project) + ".*",
+                                 GetHostRootFolder() + "Langs/",
                                  ExpandEnvStr(GetUserDataFolder(TSpecialFolder::AppData)) + "Langs/");
 }
 
-bool SelectStockpadLanguage(const std::string& langId) {
-    EnsureStockpadLanguages();
+bool SelectPlugInLanguage(std::string_view project, std::string_view filePrefix, const std::string& langId) {
+    InitPlugInLanguages(project);
     if (SameTextAscii(langId, LanguageManager().GetLangID())) return false;
-    LanguageManager().SetLanguage("Stockpad." + langId);
+    LanguageManager().SetLanguage(std::string(filePrefix) + "." + langId);
     return true;
 }
 
