@@ -1,6 +1,8 @@
 #include "plugins/stockpad/stockpad_data_module.h"
 
 #include <QAction>
+#include <QBuffer>
+#include <QIcon>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -19,8 +21,8 @@ namespace {
 constexpr const char* kStockpadItems[] = {"MNU_OPERATIVE_STORE", "MNU_ORDER_FOR_STORE", "MNU_INCOME_INTO_STORE",
                                           "MNU_DISTRIBUTE_FROM_STORE", "MNU_TRANSFER_BETWEEN_STORE"};
 
-// A 16x16 image of the menu: a box in the colour with an arrow for the way.
-QIcon StockpadImage(QColor box, bool inward) {
+// A 16x16 image of the menu as PNG: a box in the colour with an arrow for the way.
+QByteArray StockpadImage(QColor box, bool inward) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -32,7 +34,12 @@ QIcon StockpadImage(QColor box, bool inward) {
     painter.drawLine(8, 1, 8, 5);
     painter.drawLine(5, 3, 8, tip);
     painter.drawLine(11, 3, 8, tip);
-    return QIcon(pixmap);
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixmap.save(&buffer, "PNG");
+    return png;
 }
 
 // The item of the merged menu named name: a menu item (an action).
@@ -49,7 +56,9 @@ QObject* FindNamed(QWidget* form, const std::string& name) {
 void SetItemImage(QAction* item, const QVariantList& images, int index) {
     if (!item || index < 0 || index >= images.size()) return;
     item->setProperty(kImageIndexProperty, index);
-    item->setIcon(images[index].value<QIcon>());
+    QPixmap pixmap;
+    pixmap.loadFromData(images[index].toByteArray(), "PNG");
+    item->setIcon(QIcon(pixmap));
 }
 
 // Puts item at position index among the top-level items of menu.
@@ -98,7 +107,7 @@ void TdmOperativeStore::BindMainMenu(QWidget* form) {
         movementImage_ = StockpadImage(QColor(0xd9, 0x9a, 0x3a), false);
     }
     QVariantList images = menu->property(kMenuImagesProperty).toList();
-    images << QVariant::fromValue(incomeImage_) << QVariant::fromValue(movementImage_);
+    images << incomeImage_ << movementImage_;
     menu->setProperty(kMenuImagesProperty, images);
     const int count = static_cast<int>(images.size());
 

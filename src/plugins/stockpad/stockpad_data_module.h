@@ -2,7 +2,7 @@
 // TdmOperativeStore: the plug-in's one data module. It binds the merged
 // "Operative store" menu of the client's main window (handlers, images,
 // captions) and removes that menu again when it goes.
-#include <QIcon>
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -40,15 +40,17 @@ private:
     QAction* MenuItem(const std::string& name) const;
 
     QPointer<QWidget> mainForm_;
-    QIcon incomeImage_, movementImage_;  // ilStockpadC
+    QByteArray incomeImage_, movementImage_;  // ilStockpadC, as PNG
     bool connectingFailed_ = false;
 };
 
 // The library's data module; null before InitPlugIn and after unloading.
 TdmOperativeStore*& StockpadDataModule();
 
-// The menu's image list: the main menu's "images" property (a list of
-// icons); its images are numbered as the items' "imageIndex" properties.
+// The menu's image list: the main menu's "images" property, a list of
+// images as PNG bytes (QByteArray: no value whose type the library would
+// define crosses into the host's objects, which outlive the library); the
+// items' "imageIndex" properties number them, their icons show them.
 inline constexpr char kMenuImagesProperty[] = "images";
 inline constexpr char kImageIndexProperty[] = "imageIndex";
 

@@ -9,7 +9,11 @@
 
 namespace kx {
 
-std::string LibraryPlugInsFolder() { return GetAppRootFolder() + "PlugIns/"; }
+std::string LibraryPlugInsFolder() {
+    // The library's own folder (the installation's PlugIns folder, or the
+    // folder a library was put in): its sources lie beside it.
+    return std::filesystem::path(GetModulePath()).parent_path().string() + "/";
+}
 
 std::string GetHostRootFolder() {
     std::error_code ec;

@@ -7,7 +7,7 @@
 
 namespace kx {
 
-// The plug-ins folder of the installation: the library's own folder.
+// The folder of the library itself (the installation's PlugIns folder).
 std::string LibraryPlugInsFolder();
 // The installation root of the client program (its folder's parent).
 std::string GetHostRootFolder();

@@ -1,6 +1,6 @@
 #include "kxplughost_window.h"
 
-#include <QIcon>
+#include <QBuffer>
 #include <QPixmap>
 #include <QVariant>
 
@@ -47,13 +47,17 @@ end
 
 TfrmMain::TfrmMain() {
     LoadComponentText(this, kMainWindowText);
-    // The menu's image list: one image per menu of the window's own.
+    // The menu's image list (PNG images): one per menu of the window's own.
     if (QObject* menu = findChild<QObject*>("MainMenu")) {
         QVariantList images;
         for (Qt::GlobalColor colour : {Qt::darkBlue, Qt::darkGreen, Qt::darkCyan, Qt::darkRed}) {
             QPixmap pixmap(16, 16);
             pixmap.fill(colour);
-            images << QVariant::fromValue(QIcon(pixmap));
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            pixmap.save(&buffer, "PNG");
+            images << png;
         }
         menu->setProperty("images", images);
     }
