@@ -6,6 +6,7 @@
 
 #include <dlfcn.h>
 
+#include <QLabel>
 #include <QWidget>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "client/core/plugins/plugin_interface.h"
 #include "common/files/version_info.h"
 #include "plugins/plughost_run.h"
+#include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
@@ -170,6 +172,19 @@ TEST_F(MailvaultEntry, EveryEventRunsItsActionThroughTheClient) {
         EXPECT_EQ(cache.ExecutePlugInEvent("mailvault", c.event, error), 0) << c.event << ": " << error;
         EXPECT_EQ(gMessages, std::vector<std::string>{std::string("Mailvault ") + c.action}) << c.event;
     }
+}
+
+TEST_F(MailvaultEntry, ViewVXIsRefusedWithAnErrorBox) {
+    TPlugInItem& item = Load();
+    const auto viewVX = reinterpret_cast<int32_t (*)(void*)>(item.Export("ViewVX"));
+    ASSERT_NE(viewVX, nullptr);
+    std::string shown;
+    test::OnModal([&](QWidget* box) {
+        for (QLabel* label : box->findChildren<QLabel*>()) shown += label->text().toStdString();
+        box->close();
+    });
+    EXPECT_EQ(viewVX(nullptr), -1);
+    EXPECT_EQ(shown, "Zruseno");
 }
 
 TEST_F(MailvaultEntry, ALongCaptionOrHintIsCutTo255Characters) {
