@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <QObject>
+
 namespace kx {
 
 class TConnectionData;
@@ -76,6 +78,10 @@ private:
     std::string requesterId_;
     bool registered_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // queued replies check it
+    // Receives the queued reply handling: when the commander goes (the
+    // library unloads), what is still queued goes with it, not later into
+    // code that is no longer there.
+    std::unique_ptr<QObject> replies_;
 };
 
 // The library's one channel.
