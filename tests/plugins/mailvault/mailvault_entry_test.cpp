@@ -105,6 +105,7 @@ TEST_F(MailvaultEntry, TheVersionSectionNamesTheDataBoxModule) {
     EXPECT_EQ(info.GetStringValue("OriginalFilename"), "Mailvault.so");
     for (const char* absent : {"IMPORT_PLUGIN", "PASS_PLUGIN", "LANGID", "DBPLATFORM"})
         EXPECT_EQ(info.GetStringValue(absent), "") << absent;
+    EXPECT_EQ(Load().DisplayName, "Datová schránka");
 }
 
 TEST_F(MailvaultEntry, TheClientReadsTheFiveEventsInTheirOrder) {

@@ -114,6 +114,9 @@ TEST_F(StockpadFrame, TheVersionSectionNamesTheOperativeStore) {
     EXPECT_EQ(info.GetFileVersion(), "1.1.0.2");
     EXPECT_EQ(info.GetStringValue("DBPLATFORM"), "Firebird");
     EXPECT_EQ(info.GetStringValue("OriginalFilename"), "Stockpad.so");
+    // The plug-in manager shows what its information text says, in the client's language.
+    EXPECT_EQ(item->DisplayName, "Operativní sklad");
+    EXPECT_EQ(item->Category, "Sklad");
 }
 
 TEST_F(StockpadFrame, OnlyTheMainWindowIsHookedInAnyLetterCase) {
