@@ -113,11 +113,15 @@ void TdmOperativeStore::BindMainMenu(QWidget* form) {
 
     if (QAction* top = MenuItem("MNU_OPERATIVE_STORE")) {
         MoveToPlace(menu, top, 3);
-        if (top->menu()) connect(top->menu(), &QMenu::aboutToShow, this, [this] { OperativeStoreClick(); });
+        if (QMenu* items = top->menu()) {
+            items->disconnect(this);  // bound once, however often the window is offered
+            connect(items, &QMenu::aboutToShow, this, [this] { OperativeStoreClick(); });
+        }
     }
     const auto bind = [&](const char* name, void (TdmOperativeStore::*click)(), int image) {
         QAction* item = MenuItem(name);
         if (!item) return;
+        item->disconnect(this);
         connect(item, &QAction::triggered, this, [this, click] { (this->*click)(); });
         if (image >= 0) SetItemImage(item, images, image);
     };

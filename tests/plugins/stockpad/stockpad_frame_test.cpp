@@ -200,6 +200,7 @@ TEST_F(StockpadFrame, EachItemOpensTheWizardOfItsKindAndTheOrderItemNothing) {
     WriteIni("[Stockpad]\nOrdering=1\n");
     TfrmMain main;
     cache.InitForm(&main, "");
+    cache.InitForm(&main, "");  // offered twice: still one wizard per click
     for (const char* name : {"MNU_ORDER_FOR_STORE", "MNU_INCOME_INTO_STORE", "MNU_DISTRIBUTE_FROM_STORE",
                              "MNU_TRANSFER_BETWEEN_STORE"}) {
         ASSERT_NE(main.Item(name), nullptr) << name;
