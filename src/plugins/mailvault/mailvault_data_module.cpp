@@ -8,10 +8,8 @@ namespace kx::mailvault {
 namespace {
 void NoteCall(const char* what) { qInfo("Mailvault %s", what); }
 
-const char* FormName(void* form) {
-    static std::string name;
-    name = form ? static_cast<QObject*>(form)->objectName().toStdString() : std::string();
-    return name.c_str();
+std::string FormName(void* form) {
+    return form ? static_cast<QObject*>(form)->objectName().toStdString() : std::string();
 }
 }  // namespace
 
@@ -27,10 +25,10 @@ std::string TdmMailvault::GetMenuText(void*) const { return {}; }
 
 void TdmMailvault::AddPluggedUFD(std::unique_ptr<TPluggedUFD> hook) { PluggedUFDs.push_back(std::move(hook)); }
 
-void TdmMailvault::AssignFormEvents(void* form) { qInfo("Mailvault AssignFormEvents %s", FormName(form)); }
+void TdmMailvault::AssignFormEvents(void* form) { qInfo("Mailvault AssignFormEvents %s", FormName(form).c_str()); }
 
 void TdmMailvault::DeInitForm(void* form) {
-    qInfo("Mailvault DeInitForm %s", FormName(form));
+    qInfo("Mailvault DeInitForm %s", FormName(form).c_str());
     std::erase_if(PluggedUFDs, [form](const auto& hook) { return hook->Form == form; });
 }
 

@@ -1,7 +1,7 @@
 #include "plugins/support/xml_rows.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include <locale>
+#include <sstream>
 
 #include "common/text/str_utils.h"
 #include "common/text/whole_number.h"
@@ -44,12 +44,13 @@ long double GetChildNodeFloat(const XmlNode& row, std::string_view name, long do
     for (char& c : text)
         if (c == ',') c = '.';
     if (text.empty() || text.find_first_not_of("+-0123456789.eE") != std::string::npos) return fallback;
-    // strtold reads "." whatever the locale only in the C locale: numbers
-    // travel with "." and the plug-in never switches its numeric locale.
-    errno = 0;
-    char* end = nullptr;
-    const long double value = std::strtold(text.c_str(), &end);
-    return end == text.c_str() + text.size() && errno == 0 ? value : fallback;
+    // Read in the classic locale: numbers travel with "." whatever the
+    // program's own locale says.
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    long double value = 0;
+    in >> value;
+    return in && in.peek() == std::char_traits<char>::eof() ? value : fallback;
 }
 
 }  // namespace kx

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale>
 #include <stdexcept>
 
 #include "plugins/support/app_main_request.h"
@@ -15,6 +16,7 @@
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
 #include "plugins/support/xml_rows.h"
+#include "support/comma_locale.h"
 
 namespace kx {
 namespace {
@@ -303,6 +305,15 @@ TEST_F(PlugInSupport, RowsOfADataSetReplyAndTheirColumns) {
     EXPECT_EQ(GetChildNodeFloat(rows.First, "COMMA", -1), 3.25L);
     EXPECT_EQ(GetChildNodeFloat(rows.First, "BAD", -1), -1.0L);
     EXPECT_EQ(GetChildNodeFloat(rows.First, "MISSING", -1), -1.0L);
+    {
+        // Numbers travel with "." whatever the program's locale says.
+        test::CommaLocale comma;
+        if (comma.active()) {
+            std::locale::global(std::locale(""));
+            EXPECT_EQ(GetChildNodeFloat(rows.First, "PRICE", -1), 2.5L);
+            std::locale::global(std::locale::classic());
+        }
+    }
     const XmlNode second = rows.First.nextSibling();
     ASSERT_TRUE(second);
     EXPECT_EQ(GetChildNodeText(second, "NAME", ""), "Druhý");
