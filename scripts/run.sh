@@ -12,9 +12,9 @@ data="${KX_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Kartex4}"
 export KX_COMMON_DIR="${KX_COMMON_DIR:-$data/Common}"
 mkdir -p "$data" "$KX_COMMON_DIR"
 # The client finds its plug-in libraries (Stockpad.so, ...) in the common
-# plug-ins folder.
+# plug-ins folder, with their language sources (STOCKPAD.CZ, ...) beside them.
 mkdir -p "$KX_COMMON_DIR/PlugIns"
-for lib in "${KX_BUILD_DIR:-$root/build}/PlugIns/"*.so; do
+for lib in "${KX_BUILD_DIR:-$root/build}/PlugIns/"*.so "${KX_BUILD_DIR:-$root/build}/PlugIns/"*.CZ "${KX_BUILD_DIR:-$root/build}/PlugIns/"*.EN; do
   if [ -e "$lib" ]; then cp -f "$lib" "$KX_COMMON_DIR/PlugIns/"; fi
 done
 if [ -n "${KX_DB_SERVER:-}" ]; then

@@ -22,6 +22,11 @@ struct TPlugInHooks {
         OnSetupConnection;
     std::function<void()> OnConnectionChanged;
     std::function<void(const std::string& langId)> OnLanguageChanged;
+    // The events the plug-in offers the client (GetPlugInEvents2): event
+    // index's name, hint, integer and caption; and how many there are.
+    std::function<void(int index, std::string& name, std::string& hint, int32_t& value, std::string& caption)>
+        OnGetPlugInEvent;
+    std::function<int()> OnGetPlugInEventCount;
 };
 
 TPlugInHooks& PlugInHooks();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMetaObject>
+#include <QObject>
 
 #include "plugins/support/app_main_request.h"
 #include "plugins/support/host_entries.h"
@@ -16,6 +17,7 @@ TServerCommander& ServerCommander() {
 
 TServerCommander::~TServerCommander() {
     alive_.reset();
+    replies_.reset();
     queue_.clear();  // no callback runs into a library that is going away
     Disconnect();
 }
@@ -44,6 +46,11 @@ void TServerCommander::ConnectionGone(TConnectionData* socket) {
     Disconnect();
     socket_ = nullptr;
     FailAll();
+}
+
+void TServerCommander::ConnectionChanged(bool unregister, int64_t socket) {
+    if (unregister) ConnectionGone(reinterpret_cast<TConnectionData*>(socket));
+    else ResetConnection();
 }
 
 bool TServerCommander::Connect() {
@@ -126,8 +133,9 @@ void TServerCommander::OnCommandReply(void* self, const std::string& event, cons
     // so that it may wait for a command of its own (ExecCommand); the next
     // command stays queued until then.
     std::weak_ptr<int> alive = commander->alive_;
+    if (!commander->replies_) commander->replies_ = std::make_unique<QObject>();
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
+        commander->replies_.get(),
         [commander, command, alive] {
             if (alive.expired()) return;
             commander->inFlight_ = false;

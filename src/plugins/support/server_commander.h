@@ -4,10 +4,13 @@
 // as active (request type 0). While commands are queued the channel has
 // its reply handlers registered on that connection; when the queue runs
 // empty, and before the library goes away, it unregisters them.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include <QObject>
 
 namespace kx {
 
@@ -49,6 +52,9 @@ public:
     // on it are unregistered while the socket still exists, and what was
     // queued fails.
     void ConnectionGone(TConnectionData* socket);
+    // What a plug-in's SetupConnection does: the connection id is asked
+    // anew at the next use; a released socket is ConnectionGone.
+    void ConnectionChanged(bool unregister, int64_t socket);
     // Unregisters the reply handlers (nothing in flight survives it).
     void Disconnect();
 
@@ -72,6 +78,10 @@ private:
     std::string requesterId_;
     bool registered_ = false;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // queued replies check it
+    // Receives the queued reply handling: when the commander goes (the
+    // library unloads), what is still queued goes with it, not later into
+    // code that is no longer there.
+    std::unique_ptr<QObject> replies_;
 };
 
 // The library's one channel.

@@ -117,6 +117,19 @@ const std::vector<TVariableLookup> kVariableLookups = {
     {"server/runtime/daemon/server_texts.cpp", "", {}},
     {"server/runtime/daemon/tcp_daemon.cpp", "", {}},
     {"server/runtime/daemon/client_session.cpp", "", {}},
+    // The plug-ins' menu items and events, captions and hints by item name.
+    {"plugins/stockpad/stockpad_data_module.cpp", "",
+     {"MNU_OPERATIVE_STORE", "MNU_ORDER_FOR_STORE", "MNU_INCOME_INTO_STORE", "MNU_DISTRIBUTE_FROM_STORE",
+      "MNU_TRANSFER_BETWEEN_STORE"}},
+    {"plugins/stockpad/stockpad_data_module.cpp", "data/lang/plugins/STOCKPAD.EN",
+     {"MNU_OPERATIVE_STOREHINT", "MNU_ORDER_FOR_STOREHINT", "MNU_INCOME_INTO_STOREHINT",
+      "MNU_DISTRIBUTE_FROM_STOREHINT", "MNU_TRANSFER_BETWEEN_STOREHINT"}},
+    {"plugins/mailvault/mailvault_library.cpp", "plugins/mailvault/mailvault_events.cpp",
+     {"MNU_SHOW_CONTACT", "MNU_SHOW_MESSAGE", "MNU_MAILVAULT_SIGNEXT", "MNU_MAILVAULT_VERIFYEXT",
+      "MNU_SETUP_MAILVAULT"}},
+    {"plugins/mailvault/mailvault_library.cpp", "data/lang/plugins/MAILVAULT.EN",
+     {"MNU_SHOW_CONTACT_HINT", "MNU_SHOW_MESSAGE_HINT", "MNU_MAILVAULT_SIGNEXT_HINT",
+      "MNU_MAILVAULT_VERIFYEXT_HINT", "MNU_SETUP_MAILVAULT_HINT"}},
     // The plan descriptions build their identifiers in many ways; the plan
     // description tests read their sentences in both languages.
     {"common/templates/schedules/plan_description.cpp", "", {}},
@@ -203,7 +216,9 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
     std::set<std::string> listed;
     for (const TVariableLookup& lookup : kVariableLookups) {
         listed.insert(lookup.File);
-        const std::string source = ReadText(kSources / (lookup.Source.empty() ? lookup.File : lookup.Source));
+        const std::string source =
+            ReadText(lookup.Source.starts_with("data/") ? fs::path(KX_SOURCE_DIR) / lookup.Source
+                                                        : kSources / (lookup.Source.empty() ? lookup.File : lookup.Source));
         for (const std::string& key : lookup.Keys) {
             EXPECT_NE(source.find("\"" + key + "\""), std::string::npos) << key << " is not written in " << lookup.File;
             keys.emplace(key, lookup.File);
@@ -212,19 +227,27 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
     for (const std::string& file : found.VariableFiles)
         EXPECT_TRUE(listed.count(file)) << file << " looks up identifiers held in variables: list them above";
 
-    // The server's and the manager's texts are those of their projects; the
-    // rest serve the client.
+    // The server's, the manager's and the plug-ins' texts are those of their
+    // projects (the plug-ins' sources lie in data/lang/plugins); the rest
+    // serve the client.
     const auto projectOf = [](const std::string& file) -> std::string_view {
         if (file.starts_with("server/")) return "KxSrv4";
         if (file.starts_with("manager/")) return "KXMNGR";
+        if (file.starts_with("plugins/stockpad/")) return "STOCKPAD";
+        if (file.starts_with("plugins/mailvault/")) return "MAILVAULT";
         return "KARTEX";
     };
     test::TempDir dir;
     const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    for (const char* project : {"KARTEX", "KxSrv4", "KXMNGR"}) {
+    for (const std::string project : {"KARTEX", "KxSrv4", "KXMNGR", "STOCKPAD", "MAILVAULT"}) {
+        const bool plugIn = project == "STOCKPAD" || project == "MAILVAULT";
+        const std::string folder = plugIn ? langs + "plugins/" : langs;
         TLanguageManager manager;
-        manager.Initialize(project, langs, "*.xml", langs, (dir / project).string());
-        for (const char* language : {"czech.xml", "english.xml"}) {
+        manager.Initialize(project, folder, plugIn ? project + ".*" : "*.xml", langs, (dir / project).string());
+        const std::vector<std::string> languages =
+            plugIn ? std::vector<std::string>{project + ".CZ", project + ".EN"}
+                   : std::vector<std::string>{"czech.xml", "english.xml"};
+        for (const std::string& language : languages) {
             ASSERT_TRUE(manager.SetLanguage(language)) << language;
             std::string missing;
             for (const auto& [key, file] : keys)

@@ -6,13 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <locale>
 #include <stdexcept>
 
 #include "plugins/support/app_main_request.h"
 #include "plugins/support/host_entries.h"
 #include "plugins/support/plugin_connection.h"
+#include "plugins/support/plugin_events.h"
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
+#include "plugins/support/xml_rows.h"
+#include "support/comma_locale.h"
 
 namespace kx {
 namespace {
@@ -239,6 +243,81 @@ TEST_F(PlugInSupport, UnloadingResetsTheConnectionThenCleansUpOnce) {
     PlugInDllProc();
     EXPECT_EQ(calls, (std::vector<std::string>{"SetupConnection|", "Cleanup"}));
     EXPECT_EQ(HostApplication(), nullptr);
+}
+
+TEST_F(PlugInSupport, EventRecordsFillUpToTheirNumberAndCutLongTextsTo255) {
+    TPlugInEventInfo* none = nullptr;
+    int32_t count = 7;
+    EXPECT_EQ(FillPlugInEvents(&none, &count), 1);  // no event hooks: nothing written
+    EXPECT_EQ(count, 7);
+
+    const std::vector<std::string> names{"First", "Second", std::string(300, 'n')};
+    PlugInHooks().OnGetPlugInEventCount = [&] { return static_cast<int>(names.size()); };
+    PlugInHooks().OnGetPlugInEvent = [&](int i, std::string& name, std::string& hint, int32_t& value,
+                                         std::string& caption) {
+        name = names[static_cast<size_t>(i)];
+        hint = "hint " + name;
+        caption = std::string(256 + static_cast<size_t>(i), 'c');
+        value = 40 + i;
+    };
+    EXPECT_EQ(FillPlugInEvents(&none, &count), 0);
+    EXPECT_EQ(count, 3);
+
+    const auto text = [](const unsigned char* field) {
+        return std::string(reinterpret_cast<const char*>(field + 1), field[0]);
+    };
+    const struct {
+        int32_t records, filled, countAfter;
+    } cases[] = {{0, 0, 3}, {2, 2, 1}, {3, 3, 0}, {5, 3, 0}};
+    for (const auto& c : cases) {
+        std::vector<TPlugInEventInfo> buffer(static_cast<size_t>(c.records) + 1);
+        std::memset(buffer.data(), 0xAB, buffer.size() * sizeof(TPlugInEventInfo));  // marks what stays untouched
+        TPlugInEventInfo* records = buffer.data();
+        count = c.records;
+        EXPECT_EQ(FillPlugInEvents(&records, &count), 0);
+        EXPECT_EQ(count, c.countAfter) << c.records;
+        for (int32_t i = 0; i < c.filled; ++i) {
+            const TPlugInEventInfo& r = buffer[static_cast<size_t>(i)];
+            EXPECT_EQ(text(r.Name), names[static_cast<size_t>(i)].substr(0, 255));
+            EXPECT_EQ(text(r.Caption), std::string(255, 'c'));
+            EXPECT_EQ(text(r.Hint), ("hint " + names[static_cast<size_t>(i)]).substr(0, 255));
+            EXPECT_EQ(r.Reserved, 40 + i);
+        }
+        for (size_t i = static_cast<size_t>(c.filled); i < buffer.size(); ++i)
+            EXPECT_EQ(buffer[i].Name[0], 0xAB) << c.records << " record " << i;
+    }
+}
+
+TEST_F(PlugInSupport, RowsOfADataSetReplyAndTheirColumns) {
+    for (const char* empty : {"", "not xml at all", "<?xml version=\"1.0\"?><DATASET/>"})
+        EXPECT_FALSE(XmlStreamFirstNode(empty).First) << empty;
+    const TXmlRows rows = XmlStreamFirstNode(
+        "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DATASET>"
+        "<R><NAME type=\"string\">\x8Aroub</NAME><COUNT type=\"integer\"> 12 </COUNT><PRICE type=\"float\">2.5</PRICE>"
+        "<BAD>1x</BAD><COMMA>3,25</COMMA></R><R><NAME>Druh\xFD</NAME></R></DATASET>");
+    ASSERT_TRUE(rows.First);
+    EXPECT_EQ(GetChildNodeText(rows.First, "NAME", "-"), "Šroub");
+    EXPECT_EQ(GetChildNodeText(rows.First, "MISSING", "-"), "-");
+    EXPECT_EQ(GetChildNodeInt(rows.First, "COUNT", -1), 12);
+    EXPECT_EQ(GetChildNodeInt(rows.First, "BAD", -1), -1);
+    EXPECT_EQ(GetChildNodeInt(rows.First, "MISSING", -1), -1);
+    EXPECT_EQ(GetChildNodeFloat(rows.First, "PRICE", -1), 2.5L);
+    EXPECT_EQ(GetChildNodeFloat(rows.First, "COMMA", -1), 3.25L);
+    EXPECT_EQ(GetChildNodeFloat(rows.First, "BAD", -1), -1.0L);
+    EXPECT_EQ(GetChildNodeFloat(rows.First, "MISSING", -1), -1.0L);
+    {
+        // Numbers travel with "." whatever the program's locale says.
+        test::CommaLocale comma;
+        if (comma.active()) {
+            std::locale::global(std::locale(""));
+            EXPECT_EQ(GetChildNodeFloat(rows.First, "PRICE", -1), 2.5L);
+            std::locale::global(std::locale::classic());
+        }
+    }
+    const XmlNode second = rows.First.nextSibling();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(GetChildNodeText(second, "NAME", ""), "Druhý");
+    EXPECT_FALSE(second.nextSibling());
 }
 
 }  // namespace

@@ -96,5 +96,29 @@ TEST_F(ServerCommanderAlone, AConnectionThatGoesAwayTakesTheHandlersAndTheQueueW
     EXPECT_EQ(replies, (std::vector<std::string>{"getVersion|commandFail", "getDateTime|commandFail"}));
 }
 
+TPluginCommandProc gReplyProc = nullptr;
+void* gReplyData = nullptr;
+void KeepingRegister(std::string& requesterId, TConnectionData*, TPluginCommandProc proc, void* data,
+                     TPluginStreamProc, void*) {
+    requesterId = "9";
+    gReplyProc = proc;
+    gReplyData = data;
+}
+
+TEST_F(ServerCommanderAlone, AReplyStillQueuedWhenTheCommanderGoesIsDropped) {
+    HostEntries().TCP_RegisterProcessCommandAndStream = &KeepingRegister;
+    HostEntries().TCP_UnregisterProcessCommandAndStream = &FakeUnregister;
+    HostEntries().TCP_SendCommand = &FakeSend;
+    gConnectionAnswer = "TCP_Connection=3\r\nTCP_Socket=4096";
+    auto doomed = std::make_unique<TServerCommander>();
+    int handled = 0;
+    ASSERT_TRUE(doomed->SendCommand("getVersion", "", nullptr, "", [&](TTCPCommand&) { ++handled; }));
+    ASSERT_NE(gReplyProc, nullptr);
+    gReplyProc(gReplyData, "version", "4.0");  // its handling waits for the event loop
+    doomed.reset();                            // as when the library unloads
+    test::DrainEvents();
+    EXPECT_EQ(handled, 0);
+}
+
 }  // namespace
 }  // namespace kx

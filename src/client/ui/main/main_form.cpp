@@ -55,6 +55,7 @@
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/components/component_factory_state.h"
 #include "common/ui/model/component_model.h"
 
 namespace kx {
@@ -126,6 +127,9 @@ void TfrmMain::FormCreate() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     menuBar_ = new QMenuBar(this);
+    // The component MainMenu, as plug-ins name it in the menu text they merge.
+    menuBar_->setObjectName("MainMenu");
+    TComponentState::Ensure(menuBar_, "TMainMenu");
     QMenu* miDatabases = menuBar_->addMenu(ToQString(LangConst("MI_DATABASES", "Databáze")));
     acConnections = miDatabases->addAction(ToQString(LangConst("AC_CONNECTIONS", "Připojení k databázím")));
     acConnections->setObjectName("acConnections");
