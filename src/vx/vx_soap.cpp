@@ -57,6 +57,7 @@ TSoapRequest::TSoapRequest(const char* operation) : name_(operation) {
     xmlDocSetRootElement(doc, envelope);
     xmlNsPtr soap = xmlNewNs(envelope, SX(kSoapEnvNs), SX("soapenv"));
     xmlNsPtr service = xmlNewNs(envelope, SX(kServiceNs), SX("v20"));
+    xmlNewNs(envelope, SX("http://www.w3.org/2001/XMLSchema-instance"), SX("xsi"));
     xmlSetNs(envelope, soap);
     xmlNodePtr body = xmlNewChild(envelope, soap, SX("Body"), nullptr);
     xmlNodePtr op = xmlNewChild(body, service, SX(operation), nullptr);
