@@ -1,6 +1,7 @@
-// libVX.so bound as the plug-in binds it: the 19 exports, the record layout
-// both sides share, the allocator, the refusal of a build that lacks an
-// export, FreeDM before the unload, and the calls without a module.
+// libVX.so bound as the plug-in binds it: the 19 exports and the record
+// layout both sides share (VXLibrary); the plug-in's allocator, the refusal
+// of a build that lacks an export, FreeDM before the unload and the file
+// names of attachments (MailvaultBinding).
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -50,7 +51,7 @@ TEST(VXLibrary, RecordsKeepFieldOrderPackedButOwnerInfoAligned) {
     EXPECT_EQ(offsetof(TVXMultipleMessageCreateInput, dmEnvelope), 10u);
 }
 
-TEST(VXLibrary, AllocatorGivesZeroedBlocksNullForNoneAndRefusesOverflow) {
+TEST(MailvaultBinding, AllocatorGivesZeroedBlocksNullForNoneAndRefusesOverflow) {
     void* block = reinterpret_cast<void*>(1);
     AllocResultArray(&block, 0, 0, 104);
     EXPECT_EQ(block, nullptr);
@@ -65,7 +66,7 @@ TEST(VXLibrary, AllocatorGivesZeroedBlocksNullForNoneAndRefusesOverflow) {
     EXPECT_EQ(block, nullptr);
 }
 
-TEST(VXLibrary, LibraryLackingAnExportIsRefusedWithItsName) {
+TEST(MailvaultBinding, LibraryLackingAnExportIsRefusedWithItsName) {
     TVXTestInstall install;
     std::filesystem::copy_file(KX_VX_LACKING_SO, install.PlugIns() / "libVX.so");
     std::string error;
@@ -76,7 +77,7 @@ TEST(VXLibrary, LibraryLackingAnExportIsRefusedWithItsName) {
     EXPECT_THROW(install.binding.ConfirmDelivery(u"1", out), mailvault::EVXCallError);
 }
 
-TEST(VXLibrary, MissingFileGivesTheSystemText) {
+TEST(MailvaultBinding, MissingFileGivesTheSystemText) {
     TVXTestInstall install;
     std::string error;
     EXPECT_FALSE(install.binding.LoadWebServiceLibrary(error));
@@ -84,7 +85,7 @@ TEST(VXLibrary, MissingFileGivesTheSystemText) {
     EXPECT_NE(error.find("libVX.so"), std::string::npos) << error;
 }
 
-TEST(VXLibrary, UnloadCallsFreeDMBeforeTheLibraryGoes) {
+TEST(MailvaultBinding, UnloadCallsFreeDMBeforeTheLibraryGoes) {
     TVXTestInstall install;
     TempDir logDir;
     ScopedEnv log("VX_STUB_LOG", (logDir / "calls.log").string());
@@ -111,7 +112,7 @@ TEST(VXLibrary, WithoutModuleDummyOperationGives3AndOperationsChangeNothing) {
     EXPECT_EQ(out.dmStatus.dmStatusCode, nullptr);
 }
 
-TEST(VXLibrary, SplitVXFileName) {
+TEST(MailvaultBinding, SplitVXFileName) {
     struct Case {
         const char16_t* descr;
         const char16_t* mime;
