@@ -526,4 +526,6 @@ const TRecordDef kMultipleEnvelopeSubDef =
     MakeRecordDef(kMultipleEnvelopeSubFields, sizeof(TVXMultipleMessageEnvelopeSub));
 const TRecordDef kDmMessageDef = MakeRecordDef(kDmMessageFields, sizeof(TVXDmMessage));
 
+#undef VX_F
+
 }  // namespace vx

@@ -6,6 +6,7 @@
 
 #include "common/text/base64.h"
 #include "common/text/date_time.h"
+#include "support/fb_test_db.h"
 #include "vx/vx_test_install.h"
 
 namespace kx::test {
@@ -220,6 +221,65 @@ TEST_F(VXOffline, BeforeTheStoreIsLoadedAnswersLeaveOutputsAlone) {
     TVXMarkMessOutput mark{};
     install.binding.MarkMessageAsDownloaded(u"38", mark);
     EXPECT_EQ(U(mark.dmStatus.dmStatusCode), "0012");
+}
+
+}  // namespace
+}  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+// vxcall, the command-line caller, against an installation in a temporary
+// folder (the program folder's environment names it).
+class VXOfflineVxcall : public ::testing::Test {
+protected:
+    VXOfflineVxcall() {
+        std::filesystem::copy_file(KX_VX_SO, install.PlugIns() / "libVX.so");
+    }
+    ProcessResult Vxcall(std::vector<std::string> args) {
+        args.insert(args.begin(), std::string(KX_BINARY_DIR) + "/bin/vxcall");
+        return RunProcess(args);
+    }
+    TVXTestInstall install;
+};
+
+TEST_F(VXOfflineVxcall, SampleStoreAnswers) {
+    install.InstallSampleStore();
+    ProcessResult r = Vxcall({"--user", "qzvk", "--password", "qzvk", "GetListOfReceivedMessages", "--",
+                              "CreateMessage", "dmEnvelope.dbIDRecipient=abc1234", "--", "CreateMessage", "--",
+                              "MarkMessageAsDownloaded", "dmId=39", "--", "MessageEnvelopeDownload", "dmId=39"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line :
+         {"DummyOperation=0\n== GetListOfReceivedMessages\ndmRecordsLen=3\n", "dmRecords[0].dmOrdinal=0\n",
+          "dmRecords[1].dmOrdinal=1\n", "dmRecords[2].dmOrdinal=2\n", "== CreateMessage\ndmId=42\n",
+          "== CreateMessage\ndmId=43\n", "dmReturnedMessageEnvelope.dmMessageStatus=7\n"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << " in\n" << r.output;
+}
+
+TEST_F(VXOfflineVxcall, LoginCodesAndErrors) {
+    struct Case {
+        bool store;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* output;
+    } cases[] = {
+        {true, {"--user", "qzvk", "--password", "x"}, 0, "DummyOperation=1\n"},
+        {false, {"--user", "qzvk", "--password", "qzvk"}, 0, "DummyOperation=2\n"},
+        {true, {"--user", "qzvk", "--password", "qzvk", "Nothing"}, 1, "error: Unknown operation Nothing."},
+        {true, {"--user", "qzvk", "--password", "qzvk", "CreateMessage", "dmEnvelope.nope=1"}, 1,
+         "error: Unknown field 'nope'."},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(install.Store());
+        if (c.store)
+            install.InstallSampleStore();
+        ProcessResult r = Vxcall(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.output;
+        EXPECT_NE(r.output.find(c.output), std::string::npos) << r.output;
+    }
+    ProcessResult missing = Vxcall({"--lib", (install.PlugIns() / "none.so").string(), "--user", "a", "--password", "b"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output.rfind("error: WINERR_", 0), 0u) << missing.output;
 }
 
 }  // namespace

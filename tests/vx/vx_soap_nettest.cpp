@@ -261,3 +261,25 @@ TEST_F(VXSoap, NewMessageFilesOnTheWire) {
 
 }  // namespace
 }  // namespace kx::test
+
+namespace kx::test {
+namespace {
+
+TEST(VXSoapVxcall, TwoOwnersAndTheLoginOnTheWire) {
+    TVXTestInstall install;
+    TSoapFake fake;
+    ASSERT_GT(fake.Port(), 0);
+    std::filesystem::copy_file(KX_VX_SO, install.PlugIns() / "libVX.so");
+    install.WriteIni("[Connect]\nMailvault=" + fake.Url("/VX/df") + "\nOperations=" + fake.Url("/VX/dz") + "\n");
+    ProcessResult r = RunProcess({std::string(KX_BINARY_DIR) + "/bin/vxcall", "--user", "U", "--password", "P",
+                                  "FindMailvault", "dbOwnerInfo.firmName=ABC", "dbOwnerInfo.dbType=PO"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("DummyOperation=0\n== FindMailvault\ndbResultsLen=2\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("dbResults[1].firmName=Xyz Trading\n"), std::string::npos) << r.output;
+    std::vector<TFakeRequest> requests = fake.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].headers["Authorization"], "Basic " + kx::EncodeBase64("U:P"));
+}
+
+}  // namespace
+}  // namespace kx::test
