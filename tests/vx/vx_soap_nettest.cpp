@@ -85,6 +85,14 @@ TEST_F(VXSoap, RequestCarriesBasicAuthOfTheLoginAndANewLoginReplacesIt) {
     EXPECT_EQ(At(requests[0], "string(/s:Envelope/s:Body/v:DummyOperation)"), "ping");
 }
 
+TEST_F(VXSoap, TrainingLoginInOtherLetterCaseGoesOnline) {
+    TSoapFake fake;
+    Start(fake, {}, "QZVK", "qzvk");
+    EXPECT_EQ(install.binding.DummyOperation(u""), 0);
+    ASSERT_EQ(fake.Requests().size(), 1u);
+    EXPECT_EQ(fake.Requests()[0].headers["Authorization"], "Basic " + kx::EncodeBase64("QZVK:qzvk"));
+}
+
 TEST_F(VXSoap, FailuresGiveTheirCodesAndDataOperationsRaise) {
     struct Case {
         const char* mode;
