@@ -195,6 +195,29 @@ TEST_F(VXOffline, MalformedStoreIsEmptyAndBadBooleanRaises) {
     EXPECT_THROW(install.binding.FindMailvault(in, out), mailvault::EVXCallError);
 }
 
+TEST_F(VXOffline, ListLongerThanItsCountCanCarryRaises) {
+    for (int n : {65535, 65536}) {
+        std::string store = "<S><Contacts>";
+        for (int i = 0; i < n; ++i)
+            store += "<Contact><dbType>FO</dbType></Contact>";
+        store += "</Contacts></S>";
+        install.WriteStore(store);
+        if (!install.binding.Loaded())
+            install.Load();
+        ASSERT_EQ(install.Login("qzvk", "qzvk"), 0);
+        TVXFindDBInput in{};
+        TVXFindDBOutput out{};
+        if (n == 65535) {
+            install.binding.FindMailvault(in, out);
+            EXPECT_EQ(out.dbResultsLen, 65535);
+            FreeResultArray(out.dbResults);
+        } else {
+            EXPECT_THROW(install.binding.FindMailvault(in, out), mailvault::EVXCallError);
+            EXPECT_EQ(out.dbResultsLen, 0);
+        }
+    }
+}
+
 TEST_F(VXOffline, StringsStayValidUntilTheNextCall) {
     Start();
     TVXListOfReceivedInput in{};
