@@ -24,6 +24,7 @@ struct TFakeRequest {
     std::string path;
     std::map<std::string, std::string> headers;
     std::string body;
+    std::string peer;  // the client's port: one per connection
 };
 
 class TSoapFake {
@@ -81,6 +82,7 @@ public:
             TFakeRequest r;
             r.path = ReadFile(base.string() + ".path");
             r.body = ReadFile(base.string() + ".body");
+            r.peer = ReadFile(base.string() + ".peer");
             std::string headers = ReadFile(base.string() + ".headers");
             size_t start = 0;
             while (start < headers.size()) {

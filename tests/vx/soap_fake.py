@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A loopback stand-in for the public data box services (SOAP 1.1 over HTTP
 or HTTPS) for the tests of libVX.so. It records every request in the log
-folder as <n>.path, <n>.headers ("Name: value" lines) and <n>.body and answers by the operation element
+folder as <n>.path, <n>.headers ("Name: value" lines), <n>.body and
+<n>.peer (the client's port: one per connection) and answers by the operation element
 of the body. It also serves as an HTTP proxy: a request for an absolute URL
 is answered the same way and recorded with its Proxy-Authorization header.
 
@@ -77,6 +78,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 f.writelines("%s: %s\n" % (k, v) for k, v in self.headers.items())
             with open(stem + ".body", "w", encoding="utf-8") as f:
                 f.write(body)
+            with open(stem + ".peer", "w", encoding="utf-8") as f:
+                f.write(str(self.client_address[1]))
             with open(stem + ".path", "w", encoding="utf-8") as f:
                 f.write(self.path)
         mode = self.server.mode

@@ -85,6 +85,23 @@ TEST_F(VXSoap, RequestCarriesBasicAuthOfTheLoginAndANewLoginReplacesIt) {
     EXPECT_EQ(At(requests[0], "string(/s:Envelope/s:Body/v:DummyOperation)"), "ping");
 }
 
+TEST_F(VXSoap, NewLoginStartsOneFreshConnection) {
+    TSoapFake fake;
+    Start(fake);
+    EXPECT_EQ(install.binding.DummyOperation(u""), 0);
+    EXPECT_EQ(install.binding.DummyOperation(u""), 0);
+    install.binding.SetUserAndPass(u"u2", u"p2");
+    install.binding.SetUserAndPass(u"u3", u"p3");
+    EXPECT_EQ(install.binding.DummyOperation(u""), 0);
+    EXPECT_EQ(install.binding.DummyOperation(u""), 0);
+    std::vector<TFakeRequest> r = fake.Requests();
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_EQ(r[0].peer, r[1].peer);  // one login: one connection
+    EXPECT_NE(r[2].peer, r[1].peer);  // nothing of the old login is reused
+    EXPECT_EQ(r[3].peer, r[2].peer);  // two logins in a row: one fresh start
+    EXPECT_EQ(r[3].headers["Authorization"], "Basic " + kx::EncodeBase64("u3:p3"));
+}
+
 TEST_F(VXSoap, TrainingLoginInOtherLetterCaseGoesOnline) {
     TSoapFake fake;
     Start(fake, {}, "QZVK", "qzvk");
