@@ -51,8 +51,9 @@ protected:
         std::vector<std::string> ids;
         for (int i = 0; i < out.dbResultsLen; ++i)
             ids.push_back(U(out.dbResults[i].dbId));
-        if (out.dbResultsLen == 0)
+        if (out.dbResultsLen == 0) {
             EXPECT_EQ(out.dbResults, nullptr);
+        }
         FreeResultArray(out.dbResults);
         return ids;
     }
