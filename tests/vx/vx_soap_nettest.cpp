@@ -193,6 +193,11 @@ TEST_F(VXSoap, SilentServiceEndsWithinTheTimeout) {
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(install.binding.DummyOperation(u""), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    // A data operation raises the time-out as a transport failure.
+    started = std::chrono::steady_clock::now();
+    TVXConfirmDeliveryOutput out{};
+    EXPECT_THROW(install.binding.ConfirmDelivery(u"1", out), mailvault::EVXCallError);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST_F(VXSoap, ListInputsOnTheWire) {
