@@ -15,7 +15,7 @@
 #include "plugins/support/plugin_events.h"
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
-#include "plugins/support/xml_rows.h"
+#include "common/xml/xml_rows.h"
 #include "support/comma_locale.h"
 
 namespace kx {

@@ -8,23 +8,6 @@
 
 namespace kx::stockpad {
 
-std::string GetChildNodeText(const XmlNode& row, std::string_view name, std::string_view fallback) {
-    const XmlNode column = row ? row.child(name) : XmlNode();
-    return column ? column.text() : std::string(fallback);
-}
-
-int32_t GetChildNodeInt(const XmlNode& row, std::string_view name, int32_t fallback) {
-    const XmlNode column = row ? row.child(name) : XmlNode();
-    int value = 0;
-    return column && TryStrToInt(column.text(), value) ? value : fallback;
-}
-
-long double GetChildNodeFloat(const XmlNode& row, std::string_view name, long double fallback) {
-    const XmlNode column = row ? row.child(name) : XmlNode();
-    long double value = 0;
-    return column && TryDotStrToExtended(column.text(), value) ? value : fallback;
-}
-
 bool TryDotStrToExtended(std::string_view text, long double& value) {
     std::string number(TrimWhiteSpaceView(text));
     const std::string separator = RegionalSettings()->decimalSeparator;

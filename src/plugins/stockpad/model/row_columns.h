@@ -1,21 +1,14 @@
 #pragma once
-// Columns of one reply row (an R element of a DATASET document or a report
-// row), looked up by child-element name; a missing column gives the default.
+// Nested rows of a reply row and the numbers of its columns (the columns
+// themselves are read with the shared row readers).
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
-#include "common/xml/xml_document.h"
+#include "common/xml/xml_rows.h"
 
 namespace kx::stockpad {
-
-std::string GetChildNodeText(const XmlNode& row, std::string_view name, std::string_view fallback = {});
-// The column as a 32-bit integer; fallback when it is no number.
-int32_t GetChildNodeInt(const XmlNode& row, std::string_view name, int32_t fallback = 0);
-// The column written with "." (or the locale's separator) as the decimal
-// point; fallback when it is no number.
-long double GetChildNodeFloat(const XmlNode& row, std::string_view name, long double fallback = 0);
 
 // A number with "." or the locale's decimal separator, blanks around and an
 // optional sign and exponent; false for anything else (no infinities).

@@ -1,4 +1,4 @@
-#include "plugins/support/xml_rows.h"
+#include "common/xml/xml_rows.h"
 
 #include <locale>
 #include <sstream>

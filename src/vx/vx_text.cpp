@@ -1,0 +1,31 @@
+#include "vx/vx_text.h"
+
+#include "common/text/code_pages.h"
+
+namespace vx {
+
+std::string FromWide(const char16_t* text) {
+    if (text == nullptr)
+        return {};
+    return kx::WideStringToString(std::u16string_view(text), kx::kCodePageUtf8);
+}
+
+TVXWideStr TStringHolder::Hold(std::string_view utf8) {
+    texts_.push_back(kx::UTF8ToWide(utf8));
+    return texts_.back().data();
+}
+
+void* TOutputContext::Allocate(void** field, size_t count, int32_t size) const {
+    if (count > kMaxListEntries)
+        throw EVXError("The answer holds " + std::to_string(count) + " entries, more than a list can carry (" +
+                       std::to_string(kMaxListEntries) + ").");
+    if (allocator == nullptr)
+        throw EVXError("No allocator was handed to LoadDM.");
+    *field = nullptr;
+    allocator(field, 0, static_cast<int32_t>(count), size);
+    if (count != 0 && *field == nullptr)
+        throw EVXError("The allocator gave no block.");
+    return *field;
+}
+
+}  // namespace vx

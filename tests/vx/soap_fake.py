@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""A loopback stand-in for the public data box services (SOAP 1.1 over HTTP
+or HTTPS) for the tests of libVX.so. It records every request in the log
+folder as <n>.path, <n>.headers ("Name: value" lines), <n>.body and
+<n>.peer (the client's port: one per connection) and answers by the operation element
+of the body. It also serves as an HTTP proxy: a request for an absolute URL
+is answered the same way and recorded with its Proxy-Authorization header.
+
+Prints "PORT <n>" once it listens on 127.0.0.1.
+
+  --mode ok       canned answers (default)
+  --mode 401      every request is refused with 401 Unauthorized
+  --mode fault    every request gets a SOAP fault "Fake fault"
+  --mode silent   requests are read and never answered
+"""
+import argparse
+import http.server
+import os
+import ssl
+import sys
+import threading
+import time
+import xml.etree.ElementTree as ET
+
+SOAP_NS = "http://schemas.xmlsoap.org/soap/envelope/"
+
+OWNER = """<v:dbOwnerInfo><v:dbID>{id}</v:dbID><v:dbType>PO</v:dbType><v:ic>{ic}</v:ic>
+<v:firmName>{firm}</v:firmName><v:biDate xsi:nil="true"/><v:adCity>Praha</v:adCity>
+<v:dbState>1</v:dbState><v:dbEffectiveOVM>false</v:dbEffectiveOVM><v:dbOpenAddressing>true</v:dbOpenAddressing>
+</v:dbOwnerInfo>"""
+
+RECORD = """<v:dmRecord dmType="V"><v:dmOrdinal>{n}</v:dmOrdinal><v:dmID>{id}</v:dmID>
+<v:dmSender>Odesílatel {n}</v:dmSender><v:dmSenderType>10</v:dmSenderType>
+<v:dmAmbiguousRecipient>false</v:dmAmbiguousRecipient><v:dmMessageStatus>4</v:dmMessageStatus>
+<v:dmAttachmentSize>12</v:dmAttachmentSize><v:dmDeliveryTime>2026-03-02T09:15:00.000+01:00</v:dmDeliveryTime>
+<v:dmAcceptanceTime xsi:nil="true"/></v:dmRecord>"""
+
+STATUS = "<v:dmStatus><v:dmStatusCode>0000</v:dmStatusCode><v:dmStatusMessage>OK</v:dmStatusMessage></v:dmStatus>"
+
+
+def answer_body(operation, ns):
+    if operation == "FindMailvault":
+        inner = ("<v:dbResults>" + OWNER.format(id="abc1234", ic="12345678", firm="ABC Trading")
+                 + OWNER.format(id="xyz5678", ic="87654321", firm="Xyz Trading") + "</v:dbResults>"
+                 "<v:dbStatus><v:dbStatusCode>0000</v:dbStatusCode><v:dbStatusMessage>OK</v:dbStatusMessage>"
+                 "</v:dbStatus>")
+    elif operation in ("GetListOfReceivedMessages", "GetListOfSentMessages"):
+        inner = ("<v:dmRecords>" + "".join(RECORD.format(n=n, id=100 + n) for n in (5, 6, 7))
+                 + "</v:dmRecords>" + STATUS)
+    elif operation == "CheckMailvault":
+        inner = "<v:dbState>nonsense</v:dbState><v:dbStatus><v:dbStatusCode>0000</v:dbStatusCode></v:dbStatus>"
+    else:
+        inner = STATUS
+    return ('<?xml version="1.0" encoding="UTF-8"?>'
+            '<soapenv:Envelope xmlns:soapenv="%s" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">'
+            '<soapenv:Body><v:%sResponse xmlns:v="%s">%s</v:%sResponse></soapenv:Body></soapenv:Envelope>'
+            % (SOAP_NS, operation, ns, inner, operation))
+
+
+FAULT = ('<?xml version="1.0" encoding="UTF-8"?><soapenv:Envelope xmlns:soapenv="%s"><soapenv:Body>'
+         '<soapenv:Fault><faultcode>soapenv:Server</faultcode><faultstring>Fake fault</faultstring>'
+         '</soapenv:Fault></soapenv:Body></soapenv:Envelope>' % SOAP_NS)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        with self.server.lock:
+            self.server.count += 1
+            stem = os.path.join(self.server.log, "%03d" % self.server.count)
+            with open(stem + ".headers", "w", encoding="utf-8") as f:
+                f.writelines("%s: %s\n" % (k, v) for k, v in self.headers.items())
+            with open(stem + ".body", "w", encoding="utf-8") as f:
+                f.write(body)
+            with open(stem + ".peer", "w", encoding="utf-8") as f:
+                f.write(str(self.client_address[1]))
+            with open(stem + ".path", "w", encoding="utf-8") as f:
+                f.write(self.path)
+        mode = self.server.mode
+        if mode == "silent":
+            time.sleep(600)
+            return
+        if mode == "401":
+            return self.reply(401, "Unauthorized", "text/plain")
+        if mode == "fault":
+            return self.reply(500, FAULT, "text/xml; charset=utf-8")
+        operation, ns = "Unknown", ""
+        try:
+            root = ET.fromstring(body)
+            op = list(root.find("{%s}Body" % SOAP_NS))[0]
+            ns, operation = op.tag[1:].split("}")
+        except Exception:
+            pass
+        self.reply(200, answer_body(operation, ns), "text/xml; charset=utf-8")
+
+    def reply(self, status, text, ctype):
+        data = text.encode("utf-8")
+        self.send_response(status)
+        self.send_header("Content-Type", ctype)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--log", required=True)
+    p.add_argument("--mode", default="ok")
+    p.add_argument("--cert")
+    p.add_argument("--key")
+    a = p.parse_args()
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    server.log, server.mode, server.lock, server.count = a.log, a.mode, threading.Lock(), 0
+    os.makedirs(a.log, exist_ok=True)
+    if a.cert:
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(a.cert, a.key)
+        server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
