@@ -233,7 +233,7 @@ void TOutlookSettingsPage::ClearSettingRows() {
             InitRow(yesNo);
         }
     // The queued mappings belong to classes that are about to go.
-    for (TDetailEntry& entry : detailQueue_) entry = {};
+    detailQueue_.clear();
 }
 
 std::vector<TClassDB*> TOutlookSettingsPage::Classes(int kind) const {
@@ -359,6 +359,10 @@ void TOutlookSettingsPage::RequestNextDetail() {
         }
         detailQueue_.pop_front();  // its mapping went away
     }
+    RefreshTexts();
+}
+
+void TOutlookSettingsPage::RefreshTexts() {
     for (PVirtualNode n = vstSettings->GetFirst(); n; n = vstSettings->GetNext(n)) InitRow(n);
 }
 
@@ -375,6 +379,7 @@ void TOutlookSettingsPage::ReceiveDetail(const std::string& stream) {
     } catch (const std::exception&) {
         // An answer that does not parse leaves the mapping without name.
     }
+    RefreshTexts();
     if (host_.PostNextDetail) host_.PostNextDetail();
 }
 

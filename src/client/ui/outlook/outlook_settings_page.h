@@ -112,6 +112,7 @@ private:
     void ApplyCompanyRule(PVirtualNode classRow);
     void InitRow(PVirtualNode node);
     void QueueDetail(PVirtualNode node);
+    void RefreshTexts();
     void ForgetDetails(const TClassDB* cls);
     void SetExpandedGuarded(PVirtualNode node, bool expanded);
     void FocusChanging(PVirtualNode from, PVirtualNode to);

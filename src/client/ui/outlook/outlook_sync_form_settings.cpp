@@ -63,18 +63,21 @@ void TfrmOutlookSync::BuildSettingPages() {
     };
     pcPages->addWidget(tsSettings);
 
-    // The folder trees are read once; without the mail client they stay empty.
+    // The folder trees are read once; without the mail client they stay
+    // empty, and a store without one of the trees still lists the other.
     std::vector<std::string> inbox, sent;
-    try {
-        if (outlook_->Connect()) {
-            outlook_->ListFolders(kOutlSyncInboxFolder, inbox);
-            outlook_->ListFolders(kOutlSyncSentFolder, sent);
+    const auto list = [this](int folder, std::vector<std::string>& lines) {
+        try {
+            outlook_->ListFolders(folder, lines);
+        } catch (const std::exception&) {
+            lines.clear();
         }
-        outlook_->Disconnect();
-    } catch (const std::exception&) {
-        inbox.clear();
-        sent.clear();
+    };
+    if (outlook_->Connect()) {
+        list(kOutlSyncInboxFolder, inbox);
+        list(kOutlSyncSentFolder, sent);
     }
+    outlook_->Disconnect();
     tsSettings->BuildRows(inbox, sent);
 }
 
