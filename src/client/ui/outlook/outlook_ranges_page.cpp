@@ -6,6 +6,9 @@
 #include "client/core/records/client_records.h"
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
+#include "common/text/date_format.h"
+#include "common/text/format_settings.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/virtual_tree/vt_button_links.h"
 #include "common/ui/virtual_tree/vt_memo_date_links.h"
 
@@ -35,6 +38,30 @@ TRangeLocation* LocationOf(TOutlSyncRange& range, int kind) {
                                    &range.FSInboxLocation,        &range.FSSentMailLocation};
     return locations[kind];
 }
+
+// The period's date picker hands over its date in the user's date format,
+// the format in which the period reads it back.
+class TRangeDateLink : public TDateTimeLinkEx {
+public:
+    explicit TRangeDateLink(TColor color, TDateTime value) : TDateTimeLinkEx(color, value, true, false, "dd.MM.yyyy") {}
+
+protected:
+    std::string EditorText() const override {
+        const auto* picker = qobject_cast<TDateTimePickerEx*>(editor_.data());
+        if (!picker) return TDateTimeLinkEx::EditorText();
+        const auto settings = RegionalSettings();
+        return FormatDateTime(FullYearPattern(settings->shortDateFormat), picker->DateTime(), *settings);
+    }
+
+private:
+    // A two-digit year would be read back in another century.
+    static std::string FullYearPattern(std::string pattern) {
+        if (pattern.find("yyyy") != std::string::npos) return pattern;
+        const size_t at = pattern.find("yy");
+        if (at != std::string::npos) pattern.replace(at, 2, "yyyy");
+        return pattern;
+    }
+};
 
 bool IsChecked(PVirtualNode node) {
     return node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed;
@@ -160,7 +187,7 @@ void TOutlookRangesPage::CreateEditor(PVirtualNode node, int column, std::shared
     if (!Editable(node, column)) return;
     const TRangeRow* row = Row(node);
     if (row->Period) {
-        link = TDateTimeLinkEx::Create(vstRanges->Color, row->Period->GetDate(column - 1), true, false, "dd.MM.yyyy");
+        link = std::make_shared<TRangeDateLink>(vstRanges->Color, row->Period->GetDate(column - 1));
         return;
     }
     link = TButtonEditLinkEx::Create(
