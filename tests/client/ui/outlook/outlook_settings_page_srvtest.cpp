@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <sstream>
 
 #include "client/core/outlook/outlook_clean.h"
 #include "client/core/pim/outlook_ole_application.h"
@@ -255,6 +256,81 @@ TEST_F(OutlookSettingsPageOnServer, CleanAsksRemovesTheTiesAndStopsOnBreak) {
     EXPECT_EQ(tied(), 0);
     EXPECT_EQ(form->reReport->toPlainText().toStdString(),
               LangConst("STR_HTML_DONE") + "\n\n" + LangFormat("OSYNC_CLEAN_RESULT", {3, 0}));
+}
+
+TEST_F(OutlookSettingsPageOnServer, ClearKeepsTheRowsAndAMissingClassStaysWithoutName) {
+    {
+        TOutlSyncSetting setting;
+        for (const char* lines : {"ClassKey=1;1\nLastName=0,101", "ClassKey=1;99\nFirstName=0,102"}) {
+            TNameValueLines text;
+            std::istringstream in(lines);
+            for (std::string line; std::getline(in, line);) text.push_back(line);
+            setting.AddContactClass()->LoadFromStrings(text);
+        }
+        std::string stream;
+        ASSERT_TRUE(setting.SaveToStream(stream));
+        test::StoreOutlookSection(asker, ui, kOutlSyncSettingSection, stream);
+    }
+    auto form = WizardOnRanges();
+    TOutlookSettingsPage* page = Options(*form);
+    TVirtualStringTree* tree = page->vstSettings;
+    PVirtualNode missing = ContactClassRow(page, 1);
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(tree->Text(missing, 0), "");
+    EXPECT_EQ(SessionSetting().ContactClasses(1)->ClassID, 99);
+    EXPECT_EQ(tree->Text(missing->Children[1].get(), 1), "Jméno");
+
+    PVirtualNode person = ContactClassRow(page, 0);
+    page->Pickers.Class = [](QPoint, TClassData& data) { return data.Key == TRPL_KEY{1, 1}; };
+    page->PickMappingClass(person);  // confirmed with the same class
+    EXPECT_TRUE(person->Expanded);
+    Focus(page, person);
+    page->acClearItem->trigger();
+    EXPECT_FALSE(person->Expanded);
+    EXPECT_EQ(SessionSetting().ContactClasses(0)->ClassID, 0);
+    EXPECT_EQ(tree->Text(person, 0), "");
+    EXPECT_EQ(person->ChildCount(), 17u);
+    EXPECT_EQ(tree->Text(person->Children[2].get(), 1), "Příjmení");  // the mapping stays
+    Focus(page, person->Children[2].get());
+    page->acClearItem->trigger();
+    EXPECT_EQ(tree->Text(person->Children[2].get(), 1), "");
+    EXPECT_EQ(SessionSetting().ContactClasses(0)->GetProperty(3)->PropertyID, 0);
+
+    // The yes/no rows take the chosen text.
+    tree->SetText(page->BooleanRow(0), 1, LangConst("STR_YES"));
+    EXPECT_TRUE(SessionSetting().DeleteTasks);
+    EXPECT_EQ(tree->Text(page->BooleanRow(0), 1), LangConst("STR_YES"));
+}
+
+TEST_F(OutlookSettingsPageOnServer, DefaultTakesTheCommonSettingOnlyWhenThereIsOne) {
+    auto form = WizardOnRanges();
+    const auto pressDefault = [&] {
+        TOutlookSettingsPage* page = Options(*form);
+        page->acDefault->trigger();
+        EXPECT_EQ(page->ClassListRow(0)->ChildCount(), 0u);
+        ASSERT_TRUE(WaitUntil([&] { return form->ActivePage() == form->tsRange && form->RequestState() == kOutlSyncStateUser; }))
+            << ui.AllConsole();
+    };
+    pressDefault();  // no common setting: the solution's stays
+    ASSERT_EQ(SessionSetting().ContactClassCount(), 1);
+    EXPECT_EQ(SessionSetting().ContactClasses(0)->GetKey(), (TRPL_KEY{1, 1}));
+
+    TOutlSyncSetting common;
+    TClassContactDB* company = common.AddContactClass();
+    company->SolID = 2;
+    company->ClassID = 2;
+    company->IsCompany = true;
+    std::string stream;
+    ASSERT_TRUE(common.SaveToStream(stream));
+    asker.commands.clear();
+    ASSERT_EQ(asker.SendStream(stream, "setConfSection", OutlSyncSetConfParams(0, kOutlSyncSettingSection)), srQueued);
+    ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); }));
+    pressDefault();
+    ASSERT_EQ(SessionSetting().ContactClassCount(), 1);
+    EXPECT_EQ(SessionSetting().ContactClasses(0)->GetKey(), (TRPL_KEY{2, 2}));  // taken as it is
+    EXPECT_TRUE(SessionSetting().ContactClasses(0)->IsCompany);
+    // Nothing is stored until Next on the settings page.
+    EXPECT_EQ(StoredRows("OutlSync.Setting").at("DBContact").find("ClassKey=2;2"), std::string::npos);
 }
 
 }  // namespace
