@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "client/core/records/client_records.h"
+#include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
 #include "common/text/date_format.h"
@@ -78,6 +79,7 @@ TOutlookRangesPage::TOutlookRangesPage(QWidget* parent) : QWidget(parent) {
     vstRanges->AddColumn(LangConst("OTL_COL_TO"), 120);
     (new QVBoxLayout(this))->addWidget(vstRanges);
     vstRanges->CheckSupport = true;
+    vstRanges->setItemDelegate(new TOutlookTreeDelegate(vstRanges, {}));
     vstRanges->OnHasCheckBox = [this](PVirtualNode node) {
         const TRangeRow* row = Row(node);
         return row && (row->Boolean || row->Period);
@@ -114,6 +116,7 @@ void TOutlookRangesPage::BuildRows() {
         const int parent = kRangeRows[i].Parent;
         rows_[i] = vstRanges->AddChild(parent < 0 ? nullptr : rows_[parent]);
         data_[rows_[i]];
+        if (kRangeRows[i].What == 'b') SpanFirstColumn(vstRanges, rows_[i]);
     }
     vstRanges->expandAll();
     for (PVirtualNode node : rows_) node->Expanded = true;

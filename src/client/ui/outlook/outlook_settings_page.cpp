@@ -13,6 +13,7 @@
 
 #include "client/core/outlook/outlook_setting_rows.h"
 #include "client/core/records/client_records.h"
+#include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/vt_button_links.h"
@@ -117,6 +118,10 @@ void TOutlookSettingsPage::SetupTree() {
     vstSettings->AddColumn(LangConst("OTL_COL_NAME"), 240);
     vstSettings->AddColumn(LangConst("OTL_COL_VALUE"), 240);
     vstSettings->setContextMenuPolicy(Qt::CustomContextMenu);
+    vstSettings->setItemDelegate(new TOutlookTreeDelegate(vstSettings, [this](PVirtualNode node) {
+        const TSettingsRow* row = Row(node);
+        return row && row->Type == srGroup;
+    }));
     layout()->addWidget(vstSettings);
     connect(vstSettings, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pumOtlSyncMap->popup(vstSettings->viewport()->mapToGlobal(at)); });
@@ -162,7 +167,10 @@ TSettingsRow* TOutlookSettingsPage::Row(PVirtualNode node) const {
 
 PVirtualNode TOutlookSettingsPage::AddRow(PVirtualNode parent, std::unique_ptr<TSettingsRow> row) {
     PVirtualNode node = vstSettings->AddChild(parent);
+    const TSettingsRowType type = row->Type;
     rows_[node] = std::move(row);
+    // Captions without values take the whole row.
+    if (type != srBoolean && type != srProperty) SpanFirstColumn(vstSettings, node);
     InitRow(node);
     QueueDetail(node);
     return node;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -18,6 +19,8 @@
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/records/client_records.h"
 #include "client/ui/outlook/outlook_settings_page.h"
+#include "client/ui/outlook/outlook_tree_painting.h"
+#include "common/ui/controls/colour_drawing.h"
 #include "common/language/language_manager.h"
 #include "outlook_wizard_server.h"
 
@@ -331,6 +334,29 @@ TEST_F(OutlookSettingsPageOnServer, DefaultTakesTheCommonSettingOnlyWhenThereIsO
     EXPECT_TRUE(SessionSetting().ContactClasses(0)->IsCompany);
     // Nothing is stored until Next on the settings page.
     EXPECT_EQ(StoredRows("OutlSync.Setting").at("DBContact").find("ClassKey=2;2"), std::string::npos);
+}
+
+TEST_F(OutlookSettingsPageOnServer, GroupRowsArePaintedAsAGradientWithALineBelow) {
+    auto form = WizardOnRanges();
+    form->resize(700, 500);
+    TOutlookSettingsPage* page = Options(*form);
+    TVirtualStringTree* tree = page->vstSettings;
+    tree->SetFocusedNode(ContactClassRow(page, 0));
+    page->miShowAll->trigger();
+    const QImage image = tree->viewport()->grab().toImage();
+    const QRect group = tree->CellRect(page->GroupRow(0), 0);
+    ASSERT_GT(group.height(), 4);
+    const int x = group.left() + group.width() / 2;
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    };
+    EXPECT_TRUE(near(image.pixelColor(x, group.top()), ToQColor(tree->Color)));
+    EXPECT_TRUE(near(image.pixelColor(x, group.bottom() - 1), OutlookTreeGridColour()));
+    EXPECT_EQ(image.pixelColor(x, group.bottom()), OutlookTreeLineColour());
+    // A value row has the grid line under it and before its value column.
+    const QRect value = tree->CellRect(page->BooleanRow(0), 1);
+    EXPECT_EQ(image.pixelColor(value.left(), value.top() + value.height() / 2), OutlookTreeGridColour());
+    EXPECT_EQ(image.pixelColor(value.left() + 20, value.bottom()), OutlookTreeGridColour());
 }
 
 }  // namespace
