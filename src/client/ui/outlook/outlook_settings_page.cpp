@@ -13,6 +13,7 @@
 
 #include "client/core/outlook/outlook_setting_rows.h"
 #include "client/core/records/client_records.h"
+#include "client/ui/connections/prop_kind_images.h"
 #include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -41,6 +42,7 @@ QAction* CheckItem(QMenu* menu, const char* id) {
 
 TOutlookSettingsPage::TOutlookSettingsPage(QWidget* parent, THost host) : QWidget(parent), host_(std::move(host)) {
     setObjectName("tsSettings");
+    FillPropKindImages(images_);
     BuildTools();
     SetupTree();
 }
@@ -127,6 +129,11 @@ void TOutlookSettingsPage::SetupTree() {
             [this](const QPoint& at) { pumOtlSyncMap->popup(vstSettings->viewport()->mapToGlobal(at)); });
     vstSettings->OnGetCellIsEmpty = [this](TVirtualStringTree*, PVirtualNode node, int column, bool& empty) {
         empty = column > 0 && CellText(node, column).empty();
+    };
+    vstSettings->OnGetCellData = [this](PVirtualNode node, int column, int role) -> QVariant {
+        if (role != Qt::DecorationRole) return {};
+        const QIcon icon = CellImage(node, column);
+        return icon.isNull() ? QVariant() : QVariant(icon);
     };
     vstSettings->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
                                          std::shared_ptr<IVTEditLink>& link) { CreateEditor(node, column, link); };
@@ -288,6 +295,7 @@ PVirtualNode TOutlookSettingsPage::AddClassRow(int kind, TClassDB* cls, bool com
     row->Type = srClass;
     row->SettingKind = kind;
     row->Class = cls;
+    ClassImage(*cls);
     PVirtualNode classRow = AddRow(classLists_[kind], std::move(row));
     for (int r = 0; r < SettingRowCount(kind); ++r) {
         auto property = std::make_unique<TSettingsRow>();
@@ -299,6 +307,22 @@ PVirtualNode TOutlookSettingsPage::AddClassRow(int kind, TClassDB* cls, bool com
     }
     if (companyRule) ApplyCompanyRule(classRow);
     return classRow;
+}
+
+QIcon TOutlookSettingsPage::CellImage(PVirtualNode node, int column) const {
+    const TSettingsRow* row = Row(node);
+    if (!row) return {};
+    if (row->Type == srProperty && column == 1 && row->Property && row->Property->PropertyID != 0)
+        return images_.Image(row->Property->Kind);
+    if (row->Type == srClass && column == 0 && row->Class && row->Class->ImageIndex >= 0)
+        return images_.Image(row->Class->ImageIndex);
+    return {};
+}
+
+void TOutlookSettingsPage::ClassImage(TClassDB& cls) {
+    if (cls.IconID == 0 || cls.ImageIndex != -1 || !host_.ClassIcon) return;
+    const QIcon icon = host_.ClassIcon(cls.IconID);
+    if (!icon.isNull()) cls.ImageIndex = images_.Add(icon);
 }
 
 void TOutlookSettingsPage::ApplyCompanyRule(PVirtualNode classRow) {
@@ -381,7 +405,10 @@ void TOutlookSettingsPage::ReceiveDetail(const std::string& stream) {
     try {
         const XmlDocument doc = XmlDocument::LoadMemory(stream, "sqlSelect");
         if (XmlNode first = doc.root() ? doc.root().child() : XmlNode()) {
-            if (entry.Class) entry.Class->LoadFromRow(first);
+            if (entry.Class) {
+                entry.Class->LoadFromRow(first);
+                ClassImage(*entry.Class);
+            }
             else if (entry.Property) entry.Property->LoadFromRow(first);
         }
     } catch (const std::exception&) {
@@ -614,6 +641,7 @@ void TOutlookSettingsPage::PickMappingClass(PVirtualNode node) {
     if (!Pickers.Class(PickerPoint(node), data)) return;
     row->Class->AssignFrom(data);
     row->Class->ImageIndex = -1;
+    ClassImage(*row->Class);
     SetExpandedGuarded(node, true);
     InitRow(node);
     vstSettings->setFocus();

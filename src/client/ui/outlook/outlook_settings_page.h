@@ -15,6 +15,7 @@
 
 #include "client/core/outlook/outlook_nodes.h"
 #include "client/core/outlook/outlook_setting.h"
+#include "client/ui/connections/image_list.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;
@@ -54,6 +55,8 @@ public:
         std::function<int(const std::string& text, const std::string& caption, int flags)> MessageBox;
         std::function<void()> Default;
         std::function<void()> Clean;
+        // The icon of an icon id in the open database's icons; null when unknown.
+        std::function<QIcon(int iconId)> ClassIcon;
     };
     // The pickers (tests answer them): true when the user confirmed.
     struct TPickers {
@@ -89,6 +92,10 @@ public:
     PVirtualNode FoldersRow(int kind) const { return folders_[kind]; }
     PVirtualNode BooleanRow(int kind) const { return booleans_[kind]; }
     size_t DetailQueueSize() const { return detailQueue_.size(); }
+    // The property kinds' images, then the class icons copied in as needed.
+    const TImageList& ilSetting() const { return images_; }
+    // The image a cell shows; null for none.
+    QIcon CellImage(PVirtualNode node, int column) const;
 
     TPickers Pickers;
     TVirtualStringTree* vstSettings = nullptr;
@@ -112,6 +119,8 @@ private:
     void ApplyCompanyRule(PVirtualNode classRow);
     void InitRow(PVirtualNode node);
     void QueueDetail(PVirtualNode node);
+    // A class with an icon id and no image yet gets its icon copied in.
+    void ClassImage(TClassDB& cls);
     void RefreshTexts();
     void ForgetDetails(const TClassDB* cls);
     void SetExpandedGuarded(PVirtualNode node, bool expanded);
@@ -133,6 +142,7 @@ private:
     PVirtualNode booleans_[2] = {};
     std::deque<TDetailEntry> detailQueue_;
     bool expansionGuard_ = false;
+    TImageList images_;
 };
 
 }  // namespace kx

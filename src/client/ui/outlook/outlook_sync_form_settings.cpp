@@ -11,6 +11,9 @@
 #include "client/core/outlook/outlook_clean.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/records/client_records.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/picture_icons.h"
 #include "client/ui/outlook/outlook_ranges_page.h"
 #include "client/ui/outlook/outlook_settings_page.h"
 #include "client/ui/outlook/outlook_sync_form.h"
@@ -48,6 +51,11 @@ void TfrmOutlookSync::BuildSettingPages() {
         ShowPage(tsRange);
     };
     host.Clean = [this] { acCleanExecute(); };
+    host.ClassIcon = [this](int iconId) {
+        if (!OpenDatabase || !GetConnection()) return QIcon();
+        const int index = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec({0, iconId}, *GetConnection()));
+        return index < 0 ? QIcon() : PictureIcon(OpenDatabase->GetSmallImages(), index);
+    };
     tsSettings = new TOutlookSettingsPage(pcPages, std::move(host));
     tsSettings->Pickers.Class = [this](QPoint at, TClassData& data) {
         return SelectClass(GetConnection(), at, data, "");

@@ -18,6 +18,7 @@
 #include "client/core/outlook/outlook_clean.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/records/client_records.h"
+#include "client/ui/connections/prop_kind_images.h"
 #include "client/ui/outlook/outlook_settings_page.h"
 #include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/ui/controls/colour_drawing.h"
@@ -81,6 +82,10 @@ TEST_F(OutlookSettingsPageOnServer, OptionsShowsTheStoredClassWithItsNamesFromTh
     EXPECT_EQ(tree->Text(person->Children[2].get(), 1), "Příjmení");
     EXPECT_EQ(tree->Text(person->Children[4].get(), 0), LangConst("OTL_CONTACTPROP_1"));
     EXPECT_EQ(VisibleRows(tree, person), AllBut({13}));
+    // A mapped property shows its kind's image; an unmapped field none.
+    EXPECT_FALSE(page->CellImage(person->Children[2].get(), 1).isNull());
+    EXPECT_TRUE(page->CellImage(person->Children[0].get(), 1).isNull());
+    EXPECT_EQ(page->ilSetting().Count(), kPropKindImageCount);  // no class icon
     // The range selects only contacts.
     EXPECT_TRUE(page->GroupRow(0)->Visible);
     for (int kind = 1; kind < 5; ++kind) EXPECT_FALSE(page->GroupRow(kind)->Visible) << kind;
