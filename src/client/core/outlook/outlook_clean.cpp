@@ -12,10 +12,10 @@ namespace kx {
 namespace {
 
 // The mail client's default folders of the two mail trees.
-constexpr int kInboxFolder = 6;
-constexpr int kSentMailFolder = 5;
+constexpr int kCleanInboxFolder = 6;
+constexpr int kCleanSentMailFolder = 5;
 
-std::string FolderEntryID(const std::string& line) { return line.substr(0, line.find('=')); }
+std::string CleanFolderEntryID(const std::string& line) { return line.substr(0, line.find('=')); }
 
 }  // namespace
 
@@ -36,8 +36,8 @@ bool TOutlookClean::Run() {
         Contacts();
         Tasks();
         Appointments();
-        if (!BreakRequested() && range_.SyncInbox) Mails(kInboxFolder);
-        if (!BreakRequested() && range_.SyncSentMail) Mails(kSentMailFolder);
+        if (!BreakRequested() && range_.SyncInbox) Mails(kCleanInboxFolder);
+        if (!BreakRequested() && range_.SyncSentMail) Mails(kCleanSentMailFolder);
         outlook_.Disconnect();
     } catch (const std::exception& e) {
         Error = e.what();
@@ -86,7 +86,7 @@ void TOutlookClean::Mails(int defaultFolder) {
     outlook_.ListFolders(defaultFolder, folders);
     for (const std::string& line : folders) {
         if (BreakRequested()) break;
-        const std::string folder = FolderEntryID(line);
+        const std::string folder = CleanFolderEntryID(line);
         const int count = outlook_.FolderItemCount(folder);
         if (count > 0) maximum_ += count;
         for (int i = 1; i <= count && !BreakRequested(); ++i) {

@@ -18,7 +18,7 @@ struct TSettingRowField {
     int Caption;
 };
 
-const std::vector<TSettingRowField>& RowFields(int settingKind) {
+const std::vector<TSettingRowField>& SettingRowFields(int settingKind) {
     // Contacts: Title, FirstName, LastName, Suffix, then CompanyName,
     // Email1Address, the three numbers, the three address fields,
     // Categories, OrganizationalIDNumber, GovernmentIDNumber, Gender, Birthday.
@@ -48,16 +48,16 @@ const std::vector<TSettingRowField>& RowFields(int settingKind) {
     }
 }
 
-std::string TableText(const std::vector<std::string>& table, int index) {
+std::string SettingRowTableText(const std::vector<std::string>& table, int index) {
     return index >= 0 && index < static_cast<int>(table.size()) ? table[static_cast<size_t>(index)] : std::string();
 }
 
 }  // namespace
 
-int SettingRowCount(int settingKind) { return static_cast<int>(RowFields(settingKind).size()); }
+int SettingRowCount(int settingKind) { return static_cast<int>(SettingRowFields(settingKind).size()); }
 
 int SettingRowPropertyIndex(int settingKind, int row) {
-    const auto& fields = RowFields(settingKind);
+    const auto& fields = SettingRowFields(settingKind);
     return row >= 0 && row < static_cast<int>(fields.size()) ? fields[static_cast<size_t>(row)].Property : -1;
 }
 
@@ -67,15 +67,15 @@ TPropertyDB* SettingRowProperty(TClassDB& cls, int settingKind, int row) {
 }
 
 std::string MappingFieldCaption(int settingKind, int row) {
-    const auto& fields = RowFields(settingKind);
+    const auto& fields = SettingRowFields(settingKind);
     if (row < 0 || row >= static_cast<int>(fields.size())) return {};
     const int caption = fields[static_cast<size_t>(row)].Caption;
     switch (settingKind) {
-        case 0: return row < 4 ? TableText(OutlookContactNameFieldNames, caption)
-                               : TableText(OutlookContactFieldNames, caption);
-        case 1: return TableText(OutlookTaskFieldNames, caption);
-        case 2: return TableText(OutlookAppointmentFieldNames, caption);
-        default: return caption < 0 ? LangConst("OTL_MAILPROP_MESSAGE") : TableText(OutlookMailFieldNames, caption);
+        case 0: return row < 4 ? SettingRowTableText(OutlookContactNameFieldNames, caption)
+                               : SettingRowTableText(OutlookContactFieldNames, caption);
+        case 1: return SettingRowTableText(OutlookTaskFieldNames, caption);
+        case 2: return SettingRowTableText(OutlookAppointmentFieldNames, caption);
+        default: return caption < 0 ? LangConst("OTL_MAILPROP_MESSAGE") : SettingRowTableText(OutlookMailFieldNames, caption);
     }
 }
 

@@ -32,7 +32,7 @@ constexpr TRangeRowDef kRangeRows[18] = {
     {-1, 'b', 4}, {9, 'l', 4},  {9, 'p', 1},  {9, 'b', 5},  {12, 'l', 5},               // appointments
     {-1, 'b', 6}, {14, 'l', 6}, {-1, 'b', 7}, {16, 'l', 7}};                            // mail
 
-TRangeLocation* LocationOf(TOutlSyncRange& range, int kind) {
+TRangeLocation* RangeLocationOf(TOutlSyncRange& range, int kind) {
     TRangeLocation* locations[] = {&range.InContactsLocation,     &range.OutContactsLocation,
                                    &range.InTasksLocation,        &range.OutTasksLocation,
                                    &range.InAppointmentsLocation, &range.OutAppointmentsLocation,
@@ -64,7 +64,7 @@ private:
     }
 };
 
-bool IsChecked(PVirtualNode node) {
+bool RangeRowChecked(PVirtualNode node) {
     return node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed;
 }
 
@@ -136,7 +136,7 @@ void TOutlookRangesPage::FillRangeTree(TOutlSyncRange& range) {
         const TRangeRowDef& def = kRangeRows[i];
         if (def.What == 'b') row.Boolean = std::make_unique<TRangeBoolean>(range, def.Kind);
         else if (def.What == 'p') row.Period = std::make_unique<TRangeDateTime>(range, def.Kind);
-        else row.Location = LocationOf(range, def.Kind);
+        else row.Location = RangeLocationOf(range, def.Kind);
     }
     for (int i = 0; i < 18; ++i)
         if (kRangeRows[i].Parent < 0) InitSubtree(rows_[i]);
@@ -147,7 +147,7 @@ void TOutlookRangesPage::InitRow(PVirtualNode node) {
     const TRangeRow* row = Row(node);
     if (!row) return;
     PVirtualNode parent = node->Parent == vstRanges->RootNode() ? nullptr : node->Parent;
-    vstRanges->SetDisabled(node, parent && (parent->Disabled || !IsChecked(parent)));
+    vstRanges->SetDisabled(node, parent && (parent->Disabled || !RangeRowChecked(parent)));
     initialising_ = true;
     if (row->Boolean) vstRanges->SetCheckState(node, row->Boolean->GetValue() ? csCheckedNormal : csUncheckedNormal);
     if (row->Period) vstRanges->SetCheckState(node, row->Period->GetEnabled() ? csCheckedNormal : csUncheckedNormal);
@@ -164,8 +164,8 @@ void TOutlookRangesPage::InitSubtree(PVirtualNode node) {
 void TOutlookRangesPage::Checked(PVirtualNode node) {
     TRangeRow* row = Row(node);
     if (!row || initialising_) return;
-    if (row->Boolean) row->Boolean->SetValue(IsChecked(node));
-    if (row->Period) row->Period->SetEnabled(IsChecked(node));
+    if (row->Boolean) row->Boolean->SetValue(RangeRowChecked(node));
+    if (row->Period) row->Period->SetEnabled(RangeRowChecked(node));
     InitSubtree(node);
     vstRanges->viewport()->update();
 }

@@ -25,15 +25,15 @@ namespace kx {
 
 namespace {
 
-const char* const kAddTexts[] = {"OTL_ADDCONTACT", "OTL_ADDTASK", "OTL_ADDAPPOINTMENT", "OTL_ADDINBOX",
+const char* const kSettingsAddTexts[] = {"OTL_ADDCONTACT", "OTL_ADDTASK", "OTL_ADDAPPOINTMENT", "OTL_ADDINBOX",
                                  "OTL_ADDSENTMAIL"};
-const char* const kRemTexts[] = {"OTL_REMCONTACT", "OTL_REMTASK", "OTL_REMAPPOINTMENT", "OTL_REMINBOX",
+const char* const kSettingsRemTexts[] = {"OTL_REMCONTACT", "OTL_REMTASK", "OTL_REMAPPOINTMENT", "OTL_REMINBOX",
                                  "OTL_REMSENTMAIL"};
 
-QString QText(const std::string& text) { return QString::fromStdString(text); }
+QString SettingsQText(const std::string& text) { return QString::fromStdString(text); }
 
-QAction* CheckItem(QMenu* menu, const char* id) {
-    QAction* item = menu->addAction(QText(LangConst(id)));
+QAction* SettingsCheckItem(QMenu* menu, const char* id) {
+    QAction* item = menu->addAction(SettingsQText(LangConst(id)));
     item->setCheckable(true);
     return item;
 }
@@ -56,12 +56,12 @@ TOutlookSettingsPage::~TOutlookSettingsPage() {
 void TOutlookSettingsPage::BuildTools() {
     auto* layout = new QVBoxLayout(this);
     auto* tools = new QHBoxLayout;
-    acDefault = new QAction(QText(LangConst("OTL_DEFAULT")), this);
-    acClean = new QAction(QText(LangConst("OTL_CLEAN")), this);
+    acDefault = new QAction(SettingsQText(LangConst("OTL_DEFAULT")), this);
+    acClean = new QAction(SettingsQText(LangConst("OTL_CLEAN")), this);
     acAddItem = new QAction(this);
     acRemItem = new QAction(this);
-    acClearItem = new QAction(QText(LangConst("OTL_CLEARITEM")), this);
-    acIsCompany = new QAction(QText(LangConst("OTL_ISCOMPANY")), this);
+    acClearItem = new QAction(SettingsQText(LangConst("OTL_CLEARITEM")), this);
+    acIsCompany = new QAction(SettingsQText(LangConst("OTL_ISCOMPANY")), this);
     acIsCompany->setCheckable(true);
     pumOtlSyncMap = new QMenu(this);
     pumOtlSyncMap->addAction(acAddItem);
@@ -70,14 +70,14 @@ void TOutlookSettingsPage::BuildTools() {
     acCompanySeparator = pumOtlSyncMap->addSeparator();
     pumOtlSyncMap->addAction(acIsCompany);
     apmShowing = new QMenu(this);
-    miContacts = CheckItem(apmShowing, "OTL_SETTING_CONTACTS");
-    miTasks = CheckItem(apmShowing, "OTL_SETTING_TASKS");
-    miAppointments = CheckItem(apmShowing, "OTL_SETTING_APPOINTMENTS");
-    miInbox = CheckItem(apmShowing, "OTL_SETTING_INBOX");
-    miSentMail = CheckItem(apmShowing, "OTL_SETTING_SENTMAIL");
+    miContacts = SettingsCheckItem(apmShowing, "OTL_SETTING_CONTACTS");
+    miTasks = SettingsCheckItem(apmShowing, "OTL_SETTING_TASKS");
+    miAppointments = SettingsCheckItem(apmShowing, "OTL_SETTING_APPOINTMENTS");
+    miInbox = SettingsCheckItem(apmShowing, "OTL_SETTING_INBOX");
+    miSentMail = SettingsCheckItem(apmShowing, "OTL_SETTING_SENTMAIL");
     apmShowing->addSeparator();
-    miShowAll = CheckItem(apmShowing, "OTL_SHOW_ALL");
-    miShowSelected = CheckItem(apmShowing, "OTL_SHOW_SELECTED");
+    miShowAll = SettingsCheckItem(apmShowing, "OTL_SHOW_ALL");
+    miShowSelected = SettingsCheckItem(apmShowing, "OTL_SHOW_SELECTED");
     // The clicked item has toggled its own mark already.
     connect(apmShowing, &QMenu::triggered, this, [this](QAction* item) { ApplyGroupFilter(item); });
 
@@ -90,12 +90,12 @@ void TOutlookSettingsPage::BuildTools() {
     tool(btnDefault, acDefault, "btnDefault");
     tool(btnClean, acClean, "btnClean");
     tool(btnItemActions, nullptr, "btnItemActions");
-    btnItemActions->setText(QText(LangConst("OTL_ITEMACTIONS")));
+    btnItemActions->setText(SettingsQText(LangConst("OTL_ITEMACTIONS")));
     btnItemActions->setMenu(pumOtlSyncMap);
     btnItemActions->setPopupMode(QToolButton::InstantPopup);
     btnItemActions->setEnabled(false);
     tool(btnShowing, nullptr, "btnShowing");
-    btnShowing->setText(QText(LangConst("OTL_SHOWING")));
+    btnShowing->setText(SettingsQText(LangConst("OTL_SHOWING")));
     btnShowing->setMenu(apmShowing);
     btnShowing->setPopupMode(QToolButton::InstantPopup);
     tools->addStretch(1);
@@ -459,8 +459,8 @@ void TOutlookSettingsPage::UpdateItemActions(PVirtualNode node) {
     acIsCompany->setEnabled(contact);
     if (contact) acIsCompany->setChecked(static_cast<const TClassContactDB*>(row->Class)->IsCompany);
     if (list || cls) {
-        acAddItem->setText(QText(LangConst(kAddTexts[row->SettingKind])));
-        acRemItem->setText(QText(LangConst(kRemTexts[row->SettingKind])));
+        acAddItem->setText(SettingsQText(LangConst(kSettingsAddTexts[row->SettingKind])));
+        acRemItem->setText(SettingsQText(LangConst(kSettingsRemTexts[row->SettingKind])));
     }
 }
 
@@ -617,7 +617,7 @@ void TOutlookSettingsPage::CreateEditor(PVirtualNode node, int column, std::shar
     if (!Editable(node, column)) return;
     const TSettingsRow* row = Row(node);
     if (row->Type == srBoolean) {
-        const QStringList items = {QText(LangConst("STR_YES")), QText(LangConst("STR_NO"))};
+        const QStringList items = {SettingsQText(LangConst("STR_YES")), SettingsQText(LangConst("STR_NO"))};
         const std::string current = row->Boolean->GetValueText();
         link = TComboEditLinkEx::Create(vstSettings->Color, csDropDownList, items, current,
                                         current == LangConst("STR_YES") ? 0 : 1, 8);

@@ -76,8 +76,6 @@ public:
     TOutlookSettingsPage* tsSettings = nullptr;
     TOutlookRangesPage* rangesPage = nullptr;  // tsRange
     QPushButton* sbBreak = nullptr;
-    // The cleaning run, while it goes on.
-    TOutlookClean* CleanRun() const { return clean_.get(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
