@@ -1,6 +1,8 @@
 #include "client/ui/outlook/outlook_ranges_page.h"
 
+#include <QMouseEvent>
 #include <QPalette>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "client/core/records/client_records.h"
@@ -64,6 +66,9 @@ private:
     }
 };
 
+// Milliseconds between the click on the focused cell and its editor.
+constexpr int kRangeEditDelay = 100;
+
 bool RangeRowChecked(PVirtualNode node) {
     return node->CheckState == csCheckedNormal || node->CheckState == csCheckedPressed;
 }
@@ -100,10 +105,29 @@ TOutlookRangesPage::TOutlookRangesPage(QWidget* parent) : QWidget(parent) {
             return palette().color(QPalette::Disabled, QPalette::Text);
         return {};
     };
+    // A click on the focused cell starts its editor after the edit delay.
+    vstRanges->viewport()->installEventFilter(this);
     // No row can be collapsed.
     connect(vstRanges, &QTreeView::collapsed, this,
             [this](const QModelIndex& index) { vstRanges->setExpanded(index, true); });
     BuildRows();
+}
+
+bool TOutlookRangesPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == vstRanges->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex at = vstRanges->indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && at.isValid() && at == vstRanges->currentIndex()) {
+            PVirtualNode node = vstRanges->NodeAt(mouse->position().toPoint());
+            const int column = at.column();
+            if (Editable(node, column))
+                QTimer::singleShot(kRangeEditDelay, vstRanges, [this, node, column] {
+                    if (vstRanges->FocusedNode() == node && vstRanges->FocusedColumn() == column && !vstRanges->IsEditing())
+                        vstRanges->EditNode(node, column);
+                });
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TOutlookRangesPage::~TOutlookRangesPage() {

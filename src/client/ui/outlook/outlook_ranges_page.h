@@ -47,6 +47,9 @@ public:
 
     TVirtualStringTree* vstRanges = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildRows();
     void InitRow(PVirtualNode node);

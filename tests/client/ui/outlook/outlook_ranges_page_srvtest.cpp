@@ -6,6 +6,7 @@
 
 #include <QPalette>
 #include <QPushButton>
+#include <QTest>
 
 #include "client/ui/outlook/outlook_ranges_page.h"
 #include "common/records/object_records.h"
@@ -111,6 +112,16 @@ TEST_F(OutlookRangesPageOnServer, PeriodCellsAreEditableOnlyWhileThePeriodIsOn) 
     tree->SetText(period, 1, "nikdy");
     EXPECT_EQ(errors.size(), 1u);
     EXPECT_EQ(tree->Text(period, 1), "01.05.2024");
+
+    // A click on the focused cell opens its editor.
+    tree->CancelEditNode();
+    tree->SetFocusedNode(period);
+    tree->SetFocusedColumn(2);
+    const QRect cell = tree->CellRect(period, 2);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_TRUE(WaitUntil([&] { return tree->IsEditing(); }));
+    EXPECT_EQ(tree->EditedColumn(), 2);
+    tree->CancelEditNode();
 
     SetChecked(tree, period, false);
     EXPECT_FALSE(page->Editable(period, 1));
