@@ -61,6 +61,8 @@ struct TVariableLookup {
     std::string File;
     std::string Source;  // where the identifiers are written, when elsewhere
     std::vector<std::string> Keys;
+    // Identifiers the source builds from a literal prefix and a number below the count.
+    std::vector<std::pair<std::string, int>> Numbered = {};
 };
 const std::vector<TVariableLookup> kVariableLookups = {
     {"client/ui/connections/database_dialog.cpp", "",
@@ -100,6 +102,18 @@ const std::vector<TVariableLookup> kVariableLookups = {
       "OTL_RANGE_BOOLEAN_SYNCAPPOINTMENT", "OTL_RANGE_BOOLEAN_OUTLOOKAPPOINTMENT",
       "OTL_RANGE_BOOLEAN_SYNCINBOX", "OTL_RANGE_BOOLEAN_SYNCSENTMAIL", "OTL_RANGE_DATETIME_TASK",
       "OTL_RANGE_DATETIME_APPOINTMENT"}},
+    // The synchronisation wizard fills the display tables of item values and field names.
+    {"client/ui/outlook/outlook_sync_form.cpp", "client/core/outlook/outlook_display_texts.cpp",
+     {"OTL_LAST_SYNC"},
+     {{"OTL_BUSYSTATUS_", 4}, {"OTL_IMPORTANCE_", 3}, {"OTL_TASKSTATUS_", 5}, {"OTL_GENDER_", 3},
+      {"OTL_CONTACTPROP_", 14}, {"OTL_CONTACTNAMEPROP_", 4}, {"OTL_TASKPROP_", 9}, {"OTL_APPPROP_", 8},
+      {"OTL_MAILPROP_", 9}, {"STR_OSYNCA_", 8}}},
+    // The settings page's menus and item actions, by setting kind.
+    {"client/ui/outlook/outlook_settings_page.cpp", "",
+     {"OTL_ADDCONTACT", "OTL_ADDTASK", "OTL_ADDAPPOINTMENT", "OTL_ADDINBOX", "OTL_ADDSENTMAIL", "OTL_REMCONTACT",
+      "OTL_REMTASK", "OTL_REMAPPOINTMENT", "OTL_REMINBOX", "OTL_REMSENTMAIL", "OTL_SETTING_CONTACTS",
+      "OTL_SETTING_TASKS", "OTL_SETTING_APPOINTMENTS", "OTL_SETTING_INBOX", "OTL_SETTING_SENTMAIL", "OTL_SHOW_ALL",
+      "OTL_SHOW_SELECTED"}},
     {"client/ui/main/main_form.cpp", "", {"PG_LOADINGSCRIPTS", "PG_LOADINGPLUGINS", "MT_ERROR", "MT_WARNING"}},
     {"client/ui/main/main_form_desktop.cpp", "", {"FD_HIDSEC_SAVING"}},
     {"client/ui/browser/page_dialogs.cpp", "",
@@ -222,6 +236,10 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
         for (const std::string& key : lookup.Keys) {
             EXPECT_NE(source.find("\"" + key + "\""), std::string::npos) << key << " is not written in " << lookup.File;
             keys.emplace(key, lookup.File);
+        }
+        for (const auto& [prefix, count] : lookup.Numbered) {
+            EXPECT_NE(source.find("\"" + prefix + "\""), std::string::npos) << prefix << " is not written in " << lookup.File;
+            for (int i = 0; i < count; ++i) keys.emplace(prefix + std::to_string(i), lookup.File);
         }
     }
     for (const std::string& file : found.VariableFiles)
