@@ -18,7 +18,7 @@ namespace kx {
 
 namespace {
 
-QString LabelText(std::string_view key, std::string_view def) { return LangText(key, def).trimmed() + ":"; }
+QString SrvConsItemLabel(const QString& text) { return text.trimmed() + ":"; }
 
 }  // namespace
 
@@ -26,21 +26,21 @@ TfrmSrvConsItem::TfrmSrvConsItem(QWidget* parent) : QDialog(parent) {
     setObjectName("frmSrvConsItem");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    lbName = new QLabel(LabelText("SRVCONSITEM_NAME", "Název"), this);
+    lbName = new QLabel(SrvConsItemLabel(LangText("SRVCONSITEM_NAME", "Název")), this);
     edName = new QLineEdit(this);
     edName->setObjectName("edName");
-    lbGroup = new QLabel(LabelText("SRVCONSITEM_GROUP", "Skupina"), this);
+    lbGroup = new QLabel(SrvConsItemLabel(LangText("SRVCONSITEM_GROUP", "Skupina")), this);
     cbGroups = new QComboBox(this);
     cbGroups->setObjectName("cbGroups");
     cbGroups->setEditable(true);
-    lbIcon = new QLabel(LabelText("UF_SPECLO_ICON", "Ikona"), this);
+    lbIcon = new QLabel(SrvConsItemLabel(LangText("UF_SPECLO_ICON", "Ikona")), this);
     cbIcon = new QComboBox(this);
     cbIcon->setObjectName("cbIcon");
     form->addRow(lbName, edName);
     form->addRow(lbGroup, cbGroups);
     form->addRow(lbIcon, cbIcon);
     layout->addLayout(form);
-    lbCommand = new QLabel(LabelText("SRVCONSITEM_COMMAND", "Příkaz"), this);
+    lbCommand = new QLabel(SrvConsItemLabel(LangText("SRVCONSITEM_COMMAND", "Příkaz")), this);
     layout->addWidget(lbCommand);
     seDocument = new QsciScintilla(this);
     seDocument->setObjectName("seDocument");
