@@ -408,6 +408,11 @@ std::string TfrmSrvConsole::GroupFileName() const {
 }
 
 void TfrmSrvConsole::LoadGroups() {
+    // The groups of the language before go: read on top of them, a switch
+    // back and forth would add every saved command again.
+    groups_.resize(1);
+    groups_[0].Items.clear();
+    selectedBar_ = rememberedBar_ = rememberedItem_ = -1;
     try {
         ReadSrvConsoleGroups(TIniDocument::Load(GroupFileName()), groups_);
     } catch (const std::exception&) {

@@ -78,7 +78,7 @@ public:
     // The item the group menu works on (-1: none).
     void RememberItem(int bar, int item);
     void UpdateActions();
-    // Reads the group file of the current language into the side bar.
+    // The side bar holds the groups of the current language's group file.
     void LoadGroups();
     bool SaveGroups();
     std::string GroupFileName() const;

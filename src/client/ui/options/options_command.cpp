@@ -88,6 +88,14 @@ void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra
     if (now.RequestInfoPage != was.RequestInfoPage)
         if (QAction* crossRoad = MainActionNamed(main, "acCrossRoad")) crossRoad->trigger();
     if (conf.HelpUseSimplified != before.HelpUseSimplified) main.UpdateHelpFileName();
+    if (conf.MDITabWidth != before.MDITabWidth || conf.MDITabStyle != before.MDITabStyle ||
+        conf.MDITabPos != before.MDITabPos) {
+        TKartexConf& tabs = KartexConf();
+        CheckMDITabWidth(tabs.MDITabWidth);
+        CheckMDITabStyle(tabs.MDITabStyle);
+        CheckMDITabPos(tabs.MDITabPos);
+        main.ApplyMDITabLayout();
+    }
     if (now.Language != was.Language && now.Language >= 0 && main.miLanguage) {
         int index = 0;
         for (QAction* item : main.miLanguage->actions()) {

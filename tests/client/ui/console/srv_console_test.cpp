@@ -132,9 +132,12 @@ TEST_F(ServerConsoleWindow, SavedCommandsAndGroupsSurviveAReopen) {
     EXPECT_FALSE(doc.SectionExists("1"));  // the built-in items are not written
 
     TfrmSrvConsole reopened;
-    ASSERT_EQ(reopened.Groups().size(), 2u);
-    ASSERT_EQ(reopened.Groups()[1].Items.size(), 1u);
-    EXPECT_EQ(reopened.Groups()[1].Items[0].Wait, 1);
+    for (int pass = 0; pass < 2; ++pass) {  // a language applied again reads the file afresh
+        ASSERT_EQ(reopened.Groups().size(), 2u);
+        ASSERT_EQ(reopened.Groups()[1].Items.size(), 1u);
+        EXPECT_EQ(reopened.Groups()[1].Items[0].Wait, 1);
+        reopened.AfterLanguageChange();
+    }
 }
 
 TEST_F(ServerConsoleWindow, HistoryStepsBackAndForth) {
