@@ -30,6 +30,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "client/core/plugins/plugin_cache.h"
 #include "client/ui/lang_text.h"
 #include "common/language/language_manager.h"
 #include "client/ui/options/temp_files.h"
@@ -155,7 +156,20 @@ TfrmOptions::TfrmOptions(QWidget* parent) : QDialog(parent) {
     SelectNode(NodeAt(LastNode >= 0 ? LastNode : 0));
 }
 
-TfrmOptions::~TfrmOptions() = default;
+TfrmOptions::~TfrmOptions() {
+    if (offered_)
+        if (TPlugInCache* cache = PlugInCache()) cache->DeInitForm(this);
+}
+
+void TfrmOptions::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    UpdatePreviews();
+    // Plug-ins may add to the dialog.
+    if (TPlugInCache* cache = PlugInCache(); cache && !offered_) {
+        cache->InitForm(this, {});
+        offered_ = true;
+    }
+}
 
 // --- Building the pages ---
 

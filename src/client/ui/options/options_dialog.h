@@ -80,6 +80,9 @@ public:
     QGroupBox* gbActiveContent;
     QLabel *lbDTPreview, *lbFloatPreview, *lbViewInfo;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     QWidget* AddPage(const char* name);
     QCheckBox* AddCheck(QWidget* page, const char* name, const QString& caption, bool TKartexConf::*member);
@@ -105,6 +108,7 @@ private:
     std::vector<std::string> filterStyles_;  // file names without extension, item by item
     QCheckBox *cbSortTreeWChFirstBox_ = nullptr, *cbAllowOpenedIntervals_ = nullptr, *cbCheckIntervals_ = nullptr;
     QComboBox* cbSortTree_ = nullptr;
+    bool offered_ = false;  // to the plug-ins
 };
 
 }  // namespace kx
