@@ -4,8 +4,10 @@
 #include <QCoreApplication>
 #include <QMenu>
 
+#include "client/core/connections/connection_rec.h"
 #include "client/core/connections/connections_manager.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
@@ -63,9 +65,12 @@ void WriteDialogOnlyKeys(const TKartexConf& conf) {
     const std::string file = GetProductIniFileName();
     try {
         TIniDocument ini = TIniDocument::Load(file);
-        for (const auto& [key, value] : {std::pair{"DBOpenMin", conf.DBOpenMin}, std::pair{"DBSelectOnOpen", conf.DBSelectOnOpen},
-                                         std::pair{"AutoDocPreview", conf.AutoDocPreview}, std::pair{"ZoomFit", conf.ZoomFit},
-                                         std::pair{"ZoomFitAV", conf.ZoomFitAV}})
+        const std::pair<const char*, bool> keys[] = {{"DBOpenMin", conf.DBOpenMin},
+                                                     {"DBSelectOnOpen", conf.DBSelectOnOpen},
+                                                     {"AutoDocPreview", conf.AutoDocPreview},
+                                                     {"ZoomFit", conf.ZoomFit},
+                                                     {"ZoomFitAV", conf.ZoomFitAV}};
+        for (const auto& [key, value] : keys)
             ini.WriteBool("Kartex", key, value);
         ini.Save(file);
     } catch (const std::exception&) {
@@ -83,6 +88,15 @@ void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra
         frame->Manager().CheckDBList = now.CheckDBList;
         frame->Manager().CheckVersions = now.CheckVersions;
     }
+    // The reminders timer of each session runs only while reminders show.
+    if (TKartexOpenDatabaseList* sessions = OpenDatabases())
+        for (size_t i = 0; i < sessions->Count(); ++i) {
+            TKartexOpenDatabase* session = sessions->Session(i);
+            session->RemindersShow = conf.RemindersShow;
+            const bool remindsHere = session->Connection && !session->Connection->IsCommon;
+            if (conf.RemindersShow != 0) session->TimerReminders.stop();
+            else if (before.RemindersShow != 0 && remindsHere) session->TimerReminders.start();
+        }
     if (now.StartUp != was.StartUp)
         SetStartedWithSession(QCoreApplication::applicationFilePath().toStdString(), now.StartUp);
     if (now.RequestInfoPage != was.RequestInfoPage)
