@@ -316,7 +316,9 @@ void TfrmSrvConsole::UpdateActions() {
 // --- Sending ---
 
 void TfrmSrvConsole::SendDirect(const std::string& command, const std::string& params) {
-    if (Connection && Connection->OnSendCommand) Connection->OnSendCommand(Connection->Socket.get(), command, params, {});
+    // No requester: the answer is no one's, and the window's pending count stays.
+    if (Connection && Connection->OnSendCommand)
+        Connection->OnSendCommand(Connection->Socket.get(), command, params, {});
 }
 
 void TfrmSrvConsole::acExecuteExecute() {

@@ -91,7 +91,7 @@ TfrmHelpWin::TfrmHelpWin(QWidget* owner) : TQVC_Form(owner) {
         ShowAddress(url.toString());
         UpdateActions();
     });
-    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, stText, [this](const QString& url) { stText->setText(url); });
+    connect(WebBrowser->page(), &QWebEnginePage::linkHovered, stText, &QLabel::setText);
     UpdateActions();
     AfterLanguageChange();
 }
@@ -124,7 +124,8 @@ void TfrmHelpWin::ShowTopic(const std::string& topic) {
 
 std::string TfrmHelpWin::TopicUrl() const {
     const std::string area = KartexConf().HelpUseSimplified ? "INPLACE" : "KARTEX";
-    return ChmPageUrl(HelpFile ? HelpFile() : std::string(), "/" + area + "/" + LanguageManager().GetLangID() + "/" + topic_);
+    const std::string path = "/" + area + "/" + LanguageManager().GetLangID() + "/" + topic_;
+    return ChmPageUrl(HelpFile ? HelpFile() : std::string(), path);
 }
 
 void TfrmHelpWin::TimerShowTimer() {
