@@ -184,6 +184,19 @@ void InstallHelpWindow(TfrmMain& main) {
         window->HelpFile = [host] { return host ? host->HelpFileName() : std::string(); };
         return window;
     });
+    main.Hooks.HelpWindowTopic = [host](const std::string& topic, bool open) {
+        TfrmHelpWin* window = HelpWindowInstance();
+        if (!window && open && host) {
+            const TFormClass* cls = host->FormClasses.Find("TfrmHelpWin");
+            window = cls && cls->Create ? qobject_cast<TfrmHelpWin*>(cls->Create(host, {})) : nullptr;
+        }
+        if (!window) return;
+        window->ShowTopic(topic);
+        if (open) {
+            window->show();
+            window->raise();
+        }
+    };
 }
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/help/help_window.h"
+#include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
@@ -111,6 +112,27 @@ TEST_F(HelpWindow, TheProductNameReplacesItsPlaceholderInTheCaption) {
     ASSERT_TRUE(WaitUntil([&] { return window->WebBrowser->title().contains("a objekty"); }));
     ASSERT_TRUE(WaitUntil([&] { return window->GetCaption().find("a objekty") != std::string::npos; }));
     EXPECT_EQ(window->GetCaption(), "Nápověda - " + ProgramVersionInfo().GetProductName() + " a objekty");
+}
+
+// The main window opens its one help window at the topic asked for and
+// hands it the topics the crossroad shows afterwards.
+TEST_F(HelpWindow, TheMainWindowKeepsOneHelpWindowAndHandsItTopics) {
+    window.reset();
+    auto main = std::make_unique<TfrmMain>();
+    ASSERT_NO_FATAL_FAILURE(test::CompileHelpFile(
+        main->HelpFileName(), {{"INPLACE/CZ/KxHome.htm", Page("Úvod")}, {"INPLACE/CZ/Objects.htm", Page("Objekty")}}));
+    InstallHelpWindow(*main);
+    main->ShowHelp("Objects.htm");
+    EXPECT_EQ(HelpWindowInstance(), nullptr);  // none opens for the crossroad's topics
+    main->ShowHelpWindow("Objects.htm");
+    TfrmHelpWin* help = HelpWindowInstance();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return help->WebBrowser->title() == "Objekty"; }));
+    main->ShowHelp("KxHome.htm");
+    EXPECT_EQ(HelpWindowInstance(), help);
+    EXPECT_TRUE(WaitUntil([&] { return help->WebBrowser->title() == QString("Úvod"); }));
+    help->close();
+    EXPECT_TRUE(WaitUntil([] { return HelpWindowInstance() == nullptr; }));
 }
 
 }  // namespace
