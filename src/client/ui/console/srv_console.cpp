@@ -34,9 +34,9 @@ namespace kx {
 
 namespace {
 
-constexpr int kNewItemImage = 41;
-constexpr const char* kBarProperty = "consoleBar";
-constexpr const char* kItemProperty = "consoleItem";
+constexpr int kConsoleNewItemImage = 41;
+constexpr const char* kConsoleBarProperty = "consoleBar";
+constexpr const char* kConsoleItemProperty = "consoleItem";
 
 std::string TrimmedConsoleText(std::string text) {
     const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
@@ -46,9 +46,9 @@ std::string TrimmedConsoleText(std::string text) {
     return text.substr(start);
 }
 
-std::string EditorText(const QsciScintilla* editor) { return editor->text().toStdString(); }
+std::string ConsoleEditorText(const QsciScintilla* editor) { return editor->text().toStdString(); }
 
-void SetEditorText(QsciScintilla* editor, const std::string& text) {
+void SetConsoleEditorText(QsciScintilla* editor, const std::string& text) {
     editor->setText(QString::fromStdString(text));
     const int line = std::max(0, editor->lines() - 1);
     editor->setCursorPosition(line, editor->text(line).size());
@@ -300,7 +300,7 @@ bool TfrmSrvConsole::TextMode() const { return acStream->isChecked(); }
 
 void TfrmSrvConsole::UpdateActions() {
     const bool connected = Connection != nullptr;
-    const bool hasText = !TrimmedConsoleText(EditorText(seCommand)).empty();
+    const bool hasText = !TrimmedConsoleText(ConsoleEditorText(seCommand)).empty();
     acExecute->setEnabled(connected && hasText);
     acStream->setEnabled(connected);
     acPrev->setEnabled(historyIndex_ > 0);
@@ -326,7 +326,7 @@ void TfrmSrvConsole::acExecuteExecute() {
         InfoMessage(LangConst("SRVCONS_BUSY", "Provádí se příkaz, vyčkejte."));
         return;
     }
-    const TConsoleCommandLine line = SplitConsoleCommand(EditorText(seCommand));
+    const TConsoleCommandLine line = SplitConsoleCommand(ConsoleEditorText(seCommand));
     if (line.Text.empty()) return;
     history_.push_back(line.Text);
     historyIndex_ = static_cast<int>(history_.size()) - 1;
@@ -341,13 +341,13 @@ void TfrmSrvConsole::acExecuteExecute() {
 
 void TfrmSrvConsole::acPrevExecute() {
     if (historyIndex_ <= 0) return;
-    SetEditorText(seCommand, history_[static_cast<size_t>(--historyIndex_)]);
+    SetConsoleEditorText(seCommand, history_[static_cast<size_t>(--historyIndex_)]);
     UpdateActions();
 }
 
 void TfrmSrvConsole::acNextExecute() {
     if (historyIndex_ < 0 || historyIndex_ >= static_cast<int>(history_.size()) - 1) return;
-    SetEditorText(seCommand, history_[static_cast<size_t>(++historyIndex_)]);
+    SetConsoleEditorText(seCommand, history_[static_cast<size_t>(++historyIndex_)]);
     UpdateActions();
 }
 
@@ -389,7 +389,7 @@ void TfrmSrvConsole::ProcessStream(TPrcResponse& response) {
 
 void TfrmSrvConsole::RunMenuCommand(const std::string& caption, bool needsParams) {
     seCommand->clear();
-    SetEditorText(seCommand, needsParams ? caption + " ?" : caption);
+    SetConsoleEditorText(seCommand, needsParams ? caption + " ?" : caption);
     if (!needsParams) acExecuteExecute();
 }
 
@@ -399,7 +399,7 @@ void TfrmSrvConsole::RunSavedItem(int bar, int item) {
     if (item < 0 || item >= static_cast<int>(items.size())) return;
     const TSrvConsoleItem saved = items[static_cast<size_t>(item)];
     seCommand->clear();
-    SetEditorText(seCommand, saved.Text);
+    SetConsoleEditorText(seCommand, saved.Text);
     if (saved.Wait == 0) acExecuteExecute();
 }
 
@@ -456,7 +456,7 @@ void TfrmSrvConsole::RebuildBars() {
         const int bar = static_cast<int>(k);
         auto* box = new QWidget(pWinXPBar);
         box->setObjectName(k == 0 ? QString("xpbGeneral") : QString("xpbGroup%1").arg(k));
-        box->setProperty(kBarProperty, bar);
+        box->setProperty(kConsoleBarProperty, bar);
         box->setContextMenuPolicy(Qt::CustomContextMenu);
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(0, 4, 0, 0);
@@ -480,8 +480,8 @@ void TfrmSrvConsole::RebuildBars() {
             button->setAutoRaise(true);
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            button->setProperty(kBarProperty, bar);
-            button->setProperty(kItemProperty, item);
+            button->setProperty(kConsoleBarProperty, bar);
+            button->setProperty(kConsoleItemProperty, item);
             button->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(button, &QWidget::customContextMenuRequested, this, [this, bar, item, button](const QPoint& p) {
                 SelectBar(bar);
@@ -579,11 +579,11 @@ void TfrmSrvConsole::acDelGroupExecute() {
 
 void TfrmSrvConsole::acAddTxtExecute() {
     if (selectedBar_ < 0) return;
-    std::string text = TrimmedConsoleText(EditorText(seCommand));
+    std::string text = TrimmedConsoleText(ConsoleEditorText(seCommand));
     if (text.empty()) return;
     std::string name = ProposedConsoleItemName(text);
     std::string group = groups_[static_cast<size_t>(selectedBar_)].Caption;
-    int wait = 1, image = kNewItemImage;
+    int wait = 1, image = kConsoleNewItemImage;
     if (!EditItem(name, group, text, wait, image, BarCaptions())) return;
     const int bar = FindOrAddBar(group);
     auto& items = groups_[static_cast<size_t>(bar)].Items;

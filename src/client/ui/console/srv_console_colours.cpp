@@ -9,13 +9,13 @@ namespace kx {
 
 namespace {
 
-QColor WithLightness(const QColor& base, double lightness) {
+QColor SideBarLightness(const QColor& base, double lightness) {
     float h = 0, s = 0, l = 0;
     base.getHslF(&h, &s, &l);
     return QColor::fromHslF(h, s, static_cast<float>(std::clamp(lightness, 0.0, 1.0)));
 }
 
-double LightnessOf(const QColor& c) { return c.lightnessF(); }
+double SideBarLightnessOf(const QColor& c) { return c.lightnessF(); }
 
 }  // namespace
 
@@ -24,10 +24,10 @@ QColor DefaultSideBarColour() { return QColor(0xAB, 0xAB, 0xAB); }
 TSrvConsoleBarColours SrvConsoleBarColours(const QColor& base, int barStyle) {
     TSrvConsoleBarColours c;
     c.Base = base;
-    const double l = LightnessOf(base);
-    c.Gradient = WithLightness(base, l + (1 - l) / (barStyle == 1 || barStyle == 3 ? 3.0 : 2.0));
-    c.Body = WithLightness(base, l + (1 - l) / 1.75);
-    c.Hot = WithLightness(base, l / 4);
+    const double l = SideBarLightnessOf(base);
+    c.Gradient = SideBarLightness(base, l + (1 - l) / (barStyle == 1 || barStyle == 3 ? 3.0 : 2.0));
+    c.Body = SideBarLightness(base, l + (1 - l) / 1.75);
+    c.Hot = SideBarLightness(base, l / 4);
     if (base.rgb() == QColor(Qt::white).rgb()) {
         c.BodyBorder = c.Border = QApplication::palette().color(QPalette::Button);
     } else {

@@ -25,7 +25,7 @@ namespace kx {
 
 namespace {
 
-constexpr int kShowInterval = 200;
+constexpr int kHelpShowInterval = 200;
 // Ready states of the browser that let a page be opened; a fresh browser
 // that holds nothing yet (0) is ready too.
 bool HelpBrowserReady(int state) { return state == 0 || state == 3 || state == 4; }
@@ -79,7 +79,7 @@ TfrmHelpWin::TfrmHelpWin(QWidget* owner) : TQVC_Form(owner) {
     StatusBar->addWidget(stThird);
     layout->addWidget(StatusBar);
 
-    TimerShow.setInterval(kShowInterval);
+    TimerShow.setInterval(kHelpShowInterval);
     TimerShow.setSingleShot(true);
     connect(&TimerShow, &QTimer::timeout, this, [this] { TimerShowTimer(); });
     connect(acBackward, &QAction::triggered, WebBrowser, &QWebEngineView::back);

@@ -48,7 +48,7 @@ int TfrmOptions::LastNode = -1;
 
 namespace {
 
-constexpr const char* kColourProperty = "optionColour";
+constexpr const char* kOptionColourProperty = "optionColour";
 
 struct TOptionsNode {
     const char* page;
@@ -68,23 +68,23 @@ QString OptionsNodeNames() {
                     "Formátovaný text\nČasové listy\nTisk\nJazyk\nSystém\nBarvy\nOstatní");
 }
 
-QFormLayout* FormOf(QWidget* page) { return static_cast<QFormLayout*>(page->layout()); }
+QFormLayout* OptionsPageForm(QWidget* page) { return static_cast<QFormLayout*>(page->layout()); }
 
-void ShowColour(QPushButton* button, TColor colour) {
-    button->setProperty(kColourProperty, static_cast<qulonglong>(colour));
+void ShowOptionColour(QPushButton* button, TColor colour) {
+    button->setProperty(kOptionColourProperty, static_cast<qulonglong>(colour));
     button->setStyleSheet(QString("background: %1;").arg(ToQColor(colour).name()));
 }
 
-TColor ColourOf(const QPushButton* button) {
-    return static_cast<TColor>(button->property(kColourProperty).toULongLong());
+TColor OptionColourOf(const QPushButton* button) {
+    return static_cast<TColor>(button->property(kOptionColourProperty).toULongLong());
 }
 
-QTime TimeOf(TDateTime value) {
+QTime OptionTimeOf(TDateTime value) {
     const double fraction = value - static_cast<double>(static_cast<int64_t>(value));
     return QTime(0, 0).addMSecs(static_cast<int>(fraction * kMSecsPerDay + 0.5));
 }
 
-TDateTime TimeValue(const QTime& time) { return static_cast<double>(time.msecsSinceStartOfDay()) / kMSecsPerDay; }
+TDateTime OptionTimeValue(const QTime& time) { return static_cast<double>(time.msecsSinceStartOfDay()) / kMSecsPerDay; }
 
 // The caption of a filter style: the value for the language in the comma
 // text of its first comment, else the file name.
@@ -184,7 +184,7 @@ QWidget* TfrmOptions::AddPage(const char* name) {
 QCheckBox* TfrmOptions::AddCheck(QWidget* page, const char* name, const QString& caption, bool TKartexConf::*member) {
     auto* box = new QCheckBox(caption, page);
     box->setObjectName(name);
-    FormOf(page)->addRow(box);
+    OptionsPageForm(page)->addRow(box);
     if (member) {
         loaders_.push_back([box, member](const TKartexConf& c) { box->setChecked(c.*member); });
         storers_.push_back([box, member](TKartexConf& c) { c.*member = box->isChecked(); });
@@ -197,7 +197,7 @@ QSpinBox* TfrmOptions::AddSpin(QWidget* page, const char* name, const QString& c
     auto* spin = new QSpinBox(page);
     spin->setObjectName(name);
     spin->setRange(min, max);
-    FormOf(page)->addRow(caption, spin);
+    OptionsPageForm(page)->addRow(caption, spin);
     if (member) {
         loaders_.push_back([spin, member](const TKartexConf& c) { spin->setValue(c.*member); });
         storers_.push_back([spin, member](TKartexConf& c) { c.*member = spin->value(); });
@@ -210,7 +210,7 @@ QComboBox* TfrmOptions::AddIndex(QWidget* page, const char* name, const QString&
     auto* combo = new QComboBox(page);
     combo->setObjectName(name);
     combo->addItems(items);
-    FormOf(page)->addRow(caption, combo);
+    OptionsPageForm(page)->addRow(caption, combo);
     if (member) {
         loaders_.push_back([combo, member](const TKartexConf& c) { combo->setCurrentIndex(c.*member); });
         storers_.push_back([combo, member](TKartexConf& c) { c.*member = combo->currentIndex(); });
@@ -224,7 +224,7 @@ QComboBox* TfrmOptions::AddText(QWidget* page, const char* name, const QString& 
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->addItems(items);
-    FormOf(page)->addRow(caption, combo);
+    OptionsPageForm(page)->addRow(caption, combo);
     loaders_.push_back([combo, member](const TKartexConf& c) { combo->setCurrentText(QString::fromStdString(c.*member)); });
     storers_.push_back([combo, member](TKartexConf& c) { c.*member = combo->currentText().toStdString(); });
     return combo;
@@ -234,15 +234,15 @@ QPushButton* TfrmOptions::AddColour(QWidget* page, const char* name, const QStri
                                     TColor TKartexConf::*member) {
     auto* button = new QPushButton(page);
     button->setObjectName(name);
-    FormOf(page)->addRow(caption, button);
+    OptionsPageForm(page)->addRow(caption, button);
     connect(button, &QPushButton::clicked, this, [this, button] {
-        const QColor chosen = QColorDialog::getColor(ToQColor(ColourOf(button)), this);
+        const QColor chosen = QColorDialog::getColor(ToQColor(OptionColourOf(button)), this);
         if (chosen.isValid())
-            ShowColour(button, RGBColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
+            ShowOptionColour(button, RGBColor(static_cast<uint8_t>(chosen.red()), static_cast<uint8_t>(chosen.green()),
                                         static_cast<uint8_t>(chosen.blue())));
     });
-    loaders_.push_back([button, member](const TKartexConf& c) { ShowColour(button, c.*member); });
-    storers_.push_back([button, member](TKartexConf& c) { c.*member = ColourOf(button); });
+    loaders_.push_back([button, member](const TKartexConf& c) { ShowOptionColour(button, c.*member); });
+    storers_.push_back([button, member](TKartexConf& c) { c.*member = OptionColourOf(button); });
     return button;
 }
 
@@ -256,7 +256,7 @@ QLineEdit* TfrmOptions::AddFolder(QWidget* page, const char* name, const QString
     auto* button = new QPushButton("...", row);
     rowLayout->addWidget(edit, 1);
     rowLayout->addWidget(button);
-    FormOf(page)->addRow(caption, row);
+    OptionsPageForm(page)->addRow(caption, row);
     connect(button, &QPushButton::clicked, this, [this, edit, caption] {
         const QString chosen = QFileDialog::getExistingDirectory(this, caption, edit->text());
         if (!chosen.isEmpty()) edit->setText(chosen);
@@ -270,9 +270,9 @@ QTimeEdit* TfrmOptions::AddTime(QWidget* page, const char* name, const QString& 
                                 TDateTime TKartexConf::*member) {
     auto* edit = new QTimeEdit(page);
     edit->setObjectName(name);
-    FormOf(page)->addRow(caption, edit);
-    loaders_.push_back([edit, member](const TKartexConf& c) { edit->setTime(TimeOf(c.*member)); });
-    storers_.push_back([edit, member](TKartexConf& c) { c.*member = TimeValue(edit->time()); });
+    OptionsPageForm(page)->addRow(caption, edit);
+    loaders_.push_back([edit, member](const TKartexConf& c) { edit->setTime(OptionTimeOf(c.*member)); });
+    storers_.push_back([edit, member](TKartexConf& c) { c.*member = OptionTimeValue(edit->time()); });
     return edit;
 }
 
@@ -287,7 +287,7 @@ void TfrmOptions::AddFont(QWidget* page, const char* label, const char* button, 
     choose->setObjectName(button);
     rowLayout->addWidget(text, 1);
     rowLayout->addWidget(choose);
-    FormOf(page)->addRow(LangText("TFRMOPTIONS_FONT", "Písmo:"), row);
+    OptionsPageForm(page)->addRow(LangText("TFRMOPTIONS_FONT", "Písmo:"), row);
     const auto show = [text](const QString& family, int points, int set) {
         text->setProperty("fontFamily", family);
         text->setProperty("fontSize", points);
@@ -320,8 +320,8 @@ void TfrmOptions::CreatePages() {
         mode0->setObjectName("rbBetweenObjectsMode0");
         auto* mode1 = new QRadioButton("Přesunout objekt", p);
         mode1->setObjectName("rbBetweenObjectsMode1");
-        FormOf(p)->addRow(mode0);
-        FormOf(p)->addRow(mode1);
+        OptionsPageForm(p)->addRow(mode0);
+        OptionsPageForm(p)->addRow(mode1);
         loaders_.push_back([mode0, mode1](const C& c) { (c.BetweenObjectsMode == 1 ? mode1 : mode0)->setChecked(true); });
         storers_.push_back([mode1](C& c) { c.BetweenObjectsMode = mode1->isChecked() ? 1 : 0; });
     }
@@ -352,7 +352,7 @@ void TfrmOptions::CreatePages() {
     AddIndex(p, "cbFilterCondPanelPos", "Umístění panelu podmínek", &C::FilterCondPanelPos, {"Nahoře", "Dole"});
     clbFilterColors = new QListWidget(p);
     clbFilterColors->setObjectName("clbFilterColors");
-    FormOf(p)->addRow(clbFilterColors);
+    OptionsPageForm(p)->addRow(clbFilterColors);
     loaders_.push_back([this](const C& c) { SetFilterColors(c.FilterCond); });
     // Without any style to choose from the stored one stays.
     storers_.push_back([this](C& c) {
@@ -406,7 +406,7 @@ void TfrmOptions::CreatePages() {
     p = AddPage("tsPrint");
     clbPPTemplates = new QListWidget(p);
     clbPPTemplates->setObjectName("clbPPTemplates");
-    FormOf(p)->addRow(clbPPTemplates);
+    OptionsPageForm(p)->addRow(clbPPTemplates);
     loaders_.push_back([this](const C& c) { SetPPTemplates(c.PPTemplate); });
     storers_.push_back([this](C& c) { c.PPTemplate = GetPPTemplates(); });
     for (QListWidget* list : {clbPPTemplates, clbFilterColors})
@@ -428,14 +428,14 @@ void TfrmOptions::CreatePages() {
                             {"#0.00", "#0.##", "#0.000", "#,##0.00", "#,##0.##", "#,##0.000", "#"});
     lbDTPreview = new QLabel(p);
     lbDTPreview->setObjectName("lbDTPreview");
-    FormOf(p)->addRow(LangText("TFRMOPTIONS_DTPREVIEW", "Náhled data a času:"), lbDTPreview);
+    OptionsPageForm(p)->addRow(LangText("TFRMOPTIONS_DTPREVIEW", "Náhled data a času:"), lbDTPreview);
     lbFloatPreview = new QLabel(p);
     lbFloatPreview->setObjectName("lbFloatPreview");
-    FormOf(p)->addRow(LangText("TFRMOPTIONS_FPREVIEW", "Náhled čísla:"), lbFloatPreview);
+    OptionsPageForm(p)->addRow(LangText("TFRMOPTIONS_FPREVIEW", "Náhled čísla:"), lbFloatPreview);
     lbViewInfo = new QLabel(p);
     lbViewInfo->setObjectName("lbViewInfo");
     lbViewInfo->setTextFormat(Qt::PlainText);
-    FormOf(p)->addRow(lbViewInfo);
+    OptionsPageForm(p)->addRow(lbViewInfo);
     for (QComboBox* format : {edDateFormat, edTimeFormat, edFloatFormat})
         connect(format, &QComboBox::currentTextChanged, this, [this] { UpdatePreviews(); });
 
@@ -444,7 +444,7 @@ void TfrmOptions::CreatePages() {
     udTempLimit = AddSpin(p, "udTempLimit", "Mazat dočasné soubory starší než (dní)", &C::TempLimit, 0, 365);
     sbClearAllTempFiles = new QPushButton(LangText("TFRMOPTIONS_CLEARTEMP", "Smazat všechny dočasné soubory"), p);
     sbClearAllTempFiles->setObjectName("sbClearAllTempFiles");
-    FormOf(p)->addRow(sbClearAllTempFiles);
+    OptionsPageForm(p)->addRow(sbClearAllTempFiles);
     connect(sbClearAllTempFiles, &QPushButton::clicked, this, [] { ClearTempFiles(true, 0); });
     gbActiveContent = new QGroupBox(LangText("TFRMOPTIONS_ACTIVECONTENT", "Aktivní obsah prohlížeče"), p);
     gbActiveContent->setObjectName("gbActiveContent");
@@ -454,7 +454,7 @@ void TfrmOptions::CreatePages() {
     activeLayout->addWidget(sbActiveContent);
     // Our browsers allow the active content of local pages always.
     gbActiveContent->setEnabled(false);
-    FormOf(p)->addRow(gbActiveContent);
+    OptionsPageForm(p)->addRow(gbActiveContent);
     AddFolder(p, "edDefaultOpenDir", "Výchozí složka pro otevírání", &C::DefaultOpenDir);
     AddFolder(p, "edDefaultSaveDir", "Výchozí složka pro ukládání", &C::DefaultSaveDir);
     AddCheck(p, "cbNoOutlook", "Nekontrolovat Outlook", &C::NoOutlookCheck);
@@ -478,7 +478,7 @@ void TfrmOptions::CreatePages() {
         loaders_.push_back([box, member](const C& c) { box->setChecked(c.*member); });
         storers_.push_back([box, member](C& c) { c.*member = box->isChecked(); });
     }
-    FormOf(p)->addRow(refresh);
+    OptionsPageForm(p)->addRow(refresh);
 
     p = AddPage("tsColors");
     const std::pair<const char*, TColor C::*> windowColours[] = {

@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 constexpr int kEmptyFolderRounds = 5;
 
 // The later of the last access and the last write.
-QDateTime LastUseOf(const fs::path& file) {
+QDateTime TempFileLastUse(const fs::path& file) {
     const QFileInfo info(QString::fromStdString(file.string()));
     return std::max(info.lastRead(), info.lastModified());
 }
 
-bool IsEmptyFolder(const fs::path& folder) {
+bool IsEmptyTempFolder(const fs::path& folder) {
     std::error_code ec;
     return fs::is_directory(folder, ec) && fs::is_empty(folder, ec) && !ec;
 }
@@ -69,7 +69,7 @@ void RemoveEmptySubFolders(const fs::path& root) {
         return std::distance(a.begin(), a.end()) > std::distance(b.begin(), b.end());
     });
     for (const fs::path& f : folders)
-        if (IsEmptyFolder(f)) fs::remove(f, ec);
+        if (IsEmptyTempFolder(f)) fs::remove(f, ec);
 }
 
 // The folders of the deleted files that are empty now, and their parents
@@ -81,7 +81,7 @@ void RemoveEmptiedFolders(const fs::path& root, const std::vector<fs::path>& fil
     for (int round = 0; round < kEmptyFolderRounds && !folders.empty(); ++round) {
         std::set<fs::path> next;
         for (const fs::path& folder : folders) {
-            if (folder.lexically_normal() == top || !IsEmptyFolder(folder)) continue;
+            if (folder.lexically_normal() == top || !IsEmptyTempFolder(folder)) continue;
             std::error_code ec;
             fs::remove(folder, ec);
             if (!ec && folder.has_parent_path() && folder.parent_path().lexically_normal() != top)
@@ -110,7 +110,7 @@ void ClearTempFolder(const TTempFolder& folder, bool all, int days) {
         const QDateTime limit(QDate::currentDate().addDays(-days), QTime(0, 0));
         const std::vector<fs::path> files = ListTempFiles(root, folder.Recursive, folder.Prefix, folder.Extension);
         for (const fs::path& file : files)
-            if (LastUseOf(file) < limit) fs::remove(file, ec);
+            if (TempFileLastUse(file) < limit) fs::remove(file, ec);
         if (!folder.Recursive) return;
         RemoveEmptiedFolders(root, files);
         if (files.empty()) fs::remove(root, ec);  // only an empty folder goes
