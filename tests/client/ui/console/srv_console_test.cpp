@@ -2,17 +2,23 @@
 // answers as shown, the command menu and the group file.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 
 #include <Qsci/qsciscintilla.h>
 
 #include <fstream>
 
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/console/srv_cons_item.h"
 #include "client/ui/console/srv_console.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/base64.h"
 #include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
 
 namespace kx {
 namespace {
@@ -155,6 +161,36 @@ TEST_F(ServerConsoleWindow, HistoryStepsBackAndForth) {
     EXPECT_FALSE(console.acPrev->isEnabled());
     console.acNextExecute();
     EXPECT_EQ(console.seCommand->text().toStdString(), "getGui");
+}
+
+// The item dialog writes back only when confirmed with a name.
+TEST_F(ServerConsoleWindow, TheItemDialogTakesAChangeOnlyWithAName) {
+    struct Case {
+        const char* typedName;
+        bool ok;
+        bool confirmed;
+    } cases[] = {{"  ", true, false}, {"verze", false, false}, {"verze", true, true}};
+    for (const Case& c : cases) {
+        std::string name = "getVersion", group = "Obecné", text = "getVersion";
+        int wait = 1, image = 500;  // an image out of range selects the first
+        test::OnModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmSrvConsItem*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->cbIcon->currentIndex(), 0);
+            EXPECT_FALSE(dialog->cbWait->isChecked());
+            dialog->edName->setText(c.typedName);
+            dialog->cbGroups->setCurrentText("Nová");
+            dialog->cbWait->setChecked(true);
+            c.ok ? dialog->accept() : dialog->reject();
+        });
+        const bool confirmed = EditServerConsoleItem(name, group, text, nullptr, &frmDM().ilActions, {"Obecné"},
+                                                     "Konzole", wait, image);
+        EXPECT_EQ(confirmed, c.confirmed) << c.typedName;
+        EXPECT_EQ(name, c.confirmed ? "verze" : "getVersion");
+        EXPECT_EQ(group, c.confirmed ? "Nová" : "Obecné");
+        EXPECT_EQ(wait, c.confirmed ? 0 : 1);
+        EXPECT_EQ(image, c.confirmed ? 0 : 500);
+    }
 }
 
 }  // namespace
