@@ -9,6 +9,7 @@
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_list.h"
 #include "client/ui/admin/relation_editor.h"
+#include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -457,6 +458,8 @@ bool TfrmMain::DoClosing() {
         ScriptCache().Clear();
         step = "WriteSetup ..";
         WriteSetup();
+        step = "ClearTempFiles ..";
+        ClearTempFiles(false, KartexConf().TempLimit);
         step = "CrossRoad ..";
         if (Hooks.CloseCrossRoad) Hooks.CloseCrossRoad();
     } catch (const std::exception& e) {
