@@ -60,6 +60,7 @@ class TActionPanel;
 class TX2_GlowButton;
 struct TKX_Solution;
 struct TKX_ExInfo;
+struct TTemplateItem;
 class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
@@ -482,6 +483,13 @@ public:
     void acOpenLastExecute();
     // The Show menu's entries of the session's universal views; none without.
     void RebuildViewsMenu(TKartexOpenDatabase* session);
+    // The views follow the active session (always when its views changed).
+    void FollowActiveSession(bool viewsChanged);
+    // A views entry clicked: the view's window of the entry's session.
+    void UniversalViewShow(QAction* item);
+    QWidget* UniversalViewShow(TKartexOpenDatabase& session, const TTemplateItem& view);
+    // The session the views entries were made for (compared, never used unchecked).
+    TKartexOpenDatabase* ViewsMenuSession() const { return viewsSession_; }
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -605,6 +613,8 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
+    TKartexOpenDatabase* viewsSession_ = nullptr;
+    void RemoveViewsMenuItems();
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;

@@ -192,3 +192,47 @@ TEST_F(MainNavigationServer, OpenLastLogsInToTheRememberedOrTheFirstDatabase) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The entries of the Show menu that stand for universal views.
+std::vector<std::string> ViewEntries(TfrmMain& main) {
+    std::vector<std::string> names;
+    for (QAction* item : main.findChildren<QAction*>())
+        if (item->property("universalView").toBool() && !item->isSeparator() && !item->objectName().isEmpty())
+            names.push_back(item->text().toStdString());
+    return names;
+}
+
+TEST_F(MainNavigationServer, ViewsMenuFollowsTheLoginAndTheLogout) {
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    // The login made the menu for the logged-in database.
+    EXPECT_EQ(main->ViewsMenuSession(), session);
+    // Its views change (the session's announcement of new template headers).
+    TTemplateItem view;
+    view.Header.Kind = tkQuery;
+    view.Header.Name = "Sklad";
+    view.Header.Special = "_VIEW_TREE";
+    // Whatever the login loads has come (the extended information replaces the views).
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled() && session->LoadFlags == 0; }, 15000));
+    session->TemplateItems = {view};
+    ASSERT_TRUE(session->OnTemplateHeaders);
+    session->OnTemplateHeaders(*session);
+    EXPECT_EQ(ViewEntries(*main), std::vector<std::string>{"Sklad"});
+    // The logout takes them away.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->acLogOutExecute();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState != lsLoggedIn; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return ViewEntries(*main).empty(); }, 15000));
+    EXPECT_EQ(main->ViewsMenuSession(), nullptr);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    // Logged in again: the menu follows the new login.
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(main->ViewsMenuSession(), OpenDatabases()->FindByConnection(Db(*main, "A"), true));
+}
+
+}  // namespace
+}  // namespace kx

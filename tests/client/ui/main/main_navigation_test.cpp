@@ -372,6 +372,7 @@ TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
 }  // namespace
 }  // namespace kx
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "client/core/session/open_databases.h"
@@ -386,10 +387,18 @@ TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObject
     for (QMenu* m : main->findChildren<QMenu*>())
             if (m->actions().contains(objects)) menu = m;
     ASSERT_NE(menu, nullptr);
+    // The menu's own entries above the objects one stay through every rebuild.
+    std::vector<QAction*> own;
+    for (QAction* a : menu->actions()) {
+        if (a == objects) break;
+        own.push_back(a);
+    }
+    ASSERT_FALSE(own.empty());
     const auto above = [&] {
         std::vector<std::string> rows;
         for (QAction* a : menu->actions()) {
             if (a == objects) break;
+            if (std::find(own.begin(), own.end(), a) != own.end()) continue;
             rows.push_back(a->isSeparator() ? "-" : a->objectName().toStdString() + "|" + a->text().toStdString() + "|" +
                                                         std::to_string(a->data().toInt()) + "|" +
                                                         std::to_string(a->property("imageIndex").toInt()));
@@ -414,6 +423,82 @@ TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObject
     EXPECT_EQ(above().size(), 4u);
     main->RebuildViewsMenu(nullptr);
     EXPECT_TRUE(above().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QAction*> kept;
+    for (QAction* a : menu->actions()) {
+        if (a == objects) break;
+        kept.push_back(a);
+    }
+    EXPECT_EQ(kept, own);
+    EXPECT_NE(main->findChild<QAction*>("acSaveDesktop"), nullptr);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "client/core/caches/picture_list.h"
+#include "client/ui/desktop_manager.h"
+
+namespace kx {
+namespace {
+
+// The view window in place of the universal tree view, with the identifiers it was made with.
+class TViewStandIn : public TQVC_Form {
+public:
+    TViewStandIn(QWidget* owner, std::string detail) : TQVC_Form(owner), Detail(std::move(detail)) {
+        setWindowFlag(Qt::Window);
+    }
+    std::string ClassName() const override { return "TfrmView_Tree"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    std::string Detail;
+};
+
+TEST_F(MainNavigationRights, ViewsMenuEntryOpensItsViewWindowWithItsIcon) {
+    std::vector<TViewStandIn*> made;
+    main->FormClasses.Register("TfrmView_Tree", [&](QWidget* owner, const std::string& detail) {
+        made.push_back(new TViewStandIn(owner, detail));
+        return made.back();
+    });
+    main->DesktopManager()->SetActive(true);
+    TKartexOpenDatabase* session = OpenDatabases()->Add(std::make_unique<TKartexOpenDatabase>(nullptr));
+    const int image = session->GetSmallImages().Add(MakeIcoPicture(16, 0x336699));
+    const auto view = [](const char* name, const char* location, const char* user, int imageIndex) {
+        TTemplateItem item;
+        item.Header.Kind = tkQuery;
+        item.Header.Name = name;
+        item.Header.Special = "_VIEW_TREE";
+        item.Storage.Location = location;
+        item.Storage.User = user;
+        item.ImageIndex = imageIndex;
+        return item;
+    };
+    // A location may hold points: the user is what follows the last one.
+    session->TemplateItems = {view("Sklad", "pohledy.v2/sklad", "KAREL", image), view("Adresy", "pohledy/adresy", "", -1)};
+    EXPECT_EQ(UniversalViewFormName(session->TemplateItems[0]), "_VIEW_TREE.pohledy.v2/sklad.KAREL");
+    main->RebuildViewsMenu(session);
+    QAction* sklad = main->findChild<QAction*>("miSklad1");
+    QAction* adresy = main->findChild<QAction*>("miAdresy1");
+    ASSERT_NE(sklad, nullptr);
+    ASSERT_NE(adresy, nullptr);
+    EXPECT_FALSE(sklad->icon().isNull());
+
+    sklad->trigger();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Detail, "pohledy.v2/sklad|KAREL");
+    EXPECT_FALSE(made[0]->windowIcon().isNull());
+    std::string section = made[0]->ClassName();
+    main->DskGetFormSaveSection(made[0], section);
+    EXPECT_EQ(section, "_VIEW_TREE.pohledy.v2/sklad.KAREL");
+    adresy->trigger();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1]->Detail, "pohledy/adresy|");
+
+    // Entries of a session that has gone open nothing.
+    OpenDatabases()->Remove(session);
+    sklad->trigger();
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace
