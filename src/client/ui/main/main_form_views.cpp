@@ -93,10 +93,12 @@ void TfrmMain::RebuildViewsMenu(TKartexOpenDatabase* session) {
     }
 }
 
+// The views menu and the action panels show the active session's entries.
 void TfrmMain::FollowActiveSession(bool viewsChanged) {
     if (!created_ || Stopping() || !openDatabases_) return;
     TKartexOpenDatabase* session = ActiveSession();
     if (viewsChanged || session != viewsSession_) RebuildViewsMenu(session);
+    if (viewsChanged || session != panelsSession_) FillActionPanels(session);
 }
 
 void TfrmMain::UniversalViewShow(QAction* item) {
