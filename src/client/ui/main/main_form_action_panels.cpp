@@ -132,8 +132,9 @@ QIcon TfrmMain::ButtonsGetActionImage(QAction* action) {
     if (const TKX_ExInfo* entry = ExInfoOfAction(action)) return PanelEntryImage(*entry);
     if (const int fixed = NaviMenuFixImage(action->objectName().toStdString()); fixed >= 0)
         return imgs24_MenuFix.Image(fixed);
-    const int own = ImageIndex(action);
-    return dm_ && own >= 0 ? dm_->ilActions.Image(own) : action->icon();
+    // Any other action: its own image of the action images, when it names one.
+    const QVariant own = action->property("imageIndex");
+    return dm_ && own.isValid() && own.toInt() >= 0 ? dm_->ilActions.Image(own.toInt()) : action->icon();
 }
 
 void TfrmMain::FillActionPanels(TKartexOpenDatabase* session) {
@@ -141,9 +142,9 @@ void TfrmMain::FillActionPanels(TKartexOpenDatabase* session) {
     const std::pair<TActionPanel*, std::vector<int>> panels[] = {
         {paNewObjects, {eikIFM}}, {paFilters, {eikFLT}}, {paReports, {eikRPT}}, {paActions, {eikACT, eikSML, eikPLG}},
     };
-    static const TKX_ExInfoList kNone;
+    const TKX_ExInfoList none;
     for (const auto& [panel, kinds] : panels) {
-        const TKX_ExInfoList& list = session && session->ExInfo ? *session->ExInfo : kNone;
+        const TKX_ExInfoList& list = session && session->ExInfo ? *session->ExInfo : none;
         FillActionPanel(list, kinds, panel, [this](const TKX_ExInfo& entry) { return PanelEntryImage(entry); });
         for (const auto& made : panel->Actions())
             if (const TKX_ExInfo* entry = ExInfoOfAction(made->Action))

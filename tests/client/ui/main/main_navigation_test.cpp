@@ -508,6 +508,7 @@ TEST_F(MainNavigationRights, ViewsMenuEntryOpensItsViewWindowWithItsIcon) {
 #include <QToolButton>
 
 #include "client/core/session/ex_info_list.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/ex_info_panel.h"
 
@@ -613,8 +614,13 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
     QAction own("Vlastní");
     int runs = 0;
     QObject::connect(&own, &QAction::triggered, [&] { ++runs; });
+    // Any other action shows its own image of the action images.
+    own.setProperty("imageIndex", static_cast<int>(aiUser));
     main->paDesign->AddAction(&own);
     ASSERT_EQ(main->paDesign->Buttons().size(), 1u);
+    ASSERT_NE(main->DataModule(), nullptr);
+    EXPECT_EQ(main->paDesign->Buttons().front()->Button->icon().cacheKey(),
+              main->DataModule()->ilActions.Image(aiUser).cacheKey());
     main->paDesign->Buttons().front()->Button->click();
     EXPECT_EQ(runs, 1);
     own.setEnabled(false);
