@@ -512,11 +512,13 @@ void TfrmMain::FormDestroy() {
         SetConnectionsManager(nullptr);
     });
     guard([this] { DestroyWindowTabs(); });
-    guard([this] { delete frmConns_.data(); });
+    // The sessions go while their connections still exist: they leave their
+    // sockets and name their cache files after them.
     guard([this] {
         SetOpenDatabases(nullptr);
         openDatabases_.reset();
     });
+    guard([this] { delete frmConns_.data(); });
     guard([this] { desktopManager_.reset(); });
     guard([this] {
         delete scrFuncDm_;

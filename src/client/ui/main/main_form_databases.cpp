@@ -80,6 +80,10 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             session->OnRemindersChange = [this](TKartexOpenDatabase& s, bool, bool hasReminder) {
                 SessionRemindersChanged(*this, s, hasReminder);
             };
+            // A 3.x or common database's views came: the Show menu follows when it is the active one.
+            session->OnTemplateHeaders = [this](TKartexOpenDatabase& s) {
+                if (&s == ActiveSession()) FollowActiveSession(true);
+            };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
             LoadObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
@@ -102,6 +106,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
     acThemes->setEnabled(!solutionThemes);
     miThemes->setVisible(!solutionThemes);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(SessionOf(&connection));
+    FollowActiveSession(true);
     UpdateActions();
     AutoRefreshTimer.setInterval(KartexConf().AutoRefreshInterval);
     if (KartexConf().AutoRefresh) AutoRefreshTimer.start();
@@ -259,6 +264,7 @@ void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
     openDatabases_->DeactivateConnection(&connection);
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
     ClearDatabasePanels();
+    FollowActiveSession(true);
     if (ProgressManager) ProgressManager->EndAll();
     UpdateStatusBar(1, StatusText(3));
 }
@@ -272,6 +278,7 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
     }
     bSolutions->setEnabled(true);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
+    FollowActiveSession(true);
     if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
         for (const std::string& warning :
              RequiredVersionWarnings(*session->Solutions, ProgramVersionInfo().GetFileVersion()))
