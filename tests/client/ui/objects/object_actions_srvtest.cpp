@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/core/forms/user_object_forms.h"
 #include "client/core/session/search4_cmm.h"
 #include "client/ui/objects/object_queries.h"
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/class_popup4.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/xml/xml_document.h"
 #include "support/qt/modal_driver.h"
@@ -242,6 +244,95 @@ TEST_P(ObjectCreateServer, DeletingAskedNoSendsNothing) {
     EXPECT_NE(window->FindNode({1, 20}), nullptr);
 }
 
+TEST_P(ObjectCreateServer, UserFormItemsOpenTheObjectInTheirForm) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode twenty = window->FindNode({1, 20});
+    ASSERT_NE(twenty, nullptr);
+    window->vstTree->SetFocusedNode(twenty);
+    const TObjectData& object = *window->NodeData(twenty);
+    // Two cached forms of the object's class for this user and database, one of another class.
+    UserObjectForms().clear();
+    for (const auto& [location, classKey] : {std::pair{"Formy\\A", object.ClassKey}, {"Formy\\B", object.ClassKey},
+                                             {"Formy\\C", TRPL_KEY{1, 1}}}) {
+        TUserObjectForm form;
+        form.LangId = LanguageManager().GetLangID();
+        form.ClassKey = classKey;
+        form.Location = location;
+        form.UserName = "SYSDBA";
+        form.ForUser = AsciiUpperCase(rec.LoginUser.str());
+        form.Database = FormsDatabaseName(rec.Server.str(), rec.Alias.str());
+        UserObjectForms().push_back(form);
+    }
+    struct Opened {
+        TRPL_KEY key;
+        std::string caption, location;
+    };
+    std::vector<Opened> opened;
+    session->OnOpenObjectForm = [&](TKartexOpenDatabase&, const TRPL_KEY& key, const std::string&,
+                                    const std::string& caption, int, bool, const std::string&,
+                                    const std::string& location, const std::string&, QObject*&) {
+        opened.push_back({key, caption, location});
+        return 0;
+    };
+    window->FillUserFormItems();
+    ASSERT_EQ(window->UserFormItems.size(), 2u);
+    const QList<QAction*> items = window->pumEdit->actions();
+    const qsizetype at = items.indexOf(window->UserFormItems.front());
+    EXPECT_EQ(items[at + 1], window->UserFormItems.back());
+    EXPECT_EQ(items[at + 2], window->NUFS);
+    EXPECT_EQ(window->UserFormItems.back()->text().toStdString(), "Formy\\B");  // no name: the location
+    window->UserFormItems.back()->trigger();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front().key, (TRPL_KEY{1, 20}));
+    EXPECT_EQ(opened.front().location, "Formy\\B");
+    EXPECT_EQ(opened.front().caption, object.Name);
+    EXPECT_EQ(window->EditNode, twenty);
+    // Opening again drops the items of the last opening.
+    window->FillUserFormItems();
+    EXPECT_EQ(window->UserFormItems.size(), 2u);
+    EXPECT_EQ(window->pumEdit->actions().size(), items.size());
+    // Renewing the list forgets the cached forms of the class and asks the server again.
+    sent.clear();
+    window->acRefreshFormList->trigger();
+    ASSERT_EQ(UserObjectForms().size(), 1u);
+    EXPECT_EQ(UserObjectForms().front().Location.str(), "Formy\\C");
+    EXPECT_EQ(Matching("getAllObjectForms").size(), 1u);
+    session->OnOpenObjectForm = nullptr;
+    UserObjectForms().clear();
+}
+
+TEST_P(ObjectCreateServer, AHiddenFormShowsTheObjectInTheDetailPaneWithAWarning) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->SetDetailVisible(false);
+    PVirtualNode twenty = window->FindNode({1, 20});
+    window->vstTree->SetFocusedNode(twenty);
+    window->EditNode = twenty;
+    session->SecHideItems[2].Caption = "Systémová editace";
+    window->ShowHiddenDenied();
+    EXPECT_TRUE(window->GetDetailVisible());
+    EXPECT_EQ(window->DetailKey, (TRPL_KEY{1, 20}));
+    EXPECT_TRUE(window->FocusSysEditOnLoad);
+    EXPECT_EQ(boxes, std::vector<std::string>{LangFormat("SEC_HIDE_DENIED", {std::string("Systémová editace")})});
+}
+
+TEST_P(ObjectCreateServer, NewObjectsReloadTheParentAndFocusTheFirst) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode gama = Opened(*window, {1, 13});
+    ASSERT_NE(gama, nullptr);
+    sent.clear();
+    window->MakeNewObjects("\"parentKey=1,13\",\"firstNewKey=1,62\"");
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(Count("getObjectChildren \"key=1,13\",SOL_ID=1"), 1u);
+    EXPECT_EQ(FocusedKey(*window), (TRPL_KEY{1, 62}));
+    // A parent that is not in the tree: nothing.
+    sent.clear();
+    window->MakeNewObjects("\"parentKey=1,999\",\"firstNewKey=1,62\"");
+    EXPECT_TRUE(sent.empty());
+}
+
 // ------------------------------------------------------------------ locating
 
 TEST_P(ObjectLocateServer, AnObjectDeepInACollapsedTreeIsFoundThroughItsAncestors) {
@@ -254,7 +345,7 @@ TEST_P(ObjectLocateServer, AnObjectDeepInACollapsedTreeIsFoundThroughItsAncestor
     EXPECT_FALSE(window->LocateObject({9, 70}));  // the database part is the window's solution
     const std::string query = ObjectParentsQuery(4, 1, {1, 70});
     ASSERT_EQ(Matching("sqlSelect"), std::vector<std::string>{"sqlSelect " + query});
-    EXPECT_EQ(IsqlValues("select PARENT_ID from object_parents(1,70)"), (std::vector<std::string>{"30", "5", "10"}));
+    EXPECT_EQ(IsqlValues(query), (std::vector<std::string>{"30", "5", "10"}));  // PARENT_ID, the direct parent first
     ASSERT_TRUE(WaitUntil([&] { return !window->Locating; }));
     ASSERT_TRUE(Settled(*window));
     EXPECT_EQ(FocusedKey(*window), (TRPL_KEY{1, 70}));
