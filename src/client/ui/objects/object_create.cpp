@@ -62,8 +62,6 @@ void TfrmObjects4::CreateObjectActions() {
     acEdit = make("acEdit", "Otevřít", [this] { EditObject(vstTree->FocusedNode()); });
     acRefreshFormList = make("acRefreshFormList", "Obnovit seznam formulářů", [this] { RefreshFormList(); });
     acDelete = make("acDelete", "Smazat", [this] { DeleteSelectedObjects(); });
-    acDelete->setShortcut(QKeySequence::Delete);
-    acDelete->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     // The edit button's menu: the form choice, the cached user forms of the
     // object's class (filled when it opens), the renewal of that list.

@@ -426,6 +426,8 @@ void TfrmObjects4::ResetNavigation(bool withHistory) {
     UpRoot = false;
     UpRootKey = {};
     Refreshing = ExpandingAll = false;
+    // The nodes these point at go with the tree.
+    LocateNode = EditNode = nullptr;
     ClearCurrentDetail();
     if (withHistory) {
         NavHistory.clear();

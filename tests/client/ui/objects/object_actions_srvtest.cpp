@@ -244,6 +244,40 @@ TEST_P(ObjectCreateServer, DeletingAskedNoSendsNothing) {
     EXPECT_NE(window->FindNode({1, 20}), nullptr);
 }
 
+TEST_P(ObjectCreateServer, TheActionsFollowTheFocusedAndSelectedNodes) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    QApplication::setActiveWindow(window.get());
+    window->vstTree->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return window->vstTree->hasFocus(); }));
+    struct Case {
+        const char* what;
+        std::vector<TRPL_KEY> selected;  // the first one focused
+        bool unposted;
+        bool newChild, newAtLevel, edit, remove;
+    };
+    const Case cases[] = {
+        {"a top-level object", {{1, 10}}, false, true, false, true, true},
+        {"an object below", {{1, 20}}, false, true, true, true, true},
+        {"unposted changes", {{1, 20}}, true, false, false, true, true},
+        {"a system object", {{1, 14}}, false, true, false, true, false},
+        {"several with a system object", {{1, 20}, {1, 14}}, false, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        window->SetSysEditModified(false);  // else the focus stays with the changes
+        window->vstTree->SetFocusedNode(window->FindNode(c.selected.front()));
+        for (const TRPL_KEY& key : c.selected) window->vstTree->SetSelected(window->FindNode(key), true);
+        window->SetSysEditModified(c.unposted);
+        window->UpdateObjectActions();
+        EXPECT_EQ(window->acNew->isEnabled(), c.newChild) << c.what;
+        EXPECT_EQ(window->acNewAtLevel->isEnabled(), c.newAtLevel) << c.what;
+        EXPECT_EQ(window->acNewAfter->isEnabled(), c.newAtLevel) << c.what;
+        EXPECT_EQ(window->acEdit->isEnabled(), c.edit) << c.what;
+        EXPECT_EQ(window->acDelete->isEnabled(), c.remove) << c.what;
+    }
+    window->SetSysEditModified(false);
+}
+
 TEST_P(ObjectCreateServer, UserFormItemsOpenTheObjectInTheirForm) {
     auto window = OpenAnsweringWindow();
     ASSERT_TRUE(Settled(*window));
