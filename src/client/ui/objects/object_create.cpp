@@ -26,7 +26,7 @@
 
 namespace kx {
 
-namespace {
+namespace object_create {
 
 // Creation modes: where the new object goes relative to the node.
 constexpr int kNewFirstChild = 0, kNewAtPlace = 1, kNewLastChild = 2, kNewAfter = 3;
@@ -41,7 +41,12 @@ int IntParamOr(const std::string& text, const char* name, int def) {
     }
 }
 
-}  // namespace
+}  // namespace object_create
+
+using object_create::kNewAfter;
+using object_create::kNewAtPlace;
+using object_create::kNewFirstChild;
+using object_create::kNewLastChild;
 
 void TfrmObjects4::CreateObjectActions() {
     const auto make = [this](const char* name, const char* caption, std::function<void()> run) {
@@ -198,8 +203,8 @@ PVirtualNode TfrmObjects4::FindChildAtIndex(PVirtualNode parent, int levelIndex)
 void TfrmObjects4::MakeNewObject(const std::string& text) {
     const TRPL_KEY key = StrToKey(ExtractParamValue(text, "key"));
     const TRPL_KEY parentKey = StrToKey(ExtractParamValue(text, "parentKey"));
-    const int levelIndex = IntParamOr(text, "levelIndex", -1);
-    const int hasChildren = IntParamOr(text, "hasChildren", 0);
+    const int levelIndex = object_create::IntParamOr(text, "levelIndex", -1);
+    const int hasChildren = object_create::IntParamOr(text, "hasChildren", 0);
     if (OpenDatabase) OpenDatabase->FormObjectKey = key;
     PVirtualNode parent = FindNode(parentKey);
     if (!parent) return;

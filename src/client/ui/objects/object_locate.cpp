@@ -27,7 +27,7 @@ void TfrmObjects4::TimerWaitTick() {
         UpdateObjectActions();
         if (acEdit->isEnabled())
             acEdit->trigger();
-        else
+        else if (vstTree->FocusedNode())
             StartTimerWait(0);
         break;
     case 1: LocateStep(); break;

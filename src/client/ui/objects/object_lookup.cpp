@@ -17,14 +17,14 @@
 
 namespace kx {
 
-namespace {
+namespace object_lookup {
 
 constexpr int kLookupPageSize = 100;
 
-}  // namespace
+}  // namespace object_lookup
 
 void TfrmObjects4::CreateLookup() {
-    LookupRequest = std::make_unique<TSearch4CMM>(kLookupPageSize);
+    LookupRequest = std::make_unique<TSearch4CMM>(object_lookup::kLookupPageSize);
     LookupRequest->OnFinished = [this](TBaseDataCMM&) { SearchFinished(); };
     pLookup = new QWidget(ToolBar);
     pLookup->setObjectName("pLookup");

@@ -20,7 +20,7 @@
 
 namespace kx {
 
-namespace {
+namespace object_nav_menus {
 
 QIcon DatabaseRootImage() {
     static const TImageList states = [] {
@@ -31,7 +31,7 @@ QIcon DatabaseRootImage() {
     return states.Image(siDatabaseRoot);
 }
 
-}  // namespace
+}  // namespace object_nav_menus
 
 void TfrmObjects4::CreateLocateParts() {
     const auto caption = [](const char* name, const char* def) {
@@ -92,7 +92,7 @@ void TfrmObjects4::FillHistoryMenu() {
         QAction* item = pumHistory->addAction(ToQString(root ? ConnectionDisplayName(Connection) : entry.Label));
         item->setProperty("Tag", i);
         if (root)
-            item->setIcon(DatabaseRootImage());
+            item->setIcon(object_nav_menus::DatabaseRootImage());
         else if (OpenDatabase)
             item->setIcon(PictureIcon(OpenDatabase->GetSmallImages(), entry.ImageIndex));
         connect(item, &QAction::triggered, this, [this, i] {

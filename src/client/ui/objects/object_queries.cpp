@@ -24,7 +24,7 @@ std::string ObjectParentsQuery(int generation, int solId, const TRPL_KEY& key) {
            std::to_string(key.ID) + ")";
 }
 
-namespace {
+namespace object_queries {
 
 // The condition on the property rows p (empty when nothing restricts them).
 std::string PropertyValueCondition(int generation, const TRPL_KEY& propertyKey, const std::string& value) {
@@ -46,10 +46,10 @@ std::string PropertyValueCondition(int generation, const TRPL_KEY& propertyKey, 
     return condition;
 }
 
-}  // namespace
+}  // namespace object_queries
 
 std::string PropertyValueQuery(int generation, int solId, const TRPL_KEY& propertyKey, const std::string& value) {
-    const std::string condition = PropertyValueCondition(generation, propertyKey, value);
+    const std::string condition = object_queries::PropertyValueCondition(generation, propertyKey, value);
     if (condition.empty()) return {};
     if (generation >= 4)
         return "select o.* from OBJECT_PROPS p left join OBJECTS_BY_KEY(" + std::to_string(solId) +
