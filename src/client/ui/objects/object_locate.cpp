@@ -54,17 +54,22 @@ bool TfrmObjects4::LocateObject(const TRPL_KEY& key) {
     LocateStarted = false;
     LocateNode = nullptr;
     Locating = true;
+    ++PendingLocateQueries;
     SendCommand("sqlSelect", ObjectParentsQuery(GetDbVersion(), SolId, wanted));
     return false;
 }
 
 void TfrmObjects4::CancelLocate() {
     Locating = false;
+    PendingLocateQueries = 0;
     LocatePath.clear();
     LocateNode = nullptr;
 }
 
 void TfrmObjects4::LoadObjectPath(const std::string& stream) {
+    // The answer of a locate that a newer one replaced.
+    if (--PendingLocateQueries > 0) return;
+    PendingLocateQueries = 0;
     try {
         const XmlDocument doc = LoadXMLDocumentFromStream(stream);
         if (!HasDocumentElement(doc)) {

@@ -404,6 +404,8 @@ public:
     TRPL_KEYS LocatePath;  // the ancestors still to open, the topmost last
     bool LocateStarted = false;
     PVirtualNode LocateNode = nullptr;
+    // Path queries sent and not answered: only the last answer is the path sought.
+    int PendingLocateQueries = 0;
     std::string PropertyQueryAnswer;
     QAction *acHistBack = nullptr, *acHistForw = nullptr;
     QMenu *pumHistory = nullptr, *pumBookmarks = nullptr, *miGoToBookmark = nullptr;

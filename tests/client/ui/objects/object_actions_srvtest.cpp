@@ -451,6 +451,23 @@ TEST_P(ObjectLocateServer, BackAndForwardLocateTheEarlierObjects) {
               window->NodeData(window->FindNode({1, 5}))->Name);
     window->pumHistory->actions().front()->trigger();
     EXPECT_EQ(FocusedKey(*window), (TRPL_KEY{1, 5}));
+    // Back to the first entry and no further; forward is off on the last one.
+    for (size_t i = 0; i <= length; ++i) window->acHistBack->trigger();
+    EXPECT_EQ(window->NavIndex, 0);
+    EXPECT_FALSE(window->acHistBack->isEnabled());
+    window->NavIndex = static_cast<int>(length) - 1;
+    window->UpdateObjectActions();
+    EXPECT_FALSE(window->acHistForw->isEnabled());
+}
+
+TEST_P(ObjectLocateServer, OnlyTheLastOfTwoLocatesIsFollowed) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->LocateObject({1, 62});
+    window->LocateObject({1, 70});
+    ASSERT_TRUE(WaitUntil([&] { return !window->Locating && window->PendingLocateQueries == 0; }));
+    ASSERT_TRUE(Settled(*window));
+    EXPECT_EQ(FocusedKey(*window), (TRPL_KEY{1, 70}));
 }
 
 TEST_P(ObjectLocateServer, BookmarkItemsLocateTheirObjects) {
