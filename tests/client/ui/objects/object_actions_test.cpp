@@ -2,8 +2,15 @@
 // objects, and the rules of its back/forward history.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
 #include "client/ui/objects/nav_history.h"
 #include "client/ui/objects/object_queries.h"
+#include "client/ui/objects/objects_window.h"
+#include "support/qt/qt_wait.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -103,6 +110,22 @@ TEST(ObjectLocateHistory, EntriesFollowTheFocusedObjects) {
     EXPECT_EQ(Ids(history, index), (std::pair<std::vector<int64_t>, int>{{2, 5}, 1}));
     add(9, 0);  // no capacity: nothing kept
     EXPECT_EQ(Ids(history, index), (std::pair<std::vector<int64_t>, int>{{2, 5}, 1}));
+}
+
+TEST(ObjectLookupField, WithoutAConnectionNothingIsLookedUpAndF3GoesToTheField) {
+    TfrmObjects4 window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    window.vstTree->setFocus();
+    QTest::keyClicks(window.edLookup, "abc");
+    EXPECT_FALSE(window.tbLookUp->isEnabled());
+    EXPECT_EQ(window.LookupPosition(), -1);
+    QTest::keyClick(window.edLookup, Qt::Key_Return);
+    EXPECT_FALSE(window.LookupRunning);
+    window.vstTree->setFocus();
+    ASSERT_TRUE(test::WaitUntil([&] { return window.vstTree->hasFocus(); }));
+    QTest::keyClick(window.vstTree, Qt::Key_F3);
+    EXPECT_TRUE(test::WaitUntil([&] { return window.edLookup->hasFocus(); }));
 }
 
 }  // namespace
