@@ -4,6 +4,7 @@
 // form, or the detail pane instead) and deleting into the recycle bin.
 #include <QAction>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -40,6 +41,25 @@ int IntParamOr(const std::string& text, const char* name, int def) {
         return def;
     }
 }
+
+// Calls back with the place of every double click on the widget it watches.
+class TDoubleClickWatch : public QObject {
+public:
+    TDoubleClickWatch(QWidget* watched, std::function<void(QPoint)> onDoubleClick)
+        : QObject(watched), onDoubleClick_(std::move(onDoubleClick)) {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonDblClick)
+            onDoubleClick_(static_cast<QMouseEvent*>(e)->position().toPoint());
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void(QPoint)> onDoubleClick_;
+};
 
 }  // namespace object_create
 
@@ -93,9 +113,9 @@ void TfrmObjects4::CreateObjectActions() {
 
     vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateObjectActions(); });
-    connect(vstTree, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
+    new object_create::TDoubleClickWatch(vstTree->viewport(), [this](QPoint at) {
         UpdateObjectActions();
-        if (acEdit->isEnabled() && index.isValid()) {
+        if (acEdit->isEnabled() && vstTree->NodeAt(at)) {
             acEdit->trigger();
             return;
         }

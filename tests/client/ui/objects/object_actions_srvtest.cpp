@@ -278,6 +278,25 @@ TEST_P(ObjectCreateServer, TheActionsFollowTheFocusedAndSelectedNodes) {
     window->SetSysEditModified(false);
 }
 
+TEST_P(ObjectCreateServer, ADoubleClickOpensTheObjectInItsForm) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    ASSERT_NE(Opened(*window, {1, 10}), nullptr);
+    PVirtualNode twenty = window->FindNode({1, 20});
+    ASSERT_NE(twenty, nullptr);
+    window->vstTree->SetFocusedNode(twenty);
+    window->vstTree->scrollTo(window->vstTree->currentIndex(), QAbstractItemView::PositionAtCenter);
+    ASSERT_TRUE(window->vstTree->IsVisible(twenty));
+    const QPoint at = window->vstTree->CellRect(twenty, 0).center();
+    sent.clear();
+    ASSERT_TRUE(window->vstTree->viewport()->rect().contains(at));
+    QTest::mouseDClick(window->vstTree->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_TRUE(WaitUntil([&] { return Count("getObject SOL_ID=1,\"key=1,20\"") == 1; }))
+        << ::testing::PrintToString(sent);
+    EXPECT_EQ(window->EditNode, twenty);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 TEST_P(ObjectCreateServer, UserFormItemsOpenTheObjectInTheirForm) {
     auto window = OpenAnsweringWindow();
     ASSERT_TRUE(Settled(*window));
