@@ -17,6 +17,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/core/session/search4_cmm.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/requester_link.h"
@@ -76,6 +77,7 @@ TfrmObjects4::~TfrmObjects4() {
     closing_ = true;
     StopOwnedTimers(*this);
     ChildrenReader.reset();
+    if (LookupRequest) LookupRequest->SetConnection(nullptr);
     if (Connection) SetConnection(nullptr);
 }
 
@@ -169,11 +171,16 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
         LoadingNode = nullptr;
         Nodes->Clear();
     }
+    LookupKeys.clear();
+    SetLookupPosition(-1);
     TQVC_Form::SetConnection(connection);
+    LookupRequest->SetConnection(Connection);
+    UpdateLookupButton();
     if (PreviewFrame) PreviewFrame->SetPaneConnection(Connection, SolId);
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
     ShowFromObject(nullptr);
+    RebuildBookmarkMenus();
 }
 
 // ------------------------------------------------------------------ desktop and closing
@@ -191,6 +198,7 @@ void TfrmObjects4::DoClose(TCloseAction& action) {
     if (action == caNone) return;
     closing_ = true;
     StopOwnedTimers(*this);
+    LookupRequest->SetConnection(nullptr);
     if (Connection) SetConnection(nullptr);
     OnTimeSheetEvent = nullptr;
     OnPreviewNavigate = nullptr;
@@ -289,7 +297,7 @@ void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     if (OpenNewObject) {
         OpenNewObject = false;
-        TimerWait.start();
+        StartTimerWait(0);
     } else {
         TimerDetail.start();
     }
@@ -305,11 +313,7 @@ void TfrmObjects4::TimerDetailTick() {
     PVirtualNode node = vstTree->FocusedNode();
     if (!node || !Nodes->Contains(node) || Destroying()) return;
     const TObjectData& data = *NodeData(node);
-    if (!data.Key.IsEmpty() && (NavIndex < 0 || NavHistory[static_cast<size_t>(NavIndex)] != data.Key)) {
-        NavHistory.push_back(data.Key);
-        if (static_cast<int>(NavHistory.size()) > KartexConf().MaxNavHist) NavHistory.erase(NavHistory.begin());
-        NavIndex = static_cast<int>(NavHistory.size()) - 1;
-    }
+    AddToNavHistory(node);
     if (detailVisible_ && (data.Key.IsEmpty() || !PreviewLoaded)) {
         ClearCurrentDetail();
         DetailKey = data.Key;
@@ -422,6 +426,8 @@ void TfrmObjects4::ResetNavigation(bool withHistory) {
     UpRoot = false;
     UpRootKey = {};
     Refreshing = ExpandingAll = false;
+    // The nodes these point at go with the tree.
+    LocateNode = EditNode = nullptr;
     ClearCurrentDetail();
     if (withHistory) {
         NavHistory.clear();
