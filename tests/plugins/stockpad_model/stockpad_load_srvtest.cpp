@@ -18,9 +18,9 @@ namespace kx::stockpad {
 namespace {
 
 using kx::test::WaitUntil;
+using test::kSol;
 using test::SentLines;
 
-constexpr int32_t kSol = kStockpadSolutionID;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;

@@ -32,6 +32,8 @@ struct TSentCommand {
     std::string Name, Params, Stream;
 };
 
+inline constexpr int32_t kSol = 384;  // the operative store solution of the fixture
+
 inline std::vector<TSentCommand> gSent;
 // Gives the text that goes out in place of a command's parameter text.
 inline std::function<std::string(const std::string& name, const std::string& params)> gRewrite;

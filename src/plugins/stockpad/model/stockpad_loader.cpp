@@ -59,32 +59,6 @@ std::string FailureError(const TTCPCommand& command) {
 
 }  // namespace
 
-TStockpadDM::TStockpadDM(uint8_t mode, int32_t solutionId)
-    : SolutionID(solutionId), Destinations(mode != kModeTransfer), mode_(mode) {}
-
-TStockpadDM::~TStockpadDM() {
-    alive_.reset();
-    Commander().DropCommands(this);
-    Moveables.Clear();  // the documents go before the materials their items refer to
-}
-
-TServerCommander& TStockpadDM::Commander() const { return commander_ ? *commander_ : ServerCommander(); }
-
-bool TStockpadDM::HasExProps() const { return !NormalizeExPropIDs(ExPropIDs).empty(); }
-
-TPropertyDB* TStockpadDM::FindExProp(int32_t propertyId) const {
-    for (TPropertyDB* property : ExProps)
-        if (property->PropertyID == propertyId) return property;
-    return nullptr;
-}
-
-TModelObject* TStockpadDM::Pop() {
-    if (WorkStack.empty()) return nullptr;
-    TModelObject* top = WorkStack.back();
-    WorkStack.pop_back();
-    return top;
-}
-
 void TStockpadDM::Load() {
     Clear();
     StartLoading();

@@ -11,8 +11,6 @@
 namespace kx::stockpad {
 namespace {
 
-std::string NotLoaded(const char* id, const char* text) { return LangConst(id, text); }
-
 // Each usable row of the reply as a new T handed to add; the number of rows taken.
 template <class T, class Add>
 int ReadRows(const std::string& stream, Add add) {
@@ -37,7 +35,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
     case 1: {
         const TXmlRows rows = XmlStreamFirstNode(stream);
         const XmlNode column = rows.First ? rows.First.child() : XmlNode();
-        if (!column) return NotLoaded("ERR_NOT_LOAD_USER", "Nebyl načten uživatel.");
+        if (!column) return LangConst("ERR_NOT_LOAD_USER", "Nebyl načten uživatel.");
         UserName = column.text();
         return {};
     }
@@ -48,7 +46,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             TGenerator* added = Generators.Add(std::move(generator));
             if (added->Selected) Generator = added;
         });
-        return Generators.Empty() ? NotLoaded("ERR_NOT_LOAD_GENERATOR", "Nebyl načten žádný generátor.")
+        return Generators.Empty() ? LangConst("ERR_NOT_LOAD_GENERATOR", "Nebyl načten žádný generátor.")
                                   : std::string();
     }
     case 3: {
@@ -65,14 +63,14 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
                     // a header that cannot be read offers no report
                 }
             }
-        return Reports.Empty() ? NotLoaded("ERR_NOT_LOAD_REPORT", "Nebyla načtena žádná tisková sestava.")
+        return Reports.Empty() ? LangConst("ERR_NOT_LOAD_REPORT", "Nebyla načtena žádná tisková sestava.")
                                : std::string();
     }
     case 4: {
         auto* report = dynamic_cast<TReport*>(Top());
         if (report) Pop();
         if (stream.empty())
-            return NotLoaded("ERR_NOT_LOAD_REPORT_DATA", "Nebyla načtena vybraná tisková sestava.");
+            return LangConst("ERR_NOT_LOAD_REPORT_DATA", "Nebyla načtena vybraná tisková sestava.");
         if (report && Reports.Contains(report)) {
             report->LoadTemplate(stream);
             Report = report;
@@ -85,7 +83,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             TPropertyDB* added = ExProps.Add(std::move(property));
             if (added->SpecialKind == 3) WorkStack.push_back(added);
         });
-        return ExProps.Empty() ? NotLoaded("ERR_NOT_LOAD_EXPROP", "Nebyly načteny žádné rozšiřující vlastnosti.")
+        return ExProps.Empty() ? LangConst("ERR_NOT_LOAD_EXPROP", "Nebyly načteny žádné rozšiřující vlastnosti.")
                                : std::string();
     }
     case 6: {
@@ -96,7 +94,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             property->Values.Add(std::move(value));
         });
         return property->Values.Empty()
-                   ? NotLoaded("ERR_NOT_LOAD_PROP_VALUE", "Nebyly načteny žádné hodnoty vlastnosti.")
+                   ? LangConst("ERR_NOT_LOAD_PROP_VALUE", "Nebyly načteny žádné hodnoty vlastnosti.")
                    : std::string();
     }
     case 7: {
@@ -113,7 +111,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             if (added->HasMaterials) WorkStack.push_back(added);
         });
         return Sources.Empty() && Destinations.Empty()
-                   ? NotLoaded("ERR_NOT_LOAD_STORE", "Nebyly načteny žádné sklady.")
+                   ? LangConst("ERR_NOT_LOAD_STORE", "Nebyly načteny žádné sklady.")
                    : std::string();
     }
     case 8:
@@ -138,7 +136,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             material->AddExProp(std::move(value));
         });
         return material->ExPropCount() == 0
-                   ? NotLoaded("ERR_NOT_LOAD_MATERIAL_EXPROP", "Nebyly načteny žádné rozšiřující vlastnosti.")
+                   ? LangConst("ERR_NOT_LOAD_MATERIAL_EXPROP", "Nebyly načteny žádné rozšiřující vlastnosti.")
                    : std::string();
     }
     case 10: {
@@ -147,7 +145,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             TMaterialType* added = MaterialTypes.Add(std::move(type));
             if (exProps) WorkStack.push_back(added);
         });
-        return MaterialTypes.Empty() ? NotLoaded("ERR_NOT_LOAD_MATERIAL_TYPE", "Nebyl načten žádný typ materiálu.")
+        return MaterialTypes.Empty() ? LangConst("ERR_NOT_LOAD_MATERIAL_TYPE", "Nebyl načten žádný typ materiálu.")
                                      : std::string();
     }
     case 11: {
@@ -158,7 +156,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             value->Property = FindExProp(value->PropertyID);
             type->AddExProp(std::move(value));
         });
-        return type->ExPropCount() == 0 ? NotLoaded("ERR_NOT_LOAD_MATERIAL_TYPE_EXPROP",
+        return type->ExPropCount() == 0 ? LangConst("ERR_NOT_LOAD_MATERIAL_TYPE_EXPROP",
                                                     "Nebyli načteny žádné rozšiřující vlastnosti typu materiálu.")
                                         : std::string();
     }
@@ -168,7 +166,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             TSupplier* added = Sources.Add(std::move(supplier));
             if (added->HasMaterials) WorkStack.push_back(added);
         });
-        return Sources.Empty() ? NotLoaded("ERR_NOT_LOAD_SUPPLIER", "Nebyli načteni žádní dodavatelé.")
+        return Sources.Empty() ? LangConst("ERR_NOT_LOAD_SUPPLIER", "Nebyli načteni žádní dodavatelé.")
                                : std::string();
     }
     case 14: {
@@ -177,7 +175,7 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
             TCustomer* added = Destinations.Add(std::move(customer));
             if (added->HasMaterials) WorkStack.push_back(added);
         });
-        return Destinations.Empty() ? NotLoaded("ERR_NOT_LOAD_CUSTOMER", "Nebyli načteni žádní odběratelé.")
+        return Destinations.Empty() ? LangConst("ERR_NOT_LOAD_CUSTOMER", "Nebyli načteni žádní odběratelé.")
                                     : std::string();
     }
     case 16: return ReadOption(command);
