@@ -200,6 +200,37 @@ TEST_F(StockpadLoad, NoReplyReachesAManagerThatWentAway) {
     EXPECT_TRUE(events.progress.size() == 1u);
 }
 
+// A report offered for income documents, stored as the chosen one.
+class StockpadLoadReport : public StockpadLoad {
+protected:
+    std::string SeedScript() const override {
+        return "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
+               "values (384, -1, 'Prijemka', 'rpt', 'Příjemka', 'KARTEX', '_Stockpad.Incoming', '<?xml "
+               "version=\"1.0\"?><REPORT name=\"Příjemka\" for=\"KARTEX\" special=\"_Stockpad.Incoming\"><MAIN "
+               "kind=\"xsl\"/></REPORT>');\n"
+               "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
+               "values (384, -2, 'Prevodka', 'rpt', 'Převodka', 'KARTEX', '_Stockpad.Transfer', '<REPORT/>');\n"
+               "insert into conf_solution (sol_id, section, name, data) values (384, 'Stockpad.Incoming', 'report', "
+               "'Prijemka');\ncommit;\n";
+    }
+};
+
+TEST_F(StockpadLoadReport, TheStoredReportIsFetchedBeforeTheUser) {
+    const auto dm = LoadMode(kModeIncoming);
+    ASSERT_EQ(events.loaded, 1) << Lines(events.errors) << Lines(SentLines());
+    ASSERT_EQ(dm->ReportCount(), 1);  // only the one of the mode
+    ASSERT_EQ(dm->Report, dm->GetReport(0));
+    EXPECT_EQ(dm->Report->Storage.Location, "Prijemka");
+    EXPECT_EQ(dm->Report->Kind, "xsl");
+    const std::vector<std::string> sent = SentLines();
+    ASSERT_GE(sent.size(), 4u);
+    EXPECT_EQ(sent[1], Option(kOptionReport, kModeIncoming));
+    EXPECT_EQ(sent[2], Get("getTemplate", ReportTemplateParams(dm->Report->Header, dm->Report->Storage, kSol)));
+    EXPECT_EQ(sent[3], Sql(UserStatement()));
+    EXPECT_EQ(sent.size(), Opening(kModeIncoming).size() + 4);
+    EXPECT_TRUE(dm->WorkStack.empty());
+}
+
 // The rows of a DATASET reply as isql-fb lists them: column -> text, a
 // column the row leaves out or marks null as isql-fb's null.
 std::vector<kx::test::IsqlRow> DatasetRows(const std::string& stream, const std::vector<kx::test::IsqlRow>& like) {
