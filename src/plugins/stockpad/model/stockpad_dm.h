@@ -132,6 +132,7 @@ private:
 
     const uint8_t mode_;
     TServerCommander* commander_ = nullptr;
+    bool failed_ = false;  // the last command's reply was a failure
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // replies check it
 };
 

@@ -96,6 +96,7 @@ std::string TStockpadDM::GetProgressText() const {
 
 void TStockpadDM::Send(const std::string& name, const std::string& params, const std::string& stream) {
     const TStateToken token{Operation, Step, SubStep};
+    failed_ = false;
     std::weak_ptr<int> alive = alive_;
     Commander().SendCommand(name, params, this, stream, [this, token, alive](TTCPCommand& command) {
         if (!alive.expired()) CommandDone(token, command);
@@ -114,6 +115,7 @@ void TStockpadDM::CommandDone(const TStateToken& token, TTCPCommand& command) {
     if (IsFailureReply(command.ReplyName) && !missingOption) {
         const std::string text =
             error.empty() ? LangConst("ERR_COMMAND_FAILED", "Příkaz serveru selhal: ") + command.Name : error;
+        failed_ = true;
         DoError(text);
         if (!alive.expired() && OnFailed) OnFailed(*this, text);
         return;
@@ -130,7 +132,8 @@ void TStockpadDM::NextStep() {
     else if (Operation == 2) NextSavingStep();
     else if (Step == 4) Step = 0;  // a template fetched outside a sequence
     else return;
-    if (alive.expired()) return;
+    // A command that could not go out has ended the sequence already.
+    if (alive.expired() || failed_) return;
     // The final steps fire their events and report nothing after them.
     if (Operation == 0 || (Operation == 2 && Step == 19 && SubStep == kOptionAllowPrice)) return;
     DoProgress(GetProgressText());
