@@ -10,10 +10,8 @@ TStockpadDM::TStockpadDM(uint8_t mode, int32_t solutionId)
 
 TStockpadDM::~TStockpadDM() {
     alive_.reset();
-    Commander().DropCommands(this);
+    ServerCommander().DropCommands(this);
 }
-
-TServerCommander& TStockpadDM::Commander() const { return commander_ ? *commander_ : ServerCommander(); }
 
 bool TStockpadDM::HasExProps() const { return !NormalizeExPropIDs(ExPropIDs).empty(); }
 

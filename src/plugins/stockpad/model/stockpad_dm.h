@@ -18,7 +18,6 @@
 
 namespace kx {
 struct TTCPCommand;
-class TServerCommander;
 }  // namespace kx
 
 namespace kx::stockpad {
@@ -106,11 +105,12 @@ public:
     bool HasExProps() const;
     // The options of the mode, one per command.
     void SaveOptions();
-    // The channel the manager sends through; the library's own by default.
-    void SetCommander(TServerCommander* commander) { commander_ = commander; }
-    // The data saving of step 18: sends the script; until it is set the
+    // Queues a command of the sequence on the library's channel with the
+    // current state as its token; its reply comes to CommandDone.
+    void Send(const std::string& name, const std::string& params, const std::string& stream = {});
+    // The data saving of step 18 (sends the saving script); unset, the
     // step goes on at once.
-    std::function<void(TStockpadDM&)> SaveData;
+    std::function<void(TStockpadDM&)> OnSaveData;
 
 private:
     void RequestOption();
@@ -121,17 +121,13 @@ private:
     void NextOptionStep();
     void NextSavingStep();
     void NextPhase();
-    // Queues a command of the sequence with the current state as its token.
-    void Send(const std::string& name, const std::string& params, const std::string& stream = {});
     void SendSql(const std::string& statement) { Send("sqlSelect", statement); }
     void DoLoaded();
     void DoSaved();
     void DoError(const std::string& text);
     void DoProgress(const std::string& text);
-    TServerCommander& Commander() const;
 
     const uint8_t mode_;
-    TServerCommander* commander_ = nullptr;
     bool failed_ = false;  // the last command's reply was a failure
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // replies check it
 };

@@ -98,7 +98,7 @@ void TStockpadDM::Send(const std::string& name, const std::string& params, const
     const TStateToken token{Operation, Step, SubStep};
     failed_ = false;
     std::weak_ptr<int> alive = alive_;
-    Commander().SendCommand(name, params, this, stream, [this, token, alive](TTCPCommand& command) {
+    ServerCommander().SendCommand(name, params, this, stream, [this, token, alive](TTCPCommand& command) {
         if (!alive.expired()) CommandDone(token, command);
     });
 }
@@ -269,7 +269,7 @@ void TStockpadDM::NextSavingStep() {
     switch (Step) {
     case 0:
         Step = 18;
-        if (SaveData) return SaveData(*this);
+        if (OnSaveData) return OnSaveData(*this);
         return NextStep();
     case 18:
         Step = 20;
