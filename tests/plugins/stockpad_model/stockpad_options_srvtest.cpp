@@ -129,7 +129,9 @@ TEST_F(StockpadOptions, ATransferKeepsItsOwnSectionAndSharesTheCommonOnes) {
     transfer->Location = MainStore();
     transfer->AllowPrice = false;
     bool saved = false;
+    std::vector<std::string> progress;
     transfer->OnSaved = [&](TStockpadDM&) { saved = true; };
+    transfer->OnProgress = [&](TStockpadDM&, const std::string& text) { progress.push_back(text); };
     test::gSent.clear();
     transfer->SaveOptions();
     ASSERT_TRUE(WaitUntil([&] { return saved || !failures.empty(); })) << ui.AllConsole();
@@ -138,6 +140,8 @@ TEST_F(StockpadOptions, ATransferKeepsItsOwnSectionAndSharesTheCommonOnes) {
               (std::vector<std::string>{
                   "setConfBin|sol_id=384,cfg=sol,dataset=0,bin=1,section=Stockpad.Transfer,name=location",
                   "setConfValue|sol_id=384,cfg=sol,dataset=0,bin=0,section=Stockpad,\"value=0\",name=allowprice"}));
+    // one text per command sent, none after the last reply
+    EXPECT_EQ(progress, (std::vector<std::string>(2, "Probíhá ukládání nastavení...")));
     const auto income = Loaded(kModeIncoming);
     EXPECT_EQ(income->Location, nullptr);
     EXPECT_FALSE(income->AllowPrice);

@@ -115,6 +115,7 @@ public:
 private:
     void RequestOption();
     void WriteOption();
+    bool WriteCurrentOption();
     std::string ReadOption(const TTCPCommand& command);
     std::string RunReader(const TTCPCommand& command);
     void NextLoadingStep();

@@ -128,14 +128,15 @@ void TStockpadDM::CommandDone(const TStateToken& token, TTCPCommand& command) {
 
 void TStockpadDM::NextStep() {
     std::weak_ptr<int> alive = alive_;  // an event handler may free the manager
+    // The reply to the last option finishes the saving of the options.
+    const bool optionsSaved = Operation == 2 && Step == 19 && SubStep == kOptionAllowPrice;
     if (Operation == 1) NextLoadingStep();
     else if (Operation == 2) NextSavingStep();
     else if (Step == 4) Step = 0;  // a template fetched outside a sequence
     else return;
-    // A command that could not go out has ended the sequence already.
-    if (alive.expired() || failed_) return;
-    // The final steps fire their events and report nothing after them.
-    if (Operation == 0 || (Operation == 2 && Step == 19 && SubStep == kOptionAllowPrice)) return;
+    // A command that could not go out has ended the sequence already; the
+    // final steps fire their events and report nothing after them.
+    if (alive.expired() || failed_ || optionsSaved || Operation == 0) return;
     DoProgress(GetProgressText());
 }
 

@@ -122,27 +122,34 @@ void TStockpadDM::SaveOptions() {
 }
 
 void TStockpadDM::WriteOption() {
+    // An option with nothing to write is passed over; allowprice always is.
+    while (SubStep < kOptionAllowPrice && !WriteCurrentOption()) ++SubStep;
+    if (SubStep == kOptionAllowPrice) WriteCurrentOption();
+}
+
+bool TStockpadDM::WriteCurrentOption() {
     std::string value;
     switch (SubStep) {
     case kOptionLocation:
-        if (!Location) return NextStep();
+        if (!Location) return false;
         Send("setConfBin", OptionWriteParams(SubStep, mode_, SolutionID, {}), Location->SaveToText());
-        return;
+        return true;
     case kOptionReport:
-        if (!Report) return NextStep();
+        if (!Report) return false;
         value = Report->Storage.Location;
         break;
     case kOptionGenerator:
-        if (!Generator) return NextStep();
+        if (!Generator) return false;
         value = GeneratorKey(*Generator);
         break;
     case kOptionExProp:
         value = NormalizeExPropIDs(ExPropIDs);
-        if (value.empty()) return NextStep();
+        if (value.empty()) return false;
         break;
     default: value = AllowPrice ? "1" : "0"; break;
     }
     Send("setConfValue", OptionWriteParams(SubStep, mode_, SolutionID, value));
+    return true;
 }
 
 }  // namespace kx::stockpad
