@@ -52,6 +52,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"UIMP_COL_ADD_", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},  // the mapping grid's lists
     {"UIMP_COL_UPD_", {"0", "1", "2"}},
     {"UIMP_COL_OBJREL_", {"0", "1", "2"}},
+    {"ERR_NOT_LOAD_OPTIONS_", {"LOCATION", "REPORT", "GENERATOR", "EXPROP", "ALLOWPRICE"}},  // stockpad options
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 
@@ -138,6 +139,13 @@ const std::vector<TVariableLookup> kVariableLookups = {
     {"plugins/stockpad/stockpad_data_module.cpp", "data/lang/plugins/STOCKPAD.EN",
      {"MNU_OPERATIVE_STOREHINT", "MNU_ORDER_FOR_STOREHINT", "MNU_INCOME_INTO_STOREHINT",
       "MNU_DISTRIBUTE_FROM_STOREHINT", "MNU_TRANSFER_BETWEEN_STOREHINT"}},
+    // The progress texts of the stockpad's loading and saving steps.
+    {"plugins/stockpad/model/stockpad_loader.cpp", "",
+     {"STR_LOADING_USER", "STR_LOADING_GENERATOR", "STR_LOADING_REPORT", "STR_LOADING_REPORT_DATA",
+      "STR_LOADING_PROPERTY", "STR_LOADING_PROPERTY_VALUE", "STR_LOADING_STORE", "STR_LOADING_STORE_MATERIAL",
+      "STR_LOADING_STORE_MATERIAL_EXPROP", "STR_LOADING_MATERIAL_TYPE", "STR_LOADING_MATERIAL_TYPE_EXPROP",
+      "STR_LOADING_SUPPLIER", "STR_LOADING_SUPPLIER_MATERIAL", "STR_LOADING_CUSTOMER",
+      "STR_LOADING_CUSTOMER_MATERIAL", "STR_LOADING_OPTIONS", "STR_SAVING_DATA", "STR_SAVING_OPTIONS"}},
     {"plugins/mailvault/mailvault_library.cpp", "plugins/mailvault/mailvault_events.cpp",
      {"MNU_SHOW_CONTACT", "MNU_SHOW_MESSAGE", "MNU_MAILVAULT_SIGNEXT", "MNU_MAILVAULT_VERIFYEXT",
       "MNU_SETUP_MAILVAULT"}},
