@@ -1,9 +1,10 @@
 #pragma once
 // The places of the class, property and object pickers and the rows of
-// their second lists, made from the lists the client keeps: favourites and
-// record history of the connection, bookmarks, object templates, the
-// session's views, the saved search results of the connection and the
-// session's reminders that point to an object.
+// their second lists, made from what the client keeps for the connection:
+// favourites and record history, object templates, search results (of an
+// open search window, else the saved ones), bookmarks with their categories,
+// the session's reminders that point to an object and its universal views.
+// Nothing is filled for a connection without a session.
 class QWidget;
 
 namespace kx {
@@ -12,6 +13,6 @@ class TOutlookBar;
 class TPickerSecondList;
 struct TConnectionRec;
 
-void FillPickerPlacesLeast(QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second);
+void FillPickerPlaces(QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second);
 
 }  // namespace kx
