@@ -47,6 +47,7 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form_pickers.h"
 #include "client/ui/main/main_form_reminders.h"
+#include "client/ui/main/main_form_tools.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -217,6 +218,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
+    InstallMainTools(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
@@ -316,7 +318,8 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == 3) RunStoredAppLink();
     // The connection may have gone meanwhile: only a listed one reloads.
     if (tag == kReloadConnectionStep)
-        ReloadConnectionData(ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnection, nullptr))));
+        ReloadConnection(
+            ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnectionTarget, nullptr))));
     if (tag == 7) RunStartCommandStep();
     RunLinkAfterStep();
 }

@@ -1,0 +1,183 @@
+// The main window's tools against the real KxSrv4: template upload through
+// the waiting request (the rows checked with isql-fb), the desktop link of
+// the current desktop, the companion programs of the program folder, the
+// language report and the reload of a connection's windows.
+#include <QAction>
+#include <QApplication>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "client/core/connections/connection_rec.h"
+#include "client/ui/connections/errors_list_form.h"
+#include "client/ui/main/main_form_tools.h"
+#include "common/language/language_manager.h"
+#include "common/logging/errors.h"
+#include "main_form_server.h"
+#include "support/fb_test_db.h"
+
+namespace kx {
+namespace {
+
+const char kGoodTemplate[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Prodej\" for=\"GENERAL\">"
+                             "<MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>";
+
+// An environment variable set for one test, given back at its end.
+class TEnvSetting {
+public:
+    TEnvSetting(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~TEnvSetting() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+class MainTools : public MainFormServer {
+protected:
+    size_t ErrorRows() const { return main->ErrorsList() ? main->ErrorsList()->Rows().Count() : 0; }
+    std::vector<test::IsqlRow> StoredTemplates() const {
+        return test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+            .Query("SELECT NAME, EXTENSION FROM TEMPLATES WHERE NAME STARTING WITH 'upload_';");
+    }
+    std::string File(const std::string& name, const std::string& text) {
+        const std::string file = (dir / name).string();
+        test::WriteFile(file, text);
+        return file;
+    }
+
+    std::unique_ptr<TfrmMain> main;
+    test::TempDir dir;
+};
+
+TEST_F(MainTools, MainToolsTemplateUploadStoresTheFirstAndLogsTheBrokenHeader) {
+    main = MakeMainWithA();
+    const std::string good = File("upload_good.rpt", kGoodTemplate);
+    const std::string broken = File("upload_broken.rpt", "no template\r\nhere");
+    boxes.clear();
+    const size_t before = ErrorRows();
+    EXPECT_FALSE(UploadTemplateFiles(*main, *Db(*main, "A"), {good, broken}));
+    const std::vector<test::IsqlRow> rows = StoredTemplates();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("NAME"), "upload_good");
+    EXPECT_EQ(rows[0].at("EXTENSION"), "rpt");
+    ASSERT_EQ(ErrorRows(), before + 1);
+    EXPECT_EQ(main->ErrorsList()->Rows().Row(0).Message,
+              broken + " chyba parsování hlavičky Error in template definition.");
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+
+    // Every file stored: the completion box.
+    EXPECT_TRUE(UploadTemplateFiles(*main, *Db(*main, "A"), {good}));
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ErrorRows(), before + 1);
+}
+
+TEST_F(MainTools, MainToolsTemplateUploadParameters) {
+    std::string bytes;
+    EXPECT_EQ(TemplateUploadParams(File("Week.rpt", kGoodTemplate), 17, bytes),
+              "SOL_ID=17,\"location=Week\",\"user=\",attr=0");
+    EXPECT_EQ(bytes, kGoodTemplate);
+    EXPECT_THROW(TemplateUploadParams(File("x.rpt", "<NOTHING/>"), 1, bytes), EKxError);
+}
+
+// Without a connection the action only warns.
+TEST_F(MainTools, MainToolsTemplateUploadWithoutAConnectionWarns) {
+    main = MakeMain(DatabaseXml("A", true));
+    boxes.clear();
+    main->acLoadTemplates->setEnabled(true);
+    main->acLoadTemplates->trigger();
+    EXPECT_EQ(boxes, std::vector<std::string>{LangConst("MT_NOACTIVECONNECTION", "Není aktivní žádné spojení.")});
+}
+
+TEST_F(MainTools, MainToolsDesktopLinkStartsTheCurrentDesktop) {
+    const std::string desktop = (dir / "Plocha").string();
+    const TEnvSetting config("XDG_CONFIG_HOME", (dir / "config").string());
+    test::WriteFile(dir / "config" / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + desktop + "\"\n");
+    main = MakeMain(DatabaseXml("A", true));
+    main->SaveDesktopAs("Office");
+    ASSERT_EQ(main->DesktopManager()->DesktopName(), "Office");
+    ASSERT_TRUE(CreateDesktopShellLink(*main, "/usr/share/icons/office.ico"));
+    const std::string link = desktop + "/Office.desktop";
+    const std::string entry = test::ReadFile(link);
+    EXPECT_NE(entry.find("\nExec=" + QCoreApplication::applicationFilePath().toStdString() + " /C \"desktop.Office\"\n"),
+              std::string::npos)
+        << entry;
+    EXPECT_NE(entry.find("\nIcon=/usr/share/icons/office.ico\n"), std::string::npos) << entry;
+    EXPECT_EQ(WEXITSTATUS(std::system(("desktop-file-validate '" + link + "'").c_str())), 0);
+}
+
+TEST_F(MainTools, MainToolsCompanionProgramsOnlyWhenPresent) {
+    const TEnvSetting programs("KX_PROGRAM_DIR", dir.str() + "/");
+    File("Farspan", "#!/bin/sh\n");
+    File("KxMngr4.exe", "MZ");
+    main = MakeMain(DatabaseXml("A", true));
+    struct Case {
+        const char* action;
+        const char* exe;
+        std::string file;
+    };
+    const Case cases[] = {{"acTeamViewer", "Farspan.exe", dir.str() + "/Farspan"},
+                          {"acServerManager", "KxMngr4.exe", dir.str() + "/KxMngr4.exe"},
+                          {"acSpy", "Glimpet.exe", ""}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(CompanionProgramFile(c.exe), c.file) << c.exe;
+        QAction* action = TfrmMain::FindActionByName(main.get(), c.action);
+        ASSERT_NE(action, nullptr) << c.action;
+        EXPECT_EQ(action->isEnabled(), !c.file.empty()) << c.action;
+    }
+}
+
+TEST_F(MainTools, MainToolsLanguageReportCountsWarnings) {
+    TLanguageManager& manager = LanguageManager();
+    manager.ClearMessages();
+    manager.AddMessage("Lokalizace načtena");
+    manager.AddMessage("Chybí soubor");
+    manager.AddMessage("Vadná položka");
+    const TLanguageReport report = LanguageReport("Kontrola");
+    EXPECT_EQ(report.Text, "Kontrola\r\n2 upozornění, 3 zpráv celkem,\r\n" +
+                               std::to_string(manager.MissingConsts().size()) + " chybějících konstant.");
+    EXPECT_EQ(report.Detail.rfind("Lokalizace načtena\r\nChybí soubor\r\nVadná položka\r\n" + std::string(40, '*') +
+                                      "\r\n",
+                                  0),
+              0u);
+    manager.ClearMessages();
+}
+
+// A window with a refresh action runs it (when enabled), one without
+// reloads its contents; a busy one and those of other connections wait.
+TEST_F(MainTools, MainToolsReloadConnectionRefreshesItsWindows) {
+    main = MakeMainWithA();
+    class TBusy : public TWaiting {
+    public:
+        using TWaiting::TWaiting;
+        bool IsBusy() const override { return true; }
+    };
+    auto* plain = new TWaiting(main.get(), "TPlain");
+    auto* withAction = new TWaiting(main.get(), "TWithAction");
+    auto* disabled = new TWaiting(main.get(), "TDisabled");
+    TWaiting* busy = new TBusy(main.get(), "TBusy");
+    auto* other = new TWaiting(main.get(), "TOther");
+    for (TWaiting* w : {plain, withAction, disabled, busy}) w->SetConnection(Db(*main, "A"));
+    int triggered = 0;
+    for (TWaiting* w : {withAction, disabled}) {
+        auto* refresh = new QAction(w);
+        refresh->setObjectName("acRefresh");
+        refresh->setEnabled(w == withAction);
+        QObject::connect(refresh, &QAction::triggered, [&] { ++triggered; });
+    }
+    main->ReloadConnection(Db(*main, "A"));
+    EXPECT_EQ(plain->Refreshed, 1);
+    EXPECT_EQ(triggered, 1);
+    for (TWaiting* w : {withAction, disabled, busy, other}) EXPECT_EQ(w->Refreshed, 0) << w->ClassName();
+}
+
+}  // namespace
+}  // namespace kx
