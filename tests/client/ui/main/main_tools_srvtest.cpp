@@ -4,6 +4,10 @@
 // language report and the reload of a connection's windows.
 #include <QAction>
 #include <QApplication>
+#include <QFrame>
+#include <QMenu>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #include <sys/wait.h>
 
@@ -12,6 +16,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/errors_list_form.h"
+#include "client/ui/desktop_def.h"
 #include "client/ui/main/main_form_tools.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
@@ -177,6 +182,59 @@ TEST_F(MainTools, MainToolsReloadConnectionRefreshesItsWindows) {
     EXPECT_EQ(plain->Refreshed, 1);
     EXPECT_EQ(triggered, 1);
     for (TWaiting* w : {withAction, disabled, busy, other}) EXPECT_EQ(w->Refreshed, 0) << w->ClassName();
+}
+
+// Which windows keep their tool bar and list menu in the desktop, and the
+// tool bar's three places.
+TEST_F(MainTools, MainToolsDesktopToolBarsAndListMenus) {
+    main = MakeMain(DatabaseXml("A", true));
+    const auto window = [&](const char* cls) {
+        auto* w = new TWaiting(main.get(), cls);
+        new QToolBar(w);
+        w->findChild<QToolBar*>()->setObjectName("ToolBar");
+        (new QMenu(w))->setObjectName("pumList");
+        return w;
+    };
+    struct Case {
+        const char* cls;
+        bool toolBar, listMenu;
+    };
+    const Case cases[] = {{"TfrmObjects4", true, true},     {"TfrmHomePage", false, false},
+                          {"TfrmView_Tree", false, true},   {"TfrmReportsUI", true, false},
+                          {"TfrmSecurityMng4", true, false}, {"TfrmUFDesign", true, false}};
+    for (const Case& c : cases) {
+        TWaiting* w = window(c.cls);
+        EXPECT_EQ(HasDesktopToolBar(w), c.toolBar) << c.cls;
+        EXPECT_EQ(HasDesktopListMenu(w), c.listMenu) << c.cls;
+    }
+    QWidget loose;
+    new QToolBar(&loose);
+    loose.findChild<QToolBar*>()->setObjectName("ToolBar");
+    EXPECT_FALSE(HasDesktopToolBar(&loose));
+    EXPECT_FALSE(HasDesktopToolBar(new TWaiting(main.get(), "TfrmObjects4")));
+
+    QWidget owner;
+    auto* layout = new QVBoxLayout(&owner);
+    auto* bar = new QToolBar(&owner);
+    auto* bevel = new QFrame(&owner);
+    bevel->setObjectName("bvlToolBar");
+    layout->addWidget(bar);
+    layout->addWidget(bevel);
+    owner.show();
+    struct Move {
+        int position;
+        bool force, changed, visible;
+        Qt::Orientation orientation;
+    };
+    const Move moves[] = {{tbpTop, false, false, true, Qt::Horizontal}, {tbpLeft, false, true, true, Qt::Vertical},
+                          {tbpLeft, true, false, true, Qt::Vertical},   {tbpHidden, false, true, false, Qt::Vertical},
+                          {tbpHidden, false, false, false, Qt::Vertical}, {tbpTop, false, true, true, Qt::Horizontal}};
+    for (const Move& m : moves) {
+        EXPECT_EQ(SetToolBarPosition(bar, m.position, m.force), m.changed) << m.position;
+        EXPECT_EQ(bar->isVisible(), m.visible) << m.position;
+        EXPECT_EQ(bevel->isVisible(), m.visible) << m.position;
+        EXPECT_EQ(bar->orientation(), m.orientation) << m.position;
+    }
 }
 
 }  // namespace
