@@ -17,7 +17,9 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/desktop_def.h"
+#include "client/ui/main/client_update_install.h"
 #include "client/ui/main/main_form_tools.h"
+#include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "main_form_server.h"
@@ -235,6 +237,67 @@ TEST_F(MainTools, MainToolsDesktopToolBarsAndListMenus) {
         EXPECT_EQ(bevel->isVisible(), m.visible) << m.position;
         EXPECT_EQ(bar->orientation(), m.orientation) << m.position;
     }
+}
+
+// What the update dialog confirmed: only setups signed by the publisher
+// start, the client installer last with its component; a cancel deletes
+// only files inside the updates folder.
+TEST(MainToolsUpdates, MainToolsOnlySignedSetupsStartAndCancelStaysInItsFolder) {
+    test::TempDir dir;
+    const std::string folder = (dir / "Updates").string();
+    const std::string key = (dir / "key.pem").string(), cert = (dir / "publisher.pem").string();
+    const test::ProcessResult made = test::RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes",
+                                                       "-subj", "/CN=Publisher", "-days", "2", "-keyout", key, "-out",
+                                                       cert});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    for (const char* name : {"setup.sh", "other.sh", "client.sh", "second.sh"})
+        test::WriteFile(folder + "/" + name, std::string("#!/bin/sh\n# ") + name + "\n");
+    for (const char* name : {"setup.sh", "client.sh", "second.sh"}) {
+        const std::string file = folder + "/" + name;
+        const test::ProcessResult signed_ = test::RunProcess({"openssl", "cms", "-sign", "-binary", "-in", file,
+                                                              "-signer", cert, "-inkey", key, "-outform", "DER",
+                                                              "-out", file + ".p7s"});
+        ASSERT_EQ(signed_.exitCode, 0) << signed_.output;
+    }
+    std::vector<std::string> started, logged, errors;
+    TClientUpdateServices services;
+    services.Start = [&](const std::string& file, const std::string& params) {
+        started.push_back(file + " " + params);
+        return true;
+    };
+    services.Log = [&](const std::string& event, const std::string& file) { logged.push_back(event + " " + file); };
+    services.Error = [&](const std::string& text) { errors.push_back(text); };
+    services.LangId = "CZ";
+    services.PublisherCertificate = cert;
+    const std::vector<TClientUpdateItem> items = {
+        {cukShortcuts, "a.sml", "2026-01-01 10:00:00", true}, {cukInstaller, "setup.sh", "", true},
+        {cukInstaller, "other.sh", "", true},                  {cukShortcuts, "b.sml", "2026-03-01 08:00:00", true},
+        {cukShortcuts, "c.sml", "2027-01-01 00:00:00", false}, {cukClient, "../elsewhere/client.sh", "", true},
+        {cukClient, "second.sh", "", true}};
+    const TClientUpdateResult result = InstallConfirmedUpdates(items, folder, services);
+    EXPECT_TRUE(result.ClientStarted);
+    EXPECT_EQ(result.NewestPackage, "2026-03-01 08:00:00");
+    EXPECT_EQ(started, (std::vector<std::string>{folder + "/setup.sh /LANG=CZ",
+                                                 folder + "/client.sh /LANG=CZ /COMPONENTS=\"kxclient\""}));
+    EXPECT_EQ(logged, (std::vector<std::string>{"update " + folder + "/setup.sh", "updateclient " + folder + "/client.sh"}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(folder + "/other.sh: ", 0), 0u) << errors[0];
+    EXPECT_EQ(TIniDocument::Load(folder + "/updates.ini").ReadString("Shortcuts", "last_check", ""),
+              "2026-03-01 08:00:00");
+
+    test::WriteFile(dir / "outside.txt", "kept");
+    test::WriteFile(folder + "/outside.txt", "inside");
+    test::WriteFile(folder + "/a.sml", "package");
+    DeleteCancelledUpdates({{cukShortcuts, "a.sml", "", true},
+                            {cukInstaller, "../outside.txt", "", true},
+                            {cukInstaller, "setup.sh", "", false},
+                            {cukInstaller, "..", "", true}},
+                           folder);
+    EXPECT_TRUE(std::filesystem::exists(dir / "outside.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/outside.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/a.sml"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/setup.sh"));
+    EXPECT_TRUE(std::filesystem::exists(folder));
 }
 
 }  // namespace
