@@ -18,6 +18,7 @@
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/desktop_def.h"
 #include "client/ui/main/client_update_install.h"
+#include "client/ui/main/main_form_session_handlers.h"
 #include "client/ui/main/main_form_tools.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -298,6 +299,22 @@ TEST(MainToolsUpdates, MainToolsOnlySignedSetupsStartAndCancelStaysInItsFolder) 
     EXPECT_FALSE(std::filesystem::exists(folder + "/a.sml"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/setup.sh"));
     EXPECT_TRUE(std::filesystem::exists(folder));
+}
+
+TEST(MainToolsSessionHandlers, MainToolsSqlResultsTakeTheNextFreeFileAndWebArchivesANewOne) {
+    test::TempDir dir;
+    test::WriteFile(dir / "SqlRes_000.txt", "old");
+    test::WriteFile(dir / "SqlRes_002.txt", "old");
+    EXPECT_EQ(WriteSqlResultFile(dir.str(), "first"), (dir / "SqlRes_001.txt").string());
+    EXPECT_EQ(WriteSqlResultFile(dir.str(), "second"), (dir / "SqlRes_003.txt").string());
+    EXPECT_EQ(test::ReadFile(dir / "SqlRes_003.txt"), "second");
+    EXPECT_EQ(WriteSqlResultFile((dir / "missing").string(), "x"), "");
+    const std::string a = StoreReportView(dir.str(), true, "MIME-Version: 1.0\r\n");
+    const std::string b = StoreReportView(dir.str(), true, "MIME-Version: 1.0\r\n");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(std::filesystem::path(a).extension(), ".mht");
+    EXPECT_EQ(test::ReadFile(a), "MIME-Version: 1.0\r\n");
+    EXPECT_EQ(StoreReportView(dir.str(), false, "not a package"), "");
 }
 
 }  // namespace
