@@ -10,11 +10,12 @@ namespace kx {
 
 void InstallPickerServices(TfrmMain& main) {
     // A failure shows its box; the picker stays open with what was filled.
-    SetFillPlacesHook([&main](QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second) {
+    // The hook outlives a main window: it asks for the one there is.
+    SetFillPlacesHook([](QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second) {
         try {
             FillPickerPlaces(form, places, connection, second);
         } catch (const std::exception& e) {
-            main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
+            if (TfrmMain* current = frmMain()) current->ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
         }
     });
     main.FormClasses.Register("TfrmSearch4", [&main](QWidget* owner, const std::string&) -> QWidget* {

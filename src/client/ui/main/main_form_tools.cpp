@@ -212,6 +212,7 @@ void InstallMainTools(TfrmMain& main) {
     mtd::CompanionAction(main, "acSpy", "Glimpet", "Glimpet.exe");
     mtd::CompanionAction(main, "acServerManager", "KxMngr4", "KxMngr4.exe");
     mtd::CompanionAction(main, "acTeamViewer", "Farspan", "Farspan.exe");
+    InstallMainWindowActions(main);
 }
 
 }  // namespace kx

@@ -12,6 +12,9 @@ class TfrmMain;
 struct TConnectionRec;
 
 void InstallMainTools(TfrmMain& main);
+// The actions that open a window of the current session or send a command
+// request (acFilters, acTimeSheet, acEditShortCuts, acJoinClasses, ...).
+void InstallMainWindowActions(TfrmMain& main);
 
 // Uploads each template file in order (uploadTemplate, answered in place);
 // a refusal or a broken header is one line of the message console. True

@@ -16,6 +16,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/errors_list_form.h"
+#include "client/ui/requester_link.h"
 #include "client/ui/desktop_def.h"
 #include "client/ui/main/client_update_install.h"
 #include "client/ui/main/main_form_session_handlers.h"
@@ -299,6 +300,52 @@ TEST(MainToolsUpdates, MainToolsOnlySignedSetupsStartAndCancelStaysInItsFolder) 
     EXPECT_FALSE(std::filesystem::exists(folder + "/a.sml"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/setup.sh"));
     EXPECT_TRUE(std::filesystem::exists(folder));
+}
+
+// Window actions open their window on the current session (selections
+// only on a 4.x database); export first explains itself, then runs the
+// filters' action.
+TEST_F(MainTools, MainToolsWindowActionsOpenOnTheCurrentSession) {
+    main = MakeMainWithA();
+    std::vector<TWaiting*> opened;
+    for (const char* name : {"TfrmJoinClasses", "TfrmLocks4", "TfrmSchedTasks", "TfrmSelections4"})
+        main->FormClasses.Register(name, [&opened, name](QWidget* owner, const std::string&) {
+            opened.push_back(new TWaiting(owner, name));
+            return opened.back();
+        });
+    const bool v4 = DbGenerationOf(Db(*main, "A")) == 4;
+    struct Case {
+        const char* action;
+        const char* cls;
+    };
+    for (const Case& c : {Case{"acJoinClasses", "TfrmJoinClasses"}, Case{"acLocks", "TfrmLocks4"},
+                          Case{"acSchedTasks2", "TfrmSchedTasks"}, Case{"acSelections", "TfrmSelections4"}}) {
+        opened.clear();
+        QAction* action = TfrmMain::FindActionByName(main.get(), c.action);
+        ASSERT_NE(action, nullptr) << c.action;
+        action->trigger();
+        if (std::string(c.cls) == "TfrmSelections4" && !v4) {
+            EXPECT_TRUE(opened.empty()) << c.action;
+            continue;
+        }
+        ASSERT_EQ(opened.size(), 1u) << c.action;
+        EXPECT_EQ(opened[0]->ClassName(), c.cls);
+        EXPECT_EQ(opened[0]->GetConnection(), Db(*main, "A")) << c.action;
+    }
+    int filtersRun = 0;
+    QAction* filters = TfrmMain::FindActionByName(main.get(), "acFilters");
+    QObject::connect(filters, &QAction::triggered, [&] { ++filtersRun; });
+    boxes.clear();
+    filters->setEnabled(false);
+    main->acExport->setEnabled(true);
+    main->acExport->trigger();
+    EXPECT_TRUE(boxes.empty());
+    filters->setEnabled(true);
+    main->acExport->trigger();
+    // (the filters' request may have its own box after it)
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "Export je realizován výběrem dat (objektů) - tisk - export.");
+    EXPECT_EQ(filtersRun, 1);
 }
 
 TEST(MainToolsSessionHandlers, MainToolsSqlResultsTakeTheNextFreeFileAndWebArchivesANewOne) {
