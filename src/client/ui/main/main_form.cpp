@@ -402,7 +402,11 @@ void TfrmMain::TimerMsgTimer() {
         TimerMsg.stop();
         return;
     }
-    if (TimerWait.isActive() || (Connections() && Connections()->Manager().LoginBusy)) return;
+    // Not while a start-up step runs or a login is busy.
+    for (const QTimer* step : {&TimerWait, &TimerDskAfterLoad, &TimerDBOpened, static_cast<QTimer*>(&TimerThemesFilter),
+                               &TimerStartDsk})
+        if (step->isActive()) return;
+    if (Connections() && Connections()->Manager().LoginBusy) return;
     const TStartMessage message = startMessages_.front();
     startMessages_.pop_front();
     // The detail goes into the box's own detail part, where a long text is

@@ -16,6 +16,7 @@
 #include "client/ui/scripting/script_server_request.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
+#include "common/files/ini_file.h"
 #include "common/files/process_utils.h"
 #include "common/files/shell_link.h"
 #include "common/language/language_manager.h"
@@ -213,6 +214,17 @@ void InstallMainTools(TfrmMain& main) {
     mtd::CompanionAction(main, "acServerManager", "KxMngr4", "KxMngr4.exe");
     mtd::CompanionAction(main, "acTeamViewer", "Farspan", "Farspan.exe");
     InstallMainWindowActions(main);
+    // Local pages may always run their scripts here: the first start only
+    // notes that it is over.
+    if (!main.Hooks.ActiveContent)
+        main.Hooks.ActiveContent = [] {
+            const std::string file = GetProductIniFileName();
+            std::error_code error;
+            if (!std::filesystem::exists(file, error)) return;
+            TIniDocument ini = TIniDocument::Load(file);
+            ini.WriteBool("Kartex", "VeryFirstStart", false);
+            ini.Save(file);
+        };
 }
 
 }  // namespace kx

@@ -348,6 +348,22 @@ TEST_F(MainTools, MainToolsWindowActionsOpenOnTheCurrentSession) {
     EXPECT_EQ(filtersRun, 1);
 }
 
+// The first start's timer only notes that the first start is over, in a
+// Product.ini that exists.
+TEST_F(MainTools, MainToolsFirstStartEndsInProductIni) {
+    main = MakeMain(DatabaseXml("A", true));
+    ASSERT_TRUE(main->Hooks.ActiveContent);
+    const std::string file = GetProductIniFileName();
+    std::filesystem::remove(file);
+    main->Hooks.ActiveContent();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    test::WriteFile(file, "[Kartex]\nVeryFirstStart=1\n[Client]\nCloseToTray=1\n");
+    main->Hooks.ActiveContent();
+    const TIniDocument ini = TIniDocument::Load(file);
+    EXPECT_FALSE(ini.ReadBool("Kartex", "VeryFirstStart", true));
+    EXPECT_TRUE(ini.ReadBool("Client", "CloseToTray", false));
+}
+
 TEST(MainToolsSessionHandlers, MainToolsSqlResultsTakeTheNextFreeFileAndWebArchivesANewOne) {
     test::TempDir dir;
     test::WriteFile(dir / "SqlRes_000.txt", "old");
