@@ -28,7 +28,7 @@ std::string ExecLineOf(const std::string& entry) {
     return at == std::string::npos ? std::string() : entry.substr(at + 6, entry.find('\n', at + 6) - at - 6);
 }
 
-TEST(ShellLink, DesktopLinksPassTheValidatorAndStartTheDesktop) {
+TEST(MainToolsShellLink, DesktopLinksPassTheValidatorAndStartTheDesktop) {
     test::TempDir dir;
     struct Case {
         std::string name, target, icon, exec;
@@ -54,7 +54,7 @@ TEST(ShellLink, DesktopLinksPassTheValidatorAndStartTheDesktop) {
     EXPECT_FALSE(CreateLink("Office", (dir / "missing").string(), "/opt/kx/Kartex4", "", "", ""));
 }
 
-TEST(ShellLink, DesktopFolderFromTheUsersFolders) {
+TEST(MainToolsShellLink, DesktopFolderFromTheUsersFolders) {
     test::TempDir dir;
     const std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
     const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
