@@ -48,6 +48,7 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form_pickers.h"
 #include "client/ui/main/main_form_reminders.h"
+#include "client/ui/main/main_form_tools.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -222,6 +223,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
+    InstallMainTools(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
@@ -321,7 +323,8 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == 3) RunStoredAppLink();
     // The connection may have gone meanwhile: only a listed one reloads.
     if (tag == kReloadConnectionStep)
-        ReloadConnectionData(ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnection, nullptr))));
+        ReloadConnection(
+            ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnectionTarget, nullptr))));
     if (tag == 7) RunStartCommandStep();
     RunLinkAfterStep();
 }
@@ -404,7 +407,11 @@ void TfrmMain::TimerMsgTimer() {
         TimerMsg.stop();
         return;
     }
-    if (TimerWait.isActive() || (Connections() && Connections()->Manager().LoginBusy)) return;
+    // Not while a start-up step runs or a login is busy.
+    for (const QTimer* step : {&TimerWait, &TimerDskAfterLoad, &TimerDBOpened, static_cast<QTimer*>(&TimerThemesFilter),
+                               &TimerStartDsk})
+        if (step->isActive()) return;
+    if (Connections() && Connections()->Manager().LoginBusy) return;
     const TStartMessage message = startMessages_.front();
     startMessages_.pop_front();
     // The detail goes into the box's own detail part, where a long text is

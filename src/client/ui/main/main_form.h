@@ -270,7 +270,7 @@ public:
     int OpenModuleService(TCommandRun& run);
     // The connection whose data the wait timer's tag 5 reloads (a user form
     // saved with "$refreshall", a plug-in's request), and its scheduling.
-    TConnectionRec* ReloadConnection = nullptr;
+    TConnectionRec* ReloadConnectionTarget = nullptr;
     void RefreshConnectionLater(TConnectionRec* connection);
     // The import chooser for the active database; a plug-in named runs it
     // unattended with the command's parameters.
@@ -351,8 +351,9 @@ public:
     // The answers to APP_MainRequest; from the window's creation to its end.
     std::unique_ptr<TPlugInHostRequests> PlugInHost;
     TfrmDM* DataModule() const { return dm_.get(); }
-    // Refreshes every window of the connection (the one-shot step below); null does nothing.
-    void ReloadConnectionData(TConnectionRec* connection);
+    // Reloads what the connection's windows show (the one-shot step below,
+    // also the solution library's callback); null does nothing.
+    void ReloadConnection(TConnectionRec* connection);
     // The TimerWaitTag of the step that reloads the connection the plug-in host remembered.
     static constexpr int kReloadConnectionStep = 5;
 

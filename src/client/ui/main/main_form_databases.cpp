@@ -21,6 +21,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_session_handlers.h"
 #include "client/ui/main/main_form_reminders.h"
 #include "common/language/language_manager.h"
 
@@ -65,6 +66,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             // The rights come with the database information.
             session->OnAdminChange = [this](TKartexOpenDatabase& s, bool) { setSecurity2(&s, s.GetSecurityLevel()); };
             executor_->InstallReplyHandlers(*session);
+            InstallSessionToolHandlers(*this, *session);
             session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
                                                        const std::string& caption) {
                 NewObjectFormCancelled(&s, key, caption);

@@ -381,10 +381,10 @@ void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
 
 void TfrmMain::ApplyRights(const TMainRightsContext& given) {
     TMainRightsContext context = given;
-    if (const int imposed = ImposedInterfaceStyle(context); imposed >= 0) {
-        if (imposed != InterfaceStyle) ApplyInterfaceStyle(imposed);
-        context.PanelInterface = imposed == 0;
-    }
+    if (const int imposed = ImposedInterfaceStyle(context); imposed >= 0 && imposed != InterfaceStyle)
+        ApplyInterfaceStyle(imposed);
+    // The panel interface's own actions follow the interface in use.
+    context.PanelInterface = InterfaceStyle == 0;
     // Hiding a page moves the tab widget on by itself; the new page is the one to go to.
     const QWidget* before = pgNaviPages->currentWidget();
     for (const auto& [name, visible] : MainRightsVisibility(context)) {
