@@ -74,6 +74,24 @@ public:
     TMoveable* GetMoveable(int index) const { return Moveables.Get(index); }
     int MoveableCount() const { return Moveables.Count(); }
 
+    // Documents, numbering and location (stockpad_movements.cpp).
+    // The document of that source and destination, made (of the mode's
+    // kind) and added when there is none; objects of the wrong class raise.
+    TMoveable* GetMoveableFor(TObjectDB* source, TObjectDB* destination);
+    // Takes document over under the location, numbered by the generator;
+    // nothing for none or a document listed already.
+    TMoveable* AddMoveable(std::unique_ptr<TMoveable> document);
+    // Freeing a document frees its items, which give their quantities back.
+    void RemoveMoveable(const TMoveable* document) { Moveables.Remove(document); }
+    void DeleteMoveable(int index) { Moveables.Delete(index); }
+    void ClearMoveables() { Moveables.Clear(); }
+    // Generator numbers every document anew; the one selected before goes
+    // back to its loaded counter. Nothing for the selected one or one that
+    // is not in Generators.
+    void SelectGenerator(TGenerator* generator);
+    // The manager takes location over; every document moves under it.
+    void SetLocation(std::unique_ptr<TObjectDB> location);
+
 private:
     const uint8_t mode_;
 };
