@@ -12,13 +12,12 @@
 namespace kx::stockpad {
 namespace {
 
-void InitDocument(TMoveable& document, int32_t classId, std::string_view nameId, std::string_view defaultName,
-                  const char* className) {
+void InitDocument(TMoveable& document, int32_t classId, std::string name, const char* className) {
     document.ClassSolID = kStockpadSolutionID;
     document.ClassID = classId;
     document.IconID = kIconDocument;
     document.ImageIndex = IconImageIndex(kIconDocument);
-    document.Name = LangConst(nameId, defaultName);
+    document.Name = std::move(name);
     document.ClassName = className;
 }
 
@@ -72,20 +71,20 @@ void TMoveable::SetNumber(const std::string& number) {
     Name = "č. " + number;
 }
 
-TIncoming::TIncoming() { InitDocument(*this, kClassIncoming, "STR_NEW_INCOMING", "Novy prijem", "Příjem"); }
+TIncoming::TIncoming() { InitDocument(*this, kClassIncoming, LangConst("STR_NEW_INCOMING", "Novy prijem"), "Příjem"); }
 void TIncoming::SetSupplier(TSupplier* supplier) { SetOnce(Supplier, supplier); }
 void TIncoming::SetStore(TStore* store) { SetOnce(Store, store); }
 TObjectWithMaterial* TIncoming::SourceObject() const { return Supplier; }
 TObjectWithMaterial* TIncoming::DestinationObject() const { return Store; }
 
-TTransfer::TTransfer() { InitDocument(*this, kClassTransfer, "STR_NEW_TRANSFER", "Novy presun", "Přesun"); }
+TTransfer::TTransfer() { InitDocument(*this, kClassTransfer, LangConst("STR_NEW_TRANSFER", "Novy presun"), "Přesun"); }
 void TTransfer::SetSourceStore(TStore* store) { SetOnce(SourceStore, store); }
 void TTransfer::SetDestStore(TStore* store) { SetOnce(DestStore, store); }
 TObjectWithMaterial* TTransfer::SourceObject() const { return SourceStore; }
 TObjectWithMaterial* TTransfer::DestinationObject() const { return DestStore; }
 
 TDistribution::TDistribution() {
-    InitDocument(*this, kClassDistribution, "STR_NEW_DISTRIBUTION", "Novy vydej", "Výdej");
+    InitDocument(*this, kClassDistribution, LangConst("STR_NEW_DISTRIBUTION", "Novy vydej"), "Výdej");
 }
 void TDistribution::SetStore(TStore* store) { SetOnce(Store, store); }
 void TDistribution::SetCustomer(TCustomer* customer) { SetOnce(Customer, customer); }
