@@ -106,10 +106,11 @@ void AddScriptData(XmlNode statement, std::string_view name, std::string_view va
 void AddRowsWrittenCheck(XmlNode parent, const std::string& message) {
     XmlNode check = parent.appendChild("IF");
     check.setAttr("expr", "'$ROWSAFFECTED'='0'");
-    // The message is a parameter: a name in it never becomes SQL.
+    // The message is a parameter: a name in it never becomes SQL. A block
+    // takes its parameters by position, so this one is named "1".
     const XmlNode fail = AddScriptUpdate(
-        check, "execute block (m varchar(1000) = :MESSAGE) as begin exception except_invalid_argument m; end");
-    AddScriptData(fail, "MESSAGE", message);
+        check, "execute block (m varchar(1000) = ?) as begin exception except_invalid_argument m; end");
+    AddScriptData(fail, "1", message);
 }
 
 bool TGenerator::WriteStatements(XmlNode script) {
