@@ -1,9 +1,6 @@
 #pragma once
-// A database of the operative store solution (384) for the saving script:
-// the classes of stores, suppliers, materials, income and transfer
-// documents, items, income generators and folders, the properties and
-// relations the script writes, with the class defaults make_new_object
-// gives new objects; and the objects of the sample saves (two suppliers,
+// A database of the operative store solution (384) for the saving script
+// (its classes: stockpad_stock_seed.h) and the objects of the sample saves (two suppliers,
 // two stores, two materials with their figures, a folder and a generator),
 // whose ids replace the sample ids of the JSON files.
 #include <map>
@@ -13,6 +10,7 @@
 #include "server/runtime/commands/records_server_fixture.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
+#include "plugins/stockpad_movements/stockpad_stock_seed.h"
 
 namespace kx::stockpad::test {
 
@@ -21,30 +19,7 @@ protected:
     void SetUp() override {
         kx::test::RecordsServer::SetUp();
         if (HasFatalFailure()) return;
-        Sql("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (384, 'Operativní sklad', 'h384')");
-        for (const auto& [id, name] : std::map<int, std::string>{{-6, "Sklad"},
-                                                                  {-10, "Dodavatel"},
-                                                                  {-106, "Spojovací materiál"},
-                                                                  {-208, "Řada příjmů"},
-                                                                  {-354, "Příjem"},
-                                                                  {-355, "Přesun"},
-                                                                  {-358, "Pohyb"},
-                                                                  {-1000, "Složka"}})
-            Sql("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (384, " + std::to_string(id) +
-                ", '" + name + "', 2)");
-        for (const auto& [id, name] : std::map<int, std::string>{
-                 {-2, "Číslo dokladu"}, {-3, "Vytvořeno"}, {-17, "Množství"}, {-19, "Cena"}, {-86, "Řada"}})
-            Sql("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (" + std::to_string(id) + ", '" + name +
-                "', 0)");
-        const std::multimap<int, int> defaults{{-106, -17}, {-106, -19}, {-358, -17}, {-358, -19}, {-354, -1},
-                                               {-354, -2},  {-354, -3},  {-355, -1},  {-355, -2},  {-355, -3},
-                                               {-208, -86}};
-        for (const auto& [cls, property] : defaults)
-            Sql("INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (384, " + std::to_string(cls) +
-                ", " + std::to_string(property) + ", '0')");
-        for (const auto& [id, name] :
-             std::map<int, std::string>{{-4, "Zdroj dokladu"}, {-5, "Cíl dokladu"}, {-84, "Zdroj"}, {-85, "Cíl"}})
-            Sql("INSERT INTO RELATIONS (RELATION_ID, NAME) VALUES (" + std::to_string(id) + ", '" + name + "')");
+        kx::test::FbTestDb(kx::test::FbTestDb::ExistingFile{}, database).Run(StockClassesSql());
 
         ids["400"] = Make("0", -1000, "Doklady");
         ids["501"] = Make("0", -10, "Dodavatel A");
