@@ -13,51 +13,12 @@
 #include "common/xml/xml_utils.h"
 #include "plugins/stockpad/model/stockpad_save_data.h"
 #include "plugins/stockpad_movements/kxstockpad/stockpad_script_input.h"
+#include "plugins/stockpad_movements/stockpad_report_client.h"
 #include "plugins/support/host_entries.h"
 #include "support/temp_dir.h"
 
 namespace kx::stockpad {
 namespace {
-
-// The client's side of requests 0 and 9 to 11: the report "rendered" is the
-// kept data written into the folder, with the style sheet of the report's
-// kind beside it, as the client's report run leaves them.
-struct TReportClient {
-    std::filesystem::path folder;
-    std::string sheetName = "report.xsl";  // copied beside each data file
-    bool render = true;
-    std::string reportTemplate, reportData;
-    std::vector<std::string> runs;  // the request texts of type 11
-    int files = 0;
-
-    static TReportClient*& Current() {
-        static TReportClient* client = nullptr;
-        return client;
-    }
-    static int32_t Entry(int32_t type, char* buffer) {
-        TReportClient& client = *Current();
-        std::string answer;
-        switch (type) {
-            case 0: answer = "TCP_Connection=41\r\nTCP_Socket=0"; break;
-            case 9: client.reportTemplate = buffer; break;
-            case 10: client.reportData = buffer; break;
-            case 11: answer = client.Run(buffer); break;
-            default: return 1;
-        }
-        std::memcpy(buffer, answer.c_str(), answer.size() + 1);
-        return 0;
-    }
-    std::string Run(const std::string& request) {
-        runs.push_back(request);
-        if (!render) return "about:NavigationFailure";
-        const std::filesystem::path data = folder / ("report" + std::to_string(++files) + ".xml");
-        std::ofstream(data, std::ios::binary) << reportData;
-        std::filesystem::path sheet = data;
-        std::filesystem::copy_file(std::string(KX_STOCKPAD_TEST_DIR) + "/data/" + sheetName,
-                                   sheet.replace_extension(".xsl"));
-        return data.string();
-    }
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -70,9 +31,9 @@ class StockpadMovementsSave : public ::testing::Test {
 protected:
     void SetUp() override {
         client.folder = temp.path();
-        TReportClient::Current() = &client;
+        test::TReportClient::Current() = &client;
         HostEntries() = {};
-        HostEntries().APP_MainRequest = &TReportClient::Entry;
+        HostEntries().APP_MainRequest = &test::TReportClient::Entry;
         ServerCommander().ResetConnection();
         input = test::ReadScriptInput(ReadText(std::string(KX_STOCKPAD_TEST_DIR) + "/data/income_save.json"));
         TTemplateStorage storage;
@@ -85,7 +46,7 @@ protected:
     void TearDown() override {
         HostEntries() = {};
         ServerCommander().ResetConnection();
-        TReportClient::Current() = nullptr;
+        test::TReportClient::Current() = nullptr;
     }
     // SaveData; the command it sent, if any.
     std::vector<TTCPCommand> Save() {
@@ -95,7 +56,7 @@ protected:
     }
 
     kx::test::TempDir temp;
-    TReportClient client;
+    test::TReportClient client;
     test::TScriptInput input;
     TReport* report = nullptr;
 };
