@@ -145,6 +145,11 @@ TEST(StockpadMovementsNumbers, GeneratorNumbersDocumentsAndTheScriptWritesItsCou
     EXPECT_TRUE(a->Selected);
     const std::string script = WriteNodeXMLToStream(BuildSaveScript(manager, 46000).root());
     EXPECT_NE(script.find("update object_props set extension='10' where oprop_id=55"), std::string::npos) << script;
+    // Documents without items still get made, numbered and related.
+    const XmlDocument built = BuildSaveScript(manager, 46000);
+    EXPECT_EQ(built.select("/DBSETUP/EXPRESSION[@name='MOVEABLE_ID']").size(), 3u);
+    EXPECT_EQ(built.select("/DBSETUP/SELECT[@name='OREL_ID']").size(), 6u);
+    EXPECT_EQ(built.select("/DBSETUP/UPDATE/DATA[@name='NUMBER' and .='10']").size(), 1u);
 
     manager.SelectGenerator(b);
     EXPECT_EQ(a->Value, 7);
