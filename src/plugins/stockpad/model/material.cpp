@@ -55,6 +55,8 @@ bool TMaterial::LoadFromRow(const XmlNode& row) {
     QuantityUnit = GetChildNodeText(row, "QUANTITY_EXT");
     Price = GetChildNodeFloat(row, "PRICE");
     PriceUnit = GetChildNodeText(row, "PRICE_EXT");
+    LoadedQuantity = GetChildNodeText(row, "QUANTITY");
+    LoadedPrice = GetChildNodeText(row, "PRICE");
     ClearExProps();
     const bool nested =
         LoadNestedRows<TExProp>(row, "EXPROP", [this](std::unique_ptr<TExProp> value) { AddExProp(std::move(value)); });

@@ -19,6 +19,9 @@ public:
     long double Price = 0;  // of one unit
     std::string PriceUnit;  // the currency
     TObjectList<TExProp> ExProps;
+    // The figures' texts as loaded: the save writes a loaded material's
+    // figures only while the database still holds these.
+    std::string LoadedQuantity, LoadedPrice;
 
     // A new material of the type: its class, icon, units and a value for
     // each of its class values; no name, so the caption is the class name.
@@ -28,6 +31,11 @@ public:
     static std::unique_ptr<TMaterial> Clone(const TMaterial& source);
 
     bool LoadFromRow(const XmlNode& row) override;
+    // The common columns, the figures and the extended values.
+    bool WriteReportRow(XmlNode row) override;
+    // A new material is made (its SolID is its number among the script's
+    // materials); a loaded one gets its figures.
+    bool WriteStatements(XmlNode script) override;
 
     // Makes this a material of source's kind: class, icon, the name without
     // source's class name, copies of its extended values. Figures, units,

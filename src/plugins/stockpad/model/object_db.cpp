@@ -47,8 +47,6 @@ bool TObjectDB::LoadFromRow(const XmlNode& row) {
     return ClassID != 0;
 }
 
-bool TObjectDB::WriteToXML(XmlNode) { return false; }
-
 bool TObjectDB::LoadFromStrings(const std::vector<std::string>& lines) {
     SolID = PickerInt(lines, "Object_Key_DB", 0);
     ObjectID = PickerInt(lines, "Object_Key_ID", 0);

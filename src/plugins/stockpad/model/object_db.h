@@ -27,10 +27,13 @@ public:
     virtual std::string Caption() const;
     // Fills the object from one reply row; false when the row is not usable.
     virtual bool LoadFromRow(const XmlNode& row);
-    // The object as a report row, or its statements under a DBSETUP
-    // element. Rows and statements come with the saving of documents; until
-    // then nothing is written and the answer is false.
-    virtual bool WriteToXML(XmlNode element);
+    // The object's statements when element is a DBSETUP root, else the
+    // object as one report row in element; false when it cannot be written.
+    bool WriteToXML(XmlNode element);
+    // The report row: the common columns of every object.
+    virtual bool WriteReportRow(XmlNode row);
+    // The saving script's statements: none for stores and partners.
+    virtual bool WriteStatements(XmlNode script);
 
     // The object picker's answer (name=value lines); false without an object id.
     bool LoadFromStrings(const std::vector<std::string>& lines);

@@ -43,6 +43,8 @@ public:
     std::string Street, HouseNumber, PostCode, Town;
 
     bool LoadFromRow(const XmlNode& row) override;
+    // The common columns and the address.
+    bool WriteReportRow(XmlNode row) override;
 };
 
 class TSupplier : public TObjectWithAddress {};

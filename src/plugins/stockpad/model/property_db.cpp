@@ -60,8 +60,6 @@ bool TObjectPropDB::LoadFromRow(const XmlNode& row) {
     return OPropID != 0;
 }
 
-bool TObjectPropDB::WriteToXML(XmlNode) { return false; }
-
 std::string TObjectPropDB::ValueText() const { return std::string(TrimControlsView(Data + " " + Extension)); }
 
 bool TObjectPropDB::SameValue(const TObjectPropDB& a, const TObjectPropDB& b) {

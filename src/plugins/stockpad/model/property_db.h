@@ -45,8 +45,7 @@ public:
 
     // False for a row without OPROP_ID.
     virtual bool LoadFromRow(const XmlNode& row);
-    // The value as a report row (with the saving of documents; until then
-    // nothing is written and the answer is false).
+    // The value as a report row.
     virtual bool WriteToXML(XmlNode element);
 
     // Data and extension, trimmed.

@@ -111,6 +111,23 @@ public:
     // The data saving of step 18 (sends the saving script); unset, the
     // step goes on at once.
     std::function<void(TStockpadDM&)> OnSaveData;
+    // Documents, numbering and location (stockpad_movements.cpp).
+    // The document of that source and destination, made (of the mode's
+    // kind) and added when there is none; objects of the wrong class raise.
+    TMoveable* GetMoveableFor(TObjectDB* source, TObjectDB* destination);
+    // Takes document over under the location, numbered by the generator;
+    // nothing for none or a document listed already.
+    TMoveable* AddMoveable(std::unique_ptr<TMoveable> document);
+    // Freeing a document frees its items, which give their quantities back.
+    void RemoveMoveable(const TMoveable* document) { Moveables.Remove(document); }
+    void DeleteMoveable(int index) { Moveables.Delete(index); }
+    void ClearMoveables() { Moveables.Clear(); }
+    // Generator numbers every document anew; the one selected before goes
+    // back to its loaded counter. Nothing for the selected one or one that
+    // is not in Generators.
+    void SelectGenerator(TGenerator* generator);
+    // The manager takes location over; every document moves under it.
+    void SetLocation(std::unique_ptr<TObjectDB> location);
 
 private:
     void RequestOption();
