@@ -90,8 +90,11 @@ TOutlookRangesPage::TOutlookRangesPage(QWidget* parent) : QWidget(parent) {
         return row && (row->Boolean || row->Period);
     };
     vstRanges->OnChecked = [this](TVirtualStringTree*, PVirtualNode node) { Checked(node); };
+    // A Boolean row's caption spans the value columns, a location's name the
+    // second one; a period's dates are two cells, also when empty.
     vstRanges->OnGetCellIsEmpty = [this](TVirtualStringTree*, PVirtualNode node, int column, bool& empty) {
-        empty = column > 0 && CellText(node, column).empty() && !Row(node)->Period;
+        const TRangeRow* row = Row(node);
+        empty = row && (row->Boolean ? column > 0 : !row->Period && column == 2);
     };
     vstRanges->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
                                        std::shared_ptr<IVTEditLink>& link) { CreateEditor(node, column, link); };

@@ -17,7 +17,9 @@
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/outlook/outlook_images.h"
 #include "client/ui/outlook/outlook_records_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
 #include "client/ui/picture_icons.h"
@@ -53,6 +55,8 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
         return MsgBox(text, caption, flags);
     };
     FillOutlookDisplayTexts([](const std::string& id) { return LangConst(id); });
+    FillOutlookImages(ilOutlook, frmDM().ilActions);
+    FillSyncActionImages(ilSyncActions);
     BuildPages();
     BuildSettingPages();
     compare_ = std::make_unique<TOutlookSyncCompare>(Setting(), *outlook_);
@@ -83,6 +87,8 @@ void TfrmOutlookSync::BuildPages() {
     tsRecords->setObjectName("tsRecords");
     records_ = std::make_unique<TOutlookRecordsPage>(
         tsRecords, [this] { return compare_.get(); }, [this] { return setting_; });
+    records_->OutlookImages = &ilOutlook;
+    records_->ActionImages = &ilSyncActions;
     vstDatabase = records_->vstDatabase;
     vstOutlook = records_->vstOutlook;
     tsProgress = new QWidget(pcPages);
