@@ -66,7 +66,15 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
     };
 }
 
-TfrmOutlookSync::~TfrmOutlookSync() = default;
+TfrmOutlookSync::~TfrmOutlookSync() {
+    // The pages go before the members their lists read (the images, the
+    // comparison, the records page); closing the window lays them out again.
+    delete pcPages;
+    pcPages = nullptr;
+    tsRange = rangesPage = nullptr;
+    tsSettings = nullptr;
+    tsRecords = tsProgress = tsFinish = nullptr;
+}
 
 std::string TfrmOutlookSync::GetWindowHint() const { return LangConst("STR_OSYNC_CAPTION"); }
 
@@ -244,7 +252,8 @@ void TfrmOutlookSync::AfterUserCheck() {
     }
     busy_ = true;
     ShowPage(tsProgress);
-    compare_->RequestState = kOutlSyncStateGiven;
+    // The objects' answers belong to the loading, not to the user query.
+    requestState_ = kOutlSyncStateGiven;
     compare_->StartLoadGivenObjects();
     if (!compare_->Busy) AfterLoading();
 }
