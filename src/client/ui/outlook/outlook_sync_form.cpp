@@ -59,6 +59,15 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
     FillSyncActionImages(ilSyncActions);
     BuildPages();
     BuildSettingPages();
+    // Escape is Back, unless it ends an edit in one of the trees.
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Escape || !sbBack->isEnabled() || !sbBack->isVisible()) return;
+        for (const TVirtualStringTree* tree : {tsSettings->vstSettings, rangesPage->vstRanges})
+            if (tree && tree->IsEditing()) return;
+        key = 0;
+        sbBack->click();
+    };
     compare_ = std::make_unique<TOutlookSyncCompare>(Setting(), *outlook_);
     compare_->SendSelect = [this](const std::string& sql) {
         // Sent from the event loop, never from inside the answer.

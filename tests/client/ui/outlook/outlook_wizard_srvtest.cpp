@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <algorithm>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/records/client_records.h"
 #include "client/ui/outlook/outlook_records_page.h"
+#include "client/ui/outlook/outlook_ranges_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "outlook_wizard_server.h"
@@ -43,6 +45,12 @@ TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     EXPECT_EQ(form->Compare()->DatabaseRows.size(), 2u) << form->Compare()->Report;
     EXPECT_EQ(form->vstDatabase->TotalCount(), 2u);
     EXPECT_FALSE(form->sbOptions->isVisible());
+    EXPECT_EQ(form->ModalResult(), 0);
+    // Escape is Back: to the ranges page, where Back and so Escape do nothing.
+    QTest::keyClick(form->vstDatabase, Qt::Key_Escape);
+    EXPECT_EQ(form->ActivePage(), form->tsRange);
+    QTest::keyClick(form->rangesPage->vstRanges, Qt::Key_Escape);
+    EXPECT_EQ(form->ActivePage(), form->tsRange);
     EXPECT_EQ(form->ModalResult(), 0);
 }
 
