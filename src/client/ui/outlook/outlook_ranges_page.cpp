@@ -247,7 +247,9 @@ void TOutlookRangesPage::PickRangeLocation(PVirtualNode node) {
     if (!row || !row->Location || !PickObject) return;
     TObjectData data;
     row->Location->AssignTo(data);
-    const QPoint at = vstRanges->viewport()->mapToGlobal(vstRanges->CellRect(node, 1).bottomRight());
+    // The bottom-right corner of the row: the end of its last column.
+    const QRect last = vstRanges->CellRect(node, vstRanges->ColumnCount() - 1);
+    const QPoint at = vstRanges->viewport()->mapToGlobal(last.bottomRight());
     if (!PickObject(at, data)) return;
     row->Location->AssignFrom(data);
     InitRow(node);

@@ -183,7 +183,9 @@ TEST_F(OutlookRangesPageOnServer, ALocationNameSpansBothValueColumns) {
     form->resize(700, 600);
     TOutlookRangesPage* page = form->rangesPage;
     TVirtualStringTree* tree = page->vstRanges;
-    page->PickObject = [](QPoint, TObjectData& data) {
+    QPoint pickedAt;
+    page->PickObject = [&](QPoint at, TObjectData& data) {
+        pickedAt = at;
         data.Key = {1, 10};
         data.Name = std::string(60, 'W');
         return true;
@@ -194,6 +196,8 @@ TEST_F(OutlookRangesPageOnServer, ALocationNameSpansBothValueColumns) {
     auto* painting = static_cast<TOutlookTreeDelegate*>(tree->itemDelegate());
     const QRect name = tree->CellRect(location, 1), second = tree->CellRect(location, 2);
     ASSERT_FALSE(second.isEmpty());
+    // The picker drops down at the row's bottom-right corner.
+    EXPECT_EQ(pickedAt, tree->viewport()->mapToGlobal(second.bottomRight()));
     for (int column : {1, 2})
         EXPECT_EQ(painting->ContentRect(CellIndex(tree, location, column), tree->CellRect(location, column)),
                   name.united(second)) << column;
