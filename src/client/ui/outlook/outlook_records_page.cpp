@@ -356,7 +356,8 @@ void TOutlookRecordsPage::PreparePopup() {
     joinDatabaseSide_ = menu.DatabaseSide;
     for (const TJoinCandidate& candidate : menu.Items) {
         const TSyncRow* c = Row(menu.DatabaseSide, candidate.Row);
-        const QIcon icon = menu.DatabaseSide ? (DatabaseIcon && c ? DatabaseIcon(*c) : QIcon()) : KindImage(c ? c->Kind : 0);
+        const QIcon icon =
+            menu.DatabaseSide ? (DatabaseIcon && c ? DatabaseIcon(*c) : QIcon()) : KindImage(c ? c->Kind : 0);
         // An item's "&" is a character, not a shortcut mark.
         QAction* entry = miJoin->addAction(icon, QString::fromStdString(candidate.Caption).replace('&', "&&"));
         entry->setData(candidate.Row);

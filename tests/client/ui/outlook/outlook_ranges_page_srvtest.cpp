@@ -217,7 +217,8 @@ TEST_F(OutlookRangesPageOnServer, ALocationNameSpansBothValueColumns) {
     EXPECT_GT(ink, 10);
     // No grid line before the spanned cell; the period's second date has one.
     int line = 0;
-    for (int y = second.top(); y < second.bottom(); ++y) line += image.pixelColor(second.left(), y) == OutlookTreeGridColour();
+    for (int y = second.top(); y < second.bottom(); ++y)
+        line += image.pixelColor(second.left(), y) == OutlookTreeGridColour();
     EXPECT_LT(line, second.height() - 2);
     const QRect to = tree->CellRect(period, 2);
     EXPECT_EQ(image.pixelColor(to.left(), to.top() + to.height() / 2), OutlookTreeGridColour());

@@ -299,6 +299,10 @@ TEST_F(OutlookWizardRecordsPage, JoinSubmenuJoinsWithTheChosenCandidate) {
         ASSERT_EQ(records->miJoin->actions().size(), 1);
         QAction* entry = records->miJoin->actions()[0];
         EXPECT_EQ(entry->text().toStdString(), "Jan Novák");
+        // Outlook candidates show their kind's image of the one Outlook list.
+        if (!c.databaseCandidates) {
+            EXPECT_EQ(entry->icon().cacheKey(), ilOutlook.Image(oskContact).cacheKey());
+        }
         entry->trigger();
         EXPECT_EQ(Pairs(), (std::vector<std::string>{"Jan Novák|Jan Novák", "Petr Dvořák|", "|Eva Malá"}));
         EXPECT_EQ(records->vstDatabase->TotalCount(), 3u);
