@@ -166,7 +166,9 @@ TEST_F(OutlookWizardRecordsPage, TheOtherListFollowsTheFocusAndTheDetailsFill) {
         const std::vector<std::string> dLines = PaneLines(records->vstTDetail);
         EXPECT_EQ(dLines.size(), c.databaseLines);
         EXPECT_EQ(PaneLines(records->vstODetail).size(), c.outlookLines);
-        if (c.firstDatabaseLine) EXPECT_EQ(dLines.at(0), c.firstDatabaseLine);
+        if (c.firstDatabaseLine) {
+            EXPECT_EQ(dLines.at(0), c.firstDatabaseLine);
+        }
     }
     // A company hides the name, the personal number, the gender and the
     // birthday; a person the organisation's number.
