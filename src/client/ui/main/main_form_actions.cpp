@@ -62,8 +62,11 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
     connect(acImport, &QAction::triggered, this, [this] { RunImportChooser({}, {}); });
     // The object lists open the same wizard through the hook.
     if (!OutlookSyncWizard()) InstallOutlookSyncWindow();
-    connect(acOutlookSync, &QAction::triggered, this,
-            [this] { ShowOutlookSync(GetActiveConnection(), {}, {}, QRect()); });
+    // By the range; a synchronisation that changed data reloads the database.
+    connect(acOutlookSync, &QAction::triggered, this, [this] {
+        TConnectionRec* connection = GetActiveConnection();
+        if (connection && ShowOutlookSync(connection, {}, {}, QRect())) RefreshConnectionLater(connection);
+    });
     Executor().Services.StartImport = [this](const std::string& plugin, const std::string& params) {
         RunImportChooser(plugin, params);
     };

@@ -90,8 +90,11 @@ TOutlookRangesPage::TOutlookRangesPage(QWidget* parent) : QWidget(parent) {
         return row && (row->Boolean || row->Period);
     };
     vstRanges->OnChecked = [this](TVirtualStringTree*, PVirtualNode node) { Checked(node); };
+    // A Boolean row's caption spans the value columns, a location's name the
+    // second one; a period's dates are two cells, also when empty.
     vstRanges->OnGetCellIsEmpty = [this](TVirtualStringTree*, PVirtualNode node, int column, bool& empty) {
-        empty = column > 0 && CellText(node, column).empty() && !Row(node)->Period;
+        const TRangeRow* row = Row(node);
+        empty = row && (row->Boolean ? column > 0 : !row->Period && column == 2);
     };
     vstRanges->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
                                        std::shared_ptr<IVTEditLink>& link) { CreateEditor(node, column, link); };
@@ -244,7 +247,9 @@ void TOutlookRangesPage::PickRangeLocation(PVirtualNode node) {
     if (!row || !row->Location || !PickObject) return;
     TObjectData data;
     row->Location->AssignTo(data);
-    const QPoint at = vstRanges->viewport()->mapToGlobal(vstRanges->CellRect(node, 1).bottomRight());
+    // The bottom-right corner of the row: the end of its last column.
+    const QRect last = vstRanges->CellRect(node, vstRanges->ColumnCount() - 1);
+    const QPoint at = vstRanges->viewport()->mapToGlobal(last.bottomRight());
     if (!PickObject(at, data)) return;
     row->Location->AssignFrom(data);
     InitRow(node);

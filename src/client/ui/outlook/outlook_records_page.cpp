@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTextDocument>
@@ -19,48 +18,13 @@
 #include "client/core/outlook/outlook_detail_lines.h"
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/outlook/outlook_setting.h"
+#include "client/ui/connections/image_list.h"
 #include "common/language/language_manager.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 
 namespace records_page_detail {
-
-// A small tile with a letter: the lists' action and kind marks.
-QIcon LetterIcon(QColor colour, QChar letter) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(colour);
-    p.setPen(colour.darker(150));
-    p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
-    p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(11);
-    font.setBold(true);
-    p.setFont(font);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, QString(letter));
-    return QIcon(pixmap);
-}
-
-QIcon ActionIcon(int action) {
-    switch (action) {
-    case saInsOutlook: return LetterIcon(QColor(0x2e, 0x7d, 0x32), u'+');
-    case saInsDB: return LetterIcon(QColor(0x15, 0x65, 0xc0), u'+');
-    case saUpdOutlook: return LetterIcon(QColor(0x2e, 0x7d, 0x32), u'>');
-    case saUpdDB: return LetterIcon(QColor(0x15, 0x65, 0xc0), u'<');
-    case saDelOutlook: return LetterIcon(QColor(0xc6, 0x28, 0x28), u'x');
-    case saConflict: return LetterIcon(QColor(0xef, 0x6c, 0x00), u'!');
-    default: return {};
-    }
-}
-
-QIcon KindIcon(int kind) {
-    static const char16_t letters[] = {u' ', u'K', u'U', u'S', u'P', u'O'};
-    if (kind < oskContact || kind > oskSentMail) return {};
-    return LetterIcon(QColor(0x60, 0x7d, 0x8b), QChar(letters[kind]));
-}
 
 QString Capitalised(const std::string& text) {
     QString s = QString::fromStdString(text);
@@ -254,6 +218,10 @@ void TOutlookRecordsPage::Fill() {
     resyncGuard_ = false;
 }
 
+QIcon TOutlookRecordsPage::KindImage(int kind) const {
+    return OutlookImages && kind >= oskContact && kind <= oskSentMail ? OutlookImages->Image(kind) : QIcon();
+}
+
 void TOutlookRecordsPage::Repaint() {
     vstDatabase->viewport()->update();
     vstOutlook->viewport()->update();
@@ -337,9 +305,9 @@ QVariant TOutlookRecordsPage::CellData(bool outlookSide, PVirtualNode node, int 
                                      : !IsEmptyItemKey(SyncItemKey(row->Item));
     switch (role) {
     case Qt::DecorationRole:
-        if (actionColumn) return ActionIcon(row->Action);
+        if (actionColumn) return ActionImages ? ActionImages->Image(row->Action) : QIcon();
         if (!hasItem) return {};
-        if (outlookSide) return KindIcon(row->Kind);
+        if (outlookSide) return KindImage(row->Kind);
         return DatabaseIcon ? DatabaseIcon(*row) : QIcon();
     case Qt::ToolTipRole: {
         if (!actionColumn && !hasItem && row->Action == saNone) return {};
@@ -388,7 +356,8 @@ void TOutlookRecordsPage::PreparePopup() {
     joinDatabaseSide_ = menu.DatabaseSide;
     for (const TJoinCandidate& candidate : menu.Items) {
         const TSyncRow* c = Row(menu.DatabaseSide, candidate.Row);
-        const QIcon icon = menu.DatabaseSide ? (DatabaseIcon && c ? DatabaseIcon(*c) : QIcon()) : KindIcon(c ? c->Kind : 0);
+        const QIcon icon =
+            menu.DatabaseSide ? (DatabaseIcon && c ? DatabaseIcon(*c) : QIcon()) : KindImage(c ? c->Kind : 0);
         // An item's "&" is a character, not a shortcut mark.
         QAction* entry = miJoin->addAction(icon, QString::fromStdString(candidate.Caption).replace('&', "&&"));
         entry->setData(candidate.Row);

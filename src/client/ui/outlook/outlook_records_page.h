@@ -19,6 +19,7 @@ class QWidget;
 
 namespace kx {
 
+class TImageList;
 class TOutlSyncSetting;
 class TVirtualStringTree;
 struct TVirtualNode;
@@ -36,6 +37,10 @@ public:
 
     // The database row's icon (the object's class icon); none when unset.
     std::function<QIcon(const TSyncRow&)> DatabaseIcon;
+    // The wizard's kind images (ilOutlook, index = kind) and action images
+    // (index = action code); no images while unset.
+    const TImageList* OutlookImages = nullptr;
+    const TImageList* ActionImages = nullptr;
 
     // Shows the comparison's rows again (after loading, a join, a run).
     void Fill();
@@ -90,6 +95,7 @@ private:
     int DraggedRow(const QMimeData* data) const;
     void Join(int dRow, int oRow, bool focusOutlook);
     void Repaint();
+    QIcon KindImage(int kind) const;
     void StartDrag(TVirtualStringTree* list);
     void ApplyLeftPercent();
 

@@ -14,6 +14,7 @@
 #include "client/core/outlook/outlook_setting_rows.h"
 #include "client/core/records/client_records.h"
 #include "client/ui/connections/prop_kind_images.h"
+#include "client/ui/outlook/outlook_images.h"
 #include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -120,15 +121,22 @@ void TOutlookSettingsPage::SetupTree() {
     vstSettings->AddColumn(LangConst("OTL_COL_NAME"), 240);
     vstSettings->AddColumn(LangConst("OTL_COL_VALUE"), 240);
     vstSettings->setContextMenuPolicy(Qt::CustomContextMenu);
-    vstSettings->setItemDelegate(new TOutlookTreeDelegate(vstSettings, [this](PVirtualNode node) {
+    auto* painting = new TOutlookTreeDelegate(vstSettings, [this](PVirtualNode node) {
         const TSettingsRow* row = Row(node);
         return row && row->Type == srGroup;
-    }));
+    });
+    painting->StateImage = [this](PVirtualNode node, int column) {
+        const int index = StateImageIndex(node, column);
+        return index < 0 || !host_.OutlookImages ? QIcon() : host_.OutlookImages->Image(index);
+    };
+    vstSettings->setItemDelegate(painting);
     layout()->addWidget(vstSettings);
     connect(vstSettings, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pumOtlSyncMap->popup(vstSettings->viewport()->mapToGlobal(at)); });
+    // Only the yes/no and field rows have a value; the others' captions span.
     vstSettings->OnGetCellIsEmpty = [this](TVirtualStringTree*, PVirtualNode node, int column, bool& empty) {
-        empty = column > 0 && CellText(node, column).empty();
+        const TSettingsRow* row = Row(node);
+        empty = column > 0 && row && row->Type != srBoolean && row->Type != srProperty;
     };
     vstSettings->OnGetCellData = [this](PVirtualNode node, int column, int role) -> QVariant {
         if (role != Qt::DecorationRole) return {};
@@ -317,6 +325,16 @@ QIcon TOutlookSettingsPage::CellImage(PVirtualNode node, int column) const {
     if (row->Type == srClass && column == 0 && row->Class && row->Class->ImageIndex >= 0)
         return images_.Image(row->Class->ImageIndex);
     return {};
+}
+
+int TOutlookSettingsPage::StateImageIndex(PVirtualNode node, int column) const {
+    const TSettingsRow* row = Row(node);
+    if (!row || column != 0) return -1;
+    if (row->Type == srGroup) return row->SettingKind + 1;
+    if (row->Type == srProperty)
+        return row->Property && row->Property->PropertyID != 0 ? kOutlookMappedImage : kOutlookUnmappedImage;
+    const auto* contact = row->Type == srClass ? dynamic_cast<const TClassContactDB*>(row->Class) : nullptr;
+    return contact && contact->IsCompany ? kOutlookCompanyImage : -1;
 }
 
 void TOutlookSettingsPage::ClassImage(TClassDB& cls) {
@@ -539,6 +557,7 @@ void TOutlookSettingsPage::acIsCompanyExecute() {
     contact->IsCompany = !contact->IsCompany;
     acIsCompany->setChecked(contact->IsCompany);
     ApplyCompanyRule(node);
+    vstSettings->viewport()->update();  // the company mark
 }
 
 void TOutlookSettingsPage::ApplyGroupFilter(QAction* item) {

@@ -57,6 +57,8 @@ public:
         std::function<void()> Clean;
         // The icon of an icon id in the open database's icons; null when unknown.
         std::function<QIcon(int iconId)> ClassIcon;
+        // The wizard's ilOutlook: the state images of the groups and marks.
+        const TImageList* OutlookImages = nullptr;
     };
     // The pickers (tests answer them): true when the user confirmed.
     struct TPickers {
@@ -96,6 +98,9 @@ public:
     const TImageList& ilSetting() const { return images_; }
     // The image a cell shows; null for none.
     QIcon CellImage(PVirtualNode node, int column) const;
+    // The cell's state image in ilOutlook: a group's kind + 1, a field row's
+    // mapped or unmapped mark, a company class's mark; -1 for none.
+    int StateImageIndex(PVirtualNode node, int column) const;
 
     TPickers Pickers;
     TVirtualStringTree* vstSettings = nullptr;

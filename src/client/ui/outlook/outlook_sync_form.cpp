@@ -17,7 +17,9 @@
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/outlook/outlook_images.h"
 #include "client/ui/outlook/outlook_records_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
 #include "client/ui/picture_icons.h"
@@ -53,8 +55,19 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
         return MsgBox(text, caption, flags);
     };
     FillOutlookDisplayTexts([](const std::string& id) { return LangConst(id); });
+    FillOutlookImages(ilOutlook, frmDM().ilActions);
+    FillSyncActionImages(ilSyncActions);
     BuildPages();
     BuildSettingPages();
+    // Escape is Back, unless it ends an edit in one of the trees.
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Escape || !sbBack->isEnabled() || !sbBack->isVisible()) return;
+        for (const TVirtualStringTree* tree : {tsSettings->vstSettings, rangesPage->vstRanges})
+            if (tree && tree->IsEditing()) return;
+        key = 0;
+        sbBack->click();
+    };
     compare_ = std::make_unique<TOutlookSyncCompare>(Setting(), *outlook_);
     compare_->SendSelect = [this](const std::string& sql) {
         // Sent from the event loop, never from inside the answer.
@@ -62,7 +75,15 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
     };
 }
 
-TfrmOutlookSync::~TfrmOutlookSync() = default;
+TfrmOutlookSync::~TfrmOutlookSync() {
+    // The pages go before the members their lists read (the images, the
+    // comparison, the records page); closing the window lays them out again.
+    delete pcPages;
+    pcPages = nullptr;
+    tsRange = rangesPage = nullptr;
+    tsSettings = nullptr;
+    tsRecords = tsProgress = tsFinish = nullptr;
+}
 
 std::string TfrmOutlookSync::GetWindowHint() const { return LangConst("STR_OSYNC_CAPTION"); }
 
@@ -83,6 +104,8 @@ void TfrmOutlookSync::BuildPages() {
     tsRecords->setObjectName("tsRecords");
     records_ = std::make_unique<TOutlookRecordsPage>(
         tsRecords, [this] { return compare_.get(); }, [this] { return setting_; });
+    records_->OutlookImages = &ilOutlook;
+    records_->ActionImages = &ilSyncActions;
     vstDatabase = records_->vstDatabase;
     vstOutlook = records_->vstOutlook;
     tsProgress = new QWidget(pcPages);
@@ -238,7 +261,8 @@ void TfrmOutlookSync::AfterUserCheck() {
     }
     busy_ = true;
     ShowPage(tsProgress);
-    compare_->RequestState = kOutlSyncStateGiven;
+    // The objects' answers belong to the loading, not to the user query.
+    requestState_ = kOutlSyncStateGiven;
     compare_->StartLoadGivenObjects();
     if (!compare_->Busy) AfterLoading();
 }

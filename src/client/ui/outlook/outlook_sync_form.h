@@ -12,6 +12,7 @@
 #include "client/core/outlook/outlook_current_user.h"
 #include "client/core/outlook/outlook_setting.h"
 #include "client/core/pim/pim_store.h"
+#include "client/ui/connections/image_list.h"
 #include "client/ui/qvc_form.h"
 
 class QLabel;
@@ -80,6 +81,9 @@ public:
     TOutlookSettingsPage* tsSettings = nullptr;
     TOutlookRangesPage* rangesPage = nullptr;  // tsRange
     QPushButton* sbBreak = nullptr;
+    // The kinds and the settings tree's marks (both pages use it), and the
+    // records lists' actions.
+    TImageList ilOutlook, ilSyncActions;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -51,6 +51,7 @@ void TfrmOutlookSync::BuildSettingPages() {
         ShowPage(tsRange);
     };
     host.Clean = [this] { acCleanExecute(); };
+    host.OutlookImages = &ilOutlook;
     host.ClassIcon = [this](int iconId) {
         if (!OpenDatabase || !GetConnection()) return QIcon();
         const int index = OpenDatabase->Icons.GetImageIndex(RplConnKeyFromRec({0, iconId}, *GetConnection()));

@@ -7,6 +7,7 @@
 #include <QStackedWidget>
 
 #include "client/ui/import/impwiz.h"
+#include "client/ui/import/outlook_sync.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -48,6 +49,33 @@ TEST_F(MainFormServer, TheImportCommandWithAPlugInRunsTheChooserUnattended) {
     main->RunImportChooser("Missing.so", "plugin=Missing.so");
     EXPECT_EQ(ImportWizard, nullptr);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// The Outlook action opens the wizard by the range on the active database;
+// only a synchronisation that changed data reloads the database.
+TEST_F(MainFormServer, TheOutlookActionOpensTheWizardByTheRangeAndReloadsAfterAChange) {
+    auto main = MakeMainWithA();
+    TConnectionRec* a = Db(*main, "A");
+    ASSERT_TRUE(main->acOutlookSync->isEnabled());
+    const TOutlookSyncWizard installed = OutlookSyncWizard();
+    for (bool changed : {false, true}) {
+        SCOPED_TRACE(changed);
+        std::vector<TConnectionRec*> opened;
+        OutlookSyncWizard() = [&](TConnectionRec* connection, const std::vector<TRPL_KEY>& objects,
+                                  const std::vector<TRPL_KEY>& classes, const QRect& rect) {
+            EXPECT_TRUE(objects.empty() && classes.empty() && rect.isEmpty());
+            opened.push_back(connection);
+            return changed;
+        };
+        main->TimerWait.stop();
+        main->ReloadConnection = nullptr;
+        main->acOutlookSync->trigger();
+        EXPECT_EQ(opened, std::vector<TConnectionRec*>{a});
+        EXPECT_EQ(main->ReloadConnection, changed ? a : nullptr);
+        EXPECT_EQ(main->TimerWait.isActive(), changed);
+    }
+    main->TimerWait.stop();
+    OutlookSyncWizard() = installed;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "client/ui/outlook/outlook_ranges_page.h"
+#include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/records/object_records.h"
 #include "common/text/date_time.h"
 #include "common/ui/controls/date_time_picker_ex.h"
@@ -47,6 +48,15 @@ protected:
         ASSERT_NE(picker, nullptr);
         picker->SetDateTime(date);
         EXPECT_TRUE(tree->EndEditNode());
+    }
+
+    static QModelIndex CellIndex(TVirtualStringTree* tree, PVirtualNode node, int column) {
+        std::vector<PVirtualNode> path;
+        for (PVirtualNode n = node; n && n != tree->RootNode(); n = n->Parent) path.insert(path.begin(), n);
+        QModelIndex index;
+        for (size_t i = 0; i < path.size(); ++i)
+            index = tree->model()->index(int(path[i]->Index), i + 1 == path.size() ? column : 0, index);
+        return index;
     }
 
     static std::vector<int> Disabled(TOutlookRangesPage* page) {
@@ -164,6 +174,54 @@ TEST_F(OutlookRangesPageOnServer, NextStoresTheRangeAndStartsLoading) {
     EXPECT_EQ(rows.at("OutContacts"), "Novák Jan");
     EXPECT_EQ(rows.at("OutContactsKey"), "1;10");
     EXPECT_EQ(rows.at("Appointments"), "0");
+}
+
+// A location's name is painted across both value columns, with no grid
+// line between them; a period's two dates stay two cells.
+TEST_F(OutlookRangesPageOnServer, ALocationNameSpansBothValueColumns) {
+    auto form = WizardOnRanges();
+    form->resize(700, 600);
+    TOutlookRangesPage* page = form->rangesPage;
+    TVirtualStringTree* tree = page->vstRanges;
+    QPoint pickedAt;
+    page->PickObject = [&](QPoint at, TObjectData& data) {
+        pickedAt = at;
+        data.Key = {1, 10};
+        data.Name = std::string(60, 'W');
+        return true;
+    };
+    PVirtualNode location = page->RowAt(rInContacts);
+    page->PickRangeLocation(location);
+    ASSERT_FALSE(location->Disabled);
+    auto* painting = static_cast<TOutlookTreeDelegate*>(tree->itemDelegate());
+    const QRect name = tree->CellRect(location, 1), second = tree->CellRect(location, 2);
+    ASSERT_FALSE(second.isEmpty());
+    // The picker drops down at the row's bottom-right corner.
+    EXPECT_EQ(pickedAt, tree->viewport()->mapToGlobal(second.bottomRight()));
+    for (int column : {1, 2})
+        EXPECT_EQ(painting->ContentRect(CellIndex(tree, location, column), tree->CellRect(location, column)),
+                  name.united(second)) << column;
+    EXPECT_EQ(painting->ContentRect(CellIndex(tree, location, 0), tree->CellRect(location, 0)),
+              tree->CellRect(location, 0));
+    PVirtualNode period = page->RowAt(rTaskPeriod);
+    for (int column : {1, 2})
+        EXPECT_EQ(painting->ContentRect(CellIndex(tree, period, column), tree->CellRect(period, column)),
+                  tree->CellRect(period, column)) << column;
+
+    tree->clearSelection();
+    const QImage image = tree->viewport()->grab().toImage();
+    // The name's letters reach far into the second column.
+    int ink = 0;
+    for (int x = second.left() + 4; x < second.left() + second.width() / 2; ++x)
+        for (int y = second.top(); y < second.bottom(); ++y) ink += image.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(ink, 10);
+    // No grid line before the spanned cell; the period's second date has one.
+    int line = 0;
+    for (int y = second.top(); y < second.bottom(); ++y)
+        line += image.pixelColor(second.left(), y) == OutlookTreeGridColour();
+    EXPECT_LT(line, second.height() - 2);
+    const QRect to = tree->CellRect(period, 2);
+    EXPECT_EQ(image.pixelColor(to.left(), to.top() + to.height() / 2), OutlookTreeGridColour());
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/pim/pim_folder_store.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/outlook/outlook_images.h"
 #include "client/ui/outlook/outlook_records_page.h"
 #include "common/language/language_manager.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -43,6 +45,10 @@ protected:
         page.resize(600, 400);
         records = std::make_unique<TOutlookRecordsPage>(&page, [this] { return &compare; },
                                                         [this] { return &setting; });
+        FillOutlookImages(ilOutlook, frmDM().ilActions);
+        FillSyncActionImages(actions);
+        records->OutlookImages = &ilOutlook;
+        records->ActionImages = &actions;
     }
     ~OutlookWizardRecordsPage() override { FillOutlookDisplayTexts([](const std::string& id) { return LangConst(id); }); }
 
@@ -104,6 +110,7 @@ protected:
     TOutlookOLEApplication outlook;
     TOutlookSyncCompare compare;
     QWidget page;
+    TImageList ilOutlook, actions;
     std::unique_ptr<TOutlookRecordsPage> records;
 };
 
@@ -115,10 +122,11 @@ TEST_F(OutlookWizardRecordsPage, ListsShowTextActionsHintsAndCandidates) {
     ASSERT_EQ(ol->TotalCount(), 4u);
     // Database: text then action; Outlook: action then text.
     EXPECT_EQ(Cell(db, 0, 0, Qt::DisplayRole).toString().toStdString(), "Jan Novák");
-    EXPECT_FALSE(Cell(db, 0, 1, Qt::DecorationRole).value<QIcon>().isNull());
+    EXPECT_EQ(Cell(db, 0, 1, Qt::DecorationRole).value<QIcon>().cacheKey(), actions.Image(saInsOutlook).cacheKey());
     EXPECT_EQ(Cell(ol, 3, 1, Qt::DisplayRole).toString().toStdString(), "Jan Novák");
-    EXPECT_FALSE(Cell(ol, 3, 0, Qt::DecorationRole).value<QIcon>().isNull());
-    EXPECT_FALSE(Cell(ol, 3, 1, Qt::DecorationRole).value<QIcon>().isNull());  // the kind
+    EXPECT_EQ(Cell(ol, 3, 0, Qt::DecorationRole).value<QIcon>().cacheKey(), actions.Image(saInsDB).cacheKey());
+    // The kind's image of the wizard's one Outlook list.
+    EXPECT_EQ(Cell(ol, 3, 1, Qt::DecorationRole).value<QIcon>().cacheKey(), ilOutlook.Image(oskContact).cacheKey());
     // A side without item shows nothing.
     EXPECT_EQ(Cell(ol, 0, 1, Qt::DisplayRole).toString(), "");
     EXPECT_TRUE(Cell(ol, 0, 1, Qt::DecorationRole).value<QIcon>().isNull());
@@ -158,7 +166,9 @@ TEST_F(OutlookWizardRecordsPage, TheOtherListFollowsTheFocusAndTheDetailsFill) {
         const std::vector<std::string> dLines = PaneLines(records->vstTDetail);
         EXPECT_EQ(dLines.size(), c.databaseLines);
         EXPECT_EQ(PaneLines(records->vstODetail).size(), c.outlookLines);
-        if (c.firstDatabaseLine) EXPECT_EQ(dLines.at(0), c.firstDatabaseLine);
+        if (c.firstDatabaseLine) {
+            EXPECT_EQ(dLines.at(0), c.firstDatabaseLine);
+        }
     }
     // A company hides the name, the personal number, the gender and the
     // birthday; a person the organisation's number.
@@ -291,6 +301,10 @@ TEST_F(OutlookWizardRecordsPage, JoinSubmenuJoinsWithTheChosenCandidate) {
         ASSERT_EQ(records->miJoin->actions().size(), 1);
         QAction* entry = records->miJoin->actions()[0];
         EXPECT_EQ(entry->text().toStdString(), "Jan Novák");
+        // Outlook candidates show their kind's image of the one Outlook list.
+        if (!c.databaseCandidates) {
+            EXPECT_EQ(entry->icon().cacheKey(), ilOutlook.Image(oskContact).cacheKey());
+        }
         entry->trigger();
         EXPECT_EQ(Pairs(), (std::vector<std::string>{"Jan Novák|Jan Novák", "Petr Dvořák|", "|Eva Malá"}));
         EXPECT_EQ(records->vstDatabase->TotalCount(), 3u);

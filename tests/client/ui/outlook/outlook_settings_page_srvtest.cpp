@@ -18,7 +18,10 @@
 #include "client/core/outlook/outlook_clean.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/records/client_records.h"
+#include "client/core/records/record_keys.h"
 #include "client/ui/connections/prop_kind_images.h"
+#include "client/ui/outlook/outlook_images.h"
+#include "client/ui/picture_icons.h"
 #include "client/ui/outlook/outlook_settings_page.h"
 #include "client/ui/outlook/outlook_tree_painting.h"
 #include "common/ui/controls/colour_drawing.h"
@@ -32,6 +35,23 @@ using test::WaitUntil;
 
 class OutlookSettingsPageOnServer : public test::OutlookWizardPagesOnServer {
 protected:
+    static QModelIndex CellIndex(TVirtualStringTree* tree, PVirtualNode node, int column) {
+        std::vector<PVirtualNode> path;
+        for (PVirtualNode n = node; n && n != tree->RootNode(); n = n->Parent) path.insert(path.begin(), n);
+        QModelIndex index;
+        for (size_t i = 0; i < path.size(); ++i)
+            index = tree->model()->index(int(path[i]->Index), i + 1 == path.size() ? column : 0, index);
+        return index;
+    }
+
+    // A pixel of the tile body of the state image painted in the row's first cell.
+    static QColor PaintedStatePixel(TVirtualStringTree* tree, const QImage& image, PVirtualNode node) {
+        auto* painting = static_cast<TOutlookTreeDelegate*>(tree->itemDelegate());
+        const QRect state = painting->StateImageRect(CellIndex(tree, node, 0), tree->CellRect(node, 0));
+        EXPECT_FALSE(state.isEmpty());
+        return state.isEmpty() ? QColor() : image.pixelColor(state.left() + 3, state.top() + 8);
+    }
+
     // Options pressed on the ranges page; the mapping names have arrived.
     TOutlookSettingsPage* Options(TfrmOutlookSync& form) {
         form.sbOptions->click();
@@ -362,6 +382,83 @@ TEST_F(OutlookSettingsPageOnServer, GroupRowsArePaintedAsAGradientWithALineBelow
     const QRect value = tree->CellRect(page->BooleanRow(0), 1);
     EXPECT_EQ(image.pixelColor(value.left(), value.top() + value.height() / 2), OutlookTreeGridColour());
     EXPECT_EQ(image.pixelColor(value.left() + 20, value.bottom()), OutlookTreeGridColour());
+}
+
+// The state images come from the wizard's one Outlook list: the groups
+// their kind's image, the field rows the mapped or unmapped mark, a company
+// class the company mark; the tree paints them before the cell's own.
+TEST_F(OutlookSettingsPageOnServer, TheTreeShowsTheStateImagesOfGroupsFieldsAndCompanies) {
+    auto form = WizardOnRanges();
+    form->resize(700, 600);
+    TOutlookSettingsPage* page = Options(*form);
+    TVirtualStringTree* tree = page->vstSettings;
+    page->miShowAll->trigger();
+    ASSERT_EQ(form->ilOutlook.Count(), 9);
+    for (int kind = 0; kind < 5; ++kind) {
+        EXPECT_EQ(page->StateImageIndex(page->GroupRow(kind), 0), kind + 1) << kind;
+        EXPECT_EQ(page->StateImageIndex(page->GroupRow(kind), 1), -1) << kind;
+    }
+    PVirtualNode person = ContactClassRow(page, 0);
+    PVirtualNode title = person->Children[0].get(), lastName = person->Children[2].get();
+    const struct {
+        PVirtualNode node;
+        int image;
+    } cases[] = {{title, kOutlookUnmappedImage}, {lastName, kOutlookMappedImage}, {person, -1},
+                 {page->ClassListRow(0), -1},    {page->BooleanRow(0), -1},          {page->FoldersRow(0), -1}};
+    for (const auto& c : cases) EXPECT_EQ(page->StateImageIndex(c.node, 0), c.image) << tree->Text(c.node, 0);
+    EXPECT_EQ(page->StateImageIndex(lastName, 1), -1);
+
+    // The class confirmed again shows its field rows; no editor covers the cells.
+    page->Pickers.Class = [](QPoint, TClassData&) { return true; };
+    page->PickMappingClass(person);
+    Focus(page, person);
+    tree->CancelEditNode();
+    ASSERT_TRUE(person->Expanded);
+    tree->scrollToTop();
+    QImage image = tree->viewport()->grab().toImage();
+    const auto tile = [&](int index) { return form->ilOutlook.Pixmap(index).toImage().pixelColor(3, 8); };
+    EXPECT_EQ(PaintedStatePixel(tree, image, page->GroupRow(0)), tile(1));
+    EXPECT_EQ(PaintedStatePixel(tree, image, title), tile(kOutlookUnmappedImage));
+    EXPECT_EQ(PaintedStatePixel(tree, image, lastName), tile(kOutlookMappedImage));
+    EXPECT_NE(tile(kOutlookUnmappedImage), tile(kOutlookMappedImage));
+
+    page->acIsCompany->trigger();
+    EXPECT_EQ(page->StateImageIndex(person, 0), kOutlookCompanyImage);
+    tree->CancelEditNode();
+    image = tree->viewport()->grab().toImage();
+    EXPECT_EQ(PaintedStatePixel(tree, image, person), tile(kOutlookCompanyImage));
+    page->acIsCompany->trigger();
+    EXPECT_EQ(page->StateImageIndex(person, 0), -1);
+}
+
+// A class icon is copied into the tree's images once: Options pressed again
+// shows the same icon at the same place, the database's own icon.
+TEST_F(OutlookSettingsPageOnServer, PressingOptionsTwiceShowsTheSameClassIcons) {
+    checks->Run("UPDATE CLASSES SET ICON_ID = -40 WHERE SOL_ID = 1 AND CLASS_ID = 1;\ncommit;\n");
+    TKartexOpenDatabase* session = sessions.GetSession(&rec);
+    const TRPL_CONN_KEY icon = RplConnKeyFromRec({0, -40}, rec);
+    session->LoadIcons();
+    ASSERT_TRUE(WaitUntil([&] { return session->Icons.GetImageIndex(icon) >= 0; })) << ui.AllConsole();
+    const QImage expected = PictureIcon(session->GetSmallImages(), session->Icons.GetImageIndex(icon)).pixmap(16).toImage();
+    ASSERT_FALSE(expected.isNull());
+
+    auto form = WizardOnRanges();
+    TOutlookSettingsPage* page = Options(*form);
+    ASSERT_EQ(SessionSetting().ContactClassCount(), 1);
+    const int image = SessionSetting().ContactClasses(0)->ImageIndex;
+    EXPECT_EQ(image, kPropKindImageCount);
+    EXPECT_EQ(page->CellImage(ContactClassRow(page, 0), 0).pixmap(16).toImage(), expected);
+    const int count = page->ilSetting().Count();
+
+    for (int again = 0; again < 2; ++again) {
+        SCOPED_TRACE(again);
+        form->sbNext->click();  // stores the setting and returns to the ranges page
+        ASSERT_TRUE(WaitUntil([&] { return form->ActivePage() == form->tsRange; })) << ui.AllConsole();
+        page = Options(*form);
+        EXPECT_EQ(SessionSetting().ContactClasses(0)->ImageIndex, image);
+        EXPECT_EQ(page->ilSetting().Count(), count);
+        EXPECT_EQ(page->CellImage(ContactClassRow(page, 0), 0).pixmap(16).toImage(), expected);
+    }
 }
 
 }  // namespace

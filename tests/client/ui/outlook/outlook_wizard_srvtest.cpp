@@ -9,158 +9,24 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
+#include <utility>
 
-#include <sstream>
-#include <string>
-#include <vector>
-
-#include "client/core/client_test_helpers.h"
-#include "client/core/outlook/outlook_conf_store.h"
-#include "client/core/connections/connections_manager.h"
-#include "client/core/pim/outlook_ole_application.h"
-#include "client/core/pim/pim_folder_store.h"
-#include "client/core/session/open_databases.h"
+#include "client/core/outlook/outlook_display_texts.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/outlook/outlook_records_page.h"
+#include "client/ui/outlook/outlook_ranges_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
-#include "client/ui/outlook/outlook_sync_form.h"
-#include "common/files/password_form.h"
-#include "common/language/language_manager.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
-#include "support/fb_test_db.h"
-#include "support/qt/qt_wait.h"
-#include "support/schema_db.h"
-#include "support/server_db_entry.h"
-#include "support/server_process.h"
-#include "support/temp_dir.h"
+#include "outlook_wizard_server.h"
 
 namespace kx {
 namespace {
 
+using test::OutlookWizardOnServer;
 using test::WaitUntil;
-
-class OutlookWizardOnServer : public ::testing::Test {
-protected:
-    OutlookWizardOnServer() : manager(&ui) {}
-
-    void SetUp() override {
-        test::QtApp();
-        database = test::CreateSchemaDatabase(server.Root());
-        checks = std::make_unique<test::FbTestDb>(test::FbTestDb::ExistingFile{}, database);
-        checks->Run(
-            "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
-            "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Osoba', 0);\n"
-            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (101, 'Příjmení', 0);\n"
-            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (102, 'Jméno', 0);\n"
-            "UPDATE OR INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-196, 'Login', 0) "
-            "MATCHING (PROPERTY_ID);\n"
-            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, 101, '');\n"
-            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, 102, '');\n"
-            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, -196, '');\n"
-            "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (10, 1, 1, 'Novák Jan');\n"
-            "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (11, 1, 1, 'Dvořák Petr');\n"
-            "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (10, 101, 'Novák');\n"
-            "commit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
-        sessions.LangId = "CZ";
-        sessions.ProductId = "KARTEX";
-        sessions.LoadSolutions(cache.str());
-        SetOpenDatabases(&sessions);
-        ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
-            << ui.AllConsole() << server.ReadLog();
-        asker.SetConnection(&rec);
-        // A window of a 4.x database needs a current solution.
-        TKartexOpenDatabase* session = sessions.GetSession(&rec);
-        ASSERT_TRUE(session && session->Solutions);
-        session->Solutions->SetActiveSolution(1);
-        StoreSettingAndRange();
-    }
-
-    void TearDown() override { SetOpenDatabases(nullptr); }
-
-    void Login(int object) {
-        checks->Run("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + std::to_string(object) +
-                    ", -196, 'SYSDBA');\ncommit;\n");
-    }
-
-    void StoreSettingAndRange() {
-        test::StoreContactSettingAndRange(asker, ui, "ClassKey=1;1\nIsCompany=0\nLastName=0,101\nFirstName=0,102\n");
-    }
-
-    // A wizard over the store folder in range mode, its boxes recorded.
-    std::unique_ptr<TfrmOutlookSync> Wizard() {
-        auto form = std::make_unique<TfrmOutlookSync>(nullptr, std::make_unique<TPimFolderStore>(store.path()));
-        form->SetConnection(&rec);
-        EXPECT_EQ(form->GetConnection(), &rec);
-        EXPECT_EQ(form->GetSolId(), 1);
-        form->MessageBox = [this](const std::string& text, const std::string&, int) {
-            boxes.push_back(text);
-            return 1;
-        };
-        return form;
-    }
-
-    // The request states the wizard passes through until the condition holds.
-    std::vector<int> WalkUntil(TfrmOutlookSync& form, const std::function<bool()>& done) {
-        std::vector<int> states;
-        EXPECT_TRUE(WaitUntil([&] {
-            if (states.empty() || states.back() != form.RequestState()) states.push_back(form.RequestState());
-            return done();
-        })) << ui.AllConsole();
-        return states;
-    }
-
-    // A contact of the store folder without a key.
-    void StoreContact(const std::string& first, const std::string& last) {
-        TOutlookOLEApplication outlook(std::make_unique<TPimFolderStore>(store.path()));
-        ASSERT_TRUE(outlook.Connect()) << outlook.LastError();
-        TContactItem c;
-        c.FirstName = first;
-        c.LastName = last;
-        ASSERT_TRUE(outlook.AddContact(c)) << outlook.LastError();
-    }
-
-    // The texts of the store's contact files.
-    std::vector<std::string> StoreFiles() const {
-        std::vector<std::string> files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(store.path()))
-            if (entry.path().extension() == ".vcf") {
-                std::ifstream in(entry.path(), std::ios::binary);
-                std::stringstream text;
-                text << in.rdbuf();
-                files.push_back(text.str());
-            }
-        return files;
-    }
-
-    std::string Value(const std::string& select) {
-        const auto rows = checks->Query(select + ";");
-        return rows.empty() || rows[0].empty() ? std::string("<none>") : rows[0].begin()->second;
-    }
-
-    // From the start to the records page.
-    void WalkToRecords(TfrmOutlookSync& form) {
-        form.show();
-        WalkUntil(form, [&] { return form.ActivePage() == form.tsRange; });
-        form.sbNext->click();
-        WalkUntil(form, [&] { return form.ActivePage() == form.tsRecords; });
-    }
-
-    test::TServerProcess server;
-    std::string database;
-    std::unique_ptr<test::FbTestDb> checks;
-    test::RecordingUi ui;
-    TConnectionsManager manager;
-    TConnectionRec rec;
-    test::Recorder asker;
-    test::TempDir cache;
-    TKartexOpenDatabaseList sessions;
-    test::TempDir store;
-    std::vector<std::string> boxes;
-};
 
 TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     Login(10);
@@ -179,6 +45,12 @@ TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     EXPECT_EQ(form->Compare()->DatabaseRows.size(), 2u) << form->Compare()->Report;
     EXPECT_EQ(form->vstDatabase->TotalCount(), 2u);
     EXPECT_FALSE(form->sbOptions->isVisible());
+    EXPECT_EQ(form->ModalResult(), 0);
+    // Escape is Back: to the ranges page, where Back and so Escape do nothing.
+    QTest::keyClick(form->vstDatabase, Qt::Key_Escape);
+    EXPECT_EQ(form->ActivePage(), form->tsRange);
+    QTest::keyClick(form->rangesPage->vstRanges, Qt::Key_Escape);
+    EXPECT_EQ(form->ActivePage(), form->tsRange);
     EXPECT_EQ(form->ModalResult(), 0);
 }
 
@@ -298,6 +170,44 @@ TEST_F(OutlookWizardOnServer, DroppedContactIsUpdatedNotInsertedTwice) {
     EXPECT_EQ(keyed10, 1);
     form->sbNext->click();
     EXPECT_EQ(form->ModalResult(), mrOk);
+}
+
+// Given objects: only those of a synchronised class take part; the user
+// check leads straight to their loading, no range is read or stored, and
+// Back on the records page closes the wizard. Objects without a class each
+// make the wizard work by the range.
+TEST_F(OutlookWizardOnServer, GivenObjectsAreLoadedWithoutTheRangesPage) {
+    Login(10);
+    // The session holds the setting the lists ask, read while the mail client is there.
+    TKartexOpenDatabase* session = sessions.GetSession(&rec);
+    const bool available = std::exchange(OutlookAvailable, true);
+    session->ReloadOutlookSettings();
+    OutlookAvailable = available;
+    ASSERT_TRUE(WaitUntil([&] { return session->OutlookSetting && session->OutlookSetting->ContactClassCount() == 1; }))
+        << ui.AllConsole();
+    {
+        auto form = Wizard();
+        form->AddGivenObjects({{1, 10}, {1, 11}, {1, 12}}, {{1, 1}, {1, 1}});
+        EXPECT_TRUE(form->RangeMode());
+        EXPECT_TRUE(form->Compare()->DatabaseRows.empty());
+    }
+    auto form = Wizard();
+    form->AddGivenObjects({{1, 10}, {1, 11}}, {{1, 1}, {1, 2}});
+    EXPECT_FALSE(form->RangeMode());
+    ASSERT_EQ(form->Compare()->DatabaseRows.size(), 1u);
+    form->show();
+    const std::vector<int> states = WalkUntil(*form, [&] {
+        return form->ActivePage() == form->tsRecords || form->ActivePage() == form->tsFinish;
+    });
+    ASSERT_EQ(form->ActivePage(), form->tsRecords) << form->Compare()->Report;
+    EXPECT_EQ(states.back(), kOutlSyncStateGiven);
+    EXPECT_EQ(std::count(states.begin(), states.end(), kOutlSyncStateSaveRange), 0);
+    EXPECT_EQ(form->vstDatabase->TotalCount(), 1u);
+    EXPECT_EQ(SyncItemKey(form->Compare()->DatabaseRows[0].Item), (TRPL_KEY{1, 10}));
+    EXPECT_EQ(SyncItemDisplayText(form->Compare()->DatabaseRows[0].Item), "Novák") << form->Compare()->Report;
+    EXPECT_TRUE(boxes.empty());
+    form->sbBack->click();
+    EXPECT_EQ(form->ModalResult(), mrCancel);
 }
 
 }  // namespace
