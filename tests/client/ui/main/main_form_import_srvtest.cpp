@@ -68,10 +68,10 @@ TEST_F(MainFormServer, TheOutlookActionOpensTheWizardByTheRangeAndReloadsAfterAC
             return changed;
         };
         main->TimerWait.stop();
-        main->ReloadConnection = nullptr;
+        main->ReloadConnectionTarget = nullptr;
         main->acOutlookSync->trigger();
         EXPECT_EQ(opened, std::vector<TConnectionRec*>{a});
-        EXPECT_EQ(main->ReloadConnection, changed ? a : nullptr);
+        EXPECT_EQ(main->ReloadConnectionTarget, changed ? a : nullptr);
         EXPECT_EQ(main->TimerWait.isActive(), changed);
     }
     main->TimerWait.stop();
