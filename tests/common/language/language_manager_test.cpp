@@ -338,6 +338,30 @@ TEST_F(LanguageFiles, PlugInTextsBeatTheBaseProduct) {
     EXPECT_TRUE(fs::exists(compiled() + "STOCKPAD_CZ.LNB"));
 }
 
+// A file outside the project's set (the file-format texts) joins the
+// current language until the next selection; what is there stays.
+TEST_F(LanguageFiles, AnExtraFileJoinsTheCurrentLanguage) {
+    writeDefaultSources();
+    test::WriteFile(dir / "Langs" / "FileFormats.EN",
+                    Source("English", "EN",
+                           "<CONST name=\"FF_DESC_JPG\" value=\"JPEG pictures\"/>"
+                           "<CONST name=\"MT_ERROR\" value=\"not this\"/>"));
+    for (bool useCompiled : {true, false}) {
+        TLanguageManager m;
+        m.Initialize("KARTEX", langs(), "*.xml", langs(), useCompiled ? compiled() : "");
+        ASSERT_TRUE(m.SetLanguage("czech.xml"));
+        const int count = m.GetConstCount();
+        EXPECT_FALSE(m.LoadExtraFile(langs() + "FileFormats.DE"));
+        EXPECT_EQ(m.GetConstCount(), count);
+        EXPECT_TRUE(m.LoadExtraFile(langs() + "fileformats.en")) << useCompiled;
+        EXPECT_EQ(LangConst(m, "FF_DESC_JPG"), "JPEG pictures");
+        EXPECT_EQ(LangConst(m, "MT_ERROR"), "Chyba");
+        EXPECT_EQ(m.GetLangID(), "CZ");
+        ASSERT_TRUE(m.SetLanguage("czech.xml"));
+        EXPECT_EQ(m.FindConst("FF_DESC_JPG"), std::nullopt);
+    }
+}
+
 TEST_F(LanguageFiles, BadEntriesAreRecordedAndSkipped) {
     std::string body = kCzechBody;
     body += "<CONST value=\"no name\"/>\n";
