@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "common/text/code_pages.h"
+#include "common/language/file_format_texts.h"
 #include "common/language/lang_file.h"
 #include "common/language/lang_source.h"
 #include "support/temp_dir.h"
@@ -360,6 +362,21 @@ TEST_F(LanguageFiles, AnExtraFileJoinsTheCurrentLanguage) {
         ASSERT_TRUE(m.SetLanguage("czech.xml"));
         EXPECT_EQ(m.FindConst("FF_DESC_JPG"), std::nullopt);
     }
+}
+
+TEST_F(LanguageFiles, FileFormatDescriptionsTakeOnlyTextsThatSaySomething) {
+    test::WriteFile(dir / "Langs" / "czech.xml",
+                    Source("Čeština", "CZ",
+                           "<CONST name=\"FF_DESC_JPG\" value=\"Obrázky JPG\"/>"
+                           "<CONST name=\"ff_desc_png\" value=\"\"/>"));
+    auto m = start();
+    std::array<std::string, kFileFormatCount> texts;
+    for (int i = 0; i < kFileFormatCount; ++i) texts[static_cast<size_t>(i)] = "was " + std::to_string(i);
+    TranslateFileFormatDescriptions(*m, texts);
+    EXPECT_EQ(texts[FindFileFormat("jpg")], "Obrázky JPG");
+    EXPECT_EQ(texts[FindFileFormat("png")], "was " + std::to_string(FindFileFormat("png")));  // empty text
+    EXPECT_EQ(texts[FindFileFormat("zip")], "was " + std::to_string(FindFileFormat("zip")));  // none
+    EXPECT_EQ(texts[0], "was 0");
 }
 
 TEST_F(LanguageFiles, BadEntriesAreRecordedAndSkipped) {
