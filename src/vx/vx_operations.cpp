@@ -1,5 +1,7 @@
 #include "vx/vx_operations.h"
 
+#include <vector>
+
 #include "vx/vx_soap.h"
 
 namespace vx {
@@ -7,14 +9,23 @@ namespace vx {
 namespace {
 
 // Sends the request and reads the answer into a copy of the output, which
-// replaces the output only when the whole answer was read.
+// replaces the output only when the whole answer was read. The arrays of an
+// answer that fails partway never reach the caller: they go back at once.
 template <typename Out>
 void Exchange(TOnline& online, TVXService service, const TSoapRequest& request, const TRecordDef& def, Out* o) {
     kx::XmlDocument reply;
     kx::XmlNode response = online.module.Call(service, request, reply);
     Out copy;
     std::memcpy(&copy, o, sizeof copy);
-    ReadRecord(response, def, &copy, TReadContext{online.out, kServiceNs});
+    std::vector<void*> taken;
+    TReadContext ctx{online.out, kServiceNs};
+    ctx.out.taken = &taken;
+    try {
+        ReadRecord(response, def, &copy, ctx);
+    } catch (...) {
+        ReleaseBlocks(taken);
+        throw;
+    }
     std::memcpy(o, &copy, sizeof copy);
 }
 

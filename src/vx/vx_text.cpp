@@ -1,5 +1,7 @@
 #include "vx/vx_text.h"
 
+#include <cstdlib>
+
 #include "common/text/code_pages.h"
 
 namespace vx {
@@ -25,7 +27,22 @@ void* TOutputContext::Allocate(void** field, size_t count, int32_t size) const {
     allocator(field, 0, static_cast<int32_t>(count), size);
     if (count != 0 && *field == nullptr)
         throw EVXError("The allocator gave no block.");
+    if (taken != nullptr && *field != nullptr) {
+        try {
+            taken->push_back(*field);
+        } catch (...) {
+            std::free(*field);
+            *field = nullptr;
+            throw;
+        }
+    }
     return *field;
+}
+
+void ReleaseBlocks(std::vector<void*>& blocks) {
+    for (void* block : blocks)
+        std::free(block);
+    blocks.clear();
 }
 
 }  // namespace vx

@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/logging/errors.h"
 #include "vx/vx_types.h"
@@ -34,12 +35,20 @@ private:
 struct TOutputContext {
     TVXAllocator allocator = nullptr;
     TStringHolder* strings = nullptr;
+    // When set, every block Allocate takes is noted here, so that an answer
+    // that fails to read can give its arrays back (ReleaseBlocks).
+    std::vector<void*>* taken = nullptr;
 
     // count elements of size bytes from the allocator into *field (null for
     // none). The 16-bit count fields of the records cannot take more than
     // 65,535 entries: a longer list raises instead of wrapping.
     void* Allocate(void** field, size_t count, int32_t size) const;
 };
+
+// Gives back blocks taken from the caller's allocator that never reached
+// the caller. The allocator takes them from the process heap the library
+// shares with its caller (see TVXAllocator), so free() is their release.
+void ReleaseBlocks(std::vector<void*>& blocks);
 
 // The largest list a 16-bit count field can carry.
 inline constexpr size_t kMaxListEntries = 65535;

@@ -19,7 +19,9 @@ typedef double TVXDateTime;
 typedef uint8_t TVXBoolean;
 
 // Stores in *field a new zero-filled block of count * size bytes, or null
-// when count is 0. reserved is ignored.
+// when count is 0. reserved is ignored. Blocks come from the process heap
+// (malloc) that the library shares with its caller: the library gives back
+// with free() the blocks of an answer that failed before reaching the caller.
 typedef void (*TVXAllocator)(void** field, int32_t reserved, int32_t count, int32_t size);
 
 enum : uint8_t {

@@ -12,8 +12,15 @@ Prints "PORT <n>" once it listens on 127.0.0.1.
   --mode 401      every request is refused with 401 Unauthorized
   --mode fault    every request gets a SOAP fault "Fake fault"
   --mode silent   requests are read and never answered
+  --mode broken   answers that fail partway through a nested list: the third
+                  received record carries a Boolean that is none, and a
+                  downloaded message's files are followed by a time stamp
+                  longer than its field
+A CONNECT request (an HTTPS address through the proxy) is recorded with the
+tunnel's target as its path and refused with 403.
 """
 import argparse
+import base64
 import http.server
 import os
 import ssl
@@ -38,8 +45,30 @@ RECORD = """<v:dmRecord dmType="V"><v:dmOrdinal>{n}</v:dmOrdinal><v:dmID>{id}</v
 STATUS = "<v:dmStatus><v:dmStatusCode>0000</v:dmStatusCode><v:dmStatusMessage>OK</v:dmStatusMessage></v:dmStatus>"
 
 
-def answer_body(operation, ns):
-    if operation == "FindMailvault":
+FILE = """<v:dmFile dmMimeType="text/plain" dmFileMetaType="main" dmFileDescr="{name}">
+<v:dmEncodedContent>{content}</v:dmEncodedContent></v:dmFile>"""
+
+
+def broken_body(operation):
+    if operation in ("GetListOfReceivedMessages", "GetListOfSentMessages"):
+        records = [RECORD.format(n=n, id=100 + n) for n in (5, 6, 7)]
+        records[2] = records[2].replace("<v:dmAmbiguousRecipient>false<", "<v:dmAmbiguousRecipient>maybe<")
+        return "<v:dmRecords>" + "".join(records) + "</v:dmRecords>" + STATUS
+    if operation == "MessageDownload":
+        files = "".join(FILE.format(name="f%d.txt" % n, content=base64.b64encode(b"file %d" % n).decode())
+                        for n in (1, 2))
+        stamp = base64.b64encode(bytes(65536)).decode()
+        return ("<v:dmReturnedMessage><v:dmDm><v:dmID>5</v:dmID><v:dmFiles>" + files + "</v:dmFiles></v:dmDm>"
+                '<v:dmHash algorithm="SHA-1">' + base64.b64encode(b"hash").decode() + "</v:dmHash>"
+                "<v:dmQTimestamp>" + stamp + "</v:dmQTimestamp></v:dmReturnedMessage>" + STATUS)
+    return None
+
+
+def answer_body(operation, ns, mode="ok"):
+    broken = broken_body(operation) if mode == "broken" else None
+    if broken is not None:
+        inner = broken
+    elif operation == "FindMailvault":
         inner = ("<v:dbResults>" + OWNER.format(id="abc1234", ic="12345678", firm="ABC Trading")
                  + OWNER.format(id="xyz5678", ic="87654321", firm="Xyz Trading") + "</v:dbResults>"
                  "<v:dbStatus><v:dbStatusCode>0000</v:dbStatusCode><v:dbStatusMessage>OK</v:dbStatusMessage>"
@@ -68,20 +97,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *args):
         pass
 
-    def do_POST(self):
-        length = int(self.headers.get("Content-Length", "0"))
-        body = self.rfile.read(length).decode("utf-8", "replace")
+    def record(self, body):
         with self.server.lock:
             self.server.count += 1
             stem = os.path.join(self.server.log, "%03d" % self.server.count)
             with open(stem + ".headers", "w", encoding="utf-8") as f:
                 f.writelines("%s: %s\n" % (k, v) for k, v in self.headers.items())
-            with open(stem + ".body", "w", encoding="utf-8") as f:
-                f.write(body)
-            with open(stem + ".peer", "w", encoding="utf-8") as f:
-                f.write(str(self.client_address[1]))
-            with open(stem + ".path", "w", encoding="utf-8") as f:
-                f.write(self.path)
+            for ext, text in ((".body", body), (".peer", str(self.client_address[1])), (".path", self.path)):
+                with open(stem + ext, "w", encoding="utf-8") as f:
+                    f.write(text)
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length", "0"))
+        body = self.rfile.read(length).decode("utf-8", "replace")
+        self.record(body)
         mode = self.server.mode
         if mode == "silent":
             time.sleep(600)
@@ -97,7 +126,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             ns, operation = op.tag[1:].split("}")
         except Exception:
             pass
-        self.reply(200, answer_body(operation, ns), "text/xml; charset=utf-8")
+        self.reply(200, answer_body(operation, ns, mode), "text/xml; charset=utf-8")
+
+    def do_CONNECT(self):
+        self.record("")
+        self.close_connection = True
+        self.reply(403, "", "text/plain")
 
     def reply(self, status, text, ctype):
         data = text.encode("utf-8")

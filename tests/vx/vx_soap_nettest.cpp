@@ -187,6 +187,33 @@ TEST_F(VXSoap, ProxyUserReachesTheProxy) {
     EXPECT_EQ(requests[0].headers["Proxy-Authorization"], "Basic " + kx::EncodeBase64("pu:pp"));
 }
 
+// Without VX.ini every service goes to its default endpoint, with no proxy
+// login. The proxy of the environment (the fake) sees where each request
+// would tunnel to and refuses it, so no outside host is contacted.
+TEST_F(VXSoap, NoVXIniMeansTheDefaultEndpointsAndNoProxyLogin) {
+    TSoapFake proxy;
+    ASSERT_GT(proxy.Port(), 0);
+    ScopedEnv httpsProxy("https_proxy", proxy.Url(""));
+    ScopedEnv httpsProxyUpper("HTTPS_PROXY", std::nullopt);
+    ScopedEnv noProxy("no_proxy", std::nullopt);
+    ScopedEnv noProxyUpper("NO_PROXY", std::nullopt);
+    install.Load();
+    install.binding.SetUserAndPass(u"u", u"p");
+    TVXFindDBInput find{};
+    TVXFindDBOutput found{};
+    EXPECT_THROW(install.binding.FindMailvault(find, found), mailvault::EVXCallError);  // search
+    TVXListOfReceivedInput in{};
+    TVXListOfMessOutput out{};
+    EXPECT_THROW(install.binding.GetListOfReceivedMessages(in, out), mailvault::EVXCallError);  // information
+    EXPECT_EQ(install.binding.DummyOperation(u""), 1);  // operations
+    std::vector<TFakeRequest> requests = proxy.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (TFakeRequest& r : requests) {
+        EXPECT_EQ(r.path, "ws1.mailvault.example:443");
+        EXPECT_EQ(r.headers.count("Proxy-Authorization"), 0u);
+    }
+}
+
 TEST_F(VXSoap, SilentServiceEndsWithinTheTimeout) {
     TSoapFake fake("silent");
     Start(fake, "Timeout=2\n");

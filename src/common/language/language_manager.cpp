@@ -268,6 +268,17 @@ bool TLanguageManager::LoadFile(const std::string& fileName, TLangHeader& header
     return loadSource(fileName);
 }
 
+bool TLanguageManager::LoadExtraFile(const std::string& fileName) {
+    const std::string folder = lang_detail::WithSlash(std::filesystem::path(fileName).parent_path().string());
+    const std::string path = lang_detail::ResolveIgnoringCase(folder, lang_detail::FileNameOf(fileName));
+    if (!lang_detail::FileExists(path)) return false;
+    // Its LANGUAGE element names the language it belongs to; the current one stays.
+    const bool main = std::exchange(loadingMain_, false);
+    const bool ok = loadSource(path);
+    loadingMain_ = main;
+    return ok;
+}
+
 bool TLanguageManager::loadSource(const std::string& fileName) {
     if (fileName.find_first_not_of(' ') == std::string::npos || !lang_detail::FileExists(fileName)) return false;
     currentFile_ = fileName;

@@ -131,6 +131,12 @@ public:
     // Loads one file into the tables: a compiled file (name "*_*.LNB" while
     // compiled files are in use) or a source. Texts already present stay.
     virtual bool LoadFile(const std::string& fileName, TLangHeader& header);
+    // Adds the texts of one more source (a file outside the project's own
+    // set, the file name matched ignoring case) to the current language;
+    // texts already present stay and the current language does not change.
+    // The texts go at the next SetLanguage. False, changing nothing, when
+    // the file is missing.
+    bool LoadExtraFile(const std::string& fileName);
     // Writes the compiled file of the current language (whole or not at all).
     bool SaveBinary();
     // True when CompiledFolder + fileName is current for its sources.

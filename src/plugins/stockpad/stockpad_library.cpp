@@ -5,6 +5,7 @@
 
 #include "common/language/language_manager.h"
 #include "plugins/stockpad/stockpad_data_module.h"
+#include "plugins/stockpad/stockpad_file_formats.h"
 #include "plugins/stockpad/stockpad_menu.h"
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
@@ -15,7 +16,7 @@ namespace kx {
 namespace {
 
 void StockpadLanguageChanged(const std::string& langId) {
-    SelectPlugInLanguage("STOCKPAD", "Stockpad", langId);
+    if (SelectPlugInLanguage("STOCKPAD", "Stockpad", langId)) LoadFileFormatTexts();
     if (TdmOperativeStore* module = StockpadDataModule()) module->TranslateMenu();
 }
 

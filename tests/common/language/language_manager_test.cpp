@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "common/text/code_pages.h"
+#include "common/language/file_format_texts.h"
 #include "common/language/lang_file.h"
 #include "common/language/lang_source.h"
 #include "support/temp_dir.h"
@@ -336,6 +338,45 @@ TEST_F(LanguageFiles, PlugInTextsBeatTheBaseProduct) {
         EXPECT_EQ(LangProperty(m, "FRMA.SELF.CAPTION"), "Okno A");
     }
     EXPECT_TRUE(fs::exists(compiled() + "STOCKPAD_CZ.LNB"));
+}
+
+// A file outside the project's set (the file-format texts) joins the
+// current language until the next selection; what is there stays.
+TEST_F(LanguageFiles, AnExtraFileJoinsTheCurrentLanguage) {
+    writeDefaultSources();
+    test::WriteFile(dir / "Langs" / "FileFormats.EN",
+                    Source("English", "EN",
+                           "<CONST name=\"FF_DESC_JPG\" value=\"JPEG pictures\"/>"
+                           "<CONST name=\"MT_ERROR\" value=\"not this\"/>"));
+    for (bool useCompiled : {true, false}) {
+        TLanguageManager m;
+        m.Initialize("KARTEX", langs(), "*.xml", langs(), useCompiled ? compiled() : "");
+        ASSERT_TRUE(m.SetLanguage("czech.xml"));
+        const int count = m.GetConstCount();
+        EXPECT_FALSE(m.LoadExtraFile(langs() + "FileFormats.DE"));
+        EXPECT_EQ(m.GetConstCount(), count);
+        EXPECT_TRUE(m.LoadExtraFile(langs() + "fileformats.en")) << useCompiled;
+        EXPECT_EQ(LangConst(m, "FF_DESC_JPG"), "JPEG pictures");
+        EXPECT_EQ(LangConst(m, "MT_ERROR"), "Chyba");
+        EXPECT_EQ(m.GetLangID(), "CZ");
+        ASSERT_TRUE(m.SetLanguage("czech.xml"));
+        EXPECT_EQ(m.FindConst("FF_DESC_JPG"), std::nullopt);
+    }
+}
+
+TEST_F(LanguageFiles, FileFormatDescriptionsTakeOnlyTextsThatSaySomething) {
+    test::WriteFile(dir / "Langs" / "czech.xml",
+                    Source("Čeština", "CZ",
+                           "<CONST name=\"FF_DESC_JPG\" value=\"Obrázky JPG\"/>"
+                           "<CONST name=\"ff_desc_png\" value=\"\"/>"));
+    auto m = start();
+    std::array<std::string, kFileFormatCount> texts;
+    for (int i = 0; i < kFileFormatCount; ++i) texts[static_cast<size_t>(i)] = "was " + std::to_string(i);
+    TranslateFileFormatDescriptions(*m, texts);
+    EXPECT_EQ(texts[FindFileFormat("jpg")], "Obrázky JPG");
+    EXPECT_EQ(texts[FindFileFormat("png")], "was " + std::to_string(FindFileFormat("png")));  // empty text
+    EXPECT_EQ(texts[FindFileFormat("zip")], "was " + std::to_string(FindFileFormat("zip")));  // none
+    EXPECT_EQ(texts[0], "was 0");
 }
 
 TEST_F(LanguageFiles, BadEntriesAreRecordedAndSkipped) {

@@ -12,6 +12,9 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <dlfcn.h>
+
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_texts.h"
 #include "client/core/plugins/plugin_interface.h"
+#include "common/files/file_formats.h"
 #include "common/files/version_info.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_merge.h"
@@ -194,6 +198,39 @@ TEST_F(StockpadFrame, TheMergedMenuIsTheFourthWithItsImagesAndTheLanguagesCaptio
     item->LanguageChanged("CZ");
     EXPECT_EQ(main.Item("MNU_INCOME_INTO_STORE")->text().toStdString(), "Příjem na sklad");
     EXPECT_EQ(main.TopLevelNames()[3], "MNU_OPERATIVE_STORE");
+}
+
+// The plug-in's file-format descriptions follow its language from the
+// installation's FileFormats.<language id> (the build's Langs folder, beside
+// the folder of this program). The test reaches the library's own table by
+// its symbol, as no export hands it out.
+TEST_F(StockpadFrame, FileFormatDescriptionsComeFromTheLanguageFiles) {
+    using TTexts = std::array<std::string, kFileFormatCount>& (*)();
+    void* library = dlopen((dir.path() / "common" / "Stockpad.so").c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto texts = reinterpret_cast<TTexts>(dlsym(library, "_ZN2kx23StockpadFileFormatTextsB5cxx11Ev"));
+    ASSERT_NE(texts, nullptr) << dlerror();
+    const size_t jpg = FindFileFormat("jpg"), dib = FindFileFormat("dib"), xls = FindFileFormat("xls");
+    const struct {
+        const char* language;
+        const char* jpg;
+        const char* dib;
+        const char* xls;
+    } cases[] = {
+        {"CZ", "Obrázky JPG", "Bitmapy Windows nezávislé na zařízení", "Sešity MS Excel"},
+        // The English file mends the table's own spelling.
+        {"EN", "JPG images", "Device independent Windows bitmaps", "MS Excel sheets"},
+        {"CZ", "Obrázky JPG", "Bitmapy Windows nezávislé na zařízení", "Sešity MS Excel"},
+    };
+    EXPECT_EQ(FileFormatInfo(dib).Description, "Device independant Windows bitmaps");
+    for (const auto& c : cases) {
+        item->LanguageChanged(c.language);
+        EXPECT_EQ(texts()[jpg], c.jpg) << c.language;
+        EXPECT_EQ(texts()[dib], c.dib) << c.language;
+        EXPECT_EQ(texts()[xls], c.xls) << c.language;
+        EXPECT_EQ(texts()[0], FileFormatInfo(0).Description);  // the unknown format has no text
+    }
+    dlclose(library);
 }
 
 TEST_F(StockpadFrame, EachItemOpensTheWizardOfItsKindAndTheOrderItemNothing) {

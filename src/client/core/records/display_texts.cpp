@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "client/core/records/record_vocabularies.h"
+#include "common/language/file_format_texts.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 
@@ -36,11 +37,7 @@ void RefreshYesNo(TDisplayTexts& t) {
 }
 
 // Formats without a translation keep the description they have.
-void RefreshFileFormats(TDisplayTexts& t) {
-    for (int i = 1; i < kFileFormatCount; ++i)
-        if (auto text = LanguageManager().FindConst("FF_DESC_" + AsciiUpperCase(FileFormatInfo(i).Ext)))
-            t.FileFormatDescriptions[i] = *text;
-}
+void RefreshFileFormats(TDisplayTexts& t) { TranslateFileFormatDescriptions(LanguageManager(), t.FileFormatDescriptions); }
 
 void RefreshSharedTexts(TDisplayTexts& t) {
     t.Searching = LangConst("STR_SEARCHING", "Hledání:") + " ";
