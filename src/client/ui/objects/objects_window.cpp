@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolBar>
@@ -48,6 +49,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     InstallHistoryPane();
     InstallDocPreviews();
     CreateSysEditActions();
+    CreateListActions();
     PreviewFrame = MakePreviewPane(pPreview, true);
     if (PreviewFrame)
         PreviewFrame->OnNavigateLink = [this](QObject* browser, const std::string& url, bool& cancel) {
@@ -100,6 +102,7 @@ void TfrmObjects4::GetDesktopProperties(StringList& paths, bool& isVisible) {
 void TfrmObjects4::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     TranslateObjectsWindow(*this);
+    TranslateListActions();
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     vstTree->viewport()->update();
     vstHistory->viewport()->update();
@@ -173,7 +176,12 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
     if (PreviewFrame) PreviewFrame->SetPaneConnection(Connection, SolId);
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
+    // The list menu follows the connection: its add-copy sources, bookmarks and Outlook.
+    miAddCopy->setEnabled(Connection != nullptr);
+    acOutlookSync->setVisible(false);
+    FillAddCopyMenu();
     ShowFromObject(nullptr);
+    RebuildBookmarkMenus();
 }
 
 // ------------------------------------------------------------------ desktop and closing

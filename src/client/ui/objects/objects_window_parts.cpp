@@ -358,6 +358,7 @@ void TfrmObjects4::UpdateActions() {
                              !vstSysEdit->hasFocus() && !vstSysEdit->IsEditing());
     acNewWindow->setEnabled(connected && OnNewWindow && keyed);
     for (QAction* a : {acCollapseAll, acCollapsePartial, acExpandAll}) a->setEnabled(connected && first && keyed);
+    UpdateListActions();
 }
 
 bool TfrmObjects4::RefreshEnabled() const {
