@@ -2,10 +2,13 @@
 // the actions they hold: their images and shortcuts, when each is enabled,
 // their captions, and what opening the menus prepares.
 #include <QAction>
+#include <QItemSelection>
 #include <QEvent>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/internal_clipboard.h"
@@ -206,7 +209,18 @@ void TfrmObjects4::CreateListActions() {
             ClearClipboardShortCuts();
         UpdateListActions();
     });
-    connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateListActions(); });
+    connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                const auto nodeOf = [](const QModelIndex& index) { return static_cast<PVirtualNode>(index.internalPointer()); };
+                if (!vstTree->selectionModel()->hasSelection())
+                    SelectionOrder.clear();
+                else
+                    for (const QModelIndex& index : deselected.indexes())
+                        if (index.column() == 0) std::erase(SelectionOrder, nodeOf(index));
+                for (const QModelIndex& index : selected.indexes())
+                    if (index.column() == 0) SelectionOrder.push_back(nodeOf(index));
+                UpdateListActions();
+            });
     InstallObjectListDialogs(*this);
     InstallObjectOutputDialogs(*this);
     RebuildBookmarkMenus();
@@ -314,9 +328,15 @@ std::string TfrmObjects4::DatabaseIdentity() const {
 }
 
 std::vector<PVirtualNode> TfrmObjects4::SelectedObjectNodes() const {
+    const std::vector<PVirtualNode> selected = vstTree->SelectedNodes();
+    const auto chosen = [&](PVirtualNode node) { return std::find(selected.begin(), selected.end(), node) != selected.end(); };
     std::vector<PVirtualNode> nodes;
-    for (PVirtualNode node : vstTree->SelectedNodes())
-        if (Nodes->Contains(node)) nodes.push_back(node);
+    for (PVirtualNode node : SelectionOrder)
+        if (chosen(node) && Nodes->Contains(node) && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+            nodes.push_back(node);
+    // Whatever the order missed (selected before it was kept) follows in tree order.
+    for (PVirtualNode node : selected)
+        if (Nodes->Contains(node) && std::find(nodes.begin(), nodes.end(), node) == nodes.end()) nodes.push_back(node);
     return nodes;
 }
 

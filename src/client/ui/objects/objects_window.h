@@ -327,7 +327,7 @@ public:
     std::string ObjectCaption(const TObjectData& data) const;
     // The session's database identity: server "_" alias.
     std::string DatabaseIdentity() const;
-    // The selected nodes with records, in tree order.
+    // The selected nodes with records, in the order they were selected.
     std::vector<PVirtualNode> SelectedObjectNodes() const;
     TObjectData* FocusedObject() const;
     // --- bookmarks, reminder, Outlook, security, report, print, export ---
@@ -362,6 +362,7 @@ public:
           *miNavigation = nullptr, *miGoToBookmark = nullptr, *pumBookmarks = nullptr, *pumPrint = nullptr;
     QToolButton* tbPrint = nullptr;
     QWidget* PrintOrigin = nullptr;  // the print menu's popup component
+    std::vector<PVirtualNode> SelectionOrder;  // nodes as they were selected; stale ones are skipped
 
     // --- parts ---
     TVirtualStringTree* vstTree;
