@@ -437,6 +437,29 @@ TEST_P(ObjectListActionsServer, RightsRemindersUndoAndOutlookGoToTheirServices) 
     EXPECT_EQ(forms, std::vector<std::string>{"1,20/1"});
 }
 
+// On a 3.x database copying rights is for the administrators (level 3); the
+// server refuses everyone else as well.
+class ObjectListActions3Server : public test::ObjectsServer {};
+
+TEST_P(ObjectListActions3Server, CopyingRightsWaitsForTheAdministratorsLevel) {
+    auto window = OpenWindow();
+    ASSERT_TRUE(Settled(*window));
+    PVirtualNode first = window->vstTree->GetFirst();
+    ASSERT_NE(first, nullptr);
+    window->vstTree->SetFocusedNode(first);
+    window->vstTree->SetSelected(first, true);
+    for (int level : {0, 1, 2, 3}) {
+        session->DbInfo.SecurityLevel = level;
+        window->UpdateListActions();
+        EXPECT_EQ(window->acCopySecurity->isEnabled(), level == 3) << level;
+    }
+    // The caption of a 3.x object is its class and name.
+    const TObjectData& data = *window->NodeData(first);
+    EXPECT_EQ(window->ObjectCaption(data), TrimWhiteSpace(data.ClassName + " " + data.Name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ObjectListActions3Server, ::testing::Values(SchemaGeneration::V3),
+                         test::GenerationName);
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectClipboardServer, ::testing::Values(SchemaGeneration::V4),
                          test::GenerationName);
 INSTANTIATE_TEST_SUITE_P(Generations, ObjectListActionsServer, ::testing::Values(SchemaGeneration::V4),
