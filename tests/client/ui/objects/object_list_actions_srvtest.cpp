@@ -27,6 +27,7 @@
 #include "client/ui/objects/objects_server.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/text/str_utils.h"
 #include "client/core/records/record_keys.h"
 #include "support/xmllint_xpath.h"
@@ -166,6 +167,31 @@ TEST_P(ObjectClipboardServer, TheNumberOfCopiesIsAskedAndANonNumberMakesOne) {
     EXPECT_NE(lines[1].find(",copies=1,"), std::string::npos) << lines[1];
     ASSERT_TRUE(Settled(*window));
     EXPECT_EQ(IsqlValue("select count(*) from objects where name='Sedmý'"), "6");
+}
+
+TEST_P(ObjectClipboardServer, UnpostedChangesAreAskedAboutFirstAndCancelStopsTheCopy) {
+    Select({7});
+    std::vector<int> answers{IDCANCEL, IDNO};
+    int asked = 0;
+    window->MessageBox = [&](uint8_t kind, const std::string&, const std::string&) {
+        EXPECT_EQ(kind, mtQuestionCancel);
+        ++asked;
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    };
+    window->SetSysEditModified(true);
+    ASSERT_TRUE(window->acPost->isEnabled());
+    sent.clear();
+    EXPECT_FALSE(window->DuplicateObjects({{1, 7}}, {1, 10}, 1, 1));
+    EXPECT_TRUE(Lines("duplicateObject").empty());
+    // No drops the changes and copies.
+    EXPECT_TRUE(window->DuplicateObjects({{1, 7}}, {1, 10}, 0, 1));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(window->acPost->isEnabled());
+    ASSERT_EQ(Lines("duplicateObject").size(), 1u);
+    EXPECT_NE(Lines("duplicateObject")[0].find(",copies=1,"), std::string::npos) << "at least one copy";
+    ASSERT_TRUE(Settled(*window));
 }
 
 TEST_P(ObjectClipboardServer, CopyFillsTheClipboardAndPasteDuplicatesOntoTheFocusedObject) {
