@@ -22,6 +22,8 @@
 #include "client/core/net/oms_request.h"
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/outlook/outlook_setting.h"
+#include "client/core/records/client_records.h"
 #include "client/core/session/refresh_event.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/objects/objects_server.h"
@@ -382,9 +384,19 @@ TEST_P(ObjectListActionsServer, TheReportIsHandedOnOnlyWhenWritten) {
     ASSERT_FALSE(file.empty());
     EXPECT_EQ(shown, std::vector<std::string>{file});
     EXPECT_EQ(test::XmllintXPath(file, "name(/*)"), "TREE_GRID");
-    // Pátý's children are not loaded, so not written; the expanded Alfa's are.
     EXPECT_NE(test::XmllintXPath(file, "count(//*[contains(text(),'Sedmý')])"), "0");
+    // Pátý's children, loaded and collapsed again, stay out; expanded they are in.
+    PVirtualNode fifth = window->FindNode({1, 5});
+    window->vstTree->SetExpanded(fifth, true);
+    ASSERT_TRUE(Settled(*window));
+    ASSERT_NE(window->FindNode({1, 30}), nullptr);
+    window->vstTree->SetExpanded(fifth, false);
+    window->DataToReport();
     EXPECT_EQ(test::XmllintXPath(file, "count(//*[contains(text(),'Třicet')])"), "0");
+    window->vstTree->SetExpanded(fifth, true);
+    window->DataToReport();
+    EXPECT_EQ(test::XmllintXPath(file, "count(//*[contains(text(),'Třicet')])"), "1");
+    shown.clear();
     // A reports folder that cannot be made: an error box, nothing handed on.
     const std::filesystem::path reports = std::filesystem::path(ClientFolders().ReportsFolder).parent_path();
     std::filesystem::remove_all(reports);
@@ -413,8 +425,12 @@ TEST_P(ObjectListActionsServer, RightsRemindersUndoAndOutlookGoToTheirServices) 
     sent.clear();
     window->acCopySecurity->trigger();
     ASSERT_EQ(Lines("copySecurityRights"), std::vector<std::string>{"copySecurityRights objects"});
-    EXPECT_NE(streams.back().find("COPY_FROM"), std::string::npos);
-    EXPECT_EQ(streams.back().find("<OBJECT_ID type=\"integer\">7</OBJECT_ID></R></COPY_TO>"), std::string::npos);
+    const std::filesystem::path copy = std::filesystem::path(ClientFolders().ReportsFolder) / "copy.xml";
+    std::filesystem::create_directories(copy.parent_path());
+    std::ofstream(copy, std::ios::binary) << streams.back();
+    EXPECT_EQ(test::XmllintXPath(copy, "string(//COPY_FROM/R/*[2])"), "7");
+    EXPECT_EQ(test::XmllintXPath(copy, "count(//COPY_TO/R)"), "2");
+    EXPECT_EQ(test::XmllintXPath(copy, "count(//COPY_TO/R[*[2]='7'])"), "0");
 
     std::vector<std::string> reminders;
     window->OnReminder = [&](TConnectionRec* connection, const TObjectData& data, QDate date, const std::string& text) {
@@ -442,12 +458,23 @@ TEST_P(ObjectListActionsServer, RightsRemindersUndoAndOutlookGoToTheirServices) 
         synced.push_back(keys.size());
         return false;
     };
-    // The list's menu shows the action only for synchronised classes; it runs the wizard.
+    // The list's menu offers the wizard for objects of a synchronised class
+    // (Employee, 1,2), and only when Outlook is on the computer.
+    if (!session->OutlookSetting) session->OutlookSetting = std::make_unique<TOutlSyncSetting>();
+    TClassContactDB* contacts = session->OutlookSetting->AddContactClass();
+    contacts->SolID = 1;
+    contacts->ClassID = 2;
     Select({20, 21});
-    window->OutlookSync();
-    EXPECT_EQ(synced, std::vector<size_t>{2});
-    // Without Outlook on the computer the menu never offers it.
     emit window->pumList->aboutToShow();
+    EXPECT_FALSE(window->acOutlookSync->isVisible());
+    OutlookAvailable = true;
+    emit window->pumList->aboutToShow();
+    EXPECT_TRUE(window->acOutlookSync->isVisible());
+    window->acOutlookSync->trigger();
+    EXPECT_EQ(synced, std::vector<size_t>{2});
+    contacts->ClassID = 99;
+    emit window->pumList->aboutToShow();
+    OutlookAvailable = false;
     EXPECT_FALSE(window->acOutlookSync->isVisible());
 
     std::vector<std::string> forms;
