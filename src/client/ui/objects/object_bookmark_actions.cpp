@@ -87,7 +87,8 @@ void TfrmObjects4::RebuildBookmarkMenus() {
 void TfrmObjects4::BookmarkItemClick(int index) {
     if (!OpenDatabase) return;
     const std::vector<TBookmark>& bookmarks = OpenDatabase->Bookmarks.Bookmarks();
-    if (index >= 0 && index < static_cast<int>(bookmarks.size())) LocateObject(bookmarks[static_cast<size_t>(index)].Key);
+    if (index >= 0 && index < static_cast<int>(bookmarks.size()))
+        LocateObject(bookmarks[static_cast<size_t>(index)].Key);
 }
 
 void TfrmObjects4::NewReminder() {

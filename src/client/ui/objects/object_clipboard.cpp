@@ -13,7 +13,7 @@ namespace kx {
 namespace {
 
 // The texts of the rows, one line each, the columns separated by tabs.
-QString RowsText(const TVirtualStringTree& tree, const std::vector<PVirtualNode>& rows) {
+QString ClipboardRowsText(const TVirtualStringTree& tree, const std::vector<PVirtualNode>& rows) {
     QStringList lines;
     const int columns = std::max(1, tree.ColumnCount());
     for (PVirtualNode row : rows) {
@@ -30,7 +30,7 @@ QString RowsText(const TVirtualStringTree& tree, const std::vector<PVirtualNode>
 void TfrmObjects4::CopyToClipboard(bool cut) {
     if (!cut && vstSysEdit->hasFocus()) {
         // The grid's rows go to the system clipboard alone.
-        QApplication::clipboard()->setText(RowsText(*vstSysEdit, vstSysEdit->SelectedNodes()));
+        QApplication::clipboard()->setText(ClipboardRowsText(*vstSysEdit, vstSysEdit->SelectedNodes()));
         return;
     }
     if (!vstTree->hasFocus()) return;

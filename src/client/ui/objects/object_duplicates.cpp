@@ -36,7 +36,9 @@ std::string CopyChoicesText(int copies) {
            ",copies=" + std::to_string(copies);
 }
 
-std::string QuotedKey(const char* name, const TRPL_KEY& key) { return "\"" + std::string(name) + "=" + KeyToStr(key) + "\""; }
+std::string CopyKeyParam(const char* name, const TRPL_KEY& key) {
+    return "\"" + std::string(name) + "=" + KeyToStr(key) + "\"";
+}
 
 }  // namespace
 
@@ -90,10 +92,10 @@ bool TfrmObjects4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& paren
         std::string sol;
         AddSolIdParam(0, sol);
         SendCommand("duplicateObject",
-                    QuotedKey("parentKey", parentKey) + "," + QuotedKey("key", keys.front()) + "," + tail + sol);
+                    CopyKeyParam("parentKey", parentKey) + "," + CopyKeyParam("key", keys.front()) + "," + tail + sol);
     } else {
         // The rows name the objects by RPL_GUID_DB and RPL_GUID_ID in both generations.
-        SendStream(KeyRowsDataSet(keys, false), "duplicateObjects", QuotedKey("parentKey", parentKey) + "," + tail);
+        SendStream(KeyRowsDataSet(keys, false), "duplicateObjects", CopyKeyParam("parentKey", parentKey) + "," + tail);
     }
     return true;
 }

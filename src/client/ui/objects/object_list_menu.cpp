@@ -211,7 +211,9 @@ void TfrmObjects4::CreateListActions() {
     });
     connect(vstTree->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected, const QItemSelection& deselected) {
-                const auto nodeOf = [](const QModelIndex& index) { return static_cast<PVirtualNode>(index.internalPointer()); };
+                const auto nodeOf = [](const QModelIndex& index) {
+                    return static_cast<PVirtualNode>(index.internalPointer());
+                };
                 if (!vstTree->selectionModel()->hasSelection())
                     SelectionOrder.clear();
                 else
@@ -329,7 +331,9 @@ std::string TfrmObjects4::DatabaseIdentity() const {
 
 std::vector<PVirtualNode> TfrmObjects4::SelectedObjectNodes() const {
     const std::vector<PVirtualNode> selected = vstTree->SelectedNodes();
-    const auto chosen = [&](PVirtualNode node) { return std::find(selected.begin(), selected.end(), node) != selected.end(); };
+    const auto chosen = [&](PVirtualNode node) {
+        return std::find(selected.begin(), selected.end(), node) != selected.end();
+    };
     std::vector<PVirtualNode> nodes;
     for (PVirtualNode node : SelectionOrder)
         if (chosen(node) && Nodes->Contains(node) && std::find(nodes.begin(), nodes.end(), node) == nodes.end())

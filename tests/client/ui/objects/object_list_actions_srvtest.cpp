@@ -56,7 +56,8 @@ class ObjectListServer : public test::ObjectsServer {
 protected:
     std::vector<std::string> SeedStatements() const override {
         std::vector<std::string> s = ObjectsServer::SeedStatements();
-        s.push_back("INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (7, 1, 2, 'Sedmý', 0)");
+        s.push_back(
+            "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (7, 1, 2, 'Sedmý', 0)");
         s.push_back("INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 7, 10, 0)");
         // New objects take ids past the seeded ones.
         s.push_back("ALTER SEQUENCE RPL_OBJECTS_ID RESTART WITH 1000");

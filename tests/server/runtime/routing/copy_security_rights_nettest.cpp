@@ -25,7 +25,8 @@ insert into classes (rpl_guid_db, rpl_guid_id, name) values (1, 901, 'Karta');
 insert into objects (rpl_guid_db, rpl_guid_id, name, classes_db, classes_id) values (1, 902, 'Zdroj', 1, 901);
 insert into objects (rpl_guid_db, rpl_guid_id, name, classes_db, classes_id) values (1, 903, 'Cil', 1, 901);
 insert into security_groups (rpl_guid_db, rpl_guid_id, name) values (1, 901, 'Sklad');
-insert into security_objects (rpl_guid_db, rpl_guid_id, security_groups_db, security_groups_id, objects_db, objects_id, r_move) values (1, 902, 1, 901, 1, 902, 0);
+insert into security_objects (rpl_guid_db, rpl_guid_id, security_groups_db, security_groups_id, objects_db,
+  objects_id, r_move) values (1, 902, 1, 901, 1, 902, 0);
 commit;
 )";
 
