@@ -357,7 +357,11 @@ TEST_P(ObjectListActionsServer, TheExportWriterFollowsTheExtension) {
     std::ifstream csv(folder / "list.csv", std::ios::binary);
     const std::string lines((std::istreambuf_iterator<char>(csv)), {});
     EXPECT_EQ(lines.substr(0, 9), "DATASET\r\n");
-    EXPECT_NE(lines.find(";"), std::string::npos);
+    // The header of the columns and one line per sibling, ";" between the values.
+    EXPECT_EQ(lines.substr(9, 16), "CLASS_NAME;NAME;") << lines;
+    size_t rows = 0;
+    for (size_t at = 0; (at = lines.find("\r\n", at)) != std::string::npos; at += 2) ++rows;
+    EXPECT_EQ(rows, 6u) << lines;
 
     // Two selected: only those.
     Select({20, 21});
@@ -376,6 +380,12 @@ TEST_P(ObjectListActionsServer, TheExportWriterFollowsTheExtension) {
     std::sort(wanted.begin(), wanted.end());
     EXPECT_EQ(names, wanted);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+    // A file that cannot be written (below a file) is reported, and the window goes on.
+    window->ExportToFile(folder / "list.xml" / "inner.xml");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].substr(0, LangConst("MT_COMMONERROR", "Chyba").size()), LangConst("MT_COMMONERROR", "Chyba"));
+    window->ExportToFile(folder / "again.xml");
+    EXPECT_TRUE(std::filesystem::exists(folder / "again.xml"));
 }
 
 TEST_P(ObjectListActionsServer, TheReportIsHandedOnOnlyWhenWritten) {
