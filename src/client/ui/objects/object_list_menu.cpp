@@ -184,8 +184,8 @@ void TfrmObjects4::CreateListActions() {
     connect(vstTree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { pumList->popup(vstTree->viewport()->mapToGlobal(at)); });
 
-    // The tool bar's buttons, before the detail toggle.
-    QAction* before = ToolBar->actions().isEmpty() ? nullptr : ToolBar->actions().back();
+    // The tool bar's buttons, before the refresh.
+    QAction* before = acRefresh;
     auto* bookmarks = new QToolButton(ToolBar);
     bookmarks->setObjectName("tbBookmarks");
     bookmarks->setDefaultAction(acSetBookmark);
