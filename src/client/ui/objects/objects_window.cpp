@@ -176,11 +176,11 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
     if (PreviewFrame) PreviewFrame->SetPaneConnection(Connection, SolId);
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
+    ShowFromObject(nullptr);
     // The list menu follows the connection: its add-copy sources, bookmarks and Outlook.
     miAddCopy->setEnabled(Connection != nullptr);
     acOutlookSync->setVisible(false);
     FillAddCopyMenu();
-    ShowFromObject(nullptr);
     RebuildBookmarkMenus();
 }
 
