@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/protocol/server_db_list.h"
+#include "support/language_files.h"
 #include "support/server_process.h"
 
 namespace kx::test {
@@ -13,9 +14,7 @@ TManagerFolder::TManagerFolder(int port) {
     fs::create_directories(Bin());
     fs::create_directories(Units());
     fs::create_directories(temp_ / "fakebin");
-    fs::create_directories(temp_ / "Langs");
-    for (const auto& entry : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "data" / "lang"))
-        fs::copy_file(entry.path(), temp_ / "Langs" / entry.path().filename());
+    CopyLanguageFiles(temp_ / "Langs");
     fs::create_symlink(TServerProcess::ProgramPath(), Bin() / "KxSrv4");
     WriteFile(Ini(), "[Server]\nPort=" + std::to_string(port) + "\nAddr=127.0.0.1\n[Misc]\nLanguage=english.xml\n");
     WriteFile(temp_ / "fakebin" / "systemctl", "#!/bin/sh\necho \"$@\" >> '" + SystemctlLog().string() + "'\n");

@@ -13,6 +13,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/language_files.h"
 #include "support/line_client.h"
 #include "support/listening_port.h"
 
@@ -109,9 +110,7 @@ void TServerProcess::WriteSettings(const TServerStart& start) {
 
 void TServerProcess::Launch(const TServerStart& start) {
     if (start.CopyLanguages) {
-        fs::create_directories(temp_ / "Langs");
-        for (const auto& entry : fs::directory_iterator(fs::path(KX_SOURCE_DIR) / "data" / "lang"))
-            fs::copy_file(entry.path(), temp_ / "Langs" / entry.path().filename(), fs::copy_options::overwrite_existing);
+        CopyLanguageFiles(temp_ / "Langs");
     }
     std::vector<std::string> args{ProgramPath().string()};
     args.insert(args.end(), start.Args.begin(), start.Args.end());

@@ -22,6 +22,9 @@
 #include "client/ui/plugin_form_merge.h"
 #include "client/ui/scripting/script_host_functions.h"
 #include "client/ui/scripting/script_editor_window.h"
+#include "client/ui/console/srv_console.h"
+#include "client/ui/help/help_window.h"
+#include "client/ui/options/options_command.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
@@ -107,6 +110,9 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     };
     new TScriptHostFunctions(main);  // a child of the main window
     InstallScriptEditor(main);
+    InstallServerConsole(main);
+    InstallOptionsCommand(main);
+    InstallHelpWindow(main);
     // A script command runs its method in an engine of its own with the main
     // window's hooks; a failure is shown, not thrown at the caller.
     main.Executor().Services.ExecuteScriptMethod = [&main](const std::string& script, const std::string& method,

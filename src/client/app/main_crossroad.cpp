@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QSplitter>
 
+#include "client/ui/crossroad/crossroad_float.h"
 #include "client/ui/crossroad/crossroad_web_display.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/ini_file.h"
@@ -13,13 +14,12 @@ namespace kx {
 namespace {
 
 constexpr uint8_t kEmbeddedDisplay = 0;
-constexpr uint8_t kOwnWindowDisplay = 1;
 
 }  // namespace
 
 TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
     RegisterCrossRoadWebDisplay(kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
-    RegisterCrossRoadWebDisplay(kOwnWindowDisplay);
+    RegisterFloatingCrossRoad();
     controller_.SetRefreshManager(main.RefreshManager.get());
     controller_.OnChange = [this] { CrossRoadChanged(); };
 

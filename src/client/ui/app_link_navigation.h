@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kx {
 
@@ -22,6 +23,9 @@ struct TNavigationRecord {
     // The form data of a post, empty for other navigations.
     std::string PostData;
     std::string Headers;
+    // The files the user chose in the page's file dialogs: the only ones a
+    // post may carry.
+    std::vector<std::string> ChosenFiles;
     // The address of the page that holds the link.
     std::string PageURL;
 };

@@ -14,23 +14,22 @@ namespace {
 constexpr const char* kItemProperty = "kxExInfoItem";
 
 // Once per panel: item actions take caption, hint, category, visibility and
-// order from their item; other actions keep what the panel's handler says.
+// order from their item, unless the panel's own handler says otherwise; other
+// actions keep what that handler says.
 void HookItemProperties(TActionPanel& panel) {
     if (panel.property(kItemProperty).toBool()) return;
     panel.setProperty(kItemProperty, true);
-    auto others = panel.OnGetActionProperties;
-    panel.OnGetActionProperties = [others](QAction* action, std::string& caption, std::string& hint,
-                                           std::string& category, int& visible, int& order) {
-        const TKX_ExInfo* item = ExInfoOfAction(action);
-        if (!item) {
-            if (others) others(action, caption, hint, category, visible, order);
-            return;
+    auto owner = panel.OnGetActionProperties;
+    panel.OnGetActionProperties = [owner](QAction* action, std::string& caption, std::string& hint,
+                                          std::string& category, int& visible, int& order) {
+        if (const TKX_ExInfo* item = ExInfoOfAction(action)) {
+            caption = item->Name;
+            hint = item->Description;
+            category = item->Cathegory;
+            visible = item->Visible ? avButtonAndMenu : avHidden;
+            order = item->Order;
         }
-        caption = item->Name;
-        hint = item->Description;
-        category = item->Cathegory;
-        visible = item->Visible ? avButtonAndMenu : avHidden;
-        order = item->Order;
+        if (owner) owner(action, caption, hint, category, visible, order);
     };
 }
 

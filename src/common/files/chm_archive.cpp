@@ -73,4 +73,26 @@ bool ExtractChmFolder(const std::string& helpFile, std::string_view folder, cons
     return error.empty();
 }
 
+bool ReadChmFile(const std::string& helpFile, const std::string& path, std::string& content, std::string& error) {
+    const std::unique_ptr<chmFile, void (*)(chmFile*)> archive(chm_open(helpFile.c_str()), chm_close);
+    if (!archive) {
+        error = "Cannot open the help file \"" + helpFile + "\".";
+        return false;
+    }
+    chmUnitInfo unit{};
+    if (path.empty() || path.back() == '/' ||
+        chm_resolve_object(archive.get(), path.c_str(), &unit) != CHM_RESOLVE_SUCCESS) {
+        error = "The help file has no page \"" + path + "\".";
+        return false;
+    }
+    content.resize(static_cast<size_t>(unit.length));
+    if (!content.empty() &&
+        chm_retrieve_object(archive.get(), &unit, reinterpret_cast<unsigned char*>(content.data()), 0,
+                            static_cast<LONGINT64>(unit.length)) != static_cast<LONGINT64>(unit.length)) {
+        error = "Cannot read \"" + path + "\" of the help file.";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace kx

@@ -15,4 +15,9 @@ namespace kx {
 bool ExtractChmFolder(const std::string& chmFile, std::string_view folder, const std::filesystem::path& target,
                       std::string& error);
 
+// Reads the file at path inside the archive ("/KARTEX/CZ/KxHome.htm"; case
+// ignored). False, with the reason in error, when the archive cannot be
+// opened or holds no such file.
+bool ReadChmFile(const std::string& chmFile, const std::string& path, std::string& content, std::string& error);
+
 }  // namespace kx

@@ -45,6 +45,10 @@ void SetAttrWhen(XmlNode element, std::string_view name, bool set, const std::st
 
 void ClearTemplateHeader(TTemplateHeader& header) { header = TTemplateHeader(); }
 
+std::string UniversalViewFormName(const TTemplateItem& view) {
+    return view.Header.Special + "." + view.Storage.Location + "." + view.Storage.User;
+}
+
 void ClearTemplateStorage(TTemplateStorage& storage, bool withLocation) {
     storage.AsNew = false;
     storage.Attr = 0;

@@ -38,6 +38,12 @@ struct TTemplateItem {
 };
 using TTemplateItems = std::vector<TTemplateItem>;
 
+// The desktop name of a universal view's window: its view class (the
+// header's Special, "_VIEW_TREE" ...), ".", the template location, ".", the
+// template user. The location may hold points; the user is what follows the
+// last one.
+std::string UniversalViewFormName(const TTemplateItem& view);
+
 void ClearTemplateHeader(TTemplateHeader& header);
 // LastUpdate stays; Location is emptied only withLocation.
 void ClearTemplateStorage(TTemplateStorage& storage, bool withLocation);

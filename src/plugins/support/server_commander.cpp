@@ -67,6 +67,20 @@ bool TServerCommander::Connect() {
     return registered_;
 }
 
+void TServerCommander::DropCommands(const void* userData) {
+    if (!userData) return;
+    for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->UserData != userData) {
+            ++it;
+        } else if (inFlight_ && it == queue_.begin()) {
+            (*it)->Callback = nullptr;
+            ++it;
+        } else {
+            it = queue_.erase(it);
+        }
+    }
+}
+
 void TServerCommander::Disconnect() {
     if (!registered_) return;
     registered_ = false;

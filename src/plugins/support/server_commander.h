@@ -55,6 +55,9 @@ public:
     // What a plug-in's SetupConnection does: the connection id is asked
     // anew at the next use; a released socket is ConnectionGone.
     void ConnectionChanged(bool unregister, int64_t socket);
+    // Forgets the commands queued with userData: those not sent are dropped,
+    // the one in flight gets no callback (its reply still clears the line).
+    void DropCommands(const void* userData);
     // Unregisters the reply handlers (nothing in flight survives it).
     void Disconnect();
 

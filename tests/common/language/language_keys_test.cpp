@@ -52,6 +52,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"UIMP_COL_ADD_", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},  // the mapping grid's lists
     {"UIMP_COL_UPD_", {"0", "1", "2"}},
     {"UIMP_COL_OBJREL_", {"0", "1", "2"}},
+    {"ERR_NOT_LOAD_OPTIONS_", {"LOCATION", "REPORT", "GENERATOR", "EXPROP", "ALLOWPRICE"}},  // stockpad options
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
 };
 
@@ -61,6 +62,8 @@ struct TVariableLookup {
     std::string File;
     std::string Source;  // where the identifiers are written, when elsewhere
     std::vector<std::string> Keys;
+    // Identifiers the source builds from a literal prefix and a number below the count.
+    std::vector<std::pair<std::string, int>> Numbered = {};
 };
 const std::vector<TVariableLookup> kVariableLookups = {
     {"client/ui/connections/database_dialog.cpp", "",
@@ -100,6 +103,18 @@ const std::vector<TVariableLookup> kVariableLookups = {
       "OTL_RANGE_BOOLEAN_SYNCAPPOINTMENT", "OTL_RANGE_BOOLEAN_OUTLOOKAPPOINTMENT",
       "OTL_RANGE_BOOLEAN_SYNCINBOX", "OTL_RANGE_BOOLEAN_SYNCSENTMAIL", "OTL_RANGE_DATETIME_TASK",
       "OTL_RANGE_DATETIME_APPOINTMENT"}},
+    // The synchronisation wizard fills the display tables of item values and field names.
+    {"client/ui/outlook/outlook_sync_form.cpp", "client/core/outlook/outlook_display_texts.cpp",
+     {"OTL_LAST_SYNC"},
+     {{"OTL_BUSYSTATUS_", 4}, {"OTL_IMPORTANCE_", 3}, {"OTL_TASKSTATUS_", 5}, {"OTL_GENDER_", 3},
+      {"OTL_CONTACTPROP_", 14}, {"OTL_CONTACTNAMEPROP_", 4}, {"OTL_TASKPROP_", 9}, {"OTL_APPPROP_", 8},
+      {"OTL_MAILPROP_", 9}, {"STR_OSYNCA_", 8}}},
+    // The settings page's menus and item actions, by setting kind.
+    {"client/ui/outlook/outlook_settings_page.cpp", "",
+     {"OTL_ADDCONTACT", "OTL_ADDTASK", "OTL_ADDAPPOINTMENT", "OTL_ADDINBOX", "OTL_ADDSENTMAIL", "OTL_REMCONTACT",
+      "OTL_REMTASK", "OTL_REMAPPOINTMENT", "OTL_REMINBOX", "OTL_REMSENTMAIL", "OTL_SETTING_CONTACTS",
+      "OTL_SETTING_TASKS", "OTL_SETTING_APPOINTMENTS", "OTL_SETTING_INBOX", "OTL_SETTING_SENTMAIL", "OTL_SHOW_ALL",
+      "OTL_SHOW_SELECTED"}},
     {"client/ui/main/main_form.cpp", "", {"PG_LOADINGSCRIPTS", "PG_LOADINGPLUGINS", "MT_ERROR", "MT_WARNING"}},
     {"client/ui/main/main_form_desktop.cpp", "", {"FD_HIDSEC_SAVING"}},
     {"client/ui/browser/page_dialogs.cpp", "",
@@ -124,6 +139,13 @@ const std::vector<TVariableLookup> kVariableLookups = {
     {"plugins/stockpad/stockpad_data_module.cpp", "data/lang/plugins/STOCKPAD.EN",
      {"MNU_OPERATIVE_STOREHINT", "MNU_ORDER_FOR_STOREHINT", "MNU_INCOME_INTO_STOREHINT",
       "MNU_DISTRIBUTE_FROM_STOREHINT", "MNU_TRANSFER_BETWEEN_STOREHINT"}},
+    // The progress texts of the stockpad's loading and saving steps.
+    {"plugins/stockpad/model/stockpad_loader.cpp", "",
+     {"STR_LOADING_USER", "STR_LOADING_GENERATOR", "STR_LOADING_REPORT", "STR_LOADING_REPORT_DATA",
+      "STR_LOADING_PROPERTY", "STR_LOADING_PROPERTY_VALUE", "STR_LOADING_STORE", "STR_LOADING_STORE_MATERIAL",
+      "STR_LOADING_STORE_MATERIAL_EXPROP", "STR_LOADING_MATERIAL_TYPE", "STR_LOADING_MATERIAL_TYPE_EXPROP",
+      "STR_LOADING_SUPPLIER", "STR_LOADING_SUPPLIER_MATERIAL", "STR_LOADING_CUSTOMER",
+      "STR_LOADING_CUSTOMER_MATERIAL", "STR_LOADING_OPTIONS", "STR_SAVING_DATA", "STR_SAVING_OPTIONS"}},
     {"plugins/mailvault/mailvault_library.cpp", "plugins/mailvault/mailvault_events.cpp",
      {"MNU_SHOW_CONTACT", "MNU_SHOW_MESSAGE", "MNU_MAILVAULT_SIGNEXT", "MNU_MAILVAULT_VERIFYEXT",
       "MNU_SETUP_MAILVAULT"}},
@@ -222,6 +244,10 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
         for (const std::string& key : lookup.Keys) {
             EXPECT_NE(source.find("\"" + key + "\""), std::string::npos) << key << " is not written in " << lookup.File;
             keys.emplace(key, lookup.File);
+        }
+        for (const auto& [prefix, count] : lookup.Numbered) {
+            EXPECT_NE(source.find("\"" + prefix + "\""), std::string::npos) << prefix << " is not written in " << lookup.File;
+            for (int i = 0; i < count; ++i) keys.emplace(prefix + std::to_string(i), lookup.File);
         }
     }
     for (const std::string& file : found.VariableFiles)

@@ -146,6 +146,20 @@ TEST_F(ServerCommander, AfterABurstTheChannelUnregistersAndTheNextRegistersAnew)
     EXPECT_NE(replies[1].find("SECOND_ONE"), std::string::npos);
 }
 
+TEST_F(ServerCommander, DroppedCommandsGetNoReplyAndTheUnsentNeverGoOut) {
+    TServerCommander commander;
+    int dropped = 0, kept = 0;
+    const std::string third = "select 33 as THIRD_ONE from rdb$database";
+    commander.SendCommand("sqlSelect", kFirst, &dropped, "", [&](TTCPCommand&) { ++dropped; });
+    commander.SendCommand("sqlSelect", kSecond, &dropped, "", [&](TTCPCommand&) { ++dropped; });
+    commander.SendCommand("sqlSelect", third, &kept, "", [&](TTCPCommand&) { ++kept; });
+    commander.DropCommands(&dropped);
+    ASSERT_TRUE(WaitUntil([&] { return kept == 1; })) << ui.AllConsole();
+    EXPECT_EQ(dropped, 0);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"send|" + kFirst, "send|" + third}));
+    ASSERT_TRUE(WaitUntil([&] { return !commander.Registered(); }));
+}
+
 TEST_F(ServerCommander, NoReplyReachesAChannelThatWentAway) {
     {
         TServerCommander commander;

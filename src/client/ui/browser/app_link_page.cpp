@@ -1,5 +1,7 @@
 #include "client/ui/browser/app_link_page.h"
 
+#include <algorithm>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -14,18 +16,35 @@
 namespace kx {
 namespace {
 
-// Runs in the program's own script world: it keeps the url-encoded fields
+// Runs in the program's own script world: it keeps the fields
 // of the last form posted to an in-program link until the page is asked.
 constexpr char kFormPostCapture[] = R"JS(
 document.addEventListener('submit', function (e) {
   var form = e.target;
   var action = form.getAttribute('action') || '';
   if (!/^(app:|tsp\?)/i.test(action) || (form.method || '').toLowerCase() !== 'post') return;
+  var type = (form.enctype || 'application/x-www-form-urlencoded').toLowerCase();
+  var data = new FormData(form);
+  if (type === 'multipart/form-data') {
+    // File parts name their file; the client adds the bytes of those the
+    // user chose in this page.
+    var b = '----kxFormBoundary' + Math.random().toString(16).slice(2);
+    var body = '';
+    var quoted = function (t) { return t.replace(/"/g, '%22').replace(/[\r\n]/g, ' '); };
+    data.forEach(function (value, name) {
+      body += '--' + b + '\r\nContent-Disposition: form-data; name="' + quoted(name) + '"';
+      if (typeof value === 'string') body += '\r\n\r\n' + value + '\r\n';
+      else body += '; filename="' + quoted(value.name) + '"\r\nContent-Type: ' +
+                   (value.type || 'application/octet-stream') + '\r\n\r\n\r\n';
+    });
+    window.__kxFormPost = {body: body + '--' + b + '--\r\n', type: type + '; boundary=' + b};
+    return;
+  }
   var pairs = [];
-  new FormData(form).forEach(function (value, name) {
+  data.forEach(function (value, name) {
     if (typeof value === 'string') pairs.push(encodeURIComponent(name) + '=' + encodeURIComponent(value));
   });
-  window.__kxFormPost = {body: pairs.join('&'), type: form.enctype || 'application/x-www-form-urlencoded'};
+  window.__kxFormPost = {body: pairs.join('&'), type: type};
 }, true);
 )JS";
 
@@ -51,7 +70,20 @@ void AddFormPostCapture(QWebEnginePage& page) {
 
 }  // namespace
 
-TAppLinkPage::TAppLinkPage(QObject* parent) : QWebEnginePage(BrowserProfile(), parent) { AddFormPostCapture(*this); }
+TAppLinkPage::TAppLinkPage(QObject* parent) : QWebEnginePage(BrowserProfile(), parent) {
+    AddFormPostCapture(*this);
+    // What was chosen belongs to the page it was chosen in.
+    connect(this, &QWebEnginePage::urlChanged, this, [this] { chosenFiles_.clear(); });
+}
+
+QStringList TAppLinkPage::chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                                      const QStringList& acceptedMimeTypes) {
+    const QStringList files = QWebEnginePage::chooseFiles(mode, oldFiles, acceptedMimeTypes);
+    for (const QString& file : files)
+        if (std::find(chosenFiles_.begin(), chosenFiles_.end(), file.toStdString()) == chosenFiles_.end())
+            chosenFiles_.push_back(file.toStdString());
+    return files;
+}
 
 bool TAppLinkPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     TNavigationRecord record;
@@ -62,6 +94,7 @@ bool TAppLinkPage::acceptNavigationRequest(const QUrl& url, NavigationType type,
     record.Flags = static_cast<int>(type);
     record.TargetFrameName = isMainFrame ? std::string() : std::string("_subframe");
     record.PageURL = this->url().toString().toStdString();
+    record.ChosenFiles = chosenFiles_;
     if (type != NavigationTypeFormSubmitted || !IsAppLink(record.URL)) {
         bool cancel = false;
         BrowserNavigate(record, cancel);

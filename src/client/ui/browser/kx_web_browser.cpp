@@ -19,6 +19,7 @@
 
 #include "client/ui/browser/active_content.h"
 #include "client/ui/browser/app_link_page.h"
+#include "client/ui/browser/chm_scheme.h"
 
 namespace kx {
 
@@ -49,10 +50,12 @@ QWebEngineProfile* BrowserProfile() {
     static QPointer<QWebEngineProfile> profile;
     if (!profile) {
         RegisterAppLinkScheme();
+        RegisterChmScheme();
         profile = new QWebEngineProfile(QCoreApplication::instance());
         // Undeclared pages are the system's own documents, in its code page.
         profile->settings()->setDefaultTextEncoding(QStringLiteral("windows-1250"));
         profile->installUrlSchemeHandler(QByteArrayLiteral("app"), new TAppLinkRefusal(profile));
+        InstallChmSchemeHandler(profile);
         ApplyStoredActiveContent(profile);
     }
     return profile;

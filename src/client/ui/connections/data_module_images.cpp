@@ -211,6 +211,20 @@ TGlyph StateGlyph(int index) {
     }
 }
 
+// The menu-fix indexes with a meaning of their own: scheduled tasks, form
+// designer, server manager, classes, security.
+TGlyph MenuFixGlyph(int index) {
+    switch (index) {
+    case 12: return Calendar();
+    case 15: return Document();
+    case 19: return Database();
+    case 20:
+    case 28: return Grid();
+    case 23: return Shield();
+    default: return Tile(index);
+    }
+}
+
 }  // namespace
 
 void FillActionImages(TImageList& enabled, TImageList& disabled) {
@@ -261,6 +275,10 @@ void FillTemplateImages(TImageList& templates) {
     templates.Add(QIcon(Draw(templates.Size(), TemplateFolder())));
     for (int kind = 1; kind < kTemplateKindCount; ++kind)
         templates.Add(QIcon(Draw(templates.Size(), TemplateSheet(kind))));
+}
+
+void FillMenuFixImages(TImageList& images) {
+    for (int i = 0; i < kMenuFixImageCount; ++i) images.Add(QIcon(Draw(images.Size(), MenuFixGlyph(i))));
 }
 
 }  // namespace kx

@@ -50,5 +50,9 @@ void FillCheckImages(TImageList& checks);
 // kind number, 1 to 13), each a sheet with a band of its own colour and the
 // first letter of its extension.
 void FillTemplateImages(TImageList& templates);
+// The main window's 24-pixel images of its actions in the navigation pages'
+// action panels (imgs24_MenuFix): every index below the count holds one.
+inline constexpr int kMenuFixImageCount = 31;
+void FillMenuFixImages(TImageList& images);
 
 }  // namespace kx

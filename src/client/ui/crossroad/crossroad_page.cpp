@@ -83,14 +83,6 @@ std::string BuildCrossRoadPageFile(int schemaVersion, int solId, const std::stri
 
 }  // namespace
 
-std::string CommonHelpFolder() {
-    const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
-    if (common.empty()) return {};
-    std::error_code ec;
-    const fs::path full = fs::absolute(ExpandEnvStr(common), ec);
-    return IncludeTrailingSlash((ec ? fs::path(common) : full).lexically_normal().string()) + "Help/";
-}
-
 StringList ListCrossRoadSources(const std::string& helpFolder, int schemaVersion, int solId,
                                 const std::string& langId) {
     StringList all = AllCrossRoadSources(helpFolder);

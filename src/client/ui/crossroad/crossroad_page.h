@@ -6,6 +6,7 @@
 // when the Help folder cannot be written.
 #include <string>
 
+#include "client/ui/common_help_folder.h"
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 
@@ -14,9 +15,6 @@ namespace kx {
 // How many page file names one build tries before it gives up, so that a
 // folder that cannot be written never keeps a build going.
 inline constexpr int kMaxCrossRoadPageNames = 1000;
-
-// The all-users product data folder + "Help/", as a full path.
-std::string CommonHelpFolder();
 
 // The source files of the folder, sorted by name. For schema version 4 only
 // those whose name up to the first "_" is the number 0 or solId; when none

@@ -17,6 +17,22 @@ TPanelItemProperties ExInfoItemProperties(const TKX_ExInfo* entry) {
     return p;
 }
 
+TPanelItemProperties ActionItemProperties(const std::string& caption, const std::string& hint) {
+    TPanelItemProperties p;
+    p.Order = -1;
+    p.Caption = caption;
+    p.Hint = hint;
+    return p;
+}
+
+std::unique_ptr<TOMS_Request> UserFormActionRequest(const TKX_ExInfo& entry) {
+    auto request = std::make_unique<TOMS_Request>("showUserForm");
+    request->SetParam("tmplLangid", entry.LangId);
+    request->SetParam("tmplLocation", entry.Location);
+    request->SetParam("editable", "1");
+    return request;
+}
+
 std::unique_ptr<TOMS_Request> NewObjectRequest(const TKX_ExInfo& entry, const TRPL_KEY* parent,
                                                const std::string& locationCondition, const std::string& newName) {
     auto request = std::make_unique<TOMS_Request>("newObject");

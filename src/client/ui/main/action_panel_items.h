@@ -21,6 +21,13 @@ struct TPanelItemProperties {
 // state; a missing entry has order 0 and state 1.
 TPanelItemProperties ExInfoItemProperties(const TKX_ExInfo* entry);
 
+// An action of the main window: order -1, its caption and hint, state 1.
+TPanelItemProperties ActionItemProperties(const std::string& caption, const std::string& hint);
+
+// The "showUserForm" request of a user-form action entry: its template,
+// language and an editable form.
+std::unique_ptr<TOMS_Request> UserFormActionRequest(const TKX_ExInfo& entry);
+
 // The "newObject" request of a user-form entry: under parent when given,
 // else the picker asks for the place ("Vyberte umístění"), limited by
 // locationCondition when the entry limits the place.

@@ -9,6 +9,7 @@
 #include "client/ui/admin/property_list.h"
 #include "client/ui/admin/relation_list.h"
 #include "client/ui/admin/relation_editor.h"
+#include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -47,6 +48,7 @@
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form_pickers.h"
 #include "client/ui/main/main_form_reminders.h"
+#include "client/ui/main/main_form_tools.h"
 #include "client/ui/main/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/script_catalogue.h"
@@ -221,6 +223,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
+    InstallMainTools(*this);
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
@@ -320,7 +323,8 @@ void TfrmMain::TimerWaitTimer() {
     if (tag == 3) RunStoredAppLink();
     // The connection may have gone meanwhile: only a listed one reloads.
     if (tag == kReloadConnectionStep)
-        ReloadConnectionData(ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnection, nullptr))));
+        ReloadConnection(
+            ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnectionTarget, nullptr))));
     if (tag == 7) RunStartCommandStep();
     RunLinkAfterStep();
 }
@@ -403,7 +407,11 @@ void TfrmMain::TimerMsgTimer() {
         TimerMsg.stop();
         return;
     }
-    if (TimerWait.isActive() || (Connections() && Connections()->Manager().LoginBusy)) return;
+    // Not while a start-up step runs or a login is busy.
+    for (const QTimer* step : {&TimerWait, &TimerDskAfterLoad, &TimerDBOpened, static_cast<QTimer*>(&TimerThemesFilter),
+                               &TimerStartDsk})
+        if (step->isActive()) return;
+    if (Connections() && Connections()->Manager().LoginBusy) return;
     const TStartMessage message = startMessages_.front();
     startMessages_.pop_front();
     // The detail goes into the box's own detail part, where a long text is
@@ -457,6 +465,8 @@ bool TfrmMain::DoClosing() {
         ScriptCache().Clear();
         step = "WriteSetup ..";
         WriteSetup();
+        step = "ClearTempFiles ..";
+        ClearTempFiles(false, KartexConf().TempLimit);
         step = "CrossRoad ..";
         if (Hooks.CloseCrossRoad) Hooks.CloseCrossRoad();
     } catch (const std::exception& e) {
@@ -509,11 +519,13 @@ void TfrmMain::FormDestroy() {
         SetConnectionsManager(nullptr);
     });
     guard([this] { DestroyWindowTabs(); });
-    guard([this] { delete frmConns_.data(); });
+    // The sessions go while their connections still exist: they leave their
+    // sockets and name their cache files after them.
     guard([this] {
         SetOpenDatabases(nullptr);
         openDatabases_.reset();
     });
+    guard([this] { delete frmConns_.data(); });
     guard([this] { desktopManager_.reset(); });
     guard([this] {
         delete scrFuncDm_;

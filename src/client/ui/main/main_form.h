@@ -7,6 +7,7 @@
 // manager's questions and saves everything at closing. Services that other
 // parts of the client provide are reached through Hooks.
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QPointer>
 #include <QTimer>
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "client/ui/connections/conns_window.h"
+#include "client/ui/connections/image_list.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/main/desktop_layout_settings.h"
 #include "client/ui/main/form_class_registry.h"
@@ -60,11 +62,17 @@ class TActionPanel;
 class TX2_GlowButton;
 struct TKX_Solution;
 struct TKX_ExInfo;
+struct TTemplateItem;
+struct TKX_ShortCut;
 class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
 class Tscr_func_dm;
+
+// The image in the window's 24-pixel action images of an action shown in the
+// navigation pages' panels; -1 for the others (they show their own).
+int NaviMenuFixImage(const std::string& action);
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
 extern uint8_t InterfaceStyle;
@@ -262,7 +270,7 @@ public:
     int OpenModuleService(TCommandRun& run);
     // The connection whose data the wait timer's tag 5 reloads (a user form
     // saved with "$refreshall", a plug-in's request), and its scheduling.
-    TConnectionRec* ReloadConnection = nullptr;
+    TConnectionRec* ReloadConnectionTarget = nullptr;
     void RefreshConnectionLater(TConnectionRec* connection);
     // The import chooser for the active database; a plug-in named runs it
     // unattended with the command's parameters.
@@ -343,8 +351,9 @@ public:
     // The answers to APP_MainRequest; from the window's creation to its end.
     std::unique_ptr<TPlugInHostRequests> PlugInHost;
     TfrmDM* DataModule() const { return dm_.get(); }
-    // Refreshes every window of the connection (the one-shot step below); null does nothing.
-    void ReloadConnectionData(TConnectionRec* connection);
+    // Reloads what the connection's windows show (the one-shot step below,
+    // also the solution library's callback); null does nothing.
+    void ReloadConnection(TConnectionRec* connection);
     // The TimerWaitTag of the step that reloads the connection the plug-in host remembered.
     static constexpr int kReloadConnectionStep = 5;
 
@@ -482,6 +491,14 @@ public:
     void acOpenLastExecute();
     // The Show menu's entries of the session's universal views; none without.
     void RebuildViewsMenu(TKartexOpenDatabase* session);
+    // The views and the action panels follow the active session (always when
+    // its entries changed).
+    void FollowActiveSession(bool viewsChanged);
+    // A views entry clicked: the view's window of the entry's session.
+    void UniversalViewShow(QAction* item);
+    QWidget* UniversalViewShow(TKartexOpenDatabase& session, const TTemplateItem& view);
+    // The session the views entries were made for (compared, never used unchecked).
+    TKartexOpenDatabase* ViewsMenuSession() const { return viewsSession_; }
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -514,6 +531,29 @@ public:
     std::function<std::optional<TRPL_KEY>(TKartexOpenDatabase& session)> FocusedFilterItem;
     // The place condition of a new object of the class for the current user.
     std::string LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const;
+    // The action panels: their menus, entry properties, images and clicks.
+    void CreateActionPanels();
+    // Fills the extended-information panels from the session's entries (empties them without one).
+    void FillActionPanels(TKartexOpenDatabase* session);
+    // The session the panels were filled for, while it is open.
+    TKartexOpenDatabase* PanelsSession() const;
+    static void ButtonsGetActionProperties(QAction* action, std::string& caption, std::string& hint,
+                                           std::string& category, int& visible, int& order);
+    QIcon ButtonsGetActionImage(QAction* action);
+    QIcon PanelEntryImage(const TKX_ExInfo& entry);
+    // The entry an action of a panel stands for, while the panels' session still holds it.
+    const TKX_ExInfo* PanelEntry(const QAction* action) const;
+    // A user-form action, shortcut or plug-in entry, or an action of the window.
+    void paActionsActionClick(QAction* action);
+    // Where a new object of a panel entry goes: the focused object of the
+    // session's objects window, else the filters window's focused item.
+    std::optional<TRPL_KEY> NewObjectParent(TKartexOpenDatabase& session);
+    // Runs a shortcut's command as a click on the shortcut bar does.
+    void RunShortCut(const TKX_ShortCut& shortCut);
+    // The shortcut the last panel or bar click ran.
+    const TKX_ShortCut* CurrentShortCut = nullptr;
+    // The 24-pixel images of the window's actions in the panels.
+    TImageList imgs24_MenuFix{24};
     QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;
     TX2_GlowButton* bSolutionsButton = nullptr;
     QLineEdit* edFullText = nullptr;
@@ -605,6 +645,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
+    TKartexOpenDatabase* viewsSession_ = nullptr;
+    TKartexOpenDatabase* panelsSession_ = nullptr;
+    void RemoveViewsMenuItems();
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;

@@ -109,9 +109,7 @@ void TfrmMain::CommonActionOrClickExecute(QObject* component, const std::string&
     } else if (SameTextAscii(kind, "shortcut")) {
         const TKX_ShortCut* shortCut = FindShortCut(name);
         if (!shortCut) return error("Nebyl nalezen zástupce akce \"" + name + "\".");
-        std::string errMess;
-        ExecuteCommand(this, shortCut->Command.GetName(), shortCut->Command.GetParamsText(),
-                       shortCut->Command.GetResultsText(), shortCut->Command.Extra, errMess, true);
+        RunShortCut(*shortCut);
     } else if (SameTextAscii(kind, "desktop")) {
         if (DesktopManager()) DesktopManager()->SetDesktopName(name);
     } else if (SameTextAscii(kind, "pluginevent")) {
@@ -124,6 +122,12 @@ void TfrmMain::CommonActionOrClickExecute(QObject* component, const std::string&
                                    : 1;
         if (result != 0) MessageBox(errMess, LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, {});
     }
+}
+
+void TfrmMain::RunShortCut(const TKX_ShortCut& shortCut) {
+    std::string errMess;
+    ExecuteCommand(this, shortCut.Command.GetName(), shortCut.Command.GetParamsText(), shortCut.Command.GetResultsText(),
+                   shortCut.Command.Extra, errMess, true);
 }
 
 }  // namespace kx

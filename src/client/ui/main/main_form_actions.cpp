@@ -133,6 +133,7 @@ void TfrmMain::CurrentDatabaseChanged(TConnectionRec& connection) {
         if (TKartexOpenDatabase* session = SessionOf(&connection); session && session->Active &&
                                                                     Hooks.CurrentDatabaseChanged)
             Hooks.CurrentDatabaseChanged(session);
+    FollowActiveSession(false);
     UpdateActions();
 }
 
@@ -159,6 +160,9 @@ void TfrmMain::SessionLoadStateChange(TKartexOpenDatabase&, uint16_t added, uint
 void TfrmMain::AfterLoadExInfo(TKartexOpenDatabase* session) {
     if (Stopping() || !session || !openDatabases_->FindSession(session)) return;
     if (Hooks.ExtendedInfoLoaded) Hooks.ExtendedInfoLoaded(session);
+    // A 4.x session's views and panel entries come with its extended
+    // information; panels of a session that read it anew hold stale entries.
+    FollowActiveSession(true);
     const auto count = [session](int kind) { return session->ExInfo ? session->ExInfo->GetKindCount(kind) : 0; };
     int actions = 0;
     for (int kind : kActionKinds) actions += count(kind);

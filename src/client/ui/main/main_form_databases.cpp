@@ -21,6 +21,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/main_form_session_handlers.h"
 #include "client/ui/main/main_form_reminders.h"
 #include "common/language/language_manager.h"
 
@@ -65,6 +66,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             // The rights come with the database information.
             session->OnAdminChange = [this](TKartexOpenDatabase& s, bool) { setSecurity2(&s, s.GetSecurityLevel()); };
             executor_->InstallReplyHandlers(*session);
+            InstallSessionToolHandlers(*this, *session);
             session->OnNewObjectFormCancelled = [this](TKartexOpenDatabase& s, const TRPL_KEY& key,
                                                        const std::string& caption) {
                 NewObjectFormCancelled(&s, key, caption);
@@ -79,6 +81,10 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
             };
             session->OnRemindersChange = [this](TKartexOpenDatabase& s, bool, bool hasReminder) {
                 SessionRemindersChanged(*this, s, hasReminder);
+            };
+            // A 3.x or common database's views came: the Show menu follows when it is the active one.
+            session->OnTemplateHeaders = [this](TKartexOpenDatabase& s) {
+                if (&s == ActiveSession()) FollowActiveSession(true);
             };
             session->RemindersShow = KartexConf().RemindersShow;
             StartSessionRequests(*session, connection);
@@ -102,6 +108,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
     acThemes->setEnabled(!solutionThemes);
     miThemes->setVisible(!solutionThemes);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(SessionOf(&connection));
+    FollowActiveSession(true);
     UpdateActions();
     AutoRefreshTimer.setInterval(KartexConf().AutoRefreshInterval);
     if (KartexConf().AutoRefresh) AutoRefreshTimer.start();
@@ -259,6 +266,7 @@ void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
     openDatabases_->DeactivateConnection(&connection);
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
     ClearDatabasePanels();
+    FollowActiveSession(true);
     if (ProgressManager) ProgressManager->EndAll();
     UpdateStatusBar(1, StatusText(3));
 }
@@ -272,6 +280,7 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
     }
     bSolutions->setEnabled(true);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
+    FollowActiveSession(true);
     if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
         for (const std::string& warning :
              RequiredVersionWarnings(*session->Solutions, ProgramVersionInfo().GetFileVersion()))

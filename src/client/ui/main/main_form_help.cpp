@@ -115,8 +115,12 @@ void TfrmMain::ShowHelp(const std::string& topic) {
     const std::string section = std::string(KartexConf().HelpUseSimplified ? "INPLACE" : LanguageManager().ProjectName()) +
                                 "/" + LanguageManager().GetLangID() + "/";
     if (Hooks.ShowHelp) Hooks.ShowHelp(HelpFileTopic(helpFileName_, section, topic));
+    if (Hooks.HelpWindowTopic) Hooks.HelpWindowTopic(topic, false);
 }
 
-void TfrmMain::ShowHelpWindow(const std::string& topic) { ShowHelp(topic); }
+void TfrmMain::ShowHelpWindow(const std::string& topic) {
+    ShowHelp(topic);
+    if (!closing_ && !Destroying() && !topic.empty() && Hooks.HelpWindowTopic) Hooks.HelpWindowTopic(topic, true);
+}
 
 }  // namespace kx

@@ -53,6 +53,9 @@ struct TMainFormHooks {
     std::function<void()> CloseCrossRoad;
     // A help page for the topic (a file of the help folder or an address).
     std::function<void(const std::string& topic)> ShowHelp;
+    // The help window: opened at a topic (open true), or only told the
+    // topics the crossroad shows while it is open.
+    std::function<void(const std::string& topic, bool open)> HelpWindowTopic;
     // Merges the shortcut files waiting in the updates folder at start.
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).

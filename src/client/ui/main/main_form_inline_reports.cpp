@@ -12,6 +12,7 @@
 #include "client/ui/web_browser_ready.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "common/text/http_form_data.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
@@ -89,14 +90,18 @@ void TfrmMain::RunInlineReport(TLinkRun& run) {
     }
     if (OwnerIs(run.Record, "TfrmHomePage") || OwnerIs(run.Record, "TfrmReportsUI"))
         UpdateWindowList(run.Record.Owner, 0, 0);
-    // Form data goes with the form-data writer; until it exists the post
-    // goes as the plain command and what it carried is logged.
-    if (!run.Record.PostData.empty() && !objectsSheet)
-        LogLinkActivity("Dropped", command,
-                        "form data of " + std::to_string(run.Record.PostData.size()) + " bytes: " + run.Record.PostData);
     const std::string params = JoinCommaQuoted(lines);
     TKartexOpenDatabase* session = run.Target.Session;
-    if (session && run.Target.RequesterId == session->RequesterId)
+    const bool ownRequester = session && run.Target.RequesterId == session->RequesterId;
+    // A posted form goes with its data rewritten (the files the user chose
+    // in the page embedded) as the stream of the command's "Ex" form.
+    if (!run.Record.PostData.empty() && !objectsSheet) {
+        const std::string stream = RewritePostData(run.Record.Headers, run.Record.PostData, run.Record.ChosenFiles);
+        if (ownRequester) session->SendStream(stream, command + "Ex", params);
+        else SendStreamOn(*run.Target.Connection, stream, command + "Ex", params, run.Target.RequesterId, {}, 0);
+        return;
+    }
+    if (ownRequester)
         session->SendCommand(command, params);
     else
         SendCommandOn(*run.Target.Connection, command, params, run.Target.RequesterId, {});

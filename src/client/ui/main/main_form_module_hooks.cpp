@@ -44,7 +44,7 @@ TUserFormRefreshFlags ReadUserFormRefreshFlags(const QWidget* form) {
 }
 
 void TfrmMain::RefreshConnectionLater(TConnectionRec* connection) {
-    ReloadConnection = connection;
+    ReloadConnectionTarget = connection;
     TimerWaitTag = kReloadConnectionStep;
     TimerWait.start();
 }

@@ -198,9 +198,11 @@ int TfrmMain::ShowObject(TConnectionRec* connection, const TRPL_KEY& key, bool o
         auto* opened = qobject_cast<TQVC_Form*>(LoadModuleWindow("TfrmObjects4", false));
         if (!opened) return 2;
         opened->SetConnection(connection);
+        if (auto* window = qobject_cast<TfrmObjects4*>(opened)) window->LocateObject(key);
         return 0;
     }
     BringFormToTop(objects);
+    if (auto* window = qobject_cast<TfrmObjects4*>(objects)) window->LocateObject(key);
     return 0;
 }
 
@@ -212,20 +214,22 @@ int TfrmMain::ShowRequesterObject(TBaseDataCMM* requester) {
     return 0;
 }
 
-int TfrmMain::ShowObjectsByValue(TConnectionRec* connection, const TRPL_KEY&, const std::string&) {
+int TfrmMain::ShowObjectsByValue(TConnectionRec* connection, const TRPL_KEY& propertyKey, const std::string& value) {
     if (!connection) return 1;
     if (TQVC_Form* objects = FindChildWindow("TfrmObjects4", connection)) {
         BringFormToTop(objects);
+        if (auto* window = qobject_cast<TfrmObjects4*>(objects)) window->ShowObjectsWithPropertyValue(propertyKey, value);
         return 0;
     }
-    return OpenObjectsByValue(connection, {}, {});
+    return OpenObjectsByValue(connection, propertyKey, value);
 }
 
-int TfrmMain::OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY&, const std::string&) {
+int TfrmMain::OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY& propertyKey, const std::string& value) {
     if (!connection) return 2;
     auto* opened = qobject_cast<TQVC_Form*>(LoadModuleWindow("TfrmObjects4", true));
     if (!opened) return 2;
     opened->SetConnection(connection);
+    if (auto* window = qobject_cast<TfrmObjects4*>(opened)) window->ShowObjectsWithPropertyValue(propertyKey, value);
     return 0;
 }
 

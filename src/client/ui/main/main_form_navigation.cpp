@@ -38,21 +38,6 @@ namespace {
 
 constexpr int kNaviFullWidth = 210, kNaviCompactWidth = 70;
 
-// Images of the main window's actions in the action panels.
-int NaviMenuFixImage(const std::string& action) {
-    static const std::pair<const char*, int> kImages[] = {
-        {"acClassesN", 28},   {"acJoinClasses", 20}, {"acScriptEditor", 26}, {"acFormDesigner", 15},
-        {"acRelations", 21},  {"acProperties", 22},  {"acClasses", 20},      {"acIcons", 16},
-        {"acSecurity", 23},   {"acSrvConsole", 18},  {"acSchedTasks", 12},   {"acServerManager", 19},
-        {"acImport", 14},     {"acExport", 27},      {"acCrossRoad", 24},    {"acShowMDITabs", 25},
-        {"acCloseToTrayOption", 30}, {"acOptions", 13}, {"acEditHomePage", 1}, {"acSchedTasks2", 12},
-        {"acPlugInMng", 13},  {"acClassesN2", 28},
-    };
-    for (const auto& [name, image] : kImages)
-        if (action == name) return image;
-    return -1;
-}
-
 TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
     auto* panel = new TActionPanel(page);
     panel->setObjectName(name);
@@ -132,17 +117,10 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     for (TActionPanel* panel : {paNewObjects, paFilters, paReports, paActions})
         panel->OnCompare = [](int order1, int order2, const std::string& caption1, const std::string& caption2,
                               int& result) { result = ButtonsCompare(order1, order2, caption1, caption2); };
-    for (TActionPanel* panel : {paSettings, paDesign, paAdmin}) {
-        // These panels keep their order of filling.
+    // These panels keep their order of filling.
+    for (TActionPanel* panel : {paSettings, paDesign, paAdmin})
         panel->OnCompare = [](int, int, const std::string&, const std::string&, int& result) { result = 0; };
-        panel->OnActionClick = [](TActionPanel&, QAction* action) {
-            if (!action || !action->isVisible()) return;
-            if (action->isEnabled()) action->trigger();
-        };
-        panel->OnGetActionImage = [](TActionPanel&, QAction* action, QIcon&) {
-            if (action) action->setProperty("imageIndex", NaviMenuFixImage(action->objectName().toStdString()));
-        };
-    }
+    CreateActionPanels();
     row->addWidget(pgNaviPages, 1);
     layout.addWidget(tbMainFncs);
 
@@ -403,10 +381,10 @@ void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
 
 void TfrmMain::ApplyRights(const TMainRightsContext& given) {
     TMainRightsContext context = given;
-    if (const int imposed = ImposedInterfaceStyle(context); imposed >= 0) {
-        if (imposed != InterfaceStyle) ApplyInterfaceStyle(imposed);
-        context.PanelInterface = imposed == 0;
-    }
+    if (const int imposed = ImposedInterfaceStyle(context); imposed >= 0 && imposed != InterfaceStyle)
+        ApplyInterfaceStyle(imposed);
+    // The panel interface's own actions follow the interface in use.
+    context.PanelInterface = InterfaceStyle == 0;
     // Hiding a page moves the tab widget on by itself; the new page is the one to go to.
     const QWidget* before = pgNaviPages->currentWidget();
     for (const auto& [name, visible] : MainRightsVisibility(context)) {

@@ -18,6 +18,8 @@ void InstallReminderWindows(TfrmMain& main) {
 }
 
 void SessionRemindersChanged(TfrmMain& main, TKartexOpenDatabase& session, bool hasReminder) {
+    // Not while closing: sessions clear their reminders as they go.
+    if (main.Stopping() || main.Destroying()) return;
     main.UpdateStatusBar(2, session.NextReminder.Subject);
     TConnectionRec* connection = session.Connection;
     if (hasReminder) {

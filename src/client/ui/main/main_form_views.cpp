@@ -1,5 +1,6 @@
 // The Show menu's entries of the active session's universal views (its query
-// templates), above the objects entry, in caption order.
+// templates), above the objects entry, in caption order; they follow the
+// active session and open their view window through the desktop manager.
 #include <QAction>
 #include <QMenu>
 
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/picture_icons.h"
 #include "common/templates/template_kinds.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -19,6 +23,9 @@ namespace kx {
 namespace {
 
 constexpr int kViewNoIconImage = 56;
+// Marks the separator and the entries this file puts into the menu: only
+// they are removed again (the menu holds other entries above the objects one).
+constexpr const char* kViewItemProperty = "universalView";
 
 // "mi", the caption without blanks as an identifier, the first free number.
 std::string ViewMenuItemName(const std::string& caption, const std::function<bool(const std::string&)>& taken) {
@@ -34,16 +41,22 @@ std::string ViewMenuItemName(const std::string& caption, const std::function<boo
 
 }  // namespace
 
-void TfrmMain::RebuildViewsMenu(TKartexOpenDatabase* session) {
-    QAction* objects = findChild<QAction*>("acObjects");
-    if (!objects || !miView_) return;
-    const QList<QAction*> items = miView_->actions();
-    for (QAction* item : items) {
-        if (item == objects) break;
+void TfrmMain::RemoveViewsMenuItems() {
+    if (!miView_) return;
+    for (QAction* item : miView_->actions()) {
+        if (!item->property(kViewItemProperty).toBool()) continue;
         miView_->removeAction(item);
         item->setObjectName(QString());  // its name is free again at once
+        // A rebuild may come from the entry's own click.
         item->deleteLater();
     }
+}
+
+void TfrmMain::RebuildViewsMenu(TKartexOpenDatabase* session) {
+    viewsSession_ = session;
+    QAction* objects = findChild<QAction*>("acObjects");
+    if (!objects || !miView_ || !miView_->actions().contains(objects)) return;
+    RemoveViewsMenuItems();
     if (!session) return;
     try {
         std::vector<QAction*> views;
@@ -59,19 +72,49 @@ void TfrmMain::RebuildViewsMenu(TKartexOpenDatabase* session) {
             const std::string name = ViewMenuItemName(view.Header.Name, taken);
             names.insert(AsciiLowerCase(name));
             item->setObjectName(QString::fromStdString(name));
+            item->setProperty(kViewItemProperty, true);
             item->setToolTip(QString::fromStdString(view.Header.Description));
             item->setProperty("imageIndex", view.ImageIndex >= 0 ? view.ImageIndex : kViewNoIconImage);
+            item->setIcon(view.ImageIndex >= 0 ? PictureIcon(session->GetSmallImages(), view.ImageIndex)
+                          : dm_                 ? dm_->ilActions.Image(kViewNoIconImage)
+                                                : QIcon());
             item->setData(index);
+            connect(item, &QAction::triggered, this, [this, item] { UniversalViewShow(item); });
             views.push_back(item);
         }
         std::stable_sort(views.begin(), views.end(), [](const QAction* a, const QAction* b) {
             return CompareTextUser(a->text().toStdString(), b->text().toStdString()) < 0;
         });
-        miView_->insertSeparator(objects);
+        QAction* separator = miView_->insertSeparator(objects);
+        separator->setProperty(kViewItemProperty, true);
         for (QAction* item : views) miView_->insertAction(objects, item);
     } catch (const std::exception& e) {
         ReportException("RebuildViewsMenu", e);
     }
+}
+
+// The views menu and the action panels show the active session's entries.
+void TfrmMain::FollowActiveSession(bool viewsChanged) {
+    if (!created_ || Stopping() || !openDatabases_) return;
+    TKartexOpenDatabase* session = ActiveSession();
+    if (viewsChanged || session != viewsSession_) RebuildViewsMenu(session);
+    if (viewsChanged || session != panelsSession_) FillActionPanels(session);
+}
+
+void TfrmMain::UniversalViewShow(QAction* item) {
+    // The session the entries were made for, while it is still open.
+    TKartexOpenDatabase* session = openDatabases_ ? openDatabases_->FindSession(viewsSession_) : nullptr;
+    if (!item || !session) return;
+    const int index = item->data().toInt();
+    if (index < 0 || index >= static_cast<int>(session->TemplateItems.size())) return;
+    UniversalViewShow(*session, session->TemplateItems[static_cast<size_t>(index)]);
+}
+
+QWidget* TfrmMain::UniversalViewShow(TKartexOpenDatabase& session, const TTemplateItem& view) {
+    if (!desktopManager_) return nullptr;
+    QWidget* form = desktopManager_->Load(UniversalViewFormName(view));
+    if (form && view.ImageIndex >= 0) form->setWindowIcon(PictureIcon(session.GetSmallImages(), view.ImageIndex));
+    return form;
 }
 
 }  // namespace kx

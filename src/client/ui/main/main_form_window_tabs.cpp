@@ -63,6 +63,8 @@ void TfrmMain::ActiveFormChange() {
     WindowListInstance().SetActiveWindow(active);
     if (auto* naviActive = findChild<QToolButton*>("bNaviActive"))
         naviActive->setText(active ? active->windowTitle() : QString());
+    // A window of another database makes that one the active session.
+    FollowActiveSession(false);
 }
 
 void TfrmMain::ptMDITabsDblClick() {

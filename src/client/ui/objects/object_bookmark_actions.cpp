@@ -14,6 +14,7 @@
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {
@@ -54,13 +55,10 @@ void TfrmObjects4::RemoveBookmarks() {
 
 void TfrmObjects4::RebuildBookmarkMenus() {
     if (!pumBookmarks) return;
-    bool after = false;
-    for (QAction* item : pumBookmarks->actions()) {
-        if (after) {
-            pumBookmarks->removeAction(item);
-            item->deleteLater();
-        }
-        after = after || item == pumBookmarksSep;
+    const QList<QAction*> items = pumBookmarks->actions();
+    for (qsizetype i = items.indexOf(pumBookmarksSep) + 1; i < items.size(); ++i) {
+        pumBookmarks->removeAction(items[i]);
+        items[i]->deleteLater();
     }
     for (QAction* item : miGoToBookmark->actions()) {
         miGoToBookmark->removeAction(item);
@@ -69,19 +67,19 @@ void TfrmObjects4::RebuildBookmarkMenus() {
     const std::vector<TBookmark> none;
     const std::vector<TBookmark>& bookmarks = OpenDatabase ? OpenDatabase->Bookmarks.Bookmarks() : none;
     for (size_t i = 0; i < bookmarks.size(); ++i) {
-        const QIcon icon = PictureIcon(OpenDatabase->GetSmallImages(), bookmarks[i].ImageIndex);
+        const TBookmark& bookmark = bookmarks[i];
         const int index = static_cast<int>(i);
         for (QMenu* menu : {pumBookmarks, miGoToBookmark}) {
-            QAction* item = menu->addAction(icon, QString::fromStdString(bookmarks[i].Caption));
-            item->setData(index);
+            QAction* item = menu->addAction(PictureIcon(OpenDatabase->GetSmallImages(), bookmark.ImageIndex),
+                                            ToQString(bookmark.Caption));
+            item->setProperty("Tag", index);
             connect(item, &QAction::triggered, this, [this, index] { BookmarkItemClick(index); });
         }
     }
-    if (bookmarks.empty()) {
-        QAction* placeholder = miGoToBookmark->addAction(
-            QString::fromStdString(LangProperty("TfrmObjects4.miNoBookmarks.Caption", "žádné záložky")));
-        placeholder->setEnabled(false);
-    }
+    // An empty go-to menu says so rather than showing nothing.
+    if (bookmarks.empty())
+        miGoToBookmark->addAction(ToQString(LangProperty("TfrmObjects4.miNoBookmarks.Caption", "(žádné záložky)")))
+            ->setEnabled(false);
 }
 
 void TfrmObjects4::BookmarkItemClick(int index) {

@@ -57,6 +57,25 @@ private:
     std::function<void(bool)> changed_;
 };
 
+// An item of a menu that runs the action and follows its caption, image and
+// state: for actions that carry a drop-down menu of their own, which a menu
+// would show as a sub-menu instead of running them.
+QAction* AddActionItem(QMenu* menu, QAction* action, const char* name) {
+    QAction* item = menu->addAction(QString());
+    item->setObjectName(name);
+    const auto follow = [item, action] {
+        item->setText(action->text());
+        item->setIcon(action->icon());
+        item->setToolTip(action->toolTip());
+        item->setEnabled(action->isEnabled());
+        item->setVisible(action->isVisible());
+    };
+    follow();
+    QObject::connect(action, &QAction::changed, item, follow);
+    QObject::connect(item, &QAction::triggered, action, [action] { action->trigger(); });
+    return item;
+}
+
 struct TListActionDef {
     QAction* TfrmObjects4::*member;
     const char* name;
@@ -67,7 +86,6 @@ struct TListActionDef {
 }  // namespace
 
 void TfrmObjects4::CreateListActions() {
-    vstTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const TListActionDef defs[] = {
         {&TfrmObjects4::acDuplicate, "acDuplicate", "Duplikovat", 78},
         {&TfrmObjects4::acDuplicateN, "acDuplicateN", "Duplikovat N-krát...", -1},
@@ -134,6 +152,7 @@ void TfrmObjects4::CreateListActions() {
     // The menus.
     pumList = new QMenu(vstTree);
     pumList->setObjectName("pumList");
+    pumList->addActions({acNew, acNewAtLevel, acNewAfter});
     miAddCopy = pumList->addMenu(QString());
     miAddCopy->setObjectName("miAddCopy");
     miAddCopy->setEnabled(false);
@@ -146,6 +165,8 @@ void TfrmObjects4::CreateListActions() {
     miDuplicate->setObjectName("miDuplicate");
     miDuplicate->addAction(acDuplicate);
     miDuplicate->addAction(acDuplicateN);
+    miEdit = AddActionItem(pumList, acEdit, "miEdit");
+    pumList->addAction(acDelete);
     pumList->addAction(acUndo);
     pumList->addSeparator();
     miNavigation = pumList->addMenu(QString());
@@ -153,6 +174,9 @@ void TfrmObjects4::CreateListActions() {
     miNavigation->addActions({acExpandAll, acCollapseAll});
     miNavigation->addSeparator();
     miNavigation->addActions({acUpOneLevel, acRootLevel, acNewWindow});
+    miNavigation->addSeparator();
+    miHistBack = AddActionItem(miNavigation, acHistBack, "miHistBack");
+    miNavigation->addAction(acHistForw);
     miGoToBookmark = pumList->addMenu(QString());
     miGoToBookmark->setObjectName("miGoToBookmark");
     pumList->addAction(acSetBookmark);
@@ -161,16 +185,18 @@ void TfrmObjects4::CreateListActions() {
     pumList->addSeparator();
     pumList->addActions({acOutlookSync, acNewForm, acRefreshCurrent});
 
-    pumEdit = new QMenu(this);
-    pumEdit->setObjectName("pumEdit");
-    pumEdit->addAction(acDuplicateN);
-    pumEdit->addSeparator();
+    // The edit button's menu holds the form choice and the user forms already;
+    // the duplication goes before them.
+    QAction* formChoice = pumEdit->actions().value(0);
+    pumEdit->insertAction(formChoice, acDuplicateN);
+    pumEdit->insertSeparator(formChoice);
 
     pumBookmarks = new QMenu(this);
     pumBookmarks->setObjectName("pumBookmarks");
     pumBookmarks->addAction(acSetBookmark);
     pumBookmarks->addAction(acRemoveBookmark);
     pumBookmarksSep = pumBookmarks->addSeparator();
+    pumBookmarksSep->setObjectName("pumBookmarksSep");
 
     pumPrint = new QMenu(this);
     pumPrint->setObjectName("pumPrint");
@@ -300,11 +326,13 @@ void TfrmObjects4::ClearClipboardShortCuts() {
 void TfrmObjects4::ListPopup() {
     PrintOrigin = nullptr;
     UpdateListActions();
+    // The user forms of the focused object (none when it cannot be opened).
+    FillUserFormItems();
     const TObjectData* focused = FocusedObject();
     const TOutlSyncSetting* setting = OpenDatabase ? OpenDatabase->OutlookSetting.get() : nullptr;
     // Synchronisation is offered for objects of the classes the session synchronises.
     bool sync = false;
-    if (OutlookAvailable && setting && focused && !focused->Key.IsEmpty()) {
+    if (OutlookAvailable && setting && focused && acEdit->isEnabled()) {
         const std::vector<PVirtualNode> selected = SelectedObjectNodes();
         if (selected.size() < 2)
             sync = setting->HasSyncClass(focused->ClassKey);

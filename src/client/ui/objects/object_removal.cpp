@@ -27,6 +27,8 @@ void TfrmObjects4::ForgetNode(PVirtualNode node) {
         if (n == LoadingNode) LoadingNode = nullptr;
         if (n == lastFocused_) lastFocused_ = nullptr;
         if (n == MergeFocusNode) MergeFocusNode = nullptr;
+        if (n == LocateNode) LocateNode = nullptr;
+        if (n == EditNode) EditNode = nullptr;
         // Depth first inside the node's subtree only.
         PVirtualNode next = vstTree->GetFirstChild(n);
         if (!next)

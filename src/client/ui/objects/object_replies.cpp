@@ -68,6 +68,10 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
             TimerDetail.start();
         }
         ShowNodeState(node);
+    } else if (is("newObject")) {
+        MakeNewObject(text);
+    } else if (is("newObjects")) {
+        MakeNewObjects(text);
     } else if (is("objectDeleted")) {
         ObjectDeleted(text);
     } else if (is("objectMoved")) {
@@ -103,9 +107,10 @@ void TfrmObjects4::ProcessCommand(TPrcResponse& response) {
 
 void TfrmObjects4::CommandFailed(const TPrcResponse& response, bool withMessage) {
     LookupRunning = false;
+    AwaitPropertyQuery = false;
     SysEditPostAnswered(false);
     if (Locating) {
-        Locating = false;
+        CancelLocate();
         return;
     }
     if (LoadingNode) {
@@ -190,6 +195,14 @@ void TfrmObjects4::ProcessStream(TPrcResponse& response) {
         ReadRelationDefAnswer(rest, stream);
     } else if (SameTextAscii(name, "HistoryForObject")) {
         ReadObjectHistory(stream);
+    } else if (response.StreamName.empty()) {
+        // The answers of sqlSelect: the locate path, else the property-value query.
+        if (Locating) {
+            LoadObjectPath(stream);
+        } else if (AwaitPropertyQuery) {
+            PropertyQueryAnswer = stream;
+            StartTimerWait(3);
+        }
     }
 }
 
@@ -244,6 +257,11 @@ void TfrmObjects4::LoadObjectFromStream(const std::string& stream, bool times) {
         return;
     }
     SortLevel(IsTopLevel(node) ? nullptr : node->Parent);
+    if (NavIndex >= 0 && NavIndex < static_cast<int>(NavHistory.size()) &&
+        NavHistory[static_cast<size_t>(NavIndex)].Key == data.Key) {
+        NavHistory[static_cast<size_t>(NavIndex)].Label = RecordText(data);
+        NavHistory[static_cast<size_t>(NavIndex)].ImageIndex = data.ImageIndex;
+    }
     if (!FocusKey.IsEmpty() && SameKey(FocusKey, data.Key)) FocusTreeNode(node);
     TimerDetail.start();
 }

@@ -140,7 +140,7 @@ void TfrmObjects4::TreeExpanding(PVirtualNode node) {
 }
 
 void TfrmObjects4::TreeCollapsed(PVirtualNode node) {
-    if (acLookup->property("Tag").toInt() > 0) acLookup->setProperty("Tag", 0);
+    if (LookupPosition() > 0) SetLookupPosition(0);
     (void)node;
 }
 
@@ -208,14 +208,6 @@ void TfrmObjects4::SortLevel(PVirtualNode parent) {
 }
 
 // ------------------------------------------------------------------ navigation
-
-bool TfrmObjects4::LocateObject(const TRPL_KEY& key) {
-    // Only loaded nodes: loading the path belongs to locating proper.
-    PVirtualNode node = FindNode(key);
-    if (!node) return false;
-    FocusTreeNode(node);
-    return true;
-}
 
 void TfrmObjects4::UpOneLevel() {
     if (!Connection || UpRoot) return;

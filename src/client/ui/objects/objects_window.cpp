@@ -18,6 +18,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/core/session/search4_cmm.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/requester_link.h"
@@ -78,6 +79,7 @@ TfrmObjects4::~TfrmObjects4() {
     closing_ = true;
     StopOwnedTimers(*this);
     ChildrenReader.reset();
+    if (LookupRequest) LookupRequest->SetConnection(nullptr);
     if (Connection) SetConnection(nullptr);
 }
 
@@ -172,7 +174,11 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
         LoadingNode = nullptr;
         Nodes->Clear();
     }
+    LookupKeys.clear();
+    SetLookupPosition(-1);
     TQVC_Form::SetConnection(connection);
+    LookupRequest->SetConnection(Connection);
+    UpdateLookupButton();
     if (PreviewFrame) PreviewFrame->SetPaneConnection(Connection, SolId);
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
@@ -199,6 +205,7 @@ void TfrmObjects4::DoClose(TCloseAction& action) {
     if (action == caNone) return;
     closing_ = true;
     StopOwnedTimers(*this);
+    LookupRequest->SetConnection(nullptr);
     if (Connection) SetConnection(nullptr);
     OnTimeSheetEvent = nullptr;
     OnPreviewNavigate = nullptr;
@@ -297,7 +304,7 @@ void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     if (OpenNewObject) {
         OpenNewObject = false;
-        TimerWait.start();
+        StartTimerWait(0);
     } else {
         TimerDetail.start();
     }
@@ -313,11 +320,7 @@ void TfrmObjects4::TimerDetailTick() {
     PVirtualNode node = vstTree->FocusedNode();
     if (!node || !Nodes->Contains(node) || Destroying()) return;
     const TObjectData& data = *NodeData(node);
-    if (!data.Key.IsEmpty() && (NavIndex < 0 || NavHistory[static_cast<size_t>(NavIndex)] != data.Key)) {
-        NavHistory.push_back(data.Key);
-        if (static_cast<int>(NavHistory.size()) > KartexConf().MaxNavHist) NavHistory.erase(NavHistory.begin());
-        NavIndex = static_cast<int>(NavHistory.size()) - 1;
-    }
+    AddToNavHistory(node);
     if (detailVisible_ && (data.Key.IsEmpty() || !PreviewLoaded)) {
         ClearCurrentDetail();
         DetailKey = data.Key;
@@ -430,6 +433,8 @@ void TfrmObjects4::ResetNavigation(bool withHistory) {
     UpRoot = false;
     UpRootKey = {};
     Refreshing = ExpandingAll = false;
+    // The nodes these point at go with the tree.
+    LocateNode = EditNode = nullptr;
     ClearCurrentDetail();
     if (withHistory) {
         NavHistory.clear();

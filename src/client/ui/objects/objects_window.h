@@ -18,6 +18,7 @@
 #include "client/core/records/node_arr_data.h"
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
+#include "client/ui/objects/nav_history.h"
 #include "client/ui/objects/object_history.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
@@ -31,6 +32,7 @@
 
 class QAction;
 class QFrame;
+class QLineEdit;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -42,6 +44,7 @@ namespace kx {
 class TRecordsMimeData;
 class TDocPreviewPanel;
 class TfrmDocFrame;
+class TSearch4CMM;
 struct TListReport;
 class XmlDocument;
 class XmlNode;
@@ -95,8 +98,6 @@ public:
     void AfterDesktopLoad();
     void AfterDesktopLoadNop() {}
     void ShowFromObject(const TRPL_KEY* key);
-    // Focuses the object when its node is loaded; false otherwise.
-    bool LocateObject(const TRPL_KEY& key);
 
     bool GetDetailVisible() const { return detailVisible_; }
     void SetDetailVisible(bool visible);
@@ -334,7 +335,9 @@ public:
     // (object_bookmark_actions.cpp, object_export.cpp)
     void SetBookmarks();
     void RemoveBookmarks();
+    // The bookmark items of pumBookmarks (after pumBookmarksSep) and miGoToBookmark.
     void RebuildBookmarkMenus();
+    // Locates the bookmarked object (loading its path when needed).
     void BookmarkItemClick(int index);
     void NewReminder();
     void OutlookSync();
@@ -358,7 +361,9 @@ public:
             *acSetBookmark = nullptr, *acRemoveBookmark = nullptr, *acReminder = nullptr, *acOutlookSync = nullptr,
             *acSecurity = nullptr, *acCopySecurity = nullptr, *acDataToReport = nullptr, *acPrint = nullptr,
             *acExport = nullptr, *miAddCopyN = nullptr, *pumBookmarksSep = nullptr;
-    QMenu *pumList = nullptr, *pumEdit = nullptr, *miAddCopy = nullptr, *miDuplicate = nullptr,
+    // Items of pumList for actions that carry a drop-down menu of their own.
+    QAction *miEdit = nullptr, *miHistBack = nullptr;
+    QMenu *pumList = nullptr, *miAddCopy = nullptr, *miDuplicate = nullptr,
           *miNavigation = nullptr, *miGoToBookmark = nullptr, *pumBookmarks = nullptr, *pumPrint = nullptr;
     QToolButton* tbPrint = nullptr;
     QWidget* PrintOrigin = nullptr;  // the print menu's popup component
@@ -391,7 +396,6 @@ public:
     QAction* acNewForm;
     QAction* acPost;
     QAction* acCancel;
-    QAction* acLookup;
     QToolBar* tbHistoryFilter = nullptr;
     std::vector<QToolButton*> HistoryButtons;  // tbHistLocation ... tbHistRelProps
 
@@ -419,10 +423,77 @@ public:
     bool SE_Expanded_Properties = true, SE_Expanded_Relations = true, SE_Expanded_Times = true,
          SE_Expanded_System = true;
     TSysEditLocator SysEditFocus;
-    std::vector<TRPL_KEY> NavHistory;
+    TRPL_KEY_LABELS NavHistory;
     int NavIndex = -1;
     // The node to focus that the last merge found (a new child of FocusKey).
     PVirtualNode MergeFocusNode = nullptr;
+
+    // --- creating, opening and deleting objects ---
+    // The class picker of a new action (mode 2 a child, 1 at the node's
+    // place, 3 after it), then the creation.
+    void ChooseNewClass(int mode);
+    void CreateObject(PVirtualNode node, int mode, const TRPL_KEY& classKey);
+    void MakeNewObject(const std::string& text);
+    void MakeNewObjects(const std::string& text);
+    // The first child whose level index is at least levelIndex.
+    PVirtualNode FindChildAtIndex(PVirtualNode parent, int levelIndex) const;
+    void EditObject(PVirtualNode node, bool clearDetail = true);
+    void EditObjectByForm(QAction* item);
+    void ShowHiddenDenied();
+    void RefreshFormList();
+    void DeleteSelectedObjects();
+    // The cached user forms of the focused object's class, put into pumEdit before NUFS.
+    void FillUserFormItems();
+    void UpdateObjectActions();
+    QAction *acNew = nullptr, *acNewAtLevel = nullptr, *acNewAfter = nullptr, *acEdit = nullptr,
+            *acRefreshFormList = nullptr, *acDelete = nullptr;
+    QToolButton* tbNew = nullptr;
+    QMenu* pumEdit = nullptr;
+    QAction *miUserFormSel = nullptr, *NUFS = nullptr;
+    std::vector<QAction*> UserFormItems;
+    PVirtualNode EditNode = nullptr;
+
+    // --- locating objects and the navigation history ---
+    // Focuses the object's node, loading the levels above it when needed;
+    // true when the node was there and is focused at once.
+    bool LocateObject(const TRPL_KEY& key);
+    void ShowObjectsWithPropertyValue(const TRPL_KEY& propertyKey, const std::string& value);
+    void LoadObjectPath(const std::string& stream);
+    void CancelLocate();
+    void AddToNavHistory(PVirtualNode node);
+    void HistBack();
+    void HistForw();
+    void FillHistoryMenu();
+    // Runs the deferred step of TimerWaitTag (0 open, 1 locate, 2 lookup, 3 property query).
+    void StartTimerWait(int tag);
+    void TimerWaitTick();
+    void LocateStep();
+    void ReadPropertyQueryAnswer();
+    int TimerWaitTag = 0;
+    TRPL_KEY LocateKey;
+    TRPL_KEYS LocatePath;  // the ancestors still to open, the topmost last
+    bool LocateStarted = false;
+    PVirtualNode LocateNode = nullptr;
+    // Path queries sent and not answered: only the last answer is the path sought.
+    int PendingLocateQueries = 0;
+    std::string PropertyQueryAnswer;
+    QAction *acHistBack = nullptr, *acHistForw = nullptr;
+    QMenu* pumHistory = nullptr;
+
+    // --- lookup ---
+    void tbLookupClick();
+    void SearchFinished();
+    void ShowNoSearchResult();
+    void LookupKeyDown(int& key, Qt::KeyboardModifiers shift);
+    void UpdateLookupButton();
+    // The position of the next found object (-1: a new search), kept in tbLookUp's tag.
+    int LookupPosition() const;
+    void SetLookupPosition(int position);
+    QWidget* pLookup = nullptr;
+    QLineEdit* edLookup = nullptr;
+    QToolButton* tbLookUp = nullptr;
+    std::unique_ptr<TSearch4CMM> LookupRequest;
+    TRPL_KEYS LookupKeys;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -435,6 +506,9 @@ private:
     void CreateParts();
     void CreateActions();
     void CreateTimers();
+    void CreateObjectActions();
+    void CreateLocateParts();
+    void CreateLookup();
     void LayOutPane();
     void UpdateActions();
     void ShowMessage(uint8_t kind, const std::string& text, const std::string& detail = {});

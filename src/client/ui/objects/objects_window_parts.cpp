@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -109,7 +110,6 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
         {w.acNewForm, "acNewForm", "Nový formulář"},
         {w.acPost, "acPost", "Uložit"},
         {w.acCancel, "acCancel", "Zrušit"},
-        {w.acLookup, "acLookup", "Hledat"},
         {w.acAddProperty, "acAddProperty", "Přidat vlastnost"},
         {w.acAddRelation, "acAddRelation", "Přidat vazbu"},
         {w.acClearProperty, "acClearProperty", "Vymazat hodnotu"},
@@ -310,12 +310,11 @@ void TfrmObjects4::CreateActions() {
     acNewForm = make("acNewForm", [] {});
     acPost = make("acPost", [this] { acPostExecute(); });
     acCancel = make("acCancel", [this] { acCancelExecute(); });
-    // The lookup comes with the tree actions.
-    acLookup = make("acLookup", [] {});
-    acLookup->setEnabled(false);
+    CreateObjectActions();
     ToolBar->addAction(acRefresh);
     ToolBar->addAction(acUpOneLevel);
-    ToolBar->addAction(acLookup);
+    CreateLocateParts();
+    CreateLookup();
     ToolBar->addWidget(tbStyleShowDetail);
     SetSysEditModified(false);
 }
@@ -341,8 +340,7 @@ void TfrmObjects4::CreateTimers() {
     timer(TimerLargeIcons, 50, nullptr);
     timer(TimerObjHistRefresh, 50, nullptr);
     timer(TimerHistDocPreview, 200, nullptr);
-    timer(TimerWait, 50, nullptr);
-    connect(&TimerWait, &QTimer::timeout, &TimerWait, &QTimer::stop);
+    timer(TimerWait, 50, &TfrmObjects4::TimerWaitTick);
     timer(TimerExpandAll, 50, &TfrmObjects4::TimerExpandAllTick);
 }
 
@@ -355,9 +353,11 @@ void TfrmObjects4::UpdateActions() {
     PVirtualNode first = vstTree->GetFirst();
     acRootLevel->setEnabled(connected && first && !NodeData(first)->Key.IsEmpty());
     acUpOneLevel->setEnabled(connected && !UpRoot && !LoadingNode && !TimerRefreshingRoot.isActive() && first &&
-                             !vstSysEdit->hasFocus() && !vstSysEdit->IsEditing());
+                             !vstSysEdit->hasFocus() && !vstSysEdit->IsEditing() &&
+                             !(edLookup && edLookup->hasFocus()));
     acNewWindow->setEnabled(connected && OnNewWindow && keyed);
     for (QAction* a : {acCollapseAll, acCollapsePartial, acExpandAll}) a->setEnabled(connected && first && keyed);
+    UpdateObjectActions();
     UpdateListActions();
 }
 

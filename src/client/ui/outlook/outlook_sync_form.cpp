@@ -13,12 +13,16 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
+#include "client/core/outlook/outlook_clean.h"
+#include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/outlook/outlook_records_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/outlook/outlook_ranges_page.h"
+#include "client/ui/outlook/outlook_settings_page.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -48,7 +52,9 @@ TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> sto
     MessageBox = [](const std::string& text, const std::string& caption, int flags) {
         return MsgBox(text, caption, flags);
     };
+    FillOutlookDisplayTexts([](const std::string& id) { return LangConst(id); });
     BuildPages();
+    BuildSettingPages();
     compare_ = std::make_unique<TOutlookSyncCompare>(Setting(), *outlook_);
     compare_->SendSelect = [this](const std::string& sql) {
         // Sent from the event loop, never from inside the answer.
@@ -72,10 +78,7 @@ void TfrmOutlookSync::BuildPages() {
     pcPages = new QStackedWidget(this);
     layout->addWidget(pcPages, 1);
 
-    // The range is edited on a page of its own; here it only shows.
-    tsRange = new QWidget(pcPages);
-    tsRange->setObjectName("tsRange");
-    new QVBoxLayout(tsRange);
+    tsRange = rangesPage = new TOutlookRangesPage(pcPages);
     tsRecords = new QWidget(pcPages);
     tsRecords->setObjectName("tsRecords");
     records_ = std::make_unique<TOutlookRecordsPage>(
@@ -93,6 +96,10 @@ void TfrmOutlookSync::BuildPages() {
     progress->addWidget(lbStatus);
     progress->addWidget(lbStatus2);
     progress->addWidget(pbProgress);
+    sbBreak = new QPushButton(QString::fromStdString(LangConst("OSYNC_BREAK")), tsProgress);
+    sbBreak->setToolTip(QString::fromStdString(LangConst("OSYNC_CLEAN_RESULT")));
+    sbBreak->hide();
+    progress->addWidget(sbBreak, 0, Qt::AlignLeft);
     progress->addStretch(1);
     tsFinish = new QWidget(pcPages);
     tsFinish->setObjectName("tsFinish");
@@ -115,6 +122,7 @@ void TfrmOutlookSync::BuildPages() {
     connect(sbNext, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(sbBack, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(sbOptions, &QPushButton::clicked, this, [this] { OptionsClick(); });
     ShowPage(tsProgress);
 }
 
@@ -127,6 +135,7 @@ void TfrmOutlookSync::ShowPage(QWidget* page) {
     sbNext->setText(page == tsFinish ? QString::fromStdString(LangConst("MB_BFINISH")) : sbNext->toolTip());
     sbCancel->setEnabled(page != tsProgress);
     sbOptions->setVisible(page == tsRange);
+    if (tsSettings && page != tsSettings) tsSettings->UpdateItemActions(nullptr);
 }
 
 void TfrmOutlookSync::SetConnection(TConnectionRec* connection) {
@@ -181,6 +190,7 @@ void TfrmOutlookSync::Continue(int kind, int state) {
     if (kind == 1 && state == kOutlSyncStateSetting) RequestSyncRange();
     else if (kind == 1 && state == kOutlSyncStateRangeLoad) RequestCurrentUser();
     else if (kind == 1 && state == kOutlSyncStateUser) AfterUserCheck();
+    else if (kind == 1 && state == kOutlSyncStateDetail) tsSettings->RequestNextDetail();
     else if (kind == 2 && state == kOutlSyncStateSaveRange) StartLoadRange();
     else if (kind == 3 && state == kOutlSyncStateRun && run_) run_->Step();
     else if (kind == 3 && state == kOutlSyncStateFailed) {
@@ -190,9 +200,9 @@ void TfrmOutlookSync::Continue(int kind, int state) {
     }
 }
 
-void TfrmOutlookSync::RequestSyncSetting() {
+void TfrmOutlookSync::RequestSyncSetting(bool common) {
     requestState_ = kOutlSyncStateSetting;
-    SendCommand("getConf", OutlSyncGetConfParams(GetSolId(), kOutlSyncSettingSection));
+    SendCommand("getConf", OutlSyncGetConfParams(common ? 0 : GetSolId(), kOutlSyncSettingSection));
 }
 
 void TfrmOutlookSync::RequestSyncRange() {
@@ -306,6 +316,7 @@ void TfrmOutlookSync::ProcessCommand(TPrcResponse& response) {
     }
     if (event == "confupdated") {
         if (requestState_ == kOutlSyncStateSaveRange) PostContinue(2, kOutlSyncStateSaveRange);
+        else if (requestState_ == kOutlSyncStateSaveSetting) ShowPage(pcPages->widget(sbOptions->property("tag").toInt()));
     } else if (IsOutlSyncFailure(event)) {
         if (requestState_ == kOutlSyncStateUser) {
             user_ = {};  // a failed user query counts as no match
@@ -325,11 +336,13 @@ void TfrmOutlookSync::ProcessStream(TPrcResponse& response) {
             PostContinue(1, kOutlSyncStateSetting);
         } else if (requestState_ == kOutlSyncStateRangeLoad) {
             range_.LoadFromStream(response.Stream);
+            rangesPage->FillRangeTree(range_);
             PostContinue(1, kOutlSyncStateRangeLoad);
         }
         return;
     }
     if (!name.empty()) return;
+    if (requestState_ == kOutlSyncStateDetail) return tsSettings->ReceiveDetail(response.Stream);
     if (requestState_ == kOutlSyncStateUser) {
         user_ = ReadCurrentUser(response.Stream, GetSolId());
         PostContinue(1, kOutlSyncStateUser);
@@ -343,12 +356,14 @@ void TfrmOutlookSync::ProcessStream(TPrcResponse& response) {
 void TfrmOutlookSync::NextClick() {
     QWidget* page = ActivePage();
     if (page == tsRange) SaveSyncRange();
+    else if (page == tsSettings) SaveSyncSetting();
     else if (page == tsRecords) StartSynchronisation();
     else if (page == tsFinish) SetModalResult(run_ && run_->SuccessCount() > 0 ? mrOk : mrCancel);
 }
 
 void TfrmOutlookSync::BackClick() {
     QWidget* page = ActivePage();
+    if (page == tsSettings) return SettingsBack();
     if (page == tsFinish && vstDatabase->TotalCount() > 0) return ShowPage(tsRecords);
     if (page == tsRecords || page == tsFinish) {
         if (!rangeMode_) return SetModalResult(mrCancel);

@@ -22,14 +22,19 @@ class QStackedWidget;
 
 namespace kx {
 
+class TOutlookClean;
 class TOutlookOLEApplication;
 class TOutlookRecordsPage;
 class TOutlookRunView;
+class TOutlookRangesPage;
+class TOutlookSettingsPage;
 class TVirtualStringTree;
 
 // Request states the window answers by.
 inline constexpr int kOutlSyncStateSetting = 11;
 inline constexpr int kOutlSyncStateRangeLoad = 12;
+inline constexpr int kOutlSyncStateDetail = 14;
+inline constexpr int kOutlSyncStateSaveSetting = 22;
 inline constexpr int kOutlSyncStateSaveRange = 23;
 inline constexpr int kOutlSyncStateFailed = 34;
 
@@ -72,6 +77,9 @@ public:
     QPlainTextEdit* reReport = nullptr;
     TVirtualStringTree *vstDatabase = nullptr, *vstOutlook = nullptr;
     QPushButton *sbBack = nullptr, *sbNext = nullptr, *sbCancel = nullptr, *sbOptions = nullptr;
+    TOutlookSettingsPage* tsSettings = nullptr;
+    TOutlookRangesPage* rangesPage = nullptr;  // tsRange
+    QPushButton* sbBreak = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -82,7 +90,14 @@ private:
     // Continues a sequence from the event loop: (kind, state).
     void PostContinue(int kind, int state);
     void Continue(int kind, int state);
-    void RequestSyncSetting();
+    // common: the setting shared by all solutions.
+    void RequestSyncSetting(bool common = false);
+    // The settings and ranges pages and the cleaning run.
+    void BuildSettingPages();
+    void OptionsClick();
+    void SaveSyncSetting();
+    void SettingsBack();
+    void acCleanExecute();
     void RequestSyncRange();
     void RequestCurrentUser();
     void AfterUserCheck();
@@ -103,6 +118,7 @@ private:
     std::unique_ptr<TOutlookSyncCompare> compare_;
     std::unique_ptr<TOutlookRecordsPage> records_;
     std::unique_ptr<TOutlookRunView> run_;
+    std::unique_ptr<TOutlookClean> clean_;
     std::vector<std::pair<TRPL_KEY, TRPL_KEY>> given_;
     TOutlookCurrentUser user_;
     int requestState_ = 0;

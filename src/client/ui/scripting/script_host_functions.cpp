@@ -376,15 +376,16 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         c.Arg(5) = TScriptValue::Str(errMess);
         c.Result() = TScriptValue::Int(result);
     };
-    const auto sessionImages = [this](bool large) {
-        return [this, large](TScriptCall& c) {
+    // The current server's image lists: of its objects, or of its themes.
+    const auto sessionImages = [this](bool large, bool themes) {
+        return [this, large, themes](TScriptCall& c) {
             TKartexOpenDatabase* session = ReadySessionOf(CurrentServer());
             if (!session) return void(c.Result() = TScriptValue::NullValue());
-            TPictureList& list = large ? session->GetLargeImages() : session->GetSmallImages();
+            TPictureList& list = themes ? (large ? session->Themes.Images32 : session->Themes.Images16)
+                                        : (large ? session->GetLargeImages() : session->GetSmallImages());
             c.Result() = c.Run().objects->ValueOf(&list, {}, {}, false);
         };
     };
-    const auto nilResult = [](TScriptCall& c) { c.Result() = TScriptValue::NullValue(); };
 
     const std::vector<THostCall> calls = {
         [](TScriptCall& c) { c.Result() = TScriptValue::Str(DecodeBase64(c.Arg(0).s)); },
@@ -436,10 +437,10 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         executeCommand,
         executeCommand,
         [this, &engine](TScriptCall& c) { NewMDIForm(engine, c); },
-        sessionImages(false),
-        sessionImages(true),
-        nilResult,
-        nilResult,
+        sessionImages(false, false),
+        sessionImages(true, false),
+        sessionImages(false, true),
+        sessionImages(true, true),
         [](TScriptCall&) {},
         [](TScriptCall& c) { SetHostResult(c, false); },
         [](TScriptCall& c) {

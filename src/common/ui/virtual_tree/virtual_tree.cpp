@@ -154,7 +154,8 @@ public:
         return tree_->CheckSupport && index.column() == 0 && (!tree_->OnHasCheckBox || tree_->OnHasCheckBox(NodeOf(index)));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        Qt::ItemFlags f = Qt::ItemIsSelectable;
+        if (!NodeOf(index)->Disabled) f |= Qt::ItemIsEnabled;
         if (HasCheckBox(index)) f |= Qt::ItemIsUserCheckable;
         return f;
     }
@@ -374,6 +375,13 @@ void TVirtualStringTree::SetCheckState(PVirtualNode node, TCheckState state) {
 void TVirtualStringTree::SetExpanded(PVirtualNode node, bool expanded) {
     node->Expanded = expanded;
     if (!node->Children.empty() || (OnHasChildren && OnHasChildren(node))) setExpanded(IndexOf(node, 0), expanded);
+}
+
+void TVirtualStringTree::SetDisabled(PVirtualNode node, bool disabled) {
+    if (node->Disabled == disabled) return;
+    node->Disabled = disabled;
+    const int last = std::max(1, ColumnCount()) - 1;
+    if (updateCount_ == 0) emit model_->dataChanged(IndexOf(node, 0), IndexOf(node, last));
 }
 
 void TVirtualStringTree::SetVisible(PVirtualNode node, bool visible) {

@@ -36,6 +36,7 @@ struct TVirtualNode {
     TCheckState CheckState = csUncheckedNormal;
     bool Expanded = false;
     bool Visible = true;
+    bool Disabled = false;           // shown greyed, takes no clicks or checks
     std::vector<std::string> Texts;  // by column
     intptr_t Data = 0;               // the owner program's value
     uint32_t ChildCount() const { return static_cast<uint32_t>(Children.size()); }
@@ -124,6 +125,8 @@ public:
     // Shown: its own flag set and every ancestor expanded and shown.
     bool IsVisible(PVirtualNode node) const;
     void SetVisible(PVirtualNode node, bool visible);
+    bool IsDisabled(PVirtualNode node) const { return node->Disabled; }
+    void SetDisabled(PVirtualNode node, bool disabled);
 
     std::string Text(PVirtualNode node, int column) const;
     // Stores the text and raises OnNewText (what an editor's end stores).

@@ -16,10 +16,19 @@
 #include "plugins/stockpad/model/property_db.h"
 #include "plugins/stockpad/model/report.h"
 
+namespace kx {
+struct TTCPCommand;
+}  // namespace kx
+
 namespace kx::stockpad {
 
 // The three kinds of document a manager prepares.
 enum : uint8_t { kModeIncoming = 1, kModeTransfer = 2, kModeDistribution = 3 };
+
+// The state a command of the sequence was sent in; its reply continues there.
+struct TStateToken {
+    uint8_t Operation = 0, Step = 0, SubStep = 0;
+};
 
 class TStockpadDM {
 public:
@@ -29,6 +38,9 @@ public:
     // The mode is fixed for the manager's life; in transfer its
     // destinations are the stores its sources own.
     TStockpadDM(uint8_t mode, int32_t solutionId);
+    // Commands still queued for the manager are dropped; a reply on its way
+    // finds the manager gone and is not read.
+    ~TStockpadDM();
     TStockpadDM(const TStockpadDM&) = delete;
     TStockpadDM& operator=(const TStockpadDM&) = delete;
 
@@ -42,6 +54,8 @@ public:
 
     TNotify OnLoaded, OnSaved;
     TTextNotify OnError, OnProgress;
+    // A failure reply ended the sequence (after OnError with its text).
+    TTextNotify OnFailed;
 
     // The lists are declared so that the documents go before the stores and
     // partners whose materials their items refer to.
@@ -74,8 +88,49 @@ public:
     TMoveable* GetMoveable(int index) const { return Moveables.Get(index); }
     int MoveableCount() const { return Moveables.Count(); }
 
+    // Loading and saving (one chain of server commands, one at a time).
+    void Load();
+    void Clear();
+    void StartLoading();
+    void NextStep();
+    void CommandDone(const TStateToken& token, TTCPCommand& command);
+    std::string GetProgressText() const;
+    // The work stack: the top, the top when it is a T (or below T), taking it off.
+    TModelObject* Top() const { return WorkStack.empty() ? nullptr : WorkStack.back(); }
+    template <class T>
+    T* TopAs() const { return dynamic_cast<T*>(Top()); }
+    TModelObject* Pop();
+    TPropertyDB* FindExProp(int32_t propertyId) const;
+    // ExPropIDs names at least one property id.
+    bool HasExProps() const;
+    // The options of the mode, one per command.
+    void SaveOptions();
+    // Queues a command of the sequence on the library's channel with the
+    // current state as its token; its reply comes to CommandDone.
+    void Send(const std::string& name, const std::string& params, const std::string& stream = {});
+    // The data saving of step 18 (sends the saving script); unset, the
+    // step goes on at once.
+    std::function<void(TStockpadDM&)> OnSaveData;
+
 private:
+    void RequestOption();
+    void WriteOption();
+    bool WriteCurrentOption();
+    std::string ReadOption(const TTCPCommand& command);
+    std::string RunReader(const TTCPCommand& command);
+    void NextLoadingStep();
+    void NextOptionStep();
+    void NextSavingStep();
+    void NextPhase();
+    void SendSql(const std::string& statement) { Send("sqlSelect", statement); }
+    void DoLoaded();
+    void DoSaved();
+    void DoError(const std::string& text);
+    void DoProgress(const std::string& text);
+
     const uint8_t mode_;
+    bool failed_ = false;  // the last command's reply was a failure
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // replies check it
 };
 
 }  // namespace kx::stockpad

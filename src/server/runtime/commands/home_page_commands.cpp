@@ -7,6 +7,7 @@
 #include "server/platform/platform.h"
 #include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
+#include "server/runtime/commands/posted_form_data.h"
 #include "server/runtime/commands/report_mht.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/services/tsp_engine.h"
@@ -59,8 +60,8 @@ void AddHomePageCommands(TWorkerCommandTable& t) {
     t.Add("getHomePage", [](TThrDMWorker& w) { return RunWorkerCommand(w, "homePage", HomePage, "homePage"); });
     t.Add("InlineReportAsMHT", [](TThrDMWorker& w) {
         return RunWorkerCommand(w, "inlineReportAsMHT", [](TThrDMWorker& worker, TResult& r, std::string& e) {
-            const std::string* templ = worker.Data() && !worker.Data()->empty() ? worker.Data() : nullptr;
-            if (!InlineReportAsMHT(*worker.Platform(), worker.ParamText(), templ, r.Stream, e)) return false;
+            const TReportRequest request = ReportRequestOf(worker.ParamText(), worker.Data());
+            if (!InlineReportAsMHT(*worker.Platform(), request.Params, request.Template, r.Stream, e)) return false;
             if (r.Stream.empty()) r.Stream = " ";  // an empty page still answers with a stream
             return true;
         });

@@ -6,6 +6,7 @@
 #include "server/platform/platform.h"
 #include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
+#include "server/runtime/commands/posted_form_data.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_params.h"
 
@@ -17,10 +18,11 @@ using TResult = TWorkerResult;
 
 bool CompressedReplies(TThrDMWorker& w) { return w.Param("CompressedStreams") == "1"; }
 
-// The report the request names, or the one its data stream holds.
+// The report the request names, or the one its data stream holds; a
+// posted form's data gives further parameters.
 bool InlineReport(TThrDMWorker& w, TResult& r, std::string& e) {
-    const std::string* templ = w.Data() && !w.Data()->empty() ? w.Data() : nullptr;
-    return RunReportTemplate(w.ParamText(), templ, r.Stream, CompressedReplies(w),
+    const TReportRequest request = ReportRequestOf(w.ParamText(), w.Data());
+    return RunReportTemplate(request.Params, request.Template, r.Stream, CompressedReplies(w),
                              PlatformReportLoaders(*w.Platform()), e);
 }
 

@@ -10,17 +10,12 @@
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/pim/pim_folder_store.h"
 #include "support/temp_dir.h"
+#include "client/core/outlook/outlook_person.h"
 
 namespace kx {
 namespace {
 
-TContactItem Person(const std::string& first, const std::string& last, TRPL_KEY key = {}) {
-    TContactItem c;
-    c.FirstName = first;
-    c.LastName = last;
-    c.Key = key;
-    return c;
-}
+using test::Person;
 
 class OutlookPairing : public ::testing::Test {
 protected:

@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <regex>
+
 #include "client/core/net/oms_request.h"
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
@@ -170,12 +172,14 @@ TEST_F(AppLinksServer, AppLinksShowReportArrivesWithTmplLocationAndCommas) {
     EXPECT_EQ(reports->CommandRequest->GetParam("tmplUsername"), "ja");
 }
 
-TEST_F(AppLinksServer, AppLinksInlineReportPostIsSentAndItsFormDataLoggedAsDropped) {
+TEST_F(AppLinksServer, AppLinksInlineReportPostGoesAsTheExCommandWithItsFormData) {
     ASSERT_TRUE(Open(OwnPage()));
     ASSERT_TRUE(Click("post", "requestSubmit()"));
-    EXPECT_TRUE(ConsoleHas("Dropped> inlineReport form data of 11 bytes: field=v%201")) << Console();
-    // The plain command went to the server under the window's requester.
-    EXPECT_TRUE(ConsoleHas(":< " + window->RequesterId + " inlineReport location=Week")) << Console();
+    // The form data, headers first, is the stream of the command's Ex form,
+    // sent under the window's requester.
+    const std::regex sent(":< " + window->RequesterId + " inlineReportEx \\d+ location=Week");
+    EXPECT_TRUE(WaitUntil([&] { return std::regex_search(Console(), sent); }, 20000)) << Console();
+    EXPECT_EQ(Console().find(":< " + window->RequesterId + " inlineReport location"), std::string::npos) << Console();
 }
 
 TEST_F(AppLinksServer, AppLinksOfAPageServedOverHttpRunNothing) {

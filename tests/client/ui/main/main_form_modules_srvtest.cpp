@@ -356,7 +356,7 @@ TEST_F(ModuleWindowsServer, AUserFormsHintDecidesHowTheWindowsRefresh) {
     form.setToolTip("$refreshall");
     main->TimerWait.stop();
     main->UserFormObjectSaved(&form, {1, 2});
-    EXPECT_EQ(main->ReloadConnection, a);
+    EXPECT_EQ(main->ReloadConnectionTarget, a);
     EXPECT_EQ(main->TimerWaitTag, 5);
     EXPECT_TRUE(main->TimerWait.isActive());
     main->TimerWait.stop();

@@ -18,6 +18,7 @@
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
 #include "support/folder_roots.h"
+#include "support/qt/help_file_compiler.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
@@ -40,24 +41,7 @@ public:
 
 namespace fs = std::filesystem;
 
-// A help file of the pages (path inside the file, text), compiled with the
-// build machine's help compiler.
-void CompileHelpFile(const fs::path& chmFile, const std::vector<std::pair<std::string, std::string>>& pages) {
-    test::TempDir work;
-    std::string project = "[OPTIONS]\nCompiled file=" + chmFile.filename().string() + "\n\n[FILES]\n";
-    for (const auto& [path, text] : pages) {
-        fs::create_directories((work.path() / path).parent_path());
-        std::ofstream(work.path() / path) << text;
-        project += path + "\n";
-    }
-    std::ofstream(work.path() / "help.hhp") << project;
-    QProcess compiler;
-    compiler.setWorkingDirectory(QString::fromStdString(work.path().string()));
-    compiler.start("chmcmd", {"help.hhp"});
-    ASSERT_TRUE(compiler.waitForFinished(60000));
-    fs::create_directories(chmFile.parent_path());
-    fs::copy_file(work.path() / chmFile.filename(), chmFile, fs::copy_options::overwrite_existing);
-}
+using test::CompileHelpFile;
 
 class MainLanguageStatus : public ::testing::Test {
 protected:

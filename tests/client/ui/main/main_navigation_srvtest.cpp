@@ -192,3 +192,129 @@ TEST_F(MainNavigationServer, OpenLastLogsInToTheRememberedOrTheFirstDatabase) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// The entries of the Show menu that stand for universal views.
+std::vector<std::string> ViewEntries(TfrmMain& main) {
+    std::vector<std::string> names;
+    for (QAction* item : main.findChildren<QAction*>())
+        if (item->property("universalView").toBool() && !item->isSeparator() && !item->objectName().isEmpty())
+            names.push_back(item->text().toStdString());
+    return names;
+}
+
+TEST_F(MainNavigationServer, ViewsMenuFollowsTheLoginAndTheLogout) {
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    // The login made the menu for the logged-in database.
+    EXPECT_EQ(main->ViewsMenuSession(), session);
+    // Its views change (the session's announcement of new template headers).
+    TTemplateItem view;
+    view.Header.Kind = tkQuery;
+    view.Header.Name = "Sklad";
+    view.Header.Special = "_VIEW_TREE";
+    // Whatever the login loads has come (the extended information replaces the views).
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled() && session->LoadFlags == 0; }, 15000));
+    session->TemplateItems = {view};
+    ASSERT_TRUE(session->OnTemplateHeaders);
+    session->OnTemplateHeaders(*session);
+    EXPECT_EQ(ViewEntries(*main), std::vector<std::string>{"Sklad"});
+    // The logout takes them away.
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->acLogOutExecute();
+    ASSERT_TRUE(WaitUntil([&] { return Db(*main, "A")->LoginState != lsLoggedIn; }, 15000));
+    ASSERT_TRUE(WaitUntil([&] { return ViewEntries(*main).empty(); }, 15000));
+    EXPECT_EQ(main->ViewsMenuSession(), nullptr);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    // Logged in again: the menu follows the new login.
+    ASSERT_EQ(main->LoginDatabase("localhost", Port(), "A", false), lrLoggedIn) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(main->ViewsMenuSession(), OpenDatabases()->FindByConnection(Db(*main, "A"), true));
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QToolButton>
+
+#include "client/core/net/oms_request.h"
+
+namespace kx {
+namespace {
+
+// A window that takes the panels' requests and keeps the last one.
+class TPanelRequests : public TWaiting {
+public:
+    using TWaiting::TWaiting;
+    bool AcceptsCommand(std::string_view name) const override {
+        for (std::string_view taken : {"showReport", "showFilter", "showUserForm", "newObject"})
+            if (name.ends_with(taken)) return true;
+        return false;
+    }
+};
+
+constexpr char kClickInfo[] =
+    "<EXTENDED_INFO sol_id=\"1\">"
+    "<REPORTS><REPORT location=\"Sestavy/Prodej\" name=\"Prodej\" template_id=\"7\"/></REPORTS>"
+    "<FILTERS><FILTER location=\"Filtry/Dlužníci\" name=\"Dlužníci\" template_id=\"10\"/></FILTERS>"
+    "<OBJECT_CLASSES><FORM location=\"frm\" name=\"Karta\" template_id=\"15\" sol_id=\"1\" class_id=\"7\" "
+    "class_name=\"Firma\" cn_cnt=\"2\"/></OBJECT_CLASSES>"
+    "<ACTIONS><FORM location=\"Invoice\" name=\"Faktura\" template_id=\"5\" langid=\"CZ\"/></ACTIONS>"
+    "</EXTENDED_INFO>";
+
+TEST_F(MainNavigationServer, ActionPanelClicksSendTheirEntriesRequests) {
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutions->isEnabled() && session->LoadFlags == 0; }, 15000));
+    ASSERT_TRUE(session->ExInfo->LoadFromStream(kClickInfo));
+    main->FollowActiveSession(true);
+    ASSERT_EQ(main->PanelsSession(), session);
+    auto* taker = new TPanelRequests(main.get(), "TPanelRequests");
+    const auto click = [&](TActionPanel* panel) -> TOMS_Request* {
+        taker->FreeCommandRequest();
+        if (panel->Buttons().size() != 1u || !panel->Buttons().front()->Button) return nullptr;
+        panel->Buttons().front()->Button->click();
+        return taker->CommandRequest.get();
+    };
+    struct TCase {
+        TActionPanel* Panel;
+        std::string Command;
+        std::vector<std::pair<std::string, std::string>> Params;
+    };
+    const TCase cases[] = {
+        {main->paReports, "showReport", {{"tmplLocation", "Sestavy/Prodej"}, {"show", "simple"}}},
+        {main->paFilters, "showFilter", {{"tmplLocation", "Filtry/Dlužníci"}, {"show", "simple"}}},
+        {main->paActions, "showUserForm", {{"tmplLangid", "CZ"}, {"tmplLocation", "Invoice"}, {"editable", "1"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Command);
+        TOMS_Request* request = click(c.Panel);
+        ASSERT_NE(request, nullptr) << ::testing::PrintToString(boxes);
+        EXPECT_TRUE(request->GetName().ends_with(c.Command)) << request->GetName();
+        for (const auto& [name, value] : c.Params) EXPECT_EQ(request->GetParam(name), value) << name;
+    }
+
+    // A new object goes under the filters window's focused item, else to a place the user picks.
+    std::optional<TRPL_KEY> focused = TRPL_KEY{1, 42};
+    main->FocusedFilterItem = [&](TKartexOpenDatabase&) { return focused; };
+    TOMS_Request* request = click(main->paNewObjects);
+    ASSERT_NE(request, nullptr);
+    EXPECT_TRUE(request->GetName().ends_with("newObject")) << request->GetName();
+    EXPECT_EQ(request->GetParam("ckey"), "1,7");
+    EXPECT_EQ(request->GetParam("ukey"), "1,42");
+    EXPECT_EQ(request->GetParam("asFirst"), "0");
+    EXPECT_EQ(request->GetParam("location"), "frm");
+    focused.reset();
+    request = click(main->paNewObjects);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->GetParam("ukey"), "");
+    EXPECT_EQ(request->GetParam("selunder"), "Vyberte umístění");
+    EXPECT_NE(request->GetParam("locationSelect").find("/*2 x exists*/"), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+}  // namespace
+}  // namespace kx

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <map>
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/action_panel.h"
@@ -372,6 +373,7 @@ TEST_F(MainNavigationRights, CompactModeComesFromProductIni) {
 }  // namespace
 }  // namespace kx
 
+#include <QCoreApplication>
 #include <QMenu>
 
 #include "client/core/session/open_databases.h"
@@ -386,10 +388,18 @@ TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObject
     for (QMenu* m : main->findChildren<QMenu*>())
             if (m->actions().contains(objects)) menu = m;
     ASSERT_NE(menu, nullptr);
+    // The menu's own entries above the objects one stay through every rebuild.
+    std::vector<QAction*> own;
+    for (QAction* a : menu->actions()) {
+        if (a == objects) break;
+        own.push_back(a);
+    }
+    ASSERT_FALSE(own.empty());
     const auto above = [&] {
         std::vector<std::string> rows;
         for (QAction* a : menu->actions()) {
             if (a == objects) break;
+            if (std::find(own.begin(), own.end(), a) != own.end()) continue;
             rows.push_back(a->isSeparator() ? "-" : a->objectName().toStdString() + "|" + a->text().toStdString() + "|" +
                                                         std::to_string(a->data().toInt()) + "|" +
                                                         std::to_string(a->property("imageIndex").toInt()));
@@ -414,6 +424,212 @@ TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObject
     EXPECT_EQ(above().size(), 4u);
     main->RebuildViewsMenu(nullptr);
     EXPECT_TRUE(above().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QAction*> kept;
+    for (QAction* a : menu->actions()) {
+        if (a == objects) break;
+        kept.push_back(a);
+    }
+    EXPECT_EQ(kept, own);
+    EXPECT_NE(main->findChild<QAction*>("acSaveDesktop"), nullptr);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include "client/core/caches/picture_list.h"
+#include "client/ui/desktop_manager.h"
+
+namespace kx {
+namespace {
+
+// The view window in place of the universal tree view, with the identifiers it was made with.
+class TViewStandIn : public TQVC_Form {
+public:
+    TViewStandIn(QWidget* owner, std::string detail) : TQVC_Form(owner), Detail(std::move(detail)) {
+        setWindowFlag(Qt::Window);
+    }
+    std::string ClassName() const override { return "TfrmView_Tree"; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    std::string Detail;
+};
+
+TEST_F(MainNavigationRights, ViewsMenuEntryOpensItsViewWindowWithItsIcon) {
+    std::vector<TViewStandIn*> made;
+    main->FormClasses.Register("TfrmView_Tree", [&](QWidget* owner, const std::string& detail) {
+        made.push_back(new TViewStandIn(owner, detail));
+        return made.back();
+    });
+    main->DesktopManager()->SetActive(true);
+    TKartexOpenDatabase* session = OpenDatabases()->Add(std::make_unique<TKartexOpenDatabase>(nullptr));
+    const int image = session->GetSmallImages().Add(MakeIcoPicture(16, 0x336699));
+    const auto view = [](const char* name, const char* location, const char* user, int imageIndex) {
+        TTemplateItem item;
+        item.Header.Kind = tkQuery;
+        item.Header.Name = name;
+        item.Header.Special = "_VIEW_TREE";
+        item.Storage.Location = location;
+        item.Storage.User = user;
+        item.ImageIndex = imageIndex;
+        return item;
+    };
+    // A location may hold points: the user is what follows the last one.
+    session->TemplateItems = {view("Sklad", "pohledy.v2/sklad", "KAREL", image), view("Adresy", "pohledy/adresy", "", -1)};
+    EXPECT_EQ(UniversalViewFormName(session->TemplateItems[0]), "_VIEW_TREE.pohledy.v2/sklad.KAREL");
+    main->RebuildViewsMenu(session);
+    QAction* sklad = main->findChild<QAction*>("miSklad1");
+    QAction* adresy = main->findChild<QAction*>("miAdresy1");
+    ASSERT_NE(sklad, nullptr);
+    ASSERT_NE(adresy, nullptr);
+    EXPECT_FALSE(sklad->icon().isNull());
+
+    sklad->trigger();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->Detail, "pohledy.v2/sklad|KAREL");
+    EXPECT_FALSE(made[0]->windowIcon().isNull());
+    std::string section = made[0]->ClassName();
+    main->DskGetFormSaveSection(made[0], section);
+    EXPECT_EQ(section, "_VIEW_TREE.pohledy.v2/sklad.KAREL");
+    adresy->trigger();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1]->Detail, "pohledy/adresy|");
+
+    // Entries of a session that has gone open nothing.
+    OpenDatabases()->Remove(session);
+    sklad->trigger();
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+}  // namespace
+}  // namespace kx
+
+#include <QToolButton>
+
+#include "client/core/session/ex_info_list.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/connections/data_module_images.h"
+#include "client/ui/ex_info_panel.h"
+
+namespace kx {
+namespace {
+
+constexpr char kPanelsInfo[] =
+    "<EXTENDED_INFO sol_id=\"1\">"
+    "<REPORTS><REPORT location=\"Sestavy/Prodej\" name=\"Prodej\" template_id=\"7\" order=\"2\"/>"
+    "<REPORT location=\"Sestavy/Archiv\" name=\"Archiv\" template_id=\"8\" order=\"-1\"/>"
+    "<REPORT location=\"Sestavy/Nákup\" name=\"Nákup\" template_id=\"9\" order=\"1\"/></REPORTS>"
+    "<FILTERS><FILTER location=\"Filtry/Dlužníci\" name=\"Dlužníci\" template_id=\"10\"/></FILTERS>"
+    "<OBJECT_CLASSES><FORM location=\"frm\" name=\"Karta\" template_id=\"15\" class_id=\"7\" "
+    "class_name=\"Firma\"/></OBJECT_CLASSES>"
+    "<ACTIONS><FORM location=\"Invoice\" name=\"Faktura\" template_id=\"5\"/>"
+    "<FORM location=\"Dobropis\" name=\"Dobropis\" template_id=\"6\"/></ACTIONS>"
+    "<BTN_ACT_ORDER><SETTING>ACT.Dobropis=0</SETTING></BTN_ACT_ORDER></EXTENDED_INFO>";
+
+std::vector<std::string> ButtonCaptions(const TActionPanel& panel) {
+    std::vector<std::string> captions;
+    for (const TActionObject* entry : panel.Buttons()) captions.push_back(entry->Caption);
+    return captions;
+}
+
+std::vector<std::string> MenuCaptions(const QMenu* menu) {
+    std::vector<std::string> captions;
+    for (const QAction* item : menu->actions()) {
+        if (item->menu()) {
+            for (const std::string& inner : MenuCaptions(item->menu()))
+                captions.push_back(item->text().toStdString() + "/" + inner);
+        } else {
+            captions.push_back(item->text().toStdString());
+        }
+    }
+    return captions;
+}
+
+TEST_F(MainNavigationRights, ActionPanelsFillFromTheActiveSessionsExtendedInformation) {
+    TKartexOpenDatabase* session = OpenDatabases()->Add(std::make_unique<TKartexOpenDatabase>(nullptr));
+    ASSERT_NE(session->ExInfo, nullptr);
+    ASSERT_TRUE(session->ExInfo->LoadFromStream(kPanelsInfo));
+    main->FillActionPanels(session);
+    // Entries with an order come first by caption; one the server's order
+    // hides is offered in the menu only; a template's location is its place there.
+    EXPECT_EQ(ButtonCaptions(*main->paReports), (std::vector<std::string>{"Nákup", "Prodej"}));
+    EXPECT_EQ(MenuCaptions(main->paReports->Menu()),
+              (std::vector<std::string>{"Sestavy/Prodej/Prodej", "Sestavy/Archiv/Archiv", "Sestavy/Nákup/Nákup"}));
+    EXPECT_EQ(ButtonCaptions(*main->paFilters), std::vector<std::string>{"Dlužníci"});
+    EXPECT_EQ(ButtonCaptions(*main->paNewObjects), std::vector<std::string>{"Firma Karta"});
+    EXPECT_EQ(ButtonCaptions(*main->paActions), std::vector<std::string>{"Faktura"});
+    EXPECT_EQ(main->paActions->Actions().size(), 2u);
+    for (const auto& entry : main->paReports->Actions())
+        if (const TKX_ExInfo* item = ExInfoOfAction(entry->Action)) EXPECT_EQ(entry->Category, item->Location);
+
+    // A new reading of the extended information: clicks on the old entries run nothing.
+    QToolButton* old = main->paReports->Buttons().front()->Button;
+    ASSERT_NE(old, nullptr);
+    QAction* oldAction = main->paReports->Buttons().front()->Action;
+    EXPECT_NE(main->PanelEntry(oldAction), nullptr);
+    // (Another report may take the old one's place in memory.)
+    std::string other = kPanelsInfo;
+    const std::string bought = "Sestavy/Nákup\" name=\"Nákup";
+    other.replace(other.find(bought), bought.size(), "Sestavy/Jiný\" name=\"Jiný");
+    ASSERT_TRUE(session->ExInfo->LoadFromStream(other));
+    EXPECT_EQ(main->PanelEntry(oldAction), nullptr);
+    ASSERT_TRUE(session->ExInfo->LoadFromStream(kPanelsInfo));
+    main->FillActionPanels(session);
+    EXPECT_EQ(ButtonCaptions(*main->paReports), (std::vector<std::string>{"Nákup", "Prodej"}));
+
+    // Without a session the panels are empty.
+    main->FillActionPanels(nullptr);
+    for (const TActionPanel* panel : {main->paNewObjects, main->paFilters, main->paReports, main->paActions})
+        EXPECT_TRUE(panel->Actions().empty()) << panel->objectName().toStdString();
+    OpenDatabases()->Remove(session);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuImages) {
+    ASSERT_EQ(main->imgs24_MenuFix.Count(), kMenuFixImageCount);
+    EXPECT_EQ(main->imgs24_MenuFix.Size(), QSize(24, 24));
+    QAction* options = main->findChild<QAction*>("acOptions");
+    const QVariant ownImage = options ? options->property("imageIndex") : QVariant();
+    main->setSecurity2(nullptr, 3);
+    std::map<std::string, const TActionObject*> byName;
+    for (const TActionObject* entry : main->paSettings->Buttons())
+        if (entry->Action) byName[entry->Action->objectName().toStdString()] = entry;
+    // Every item of the settings panel has a button with its caption and its image.
+    for (const char* name : {"acCrossRoad", "acShowMDITabs", "acOptions", "acEditHomePage", "acPlugInMng"}) {
+        SCOPED_TRACE(name);
+        if (!main->findChild<QAction*>(name)) continue;  // not built in this program
+        ASSERT_EQ(byName.count(name), 1u);
+        const TActionObject& entry = *byName[name];
+        EXPECT_EQ(entry.Caption, entry.Action->text().toStdString());
+        EXPECT_EQ(entry.Order, -1);
+        const int image = NaviMenuFixImage(name);
+        ASSERT_GE(image, 0);
+        EXPECT_EQ(entry.Button->icon().cacheKey(), main->imgs24_MenuFix.Image(image).cacheKey());
+    }
+    // The panel's image leaves the action's own image alone.
+    if (options) EXPECT_EQ(options->property("imageIndex"), ownImage);
+
+    // A click runs an action of the window only while it is visible and enabled.
+    QAction own("Vlastní");
+    int runs = 0;
+    QObject::connect(&own, &QAction::triggered, [&] { ++runs; });
+    // Any other action shows its own image of the action images.
+    own.setProperty("imageIndex", static_cast<int>(aiUser));
+    main->paDesign->AddAction(&own);
+    ASSERT_EQ(main->paDesign->Buttons().size(), 1u);
+    ASSERT_NE(main->DataModule(), nullptr);
+    EXPECT_EQ(main->paDesign->Buttons().front()->Button->icon().cacheKey(),
+              main->DataModule()->ilActions.Image(aiUser).cacheKey());
+    main->paDesign->Buttons().front()->Button->click();
+    EXPECT_EQ(runs, 1);
+    own.setEnabled(false);
+    main->paActionsActionClick(&own);
+    own.setEnabled(true);
+    own.setVisible(false);
+    main->paActionsActionClick(&own);
+    EXPECT_EQ(runs, 1);
+    main->paDesign->ClearActions();
 }
 
 }  // namespace

@@ -25,17 +25,12 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
+#include "client/core/outlook/outlook_person.h"
 
 namespace kx {
 namespace {
 
-TContactItem Person(const std::string& first, const std::string& last, TRPL_KEY key = {}) {
-    TContactItem c;
-    c.FirstName = first;
-    c.LastName = last;
-    c.Key = key;
-    return c;
-}
+using test::Person;
 
 class OutlookWizardRecordsPage : public ::testing::Test {
 protected:

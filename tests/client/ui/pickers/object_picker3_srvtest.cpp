@@ -9,7 +9,7 @@
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/core/options/places.h"
-#include "client/ui/pickers/places_filler.h"
+#include "client/ui/pickers/picker_places.h"
 #include "common/files/ini_file.h"
 
 namespace kx {
@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         ObjectsServer::SetUp();
         if (HasFatalFailure()) return;
-        SetFillPlacesHook(FillPickerPlacesLeast);
+        SetFillPlacesHook(FillPickerPlaces);
     }
     void TearDown() override {
         SetFillPlacesHook({});

@@ -8,7 +8,7 @@
 
 #include "client/ui/pickers/class_picker_server.h"
 #include "client/ui/pickers/picker_hooks.h"
-#include "client/ui/pickers/places_filler.h"
+#include "client/ui/pickers/picker_places.h"
 
 namespace kx::test {
 
@@ -37,7 +37,7 @@ protected:
         if (HasFatalFailure()) return;
         list.FindByConnection(&rec, true)->Solutions->SetActiveSolution(17);
         // The places as the main window fills them.
-        SetFillPlacesHook(FillPickerPlacesLeast);
+        SetFillPlacesHook(FillPickerPlaces);
         const auto send = rec.OnSendCommand;
         rec.OnSendCommand = [this, send](TConnectionData* c, const std::string& command, const std::string& params,
                                          const std::string& id) {

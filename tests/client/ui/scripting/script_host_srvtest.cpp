@@ -14,6 +14,7 @@
 
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/connections/file_dialog.h"
+#include "client/ui/requester_link.h"
 #include "common/language/language_manager.h"
 #include "client/ui/main/main_form_server.h"
 #include "client/ui/scripting/script_editor_window.h"
@@ -109,6 +110,20 @@ begin
 end.
 )"),
               "xxx;localhost,A,SYSDBA;dbf;wdbf;txt;xls;mime;images");
+}
+
+TEST_F(ScriptHostServer, TheImageListsAreTheCurrentServersObjectAndThemeImages) {
+    ASSERT_TRUE(test::WaitUntil([&] { return ReadySessionOf(host->CurrentServer()) != nullptr; }, 15000));
+    EXPECT_EQ(Run(R"(
+var Outcome: string;
+begin
+  if (DB_SmallImages <> nil) and (DB_LargeImages <> nil) then Outcome := 'objects;';
+  if (DB_ThemesImagesSmall <> nil) and (DB_ThemesImagesLarge <> nil) then Outcome := Outcome + 'themes;';
+  if (DB_ThemesImagesSmall <> DB_SmallImages) and (DB_ThemesImagesSmall <> DB_ThemesImagesLarge) then
+    Outcome := Outcome + 'apart';
+end.
+)"),
+              "objects;themes;apart");
 }
 
 TEST_F(ScriptHostServer, TheViewMenuOpensTheOneScriptEditorWhoseScriptsReachTheHostFunctions) {

@@ -28,5 +28,22 @@ TEST(VirtualTreeChecks, OnlyChosenNodesHaveACheckBoxAndUserChangesAreReported) {
     EXPECT_EQ(tree.CheckState(item), csUncheckedNormal);
 }
 
+TEST(VirtualTreeChecks, ADisabledNodeTakesNoClicksUntilEnabledAgain) {
+    TVirtualStringTree tree;
+    tree.CheckSupport = true;
+    PVirtualNode parent = tree.AddChild(nullptr, "parent");
+    PVirtualNode child = tree.AddChild(parent, "child");
+    QAbstractItemModel* model = tree.model();
+    const QModelIndex childIndex = model->index(0, 0, model->index(0, 0));
+    EXPECT_TRUE(model->flags(childIndex) & Qt::ItemIsEnabled);
+    tree.SetDisabled(child, true);
+    EXPECT_TRUE(tree.IsDisabled(child));
+    EXPECT_FALSE(model->flags(childIndex) & Qt::ItemIsEnabled);
+    EXPECT_TRUE(model->flags(childIndex) & Qt::ItemIsUserCheckable);  // its box stays, greyed
+    EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEnabled);  // the parent is not touched
+    tree.SetDisabled(child, false);
+    EXPECT_TRUE(model->flags(childIndex) & Qt::ItemIsEnabled);
+}
+
 }  // namespace
 }  // namespace kx

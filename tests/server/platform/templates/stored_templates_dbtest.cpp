@@ -80,7 +80,9 @@ TEST_P(StoredTemplates, CopiesTakeTheNextFreeCounter) {
     std::string missing = "location=Nope,extension=rpt" + Sol();
     error = "x";
     EXPECT_FALSE(admin.DuplicateTemplate(missing, error));
-    if (!Is4x()) EXPECT_EQ(error, "");
+    if (!Is4x()) {
+        EXPECT_EQ(error, "");
+    }
 }
 
 TEST_P(StoredTemplates, DeleteRemovesTheRowAndMissingIsNoFailure) {

@@ -1,4 +1,6 @@
-#include "client/ui/pickers/places_filler.h"
+#include "client/ui/pickers/picker_places.h"
+
+#include <QApplication>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/places_bar.h"
 #include "client/ui/pickers/prop_popup.h"
+#include "client/ui/search/search_window.h"
+#include "client/core/caches/bookmark_list.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -19,6 +23,9 @@
 
 namespace kx {
 namespace {
+
+// The second-list rows of a bookmark category: this plus the category id.
+constexpr int kPlaceBookmarkCategoryRows = 128;
 
 std::string SavedResultsFile(const TConnectionRec* connection, int solId, const char* extension) {
     return (std::filesystem::path(ClientFolders().DesktopsFolder) / (ConnectionFileName(connection, solId) + extension))
@@ -111,12 +118,10 @@ TObjectData RecentObjectOf(const TRecentRecord& r, TKartexOpenDatabase* session)
     return d;
 }
 
-// The further places that have objects to offer: the session's reminders
-// that point to an object. The group shows only with one of them.
-void FillObjectOthers(TfrmObjectPopup2& window, TOutlookBar& bar, TKartexOpenDatabase* session) {
-    if (!session) return;
+// The session's reminders that point to an object.
+std::vector<TObjectData> PlaceReminderObjects(const TfrmObjectPopup2& window, TKartexOpenDatabase& session) {
     std::vector<TObjectData> reminders;
-    for (const TReminderData& r : session->Reminders) {
+    for (const TReminderData& r : session.Reminders) {
         if (r.CommandObjectId == 0) continue;
         TObjectData d;
         d.Key = TRPL_KEY{r.CommandSolId > 0 ? r.CommandSolId : window.GetSolId(), r.CommandObjectId};
@@ -124,38 +129,74 @@ void FillObjectOthers(TfrmObjectPopup2& window, TOutlookBar& bar, TKartexOpenDat
         d.IconKey = r.IconKey;
         d.Name = r.Subject;
         d.Note = r.Body;
-        d.ImageIndex = session->IconImageIndex(r.IconKey);
+        d.ImageIndex = session.IconImageIndex(r.IconKey);
         reminders.push_back(std::move(d));
     }
-    if (reminders.empty()) return;
-    const int group = bar.AddGroup(LangConst("PLG_OTHERS", "Ostatní"));
-    bar.AddItem(group, LangProperty("TfrmReminder.self.Hint", "Připomínky"), {}, pkReminders);
-    for (const TObjectData& d : reminders) window.AddSecondRow(pkReminders, d);
+    return reminders;
 }
 
-void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase* session) {
-    const int group = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
-    bar.AddItem(group, LangProperty("TfrmMain.acObjects.Caption", "Objekty"), {}, pkData);
-    bar.AddItem(group, LangConst("PLG_RECENT", "Naposledy vybrané"), {}, pkRecent);
-    bar.AddItem(group, LangConst("PLG_FAVORITES", "Oblíbené"), {}, pkFavorites);
-    const std::string database = ConnectionFileName(c);
-    if (session && !session->Bookmarks.Bookmarks().empty()) {
-        bar.AddItem(group, LangConst("PLG_BOOKMALL", "Záložky"), {}, pkBookmarks);
-        for (const TBookmark& b : session->Bookmarks.Bookmarks()) {
-            TObjectData d;
-            d.Key = b.Key;
-            d.ClassKey = b.ClassKey;
-            d.IconKey = b.IconKey;
-            d.Name = b.Caption;
-            d.ImageIndex = b.ImageIndex;
-            window.AddSecondRow(pkBookmarks, d);
-        }
+// The rows of an open search window of the connection; none when no such
+// window has any.
+std::vector<TObjectData> PlaceSearchResults(TConnectionRec* c) {
+    std::vector<TObjectData> rows;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* search = qobject_cast<TfrmSearch4*>(widget);
+        if (!search || search->Destroying() || search->GetConnection() != c) continue;
+        for (PVirtualNode n = search->vstList->GetFirst(); n; n = search->vstList->GetNextSibling(n))
+            if (const TSearchRow* row = search->RowData(n)) rows.push_back(row->Data);
+        if (!rows.empty()) break;
     }
+    return rows;
+}
+
+// The bookmarks the session holds, else those of its file, read under the
+// name the bookmark list writes it (port and solution included).
+void PlaceBookmarkList(TConnectionRec* c, TKartexOpenDatabase& session, int solId, TBookmarkList& file,
+                   const TBookmarkList*& list) {
+    list = &session.Bookmarks;
+    if (!session.Bookmarks.Bookmarks().empty()) return;
+    file.LoadFromFile(TBookmarkList::GetFileName(*c, solId, ClientFolders().DesktopsFolder),
+                      [&session](const TRPL_KEY& key) { return session.IconImageIndex(key); });
+    list = &file;
+}
+
+// Every bookmark is a row of the bookmarks place; with categories each is
+// also filed under its category's own place. True when there are any.
+bool FillPlaceBookmarks(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase& session,
+                   bool& categories) {
+    TBookmarkList file;
+    const TBookmarkList* list = nullptr;
+    PlaceBookmarkList(c, session, window.GetSolId(), file, list);
+    if (list->Bookmarks().empty()) return false;
+    categories = false;
+    for (const TBookmarkCathegory& cat : list->Categories()) categories = categories || cat.id != 0;
+    if (categories) {
+        const int group = bar.AddGroup(LangProperty("TfrmMain.acBookmarks.Caption", "Záložky"));
+        for (const TBookmarkCathegory& cat : list->Categories())
+            bar.AddItem(group, cat.id == 0 ? LangConst("PLG_OTHERS", "Ostatní") : cat.caption, {}, pkBookCath, 0, {},
+                        kPlaceBookmarkCategoryRows + cat.id);
+    }
+    for (const TBookmark& b : list->Bookmarks()) {
+        TObjectData d;
+        d.Key = b.Key;
+        d.ClassKey = b.ClassKey;
+        d.IconKey = b.IconKey;
+        d.Name = b.Caption;
+        d.Note = b.Note;
+        d.ImageIndex = b.ImageIndex;
+        window.AddSecondRow(pkBookmarks, d);
+        if (categories) window.AddSecondRow(kPlaceBookmarkCategoryRows + b.Cathegory, d);
+    }
+    return true;
+}
+
+void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec* c, TKartexOpenDatabase& session) {
+    const int places = bar.AddGroup(LangConst("PLG_PLACES", "Místa"));
+    const std::string database = ConnectionFileName(c);
     const std::string templatesOf = AsciiLowerCase(c->Server.str() + "_" + c->Alias.str());
     bool templates = false;
     for (const TUserObjectTemplate& t : UserObjectTemplates()) {
         if (AsciiLowerCase(t.Database) != templatesOf) continue;
-        if (!templates) bar.AddItem(group, LangConst("PLG_COPYTEMPL", "Šablony objektů"), {}, pkObjTempl);
         templates = true;
         TObjectData d;
         d.Key = t.Key;
@@ -163,36 +204,53 @@ void FillObjectPlaces(TfrmObjectPopup2& window, TOutlookBar& bar, TConnectionRec
         d.ImageIndex = 2147483646;
         window.AddSecondRow(pkObjTempl, d);
     }
-    bar.AddItem(group, LangConst("PLG_SEARCH", "Výsledky hledání"), {}, pkSearch);
-    if (session) {
-        int number = 0, views = -1;
-        for (const TTemplateItem& item : session->TemplateItems) {
-            if (item.Header.Kind != tkQuery) continue;
-            if (views < 0) views = bar.AddGroup(LangConst("PLG_VIEWS", "Pohledy"));
-            bar.AddItem(views, item.Header.Name, {}, 17, ++number, item.Header.Description);
-        }
-    }
-    FillObjectOthers(window, bar, session);
     for (const TRecentRecord* r : EntriesOf(FavouriteRecords(), database, rrkObject))
-        window.AddSecondRow(pkFavorites, RecentObjectOf(*r, session));
+        window.AddSecondRow(pkFavorites, RecentObjectOf(*r, &session));
+    std::vector<TObjectData> found = PlaceSearchResults(c);
+    if (found.empty()) found = ReadSavedResults<TObjectData>(SavedResultsFile(c, window.GetSolId(), ".src"), &session);
+    for (const TObjectData& d : found) window.AddSecondRow(pkSearch, d);
+    bool categories = false;
+    const bool bookmarks = FillPlaceBookmarks(window, bar, c, session, categories);
     const auto history = EntriesOf(RecordHistory(), database, rrkObject);
-    for (auto it = history.rbegin(); it != history.rend(); ++it) window.AddSecondRow(pkRecent, RecentObjectOf(**it, session));
-    for (const TObjectData& d : ReadSavedResults<TObjectData>(SavedResultsFile(c, window.GetSolId(), ".src"), session))
-        window.AddSecondRow(pkSearch, d);
+    for (auto it = history.rbegin(); it != history.rend(); ++it)
+        window.AddSecondRow(pkRecent, RecentObjectOf(**it, &session));
+    const std::vector<TObjectData> reminders = PlaceReminderObjects(window, session);
+    for (const TObjectData& d : reminders) window.AddSecondRow(pkReminders, d);
+
+    bar.AddItem(places, LangProperty("TfrmMain.acObjects.Caption", "Objekty"), {}, pkData);
+    bar.AddItem(places, LangConst("PLG_RECENT", "Naposledy vybrané"), {}, pkRecent);
+    bar.AddItem(places, LangConst("PLG_FAVORITES", "Oblíbené"), {}, pkFavorites);
+    if (bookmarks)
+        bar.AddItem(places,
+                    categories ? LangConst("PLG_BOOKMALL", "Záložky")
+                               : LangProperty("TfrmMain.acBookmarks.Caption", "Záložky"),
+                    {}, pkBookmarks);
+    if (templates) bar.AddItem(places, LangConst("PLG_COPYTEMPL", "Šablony objektů"), {}, pkObjTempl);
+    bar.AddItem(places, LangConst("PLG_SEARCH", "Výsledky hledání"), {}, pkSearch);
+    int number = 0, views = -1;
+    for (const TTemplateItem& item : session.TemplateItems) {
+        if (item.Header.Kind != tkQuery) continue;
+        if (views < 0) views = bar.AddGroup(LangConst("PLG_VIEWS", "Pohledy"));
+        bar.AddItem(views, item.Header.Name, {}, 17, ++number, item.Header.Description);
+    }
+    if (reminders.empty()) return;
+    const int others = bar.AddGroup(LangConst("PLG_OTHERS", "Ostatní"));
+    bar.AddItem(others, LangProperty("TfrmReminder.self.Hint", "Připomínky"), {}, pkReminders);
 }
 
 }  // namespace
 
-void FillPickerPlacesLeast(QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second) {
+void FillPickerPlaces(QWidget* form, TOutlookBar* places, TConnectionRec* connection, TPickerSecondList* second) {
     if (!places || !connection) return;
-    places->Clear();
     TKartexOpenDatabase* session = OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
+    if (!session) return;
+    places->Clear();
     if (auto* classes = dynamic_cast<TfrmClassPopup*>(second))
         FillClassPlaces(*classes, *places, connection, session);
     else if (auto* properties = qobject_cast<TfrmPropPopup*>(form))
         FillPropertyPlaces(*properties, *places, connection);
     else if (auto* objects = dynamic_cast<TfrmObjectPopup2*>(second))
-        FillObjectPlaces(*objects, *places, connection, session);
+        FillObjectPlaces(*objects, *places, connection, *session);
 }
 
 }  // namespace kx

@@ -1,0 +1,77 @@
+#include "client/ui/main/client_update_install.h"
+
+#include <filesystem>
+
+#include "common/files/ini_file.h"
+#include "common/files/signed_file.h"
+
+namespace kx {
+namespace client_update_detail {
+
+namespace fs = std::filesystem;
+
+// Starts the setup only when its publisher signed it.
+bool StartSignedSetup(const std::string& file, const std::string& params, const std::string& event,
+                      const TClientUpdateServices& s) {
+    std::string why;
+    const std::string cert = s.PublisherCertificate.empty() ? PublisherCertificateFile() : s.PublisherCertificate;
+    if (!VerifyDetachedSignature(file, cert, why)) {
+        if (s.Error) s.Error(file + ": " + why);
+        return false;
+    }
+    if (s.Log) s.Log(event, file);
+    if (s.Start && s.Start(file, params)) return true;
+    if (s.Error) s.Error(file + ": not started");
+    return false;
+}
+
+}  // namespace client_update_detail
+
+namespace cud = client_update_detail;
+
+std::string UpdateFileInFolder(const std::string& folder, const std::string& name) {
+    std::string part = name;
+    if (const size_t cut = part.find_last_of("/\\"); cut != std::string::npos) part = part.substr(cut + 1);
+    if (part.empty() || part == "." || part == "..") return {};
+    return (cud::fs::path(folder) / part).string();
+}
+
+TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder,
+                                            const TClientUpdateServices& services) {
+    TClientUpdateResult result;
+    const std::string lang = "/LANG=" + services.LangId;
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->Checked) continue;
+        if (it->Kind == cukShortcuts) {
+            if (it->Date > result.NewestPackage) result.NewestPackage = it->Date;
+        } else if (it->Kind == cukInstaller) {
+            const std::string file = UpdateFileInFolder(folder, it->File);
+            if (!file.empty()) cud::StartSignedSetup(file, lang, "update", services);
+        }
+    }
+    if (!result.NewestPackage.empty()) {
+        const std::string ini = (cud::fs::path(folder) / "updates.ini").string();
+        TIniDocument doc = TIniDocument::Load(ini);
+        doc.WriteString("Shortcuts", "last_check", result.NewestPackage);
+        doc.Save(ini);
+    }
+    for (const TClientUpdateItem& item : items) {
+        if (!item.Checked || item.Kind != cukClient) continue;
+        const std::string file = UpdateFileInFolder(folder, item.File);
+        result.ClientStarted =
+            !file.empty() && cud::StartSignedSetup(file, lang + " /COMPONENTS=\"kxclient\"", "updateclient", services);
+        break;
+    }
+    return result;
+}
+
+void DeleteCancelledUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder) {
+    for (const TClientUpdateItem& item : items) {
+        if (!item.Checked) continue;
+        const std::string file = UpdateFileInFolder(folder, item.File);
+        std::error_code error;
+        if (!file.empty() && cud::fs::is_regular_file(file, error)) cud::fs::remove(file, error);
+    }
+}
+
+}  // namespace kx

@@ -1,0 +1,49 @@
+#pragma once
+// Installing what the update dialog offers: shortcut packages give their
+// date to "updates.ini", installers start with the user's language, the
+// client installer last and alone. A downloaded setup starts only when its
+// detached signature ("<file>.p7s") checks against the publisher
+// certificate shipped with the program; otherwise the error says why.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kx {
+
+enum TClientUpdateKind : int { cukClient = 0, cukInstaller = 1, cukShortcuts = 2 };
+
+struct TClientUpdateItem {
+    int Kind = cukInstaller;  // the item's image in the dialog
+    std::string File;         // in the updates folder
+    std::string Date;         // a package's date, "yyyy-mm-dd hh:nn:ss"
+    bool Checked = false;
+};
+
+struct TClientUpdateServices {
+    // Starts the file elevated with the parameters; false when it did not start.
+    std::function<bool(const std::string& file, const std::string& params)> Start;
+    // A line of the connections console: event ("update", "updateclient") and file.
+    std::function<void(const std::string& event, const std::string& file)> Log;
+    // A line of the message console.
+    std::function<void(const std::string& text)> Error;
+    std::string LangId;
+    std::string PublisherCertificate;  // empty: the one installed with the program
+};
+
+struct TClientUpdateResult {
+    bool ClientStarted = false;
+    // The newest date of the chosen shortcut packages (written as last_check).
+    std::string NewestPackage;
+};
+
+// The dialog was confirmed: the checked items, last first, then the first
+// checked client installer.
+TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder,
+                                            const TClientUpdateServices& services);
+// The dialog was cancelled: the checked items' files are deleted, each only
+// as the file of that name inside the updates folder.
+void DeleteCancelledUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder);
+// folder + the file-name part of name; empty for a name without one.
+std::string UpdateFileInFolder(const std::string& folder, const std::string& name);
+
+}  // namespace kx

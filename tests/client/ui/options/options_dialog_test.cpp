@@ -1,0 +1,169 @@
+// The options dialog from the main window's Options command, offscreen:
+// what OK writes with the start values, the auto-refresh timer, the page
+// chosen last and the lists read from the installation's templates folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/options/autostart_entry.h"
+#include "client/ui/options/options_command.h"
+#include "client/ui/options/options_dialog.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/text/format_settings.h"
+#include "support/folder_roots.h"
+#include "support/qt/modal_driver.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InitClientFolders();
+        main = std::make_unique<TfrmMain>(std::vector<std::string>{});
+    }
+
+    // Runs the Options command; act gets the dialog, then OK is pressed.
+    bool RunOptions(std::function<void(TfrmOptions&)> act = {}) {
+        test::OnModal([act](QWidget* modal) {
+            auto* dialog = qobject_cast<TfrmOptions*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (act) act(*dialog);
+            dialog->sbOK->click();
+        });
+        return acOptionsExecute(*main);
+    }
+
+    test::TestFolderRoots roots;
+    test::TempDir config;
+    test::ScopedEnv xdg{"XDG_CONFIG_HOME", config.str()};
+    std::unique_ptr<TfrmMain> main;
+};
+
+TEST_F(OptionsDialog, OkWithTheStartValuesWritesEveryOptionUnderItsKey) {
+    ASSERT_TRUE(RunOptions());
+    const TIniDocument written = TIniDocument::Load(GetProductIniFileName());
+    std::ifstream golden(fs::path(KX_OPTIONS_DATA) / "Product.ini");
+    std::string line, section;
+    int keys = 0;
+    const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
+    while (std::getline(golden, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        if (line[0] == '[') {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        const std::string key = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        // Values of the machine the test runs on.
+        if (value == "{SHORTDATE}") value = RegionalSettings()->shortDateFormat;
+        if (value == "{UPDATES}") value = common + "Updates/";
+        EXPECT_EQ(written.Find(section, key).value_or("<missing>"), value) << section << "/" << key;
+        ++keys;
+    }
+    EXPECT_EQ(keys, 91);
+    EXPECT_FALSE(fs::exists(AutostartEntryFile()));
+}
+
+TEST_F(OptionsDialog, AutoRefreshEveryFiveMinutes) {
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) {
+        d.cbAutoRefresh->setChecked(true);
+        d.udAutoRefreshInterval->setValue(5);
+    }));
+    EXPECT_TRUE(main->AutoRefreshTimer.isActive());
+    EXPECT_EQ(main->AutoRefreshTimer.interval(), 300000);
+    EXPECT_EQ(TIniDocument::Load(GetProductIniFileName()).ReadInteger("Kartex", "AutoRefreshInterval", 0), 300000);
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.cbAutoRefresh->setChecked(false); }));
+    EXPECT_FALSE(main->AutoRefreshTimer.isActive());
+}
+
+TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
+    QString chosen;
+    ASSERT_TRUE(RunOptions([&](TfrmOptions& d) {
+        EXPECT_EQ(d.pcMain->currentWidget()->objectName(), "tsDataWindow");
+        QTreeWidgetItem* print = d.NodeAt(10);
+        d.tvNavig->setCurrentItem(print);
+        chosen = d.pcMain->currentWidget()->objectName();
+    }));
+    EXPECT_EQ(chosen, "tsPrint");
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) {
+        EXPECT_EQ(d.pcMain->currentWidget()->objectName(), "tsPrint");
+        EXPECT_EQ(d.lbCurrentOption->text(), d.tvNavig->currentItem()->text(0));
+    }));
+}
+
+TEST_F(OptionsDialog, StartsWithTheSessionThroughAnAutostartEntry) {
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.cbStartUp->setChecked(true); }));
+    const TIniDocument entry = TIniDocument::Load(AutostartEntryFile());
+    EXPECT_EQ(entry.ReadString("Desktop Entry", "Type", ""), "Application");
+    EXPECT_TRUE(IsStartedWithSession(QCoreApplication::applicationFilePath().toStdString()));
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) {
+        EXPECT_TRUE(d.cbStartUp->isChecked());
+        d.cbStartUp->setChecked(false);
+    }));
+    EXPECT_FALSE(fs::exists(AutostartEntryFile()));
+}
+
+TEST_F(OptionsDialog, TheExceptionTestButtonIsForDebugBuildsOnly) {
+    TfrmOptions dialog;
+#ifdef NDEBUG
+    EXPECT_EQ(dialog.findChild<QPushButton*>("Button1"), nullptr);
+#else
+    EXPECT_NE(dialog.findChild<QPushButton*>("Button1"), nullptr);
+#endif
+    EXPECT_FALSE(dialog.sbActiveContent->isEnabled());  // always allowed here
+}
+
+std::vector<std::string> Items(const QListWidget* list) {
+    std::vector<std::string> items;
+    for (int i = 0; i < list->count(); ++i) items.push_back(list->item(i)->text().toStdString());
+    return items;
+}
+
+TEST_F(OptionsDialog, TheTemplateListsComeFromTheInstallationFolder) {
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    UseCompiledFiles = false;
+    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+    ASSERT_TRUE(LanguageManager().SetLanguage("english.xml"));
+    ASSERT_EQ(LanguageManager().GetLangID(), "EN");
+    const fs::path templates = ClientFolders().InstallTemplatesFolder;
+    fs::create_directories(templates);
+    for (const char* name : {"Wide EN.pt", "Standard EN.pt", "Standard CZ.pt", "Wide.pt", "FilterCondBlue.css",
+                             "FilterCondPlain.css"})
+        std::ofstream(templates / name) << "";
+    std::ofstream(templates / "FilterCondBlue.css") << "/* CZ=Modrá, EN=Blue */ td { color: blue }";
+
+    TfrmOptions dialog;
+    EXPECT_EQ(Items(dialog.clbPPTemplates), (std::vector<std::string>{"Default", "Standard", "Wide"}));
+    dialog.SetPPTemplates("Nothing");
+    EXPECT_EQ(dialog.clbPPTemplates->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(dialog.GetPPTemplates(), "");
+    dialog.clbPPTemplates->item(2)->setCheckState(Qt::Checked);  // the user checks one: the others go off
+    EXPECT_EQ(dialog.clbPPTemplates->item(0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(dialog.GetPPTemplates(), "Wide");
+
+    EXPECT_EQ(Items(dialog.clbFilterColors), (std::vector<std::string>{"Blue", "FilterCondPlain"}));
+    dialog.SetFilterColors("filtercondplain");
+    EXPECT_EQ(dialog.GetFilterColors(), "FilterCondPlain");
+}
+
+}  // namespace
+}  // namespace kx

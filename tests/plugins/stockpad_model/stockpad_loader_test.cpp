@@ -1,0 +1,112 @@
+// The manager's sequence without a server: a command that cannot go out
+// ends it at once; and how stored option texts are read.
+#include <gtest/gtest.h>
+
+#include "fake_client_requests.h"
+#include "plugins/stockpad/model/stockpad_dm.h"
+#include "plugins/stockpad/model/stockpad_ids.h"
+#include "plugins/stockpad/model/stockpad_options.h"
+
+namespace kx::stockpad {
+namespace {
+
+TEST(StockpadLoadOffline, WithoutAConnectionTheLoadEndsAtOnceWithAnError) {
+    test::TFakeClientRequests::Bind();
+    TStockpadDM dm(kModeIncoming, kStockpadSolutionID);
+    std::vector<std::string> errors, failures, progress;
+    int loaded = 0;
+    dm.OnError = [&](TStockpadDM&, const std::string& text) { errors.push_back(text); };
+    dm.OnFailed = [&](TStockpadDM&, const std::string& text) { failures.push_back(text); };
+    dm.OnProgress = [&](TStockpadDM&, const std::string& text) { progress.push_back(text); };
+    dm.OnLoaded = [&](TStockpadDM&) { ++loaded; };
+    dm.StartLoading();
+    EXPECT_EQ(errors, (std::vector<std::string>{"Příkaz serveru selhal: getTemplateHeaders"}));
+    EXPECT_EQ(failures, errors);
+    EXPECT_TRUE(progress.empty());  // nothing is in progress after the failure
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(dm.Operation, 1);
+    EXPECT_EQ(dm.Step, 3);
+    test::TFakeClientRequests::Unbind();
+}
+
+// Every failure reply ends the sequence with its error; offline, a command
+// sent after it would fail at once and report a second error.
+TEST(StockpadLoadOffline, EveryFailureReplyEndsTheSequenceWithItsError) {
+    const struct {
+        const char* reply;
+        const char* text;
+        const char* error;
+        TStateToken state;
+    } cases[] = {
+        {"commandFail", "Column unknown", "Column unknown", {1, 7, 0}},
+        {"commandWarning", "Careful", "Careful", {1, 12, 0}},
+        {"sqlTxtFailed", "Syntax", "Syntax", {1, 8, 0}},
+        {"getConfFailed", "\"err=lock conflict\",sol_id=384,name=report", "lock conflict", {1, 16, 1}},
+        {"setConfFailed", "\"err=access denied\",sol_id=384,name=exprop", "access denied", {2, 19, 3}},
+        {"setConfFailed", "", "Příkaz serveru selhal: setConfValue", {2, 19, 4}},
+    };
+    test::TFakeClientRequests::Bind();
+    for (const auto& c : cases) {
+        TStockpadDM dm(kModeIncoming, kStockpadSolutionID);
+        std::vector<std::string> errors, failures;
+        int done = 0;
+        dm.OnError = [&](TStockpadDM&, const std::string& text) { errors.push_back(text); };
+        dm.OnFailed = [&](TStockpadDM&, const std::string& text) { failures.push_back(text); };
+        dm.OnLoaded = dm.OnSaved = [&](TStockpadDM&) { ++done; };
+        TTCPCommand reply;
+        reply.Name = "setConfValue";
+        reply.ReplyName = c.reply;
+        reply.ReplyText = c.text;
+        dm.CommandDone(c.state, reply);
+        EXPECT_EQ(errors, (std::vector<std::string>{c.error})) << c.reply;
+        EXPECT_EQ(failures, errors) << c.reply;
+        EXPECT_EQ(done, 0) << c.reply;
+        EXPECT_EQ(dm.Step, c.state.Step) << c.reply;
+    }
+    test::TFakeClientRequests::Unbind();
+}
+
+// A reply of getConf without an error is an option never written: the load
+// reports it and goes on (offline the next command fails).
+TEST(StockpadLoadOffline, AnOptionNeverWrittenLetsTheLoadGoOn) {
+    test::TFakeClientRequests::Bind();
+    TStockpadDM dm(kModeIncoming, kStockpadSolutionID);
+    std::vector<std::string> errors;
+    dm.OnError = [&](TStockpadDM&, const std::string& text) { errors.push_back(text); };
+    TTCPCommand reply;
+    reply.Name = "getConf";
+    reply.ReplyName = "getConfFailed";
+    reply.ReplyText = "\"err=\",sol_id=384,cfg=sol,dataset=0,bin=1,section=Stockpad.Incoming,name=location";
+    dm.CommandDone({1, 16, 0}, reply);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Nebylo načteno nastavení: location",
+                                                "Příkaz serveru selhal: getConf"}));
+    EXPECT_EQ(dm.SubStep, 4);  // allowprice was asked for next
+    test::TFakeClientRequests::Unbind();
+}
+
+TEST(StockpadOptionsText, ExtendedPropertyIdsKeepTheIntegerEntries) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1, x ,3", "1,3"}, {" -400 ,-401", "-400,-401"}, {"", ""},          {"x", ""},
+        {"1,,2", "1,2"},    {"+7", "7"},                  {"99999999999", ""}, {"1;2", ""},
+        {"2.5,4", "4"},
+    };
+    for (const auto& [stored, ids] : cases) EXPECT_EQ(NormalizeExPropIDs(stored), ids) << stored;
+}
+
+TEST(StockpadOptionsText, AValueIsTheRootTextOrTheStoredBytes) {
+    EXPECT_EQ(OptionValueFromStream("<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATA><![CDATA[ 1]]></DATA>"),
+              " 1");
+    EXPECT_EQ(OptionValueFromStream("<DATA/>"), "");
+    const std::string location = "Object_Key_DB=384\r\nObject_Key_ID=-1001\r\n";
+    EXPECT_EQ(OptionValueFromStream(location), location);
+}
+
+TEST(StockpadOptionsText, WritesQuoteTheValueWhole) {
+    EXPECT_EQ(OptionWriteParams(kOptionReport, kModeTransfer, 384, "a,\"b\""),
+              "sol_id=384,cfg=sol,dataset=0,bin=0,section=Stockpad.Transfer,\"value=a,\"\"b\"\"\",name=report");
+    EXPECT_EQ(OptionReadParams(kOptionLocation, kModeDistribution, 384),
+              "sol_id=384,cfg=sol,dataset=0,bin=1,section=Stockpad.Distributing,name=location");
+}
+
+}  // namespace
+}  // namespace kx::stockpad
