@@ -35,6 +35,48 @@ TEST(ObjectListActions, OpeningTheMenusTwiceKeepsTheirItems) {
     EXPECT_EQ(window.PrintOrigin, nullptr);
 }
 
+TEST(ObjectListActions, TheMenusHoldTheObjectActionsOnceInTheirPlaces) {
+    TfrmObjects4 window;
+    const QList<QAction*> list = window.pumList->actions();
+    const auto at = [&](QAction* a) { return list.indexOf(a); };
+    EXPECT_EQ(at(window.acNew), 0);
+    EXPECT_EQ(at(window.acNewAtLevel), 1);
+    EXPECT_EQ(at(window.acNewAfter), 2);
+    EXPECT_EQ(at(window.miAddCopy->menuAction()), 3);
+    EXPECT_LT(at(window.miDuplicate->menuAction()), at(window.miEdit));
+    EXPECT_EQ(at(window.acDelete), at(window.miEdit) + 1);
+    EXPECT_EQ(at(window.acUndo), at(window.acDelete) + 1);
+    EXPECT_EQ(at(window.acSetBookmark), at(window.miGoToBookmark->menuAction()) + 1);
+    // The edit action carries the edit button's menu: the list runs it through an item of its own.
+    EXPECT_EQ(at(window.acEdit), -1);
+    window.acEdit->setEnabled(false);
+    EXPECT_FALSE(window.miEdit->isEnabled());
+    window.acEdit->setEnabled(true);
+    EXPECT_TRUE(window.miEdit->isEnabled());
+    int edits = 0;
+    QObject::connect(window.acEdit, &QAction::triggered, [&] { ++edits; });
+    window.miEdit->trigger();
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(window.miEdit->text(), window.acEdit->text());
+    const QList<QAction*> navigation = window.miNavigation->actions();
+    EXPECT_EQ(navigation.indexOf(window.acHistForw), navigation.indexOf(window.miHistBack) + 1);
+
+    // The edit menu: the duplication, then the form choice, the user forms and their renewal.
+    const QList<QAction*> edit = window.pumEdit->actions();
+    ASSERT_GE(edit.size(), 5);
+    EXPECT_EQ(edit[0], window.acDuplicateN);
+    EXPECT_TRUE(edit[1]->isSeparator());
+    EXPECT_EQ(edit[2], window.miUserFormSel);
+    EXPECT_EQ(edit.indexOf(window.acRefreshFormList), edit.indexOf(window.NUFS) + 1);
+
+    // The bookmark button's menu: adding and removing before the bookmarks.
+    const QList<QAction*> bookmarks = window.pumBookmarks->actions();
+    ASSERT_GE(bookmarks.size(), 3);
+    EXPECT_EQ(bookmarks[0], window.acSetBookmark);
+    EXPECT_EQ(bookmarks[1], window.acRemoveBookmark);
+    EXPECT_EQ(bookmarks[2], window.pumBookmarksSep);
+}
+
 TEST(ObjectListActions, WithoutAConnectionOnlyTheActionsWithoutRulesRun) {
     TfrmObjects4 window;
     PVirtualNode node = static_cast<PVirtualNode>(window.Nodes->AddChild(nullptr));
