@@ -23,6 +23,7 @@
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/reminders/object_reminder.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -169,6 +170,11 @@ void TfrmMain::FillObjectsWindowSlots(TfrmObjects4& objects) {
         const TObjPropData none;
         TryOpenDocumentWindow(connection, key, caption, propData ? *propData : none, readOnly, isHistory, isRelation);
     };
+    objects.OnShowReport = [this, window = &objects](const std::string& file) {
+        ShowDataReport(file, window->GetConnection());
+    };
+    objects.OnReminder = [this](TConnectionRec* connection, const TObjectData& record, QDate date,
+                                const std::string& text) { NewObjectReminder(connection, record, date, text, this); };
     objects.OnSaveDesktop = [this](TfrmObjects4* form) {
         if (desktopManager_) desktopManager_->SaveDesktop(form, true);
     };

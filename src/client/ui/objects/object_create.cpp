@@ -100,7 +100,6 @@ void TfrmObjects4::CreateObjectActions() {
     NUFS = pumEdit->addSeparator();
     NUFS->setObjectName("NUFS");
     pumEdit->addAction(acRefreshFormList);
-    connect(pumEdit, &QMenu::aboutToShow, this, [this] { FillUserFormItems(); });
     acEdit->setMenu(pumEdit);
 
     tbNew = new QToolButton(ToolBar);

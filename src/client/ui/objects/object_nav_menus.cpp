@@ -1,5 +1,5 @@
-// The back/forward history of the objects window and its menu, and the
-// bookmark menus whose items locate the bookmarked objects.
+// The back/forward history of the objects window and its menu. The
+// bookmark menus are in object_bookmark_actions.cpp.
 #include <QAction>
 #include <QMenu>
 #include <QToolBar>
@@ -49,15 +49,6 @@ void TfrmObjects4::CreateLocateParts() {
     acHistBack->setMenu(pumHistory);
     ToolBar->addAction(acHistBack);
     ToolBar->addAction(acHistForw);
-
-    pumBookmarks = new QMenu(this);
-    pumBookmarks->setObjectName("pumBookmarks");
-    pumBookmarksSep = pumBookmarks->addSeparator();
-    pumBookmarksSep->setObjectName("pumBookmarksSep");
-    connect(pumBookmarks, &QMenu::aboutToShow, this, [this] { RebuildBookmarkMenus(); });
-    miGoToBookmark = new QMenu(caption("miGoToBookmark", "Přejít na záložku"), this);
-    miGoToBookmark->setObjectName("miGoToBookmark");
-    miGoToBookmark->addAction(caption("miNoBookmarks", "(žádné záložky)"))->setEnabled(false);
 }
 
 // ------------------------------------------------------------------ history
@@ -101,35 +92,6 @@ void TfrmObjects4::FillHistoryMenu() {
             LocateObject(NavHistory[static_cast<size_t>(NavIndex)].Key);
         });
     }
-}
-
-// ------------------------------------------------------------------ bookmarks
-
-void TfrmObjects4::RebuildBookmarkMenus() {
-    const QList<QAction*> items = pumBookmarks->actions();
-    for (qsizetype i = items.indexOf(pumBookmarksSep) + 1; i < items.size(); ++i) {
-        pumBookmarks->removeAction(items[i]);
-        items[i]->deleteLater();
-    }
-    miGoToBookmark->clear();
-    if (!OpenDatabase) return;
-    const std::vector<TBookmark>& bookmarks = OpenDatabase->Bookmarks.Bookmarks();
-    for (size_t i = 0; i < bookmarks.size(); ++i) {
-        const TBookmark& bookmark = bookmarks[i];
-        for (QMenu* menu : {pumBookmarks, miGoToBookmark}) {
-            QAction* item = menu->addAction(PictureIcon(OpenDatabase->GetSmallImages(), bookmark.ImageIndex),
-                                            ToQString(bookmark.Caption));
-            item->setProperty("Tag", static_cast<int>(i));
-            connect(item, &QAction::triggered, this, [this, i] { BookmarkItemClick(static_cast<int>(i)); });
-        }
-    }
-}
-
-void TfrmObjects4::BookmarkItemClick(int index) {
-    if (!OpenDatabase) return;
-    const std::vector<TBookmark>& bookmarks = OpenDatabase->Bookmarks.Bookmarks();
-    if (index < 0 || index >= static_cast<int>(bookmarks.size())) return;
-    LocateObject(bookmarks[static_cast<size_t>(index)].Key);
 }
 
 }  // namespace kx

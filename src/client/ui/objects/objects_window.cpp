@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolBar>
@@ -49,6 +50,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     InstallHistoryPane();
     InstallDocPreviews();
     CreateSysEditActions();
+    CreateListActions();
     PreviewFrame = MakePreviewPane(pPreview, true);
     if (PreviewFrame)
         PreviewFrame->OnNavigateLink = [this](QObject* browser, const std::string& url, bool& cancel) {
@@ -102,6 +104,7 @@ void TfrmObjects4::GetDesktopProperties(StringList& paths, bool& isVisible) {
 void TfrmObjects4::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     TranslateObjectsWindow(*this);
+    TranslateListActions();
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
     vstTree->viewport()->update();
     vstHistory->viewport()->update();
@@ -180,6 +183,10 @@ void TfrmObjects4::SetConnection(TConnectionRec* connection) {
     if (!Connection) ClearCurrentDetail();
     if (Connection && OnConnectionSet) OnConnectionSet(this);
     ShowFromObject(nullptr);
+    // The list menu follows the connection: its add-copy sources, bookmarks and Outlook.
+    miAddCopy->setEnabled(Connection != nullptr);
+    acOutlookSync->setVisible(false);
+    FillAddCopyMenu();
     RebuildBookmarkMenus();
 }
 

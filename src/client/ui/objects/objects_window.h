@@ -4,9 +4,11 @@
 // a detail pane with the pages "Preview", "System edit" and "History" for
 // the focused object. Replies come back to ProcessCommand/ProcessStream;
 // what it changes it announces on the refresh bus.
+#include <QDate>
 #include <QIcon>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +26,7 @@
 #include "client/ui/objects/sys_edit_rows.h"
 #include "client/ui/preview_pane.h"
 #include "client/ui/qvc_form.h"
+#include "client/ui/templates/report_template_print.h"
 #include "client/ui/virtual_tree_nodes.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
@@ -290,12 +293,81 @@ public:
     // A document window for a value: its key, caption, record (may be null), read-only, history, relation.
     std::function<void(TConnectionRec*, const TRPL_KEY&, const std::string&, const TObjPropData*, bool, bool, bool)>
         OnOpenDocument;
-    std::function<void(TConnectionRec*, const TRPL_KEY&)> OnNewForm;
-    std::function<void(TConnectionRec*, const TObjectData&)> OnReminder;
+    // A new user form for the object (flag 1: the objects window's).
+    std::function<void(TConnectionRec*, const TRPL_KEY&, int flag)> OnNewForm;
+    // A new reminder for the object on the date with the text.
+    std::function<void(TConnectionRec*, const TObjectData&, QDate, const std::string& text)> OnReminder;
     std::function<void(const std::string&)> OnExecuteCommand;
     std::function<void(TfrmObjects4*)> OnConnectionSet;
     // Saves the window's place and properties into the desktop at closing.
     std::function<void(TfrmObjects4*)> OnSaveDesktop;
+
+    // --- list menu, clipboard, duplicates, add-copy sources, undo ---
+    // (object_list_menu.cpp, object_clipboard.cpp, object_duplicates.cpp)
+    void CreateListActions();
+    void TranslateListActions();
+    void UpdateListActions();
+    // What opening pumList or pumEdit prepares.
+    void ListPopup();
+    void SetClipboardShortCuts();
+    void ClearClipboardShortCuts();
+    void CopyToClipboard(bool cut);
+    void Paste(bool before);
+    // Duplicates the selected objects after the first of them.
+    void DuplicateSelected(int copies);
+    void acDuplicateNExecute();
+    // False when a document preview or the unposted-changes question stopped it.
+    bool DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex);
+    void SetAddCopySource();
+    void RemAddCopySource();
+    void FillAddCopyMenu();
+    void UserObjectTemplateClick(int index);
+    void UndoFocused();
+    void NewFormFocused();
+    // The object's one line: its name (4.x) or class name and name (3.x).
+    std::string ObjectCaption(const TObjectData& data) const;
+    // The session's database identity: server "_" alias.
+    std::string DatabaseIdentity() const;
+    // The selected nodes with records, in the order they were selected.
+    std::vector<PVirtualNode> SelectedObjectNodes() const;
+    TObjectData* FocusedObject() const;
+    // --- bookmarks, reminder, Outlook, security, report, print, export ---
+    // (object_bookmark_actions.cpp, object_export.cpp)
+    void SetBookmarks();
+    void RemoveBookmarks();
+    // The bookmark items of pumBookmarks (after pumBookmarksSep) and miGoToBookmark.
+    void RebuildBookmarkMenus();
+    // Locates the bookmarked object (loading its path when needed).
+    void BookmarkItemClick(int index);
+    void NewReminder();
+    void OutlookSync();
+    void ShowSecurity();
+    void CopySecurity();
+    // The list as a report handed to OnShowReport; its file, empty when none was written.
+    std::string DataToReport();
+    void PrintSelected();
+    void ExportToFile(const std::filesystem::path& file);
+    // Seams of the dialogs and pickers these actions open (tests replace them).
+    std::function<bool(const std::string& caption, const std::string& label, std::string& value)> AskLine;
+    std::function<bool(TConnectionRec*, QPoint, TObjectData& chosen)> SelectObjectKey;
+    std::function<bool(TConnectionRec*, QPoint, const TRPL_KEY& objectKey)> SelectUndo;
+    TSelectReportTemplate SelectTemplate;
+    std::function<bool(std::string& file)> AskExportFile;
+    // Runs a paste as a drop operation (2 move to, 5 duplicate to) onto
+    // target or before it; with menu, the choice of operation at the point.
+    std::function<void(int operation, PVirtualNode target, bool before, bool menu, QPoint point)> PasteDrop;
+    QAction *acDuplicate = nullptr, *acDuplicateN = nullptr, *acCut = nullptr, *acCopy = nullptr, *acPaste = nullptr,
+            *acPasteBefore = nullptr, *acUndo = nullptr, *acSetAddCopySource = nullptr, *acRemAddCopySource = nullptr,
+            *acSetBookmark = nullptr, *acRemoveBookmark = nullptr, *acReminder = nullptr, *acOutlookSync = nullptr,
+            *acSecurity = nullptr, *acCopySecurity = nullptr, *acDataToReport = nullptr, *acPrint = nullptr,
+            *acExport = nullptr, *miAddCopyN = nullptr, *pumBookmarksSep = nullptr;
+    // Items of pumList for actions that carry a drop-down menu of their own.
+    QAction *miEdit = nullptr, *miHistBack = nullptr;
+    QMenu *pumList = nullptr, *miAddCopy = nullptr, *miDuplicate = nullptr,
+          *miNavigation = nullptr, *miGoToBookmark = nullptr, *pumBookmarks = nullptr, *pumPrint = nullptr;
+    QToolButton* tbPrint = nullptr;
+    QWidget* PrintOrigin = nullptr;  // the print menu's popup component
+    std::vector<PVirtualNode> SelectionOrder;  // nodes as they were selected; stale ones are skipped
 
     // --- parts ---
     TVirtualStringTree* vstTree;
@@ -392,8 +464,6 @@ public:
     void HistBack();
     void HistForw();
     void FillHistoryMenu();
-    void RebuildBookmarkMenus();
-    void BookmarkItemClick(int index);
     // Runs the deferred step of TimerWaitTag (0 open, 1 locate, 2 lookup, 3 property query).
     void StartTimerWait(int tag);
     void TimerWaitTick();
@@ -408,8 +478,7 @@ public:
     int PendingLocateQueries = 0;
     std::string PropertyQueryAnswer;
     QAction *acHistBack = nullptr, *acHistForw = nullptr;
-    QMenu *pumHistory = nullptr, *pumBookmarks = nullptr, *miGoToBookmark = nullptr;
-    QAction* pumBookmarksSep = nullptr;
+    QMenu* pumHistory = nullptr;
 
     // --- lookup ---
     void tbLookupClick();

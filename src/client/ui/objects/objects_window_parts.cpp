@@ -358,6 +358,7 @@ void TfrmObjects4::UpdateActions() {
     acNewWindow->setEnabled(connected && OnNewWindow && keyed);
     for (QAction* a : {acCollapseAll, acCollapsePartial, acExpandAll}) a->setEnabled(connected && first && keyed);
     UpdateObjectActions();
+    UpdateListActions();
 }
 
 bool TfrmObjects4::RefreshEnabled() const {

@@ -27,7 +27,7 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     std::error_code ec;
     fs::create_directories(images, ec);
     TTreeGridExport options;
-    options.Range = 0;
+    options.Range = report.Range;
     options.VisibleOnly = report.VisibleOnly;
     options.ImagesFolder = images.string();
     options.ImagesURL = imagesName;  // the cells name their icons beside the file

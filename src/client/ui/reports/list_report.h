@@ -18,6 +18,7 @@ struct TListReport {
     TTreeGridImageIndex OnGetImageIndex;
     const std::vector<QIcon>* Images = nullptr;
     bool VisibleOnly = false;
+    int Range = 0;  // 0 every row, 1 the rows of expanded branches
     // Where the file goes; the user's reports folder when empty.
     std::string Folder;
 };

@@ -1,0 +1,209 @@
+// Copies of objects: duplicating the selected objects once or N times, the
+// add-copy sources (objects the user keeps as templates of new ones), the
+// undo list of an object and a new user form for it.
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QToolBar>
+
+#include "client/core/caches/user_record_lists.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/options/internal_clipboard.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/session/session_rows.h"
+#include "client/ui/connections/input_line_dialog.h"
+#include "client/ui/objects/doc_preview_panel.h"
+#include "client/ui/objects/object_list_actions.h"
+#include "client/ui/objects/objects_window.h"
+#include "client/ui/pickers/object_popup.h"
+#include "client/ui/pickers/undo_popup.h"
+#include "common/language/language_manager.h"
+#include "common/text/str_utils.h"
+#include "common/ui/dialogs/message_dialog.h"
+
+namespace kx {
+namespace {
+
+constexpr size_t kAddCopyCaptionLength = 128;
+
+// The copy options as the duplicate commands carry them, from the number of copies on.
+std::string CopyChoicesText(int copies) {
+    const TKartexConf& conf = KartexConf();
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    return std::string("properties=") + flag(conf.PasteProps) + ",relations=" + flag(conf.PasteRels) +
+           ",relprops=" + flag(conf.PasteRelProps) + ",children=" + flag(conf.PasteChildren) +
+           ",copies=" + std::to_string(copies);
+}
+
+std::string CopyKeyParam(const char* name, const TRPL_KEY& key) {
+    return "\"" + std::string(name) + "=" + KeyToStr(key) + "\"";
+}
+
+}  // namespace
+
+void TfrmObjects4::DuplicateSelected(int copies) {
+    const std::vector<PVirtualNode> selected = SelectedObjectNodes();
+    if (selected.empty()) return;
+    TRPL_KEYS keys;
+    for (PVirtualNode node : selected) keys.push_back(NodeData(node)->Key);
+    const TObjectData& first = *NodeData(selected.front());
+    // The copies follow the first selected object.
+    DuplicateObjects(keys, first.ParentKey, copies, first.LevelIndex + 1);
+}
+
+void TfrmObjects4::acDuplicateNExecute() {
+    std::string value = std::to_string(std::max(1, acDuplicateN->data().toInt()));
+    if (!AskLine) return;
+    if (!AskLine(acDuplicateN->toolTip().toStdString(), LangConst("STR_HOWMANYCOPIES", "Počet kopií"), value))
+        return;
+    int copies = 1;
+    try {
+        size_t used = 0;
+        copies = std::stoi(TrimWhiteSpace(value), &used);
+        if (used != TrimWhiteSpace(value).size()) copies = 1;
+    } catch (const std::exception&) {
+        copies = 1;  // not an integer
+    }
+    copies = std::max(1, copies);
+    acDuplicateN->setData(copies);
+    DuplicateSelected(copies);
+}
+
+bool TfrmObjects4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex) {
+    if (keys.empty() || !HasSession()) return false;
+    copies = std::max(1, copies);
+    // A stored document that is loading or keeps its edits stops the copy.
+    for (TDocPreviewPanel* panel : {pDocPreview, pHistDocPreview})
+        if (!DocPreviewMayClose(*panel)) return false;
+    CloseDocPreview(false);
+    CloseHistDocPreview(false);
+    if (acPost->isEnabled()) {
+        const int answer = ConfirmSysEdit();
+        if (answer == IDYES)
+            acPostExecute();
+        else if (answer == IDNO)
+            acCancelExecute();
+        else
+            return false;
+    }
+    const std::string tail = "levelIndex=" + std::to_string(levelIndex) + "," + CopyChoicesText(copies);
+    if (keys.size() == 1) {
+        std::string sol;
+        AddSolIdParam(0, sol);
+        SendCommand("duplicateObject",
+                    CopyKeyParam("parentKey", parentKey) + "," + CopyKeyParam("key", keys.front()) + "," + tail + sol);
+    } else {
+        // The rows name the objects by RPL_GUID_DB and RPL_GUID_ID in both generations.
+        SendStream(KeyRowsDataSet(keys, false), "duplicateObjects", CopyKeyParam("parentKey", parentKey) + "," + tail);
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ add-copy sources
+
+void TfrmObjects4::SetAddCopySource() {
+    const TObjectData* focused = FocusedObject();
+    if (!focused || !Connection) return;
+    TUserObjectTemplates& list = UserObjectTemplates();
+    const std::string database = DatabaseIdentity();
+    int index = IndexOfUserObjectTemplate(list, database, focused->Key);
+    if (index < 0) {
+        list.push_back({database.substr(0, kAddCopyCaptionLength), focused->Key, {}});
+        index = static_cast<int>(list.size()) - 1;
+    }
+    const bool root = focused->Key.IsEmpty() && focused->ParentKey.IsEmpty();
+    const std::string caption = root ? ConnectionDisplayName(Connection, LangConst("STR_LOCALHOSTALIAS", "localhost"))
+                                     : ObjectCaption(*focused);
+    list[static_cast<size_t>(index)].Title = caption.substr(0, kAddCopyCaptionLength);
+    FillAddCopyMenu();
+}
+
+void TfrmObjects4::RemAddCopySource() {
+    if (const TObjectData* focused = FocusedObject())
+        RemoveUserObjectTemplate(UserObjectTemplates(), DatabaseIdentity(), focused->Key);
+    FillAddCopyMenu();
+}
+
+void TfrmObjects4::FillAddCopyMenu() {
+    if (!miAddCopy) return;
+    for (QAction* item : miAddCopy->actions()) {
+        if (item == miAddCopyN) break;
+        miAddCopy->removeAction(item);
+        item->deleteLater();
+    }
+    if (!HasSession()) return;
+    const std::string database = DatabaseIdentity();
+    const TUserObjectTemplates& list = UserObjectTemplates();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].Database != database) continue;
+        const QString caption = QString::fromStdString(list[i].Title);
+        auto* item = new QAction(caption, miAddCopy);
+        item->setData(static_cast<int>(i));
+        const int index = static_cast<int>(i);
+        connect(item, &QAction::triggered, this, [this, index] { UserObjectTemplateClick(index); });
+        // Sorted by caption: before the first item that is not less.
+        QAction* before = miAddCopyN;
+        for (QAction* other : miAddCopy->actions()) {
+            if (other == miAddCopyN) break;
+            if (QString::localeAwareCompare(other->text().toLower(), caption.toLower()) >= 0) {
+                before = other;
+                break;
+            }
+        }
+        miAddCopy->insertAction(before, item);
+    }
+}
+
+void TfrmObjects4::UserObjectTemplateClick(int index) {
+    const TObjectData* focused = FocusedObject();
+    const TUserObjectTemplates& list = UserObjectTemplates();
+    if (!focused || index < 0 || index >= static_cast<int>(list.size()) || !SelectObjectKey) return;
+    const TRPL_KEY parent = focused->Key;
+    TObjectData chosen;
+    chosen.Key = list[static_cast<size_t>(index)].Key;
+    const QPoint at = ToolBar->mapToGlobal(ToolBar->rect().bottomLeft());
+    if (!SelectObjectKey(Connection, at, chosen) || chosen.Key.IsEmpty()) return;
+    DuplicateObjects({chosen.Key}, parent, 1, -1);
+}
+
+// ------------------------------------------------------------------ undo and new form
+
+void TfrmObjects4::UndoFocused() {
+    const TObjectData* focused = FocusedObject();
+    if (!focused || focused->Key.IsEmpty() || !SelectUndo) return;
+    if (SelectUndo(Connection, QCursor::pos(), focused->Key)) RefreshTree();
+}
+
+void TfrmObjects4::NewFormFocused() {
+    const TObjectData* focused = FocusedObject();
+    if (focused && OnNewForm) OnNewForm(Connection, focused->Key, 1);
+}
+
+// The defaults of the seams: the real dialogs and pickers.
+void InstallObjectListDialogs(TfrmObjects4& w) {
+    w.AskLine = [&w](const std::string& caption, const std::string& label, std::string& value) {
+        return InputLineDialog(caption, label, value, caption, &w);
+    };
+    w.SelectObjectKey = [](TConnectionRec* connection, QPoint at, TObjectData& chosen) {
+        return SelectObjectKeyAt(connection, at, chosen, {}, {}, {});
+    };
+    w.SelectUndo = [](TConnectionRec* connection, QPoint at, const TRPL_KEY& key) {
+        return SelectUndoItem(connection, at, key);
+    };
+    // Until the window's drop operations take a paste, a copy of this
+    // database's objects is duplicated there; other pastes wait for them.
+    w.PasteDrop = [&w](int operation, PVirtualNode target, bool before, bool, QPoint) {
+        const TInternalClipboard& clipboard = InternalClipboard();
+        if (operation != 5 || clipboard.Source() != w.OpenDatabase || !w.Nodes->Contains(target)) return;
+        TRPL_KEYS keys;
+        for (int i = 0; i < clipboard.GetCount(); ++i) keys.push_back(clipboard.Key(i));
+        const TObjectData& at = *w.NodeData(target);
+        if (before)
+            w.DuplicateObjects(keys, at.ParentKey, 1, at.LevelIndex);
+        else
+            w.DuplicateObjects(keys, at.Key, 1, -1);
+    };
+}
+
+}  // namespace kx
