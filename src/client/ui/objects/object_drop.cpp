@@ -44,6 +44,7 @@ void TfrmObjects4::InstallObjectDrops() {
     vstTree->setAcceptDrops(true);
     vstTree->viewport()->setAcceptDrops(true);
     vstTree->viewport()->installEventFilter(this);
+    treeViewport_ = vstTree->viewport();
 
     pumDrop = new QMenu(this);
     pumDrop->setObjectName("pumDrop");

@@ -36,8 +36,7 @@ void SendDuplicates(TfrmObjects4& w, const TRPL_KEYS& keys, const TRPL_KEY& pare
     if (keys.size() == 1) {
         std::string params = parentPair + ",\"key=" + std::to_string(keys[0].DbID) + "," + std::to_string(keys[0].ID) +
                              "\",levelIndex=" + std::to_string(levelIndex) + "," + options;
-        w.AddSolIdParam(0, params);
-        w.SendCommand("duplicateObject", params);
+        w.SendCommand("duplicateObject", params + w.SolParam());
         return;
     }
     std::string doc;
@@ -59,6 +58,12 @@ void TfrmObjects4::InstallDropDuplicates() {
     OnDuplicateObjects = [this](const TRPL_KEYS& keys, const TRPL_KEY& parent, int count, int levelIndex) {
         SendDuplicates(*this, keys, parent, count, levelIndex);
     };
+}
+
+std::string TfrmObjects4::SolParam() const {
+    std::string sol;
+    AddSolIdParam(0, sol);
+    return sol;
 }
 
 bool TfrmObjects4::DropAnswerYes(const char* key, const char* text) {
@@ -97,7 +102,7 @@ void TfrmObjects4::ExecuteDropOperation(bool recompute, bool fromWizard) {
                     std::string params =
                         IntervalTransferParams(d.Wiz.SourceObjects.front().Key, target.Key, d.Wiz.FirstKey,
                                                d.Wiz.SecondKey, d.Wiz.Value, d.Wiz.ValueTo);
-                    AddSolIdParam(0, params);
+                    params += SolParam();
                     SendCommand("intervalTransfer", params);
                     outcome = TDropOutcome::Sent;
                 }
@@ -106,7 +111,7 @@ void TfrmObjects4::ExecuteDropOperation(bool recompute, bool fromWizard) {
                 const TObjectData* p = Nodes->Contains(parent) ? NodeData(parent) : nullptr;
                 std::string params =
                     IntervalSplitParams(d.Wiz.FirstKey, p ? p->Key : TRPL_KEY{}, d.Wiz.Value, d.Wiz.ValueTo, index);
-                AddSolIdParam(0, params);
+                params += SolParam();
                 SendCommand("intervalSplit", params);
                 outcome = TDropOutcome::Sent;
                 break;
@@ -139,7 +144,7 @@ TDropOutcome TfrmObjects4::SendDropChangeIndex(const TObjectData& target) {
             const int old = s.LevelIndex;
             params = ChangeObjectIndexParams(s.Key, index, &old);
         }
-        AddSolIdParam(0, params);
+        params += SolParam();
         SendCommand("changeObjectIndex", params);
         return TDropOutcome::Sent;
     }
@@ -164,7 +169,7 @@ TDropOutcome TfrmObjects4::SendDropMove(PVirtualNode parent, int index, bool fro
         const TRPL_KEY& key = objects.front().Key;
         if (key.IsEmpty() || (p && key.ID == parentKey.ID)) return TDropOutcome::NotAvailable;
         std::string params = MoveObjectParams(key, parentKey, index);
-        AddSolIdParam(0, params);
+        params += SolParam();
         SendCommand("moveObject", params);
         return TDropOutcome::Sent;
     }
@@ -195,7 +200,7 @@ TDropOutcome TfrmObjects4::SendDropRelation(const TObjectData& target, bool from
     if (objects.size() == 1) {
         if (objects.front().Key.IsEmpty()) return TDropOutcome::NotAvailable;
         std::string params = LinkObjectsRelationParams(objects.front().Key, target.Key, d.Wiz.FirstKey);
-        AddSolIdParam(0, params);
+        params += SolParam();
         SendCommand("linkObjectsRelation", params);
         return TDropOutcome::Sent;
     }

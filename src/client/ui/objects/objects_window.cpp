@@ -256,7 +256,7 @@ void TfrmObjects4::resizeEvent(QResizeEvent* e) {
 bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == nbDetail && e->type() == QEvent::Resize) LayOutPane();
     if (watched == tbHistoryFilter && e->type() == QEvent::Resize) HistoryFilterResize();
-    if (watched == vstTree->viewport() && TreeDragEvent(e)) return true;
+    if (watched == treeViewport_ && treeViewport_ && TreeDragEvent(e)) return true;
     if (watched == sysEditViewport_ && sysEditViewport_ &&
         (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
         return SysEditDragEvent(e);

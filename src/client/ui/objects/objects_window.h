@@ -296,6 +296,7 @@ public:
     void DropOperationExecute(int operation);  // the operation actions of the drop menu
     void acooBetweenWizardExecute();
     void miIBOpCancelClick();
+    std::string SolParam() const;  // ",SOL_ID=<id>" on 4.x databases, else nothing
     TObjectDrop DropOperation;
     int DropMenuFlag = 0;  // 1: the next drop shows the menu (a right-button drop)
     QMenu* pumDrop = nullptr;
@@ -479,6 +480,7 @@ private:
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
     QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
+    QObject* treeViewport_ = nullptr;     // takes the tree's drops once they are installed
     // Levels being read: the expansions they make are not the user's.
     int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
     PVirtualNode lastFocused_ = nullptr;
