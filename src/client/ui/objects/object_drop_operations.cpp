@@ -66,8 +66,8 @@ std::string TfrmObjects4::SolParam() const {
     return sol;
 }
 
-bool TfrmObjects4::DropAnswerYes(const char* key, const char* text) {
-    return MessageBox(mtQuestion, LangConst(key, text), {}) == IDYES;
+bool TfrmObjects4::DropAnswerYes(const std::string& question) {
+    return MessageBox(mtQuestion, question, {}) == IDYES;
 }
 
 void TfrmObjects4::ExecuteDropOperation(bool recompute, bool fromWizard) {
@@ -160,7 +160,7 @@ TDropOutcome TfrmObjects4::SendDropChangeIndex(const TObjectData& target) {
 TDropOutcome TfrmObjects4::SendDropMove(PVirtualNode parent, int index, bool fromWizard) {
     const std::vector<TObjectData>& objects = DropOperation.Wiz.SourceObjects;
     if (!fromWizard && KartexConf().optBetweenObjectsConfirm &&
-        !DropAnswerYes("MT_MOVEOBJECTS", "Opravdu chcete přesunout vybrané objekty?"))
+        !DropAnswerYes(LangConst("MT_MOVEOBJECTS", "Opravdu chcete přesunout vybrané objekty?")))
         return TDropOutcome::Declined;
     TObjectData* p = parent && Nodes->Contains(parent) ? NodeData(parent) : nullptr;
     const TRPL_KEY parentKey = p ? p->Key : TRPL_KEY{};
@@ -195,7 +195,7 @@ TDropOutcome TfrmObjects4::SendDropRelation(const TObjectData& target, bool from
     }
     if (d.Wiz.FirstKey.IsEmpty()) return TDropOutcome::Declined;
     if (!fromWizard && KartexConf().optBetweenObjectsConfirm &&
-        !DropAnswerYes("MT_CREATERELATION", "Opravdu chcete vytvořit vazbu mezi objekty?"))
+        !DropAnswerYes(LangConst("MT_CREATERELATION", "Opravdu chcete vytvořit vazbu mezi objekty?")))
         return TDropOutcome::Declined;
     if (objects.size() == 1) {
         if (objects.front().Key.IsEmpty()) return TDropOutcome::NotAvailable;
@@ -228,7 +228,7 @@ TDropOutcome TfrmObjects4::SendDropDuplicate(PVirtualNode parent, int index, boo
         }
         acoo[odoDuplicateToN]->setProperty("Copies", count);
     } else if (KartexConf().optBetweenObjectsConfirm &&
-               !DropAnswerYes("MT_DUPLICATEOBJECTS", "Opravdu chcete zkopírovat vybrané objekty?")) {
+               !DropAnswerYes(LangConst("MT_DUPLICATEOBJECTS", "Opravdu chcete zkopírovat vybrané objekty?"))) {
         return TDropOutcome::Declined;
     }
     count = std::max(1, count);

@@ -460,7 +460,7 @@ private:
     TDropOutcome SendDropMove(PVirtualNode parent, int index, bool fromWizard);
     TDropOutcome SendDropRelation(const TObjectData& target, bool fromWizard);
     TDropOutcome SendDropDuplicate(PVirtualNode parent, int index, bool fromWizard);
-    bool DropAnswerYes(const char* key, const char* text);
+    bool DropAnswerYes(const std::string& question);
     void CreateSysEditActions();
     bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
     void FinishAddedRows(PVirtualNode target, PVirtualNode first);
