@@ -3,7 +3,10 @@
 // cannot land are refused before anything is sent.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QTimer>
@@ -69,7 +72,8 @@ protected:
     }
     // Drags the data over the row (above, onto or below it) and drops it
     // there when the tree takes it; false when refused.
-    bool Drop(TfrmObjects4& w, QMimeData* data, PVirtualNode row, uint8_t mode, Qt::KeyboardModifiers keys = {}) {
+    bool Drop(TfrmObjects4& w, QMimeData* data, PVirtualNode row, uint8_t mode, Qt::KeyboardModifiers keys = {},
+              Qt::MouseButtons buttons = Qt::LeftButton) {
         if (!row) return false;
         w.vstTree->scrollTo(w.vstTree->model()->index(0, 0));
         const QRect r = w.vstTree->CellRect(row, 0);
@@ -77,12 +81,12 @@ protected:
         const QPoint at(r.left() + 10, y);
         QWidget* viewport = w.vstTree->viewport();
         const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, actions, data, Qt::LeftButton, keys);
+        QDragEnterEvent enter(at, actions, data, buttons, keys);
         QApplication::sendEvent(viewport, &enter);
-        QDragMoveEvent move(at, actions, data, Qt::LeftButton, keys);
+        QDragMoveEvent move(at, actions, data, buttons, keys);
         QApplication::sendEvent(viewport, &move);
         if (!move.isAccepted()) return false;
-        QDropEvent drop(QPointF(at), actions, data, Qt::LeftButton, keys);
+        QDropEvent drop(QPointF(at), actions, data, buttons, keys);
         QApplication::sendEvent(viewport, &drop);
         return drop.isAccepted();
     }
@@ -110,6 +114,12 @@ TEST_P(ObjectDropServer, BetweenSiblingsTheOrderChanges) {
               std::vector<std::string>{"changeObjectIndex \"key=1,44\",\"levelIndex=1\",\"oldIndex=3\",SOL_ID=1"});
     ASSERT_TRUE(Settled(*w));
     EXPECT_EQ(Children(40), (std::vector<std::string>{"41:0", "44:1", "42:2", "43:3"}));
+    // The window shows the level in its new order.
+    ASSERT_TRUE(WaitUntil([&] { return w->FindNode(kFour) && w->FindNode(kFour)->ChildCount() == 4; }));
+    std::vector<int64_t> shown;
+    for (PVirtualNode n = w->vstTree->GetFirstChild(w->FindNode(kFour)); n; n = w->vstTree->GetNextSibling(n))
+        shown.push_back(w->NodeData(n)->Key.ID);
+    EXPECT_EQ(shown, (std::vector<int64_t>{41, 44, 42, 43}));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -208,6 +218,32 @@ TEST_P(ObjectDropServer, ThreeObjectsBesideATopLevelObjectMoveToTheDatabaseRoot)
     EXPECT_EQ(IsqlValues("select parent_id from object_tree where object_id in (41, 42, 43)"),
               (std::vector<std::string>{"0", "0", "0"}));
     EXPECT_EQ(Children(40), std::vector<std::string>{"44:3"});
+}
+
+TEST_P(ObjectDropServer, ARightButtonDropShowsTheMenuOfWhatTheDropAllows) {
+    auto w = Window();
+    auto data = DragOf(*w, {{1, 44}});
+    sent.clear();
+    ASSERT_TRUE(Drop(*w, data.get(), w->FindNode({1, 41}), odmBelow, {}, Qt::RightButton));
+    EXPECT_TRUE(Sent("changeObjectIndex").empty());
+    EXPECT_EQ(w->DropMenuFlag, 1);
+    EXPECT_TRUE(w->pumDrop->isVisible());
+    // Between siblings: reordered or copied, not moved under their own parent.
+    EXPECT_TRUE(w->acoo[odoChangeIndex]->isVisible());
+    EXPECT_FALSE(w->acoo[odoMoveTo]->isVisible());
+    EXPECT_FALSE(w->acoo[odoAddRelation]->isVisible());
+    EXPECT_TRUE(w->acoo[odoDuplicateTo]->isVisible());
+    EXPECT_TRUE(w->acooBetweenWizard->isVisible());
+    // The context menu that follows the right button is not shown.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5));
+    EXPECT_TRUE(QApplication::sendEvent(w->vstTree->viewport(), &menu));
+    EXPECT_EQ(w->DropMenuFlag, 0);
+    w->pumDrop->hide();
+    w->acoo[odoChangeIndex]->trigger();
+    EXPECT_EQ(Sent("changeObjectIndex"),
+              std::vector<std::string>{"changeObjectIndex \"key=1,44\",\"levelIndex=1\",\"oldIndex=3\",SOL_ID=1"});
+    ASSERT_TRUE(Settled(*w));
+    EXPECT_EQ(Children(40), (std::vector<std::string>{"41:0", "44:1", "42:2", "43:3"}));
 }
 
 TEST_P(ObjectDropServer, DropsThatCannotLandAreRefused) {
