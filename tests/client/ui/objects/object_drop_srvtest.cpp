@@ -11,6 +11,7 @@
 #include <QDropEvent>
 #include <QTimer>
 
+#include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/rel_popup.h"
@@ -244,6 +245,33 @@ TEST_P(ObjectDropServer, ARightButtonDropShowsTheMenuOfWhatTheDropAllows) {
               std::vector<std::string>{"changeObjectIndex \"key=1,44\",\"levelIndex=1\",\"oldIndex=3\",SOL_ID=1"});
     ASSERT_TRUE(Settled(*w));
     EXPECT_EQ(Children(40), (std::vector<std::string>{"41:0", "44:1", "42:2", "43:3"}));
+}
+
+TEST_P(ObjectDropServer, AClipboardCutPastedBesideAnObjectMovesThere) {
+    auto w = Window();
+    TInternalClipboard& clipboard = InternalClipboard();
+    clipboard.Clear();
+    clipboard.SetFilled(session, true);
+    const TRPL_KEY parent = kFour;
+    clipboard.Add({1, 42}, &parent, 0, "Jedna");
+    sent.clear();
+    w->SetClipboardDrop(w->FindNode({1, 20}), odmBelow, QPoint(10, 10));
+    ASSERT_TRUE(w->DropOperation.Pending());
+    w->DropOperation.Wiz.Action = odoMoveTo;
+    w->ExecuteDropOperation(true, false);
+    EXPECT_EQ(Sent("moveObject"),
+              std::vector<std::string>{"moveObject \"key=1,42\",\"parentKey=1,10\",\"levelIndex=2\",SOL_ID=1"});
+    ASSERT_TRUE(Settled(*w));
+    EXPECT_EQ(IsqlValue("select parent_id from object_tree where object_id=42"), "10");
+    // A cut pasted onto itself offers nothing: the user is told.
+    boxes.clear();
+    ASSERT_TRUE(WaitUntil([&] { return w->FindNode({1, 42}) != nullptr; }));
+    w->SetClipboardDrop(w->FindNode({1, 42}), odmOnNode, QPoint(10, 10));
+    ASSERT_TRUE(w->DropOperation.Pending());
+    w->DropOperation.Wiz.Action = odoMoveTo;
+    w->ExecuteDropOperation(true, false);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Tuto akci nelze provést."});
+    clipboard.Clear();
 }
 
 TEST_P(ObjectDropServer, DropsThatCannotLandAreRefused) {
