@@ -13,6 +13,7 @@
 
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/admin/bobj_wizard.h"
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "client/ui/records_mime_data.h"
@@ -245,6 +246,29 @@ TEST_P(ObjectDropServer, ARightButtonDropShowsTheMenuOfWhatTheDropAllows) {
               std::vector<std::string>{"changeObjectIndex \"key=1,44\",\"levelIndex=1\",\"oldIndex=3\",SOL_ID=1"});
     ASSERT_TRUE(Settled(*w));
     EXPECT_EQ(Children(40), (std::vector<std::string>{"41:0", "44:1", "42:2", "43:3"}));
+}
+
+TEST_P(ObjectDropServer, WithTheWizardOptionTheDropChoosesInTheWizard) {
+    KartexConf().BetweenObjectsMode = 1;
+    auto w = Window();
+    auto data = DragOf(*w, {{1, 44}});
+    sent.clear();
+    uint16_t offered = 0;
+    QTimer::singleShot(0, [&] {
+        auto* wizard = qobject_cast<TfrmBObjWiz*>(QApplication::activeModalWidget());
+        ASSERT_NE(wizard, nullptr);
+        offered = wizard->VisibleOperations();
+        wizard->FocusOperation(odoChangeIndex);
+        for (int step = 0; step < 5 && wizard->ModalResult() != mrOk; ++step) wizard->Next();
+    });
+    ASSERT_TRUE(Drop(*w, data.get(), w->FindNode({1, 42}), odmAbove, {}, Qt::RightButton));
+    KartexConf().BetweenObjectsMode = 0;
+    EXPECT_EQ(offered, DropBit(odoChangeIndex) | DropBit(odoDuplicateTo) | DropBit(odoDuplicateToN) |
+                           DropBit(odoIntSplit));
+    EXPECT_EQ(Sent("changeObjectIndex"),
+              std::vector<std::string>{"changeObjectIndex \"key=1,44\",\"levelIndex=1\",\"oldIndex=3\",SOL_ID=1"});
+    EXPECT_EQ(w->DropMenuFlag, 0);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();  // no question after the wizard
 }
 
 TEST_P(ObjectDropServer, AClipboardCutPastedBesideAnObjectMovesThere) {
