@@ -1,7 +1,6 @@
 // Drops onto the object tree: which drags the tree takes and where, the
 // operation a drop means, and the drop menu with the in-between wizard.
 #include <QAction>
-#include <QCursor>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMenu>
@@ -24,6 +23,22 @@ namespace {
 // The operations the drop menu lists, in its order.
 constexpr int kDropMenuOperations[] = {odoChangeIndex, odoMoveTo,       odoAddRelation, odoDuplicateTo,
                                        odoDuplicateToN, odoIntTransfer, odoIntSplit};
+
+// The operation actions by their codes.
+constexpr const char* kDropActionNames[kBObjOperationCount] = {
+    "",
+    "acooChangeIndex",
+    "acooMoveTo",
+    "acooAddRelation",
+    "acooSynchronize",
+    "acooDuplicateTo",
+    "acooDuplicateToN",
+    "acooSCardTransfer",
+    "acooSCardDepot",
+    "acooSCardDeliver",
+    "acooSCardSplit",
+    "acooIntTransfer",
+    "acooIntSplit"};
 
 bool IsDragEvent(const QEvent* e) {
     return e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
@@ -49,28 +64,11 @@ void TfrmObjects4::InstallObjectDrops() {
     pumDrop = new QMenu(this);
     pumDrop->setObjectName("pumDrop");
     for (int code = 1; code < kBObjOperationCount; ++code) {
-        acoo[code] = new QAction(this);
+        acoo[code] = new QAction(QString::fromStdString(LangConst("STR_BOA_" + std::to_string(code))), this);
+        acoo[code]->setObjectName(kDropActionNames[code]);
         acoo[code]->setProperty("Tag", code);
         acoo[code]->setVisible(false);
         connect(acoo[code], &QAction::triggered, this, [this, code] { DropOperationExecute(code); });
-    }
-    static const char* const names[kBObjOperationCount] = {
-        "",
-        "acooChangeIndex",
-        "acooMoveTo",
-        "acooAddRelation",
-        "acooSynchronize",
-        "acooDuplicateTo",
-        "acooDuplicateToN",
-        "acooSCardTransfer",
-        "acooSCardDepot",
-        "acooSCardDeliver",
-        "acooSCardSplit",
-        "acooIntTransfer",
-        "acooIntSplit"};
-    for (int code = 1; code < kBObjOperationCount; ++code) {
-        acoo[code]->setObjectName(names[code]);
-        acoo[code]->setText(QString::fromStdString(LangConst("STR_BOA_" + std::to_string(code))));
     }
     for (int code : kDropMenuOperations) pumDrop->addAction(acoo[code]);
     pumDrop->addSeparator();
