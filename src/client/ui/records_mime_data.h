@@ -1,9 +1,10 @@
 #pragma once
 // What a drag between the client's own windows carries: the tag of the
-// source control (what kind of list it is) and the records of its one
-// selected row. It never leaves the program.
+// source control (what kind of list it is), the connection of its window
+// and the records of its selected rows. It never leaves the program.
 #include <QMimeData>
 
+#include <functional>
 #include <vector>
 
 #include "client/core/records/client_records.h"
@@ -11,6 +12,7 @@
 namespace kx {
 
 struct TConnectionRec;
+class TVirtualStringTree;
 
 class TRecordsMimeData : public QMimeData {
     Q_OBJECT
@@ -33,8 +35,17 @@ public:
     const QObject* SourceList = nullptr;
     TConnectionRec* Connection = nullptr;
 
-    // The records of the source's selection: a drop takes exactly one.
+    // The records of the source's selection.
     size_t Count() const { return Properties.size() + Classes.size() + Objects.size() + Icons.size(); }
+
+    // The records of a drag, none for data from elsewhere.
+    static const TRecordsMimeData* Of(const QMimeData* data) { return qobject_cast<const TRecordsMimeData*>(data); }
 };
+
+// Lets an object list start drags of its selected objects: the records that
+// selected() gives when the drag starts, under the list's tag and the
+// connection of its window; nothing selected starts no drag.
+void OfferObjectsDrag(TVirtualStringTree& list, int tag, std::function<TConnectionRec*()> connection,
+                      std::function<std::vector<TObjectData>()> selected);
 
 }  // namespace kx

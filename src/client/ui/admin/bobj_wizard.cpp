@@ -600,4 +600,8 @@ bool TfrmBObjWiz::Execute(TBObjWizOperation& operation, uint16_t allowed, TConne
     return true;
 }
 
+bool RunBObjWiz(TBObjWizOperation& operation, uint16_t allowed, TConnectionRec* connection, int operationCode) {
+    return TfrmBObjWiz::Execute(operation, allowed, connection, operationCode);
+}
+
 }  // namespace kx

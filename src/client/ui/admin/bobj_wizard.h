@@ -19,6 +19,11 @@ class QTreeWidgetItem;
 
 namespace kx {
 
+// Shows the wizard modally with the allowed operations (bit 2^code) and the
+// current one focused; on OK the record holds the chosen operation and its
+// values and the result is true.
+bool RunBObjWiz(TBObjWizOperation& operation, uint16_t allowed, TConnectionRec* connection, int operationCode);
+
 class TfrmBObjWiz : public TQVC_Form {
     Q_OBJECT
 public:

@@ -191,19 +191,6 @@ void InstallObjectListDialogs(TfrmObjects4& w) {
     w.SelectUndo = [](TConnectionRec* connection, QPoint at, const TRPL_KEY& key) {
         return SelectUndoItem(connection, at, key);
     };
-    // Until the window's drop operations take a paste, a copy of this
-    // database's objects is duplicated there; other pastes wait for them.
-    w.PasteDrop = [&w](int operation, PVirtualNode target, bool before, bool, QPoint) {
-        const TInternalClipboard& clipboard = InternalClipboard();
-        if (operation != 5 || clipboard.Source() != w.OpenDatabase || !w.Nodes->Contains(target)) return;
-        TRPL_KEYS keys;
-        for (int i = 0; i < clipboard.GetCount(); ++i) keys.push_back(clipboard.Key(i));
-        const TObjectData& at = *w.NodeData(target);
-        if (before)
-            w.DuplicateObjects(keys, at.ParentKey, 1, at.LevelIndex);
-        else
-            w.DuplicateObjects(keys, at.Key, 1, -1);
-    };
 }
 
 }  // namespace kx

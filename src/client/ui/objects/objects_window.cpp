@@ -51,6 +51,7 @@ TfrmObjects4::TfrmObjects4(QWidget* parent)
     InstallDocPreviews();
     CreateSysEditActions();
     CreateListActions();
+    InstallObjectDrops();
     PreviewFrame = MakePreviewPane(pPreview, true);
     if (PreviewFrame)
         PreviewFrame->OnNavigateLink = [this](QObject* browser, const std::string& url, bool& cancel) {
@@ -270,6 +271,7 @@ void TfrmObjects4::resizeEvent(QResizeEvent* e) {
 bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == nbDetail && e->type() == QEvent::Resize) LayOutPane();
     if (watched == tbHistoryFilter && e->type() == QEvent::Resize) HistoryFilterResize();
+    if (watched == treeViewport_ && treeViewport_ && TreeDragEvent(e)) return true;
     if (watched == sysEditViewport_ && sysEditViewport_ &&
         (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
         return SysEditDragEvent(e);
@@ -427,6 +429,7 @@ void TfrmObjects4::ClearCurrentDetail() {
 }
 
 void TfrmObjects4::ResetNavigation(bool withHistory) {
+    ClearObjectDrop(DropOperation);
     LoadingNode = nullptr;
     PendingLevels.Clear();
     AwaitedLevels.Clear();

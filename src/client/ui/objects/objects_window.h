@@ -19,6 +19,7 @@
 #include "client/core/session/sax_object_children.h"
 #include "client/ui/browser/browser_hooks.h"
 #include "client/ui/objects/nav_history.h"
+#include "client/ui/objects/object_drop.h"
 #include "client/ui/objects/object_history.h"
 #include "client/ui/objects/object_tree_order.h"
 #include "client/ui/objects/sys_edit_links.h"
@@ -284,6 +285,34 @@ public:
     std::string EmptyTreeText() const;
     // The node's text by the database generation (without loading mark).
     std::string RecordText(const TObjectData& data) const;
+
+    // --- drag and drop of objects onto the tree ---
+    // Whether the tree takes the drag at the row and mode, and the drop.
+    bool TreeDropAccepted(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode) const;
+    void TreeDrop(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode, Qt::KeyboardModifiers keys,
+                  bool rightButton, QPoint screenPoint);
+    // A paste: the clipboard's entries become the pending drop at the node.
+    void SetClipboardDrop(PVirtualNode target, uint8_t mode, QPoint screenPoint);
+    // Which operations the pending drop allows; unless direct, the menu (or
+    // the wizard) is shown, or an operation already chosen runs at once.
+    void ShowDropMenu(bool direct);
+    void ExecuteDropOperation(bool recompute, bool fromWizard);
+    void DropOperationExecute(int operation);  // the operation actions of the drop menu
+    void acooBetweenWizardExecute();
+    void miIBOpCancelClick();
+    std::string SolParam() const;  // ",SOL_ID=<id>" on 4.x databases, else nothing
+    TObjectDrop DropOperation;
+    int DropMenuFlag = 0;  // 1: the next drop shows the menu (a right-button drop)
+    QMenu* pumDrop = nullptr;
+    QAction* acoo[kBObjOperationCount] = {};  // by operation code; 0 unused
+    QAction *acooBetweenWizard = nullptr, *miIBOpCancel = nullptr;
+    // The relation picker of a drop with Ctrl, at the rectangle; an empty key when cancelled.
+    std::function<TRPL_KEY(const TRPL_KEY& fromClass, const TRPL_KEY& toClass, QRect at)> SelectDropRelation;
+    // A class dropped onto the tree: a new object of it at the node (creation mode 1 to 3).
+    std::function<void(const TRPL_KEY& classKey, PVirtualNode target, uint8_t mode)> OnCreateDroppedObject;
+    // The copies of a drop: the keys, the new parent, the number and the place.
+    std::function<void(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int count, int levelIndex)>
+        OnDuplicateObjects;
 
     // --- event slots the main window fills ---
     std::function<void(TfrmObjects4*, TConnectionRec*, const std::string&)> OnTimeSheetEvent;
@@ -564,6 +593,16 @@ private:
     void InstallHistoryPane();
     void InstallDocPreviews();
     bool SysEditDragEvent(QEvent* e);
+    void InstallObjectDrops();
+    bool TreeDragEvent(QEvent* e);
+    TDropTarget DropTargetOf(PVirtualNode node) const;
+    TDropSource DropSourceOf(const TRecordsMimeData& drag, PVirtualNode target) const;
+    void InstallDropDuplicates();
+    TDropOutcome SendDropChangeIndex(const TObjectData& target);
+    TDropOutcome SendDropMove(PVirtualNode parent, int index, bool fromWizard);
+    TDropOutcome SendDropRelation(const TObjectData& target, bool fromWizard);
+    TDropOutcome SendDropDuplicate(PVirtualNode parent, int index, bool fromWizard);
+    bool DropAnswerYes(const std::string& question);
     void CreateSysEditActions();
     bool ReadDefinitionAnswer(const std::string& stream, const char* what, XmlDocument& doc);
     void FinishAddedRows(PVirtualNode target, PVirtualNode first);
@@ -583,6 +622,7 @@ private:
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
     QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
+    QObject* treeViewport_ = nullptr;     // takes the tree's drops once they are installed
     // Levels being read: the expansions they make are not the user's.
     int levelLoading_ = 0;  // focus moves of sorting and loading are not the user's
     PVirtualNode lastFocused_ = nullptr;

@@ -1,7 +1,9 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 #include <QAbstractItemModel>
+#include <QDrag>
 #include <QItemSelectionModel>
+#include <QMimeData>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -157,6 +159,7 @@ public:
         Qt::ItemFlags f = Qt::ItemIsSelectable;
         if (!NodeOf(index)->Disabled) f |= Qt::ItemIsEnabled;
         if (HasCheckBox(index)) f |= Qt::ItemIsUserCheckable;
+        if (tree_->OnCreateDragData) f |= Qt::ItemIsDragEnabled;
         return f;
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
@@ -561,6 +564,14 @@ void TVirtualStringTree::mouseMoveEvent(QMouseEvent* e) {
         return;
     }
     QTreeView::mouseMoveEvent(e);
+}
+
+void TVirtualStringTree::startDrag(Qt::DropActions) {
+    QMimeData* data = OnCreateDragData ? OnCreateDragData() : nullptr;
+    if (!data) return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
 }
 
 void TVirtualStringTree::mouseDoubleClickEvent(QMouseEvent* e) {

@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QTreeView>
 
+class QMimeData;
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +21,7 @@ namespace kx {
 
 class TVirtualStringTree;
 class TVTModel;
+
 
 enum TCheckState : uint8_t {
     csUncheckedNormal,
@@ -177,6 +180,10 @@ public:
     // focus where it is. Moves made by the program are not asked about.
     std::function<void(TVirtualStringTree*, PVirtualNode, PVirtualNode, int, int, bool&)> OnFocusChanging;
 
+    // Drags of the selected rows: the data the drag carries; none (or no
+    // handler) starts no drag. Drops are the owner's, through the viewport.
+    std::function<QMimeData*()> OnCreateDragData;
+
     // In-place editing: the window's create-editor handler gives the link.
     bool EditNode(PVirtualNode node, int column);
     bool EndEditNode();
@@ -193,6 +200,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -217,9 +217,21 @@ TEST_P(ObjectClipboardServer, CopyFillsTheClipboardAndPasteDuplicatesOntoTheFocu
     EXPECT_EQ(QApplication::clipboard()->text().toStdString(), NameOf(20) + "\n" + NameOf(21));
 
     // Pasted onto Beta (11) they become its children.
+    // The paste is a drop of the clipboard: it asks as a drop does.
     window->vstTree->SetFocusedNode(window->FindNode({1, 11}));
     sent.clear();
+    std::vector<std::string> questions;
+    const auto recordBoxes = window->MessageBox;
+    window->MessageBox = [&](uint8_t, const std::string& text, const std::string&) {
+        questions.push_back(text);
+        return IDYES;
+    };
+    KartexConf().optBetweenObjectsConfirm = true;
     window->acPaste->trigger();
+    window->MessageBox = recordBoxes;
+    EXPECT_EQ(questions, std::vector<std::string>{
+        LangConst("MT_DUPLICATEOBJECTS", "Opravdu chcete zkopírovat vybrané objekty?")});
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "duplicateObjects \"parentKey=1,11\",levelIndex=-1,properties=1,relations=0,relprops=0,"
                            "children=0,copies=1");
     ASSERT_TRUE(Settled(*window));
