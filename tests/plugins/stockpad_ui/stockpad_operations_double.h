@@ -19,8 +19,8 @@ namespace kx::stockpad::doubles {
 struct TOperationsDouble {
     // Fills a manager as a finished load would.
     std::function<void(TStockpadDM&)> Loader;
-    // What the next save does: a reply of success, or a failure with this text.
-    std::string SaveFailure;
+    // The sequence ("load", "options", "save") whose reply is a failure with FailureText.
+    std::string FailOn, FailureText = "Spojení se serverem bylo přerušeno.";
     std::string SummaryFile;
     std::vector<std::function<void()>> Pending;
     std::vector<std::pair<long double, long double>> FiguresSet;
@@ -66,16 +66,18 @@ struct TOperationsDouble {
             if (handler) failed.emplace_back(&dm, std::move(handler));
         };
         o.StartLoading = o.Load = [this](TStockpadDM& dm) {
+            if (FailOn == "load") return QueueFailure(dm, FailureText);
             dm.Moveables.Clear();
             if (Loader) Loader(dm);
             QueueLoaded(dm);
         };
         o.SaveOptions = [this](TStockpadDM& dm) {
+            if (FailOn == "options") return QueueFailure(dm, FailureText);
             dm.Step = 19;
             QueueSaved(dm);
         };
         o.Save = [this](TStockpadDM& dm) {
-            if (!SaveFailure.empty()) return QueueFailure(dm, SaveFailure);
+            if (FailOn == "save") return QueueFailure(dm, FailureText);
             dm.Step = 20;
             dm.SummaryHtml = "<html><body><p id='all'>Všechny doklady</p></body></html>";
             dm.SummaryHtmlFile = SummaryFile;
