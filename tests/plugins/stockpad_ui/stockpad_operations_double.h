@@ -87,13 +87,16 @@ struct TOperationsDouble {
         o.SelectReport = [](TStockpadDM& dm, TReport* report) { dm.Report = report; };
         o.SetLocation = [](TStockpadDM& dm, std::unique_ptr<TObjectDB> location) { dm.Location = std::move(location); };
         o.GetMoveableFor = [](TStockpadDM& dm, TObjectDB* source, TObjectDB* destination) -> TMoveable* {
-            for (TMoveable* document : dm.Moveables) {
-                auto* transfer = dynamic_cast<TTransfer*>(document);
-                if (transfer && transfer->SourceStore == source && transfer->DestStore == destination) return transfer;
-            }
-            auto document = std::make_unique<TTransfer>();
-            document->SourceStore = dynamic_cast<TStore*>(source);
-            document->DestStore = dynamic_cast<TStore*>(destination);
+            for (TMoveable* document : dm.Moveables)
+                if (document->ParentID == source->ObjectID && document->ObjectID == destination->ObjectID)
+                    return document;
+            std::unique_ptr<TMoveable> document;
+            if (dm.Mode() == 1) document = std::make_unique<TIncoming>();
+            else if (dm.Mode() == 2) document = std::make_unique<TTransfer>();
+            else document = std::make_unique<TDistribution>();
+            // The pair is kept in the key fields, which nothing else reads here.
+            document->ParentID = source->ObjectID;
+            document->ObjectID = destination->ObjectID;
             document->Name = source->Name + " -> " + destination->Name;
             return dm.Moveables.Add(std::move(document));
         };

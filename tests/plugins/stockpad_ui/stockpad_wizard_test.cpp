@@ -13,6 +13,8 @@
 #include "plugins/stockpad/ui/stockpad_wizard.h"
 #include "plugins/stockpad_model/fake_client_requests.h"
 #include "stockpad_operations_double.h"
+#include "support/argv_record.h"
+#include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
 
@@ -35,24 +37,52 @@ protected:
     }
     void TearDown() override { TFake::Unbind(); }
 
-    // Two stores, the first with one material; one generator, one report,
-    // and a location when the options are complete.
+    static std::unique_ptr<TMaterial> Screw(long double quantity) {
+        auto material = std::make_unique<TMaterial>();
+        material->ClassID = -106;
+        material->ClassName = "Šroub";
+        material->Name = "M6";
+        material->Quantity = quantity;
+        material->Price = 3;
+        material->IsNew = false;
+        return material;
+    }
+    // Income: a supplier with a screw and one without materials, and a
+    // store that holds the same screw.
+    void FillIncome(TStockpadDM& dm) {
+        auto supplier = std::make_unique<TSupplier>();
+        supplier->Name = "Železářství";
+        supplier->ObjectID = 11;
+        supplier->AddMaterial(Screw(0));
+        dm.Sources.Add(std::move(supplier));
+        auto idle = std::make_unique<TSupplier>();
+        idle->Name = "Pila Brod";
+        idle->ObjectID = 12;
+        dm.Sources.Add(std::move(idle));
+        auto store = std::make_unique<TStore>();
+        store->Name = "Hlavní sklad";
+        store->ObjectID = 1;
+        store->AddMaterial(Screw(10));
+        dm.Destinations.Add(std::move(store));
+    }
+    // Transfer: two stores (and the extra ones), the first with one
+    // material; one generator, one report, and a location when the options
+    // are complete.
     void Fill(TStockpadDM& dm) {
         dm.Sources.Clear();
         dm.Destinations.Clear();
-        for (const char* name : {"Hlavní sklad", "Dílna"}) {
+        dm.AllowPrice = allowPrice;
+        if (dm.Mode() == kModeIncoming) FillIncome(dm);
+        std::vector<std::string> stores{"Hlavní sklad", "Dílna"};
+        stores.insert(stores.end(), extraStores.begin(), extraStores.end());
+        for (const std::string& name : dm.Mode() == kModeTransfer ? stores : std::vector<std::string>{}) {
             auto store = std::make_unique<TStore>();
             store->Name = name;
             store->ObjectID = static_cast<int32_t>(dm.SourceCount() + 1);
             TStore* added = dm.Sources.Add(std::move(store));
             dm.Destinations.AddReference(added);
         }
-        auto material = std::make_unique<TMaterial>();
-        material->ClassName = "Šroub";
-        material->Name = "M6";
-        material->Quantity = 10;
-        material->Price = 3;
-        static_cast<TStore*>(dm.GetSource(0))->AddMaterial(std::move(material));
+        if (dm.Mode() == kModeTransfer) static_cast<TStore*>(dm.GetSource(0))->AddMaterial(Screw(10));
         dm.Generators.Clear();
         auto generator = std::make_unique<TGenerator>();
         generator->Name = "Převodky";
@@ -71,9 +101,9 @@ protected:
     }
 
     // The wizard of transfers, loaded.
-    std::unique_ptr<TfrmStockpad> OpenTransfer() {
+    std::unique_ptr<TfrmStockpad> OpenTransfer(uint8_t kind = kModeTransfer) {
         auto window = std::make_unique<TfrmStockpad>();
-        window->SetKind(kModeTransfer);
+        window->SetKind(kind);
         EXPECT_EQ(window->Page(), kPageProgress);
         operations.Deliver();
         return window;
@@ -90,15 +120,17 @@ protected:
     }
     // Adds the first store's material to a transfer into the second store,
     // confirming the editor with the quantity, or cancelling it.
-    void AddScrew(TfrmStockpad& window, const char* quantity) {
-        Choose(window.vstSource, NodeNamed(window.vstSource, "Hlavní sklad"));
-        Choose(window.vstDest, NodeNamed(window.vstDest, "Dílna"));
+    void AddScrew(TfrmStockpad& window, const char* quantity, const char* price = nullptr,
+                  const char* source = "Hlavní sklad", const char* destination = "Dílna") {
+        Choose(window.vstSource, NodeNamed(window.vstSource, source));
+        Choose(window.vstDest, NodeNamed(window.vstDest, destination));
         Choose(window.vstMat, window.vstMat->GetFirst());
         ASSERT_TRUE(window.acAddItem->isEnabled());
-        kx::test::OnModal([quantity](QWidget* modal) {
+        kx::test::OnModal([quantity, price](QWidget* modal) {
             auto* editor = static_cast<TfrmMovement*>(modal);
             if (!quantity) return editor->sbCancel->click();
             editor->vstParams->SetText(editor->QuantityNode, 1, quantity);
+            if (price) editor->vstParams->SetText(editor->PriceNode, 1, price);
             editor->sbOK->click();
         });
         window.acAddItem->trigger();
@@ -107,6 +139,8 @@ protected:
     doubles::TOperationsDouble operations;
     kx::test::TempDir dir;
     bool completeOptions = true;
+    bool allowPrice = true;
+    std::vector<std::string> extraStores;
 };
 
 TEST_F(StockpadWindowsWizard, ProgressLeadsToOptionsOrSelectionAndSavingToThePreview) {
@@ -240,6 +274,85 @@ TEST_F(StockpadWindowsWizard, AClosedWizardReceivesNoMoreReplies) {
             EXPECT_TRUE(window->lblErrorMessage->text().isEmpty());
             EXPECT_EQ(window->vstSource->TotalCount(), 0u);
         }
+    }
+}
+
+TEST_F(StockpadWindowsWizard, AnIncomeReusesTheStoresEqualMaterialAndReplacesItsItem) {
+    auto window = OpenTransfer(kModeIncoming);
+    ASSERT_EQ(window->Page(), kPageSelecting);
+    // Only the first column of the materials in an income; the supplier
+    // without materials waits in the add menu until it is chosen.
+    EXPECT_TRUE(window->vstMat->isColumnHidden(1));
+    EXPECT_TRUE(window->vstMat->isColumnHidden(2));
+    EXPECT_EQ(window->vstSource->TotalCount(), 1u);
+    ASSERT_EQ(window->miAddSupplier->actions().size(), 1);
+    window->miAddSupplier->actions()[0]->trigger();
+    EXPECT_EQ(window->vstSource->TotalCount(), 2u);
+    EXPECT_FALSE(window->miAddSupplier->actions()[0]->isVisible());
+
+    auto* store = static_cast<TStore*>(window->Manager()->GetDestination(0));
+    TMaterial* held = store->GetMaterial(0);
+    AddScrew(*window, "5", "4", "Železářství", "Hlavní sklad");
+    AddScrew(*window, "7", "6", "Železářství", "Hlavní sklad");
+    EXPECT_EQ(store->MaterialCount(), 1);
+    ASSERT_EQ(window->Manager()->MoveableCount(), 1);
+    const TMoveable* document = window->Manager()->GetMoveable(0);
+    ASSERT_EQ(document->Movements.Count(), 1);
+    const TMovement* item = document->Movements.Get(0);
+    EXPECT_EQ(item->Destination, held);
+    EXPECT_EQ(item->Source, nullptr);
+    EXPECT_EQ(static_cast<double>(item->Quantity), 7.0);
+    EXPECT_EQ(static_cast<double>(item->Price), 6.0);
+    EXPECT_EQ(window->vstOutput->TotalCount(), 2u);
+}
+
+TEST_F(StockpadWindowsWizard, TheSearchIgnoresLetterCaseAndKeepsBlanks) {
+    extraStores = {"Sk lad nářadí"};
+    auto window = OpenTransfer();
+    window->edtSearchSource->setText("SKL");
+    std::vector<std::string> shown;
+    for (PVirtualNode node = window->vstSource->GetFirst(); node; node = window->vstSource->GetNext(node))
+        if (window->vstSource->IsVisible(node)) shown.push_back(window->vstSource->Text(node, 0));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Hlavní sklad"}));
+    window->edtSearchSource->clear();
+    EXPECT_TRUE(window->vstSource->IsVisible(NodeNamed(window->vstSource, "Sk lad nářadí")));
+}
+
+TEST_F(StockpadWindowsWizard, WithoutPricesThePriceColumnsStayHiddenOnEveryVisit) {
+    for (const bool prices : {false, true}) {
+        allowPrice = prices;
+        auto window = OpenTransfer();
+        ASSERT_EQ(window->Page(), kPageSelecting);
+        for (int visit = 0; visit < 2; ++visit) {
+            EXPECT_EQ(window->vstOutput->isColumnHidden(2), !prices) << visit;
+            EXPECT_EQ(window->vstMat->isColumnHidden(2), !prices) << visit;
+            window->OptionsClick();
+            window->acCancel->trigger();  // back without saving
+            ASSERT_EQ(window->Page(), kPageSelecting);
+        }
+    }
+}
+
+TEST_F(StockpadWindowsWizard, HelpOpensTheIndexOfTheOperativeStoresPages) {
+    const auto record = dir.path() / "argv.txt";
+    kx::test::ScopedEnv opener("KX_DESKTOP_OPEN", std::string(KX_ARGV_RECORDER));
+    kx::test::ScopedEnv file("KX_ARGV_FILE", record.string());
+    for (const bool wizard : {true, false}) {
+        std::filesystem::remove(record);
+        if (wizard) {
+            auto window = OpenTransfer();
+            window->btnHelp->click();
+        } else {
+            TfrmMovement window(false, false, false);
+            window.btnHelp->click();
+        }
+        const auto args = kx::test::WaitForArgvRecord(record);
+        ASSERT_TRUE(args) << wizard;
+        ASSERT_EQ(args->argv.size(), 2u);
+        const std::string& url = args->argv[1];
+        EXPECT_EQ(url.rfind("file:///", 0), 0u) << url;
+        EXPECT_EQ(url.find("file:////"), std::string::npos) << url;
+        EXPECT_TRUE(url.ends_with("/Help/Operativni_sklad/Index.htm")) << url;
     }
 }
 
