@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/stockpad/model/display_format.h"
 #include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/ui/stockpad_operations.h"
 
@@ -121,6 +122,7 @@ struct TOperationsDouble {
             return document.Movements.Add(std::move(item));
         };
         o.RemoveMovement = [](TMoveable& document, TMovement* item) { document.Movements.Remove(item); };
+        o.QuantityText = [](const TMovement& item) { return FormatDisplayFloat(item.Quantity); };
     }
     ~TOperationsDouble() { StockpadOperations() = {}; }
 };

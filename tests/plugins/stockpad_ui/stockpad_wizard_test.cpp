@@ -356,5 +356,74 @@ TEST_F(StockpadWindowsWizard, HelpOpensTheIndexOfTheOperativeStoresPages) {
     }
 }
 
+TEST_F(StockpadWindowsWizard, RemovingAsksFirstAndTheLastItemTakesItsDocumentAlong) {
+    auto window = OpenTransfer();
+    AddScrew(*window, "2");
+    PVirtualNode item = window->vstOutput->GetFirstChild(window->vstOutput->GetFirst());
+    ASSERT_NE(item, nullptr);
+    Choose(window->vstOutput, item);
+    // "No" changes nothing; "Yes" takes the item and its empty document.
+    for (const char* answer : {"sbThird", "sbSecond"}) {
+        kx::test::ClickOnModal(answer);
+        window->acRemItem->trigger();
+    }
+    EXPECT_EQ(window->vstOutput->TotalCount(), 0u);
+    EXPECT_EQ(window->Manager()->MoveableCount(), 0);
+    EXPECT_FALSE(window->acNext->isEnabled());
+}
+
+TEST_F(StockpadWindowsWizard, ADoubleClickedItemIsEditedAgain) {
+    auto window = OpenTransfer();
+    AddScrew(*window, "2");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    PVirtualNode item = window->vstOutput->GetFirstChild(window->vstOutput->GetFirst());
+    ASSERT_NE(item, nullptr);
+    kx::test::OnModal([](QWidget* modal) {
+        auto* editor = static_cast<TfrmMovement*>(modal);
+        editor->vstParams->SetText(editor->QuantityNode, 1, "6");
+        editor->sbOK->click();
+    });
+    const QPoint at = window->vstOutput->CellRect(item, 0).center();
+    Choose(window->vstOutput, item);
+    emit window->vstOutput->doubleClicked(window->vstOutput->indexAt(at));
+    const TMovement* moved = window->Manager()->GetMoveable(0)->Movements.Get(0);
+    EXPECT_EQ(static_cast<double>(moved->Quantity), 6.0);
+    EXPECT_EQ(window->vstOutput->Text(item, 1), "6");
+}
+
+TEST_F(StockpadWindowsWizard, ANewMaterialIsNamedInPlaceAndAnEmptyNameTakesItAway) {
+    auto window = OpenTransfer(kModeIncoming);
+    auto type = std::make_unique<TMaterialType>();
+    type->ClassID = -107;
+    type->Name = "Matice";
+    window->Manager()->MaterialTypes.Add(std::move(type));
+    window->FillSelection();
+    Choose(window->vstSource, NodeNamed(window->vstSource, "Železářství"));
+    auto* supplier = static_cast<TSupplier*>(window->Manager()->GetSource(0));
+    ASSERT_EQ(window->miAddMaterial->actions().size(), 1);
+    for (const char* name : {"M8", ""}) {
+        window->miAddMaterial->actions()[0]->trigger();
+        ASSERT_EQ(supplier->MaterialCount(), 2) << name;
+        ASSERT_TRUE(window->vstMat->IsEditing()) << name;
+        PVirtualNode node = window->vstMat->EditedNode();
+        window->vstMat->CancelEditNode();
+        window->vstMat->SetText(node, 0, name);
+        if (*name) {
+            EXPECT_EQ(supplier->GetMaterial(1)->Name, "M8");
+            EXPECT_EQ(window->vstMat->Text(node, 0), "Matice M8");
+            supplier->RemoveMaterial(supplier->GetMaterial(1));
+            window->FillSelection();
+            Choose(window->vstSource, NodeNamed(window->vstSource, "Železářství"));
+        }
+    }
+    EXPECT_EQ(supplier->MaterialCount(), 1);
+    EXPECT_EQ(window->vstMat->TotalCount(), 1u);
+    // A loaded material keeps its name.
+    std::shared_ptr<IVTEditLink> link;
+    window->vstMat->OnCreateEditor(window->vstMat, window->vstMat->GetFirst(), 0, link);
+    EXPECT_EQ(link, nullptr);
+}
+
 }  // namespace
 }  // namespace kx::stockpad

@@ -2,7 +2,7 @@
 // The manager's and the documents' operations that the windows call, as
 // hooks: the loading and saving sequence, the options, the documents with
 // their items and their texts. The module fills them at start; an unset
-// hook does nothing (and a text hook unset gives the object's caption).
+// hook does nothing (and an unset text hook gives the fallback).
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,10 +39,11 @@ struct TStockpadOperations {
 // The plug-in's one set.
 TStockpadOperations& StockpadOperations();
 
-// The text hook's answer, or the object's caption when it is unset.
+// The text hook's answer, or the fallback when it is unset.
 template <class T>
-std::string OperationText(const std::function<std::string(const T&)>& hook, const T& object) {
-    return hook ? hook(object) : object.Caption();
+std::string OperationText(const std::function<std::string(const T&)>& hook, const T& object,
+                          const std::string& fallback) {
+    return hook ? hook(object) : fallback;
 }
 
 }  // namespace kx::stockpad

@@ -269,7 +269,8 @@ void TfrmStockpad::StoreSaved() {
         connect(all, &QAction::triggered, this, [this] { SelectPreview(0); });
         for (int i = 0; i < manager_->MoveableCount(); ++i) {
             const TMoveable* document = manager_->GetMoveable(i);
-            QAction* item = apmSelectPreview->addAction(Q(OperationText(StockpadOperations().MoveableCaption, *document)));
+            const std::string caption = OperationText(StockpadOperations().MoveableCaption, *document, document->Caption());
+            QAction* item = apmSelectPreview->addAction(Q(caption));
             connect(item, &QAction::triggered, this, [this, i] { SelectPreview(i + 1); });
         }
         SelectPage(kPagePreview);

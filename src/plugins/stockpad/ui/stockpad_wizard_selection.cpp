@@ -280,11 +280,11 @@ void TfrmStockpad::RefreshOutput() {
     const TStockpadOperations& operations = StockpadOperations();
     for (PVirtualNode node = vstOutput->GetFirst(); node; node = vstOutput->GetNext(node)) {
         if (const TMovement* item = NodeObject<TMovement>(node))
-            node->Texts = {item->Caption(), OperationText(operations.QuantityText, *item),
-                           OperationText(operations.PriceText, *item)};
+            node->Texts = {item->Caption(), OperationText(operations.QuantityText, *item, {}),
+                           OperationText(operations.PriceText, *item, {})};
         else if (const TMoveable* document = NodeObject<TMoveable>(node))
-            node->Texts = {OperationText(operations.MoveableCaption, *document), {},
-                           operations.TotalPriceText ? operations.TotalPriceText(*document) : std::string()};
+            node->Texts = {OperationText(operations.MoveableCaption, *document, document->Caption()), {},
+                           OperationText(operations.TotalPriceText, *document, {})};
     }
     vstOutput->viewport()->update();
     RefreshMaterials();
