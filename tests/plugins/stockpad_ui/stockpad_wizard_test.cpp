@@ -5,6 +5,7 @@
 // wizard receives no more replies.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTest>
 #include <QUrl>
 #include <QWebEngineView>
@@ -267,7 +268,9 @@ TEST_F(StockpadWindowsWizard, AClosedWizardReceivesNoMoreReplies) {
         operations.QueueFailure(*window->Manager(), "pozdní odpověď");
         if (freed) window.reset();
         else window->Close();
-        if (window) EXPECT_EQ(window->Manager(), nullptr);
+        if (window) {
+            EXPECT_EQ(window->Manager(), nullptr);
+        }
         operations.Deliver();
         if (window) {
             EXPECT_EQ(window->Page(), kPageProgress);
@@ -423,6 +426,22 @@ TEST_F(StockpadWindowsWizard, ANewMaterialIsNamedInPlaceAndAnEmptyNameTakesItAwa
     std::shared_ptr<IVTEditLink> link;
     window->vstMat->OnCreateEditor(window->vstMat, window->vstMat->GetFirst(), 0, link);
     EXPECT_EQ(link, nullptr);
+}
+
+TEST_F(StockpadWindowsWizard, WhileTheHeaderIsHeldTheLastColumnTakesTheFreeWidth) {
+    auto window = OpenTransfer();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    for (TVirtualStringTree* tree : {window->vstOutput, window->vstMat}) {
+        QHeaderView* header = tree->header();
+        const QPoint at(header->sectionViewportPosition(1) + 5, header->height() / 2);
+        QTest::mousePress(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_TRUE(header->stretchLastSection());
+        EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Interactive);
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(header->stretchLastSection());
+        EXPECT_EQ(header->sectionResizeMode(0), QHeaderView::Stretch);
+    }
 }
 
 }  // namespace

@@ -140,8 +140,9 @@ void TfrmStockpad::SetKind(uint8_t kind) {
     imgTransfer->setVisible(kind == kModeTransfer);
     imgDistribution->setVisible(kind == kModeDistribution);
     const bool income = kind == kModeIncoming;
+    // An income shows only the materials' names; the main column takes the
+    // free width in every kind, so the user does not size it.
     for (int column = 1; column < vstMat->ColumnCount(); ++column) vstMat->setColumnHidden(column, income);
-    vstMat->header()->setSectionResizeMode(0, income ? QHeaderView::Stretch : QHeaderView::Interactive);
     DropManager();
     manager_ = std::make_unique<TStockpadDM>(kind, kStockpadSolutionID);
     ConnectManager();

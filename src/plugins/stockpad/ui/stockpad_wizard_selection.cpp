@@ -1,5 +1,6 @@
 // The wizard's selection page: sources, their materials and destinations,
 // and the documents with their items that the user builds from them.
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -52,6 +53,28 @@ QWidget* TreeWithSearch(QWidget* parent, TVirtualStringTree* tree, QLineEdit* se
 
 bool AskYes(const std::string& question) { return MsgDlg(mtQuestion, question) == IDYES; }
 
+// While the mouse button is down on the header the last column takes the
+// free width, so that dragging a border moves only that border; on release
+// the main column takes it again.
+class THeaderDragSizing : public QObject {
+public:
+    explicit THeaderDragSizing(QHeaderView* header) : QObject(header), header_(header) {
+        header->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+        const bool pressed = event->type() == QEvent::MouseButtonPress;
+        header_->setSectionResizeMode(0, pressed ? QHeaderView::Interactive : QHeaderView::Stretch);
+        header_->setStretchLastSection(pressed);
+        return false;
+    }
+
+private:
+    QHeaderView* header_;
+};
+
 }  // namespace
 
 void TfrmStockpad::BuildSelectingPage() {
@@ -83,6 +106,7 @@ void TfrmStockpad::BuildSelectingPage() {
         empty = column == 1 && !node->Parent->Parent;  // a document's caption spans its count cell
     };
     for (TVirtualStringTree* tree : {vstSource, vstMat, vstDest}) ScaleTree(*tree, scale_);
+    for (TVirtualStringTree* tree : {vstOutput, vstMat}) new THeaderDragSizing(tree->Header());
     ScaleTree(*vstOutput, scale_);
 
     apmSource = new QMenu(this);
