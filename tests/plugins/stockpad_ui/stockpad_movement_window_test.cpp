@@ -12,7 +12,6 @@
 #include "common/language/language_manager.h"
 #include "plugins/stockpad/model/material.h"
 #include "plugins/stockpad/ui/movement_window.h"
-#include "stockpad_operations_double.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx::stockpad {
@@ -29,8 +28,6 @@ std::unique_ptr<TMaterial> MaterialWith(long double quantity, long double price)
 
 class StockpadWindowsMovement : public ::testing::Test {
 protected:
-    void SetUp() override { operations.Install(); }
-    doubles::TOperationsDouble operations;
     TPropertyDB colour, size;
 };
 
@@ -66,10 +63,11 @@ TEST_F(StockpadWindowsMovement, OkNeedsAQuantityAndAShownEditablePrice) {
 
 TEST_F(StockpadWindowsMovement, TheQuantityIsCutToWhatTheSourceHoldsAndItsPriceIsTaken) {
     // The source holds 6 more, the item takes 4 already: at most 10.
-    auto source = MaterialWith(6, 7.5);
+    auto source = MaterialWith(10, 7.5);
     TMovement item;
-    item.Source = source.get();
-    item.Quantity = 4;
+    item.SetSource(source.get());
+    item.SetQuantityAndPrice(4, 0);
+    ASSERT_EQ(static_cast<double>(source->Quantity), 6.0);
     TfrmMovement window(true, false, false);
     window.LoadFromMovement(item);
     EXPECT_EQ(static_cast<double>(window.Limit), 10.0);
@@ -77,10 +75,12 @@ TEST_F(StockpadWindowsMovement, TheQuantityIsCutToWhatTheSourceHoldsAndItsPriceI
     window.vstParams->SetText(window.QuantityNode, 1, "12");
     EXPECT_EQ(static_cast<double>(window.Quantity), 10.0);
     EXPECT_EQ(window.vstParams->Text(window.QuantityNode, 1), "10");
+    // OK moves the figures: the source gives all it held, at its price.
     window.SaveToMovement(item);
-    ASSERT_EQ(operations.FiguresSet.size(), 1u);
-    EXPECT_EQ(static_cast<double>(operations.FiguresSet[0].first), 10.0);
-    EXPECT_EQ(static_cast<double>(operations.FiguresSet[0].second), 7.5);
+    EXPECT_EQ(static_cast<double>(item.Quantity), 10.0);
+    EXPECT_EQ(static_cast<double>(item.Price), 7.5);
+    EXPECT_EQ(static_cast<double>(source->Quantity), 0.0);
+    EXPECT_EQ(static_cast<double>(source->Price), 7.5);
 }
 
 TEST_F(StockpadWindowsMovement, EditingStepsFromValueToValueAndEndsOnOk) {
@@ -96,7 +96,7 @@ TEST_F(StockpadWindowsMovement, EditingStepsFromValueToValueAndEndsOnOk) {
         destination->AddExProp(std::move(value));
     }
     TMovement item;
-    item.Destination = destination.get();
+    item.SetDestination(destination.get());
     TfrmMovement window(true, true, true);
     window.LoadFromMovement(item);
     std::vector<std::string> rows;
@@ -126,20 +126,23 @@ TEST_F(StockpadWindowsMovement, EditingStepsFromValueToValueAndEndsOnOk) {
     window.SaveToMovement(item);
     EXPECT_EQ(destination->GetExProp(0)->Data, "modra");
     EXPECT_EQ(destination->GetExProp(1)->Data, "XL");
+    // The destination takes the quantity at the entered price.
+    EXPECT_EQ(static_cast<double>(destination->Quantity), 3.0);
+    EXPECT_EQ(static_cast<double>(destination->Price), 12.0);
 }
 
 TEST_F(StockpadWindowsMovement, CancelLeavesTheItemAndItsMaterialAsTheyWere) {
     colour.PropertyID = 1;
     colour.Name = "Barva";
-    auto destination = MaterialWith(0, 0);
+    auto destination = MaterialWith(10, 3);
     auto value = std::make_unique<TExProp>();
     value->PropertyID = 1;
     value->Property = &colour;
     value->Data = "červená";
     destination->AddExProp(std::move(value));
     TMovement item;
-    item.Destination = destination.get();
-    item.Quantity = 2;
+    item.SetDestination(destination.get());
+    item.SetQuantityAndPrice(2, 3);
     test::OnModal([](QWidget* modal) {
         auto* window = static_cast<TfrmMovement*>(modal);
         window->vstParams->SetText(window->vstParams->GetFirst(), 1, "zelená");
@@ -149,7 +152,9 @@ TEST_F(StockpadWindowsMovement, CancelLeavesTheItemAndItsMaterialAsTheyWere) {
     EXPECT_FALSE(EditMovement(item, false, true, true));
     EXPECT_EQ(destination->GetExProp(0)->Data, "červená");
     EXPECT_EQ(static_cast<double>(item.Quantity), 2.0);
-    EXPECT_TRUE(operations.FiguresSet.empty());
+    EXPECT_EQ(static_cast<double>(item.Price), 3.0);
+    EXPECT_EQ(static_cast<double>(destination->Quantity), 12.0);
+    EXPECT_EQ(static_cast<double>(destination->Price), 3.0);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The wizard: its pages follow the manager (progress, then options or
-// selection, progress again, then the preview whose web view loads the
-// saved report), "Add" needs two different stores and a material, a failed
-// sequence leaves the progress page for the page it came from, and a closed
-// wizard receives no more replies.
+// The wizard on a manager filled as a load fills it (no server: every
+// command of the manager fails at once): "Add" needs two different stores
+// and a material, items and documents are made, edited and removed on the
+// real model, and a failed sequence leaves the progress page for the page
+// it came from. The pages of a whole load, save and preview against the
+// server: stockpad_wizard_srvtest.cpp.
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -10,10 +11,10 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/ui/movement_window.h"
 #include "plugins/stockpad/ui/stockpad_wizard.h"
 #include "plugins/stockpad_model/fake_client_requests.h"
-#include "stockpad_operations_double.h"
 #include "support/argv_record.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
@@ -27,9 +28,6 @@ using TFake = test::TFakeClientRequests;
 class StockpadWindowsWizard : public ::testing::Test {
 protected:
     void SetUp() override {
-        operations.Install();
-        operations.SummaryFile = (dir.path() / "summary.html").string();
-        operations.Loader = [this](TStockpadDM& dm) { Fill(dm); };
         TFake::Bind();
         TFake::Instance().connectionLines = "TCP_DBAlias=sklad\r\nOPT_FLOATFORMAT=0.##\r\n";
         TFake::Instance().pickerAnswer =
@@ -87,26 +85,32 @@ protected:
         dm.Generators.Clear();
         auto generator = std::make_unique<TGenerator>();
         generator->Name = "Převodky";
+        generator->Prefix = "T";
         dm.Generators.Add(std::move(generator));
         dm.Reports.Clear();
         TTemplateHeader header;
         header.Name = "Převodka";
-        dm.Reports.Add(std::make_unique<TReport>(header, TTemplateStorage{}));
+        TReport* report = dm.Reports.Add(std::make_unique<TReport>(header, TTemplateStorage{}));
+        report->TemplateText = "<REPORT/>";  // fetched: selecting it asks for nothing
         if (completeOptions) {
-            dm.Generator = dm.GetGenerator(0);
-            dm.Report = dm.GetReport(0);
-            dm.Location = std::make_unique<TObjectDB>();
-            dm.Location->ObjectID = 5;
-            dm.Location->Name = "Doklady";
+            dm.SelectGenerator(dm.GetGenerator(0));
+            dm.SelectReport(report);
+            auto location = std::make_unique<TObjectDB>();
+            location->ObjectID = 5;
+            location->Name = "Doklady";
+            dm.SetLocation(std::move(location));
         }
     }
 
-    // The wizard of transfers, loaded.
+    // The wizard of the kind, its load failed at once (no server), then
+    // filled as a load fills it and told so.
     std::unique_ptr<TfrmStockpad> OpenTransfer(uint8_t kind = kModeTransfer) {
         auto window = std::make_unique<TfrmStockpad>();
         window->SetKind(kind);
-        EXPECT_EQ(window->Page(), kPageProgress);
-        operations.Deliver();
+        EXPECT_NE(window->lblErrorMessage->text().toStdString().find(kNoServer), std::string::npos);
+        window->lblErrorMessage->clear();
+        Fill(*window->Manager());
+        window->StoreLoaded();
         return window;
     }
     static PVirtualNode NodeNamed(TVirtualStringTree* tree, const std::string& text) {
@@ -137,69 +141,12 @@ protected:
         window.acAddItem->trigger();
     }
 
-    doubles::TOperationsDouble operations;
+    static constexpr const char* kNoServer = "Příkaz serveru selhal: ";
     kx::test::TempDir dir;
     bool completeOptions = true;
     bool allowPrice = true;
     std::vector<std::string> extraStores;
 };
-
-TEST_F(StockpadWindowsWizard, ProgressLeadsToOptionsOrSelectionAndSavingToThePreview) {
-    // Without complete options the load ends on the options page.
-    completeOptions = false;
-    auto window = OpenTransfer();
-    EXPECT_EQ(window->Page(), kPageOptions);
-    EXPECT_FALSE(window->acNext->isEnabled());
-    EXPECT_EQ(window->windowTitle().toStdString().substr(window->windowTitle().toStdString().size() - 8), " - sklad");
-    window->apmGenerator->actions()[0]->trigger();
-    window->apmReport->actions()[0]->trigger();
-    window->btnSelectLocation->click();
-    EXPECT_EQ(window->edtSelectLocation->text().toStdString(), "Složka Doklady 2026");
-    ASSERT_TRUE(window->acNext->isEnabled());
-    window->btnNext->click();
-    EXPECT_EQ(window->Page(), kPageProgress);
-    operations.Deliver();
-    EXPECT_EQ(window->Page(), kPageSelecting);
-    TStockpadDM& dm = *window->Manager();
-    EXPECT_EQ(dm.Generator, dm.GetGenerator(0));
-    EXPECT_EQ(dm.Report, dm.GetReport(0));
-    ASSERT_NE(dm.Location, nullptr);
-    EXPECT_EQ(dm.Location->ObjectID, 77);
-
-    // Complete options lead straight to the selection.
-    completeOptions = true;
-    window = OpenTransfer();
-    ASSERT_EQ(window->Page(), kPageSelecting);
-    EXPECT_FALSE(window->acNext->isEnabled());  // no document yet
-    AddScrew(*window, "2");
-    ASSERT_EQ(window->vstOutput->RootNode()->ChildCount(), 1u);
-    EXPECT_EQ(window->vstOutput->RootNode()->Children[0]->ChildCount(), 1u);
-    ASSERT_TRUE(window->acNext->isEnabled());
-    window->btnNext->click();
-    EXPECT_EQ(window->Page(), kPageProgress);
-    operations.Deliver();
-    ASSERT_EQ(window->Page(), kPagePreview);
-    // One item per document and the first for all of them, which is shown.
-    EXPECT_EQ(window->apmSelectPreview->actions().size(), 2);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window->PreviewReady(); }, 30000));
-    EXPECT_EQ(window->PreviewBrowser()->url(), QUrl::fromLocalFile(QString::fromStdString(operations.SummaryFile)));
-    EXPECT_TRUE(window->acPrint->isEnabled());
-    EXPECT_TRUE(window->acPreview->isEnabled());
-    QString text;
-    window->PreviewBrowser()->page()->toPlainText([&text](const QString& shown) { text = shown; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.isEmpty(); }));
-    EXPECT_EQ(text.toStdString(), "Všechny doklady");
-
-    // Continue: everything is loaded again.
-    window->btnNext->click();
-    EXPECT_EQ(window->Page(), kPageProgress);
-    EXPECT_EQ(window->vstSource->TotalCount(), 0u);
-    operations.Deliver();
-    EXPECT_EQ(window->Page(), kPageSelecting);
-    EXPECT_EQ(window->vstSource->TotalCount(), 2u);
-    EXPECT_EQ(window->vstOutput->TotalCount(), 0u);
-}
 
 TEST_F(StockpadWindowsWizard, AddStaysOffForOneStoreOnBothSides) {
     auto window = OpenTransfer();
@@ -232,51 +179,39 @@ TEST_F(StockpadWindowsWizard, CancellingTheEditorForANewItemLeavesNoDocument) {
 }
 
 TEST_F(StockpadWindowsWizard, AFailedSequenceGoesBackToThePageItCameFrom) {
+    // Without a server every command fails at once; a report the client
+    // cannot render fails the save before anything is sent.
     struct TCase {
         const char* failing;
         int from;
+        const char* error;
     };
-    for (const TCase& c : {TCase{"load", kPageSelecting}, TCase{"options", kPageOptions}, TCase{"save", kPageSelecting}}) {
-        operations.FailOn = std::string(c.failing) == "load" ? "load" : "";
-        auto window = std::make_unique<TfrmStockpad>();
-        window->SetKind(kModeTransfer);
-        operations.Deliver();
-        operations.FailOn = c.failing;
-        if (c.from == kPageOptions) {
+    const TCase cases[] = {{"load", kPageSelecting, kNoServer},
+                           {"options", kPageOptions, kNoServer},
+                           {"save", kPageSelecting, "Tiskovou sestavu nelze vytvořit"}};
+    for (const TCase& c : cases) {
+        const std::string failing = c.failing;
+        std::unique_ptr<TfrmStockpad> window;
+        if (failing == "load") {
+            window = std::make_unique<TfrmStockpad>();
+            window->SetKind(kModeTransfer);
+        } else {
+            window = OpenTransfer();
+            ASSERT_EQ(window->Page(), kPageSelecting);
+        }
+        if (failing == "options") {
             window->OptionsClick();
             ASSERT_TRUE(window->acNext->isEnabled());
             window->btnNext->click();
-        } else if (std::string(c.failing) == "save") {
+        } else if (failing == "save") {
             AddScrew(*window, "1");
             window->btnNext->click();
+            EXPECT_EQ(window->Manager()->MoveableCount(), 1) << "the documents stay";
         }
-        if (std::string(c.failing) != "load") {
-            EXPECT_EQ(window->Page(), kPageProgress) << c.failing;
-            operations.Deliver();
-        }
-        EXPECT_EQ(window->Page(), c.from) << c.failing;
-        EXPECT_NE(window->lblErrorMessage->text().toStdString().find(operations.FailureText), std::string::npos)
-            << c.failing;
-        EXPECT_TRUE(window->Panel2->isVisibleTo(window.get())) << c.failing;
-    }
-}
-
-TEST_F(StockpadWindowsWizard, AClosedWizardReceivesNoMoreReplies) {
-    for (const bool freed : {false, true}) {
-        auto window = std::make_unique<TfrmStockpad>();
-        window->SetKind(kModeTransfer);  // its load is on its way
-        operations.QueueFailure(*window->Manager(), "pozdní odpověď");
-        if (freed) window.reset();
-        else window->Close();
-        if (window) {
-            EXPECT_EQ(window->Manager(), nullptr);
-        }
-        operations.Deliver();
-        if (window) {
-            EXPECT_EQ(window->Page(), kPageProgress);
-            EXPECT_TRUE(window->lblErrorMessage->text().isEmpty());
-            EXPECT_EQ(window->vstSource->TotalCount(), 0u);
-        }
+        EXPECT_EQ(window->Page(), c.from) << failing;
+        EXPECT_NE(window->lblErrorMessage->text().toStdString().find(c.error), std::string::npos)
+            << failing << ": " << window->lblErrorMessage->text().toStdString();
+        EXPECT_TRUE(window->Panel2->isVisibleTo(window.get())) << failing;
     }
 }
 
@@ -307,6 +242,12 @@ TEST_F(StockpadWindowsWizard, AnIncomeReusesTheStoresEqualMaterialAndReplacesIts
     EXPECT_EQ(static_cast<double>(item->Quantity), 7.0);
     EXPECT_EQ(static_cast<double>(item->Price), 6.0);
     EXPECT_EQ(window->vstOutput->TotalCount(), 2u);
+    // The store's material holds its 10 at 3 and the item's 7 at 6.
+    EXPECT_EQ(static_cast<double>(held->Quantity), 17.0);
+    EXPECT_NEAR(static_cast<double>(held->Price), 72.0 / 17.0, 1e-12);
+    // Numbered by the selected generator, under the location.
+    EXPECT_EQ(document->Number, "T1");
+    EXPECT_EQ(document->ParentID, 5);
 }
 
 TEST_F(StockpadWindowsWizard, TheSearchIgnoresLetterCaseAndKeepsBlanks) {
@@ -392,7 +333,12 @@ TEST_F(StockpadWindowsWizard, ADoubleClickedItemIsEditedAgain) {
     emit window->vstOutput->doubleClicked(window->vstOutput->indexAt(at));
     const TMovement* moved = window->Manager()->GetMoveable(0)->Movements.Get(0);
     EXPECT_EQ(static_cast<double>(moved->Quantity), 6.0);
-    EXPECT_EQ(window->vstOutput->Text(item, 1), "6");
+    // The source gave 6 of its 10, the destination's new material holds them.
+    EXPECT_EQ(static_cast<double>(moved->Source->Quantity), 4.0);
+    ASSERT_NE(moved->Destination, nullptr);
+    EXPECT_EQ(static_cast<double>(moved->Destination->Quantity), 6.0);
+    EXPECT_EQ(window->vstOutput->Text(item, 1), moved->QuantityText());
+    EXPECT_NE(window->vstOutput->Text(item, 1).find("+ 6"), std::string::npos);
 }
 
 TEST_F(StockpadWindowsWizard, ANewMaterialIsNamedInPlaceAndAnEmptyNameTakesItAway) {

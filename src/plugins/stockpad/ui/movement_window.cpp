@@ -17,7 +17,6 @@
 #include "plugins/stockpad/model/display_format.h"
 #include "plugins/stockpad/model/material.h"
 #include "plugins/stockpad/ui/stockpad_help.h"
-#include "plugins/stockpad/ui/stockpad_operations.h"
 #include "plugins/stockpad/ui/stockpad_window_parts.h"
 
 namespace kx::stockpad {
@@ -109,7 +108,7 @@ void TfrmMovement::LoadFromMovement(TMovement& item) {
 }
 
 void TfrmMovement::SaveToMovement(TMovement& item) {
-    if (auto& set = StockpadOperations().SetQuantityAndPrice) set(item, Quantity, Price);
+    item.SetQuantityAndPrice(Quantity, Price);
     if (HasExPropCopies && item.Destination) {
         for (size_t i = 0; i < ExPropCopies.size(); ++i) {
             TExProp* value = item.Destination->GetExProp(static_cast<int>(i));

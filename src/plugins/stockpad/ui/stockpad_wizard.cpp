@@ -12,7 +12,6 @@
 #include "plugins/stockpad/model/display_format.h"
 #include "plugins/stockpad/model/stockpad_ids.h"
 #include "plugins/stockpad/ui/stockpad_help.h"
-#include "plugins/stockpad/ui/stockpad_operations.h"
 #include "plugins/stockpad/ui/stockpad_progress_box.h"
 #include "plugins/stockpad/ui/stockpad_window_parts.h"
 #include "plugins/support/app_main_request.h"
@@ -123,7 +122,7 @@ void TfrmStockpad::DropManager() {
     manager_->OnSaved = {};
     manager_->OnError = {};
     manager_->OnProgress = {};
-    if (auto& setFailed = StockpadOperations().SetOnFailed) setFailed(*manager_, {});
+    manager_->OnFailed = {};
     // The trees and menus point into the manager's lists.
     ClearTrees();
     for (QMenu* menu : {apmGenerator, apmReport, apmSelectPreview}) menu->clear();
@@ -147,7 +146,7 @@ void TfrmStockpad::SetKind(uint8_t kind) {
     manager_ = std::make_unique<TStockpadDM>(kind, kStockpadSolutionID);
     ConnectManager();
     ShowProgress(LangConst("STR_READING_DATA"));
-    if (auto& start = StockpadOperations().StartLoading) start(*manager_);
+    manager_->StartLoading();
 }
 
 void TfrmStockpad::ConnectManager() {
@@ -167,10 +166,9 @@ void TfrmStockpad::ConnectManager() {
     manager_->OnProgress = [this, alive](TStockpadDM&, const std::string& text) {
         if (alive.lock()) StoreProgress(text);
     };
-    if (auto& setFailed = StockpadOperations().SetOnFailed)
-        setFailed(*manager_, [this, alive](TStockpadDM&, const std::string&) {
-            if (alive.lock()) StoreFailed();
-        });
+    manager_->OnFailed = [this, alive](TStockpadDM&, const std::string&) {
+        if (alive.lock()) StoreFailed();
+    };
 }
 
 void TfrmStockpad::SelectPage(int page) {
@@ -270,8 +268,7 @@ void TfrmStockpad::StoreSaved() {
         connect(all, &QAction::triggered, this, [this] { SelectPreview(0); });
         for (int i = 0; i < manager_->MoveableCount(); ++i) {
             const TMoveable* document = manager_->GetMoveable(i);
-            const std::string caption = OperationText(StockpadOperations().MoveableCaption, *document, document->Caption());
-            QAction* item = apmSelectPreview->addAction(Q(caption));
+            QAction* item = apmSelectPreview->addAction(Q(document->Caption()));
             connect(item, &QAction::triggered, this, [this, i] { SelectPreview(i + 1); });
         }
         SelectPage(kPagePreview);
@@ -316,9 +313,8 @@ void TfrmStockpad::FillOptions() {
     fill(apmGenerator, btnGenerator, LangConst("STR_BTN_GENERATOR"), dm.GeneratorCount(),
          [&dm](int i) { return dm.GetGenerator(i)->Name; },
          [this, &dm](int i) { AttachedGenerator = dm.GetGenerator(i); }, dm.Generators.IndexOf(dm.Generator));
-    const auto& formatNumber = StockpadOperations().FormatNumber;
-    for (int i = 0; i < dm.GeneratorCount() && formatNumber; ++i)
-        apmGenerator->actions()[i]->setToolTip(Q(formatNumber(*dm.GetGenerator(i))));
+    for (int i = 0; i < dm.GeneratorCount(); ++i)
+        apmGenerator->actions()[i]->setToolTip(Q(dm.GetGenerator(i)->FormatNumber()));
     fill(apmReport, btnReport, LangConst("STR_BTN_REPORT"), dm.ReportCount(),
          [&dm](int i) { return dm.GetReport(i)->Header.Name; },
          [this, &dm](int i) { AttachedReport = dm.GetReport(i); }, dm.Reports.IndexOf(dm.Report));
@@ -342,29 +338,27 @@ void TfrmStockpad::SelectLocationClick() {
 
 void TfrmStockpad::SaveOptions() {
     ShowProgress(LangConst("STR_SAVING_OPTIONS"));
-    if (auto& save = StockpadOperations().SaveOptions) save(*manager_);
+    manager_->SaveOptions();
 }
 
 void TfrmStockpad::NextClick() {
     if (!manager_ || !acNext->isEnabled()) return;
-    TStockpadOperations& operations = StockpadOperations();
     switch (Page()) {
         case kPageOptions:
-            if (operations.SelectGenerator) operations.SelectGenerator(*manager_, AttachedGenerator);
-            if (operations.SelectReport) operations.SelectReport(*manager_, AttachedReport);
-            if (PickedLocation && operations.SetLocation) operations.SetLocation(*manager_, std::move(PickedLocation));
-            PickedLocation.reset();
+            manager_->SelectGenerator(AttachedGenerator);
+            manager_->SelectReport(AttachedReport);
+            if (PickedLocation) manager_->SetLocation(std::move(PickedLocation));
             manager_->AllowPrice = chbAllowPrice->isChecked();
             SaveOptions();
             break;
         case kPageSelecting:
             ShowProgress(LangConst("STR_SAVING_DATA"));
-            if (operations.Save) operations.Save(*manager_);
+            manager_->Save();
             break;
         case kPagePreview:
             ShowProgress(LangConst("STR_READING_DATA"));
             ClearTrees();
-            if (operations.Load) operations.Load(*manager_);
+            manager_->Load();
             break;
         default:
             break;

@@ -12,7 +12,6 @@
 
 #include "common/files/file_utils.h"
 #include "common/language/language_manager.h"
-#include "plugins/stockpad/ui/stockpad_operations.h"
 #include "plugins/stockpad/ui/stockpad_wizard.h"
 
 namespace kx::stockpad {

@@ -12,7 +12,6 @@
 #include "common/ui/virtual_tree/vt_edit_links.h"
 #include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/ui/movement_window.h"
-#include "plugins/stockpad/ui/stockpad_operations.h"
 #include "plugins/stockpad/ui/stockpad_window_parts.h"
 #include "plugins/stockpad/ui/stockpad_wizard.h"
 
@@ -301,14 +300,11 @@ PVirtualNode TfrmStockpad::FindOrAddItemNode(PVirtualNode documentNode, TMovemen
 }
 
 void TfrmStockpad::RefreshOutput() {
-    const TStockpadOperations& operations = StockpadOperations();
     for (PVirtualNode node = vstOutput->GetFirst(); node; node = vstOutput->GetNext(node)) {
         if (const TMovement* item = NodeObject<TMovement>(node))
-            node->Texts = {item->Caption(), OperationText(operations.QuantityText, *item, {}),
-                           OperationText(operations.PriceText, *item, {})};
+            node->Texts = {item->Caption(), item->QuantityText(), item->PriceText()};
         else if (const TMoveable* document = NodeObject<TMoveable>(node))
-            node->Texts = {OperationText(operations.MoveableCaption, *document, document->Caption()), {},
-                           OperationText(operations.TotalPriceText, *document, {})};
+            node->Texts = {document->Caption(), {}, document->TotalPriceText()};
     }
     vstOutput->viewport()->update();
     RefreshMaterials();
@@ -316,16 +312,11 @@ void TfrmStockpad::RefreshOutput() {
 }
 
 void TfrmStockpad::AddItemClick() {
-    TStockpadOperations& operations = StockpadOperations();
     TObjectDB* source = NodeObject<TObjectDB>(vstSource->FocusedNode());
     TObjectDB* destination = NodeObject<TObjectDB>(vstDest->FocusedNode());
-    if (!source || !destination || !acAddItem->isEnabled() || !operations.GetMoveableFor) return;
+    if (!source || !destination || !acAddItem->isEnabled()) return;
     vstOutput->BeginUpdate();
-    TMoveable* document = operations.GetMoveableFor(*manager_, source, destination);
-    if (!document) {
-        vstOutput->EndUpdate();
-        return;
-    }
+    TMoveable* document = manager_->GetMoveableFor(source, destination);
     PVirtualNode documentNode = FindOrAddDocumentNode(document);
     for (PVirtualNode row : vstMat->SelectedNodes()) {
         TMaterial* material = NodeObject<TMaterial>(row);
@@ -347,40 +338,31 @@ void TfrmStockpad::AddItemClick() {
 
 void TfrmStockpad::AddIncomeItem(TMoveable& document, TObjectWithMaterial&, TObjectWithMaterial& store,
                                  TMaterial& material, PVirtualNode documentNode) {
-    TStockpadOperations& operations = StockpadOperations();
     // The clone outlives the temporary item, which gives it back its figures.
     const std::unique_ptr<TMaterial> clone = TMaterial::Clone(material);
     auto temporary = std::make_unique<TMovement>();
-    if (operations.SetDestination) operations.SetDestination(*temporary, clone.get());
-    if (EditMovement(*temporary, manager_->AllowPrice, true, true) && operations.GetMovement) {
-        TMovement* item = operations.GetMovement(document, nullptr, store.FindMaterial(*clone));
-        if (item) {
-            if (!item->Destination && operations.SetDestination)
-                operations.SetDestination(*item, store.AddMaterialCopy(*clone));
-            if (operations.SetQuantityAndPrice)
-                operations.SetQuantityAndPrice(*item, temporary->Quantity, temporary->Price);
-            FindOrAddItemNode(documentNode, item);
-        }
+    temporary->SetDestination(clone.get());
+    if (EditMovement(*temporary, manager_->AllowPrice, true, true)) {
+        TMovement* item = document.GetMovement(nullptr, store.FindMaterial(*clone));
+        if (!item->Destination) item->SetDestination(store.AddMaterialCopy(*clone));
+        item->SetQuantityAndPrice(temporary->Quantity, temporary->Price);
+        FindOrAddItemNode(documentNode, item);
     }
     temporary.reset();
 }
 
 void TfrmStockpad::AddMovingItem(TMoveable& document, TMaterial& source, TObjectWithMaterial* destinationStore,
                                  PVirtualNode documentNode) {
-    TStockpadOperations& operations = StockpadOperations();
-    if (!operations.GetMovement) return;
     TMaterial* destination = destinationStore ? destinationStore->FindMaterial(source) : nullptr;
     bool existed = false;
     for (const TMovement* item : document.Movements)
         existed = existed || (item->Source == &source && item->Destination == destination);
-    TMovement* item = operations.GetMovement(document, &source, destination);
-    if (!item) return;
+    TMovement* item = document.GetMovement(&source, destination);
     if (EditMovement(*item, manager_->AllowPrice, false, false)) {
-        if (destinationStore && !item->Destination && operations.SetDestination)
-            operations.SetDestination(*item, destinationStore->AddMaterialCopy(source));
+        if (destinationStore && !item->Destination) item->SetDestination(destinationStore->AddMaterialCopy(source));
         FindOrAddItemNode(documentNode, item);
-    } else if (!existed && operations.RemoveMovement) {
-        operations.RemoveMovement(document, item);  // a cancelled new item leaves nothing behind
+    } else if (!existed) {
+        document.RemoveMovement(item);  // a cancelled new item leaves nothing behind
     }
 }
 
@@ -393,7 +375,7 @@ void TfrmStockpad::EditOutputItem(PVirtualNode node) {
 
 void TfrmStockpad::RemoveDocument(TMoveable* document, PVirtualNode node) {
     vstOutput->DeleteNode(node);
-    if (auto& remove = StockpadOperations().RemoveMoveable) remove(*manager_, document);
+    manager_->RemoveMoveable(document);
 }
 
 void TfrmStockpad::RemoveItemClick() {
@@ -404,7 +386,7 @@ void TfrmStockpad::RemoveItemClick() {
         TMoveable* document = NodeObject<TMoveable>(documentNode);
         if (!document || !AskYes(LangConst("STR_DELETE_MOVEMENT", "Chcete smazat pohyb?"))) return;
         vstOutput->DeleteNode(node);
-        if (auto& remove = StockpadOperations().RemoveMovement) remove(*document, item);
+        document->RemoveMovement(item);
         if (document->Movements.Empty()) RemoveDocument(document, documentNode);
     } else if (TMoveable* document = NodeObject<TMoveable>(node)) {
         std::string question;
@@ -429,7 +411,7 @@ void TfrmStockpad::RemoveAllClick() {
     }
     if (!AskYes(question)) return;
     vstOutput->Clear();
-    if (auto& clear = StockpadOperations().ClearMoveables) clear(*manager_);
+    manager_->ClearMoveables();
     RefreshOutput();
 }
 
