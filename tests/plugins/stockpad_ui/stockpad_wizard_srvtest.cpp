@@ -27,13 +27,12 @@ constexpr int kWait = 30000;
 
 class StockpadWindowsServer : public test::StockpadServer {
 protected:
-    // The income's report, and a folder for the documents.
+    // The income's report, and a folder (of the package's folder class) for the documents.
     std::string SeedScript() const override {
         return "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
                "values (384, -1, 'Prijemka', 'rpt', 'Příjemka', 'KARTEX', '_Stockpad.Incoming', '<?xml "
                "version=\"1.0\"?><REPORT name=\"Příjemka\" for=\"KARTEX\" special=\"_Stockpad.Incoming\"><MAIN "
                "kind=\"xsl\"/></REPORT>');\n"
-               "insert into classes (sol_id, class_id, name) values (384, -1000, 'Složka');\n"
                "select object_id from make_new_object(384, 0, 384, -1000, 'Doklady 2026', null);\ncommit;\n";
     }
     void SetUp() override {
