@@ -154,6 +154,37 @@ TEST(StockpadSaveOffline, AReportChosenLaterFetchesItsTemplateAndAStoredGenerato
     test::TFakeClientRequests::Unbind();
 }
 
+// The documents go before the stores whose materials their items refer to:
+// a freed item gives its quantity back to a material that still exists.
+TEST(StockpadSaveOffline, ALoadAgainFreesTheDocumentsBeforeTheStores) {
+    struct TWatchedMaterial : TMaterial {
+        std::vector<int>* documentsLeft = nullptr;
+        const TStockpadDM* manager = nullptr;
+        ~TWatchedMaterial() override { documentsLeft->push_back(manager->MoveableCount()); }
+    };
+    test::TFakeClientRequests::Bind();
+    std::vector<int> documentsLeft;
+    TStockpadDM dm(kModeTransfer, kStockpadSolutionID);
+    TStore* stores[2];
+    for (TStore*& store : stores) {
+        store = dm.Sources.Add(std::make_unique<TStore>());
+        dm.Destinations.AddReference(store);
+        auto material = std::make_unique<TWatchedMaterial>();
+        material->Quantity = 10;
+        material->documentsLeft = &documentsLeft;
+        material->manager = &dm;
+        store->AddMaterial(std::move(material));
+    }
+    TMovement* item =
+        dm.GetMoveableFor(stores[0], stores[1])->GetMovement(stores[0]->GetMaterial(0), stores[1]->GetMaterial(0));
+    item->SetQuantityAndPrice(4, 1);
+    ASSERT_EQ(static_cast<double>(stores[0]->GetMaterial(0)->Quantity), 6.0);
+    dm.Load();  // offline the new load ends at once; the lists are empty
+    EXPECT_EQ(documentsLeft, (std::vector<int>{0, 0}));
+    EXPECT_EQ(dm.SourceCount(), 0);
+    test::TFakeClientRequests::Unbind();
+}
+
 TEST(StockpadOptionsText, ExtendedPropertyIdsKeepTheIntegerEntries) {
     const std::pair<const char*, const char*> cases[] = {
         {"1, x ,3", "1,3"}, {" -400 ,-401", "-400,-401"}, {"", ""},          {"x", ""},
