@@ -15,12 +15,11 @@
 #include "common/text/str_utils.h"
 #include "common/xml/xml_utils.h"
 #include "plugins/stockpad_movements/kxstockpad/stockpad_script_input.h"
-#include "plugins/stockpad_movements/stockpad_stock_seed.h"
-#include "support/fb_test_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
+#include "support/test_paths.h"
 
 namespace {
 
@@ -49,7 +48,12 @@ struct Setup {
 
     Setup() {
         database = test::CreateSchemaDatabase(server.Root());
-        test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(stockpad::test::StockClassesSql());
+        // The operative store's fixture package, as the tests install it.
+        std::string output;
+        if (test::RunSchemer({"--log", server.Root().string(), "--solution",
+                              std::string(KX_SOURCE_DIR) + "/tests/fixtures/stockpad", database},
+                             &output) != 0)
+            throw std::runtime_error(output);
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
         if (!server.Start()) throw std::runtime_error(server.Error());
         supplier = Make(-10, "Dodavatel");

@@ -10,7 +10,7 @@
 #include <QVariant>
 
 #include "common/language/language_manager.h"
-#include "plugins/stockpad/stockpad_wizard.h"
+#include "plugins/stockpad/ui/stockpad_wizard.h"
 #include "plugins/support/host_entries.h"
 #include "plugins/support/server_commander.h"
 
@@ -157,9 +157,9 @@ void TdmOperativeStore::OperativeStoreClick() {
         if (QAction* item = MenuItem(name)) item->setEnabled(connected);
 }
 
-void TdmOperativeStore::IncomeClick() { ShowStockpadWizard(1); }
-void TdmOperativeStore::TransferClick() { ShowStockpadWizard(2); }
-void TdmOperativeStore::DistributeClick() { ShowStockpadWizard(3); }
+void TdmOperativeStore::IncomeClick() { stockpad::ShowStockpadWizard(1); }
+void TdmOperativeStore::TransferClick() { stockpad::ShowStockpadWizard(2); }
+void TdmOperativeStore::DistributeClick() { stockpad::ShowStockpadWizard(3); }
 
 void TdmOperativeStore::ConnectingFailed() { connectingFailed_ = true; }
 

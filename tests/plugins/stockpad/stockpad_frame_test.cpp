@@ -238,13 +238,25 @@ TEST_F(StockpadFrame, EachItemOpensTheWizardOfItsKindAndTheOrderItemNothing) {
     TfrmMain main;
     cache.InitForm(&main, "");
     cache.InitForm(&main, "");  // offered twice: still one wizard per click
+    // The wizard shows the picture of its kind; without a host answer it
+    // opens without a message.
+    std::vector<std::string> opened;
     for (const char* name : {"MNU_ORDER_FOR_STORE", "MNU_INCOME_INTO_STORE", "MNU_DISTRIBUTE_FROM_STORE",
                              "MNU_TRANSFER_BETWEEN_STORE"}) {
         ASSERT_NE(main.Item(name), nullptr) << name;
+        if (std::string_view(name) != "MNU_ORDER_FOR_STORE")
+            test::OnModal([&](QWidget* wizard) {
+                std::string seen = wizard->objectName().toStdString();
+                for (const char* picture : {"imgIncoming", "imgTransfer", "imgDistribution"})
+                    if (QWidget* shown = wizard->findChild<QWidget*>(picture); shown && !shown->isHidden())
+                        seen += std::string(" ") + picture;
+                opened.push_back(seen);
+                wizard->close();
+            });
         main.Item(name)->trigger();
     }
-    EXPECT_EQ(gMessages, (std::vector<std::string>{"ShowStockpadWizard 1", "ShowStockpadWizard 3",
-                                                   "ShowStockpadWizard 2"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"frmStockpad imgIncoming", "frmStockpad imgDistribution",
+                                                "frmStockpad imgTransfer"}));
 }
 
 TEST_F(StockpadFrame, TheMenuOpensWithTheItemsThatNeedAConnectionFollowingIt) {

@@ -17,6 +17,8 @@ struct TFakeClientRequests {
     std::vector<std::string> requests;
     std::string connection = "41";
     std::map<std::string, std::string> imageIndexes;  // by Ico_ID; missing: no answer
+    std::string connectionLines;  // further lines of the connection answer, each ended by CR LF
+    std::string pickerAnswer;  // the object picker's (type 1); empty: no answer
 
     static TFakeClientRequests& Instance() {
         static TFakeClientRequests fake;
@@ -29,7 +31,9 @@ struct TFakeClientRequests {
         fake.requests.emplace_back(buffer);
         std::string answer;
         if (type == 0) {
-            answer = "TCP_Connection=" + fake.connection + "\r\nTCP_Socket=0";
+            answer = "TCP_Connection=" + fake.connection + "\r\nTCP_Socket=0\r\n" + fake.connectionLines;
+        } else if (type == 1 && !fake.pickerAnswer.empty()) {
+            answer = fake.pickerAnswer;
         } else if (type == 3) {
             const std::string icon = HostLineValue(SplitHostLines(buffer), "Ico_ID");
             const auto it = fake.imageIndexes.find(icon);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_client_requests.h"
+#include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/model/stockpad_dm.h"
 #include "plugins/stockpad/model/stockpad_ids.h"
 #include "plugins/stockpad/model/stockpad_options.h"
@@ -81,6 +82,106 @@ TEST(StockpadLoadOffline, AnOptionNeverWrittenLetsTheLoadGoOn) {
     EXPECT_EQ(errors, (std::vector<std::string>{"Nebylo načteno nastavení: location",
                                                 "Příkaz serveru selhal: getConf"}));
     EXPECT_EQ(dm.SubStep, 4);  // allowprice was asked for next
+    test::TFakeClientRequests::Unbind();
+}
+
+// Saving: without a report nothing is sent and the sequence fails with the
+// reason; a reply to the script ends it with OnSaved still in step 20, then idle.
+TEST(StockpadSaveOffline, SavingFailsWithoutAReportAndEndsWithOnSavedAfterTheScript) {
+    test::TFakeClientRequests::Bind();
+    TStockpadDM dm(kModeTransfer, kStockpadSolutionID);
+    std::vector<std::string> failures;
+    std::vector<int> savedInStep;
+    dm.OnFailed = [&](TStockpadDM&, const std::string& text) { failures.push_back(text); };
+    dm.OnSaved = [&](TStockpadDM& sender) { savedInStep.push_back(sender.Step); };
+    dm.Save();
+    EXPECT_EQ(failures, (std::vector<std::string>{"Není vybrána tisková sestava, nic nebylo uloženo."}));
+    EXPECT_TRUE(savedInStep.empty());
+    EXPECT_EQ(dm.Step, 18);
+    const size_t asked = test::TFakeClientRequests::Instance().types.size();
+    EXPECT_EQ(asked, 0u) << "no report was rendered";
+
+    TTCPCommand reply;
+    reply.Name = "executeDbsScript";
+    reply.ReplyName = "sqlTxtDone";
+    dm.CommandDone({2, 18, 0}, reply);
+    EXPECT_EQ(savedInStep, (std::vector<int>{20}));
+    EXPECT_EQ(dm.Operation, 0);
+    EXPECT_EQ(dm.Step, 0);
+    test::TFakeClientRequests::Unbind();
+}
+
+// A report chosen after the load asks for its template and reads the reply
+// while idle; a generator stored as the mode's is selected and numbers the
+// documents there are.
+TEST(StockpadSaveOffline, AReportChosenLaterFetchesItsTemplateAndAStoredGeneratorNumbers) {
+    test::TFakeClientRequests::Bind();
+    TStockpadDM dm(kModeTransfer, kStockpadSolutionID);
+    TTemplateHeader header;
+    header.Name = "Převodka";
+    TReport* report = dm.Reports.Add(std::make_unique<TReport>(header, TTemplateStorage{}));
+    std::vector<std::string> errors;
+    dm.OnError = [&](TStockpadDM&, const std::string& text) { errors.push_back(text); };
+    dm.Operation = 2;  // as the saved options leave it
+    dm.Step = 19;
+    dm.SelectReport(report);
+    EXPECT_EQ(dm.Report, report);
+    EXPECT_EQ(errors, (std::vector<std::string>{"Příkaz serveru selhal: getTemplate"}));  // offline
+    ASSERT_EQ(dm.Top(), report);  // what the reply of the request reads
+    TTCPCommand reply;
+    reply.Name = "getTemplate";
+    reply.ReplyName = "getTemplate";
+    reply.ReplyStream = "<REPORT><MAIN kind=\"xsl\"/></REPORT>";
+    dm.CommandDone({0, 4, 0}, reply);
+    EXPECT_EQ(report->Kind, "xsl");
+    EXPECT_EQ(dm.Step, 0);
+    EXPECT_TRUE(dm.WorkStack.empty());
+
+    auto store = std::make_unique<TStore>();
+    TStore* added = dm.Sources.Add(std::move(store));
+    dm.Destinations.AddReference(added);
+    dm.GetMoveableFor(added, added);
+    reply = {};
+    reply.Name = "sqlSelect";
+    reply.ReplyName = "sqlSelect";
+    reply.ReplyStream = "<DATASET><R><SOL_ID>384</SOL_ID><OBJECT_ID>-1033</OBJECT_ID><CSOL_ID>384</CSOL_ID>"
+                        "<CLASS_ID>-357</CLASS_ID><NAME>Převodky</NAME>"
+                        "<PRED>T</PRED><HODNOTA>3</HODNOTA><SELECTED>1</SELECTED></R></DATASET>";
+    dm.CommandDone({1, 2, 0}, reply);
+    ASSERT_NE(dm.Generator, nullptr);
+    EXPECT_TRUE(dm.Generator->Selected);
+    EXPECT_EQ(dm.GetMoveable(0)->Number, "T4");
+    test::TFakeClientRequests::Unbind();
+}
+
+// The documents go before the stores whose materials their items refer to:
+// a freed item gives its quantity back to a material that still exists.
+TEST(StockpadSaveOffline, ALoadAgainFreesTheDocumentsBeforeTheStores) {
+    struct TWatchedMaterial : TMaterial {
+        std::vector<int>* documentsLeft = nullptr;
+        const TStockpadDM* manager = nullptr;
+        ~TWatchedMaterial() override { documentsLeft->push_back(manager->MoveableCount()); }
+    };
+    test::TFakeClientRequests::Bind();
+    std::vector<int> documentsLeft;
+    TStockpadDM dm(kModeTransfer, kStockpadSolutionID);
+    TStore* stores[2];
+    for (TStore*& store : stores) {
+        store = dm.Sources.Add(std::make_unique<TStore>());
+        dm.Destinations.AddReference(store);
+        auto material = std::make_unique<TWatchedMaterial>();
+        material->Quantity = 10;
+        material->documentsLeft = &documentsLeft;
+        material->manager = &dm;
+        store->AddMaterial(std::move(material));
+    }
+    TMovement* item =
+        dm.GetMoveableFor(stores[0], stores[1])->GetMovement(stores[0]->GetMaterial(0), stores[1]->GetMaterial(0));
+    item->SetQuantityAndPrice(4, 1);
+    ASSERT_EQ(static_cast<double>(stores[0]->GetMaterial(0)->Quantity), 6.0);
+    dm.Load();  // offline the new load ends at once; the lists are empty
+    EXPECT_EQ(documentsLeft, (std::vector<int>{0, 0}));
+    EXPECT_EQ(dm.SourceCount(), 0);
     test::TFakeClientRequests::Unbind();
 }
 

@@ -83,9 +83,9 @@ TEST_P(StockpadMovementsChannel, ASaveComesBackDoneAndASecondSaveOfTheSameFigure
     const std::unique_ptr<TStockpadDM> first = Loaded(), second = Loaded();
     const TTCPCommand done = Save(*first);
     EXPECT_EQ(done.ReplyName, "sqlTxtDone") << done.ReplyText;
-    EXPECT_EQ(Count("objects where class_id=-354"), "2");
+    EXPECT_EQ(Count("objects where class_id=-354 and object_id>0"), "2");
     const auto attached = Rows("select p.extension as EXT, octet_length(p.data_binary) as BYTES from object_props p "
-                               "join objects o on o.object_id=p.object_id where o.class_id=-354 and "
+                               "join objects o on o.object_id=p.object_id where o.class_id=-354 and o.object_id>0 and "
                                "p.property_id=-1;");
     ASSERT_EQ(attached.size(), 2u);
     EXPECT_EQ(attached[0].at("EXT"), "html");
@@ -94,7 +94,7 @@ TEST_P(StockpadMovementsChannel, ASaveComesBackDoneAndASecondSaveOfTheSameFigure
     const TTCPCommand failed = Save(*second);
     EXPECT_EQ(failed.ReplyName, "sqlTxtFailed");
     EXPECT_NE(failed.ReplyText.find("Číselná řada"), std::string::npos) << failed.ReplyText;
-    EXPECT_EQ(Count("objects where class_id=-354"), "2");
+    EXPECT_EQ(Count("objects where class_id=-354 and object_id>0"), "2");
     EXPECT_EQ(Prop(ids["701"], -17), "25");
     EXPECT_EQ(second->MoveableCount(), 2) << "the documents stay";
 }

@@ -21,7 +21,8 @@ protected:
         test::TScriptInput input = test::ReadScriptInput(Sample(sample));
         return AskWithData(client, "1 executeDbsScript", "", test::ScriptOf(input));
     }
-    std::string Documents() { return Count("objects where csol_id=384 and class_id in (-354, -355)"); }
+    std::string Documents() { return Count("objects where csol_id=384 and class_id in (-354, -355) and object_id>0"); }
+    std::string Items() { return Count("objects where class_id=-358 and object_id>0"); }
     void ExpectRefused(const std::function<void()>& between, const std::string& documentsAfter,
                        const std::string& message);
 };
@@ -30,9 +31,9 @@ TEST_P(StockpadMovementsServer, AnIncomeMakesDocumentsItemsAndRelationsAndWrites
     const std::string reply = Run(admin, "income_save.json");
     ASSERT_EQ(reply.rfind("1 sqlTxtDone", 0), 0u) << reply;
     EXPECT_EQ(Documents(), "2");
-    EXPECT_EQ(Count("objects where class_id=-358"), "4");
+    EXPECT_EQ(Items(), "4");
     for (const auto& [relation, count] : std::map<std::string, std::string>{{"-4", "2"}, {"-5", "2"}, {"-85", "4"}})
-        EXPECT_EQ(Count("object_rels where relation_id=" + relation), count) << relation;
+        EXPECT_EQ(NewRelations(relation), count) << relation;
     EXPECT_EQ(Count("object_rels r join objects o on o.object_id=r.object_id_to where r.relation_id=-5 and o.object_id=" +
                     ids["601"]),
               "2");
@@ -50,7 +51,7 @@ TEST_P(StockpadMovementsServer, AnIncomeMakesDocumentsItemsAndRelationsAndWrites
     EXPECT_EQ(Prop(made[0].at("ID"), -19), "1.25");
     // Numbers, times, names and the counter.
     const auto documents = Rows("select o.object_id as ID, o.name as NAME from objects o where o.class_id=-354 "
-                                "order by o.name;");
+                                "and o.object_id>0 order by o.name;");
     ASSERT_EQ(documents.size(), 2u);
     EXPECT_EQ(documents[0].at("NAME"), "č. P0008/2");
     EXPECT_EQ(Prop(documents[0].at("ID"), -2), "P0008/2");
@@ -64,10 +65,10 @@ TEST_P(StockpadMovementsServer, AnIncomeMakesDocumentsItemsAndRelationsAndWrites
 TEST_P(StockpadMovementsServer, ATransferRelatesItsItemsToBothMaterials) {
     const std::string reply = Run(admin, "transfer_save.json");
     ASSERT_EQ(reply.rfind("1 sqlTxtDone", 0), 0u) << reply;
-    EXPECT_EQ(Count("object_rels where relation_id=-84 and object_id_to=" + ids["701"]), "1");
-    EXPECT_EQ(Count("object_rels where relation_id=-85"), "1");
-    EXPECT_EQ(Count("object_rels where relation_id=-4 and object_id_to=" + ids["601"]), "1");
-    EXPECT_EQ(Count("object_rels where relation_id=-5 and object_id_to=" + ids["602"]), "1");
+    EXPECT_EQ(NewRelations("-84", " and object_id_to=" + ids["701"]), "1");
+    EXPECT_EQ(NewRelations("-85"), "1");
+    EXPECT_EQ(NewRelations("-4", " and object_id_to=" + ids["601"]), "1");
+    EXPECT_EQ(NewRelations("-5", " and object_id_to=" + ids["602"]), "1");
     EXPECT_EQ(Prop(ids["701"], -17), "6");
     const auto made = Rows("select o.object_id as ID from objects o join object_tree t on t.object_id=o.object_id "
                            "where t.parent_id=" + ids["602"] + ";");
@@ -92,7 +93,7 @@ void StockpadMovementsServer::ExpectRefused(const std::function<void()>& between
     EXPECT_EQ(Documents(), documentsAfter);
     EXPECT_EQ(Prop(ids["701"], -17), figure);
     EXPECT_EQ(Prop(generator, -86, "EXTENSION"), counter);
-    EXPECT_EQ(Count("objects where class_id=-358"), documentsAfter == "0" ? "0" : "4");
+    EXPECT_EQ(Items(), documentsAfter == "0" ? "0" : "4");
     if (documentsAfter == "0") EXPECT_EQ(Count("objects where class_id=-106"), materials);
 }
 

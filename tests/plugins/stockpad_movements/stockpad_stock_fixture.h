@@ -1,16 +1,19 @@
 #pragma once
-// A database of the operative store solution (384) for the saving script
-// (its classes: stockpad_stock_seed.h) and the objects of the sample saves (two suppliers,
-// two stores, two materials with their figures, a folder and a generator),
-// whose ids replace the sample ids of the JSON files.
+// A database with the operative store's fixture package (solution 384, as
+// the loading tests install it) and the objects of the sample saves (two
+// suppliers, two stores, two materials with their figures, a folder and a
+// generator), whose ids replace the sample ids of the JSON files. The
+// package's own objects have negative ids; what the tests and the scripts
+// make gets positive ones.
 #include <map>
 #include <regex>
 #include <string>
 
 #include "server/runtime/commands/records_server_fixture.h"
 #include "support/fb_test_db.h"
+#include "support/schema_db.h"
 #include "support/temp_dir.h"
-#include "plugins/stockpad_movements/stockpad_stock_seed.h"
+#include "support/test_paths.h"
 
 namespace kx::stockpad::test {
 
@@ -19,7 +22,12 @@ protected:
     void SetUp() override {
         kx::test::RecordsServer::SetUp();
         if (HasFatalFailure()) return;
-        kx::test::FbTestDb(kx::test::FbTestDb::ExistingFile{}, database).Run(StockClassesSql());
+        std::string output;
+        ASSERT_EQ(kx::test::RunSchemer({"--log", server.Root().string(), "--solution",
+                                        std::string(KX_SOURCE_DIR) + "/tests/fixtures/stockpad", database},
+                                       &output),
+                  0)
+            << output;
 
         ids["400"] = Make("0", -1000, "Doklady");
         ids["501"] = Make("0", -10, "Dodavatel A");
@@ -68,6 +76,12 @@ protected:
     }
     std::string Count(const std::string& where) {
         return Rows("select count(*) as N from " + where + ";").at(0).at("N");
+    }
+    // The relations of the kind made since the package was installed; a
+    // new object's empty relation rows of its class do not count.
+    std::string NewRelations(const std::string& relation, const std::string& where = {}) {
+        return Count("object_rels where relation_id=" + relation + " and orel_id>0 and object_id_to is not null" +
+                     where);
     }
 
     std::map<std::string, std::string> ids;

@@ -108,9 +108,9 @@ public:
     // Queues a command of the sequence on the library's channel with the
     // current state as its token; its reply comes to CommandDone.
     void Send(const std::string& name, const std::string& params, const std::string& stream = {});
-    // The data saving of step 18 (sends the saving script); unset, the
-    // step goes on at once.
-    std::function<void(TStockpadDM&)> OnSaveData;
+    // The documents' reports, then the saving script (step 18); OnSaved
+    // after the server's reply, OnError and OnFailed when it fails.
+    void Save();
     // Documents, numbering and location (stockpad_movements.cpp).
     // The document of that source and destination, made (of the mode's
     // kind) and added when there is none; objects of the wrong class raise.
@@ -128,6 +128,9 @@ public:
     void SelectGenerator(TGenerator* generator);
     // The manager takes location over; every document moves under it.
     void SetLocation(std::unique_ptr<TObjectDB> location);
+    // Report becomes the selected one (none clears it); a report without
+    // its template fetches it (step 4, read also while idle).
+    void SelectReport(TReport* report);
 
 private:
     void RequestOption();
@@ -144,6 +147,9 @@ private:
     void DoSaved();
     void DoError(const std::string& text);
     void DoProgress(const std::string& text);
+    // The sequence ends on the error: OnError, then OnFailed.
+    void Fail(const std::string& text);
+    void SaveDocuments();
 
     const uint8_t mode_;
     bool failed_ = false;  // the last command's reply was a failure

@@ -7,6 +7,7 @@
 #include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/model/stockpad_dm.h"
 #include "plugins/stockpad/model/stockpad_options.h"
+#include "plugins/stockpad/model/stockpad_save_data.h"
 #include "plugins/stockpad/model/stockpad_statements.h"
 #include "plugins/support/server_commander.h"
 
@@ -113,11 +114,7 @@ void TStockpadDM::CommandDone(const TStateToken& token, TTCPCommand& command) {
     const bool missingOption = command.ReplyName == "getConfFailed" && error.empty() && Operation == 1 && Step == 16;
     std::weak_ptr<int> alive = alive_;
     if (IsFailureReply(command.ReplyName) && !missingOption) {
-        const std::string text =
-            error.empty() ? LangConst("ERR_COMMAND_FAILED", "Příkaz serveru selhal: ") + command.Name : error;
-        failed_ = true;
-        DoError(text);
-        if (!alive.expired() && OnFailed) OnFailed(*this, text);
+        Fail(error.empty() ? LangConst("ERR_COMMAND_FAILED", "Příkaz serveru selhal: ") + command.Name : error);
         return;
     }
     std::string readError;
@@ -270,8 +267,7 @@ void TStockpadDM::NextSavingStep() {
     switch (Step) {
     case 0:
         Step = 18;
-        if (OnSaveData) return OnSaveData(*this);
-        return NextStep();
+        return SaveDocuments();
     case 18:
         Step = 20;
         return NextStep();
@@ -281,12 +277,44 @@ void TStockpadDM::NextSavingStep() {
             return WriteOption();
         }
         return DoSaved();
-    case 20:
+    case 20: {
+        // The wizard tells the saved data from the saved options by Step.
+        std::weak_ptr<int> alive = alive_;
+        DoSaved();
+        if (alive.expired()) return;
         Operation = 0;
         Step = 0;
-        return DoSaved();
+        return;
+    }
     default: return;
     }
+}
+
+void TStockpadDM::Save() {
+    Operation = 2;
+    Step = 0;
+    NextStep();
+}
+
+void TStockpadDM::SaveDocuments() {
+    const TStateToken token{Operation, Step, SubStep};
+    failed_ = false;
+    std::weak_ptr<int> alive = alive_;
+    try {
+        SaveData(*this, [this, token, alive](TTCPCommand& command) {
+            if (!alive.expired()) CommandDone(token, command);
+        });
+    } catch (const std::exception& e) {
+        // Nothing was sent: the documents stay as they are.
+        Fail(e.what());
+    }
+}
+
+void TStockpadDM::Fail(const std::string& text) {
+    failed_ = true;
+    std::weak_ptr<int> alive = alive_;
+    DoError(text);
+    if (!alive.expired() && OnFailed) OnFailed(*this, text);
 }
 
 void TStockpadDM::DoLoaded() {

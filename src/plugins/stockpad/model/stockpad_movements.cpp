@@ -5,6 +5,7 @@
 
 #include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/model/stockpad_dm.h"
+#include "plugins/stockpad/model/stockpad_statements.h"
 
 namespace kx::stockpad {
 namespace {
@@ -74,6 +75,16 @@ void TStockpadDM::SetLocation(std::unique_ptr<TObjectDB> location) {
     }
     Location = std::move(location);
     for (TMoveable* document : Moveables) document->ParentID = Location ? Location->ObjectID : 0;
+}
+
+void TStockpadDM::SelectReport(TReport* report) {
+    if (report == Report) return;
+    Report = report;
+    if (!report || !report->TemplateText.empty()) return;
+    if (Operation != 1) Operation = 0;  // the template's reply is read while idle
+    Step = 4;
+    WorkStack.push_back(report);
+    Send("getTemplate", ReportTemplateParams(report->Header, report->Storage, SolutionID));
 }
 
 }  // namespace kx::stockpad

@@ -102,7 +102,7 @@ std::string TStockpadDM::ReadOption(const TTCPCommand& command) {
     case kOptionGenerator:
         for (TGenerator* generator : Generators)
             if (SameTextAscii(GeneratorKey(*generator), value)) {
-                Generator = generator;
+                SelectGenerator(generator);
                 break;
             }
         break;

@@ -44,7 +44,10 @@ std::string TStockpadDM::RunReader(const TTCPCommand& command) {
         Generators.Clear();
         ReadRows<TGenerator>(stream, [this](std::unique_ptr<TGenerator> generator) {
             TGenerator* added = Generators.Add(std::move(generator));
-            if (added->Selected) Generator = added;
+            if (added->Selected) {
+                added->Selected = false;  // SelectGenerator marks it
+                SelectGenerator(added);
+            }
         });
         return Generators.Empty() ? LangConst("ERR_NOT_LOAD_GENERATOR", "Nebyl načten žádný generátor.")
                                   : std::string();
