@@ -6,6 +6,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/connections/connections_manager.h"
+#include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/conns_window.h"
@@ -80,6 +81,7 @@ void WriteDialogOnlyKeys(const TKartexConf& conf) {
 
 void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra& was, const TOptionsExtra& now) {
     const TKartexConf& conf = KartexConf();
+    ApplyDisplayFormats(conf);
     main.AutoRefreshTimer.setInterval(conf.AutoRefreshInterval);
     if (conf.AutoRefresh && conf.AutoRefreshInterval > 0) main.AutoRefreshTimer.start();
     else main.AutoRefreshTimer.stop();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/options/autostart_entry.h"
@@ -22,7 +24,12 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "client/core/records/typed_values.h"
+#include "common/templates/reports/report_template.h"
+#include "common/text/date_format.h"
+#include "common/text/float_format.h"
 #include "common/text/format_settings.h"
+#include "common/text/time_utils.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
@@ -93,6 +100,49 @@ TEST_F(OptionsDialog, AutoRefreshEveryFiveMinutes) {
     EXPECT_EQ(TIniDocument::Load(GetProductIniFileName()).ReadInteger("Kartex", "AutoRefreshInterval", 0), 300000);
     ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.cbAutoRefresh->setChecked(false); }));
     EXPECT_FALSE(main->AutoRefreshTimer.isActive());
+}
+
+// The formats confirmed in the dialog become the program's display formats:
+// values of properties, the regional form of dates and times (which reads
+// back what it shows) and the format options of reports.
+TEST_F(OptionsDialog, AfterOkDatesTimesAndNumbersShowInTheChosenFormats) {
+    const TKartexConf saved = KartexConf();
+    struct Case {
+        const char *date, *time, *number;
+        const char *shownDate, *shownTime, *typed;
+        bool amPm;  // the time ends in the locale's morning text
+    } cases[] = {
+        {"yyyy-MM-dd", "HH:mm:ss", "#0.000", "2024-02-29", "07:05:09", "2024-03-01", false},
+        {"d.M.yyyy", "H:mm", "#0.##", "29.2.2024", "7:05", "1.3.2024", false},
+        {"d-M-yy", "h.mm.ss ampm", "#", "29-2-24", "7.05.09 ", "1-3-2024", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RunOptions([&](TfrmOptions& d) {
+            d.edDateFormat->setCurrentText(c.date);
+            d.edTimeFormat->setCurrentText(c.time);
+            d.edFloatFormat->setCurrentText(c.number);
+        }));
+        const std::string shownDateTime = std::string(c.shownDate) + " " + c.shownTime +
+                                          (c.amPm ? RegionalSettings()->timeAMString : std::string());
+        EXPECT_EQ(FormatValueText("2024-02-29", vkDate, 0, false), c.shownDate) << c.date;
+        EXPECT_EQ(FormatValueText("2024-02-29 07:05:09", vkDateTime, 0, false), shownDateTime) << c.date;
+        EXPECT_EQ(IsoStrToDisplayStr("2024-02-29"), c.shownDate) << c.date;
+        EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 07:05:09"), shownDateTime) << c.date;
+        const FormatSettings& regional = *RegionalSettings();
+        EXPECT_EQ(FormatDateTime("c", DefStrToDateTime("2024-02-29 07:05:09"), regional), shownDateTime);
+        TDateTime typed = 0;
+        EXPECT_TRUE(TryStrToDateTime(c.typed, typed, regional)) << c.typed;
+        EXPECT_EQ(DateTimeToDEF_DateTimeFormat(typed), "2024-03-01 00:00:00") << c.typed;
+        EXPECT_EQ(FormatValueText("1234.5", vkReal, 0, false), FormatFloat(c.number, 1234.5, regional));
+
+        TReportTemplate report;
+        report.LoadFromStream("<REPORT><MAIN kind=\"html\" substitute-options=\"1\">"
+                              "<![CDATA[$optFloatFormat|$optDateFormat|$optTimeFormat]]></MAIN></REPORT>");
+        report.SubstituteParams();
+        EXPECT_EQ(report.GetMainText(), std::string(c.number) + "|" + c.date + "|" + c.time);
+    }
+    KartexConf() = saved;
+    ApplyDisplayFormats(saved);
 }
 
 TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
