@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 
 #include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/filters/filter_designer.h"
+#include "client/ui/filters/filters_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/options/autostart_entry.h"
 #include "client/ui/options/options_command.h"
@@ -143,6 +146,24 @@ TEST_F(OptionsDialog, AfterOkDatesTimesAndNumbersShowInTheChosenFormats) {
     }
     KartexConf() = saved;
     ApplyDisplayFormats(saved);
+}
+
+// A new position of the condition panel reaches the filter designer of every
+// open filters window at once, and the designers made later.
+TEST_F(OptionsDialog, AMovedConditionPanelMovesTheDesignersOfOpenFiltersWindows) {
+    const int saved = KartexConf().FilterCondPanelPos;
+    KartexConf().FilterCondPanelPos = 0;
+    auto* filters = new TfrmFilters4(main.get());
+    ASSERT_NE(filters->Designer, nullptr);
+    EXPECT_FALSE(filters->Designer->ToolbarAtBottom());
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.findChild<QComboBox*>("cbFilterCondPanelPos")->setCurrentIndex(1); }));
+    EXPECT_TRUE(filters->Designer->ToolbarAtBottom());
+    TfrmFilters4 later;
+    EXPECT_TRUE(later.Designer->ToolbarAtBottom());
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.findChild<QComboBox*>("cbFilterCondPanelPos")->setCurrentIndex(0); }));
+    EXPECT_FALSE(filters->Designer->ToolbarAtBottom());
+    EXPECT_EQ(filters->Designer->tlbCondition->parentWidget(), filters->Designer->tsCondition);
+    KartexConf().FilterCondPanelPos = saved;
 }
 
 TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
