@@ -11,7 +11,7 @@ namespace kx {
 
 namespace {
 constexpr int kFloatingDisplay = 1;
-// The switch shows the panel's image in the floating window.
+// The switch's image while the crossroad floats.
 constexpr int kFloatingSwitchImage = 29;
 }  // namespace
 

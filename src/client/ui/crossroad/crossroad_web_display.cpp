@@ -1,7 +1,6 @@
 #include "client/ui/crossroad/crossroad_web_display.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTimer>
@@ -19,7 +18,7 @@
 namespace kx {
 namespace {
 
-// The switch shows the floating window's image in the panel.
+// The switch's image in the action images while the crossroad is in the panel.
 constexpr int kEmbeddedSwitchImage = 30;
 
 QToolButton* CrossRoadFrameButton(QWidget* parent, const char* name) {
