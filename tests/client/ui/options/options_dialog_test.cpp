@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimeEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -164,6 +165,19 @@ TEST_F(OptionsDialog, AMovedConditionPanelMovesTheDesignersOfOpenFiltersWindows)
     EXPECT_FALSE(filters->Designer->ToolbarAtBottom());
     EXPECT_EQ(filters->Designer->tlbCondition->parentWidget(), filters->Designer->tsCondition);
     KartexConf().FilterCondPanelPos = saved;
+}
+
+TEST_F(OptionsDialog, TheWorkingHoursPickersShowTheTimeFormat) {
+    TfrmOptions dialog;
+    dialog.LoadOptions(KartexConf(), {});
+    struct Case {
+        const char *format, *shown;
+    } cases[] = {{"HH:mm:ss", "HH:mm:ss"}, {"h:mm ampm", "h:mm AP"}, {"H.mm.ss", "H.mm.ss"}};
+    for (const Case& c : cases) {
+        dialog.edTimeFormat->setCurrentText(c.format);
+        for (const char* name : {"dtpTSActStart", "dtpTSActEnd"})
+            EXPECT_EQ(dialog.findChild<QTimeEdit*>(name)->displayFormat().toStdString(), c.shown) << name;
+    }
 }
 
 TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
