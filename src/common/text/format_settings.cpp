@@ -54,6 +54,15 @@ std::string FirstSeparator(const std::string& pattern, const std::string& fallba
     return fallback;
 }
 
+// The separator of a user's display pattern: its first character that is no
+// format letter and no blank ("ddd d. MMMM yyyy" separates by ".").
+std::string DisplayPatternSeparator(const std::string& pattern, const std::string& fallback) {
+    std::string visible;
+    for (char c : pattern)
+        if (c != ' ') visible += c;
+    return FirstSeparator(visible, fallback);
+}
+
 std::atomic<std::shared_ptr<const FormatSettings>>& Current() {
     static std::atomic<std::shared_ptr<const FormatSettings>> current{
         std::make_shared<const FormatSettings>(ReadLocaleSettings())};
@@ -134,5 +143,22 @@ FormatSettings ReadLocaleSettings() {
 std::shared_ptr<const FormatSettings> RegionalSettings() { return Current().load(); }
 
 void RefreshRegionalSettings() { Current().store(std::make_shared<const FormatSettings>(ReadLocaleSettings())); }
+
+void SetRegionalSettings(const FormatSettings& settings) {
+    Current().store(std::make_shared<const FormatSettings>(settings));
+}
+
+FormatSettings WithDisplayFormats(FormatSettings settings, const std::string& dateFormat,
+                                  const std::string& timeFormat) {
+    if (!dateFormat.empty()) {
+        settings.shortDateFormat = dateFormat;
+        settings.dateSeparator = DisplayPatternSeparator(dateFormat, settings.dateSeparator);
+    }
+    if (!timeFormat.empty()) {
+        settings.shortTimeFormat = settings.longTimeFormat = timeFormat;
+        settings.timeSeparator = DisplayPatternSeparator(timeFormat, settings.timeSeparator);
+    }
+    return settings;
+}
 
 }  // namespace kx

@@ -38,6 +38,15 @@ const FormatSettings& InvariantSettings();
 std::shared_ptr<const FormatSettings> RegionalSettings();
 // Reads the current locale again (after setlocale).
 void RefreshRegionalSettings();
+// Makes the settings those that RegionalSettings() gives from now on (a
+// program's own display formats).
+void SetRegionalSettings(const FormatSettings& settings);
+// The settings with the user's display patterns of dates and times in place
+// of theirs (an empty pattern keeps theirs). The date and time separators
+// follow the patterns, as the system's own settings do, so that a value
+// shown reads back.
+FormatSettings WithDisplayFormats(FormatSettings settings, const std::string& dateFormat,
+                                  const std::string& timeFormat);
 // The settings of the current locale, read now.
 FormatSettings ReadLocaleSettings();
 

@@ -61,6 +61,31 @@ TEST(DateFormat, RegionalReading) {
     }
 }
 
+// A user's display patterns take the place of the settings' own; the
+// separators follow them, blanks and names aside, and an empty pattern
+// keeps what was there.
+TEST(DateFormat, UserDisplayPatterns) {
+    struct Case {
+        const char *date, *time;
+        const char *shortDate, *dateSeparator, *longTime, *timeSeparator;
+    } cases[] = {
+        {"yyyy-MM-dd", "HH:mm:ss", "yyyy-MM-dd", "-", "HH:mm:ss", ":"},
+        {"dddd d. MMMM yyyy", "h.mm.ss ampm", "dddd d. MMMM yyyy", ".", "h.mm.ss ampm", "."},
+        {"", "", "d.m.yyyy", ".", "hh:nn:ss", ":"},
+    };
+    for (const Case& c : cases) {
+        const FormatSettings s = WithDisplayFormats(CzechDateSettings(), c.date, c.time);
+        EXPECT_EQ(s.shortDateFormat, c.shortDate) << c.date;
+        EXPECT_EQ(s.dateSeparator, c.dateSeparator) << c.date;
+        EXPECT_EQ(s.longTimeFormat, c.longTime) << c.time;
+        EXPECT_EQ(s.timeSeparator, c.timeSeparator) << c.time;
+        EXPECT_EQ(s.decimalSeparator, ",");
+    }
+    TDateTime v = 0;
+    EXPECT_TRUE(TryStrToDateTime("2024-02-29", v, WithDisplayFormats(CzechDateSettings(), "yyyy-MM-dd", "")));
+    EXPECT_EQ(v, EncodeDate(2024, 2, 29));
+}
+
 TEST(DateFormat, LocalePatterns) {
     EXPECT_EQ(StrftimeToPattern("%-d.%-m.%Y"), "d.m.yyyy");
     EXPECT_EQ(StrftimeToPattern("%m/%d/%y"), "mm/dd/yy");

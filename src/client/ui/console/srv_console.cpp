@@ -18,6 +18,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/options/ini_saver.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/console/srv_cons_item.h"
@@ -28,6 +29,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
 #include <cctype>
 
 namespace kx {
@@ -525,7 +527,9 @@ void TfrmSrvConsole::RebuildBars() {
 }
 
 void TfrmSrvConsole::ApplyBarColours() {
-    const TSrvConsoleBarColours colours = SrvConsoleBarColours(DefaultSideBarColour(), 0);
+    // The side bar takes the colour and bar style of the shortcut bar.
+    const TKartexConf& conf = KartexConf();
+    const TSrvConsoleBarColours colours = SrvConsoleBarColours(ToQColor(conf.WColor_Shortcuts), conf.SGradStyle);
     pWinXPBar->setStyleSheet(QString("#pWinXPBar { background: %1; }").arg(colours.Base.name()));
     for (size_t k = 0; k < barWidgets_.size(); ++k) {
         const bool selected = static_cast<int>(k) == selectedBar_;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "client/core/options/kartex_conf.h"
+#include "common/ui/controls/colour_drawing.h"
+
 namespace kx {
 
 namespace {
@@ -18,8 +21,6 @@ QColor SideBarLightness(const QColor& base, double lightness) {
 double SideBarLightnessOf(const QColor& c) { return c.lightnessF(); }
 
 }  // namespace
-
-QColor DefaultSideBarColour() { return QColor(0xAB, 0xAB, 0xAB); }
 
 TSrvConsoleBarColours SrvConsoleBarColours(const QColor& base, int barStyle) {
     TSrvConsoleBarColours c;
@@ -39,7 +40,7 @@ TSrvConsoleBarColours SrvConsoleBarColours(const QColor& base, int barStyle) {
 
 QString SrvConsoleBarStyleSheet(const TSrvConsoleBarColours& c, bool selected) {
     const QPalette palette = QApplication::palette();
-    const QString from = selected ? QColor(0xAB, 0xAB, 0xAB).name() : palette.color(QPalette::Light).name();
+    const QString from = selected ? ToQColor(clAppWorkSpace).name() : palette.color(QPalette::Light).name();
     const QString to = selected ? palette.color(QPalette::Highlight).name() : c.Gradient.name();
     const QString text = selected ? palette.color(QPalette::HighlightedText).name() : c.Hot.name();
     return QString("QToolButton#header { border: 1px solid %1; color: %2; text-align: left;"

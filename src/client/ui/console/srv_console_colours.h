@@ -11,9 +11,6 @@ struct TSrvConsoleBarColours {
     QColor Base, Gradient, Body, Hot, BodyBorder, Border;
 };
 
-// The side bar's colour until the program keeps a setting of its own (the
-// application workspace grey).
-QColor DefaultSideBarColour();
 // barStyle 1 or 3 takes a lighter gradient end.
 TSrvConsoleBarColours SrvConsoleBarColours(const QColor& base, int barStyle);
 // A bar's style sheet; a selected bar has a highlighted header.

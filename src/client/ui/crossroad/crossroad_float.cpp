@@ -1,6 +1,7 @@
 #include "client/ui/crossroad/crossroad_float.h"
 
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/ui/crossroad/crossroad_info.h"
@@ -10,6 +11,8 @@ namespace kx {
 
 namespace {
 constexpr int kFloatingDisplay = 1;
+// The switch's image while the crossroad floats.
+constexpr int kFloatingSwitchImage = 29;
 }  // namespace
 
 TfrmCrossRoadFloat::TfrmCrossRoadFloat(TCrossRoadInfo& controller, QWidget* frame)
@@ -50,7 +53,12 @@ TFloatingFrameCR::TFloatingFrameCR(TCrossRoadInfo& controller) : TCrossRoadWebDi
 TFloatingFrameCR::~TFloatingFrameCR() { FreeFrame(); }
 
 TfrmCrossRoadFloat* TFloatingFrameCR::CreateFrame() {
-    if (!window_ && Host()) window_ = new TfrmCrossRoadFloat(controller_, Host());
+    if (!window_ && Host()) {
+        window_ = new TfrmCrossRoadFloat(controller_, Host());
+        // The window's title bar closes it; the switch leads back to the panel.
+        btnClose->hide();
+        SetSwitchImage(kFloatingSwitchImage);
+    }
     return window_.data();
 }
 

@@ -1,22 +1,60 @@
 #include "client/ui/crossroad/crossroad_web_display.h"
 
+#include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/ui/crossroad/crossroad_info.h"
 #include "client/ui/crossroad/crossroad_page.h"
 
 namespace kx {
+namespace {
+
+// The switch's image in the action images while the crossroad is in the panel.
+constexpr int kEmbeddedSwitchImage = 30;
+
+QToolButton* CrossRoadFrameButton(QWidget* parent, const char* name) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    return button;
+}
+
+}  // namespace
+
 TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, QWidget* panel)
     : TAbstractCrossRoadDisplayAdapter(controller), host_(new QWidget(panel)) {
     host_->setObjectName("CrossRoadDisplay");
     if (panel && panel->layout()) panel->layout()->addWidget(host_);
     auto* layout = new QVBoxLayout(host_);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(3, 0, 0, 0);
+    btnSwitch = CrossRoadFrameButton(host_, "btnSwitch");
+    btnClose = CrossRoadFrameButton(host_, "btnClose");
+    btnClose->setIcon(host_->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    buttons->addWidget(btnSwitch);
+    buttons->addStretch(1);
+    buttons->addWidget(btnClose);
+    layout->addLayout(buttons);
+    SetSwitchImage(kEmbeddedSwitchImage);
+    // Both buttons may end this display (and the buttons with it): the
+    // controller acts once the click is over.
+    TCrossRoadInfo* owner = &controller_;
+    QObject::connect(btnSwitch, &QToolButton::clicked, host_, [owner] {
+        QTimer::singleShot(0, owner, [owner] { owner->SetDisplay(owner->Display() == 0 ? 1 : 0); });
+    });
+    QObject::connect(btnClose, &QToolButton::clicked, host_, [owner] {
+        QTimer::singleShot(0, owner, [owner] { owner->SetVisible(false); });
+    });
     stack_ = new QStackedWidget(host_);
     layout->addWidget(stack_);
     for (auto& browser : browsers_) {
@@ -29,6 +67,11 @@ TCrossRoadWebDisplay::TCrossRoadWebDisplay(TCrossRoadInfo& controller, QWidget* 
 }
 
 TCrossRoadWebDisplay::~TCrossRoadWebDisplay() { delete host_.data(); }
+
+void TCrossRoadWebDisplay::SetSwitchImage(int imageIndex) {
+    btnSwitch->setProperty("imageIndex", imageIndex);
+    btnSwitch->setIcon(frmDM().ilActions.Image(imageIndex));
+}
 
 void TCrossRoadWebDisplay::SetFunction(uint8_t function) {
     if (function >= kCrossRoadKindCount) return;

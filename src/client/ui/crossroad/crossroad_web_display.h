@@ -15,6 +15,7 @@
 #include "client/ui/crossroad/crossroad_topic.h"
 
 class QStackedWidget;
+class QToolButton;
 
 namespace kx {
 
@@ -39,6 +40,14 @@ public:
     TKxWebBrowser* Browser(uint8_t kind) const { return browsers_[kind]; }
     // What the page of that kind was last told to show.
     const std::string& ShownText(uint8_t kind) const { return shown_[kind]; }
+
+    // The frame's buttons: the switch between the embedded and the floating
+    // display, and the close button, which hides the crossroad. Each display
+    // gives the switch the image of the display it leads to.
+    QToolButton* btnSwitch = nullptr;
+    QToolButton* btnClose = nullptr;
+    // The index of the switch's image in the action images.
+    void SetSwitchImage(int imageIndex);
 
 private:
     // Owned by the display; a panel that goes first takes it along.

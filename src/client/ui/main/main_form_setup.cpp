@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/conns_window.h"
 #include <QComboBox>
@@ -32,6 +33,7 @@ void TfrmMain::ReadSetup() {
     const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
     TKartexConf& conf = KartexConf();
     ReadSetupOptions(ini, conf);
+    ApplyDisplayFormats(conf);
     if (TfrmConnections* frame = Connections()) {
         frame->DialogFolder = conf.DefaultOpenDir;
         frame->Manager().CheckVersions = true;

@@ -6,9 +6,11 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/connections/connections_manager.h"
+#include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/conns_window.h"
+#include "client/ui/filters/filters_window.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/options/autostart_entry.h"
@@ -80,6 +82,7 @@ void WriteDialogOnlyKeys(const TKartexConf& conf) {
 
 void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra& was, const TOptionsExtra& now) {
     const TKartexConf& conf = KartexConf();
+    ApplyDisplayFormats(conf);
     main.AutoRefreshTimer.setInterval(conf.AutoRefreshInterval);
     if (conf.AutoRefresh && conf.AutoRefreshInterval > 0) main.AutoRefreshTimer.start();
     else main.AutoRefreshTimer.stop();
@@ -97,6 +100,10 @@ void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra
             if (conf.RemindersShow != 0) session->TimerReminders.stop();
             else if (before.RemindersShow != 0 && remindsHere) session->TimerReminders.start();
         }
+    // The filter designers of open filters windows place their condition tool bar anew.
+    if (conf.FilterCondPanelPos != before.FilterCondPanelPos)
+        for (TQVC_Form* form : main.ChildForms())
+            if (auto* filters = qobject_cast<TfrmFilters4*>(form)) filters->RefreshDesigner();
     if (now.StartUp != was.StartUp)
         SetStartedWithSession(QCoreApplication::applicationFilePath().toStdString(), now.StartUp);
     if (now.RequestInfoPage != was.RequestInfoPage)

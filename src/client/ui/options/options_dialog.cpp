@@ -40,6 +40,7 @@
 #include "common/text/float_format.h"
 #include "common/text/format_settings.h"
 #include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/model/translate_form.h"
 
 namespace kx {
@@ -104,6 +105,16 @@ std::string FilterStyleCaption(const std::filesystem::path& file, const std::str
         }
     }
     return file.stem().string();
+}
+
+// A time format of the options in the time pickers' syntax: the morning and
+// afternoon texts ("ampm", "am/pm", "a/p") become theirs.
+std::string OptionTimePickerFormat(const QString& format) {
+    QString picker = format;
+    picker.replace("ampm", "tt", Qt::CaseInsensitive)
+        .replace("am/pm", "tt", Qt::CaseInsensitive)
+        .replace("a/p", "t", Qt::CaseInsensitive);
+    return picker.toStdString();
 }
 
 }  // namespace
@@ -271,6 +282,7 @@ QTimeEdit* TfrmOptions::AddTime(QWidget* page, const char* name, const QString& 
     auto* edit = new QTimeEdit(page);
     edit->setObjectName(name);
     OptionsPageForm(page)->addRow(caption, edit);
+    timeEdits_.push_back(edit);
     loaders_.push_back([edit, member](const TKartexConf& c) { edit->setTime(OptionTimeOf(c.*member)); });
     storers_.push_back([edit, member](TKartexConf& c) { c.*member = OptionTimeValue(edit->time()); });
     return edit;
@@ -598,6 +610,9 @@ void TfrmOptions::StoreOptions(TKartexConf& conf, TOptionsExtra& extra) const {
 }
 
 void TfrmOptions::UpdatePreviews() {
+    // The working-hours pickers show their times in the time format.
+    const QString pickerFormat = PickerFormatToQt(OptionTimePickerFormat(edTimeFormat->currentText()));
+    for (QTimeEdit* edit : timeEdits_) edit->setDisplayFormat(pickerFormat);
     try {
         const FormatSettings& settings = *RegionalSettings();
         const QDateTime now = QDateTime::currentDateTime();

@@ -105,6 +105,7 @@ private:
 
     std::vector<std::function<void(const TKartexConf&)>> loaders_;
     std::vector<std::function<void(TKartexConf&)>> storers_;
+    std::vector<QTimeEdit*> timeEdits_;       // take the time format
     std::vector<std::string> filterStyles_;  // file names without extension, item by item
     QCheckBox *cbSortTreeWChFirstBox_ = nullptr, *cbAllowOpenedIntervals_ = nullptr, *cbCheckIntervals_ = nullptr;
     QComboBox* cbSortTree_ = nullptr;

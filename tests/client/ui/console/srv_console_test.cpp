@@ -14,6 +14,8 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/console/srv_cons_item.h"
 #include "client/ui/console/srv_console.h"
+#include "client/ui/console/srv_console_colours.h"
+#include "client/core/options/kartex_conf.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/text/base64.h"
@@ -191,6 +193,27 @@ TEST_F(ServerConsoleWindow, TheItemDialogTakesAChangeOnlyWithAName) {
         EXPECT_EQ(wait, c.confirmed ? 0 : 1);
         EXPECT_EQ(image, c.confirmed ? 0 : 500);
     }
+}
+
+// The side bar is painted in the shortcut bar's colour and gradient style,
+// and follows them when the options change.
+TEST_F(ServerConsoleWindow, TheSideBarTakesTheShortcutBarColourOnOptionsChange) {
+    TKartexConf& conf = KartexConf();
+    const TKartexConf saved = conf;
+    TfrmSrvConsole console;
+    conf.WColor_Shortcuts = RGBColor(0x20, 0x60, 0xA0);
+    conf.SGradStyle = 1;
+    console.AfterOptionsChange();
+    EXPECT_TRUE(console.pWinXPBar->styleSheet().contains(QColor(0x20, 0x60, 0xA0).name()))
+        << console.pWinXPBar->styleSheet().toStdString();
+    const TSrvConsoleBarColours third = SrvConsoleBarColours(QColor(0x20, 0x60, 0xA0), 1);
+    EXPECT_TRUE(console.BarWidget(0)->styleSheet().contains(third.Gradient.name()));
+    conf.SGradStyle = 2;  // a half of the rest of the lightness instead of a third
+    console.AfterOptionsChange();
+    const TSrvConsoleBarColours half = SrvConsoleBarColours(QColor(0x20, 0x60, 0xA0), 2);
+    EXPECT_NE(half.Gradient, third.Gradient);
+    EXPECT_TRUE(console.BarWidget(0)->styleSheet().contains(half.Gradient.name()));
+    conf = saved;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The crossroad floating in a window of its own: shown and hidden by the
 // controller, closed by the user, and its bounds kept in the controller.
 #include <QTest>
+#include <QToolButton>
 
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_float.h"
@@ -15,15 +16,22 @@ protected:
     void SetUp() override {
         CrossRoadFolders::SetUp();
         RegisterFloatingCrossRoad();
+        RegisterCrossRoadWebDisplay(0);
         info.OnChange = [this] { changes.push_back(info.Visible()); };
         info.SetDisplay(1);
     }
     void TearDown() override {
         info.CloseDisplays();
+        RegisterCrossRoadAdapter(0, nullptr);
         RegisterCrossRoadAdapter(1, nullptr);
     }
 
     TFloatingFrameCR* Display() const { return dynamic_cast<TFloatingFrameCR*>(info.Adapter(1)); }
+    TCrossRoadWebDisplay* Embedded() const {
+        auto* display = dynamic_cast<TCrossRoadWebDisplay*>(info.Adapter(0));
+        return display && !dynamic_cast<TFloatingFrameCR*>(display) ? display : nullptr;
+    }
+    static int ImageOf(const QToolButton* button) { return button->property("imageIndex").toInt(); }
 
     TCrossRoadInfo info;
     std::vector<bool> changes;
@@ -80,6 +88,40 @@ TEST_F(CrossRoadFloat, StoringBeforeTheWindowExistsKeepsTheBounds) {
     EXPECT_EQ(display.Window(), nullptr);
     display.StoreSettings();
     EXPECT_EQ(std::vector<int>({info.bLeft, info.bTop, info.bRight, info.bBottom}), std::vector<int>({1, 2, 3, 4}));
+}
+
+TEST_F(CrossRoadFloat, TheSwitchButtonMovesTheCrossroadBetweenWindowAndPanel) {
+    info.SetVisible(true);
+    ASSERT_NE(Display(), nullptr);
+    // The floating frame is closed by its title bar; its switch shows the panel's image.
+    EXPECT_TRUE(Display()->btnClose->isHidden());
+    EXPECT_EQ(ImageOf(Display()->btnSwitch), 29);
+    QPointer<TfrmCrossRoadFloat> window = Display()->Window();
+
+    Display()->btnSwitch->click();
+    ASSERT_TRUE(WaitUntil([&] { return info.Display() == 0; }));
+    EXPECT_EQ(Display(), nullptr);
+    ASSERT_NE(Embedded(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return window.isNull(); }));
+    EXPECT_TRUE(info.Visible());
+    EXPECT_FALSE(Embedded()->btnClose->isHidden());
+    EXPECT_EQ(ImageOf(Embedded()->btnSwitch), 30);
+
+    Embedded()->btnSwitch->click();
+    ASSERT_TRUE(WaitUntil([&] { return info.Display() == 1; }));
+    ASSERT_NE(Display(), nullptr);
+    EXPECT_TRUE(Display()->Window()->isVisible());
+    EXPECT_EQ(changes, (std::vector<bool>{true}));  // visible throughout
+}
+
+TEST_F(CrossRoadFloat, TheCloseButtonOfThePanelHidesTheCrossroad) {
+    info.SetVisible(true);
+    info.SetDisplay(0);
+    ASSERT_NE(Embedded(), nullptr);
+    Embedded()->btnClose->click();
+    EXPECT_TRUE(WaitUntil([&] { return !info.Visible(); }));
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_EQ(info.Adapter(0), nullptr);
 }
 
 }  // namespace

@@ -4,17 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimeEdit>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/filters/filter_designer.h"
+#include "client/ui/filters/filters_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/options/autostart_entry.h"
 #include "client/ui/options/options_command.h"
@@ -22,7 +28,12 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "client/core/records/typed_values.h"
+#include "common/templates/reports/report_template.h"
+#include "common/text/date_format.h"
+#include "common/text/float_format.h"
 #include "common/text/format_settings.h"
+#include "common/text/time_utils.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/temp_dir.h"
@@ -93,6 +104,80 @@ TEST_F(OptionsDialog, AutoRefreshEveryFiveMinutes) {
     EXPECT_EQ(TIniDocument::Load(GetProductIniFileName()).ReadInteger("Kartex", "AutoRefreshInterval", 0), 300000);
     ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.cbAutoRefresh->setChecked(false); }));
     EXPECT_FALSE(main->AutoRefreshTimer.isActive());
+}
+
+// The formats confirmed in the dialog become the program's display formats:
+// values of properties, the regional form of dates and times (which reads
+// back what it shows) and the format options of reports.
+TEST_F(OptionsDialog, AfterOkDatesTimesAndNumbersShowInTheChosenFormats) {
+    const TKartexConf saved = KartexConf();
+    struct Case {
+        const char *date, *time, *number;
+        const char *shownDate, *shownTime, *typed;
+        bool amPm;  // the time ends in the locale's morning text
+    } cases[] = {
+        {"yyyy-MM-dd", "HH:mm:ss", "#0.000", "2024-02-29", "07:05:09", "2024-03-01", false},
+        {"d.M.yyyy", "H:mm", "#0.##", "29.2.2024", "7:05", "1.3.2024", false},
+        {"d-M-yy", "h.mm.ss ampm", "#", "29-2-24", "7.05.09 ", "1-3-2024", true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(RunOptions([&](TfrmOptions& d) {
+            d.edDateFormat->setCurrentText(c.date);
+            d.edTimeFormat->setCurrentText(c.time);
+            d.edFloatFormat->setCurrentText(c.number);
+        }));
+        const std::string shownDateTime = std::string(c.shownDate) + " " + c.shownTime +
+                                          (c.amPm ? RegionalSettings()->timeAMString : std::string());
+        EXPECT_EQ(FormatValueText("2024-02-29", vkDate, 0, false), c.shownDate) << c.date;
+        EXPECT_EQ(FormatValueText("2024-02-29 07:05:09", vkDateTime, 0, false), shownDateTime) << c.date;
+        EXPECT_EQ(IsoStrToDisplayStr("2024-02-29"), c.shownDate) << c.date;
+        EXPECT_EQ(IsoStrToDisplayStr("2024-02-29 07:05:09"), shownDateTime) << c.date;
+        const FormatSettings& regional = *RegionalSettings();
+        EXPECT_EQ(FormatDateTime("c", DefStrToDateTime("2024-02-29 07:05:09"), regional), shownDateTime);
+        TDateTime typed = 0;
+        EXPECT_TRUE(TryStrToDateTime(c.typed, typed, regional)) << c.typed;
+        EXPECT_EQ(DateTimeToDEF_DateTimeFormat(typed), "2024-03-01 00:00:00") << c.typed;
+        EXPECT_EQ(FormatValueText("1234.5", vkReal, 0, false), FormatFloat(c.number, 1234.5, regional));
+
+        TReportTemplate report;
+        report.LoadFromStream("<REPORT><MAIN kind=\"html\" substitute-options=\"1\">"
+                              "<![CDATA[$optFloatFormat|$optDateFormat|$optTimeFormat]]></MAIN></REPORT>");
+        report.SubstituteParams();
+        EXPECT_EQ(report.GetMainText(), std::string(c.number) + "|" + c.date + "|" + c.time);
+    }
+    KartexConf() = saved;
+    ApplyDisplayFormats(saved);
+}
+
+// A new position of the condition panel reaches the filter designer of every
+// open filters window at once, and the designers made later.
+TEST_F(OptionsDialog, AMovedConditionPanelMovesTheDesignersOfOpenFiltersWindows) {
+    const int saved = KartexConf().FilterCondPanelPos;
+    KartexConf().FilterCondPanelPos = 0;
+    auto* filters = new TfrmFilters4(main.get());
+    ASSERT_NE(filters->Designer, nullptr);
+    EXPECT_FALSE(filters->Designer->ToolbarAtBottom());
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.findChild<QComboBox*>("cbFilterCondPanelPos")->setCurrentIndex(1); }));
+    EXPECT_TRUE(filters->Designer->ToolbarAtBottom());
+    TfrmFilters4 later;
+    EXPECT_TRUE(later.Designer->ToolbarAtBottom());
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.findChild<QComboBox*>("cbFilterCondPanelPos")->setCurrentIndex(0); }));
+    EXPECT_FALSE(filters->Designer->ToolbarAtBottom());
+    EXPECT_EQ(filters->Designer->tlbCondition->parentWidget(), filters->Designer->tsCondition);
+    KartexConf().FilterCondPanelPos = saved;
+}
+
+TEST_F(OptionsDialog, TheWorkingHoursPickersShowTheTimeFormat) {
+    TfrmOptions dialog;
+    dialog.LoadOptions(KartexConf(), {});
+    struct Case {
+        const char *format, *shown;
+    } cases[] = {{"HH:mm:ss", "HH:mm:ss"}, {"h:mm ampm", "h:mm AP"}, {"H.mm.ss", "H.mm.ss"}};
+    for (const Case& c : cases) {
+        dialog.edTimeFormat->setCurrentText(c.format);
+        for (const char* name : {"dtpTSActStart", "dtpTSActEnd"})
+            EXPECT_EQ(dialog.findChild<QTimeEdit*>(name)->displayFormat().toStdString(), c.shown) << name;
+    }
 }
 
 TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
