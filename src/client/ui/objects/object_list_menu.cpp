@@ -21,6 +21,7 @@
 #include "common/language/language_manager.h"
 #include "common/files/file_utils.h"
 #include "common/text/str_utils.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 namespace {

@@ -19,7 +19,6 @@ constexpr int kTypeInteger = 1, kTypeFloat = 2, kTypeDate = 3, kTypeTime = 4, kT
 constexpr int kKindInterval = 2;
 constexpr int kMaxStepDecimals = 6;
 
-bool IsDateType(int type) { return type >= kTypeDate && type <= kTypeDateTime; }
 bool IsSteppedType(int type) { return type >= kTypeInteger && type <= kTypeDateTime; }
 
 int64_t IntValue(std::string_view text) {
