@@ -289,7 +289,7 @@ std::string ExpandEnvironmentStrings(std::string_view text) {
 uint32_t WinExecAndWait32(std::string_view commandLine, int stdHandle, uint32_t& exitCode,
                           std::string_view currentDir, const TCancelToken* cancel) {
     exitCode = 0;
-    TProcessStart start{SplitCommandLine(commandLine), std::string(currentDir), stdHandle};
+    TProcessStart start{SplitCommandLine(commandLine), std::string(currentDir), stdHandle, {}};
     TChildProcess child;
     if (const int error = child.Start(start)) return static_cast<uint32_t>(error);
     if (!WaitForProcess(child, cancel)) return ECANCELED;
@@ -328,7 +328,7 @@ int ShellExecuteChild(std::string_view verb, std::string_view fileName, std::str
         std::error_code ec;
         if (!std::filesystem::exists(p, ec)) return MissingDocumentResult(file, directory);
     }
-    TProcessStart start{{DesktopOpener(), file}, std::string(directory), -1};
+    TProcessStart start{{DesktopOpener(), file}, std::string(directory), -1, {}};
     return StartForShell(start, child, true);
 }
 

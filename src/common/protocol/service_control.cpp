@@ -34,7 +34,7 @@ std::string QuoteUnitWord(std::string_view word) {
 int Systemctl(std::vector<std::string> args) {
     args.insert(args.begin(), "systemctl");
     TChildProcess child;
-    if (child.Start(TProcessStart{.Argv = args}) != 0) return 255;
+    if (child.Start(TProcessStart{.Argv = args, .CurrentDir = {}, .StdHandle = -1, .Environment = {}}) != 0) return 255;
     child.Wait();
     return static_cast<int>(child.ExitCode());
 }

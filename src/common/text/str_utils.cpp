@@ -294,7 +294,7 @@ std::string PadLeftStr(std::string_view text, size_t len, char padChar) {
     return std::string(len - chars, padChar) + std::string(text);
 }
 
-std::string ShortenText(std::string_view text, size_t maxLen) {
+std::string FlattenLineBreaks(std::string_view text) {
     std::string flat;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
@@ -304,6 +304,11 @@ std::string ShortenText(std::string_view text, size_t maxLen) {
             flat += text[i] == '\t' ? ' ' : text[i];
         }
     }
+    return flat;
+}
+
+std::string ShortenText(std::string_view text, size_t maxLen) {
+    std::string flat = FlattenLineBreaks(text);
     if (Utf8Length(flat) <= maxLen) return flat;
     flat.resize(Utf8PrefixBytes(flat, maxLen > 5 ? maxLen - 5 : 0));
     const size_t cut = flat.find_last_of(" ,.;");

@@ -68,6 +68,8 @@ std::string ReplaceAll(std::string_view text, std::string_view what, std::string
 // CR LF and TAB become blanks; a text longer than maxLen is cut to
 // maxLen - 5 characters, back to its last blank, comma, period or semicolon,
 // and gets " ..." appended.
+// CR LF pairs and tabs as single blanks, everything else as it stands.
+std::string FlattenLineBreaks(std::string_view text);
 std::string ShortenText(std::string_view text, size_t maxLen);
 // "%%" -> "%", "%XY" -> that byte, "+" -> blank. A "%" without two hex
 // digits after it raises EConvertError.

@@ -1,5 +1,7 @@
 #include "common/text/url_encoding.h"
 
+#include "common/text/str_utils.h"
+
 namespace kx {
 namespace url_coding_detail {
 
@@ -11,13 +13,6 @@ bool KeptInUrl(unsigned char c) {
         default:
             return false;
     }
-}
-
-int UrlHexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace url_coding_detail
@@ -57,8 +52,8 @@ std::string URLDecode(std::string_view text) {
             ++i;
             continue;
         }
-        const int hi = c == '%' && i + 2 < text.size() ? ucd::UrlHexValue(text[i + 1]) : -1;
-        const int lo = hi >= 0 ? ucd::UrlHexValue(text[i + 2]) : -1;
+        const int hi = c == '%' && i + 2 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexDigitValue(text[i + 2]) : -1;
         if (lo < 0) {
             out += c;
             continue;

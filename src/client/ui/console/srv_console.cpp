@@ -29,6 +29,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/text/str_utils.h"
 #include "common/ui/controls/colour_drawing.h"
 #include <cctype>
 
@@ -67,20 +68,10 @@ QAction* ConsoleAction(QWidget* owner, const char* name, const QString& text) {
 
 TConsoleCommandLine SplitConsoleCommand(const std::string& editorText) {
     TConsoleCommandLine line;
-    std::string text = TrimmedConsoleText(editorText);
-    std::string flat;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            flat += ' ';
-            ++i;
-        } else {
-            flat += text[i] == '\t' ? ' ' : text[i];
-        }
-    }
-    line.Text = flat;
-    const size_t blank = flat.find(' ');
-    line.Command = flat.substr(0, blank);
-    if (blank != std::string::npos) line.Params = flat.substr(blank + 1);
+    line.Text = FlattenLineBreaks(TrimmedConsoleText(editorText));
+    const size_t blank = line.Text.find(' ');
+    line.Command = line.Text.substr(0, blank);
+    if (blank != std::string::npos) line.Params = line.Text.substr(blank + 1);
     return line;
 }
 
