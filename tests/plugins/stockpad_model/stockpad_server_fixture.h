@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins/plugin_host_start.h"
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
@@ -86,12 +87,7 @@ protected:
             AppendConnectionHeadLines(&rec, text);
             return text;
         };
-        mainWindow.ShowError = [](const std::exception&) {};
-        SetAppMainRequestHost(&mainWindow);
-        InitPlugInSupport();
-        std::string host;
-        AppendPlugInHostInterface("CZ", host);
-        InitPlugIn(nullptr, nullptr, nullptr, host.c_str());
+        kx::test::StartPlugInOnHost(mainWindow);
         SetupConnection(("TCP_SendCommand=" + HostAddress(&StockpadLoggedSendCommand) +
                          "\r\nTCP_SendStream=" + HostAddress(&StockpadLoggedSendStream))
                             .c_str());

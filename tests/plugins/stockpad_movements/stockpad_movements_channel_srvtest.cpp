@@ -4,6 +4,7 @@
 // loaded figures fails with the reason and writes nothing.
 #include <gtest/gtest.h>
 
+#include "plugins/plugin_host_start.h"
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connections_manager.h"
 #include "client/core/plugins/plugin_host_callbacks.h"
@@ -36,12 +37,7 @@ protected:
             else if (!reports.Answer(type, request, answer)) throw std::runtime_error("not asked in these tests");
             return answer;
         };
-        mainWindow.ShowError = [](const std::exception&) {};
-        SetAppMainRequestHost(&mainWindow);
-        InitPlugInSupport();
-        std::string host;
-        AppendPlugInHostInterface("CZ", host);
-        InitPlugIn(nullptr, nullptr, nullptr, host.c_str());
+        kx::test::StartPlugInOnHost(mainWindow);
         ServerCommander().ResetConnection();
     }
     void TearDown() override {

@@ -4,6 +4,7 @@
 // while it has commands.
 #include <gtest/gtest.h>
 
+#include "plugins/plugin_host_start.h"
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
@@ -55,12 +56,7 @@ protected:
             AppendConnectionHeadLines(&rec, text);
             return text;
         };
-        mainWindow.ShowError = [](const std::exception&) {};
-        SetAppMainRequestHost(&mainWindow);
-        InitPlugInSupport();
-        std::string host;
-        AppendPlugInHostInterface("CZ", host);
-        InitPlugIn(nullptr, nullptr, nullptr, host.c_str());
+        kx::test::StartPlugInOnHost(mainWindow);
         // A connection text may rebind the send entry: here to one that logs.
         SetupConnection(("TCP_SendCommand=" + HostAddress(&LoggedSendCommand)).c_str());
         ownId = rec.Socket->RegisterRequester("TfrmTest: frm", 0, MakeHandler<&TOwnRequester::OnAnswer>(&own), {});
