@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "plugins/stockpad_ui/tree_rows.h"
 #include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/ui/movement_window.h"
 #include "plugins/stockpad/ui/stockpad_wizard.h"
@@ -59,15 +60,9 @@ protected:
         return WaitUntil([&] { return window.Page() == page; }, kWait);
     }
     static PVirtualNode NodeNamed(TVirtualStringTree* tree, const std::string& text) {
-        for (PVirtualNode node = tree->GetFirst(); node; node = tree->GetNext(node))
-            if (tree->Text(node, 0) == text) return node;
-        return nullptr;
+        return kx::test::NodeNamed(tree, text);
     }
-    static void Choose(TVirtualStringTree* tree, PVirtualNode node) {
-        ASSERT_NE(node, nullptr);
-        tree->SetFocusedNode(node);
-        tree->SetSelected(node, true);
-    }
+    static void Choose(TVirtualStringTree* tree, PVirtualNode node) { kx::test::Choose(tree, node); }
 
     kx::test::TempDir temp;
     test::TReportClient reports;
