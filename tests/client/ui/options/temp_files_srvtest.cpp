@@ -54,11 +54,12 @@ TEST(OptionsDialogProgram, Kartex4ClearsOldTemporaryFilesWhenItCloses) {
     ASSERT_EQ(sessions, 2);  // the client's and ours: it has read its options
 
     // The program's folders of this installation: under the key of its own
-    // path, a number (beside Bin, Langs and the like).
+    // path, a number that may be negative (beside Bin, Langs and the like).
     std::string key;
     for (const auto& entry : fs::directory_iterator(roots.user())) {
         const std::string name = entry.path().filename().string() + "/";
-        const bool number = name.find_first_not_of("0123456789") == name.size() - 1;
+        const size_t digits = name.rfind('-', 0) == 0 ? 1 : 0;
+        const bool number = name.size() > digits + 1 && name.find_first_not_of("0123456789", digits) == name.size() - 1;
         if (entry.is_directory() && number && name != ClientFolders().InstallKey) key = name;
     }
     ASSERT_FALSE(key.empty());
