@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "common/files/shell_link.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/requester_link.h"
@@ -116,8 +117,9 @@ TEST_F(MainTools, MainToolsDesktopLinkStartsTheCurrentDesktop) {
     ASSERT_TRUE(CreateDesktopShellLink(*main, "/usr/share/icons/office.ico"));
     const std::string link = desktop + "/Office.desktop";
     const std::string entry = test::ReadFile(link);
-    EXPECT_NE(entry.find("\nExec=" + QCoreApplication::applicationFilePath().toStdString() + " /C \"desktop.Office\"\n"),
-              std::string::npos)
+    // The program as the desktop-entry rules quote it (a clone's path may hold a ".").
+    const std::string program = DesktopExecLine(QCoreApplication::applicationFilePath().toStdString(), "");
+    EXPECT_NE(entry.find("\nExec=" + program + " /C \"desktop.Office\"\n"), std::string::npos)
         << entry;
     EXPECT_NE(entry.find("\nIcon=/usr/share/icons/office.ico\n"), std::string::npos) << entry;
     EXPECT_EQ(WEXITSTATUS(std::system(("desktop-file-validate '" + link + "'").c_str())), 0);
