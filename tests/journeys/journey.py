@@ -1,0 +1,749 @@
+"""Journeys: the real client on a virtual display, driven as a person drives it.
+
+Every journey gets a desktop of its own: a root folder, an Xvfb display with
+openbox, a private D-Bus session with its own accessibility bus, a database,
+KxSrv4 on a free loopback port and Kartex4, the programs run under gdb so
+that a crash prints its backtrace. The driver finds controls through the
+accessibility tree (dogtail over pyatspi), moves the mouse and types with
+xdotool and keeps a screenshot of every step.
+
+A journey file:
+
+    import journey
+
+    def steps(j):
+        j.start_client()
+        j.menu("Databáze", "Konec")
+
+    journey.run(steps)
+
+Run as `/usr/bin/python3 <name>_journey.py BUILD_DIR OUT_DIR`.
+"""
+
+import atexit
+import ctypes
+import glob
+import os
+import re
+import secrets
+import select
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+import traceback
+
+# Signals on which a program has crashed; the others gdb lets pass unseen.
+CRASH_SIGNALS = ("SIGSEGV", "SIGABRT", "SIGBUS", "SIGFPE", "SIGILL", "SIGSYS", "SIGTRAP")
+PASSED_SIGNALS = ("SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGINT SIGHUP SIGCHLD SIGALRM SIGWINCH SIGPROF SIGURG "
+                  + " ".join("SIG%d" % n for n in range(32, 65)))
+
+JOURNEY_SECONDS = float(os.environ.get("KX_JOURNEY_SECONDS", "150"))
+WAIT = 10.0          # default deadline of a wait for the user interface
+START_WAIT = 30.0    # deadline of a program's start
+
+PR_SET_PDEATHSIG = 1
+PR_SET_CHILD_SUBREAPER = 36
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+class JourneyFailed(AssertionError):
+    pass
+
+
+def _die_with_parent():
+    # Runs in the child before exec: a killed driver takes its programs along.
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def _ppid(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def _children(pid):
+    kids = []
+    for entry in os.listdir("/proc"):
+        if entry.isdigit() and _ppid(int(entry)) == pid:
+            kids.append(int(entry))
+    return kids
+
+
+def _free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Program:
+    """A started process, its log file and whether we asked it to end."""
+
+    def __init__(self, name, popen, log):
+        self.name, self.popen, self.log = name, popen, log
+        self.stopping = False
+
+    def running(self):
+        return self.popen.poll() is None
+
+    def target_pid(self):
+        # Under gdb the program is gdb's child; otherwise the process itself.
+        kids = _children(self.popen.pid)
+        return kids[0] if kids else None
+
+    def log_text(self):
+        try:
+            with open(self.log, errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def crash(self):
+        """The crash report (signal line and backtrace) in the log, or None."""
+        text = self.log_text()
+        m = re.search(r"^.*(received|terminated with) signal (%s)\b" % "|".join(CRASH_SIGNALS), text, re.M)
+        return text[m.start():] if m else None
+
+
+class Journey:
+    def __init__(self, name, build, out):
+        self.name = name
+        self.build = os.path.abspath(build)
+        self.bin = os.path.join(self.build, "bin")
+        self.out = os.path.abspath(out)
+        self.root = os.path.join(self.out, "root")
+        self.programs = []
+        self.step = 0
+        self.port = None
+        self.password = secrets.token_hex(8)
+        self.db = os.path.join(self.root, "journey.fdb")
+        self.alias = "journey"
+        self.client = self.server = None
+        self.failures = []
+        self._app = None
+        self._torn_down = False
+        self.started = time.monotonic()
+
+    # ---- set-up ---------------------------------------------------------
+
+    def setup(self):
+        shutil.rmtree(self.out, ignore_errors=True)
+        for d in ("run", "home", "Bin", "User", "ServerUser", "Common/PlugIns", "Logs"):
+            os.makedirs(os.path.join(self.root, d), exist_ok=True)
+        os.chmod(os.path.join(self.root, "run"), 0o700)
+        print("journey %s: root folder %s" % (self.name, self.root), flush=True)
+        # Orphans (the accessibility bus, a program whose gdb ended) come back
+        # to us, so that the tear-down finds every one of them.
+        _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
+
+        home = os.path.join(self.root, "home")
+        env = {k: v for k, v in os.environ.items()
+               if not k.startswith(("KX_", "XDG_", "DBUS_", "AT_SPI_", "QT_", "LC_", "WAYLAND_"))}
+        env.update(HOME=home, LANG="C.UTF-8", XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        self.env = env
+
+        # The database is made while the desktop comes up.
+        schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs"),
+                                          self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
+
+        rfd, wfd = os.pipe()
+        xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                                    "-noreset"], env, pass_fds=(wfd,))
+        os.close(wfd)
+        display = self._read_line(rfd, xvfb, "Xvfb's display number")
+        env["DISPLAY"] = ":" + display
+
+        bus = os.path.join(self.root, "run", "bus")
+        rfd, wfd = os.pipe()
+        self._spawn("dbus-daemon", ["dbus-daemon", "--session", "--nofork", "--address=unix:path=" + bus,
+                                    "--print-address=%d" % wfd], env, pass_fds=(wfd,))
+        os.close(wfd)
+        env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(rfd, self.programs[-1], "the session bus address")
+
+        ready = os.path.join(self.root, "run", "openbox-ready")
+        self._spawn("openbox", ["openbox", "--sm-disable", "--startup", "touch " + ready], env)
+        self._spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
+        self.poll("the window manager", lambda: os.path.exists(ready), START_WAIT)
+        self.poll("the accessibility bus", self._a11y_bus_ready, START_WAIT)
+
+        # The driver talks to this desktop's buses, and only to them.
+        for k in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
+            os.environ[k] = env[k]
+        os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+
+        self.poll("schemer", lambda: schemer.popen.poll() is not None, START_WAIT, watch=False)
+        if schemer.popen.returncode != 0:
+            raise JourneyFailed("schemer failed:\n" + schemer.log_text())
+        self.programs.remove(schemer)
+        self._copy_installation()
+        self.run([os.path.join(self.bin, "kxdblist"), self.alias, self.db, "SYSDBA", "Journey records"],
+                 dict(env, KX_PROGRAM_DIR=os.path.join(self.root, "Bin"), KX_DB_PASSWORD=self.password))
+        print("journey %s: desktop %s, database %s ready after %.1f s" %
+              (self.name, env["DISPLAY"], self.db, time.monotonic() - self.started), flush=True)
+
+    def _copy_installation(self):
+        # The server's program folder is Bin of the root (its ProductSrv.ini and
+        # conn_srv.xml); the installation's other folders are the build's.
+        for d in ("Langs", "Templates", "Forms", "data"):
+            if os.path.exists(os.path.join(self.build, d)):
+                os.symlink(os.path.join(self.build, d), os.path.join(self.root, d))
+        # The client's plug-ins go into the common plug-ins folder, as scripts/run.sh puts them.
+        for pattern in ("*.so", "*.CZ", "*.EN"):
+            for f in glob.glob(os.path.join(self.build, "PlugIns", pattern)):
+                shutil.copy(f, os.path.join(self.root, "Common", "PlugIns"))
+
+    def _read_line(self, fd, program, what):
+        """The first line a program writes on fd (Xvfb's display, dbus-daemon's address)."""
+        data = b""
+        deadline = time.monotonic() + START_WAIT
+        with os.fdopen(fd, "rb", buffering=0) as f:
+            while b"\n" not in data:
+                ready, _, _ = select.select([f], [], [], max(0.0, deadline - time.monotonic()))
+                chunk = f.read(256) if ready else b""
+                if not chunk:
+                    raise JourneyFailed("no %s from %s:\n%s" % (what, program.name, program.log_text()))
+                data += chunk
+        return data.decode().strip()
+
+    def _a11y_bus_ready(self):
+        r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                            "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                           env=self.env, capture_output=True, text=True)
+        return "boolean true" in r.stdout
+
+    # ---- processes --------------------------------------------------------
+
+    def _spawn(self, name, argv, env, log=None, **kw):
+        log = log or os.path.join(self.root, "Logs", name + ".log")
+        with open(log, "ab") as f:
+            p = subprocess.Popen(argv, env=env, stdin=subprocess.DEVNULL, stdout=f, stderr=subprocess.STDOUT,
+                                 start_new_session=True, preexec_fn=_die_with_parent, **kw)
+        program = Program(name, p, log)
+        self.programs.append(program)
+        return program
+
+    def _debugged(self, argv):
+        # gdb prints the backtrace when the program stops on a crash signal;
+        # the libraries' symbols are read only then, which keeps the start fast.
+        # The last quit makes gdb end with the program's exit code.
+        return ["gdb", "-nx", "-batch", "-return-child-result",
+                "-iex", "set debuginfod enabled off", "-iex", "set auto-solib-add off",
+                "-iex", "set startup-with-shell off", "-iex", "set pagination off",
+                "-iex", "set print thread-events off", "-iex", "set print inferior-events off",
+                "-ex", "handle %s nostop noprint pass" % PASSED_SIGNALS,
+                "-ex", "run", "-ex", "sharedlibrary", "-ex", "bt 60", "-ex", "quit",
+                "--args"] + argv
+
+    def run(self, argv, env=None, timeout=START_WAIT):
+        r = subprocess.run(argv, env=env or self.env, capture_output=True, text=True, timeout=timeout)
+        if r.returncode != 0:
+            raise JourneyFailed("%s failed (%d):\n%s%s" % (argv[0], r.returncode, r.stdout, r.stderr))
+        return r.stdout
+
+    def start_server(self):
+        """KxSrv4 on a free loopback port; returns when it greets."""
+        for _ in range(3):
+            self.port = _free_port()
+            with open(os.path.join(self.root, "Bin", "ProductSrv.ini"), "w") as f:
+                f.write("[Server]\nPort=%d\nAddr=127.0.0.1\n" % self.port)
+            env = dict(self.env, KX_PROGRAM_DIR=os.path.join(self.root, "Bin"),
+                       KX_USER_DIR=os.path.join(self.root, "ServerUser"), KX_COMMON_DIR=os.path.join(self.root, "Common"))
+            self.server = self._spawn("KxSrv4", self._debugged([os.path.join(self.bin, "KxSrv4")]), env,
+                                      log=os.path.join(self.out, "server.log"))
+            try:
+                self.poll("KxSrv4 to greet on port %d" % self.port, self._server_greets, START_WAIT)
+                return
+            except JourneyFailed:
+                # Someone else may have taken the free port first.
+                if self.server.running() or "in use" not in self.server_log():
+                    raise
+                self.programs.remove(self.server)
+
+    def _server_greets(self):
+        try:
+            with socket.create_connection(("127.0.0.1", self.port), timeout=5) as s:
+                return s.makefile("rb").readline().startswith(b"connected ")
+        except OSError:
+            return False
+
+    def server_log(self):
+        try:
+            with open(os.path.join(self.root, "Common", "Logs", "KxSrv4.log"), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def start_client(self, *args):
+        """Kartex4 on the journey's desktop; returns when its first window shows."""
+        env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+                   MALLOC_CHECK_="3", MALLOC_PERTURB_="165",
+                   KX_USER_DIR=os.path.join(self.root, "User"), KX_COMMON_DIR=os.path.join(self.root, "Common"))
+        t = time.monotonic()
+        self.client = self._spawn("Kartex4", self._debugged([os.path.join(self.bin, "Kartex4")] + list(args)), env,
+                                  log=os.path.join(self.out, "client.log"))
+        self.app()
+        self.poll("a window of Kartex4", lambda: self.windows(), START_WAIT)
+        print("journey %s: client up in %.1f s (set-up total %.1f s)" %
+              (self.name, time.monotonic() - t, time.monotonic() - self.started), flush=True)
+
+    def check_programs(self):
+        """Fails when the client or the server crashed or ended unasked."""
+        for p in (self.client, self.server):
+            if p is None:
+                continue
+            crash = p.crash()
+            if crash:
+                # gdb reads the libraries' symbols, prints the backtrace and ends.
+                try:
+                    p.popen.wait(START_WAIT)
+                except subprocess.TimeoutExpired:
+                    pass
+                raise JourneyFailed("%s crashed:\n%s" % (p.name, p.crash()))
+            if not p.running() and not p.stopping:
+                raise JourneyFailed("%s ended with %s:\n%s" % (p.name, p.popen.returncode, p.log_text()[-3000:]))
+
+    def client_running(self):
+        self.check_programs()
+        return self.client.running()
+
+    def wait_client_exit(self, timeout=WAIT):
+        """The client is expected to end now (by itself, as asked in its UI)."""
+        self.client.stopping = True
+        self.poll("Kartex4 to end", lambda: not self.client.running(), timeout)
+        self.check_programs()
+        code = self.client.popen.returncode
+        if code != 0:
+            raise JourneyFailed("Kartex4 ended with exit code %d:\n%s" % (code, self.client.log_text()[-3000:]))
+
+    def _stop(self, p, sig=signal.SIGTERM, wait=5.0):
+        p.stopping = True
+        if p.running():
+            target = p.target_pid() if p.popen.args[0] == "gdb" else None
+            try:
+                if target:
+                    os.kill(target, sig)
+                else:
+                    os.killpg(p.popen.pid, sig)
+            except ProcessLookupError:
+                pass
+            try:
+                p.popen.wait(wait)
+            except subprocess.TimeoutExpired:
+                try:
+                    os.killpg(p.popen.pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+                p.popen.wait()
+
+    def teardown(self):
+        if self._torn_down:
+            return
+        self._torn_down = True
+        # Nothing interrupts the tear-down: it is what ends the programs.
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+            signal.signal(sig, signal.SIG_IGN)
+        t = time.monotonic()
+        for p in reversed(self.programs):
+            self._stop(p)
+        # Whatever is left of our descendants came back to us as orphans.
+        for _ in range(3):
+            kids = _children(os.getpid())
+            if not kids:
+                break
+            for pid in kids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                    os.waitpid(pid, 0)
+                except (ProcessLookupError, ChildProcessError):
+                    pass
+        print("journey %s: torn down in %.1f s" % (self.name, time.monotonic() - t), flush=True)
+
+    # ---- waiting ----------------------------------------------------------
+
+    def poll(self, what, fn, timeout=WAIT, interval=0.05, watch=True):
+        """fn's first true value, tried until the deadline; fails on a crash meanwhile."""
+        deadline = time.monotonic() + timeout
+        while True:
+            if watch:
+                self.check_programs()
+            value = fn()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise JourneyFailed("timed out after %.0f s waiting for %s" % (timeout, what))
+            time.sleep(interval)
+
+    # ---- the accessibility tree ---------------------------------------------
+
+    def _dogtail(self):
+        # Imported only now: pyatspi binds to the buses of os.environ on import.
+        from dogtail.config import config
+        config.checkForA11y = False
+        config.searchCutoffCount = 1
+        config.searchBackoffDuration = 0.05
+        config.defaultDelay = 0.05
+        config.actionDelay = 0.05
+        config.typingDelay = 0.01
+        config.childrenLimit = 1000
+        config.logDebugToFile = False
+        config.logDebugToStdOut = False
+        from dogtail import tree
+        return tree
+
+    def app(self):
+        """The client's application node, found by its process id."""
+        if self._app is None:
+            tree = self._dogtail()
+
+            def find():
+                pid = self.client.target_pid()
+                for a in tree.root.children:
+                    try:
+                        if pid and a.get_process_id() == pid:
+                            return a
+                    except Exception:
+                        pass
+                return None
+            self._app = self.poll("Kartex4 in the accessibility tree", find, START_WAIT)
+        return self._app
+
+    @staticmethod
+    def _showing(node):
+        import pyatspi
+        try:
+            return node.getState().contains(pyatspi.STATE_SHOWING)
+        except Exception:
+            return False
+
+    def windows(self):
+        """The client's top-level windows that show."""
+        return [w for w in self.app().children if self._showing(w)]
+
+    def find(self, name=None, role=None, within=None, timeout=WAIT, showing=True, exact=True, test=None):
+        """The first control under within (default: the client) with that name and role (and passing test)."""
+        self._dogtail()
+        base = within if within is not None else self.app()
+
+        def matches(n):
+            try:
+                if role is not None and n.roleName != role:
+                    return False
+                if name is not None:
+                    if exact and n.name != name:
+                        return False
+                    if not exact and re.search(name, n.name or "") is None:
+                        return False
+                return (not showing or self._showing(n)) and (test is None or test(n))
+            except Exception:
+                return False
+
+        def look():
+            try:
+                return base.findChild(matches, retry=False, requireResult=False)
+            except Exception:
+                return None
+        return self.poll("%s %r" % (role or "control", name), look, timeout)
+
+    def exists(self, name=None, role=None, within=None, timeout=1.0, exact=True):
+        try:
+            return self.find(name, role, within, timeout, exact=exact)
+        except JourneyFailed as e:
+            if "timed out" not in str(e):
+                raise
+            return None
+
+    def window(self, title, timeout=WAIT, exact=True):
+        """The client's top-level window of that title, once it shows."""
+        def look():
+            for w in self.windows():
+                if (w.name == title) if exact else re.search(title, w.name or ""):
+                    return w
+            return None
+        return self.poll("the window %r (windows: %s)" % (title, self._titles()), look, timeout)
+
+    def wait_gone(self, title, timeout=WAIT):
+        """Waits until no window of that title shows."""
+        self.poll("the window %r to close" % title, lambda: not any(w.name == title for w in self.windows()), timeout)
+
+    def _titles(self):
+        try:
+            return ", ".join("%s %r" % (w.roleName, w.name) for w in self.app().children)
+        except Exception:
+            return "?"
+
+    def text_of(self, node):
+        """All text a person reads in the subtree: names of labels and the content of text controls."""
+        parts = []
+
+        def walk(n, depth):
+            try:
+                if not self._showing(n):
+                    return
+                try:
+                    t = n.queryText()
+                    content = t.getText(0, t.characterCount)
+                except NotImplementedError:
+                    content = ""
+                except Exception:
+                    content = ""
+                if content.strip():
+                    parts.append(content)
+                elif n.roleName in ("label", "heading", "paragraph", "link", "static") and n.name:
+                    parts.append(n.name)
+                if depth < 40:
+                    for c in n.children:
+                        walk(c, depth + 1)
+            except Exception:
+                pass
+        walk(node, 0)
+        return "\n".join(parts)
+
+    def beside(self, label, role="text", within=None):
+        """The control of that role right of a label on the same row (for fields without a name of their own)."""
+        lab = self.find(label, "label", within)
+        lx, ly, lw, lh = self.extents(lab)
+        middle = ly + lh // 2
+
+        def right_of(n):
+            x, y, w, h = self.extents(n)
+            return x >= lx + lw and y <= middle <= y + h
+        return self.find(role=role, within=lab.parent, test=right_of)
+
+    def dump_tree(self, node=None, depth=0, max_depth=12, out=None):
+        """Prints the tree under node: role, name, description, states of note, position."""
+        node = node if node is not None else self.app()
+        lines = out if out is not None else []
+        try:
+            ext = self.extents(node)
+        except Exception:
+            ext = None
+        try:
+            desc = node.description
+        except Exception:
+            desc = ""
+        lines.append("%s%s %r%s%s%s" % ("  " * depth, node.roleName, node.name,
+                                        " desc=%r" % desc if desc else "",
+                                        "" if self._showing(node) else " (hidden)",
+                                        " @%d,%d %dx%d" % ext if ext else ""))
+        if depth < max_depth:
+            for c in node.children:
+                self.dump_tree(c, depth + 1, max_depth, lines)
+        if out is None:
+            text = "\n".join(lines)
+            print(text, flush=True)
+            return text
+
+    # ---- acting -----------------------------------------------------------
+
+    @staticmethod
+    def extents(node):
+        import pyatspi
+        e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        return e.x, e.y, e.width, e.height
+
+    def xdotool(self, *args):
+        self.run(["xdotool"] + [str(a) for a in args])
+
+    def click(self, node, button=1, double=False):
+        """Clicks the middle of the control with the mouse."""
+        x, y, w, h = self.extents(node)
+        if w <= 0 or h <= 0:
+            raise JourneyFailed("%s %r has no area to click (%d,%d %dx%d)" % (node.roleName, node.name, x, y, w, h))
+        self.xdotool("mousemove", "--sync", x + w // 2, y + h // 2,
+                     "click", "--repeat", 2 if double else 1, "--delay", 80, button)
+
+    def click_at(self, x, y, button=1):
+        self.xdotool("mousemove", "--sync", x, y, "click", button)
+
+    def type(self, text):
+        self.xdotool("type", "--delay", 8, "--", text)
+
+    def fill(self, field, text):
+        """Clicks into a field, replaces its text by typing, and checks what it holds then."""
+        self.click(field)
+        self.key("ctrl+a")
+        self.type(text)
+        if field.roleName != "password text":
+            self.poll("%r in the field %r" % (text, field.name), lambda: field.text == text, WAIT)
+
+    def key(self, *keys):
+        """Presses keys by their X names: key("Return"), key("ctrl+a", "BackSpace")."""
+        self.xdotool("key", "--delay", 20, *keys)
+
+    def menu(self, *path, within=None):
+        """Clicks a menu bar item and then the items of the path in the menus that open."""
+        item = self.find(path[0], "menu item", within, test=lambda n: n.parent.roleName == "menu bar")
+        self.click(item)
+        for name in path[1:]:
+            self.poll("the menu of %r to open" % item.name, lambda: self._menu_open(item), WAIT)
+            item = self.find(name, within=item)
+            self.click(item)
+        return item
+
+    def _menu_open(self, item):
+        try:
+            return any(self._showing(c) for c in item.children)
+        except Exception:
+            return False
+
+    # ---- what the screen shows (the window manager's view) ---------------
+
+    def x_windows(self):
+        """The managed windows from the bottom to the top: (title, frame, client) with rectangles (x, y, w, h)."""
+        import gi
+        gi.require_version("Gdk", "3.0")
+        gi.require_version("Gtk", "3.0")
+        from gi.repository import Gdk, Gtk  # noqa: F401 (Gtk opens the display)
+        stack = []
+        for w in Gdk.Screen.get_default().get_window_stack():
+            if not w.is_viewable():
+                continue
+            f = w.get_frame_extents()
+            _, cx, cy = w.get_origin()
+            title = subprocess.run(["xdotool", "getwindowname", str(w.get_xid())], env=self.env,
+                                   capture_output=True, text=True).stdout.strip()
+            stack.append((title, (f.x, f.y, f.width, f.height), (cx, cy, w.get_width(), w.get_height())))
+        return stack
+
+    def window_at(self, x, y):
+        """The title of the window a person sees at that point of the screen."""
+        for title, (fx, fy, fw, fh), _ in reversed(self.x_windows()):
+            if fx <= x < fx + fw and fy <= y < fy + fh:
+                return title
+        return None
+
+    @staticmethod
+    def same_window(x_title, title):
+        # The window manager's title carries the program's name after a dash.
+        return x_title is not None and (x_title == title or x_title.startswith(title + " \u2014 "))
+
+    def sees(self, node, title):
+        """Whether a person sees the middle of that control in the window of that title (nothing covers it)."""
+        x, y, w, h = self.extents(node)
+        return self.same_window(self.window_at(x + w // 2, y + h // 2), title)
+
+    def close_button(self, title):
+        """Clicks the close button of the window's title bar (openbox's: the last button at the right)."""
+        for x_title, (fx, fy, fw, fh), (cx, cy, cw, ch) in reversed(self.x_windows()):
+            if self.same_window(x_title, title):
+                border = cx - fx
+                self.click_at(fx + fw - border - 10, cy - 10)
+                return
+        raise JourneyFailed("no window %r on the screen (%s)" % (title, [w[0] for w in self.x_windows()]))
+
+    # ---- checks ---------------------------------------------------------------
+
+    def check(self, ok, what, timeout=WAIT):
+        """A check that lets the journey go on when it fails; the journey fails at its end.
+        ok may be a function: it is tried until it holds or the deadline passes."""
+        if callable(ok):
+            try:
+                ok = self.poll(what, ok, timeout)
+            except JourneyFailed as e:
+                if "timed out" not in str(e):
+                    raise
+                ok = False
+        if ok:
+            print("ok: %s" % what, flush=True)
+        else:
+            path = os.path.basename(self.shot("check-failed"))
+            self.failures.append("%s (%s)" % (what, path))
+            print("CHECK FAILED: %s (see %s)" % (what, path), flush=True)
+        return ok
+
+    def shot(self, name):
+        """The screen after a step: <out>/<NN>-<name>.png."""
+        self.step += 1
+        path = os.path.join(self.out, "%02d-%s.png" % (self.step, re.sub(r"[^\w.-]+", "_", name)))
+        self.run(["import", "-window", "root", path])
+        return path
+
+    # ---- the database -------------------------------------------------------
+
+    def isql(self, sql):
+        """Rows of a query on the journey's database, as lists of column texts."""
+        roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*", "kx-ready"))
+        env = dict(self.env)
+        if roots:
+            # The engine settings our programs use, so that isql shares the database with the server.
+            env["FIREBIRD"] = os.path.dirname(roots[0])
+        script = "SET LIST ON;\n%s;\n" % sql.rstrip().rstrip(";")
+        r = subprocess.run(["isql-fb", "-q", "-ch", "UTF8", "-user", "SYSDBA", "-password", self.password, self.db],
+                           input=script, env=env, capture_output=True, text=True, timeout=START_WAIT)
+        if r.returncode != 0 or r.stderr.strip():
+            raise JourneyFailed("isql failed on %r:\n%s%s" % (sql, r.stdout, r.stderr))
+        rows = []
+        for block in re.split(r"\n\s*\n", r.stdout.strip()):
+            row = [(line.split(None, 1) + [""])[1].strip() for line in block.splitlines() if line.strip()]
+            if row:
+                rows.append(row)
+        return rows
+
+    # ---- the end ------------------------------------------------------------
+
+    def keep_logs(self):
+        """Copies the programs' logs beside the screenshots."""
+        dest = os.path.join(self.out, "logs")
+        os.makedirs(dest, exist_ok=True)
+        for f in glob.glob(os.path.join(self.root, "**", "*.log"), recursive=True):
+            if not os.path.islink(f) and os.path.isfile(f):
+                rel = os.path.relpath(f, self.root).replace(os.sep, "_")
+                shutil.copy(f, os.path.join(dest, rel))
+
+
+def _raise_on_signal(signum, frame):
+    if signum == signal.SIGALRM:
+        raise JourneyFailed("the journey ran over its %.0f s" % JOURNEY_SECONDS)
+    raise JourneyFailed("stopped by signal %d" % signum)
+
+
+def run(steps):
+    """Sets up a journey, runs steps(journey) and tears it all down; exits 0 or 1."""
+    script = os.path.abspath(sys.argv[0])
+    name = os.path.basename(script).replace("_journey.py", "")
+    here = os.path.dirname(script)
+    build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("KX_BUILD_DIR", os.path.join(here, "..", "..", "build"))
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(build, "tests", "journeys", "out", name)
+    j = Journey(name, build, out)
+    atexit.register(j.teardown)
+    for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
+        signal.signal(s, _raise_on_signal)
+    signal.setitimer(signal.ITIMER_REAL, JOURNEY_SECONDS)
+    ok = False
+    try:
+        j.setup()
+        steps(j)
+        j.check_programs()
+        ok = not j.failures
+    except BaseException:
+        traceback.print_exc()
+        try:
+            j.shot("failed")
+        except Exception:
+            pass
+    finally:
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        j.teardown()
+        if ok:
+            # A crash while the programs were stopped still counts.
+            for p in (j.client, j.server):
+                if p and p.crash():
+                    print("%s crashed while stopping:\n%s" % (p.name, p.crash()), flush=True)
+                    ok = False
+    took = time.monotonic() - j.started
+    if ok:
+        shutil.rmtree(j.root, ignore_errors=True)
+        print("journey %s passed in %.1f s; screenshots in %s" % (name, took, j.out), flush=True)
+        sys.exit(0)
+    j.keep_logs()
+    for f in j.failures:
+        print("failed check: " + f, flush=True)
+    print("journey %s FAILED after %.1f s; screenshots and logs in %s, its root folder %s" %
+          (name, took, j.out, j.root), flush=True)
+    sys.exit(1)
