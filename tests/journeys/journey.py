@@ -142,7 +142,7 @@ class Journey:
 
         home = os.path.join(self.root, "home")
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("KX_", "XDG_", "DBUS_", "AT_SPI_", "QT_", "LC_", "WAYLAND_"))}
+               if not k.startswith(("KX_", "XDG_", "DBUS_", "AT_SPI_", "QT_", "LC_", "WAYLAND_", "DISPLAY", "XAUTHORITY"))}
         env.update(HOME=home, LANG="C.UTF-8", XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
