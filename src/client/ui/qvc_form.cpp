@@ -1,7 +1,9 @@
 #include "client/ui/qvc_form.h"
+#include "client/ui/owned_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QHideEvent>
@@ -62,6 +64,8 @@ TQVC_Form::TQVC_Form(QWidget* parent, bool mainWindow) : TKxFormBase(parent), ma
 
 TQVC_Form::~TQVC_Form() {
     BeginDestroy();
+    // A window freed without closing leaves the list and its tabs now.
+    if (InWindowList()) NotifyWindowList(TWindowListChange::Remove);
     if (Connection) Detach(RequesterId);
     DetachStatusBar();
     RefreshManager->RemoveListener(this);
@@ -389,10 +393,23 @@ void TQVC_Form::DetachStatusBar() {
 void TQVC_Form::showEvent(QShowEvent* e) {
     // The status bar exists once the window's own construction is done.
     AttachStatusBar();
+    if (!e->spontaneous()) KeepAboveOwner(*this);
     TKxFormBase::showEvent(e);
     if (e->spontaneous()) return;
     Notifier().NotifyFrom(static_cast<void*>(this), ClassName(), "ShowForm");
     if (InWindowList()) NotifyWindowList(TWindowListChange::Add);
+}
+
+bool TQVC_Form::event(QEvent* e) {
+    // Qt makes a window's native window anew when it first holds a GL
+    // surface (a browser): the owner hint goes to the new one, and a new
+    // owner's windows name it again.
+    if (e->type() == QEvent::WinIdChange && isWindow()) {
+        KeepAboveOwner(*this);
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isWindow() && child->internalWinId()) KeepAboveOwner(*child);
+    }
+    return TKxFormBase::event(e);
 }
 
 void TQVC_Form::hideEvent(QHideEvent* e) {
@@ -425,6 +442,12 @@ void TQVC_Form::changeEvent(QEvent* e) {
     TKxFormBase::changeEvent(e);
     if (e->type() == QEvent::WindowIconChange || e->type() == QEvent::WindowTitleChange)
         NotifyWindowList(TWindowListChange::Refresh);
+    if (e->type() == QEvent::WindowStateChange && isMaximized() && InWindowList())
+        // After the state change is done: the window takes the main window's
+        // work area instead of the screen, so the main menu stays in reach.
+        QTimer::singleShot(0, this, [this] {
+            if (IMainFormHost* host = MainFormHost(); host && isMaximized()) MaximizeIntoArea(*this, host->ChildArea());
+        });
     if (e->type() != QEvent::ActivationChange) return;
     if (isActiveWindow())
         Activate();

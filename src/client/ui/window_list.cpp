@@ -83,6 +83,9 @@ bool TWindowList::Remove(TQVC_Form* form) {
     stubs_.erase(stubs_.begin() + index);
     ++changeCount_;
     Changed();
+    // The tabs lose the window at once: a focus change that comes before the
+    // timer must find no tab of it.
+    if (!IsUpdating()) Rebuild();
     return true;
 }
 
@@ -205,7 +208,12 @@ void TWindowList::RebuildControl(TPwTabControl& control, const std::vector<TWind
 
 TQVC_Form* TWindowList::FormOfTab(const TPwTabControl& control, int index) const {
     if (index < 0 || index >= control.Tabs().Count()) return nullptr;
-    return qobject_cast<TQVC_Form*>(control.Tabs().Item(index).Tag);
+    // A tab's tag may name a window that is gone: it is only compared with
+    // the windows still listed, never followed.
+    const QObject* tag = control.Tabs().Item(index).Tag;
+    for (const auto& stub : stubs_)
+        if (stub->Form && stub->Form.data() == tag) return stub->Form.data();
+    return nullptr;
 }
 
 void TWindowList::AttachTabControl(TPwTabControl* control) {

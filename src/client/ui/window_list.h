@@ -71,6 +71,9 @@ public:
     // part (or to the rest when that is empty); user forms keep theirs.
     static std::string TabText(const TQVC_Form& form);
 
+    // The listed window a tab stands for; none for a window that is gone.
+    TQVC_Form* FormOfTab(const TPwTabControl& control, int index) const;
+
 private:
     void Changed();
     void Rebuild();
@@ -78,7 +81,6 @@ private:
     bool Listable(const TWindowStub& stub) const;
     std::vector<TWindowStub*> ListedStubs();
     int IconIndex(const TQVC_Form& form);
-    TQVC_Form* FormOfTab(const TPwTabControl& control, int index) const;
     void TabChange(QObject* sender);
     void TabChanging(QObject* sender, int newIndex, bool& allowChange);
     void TabClose(QObject* sender, int tabIdx, bool& allowClose);

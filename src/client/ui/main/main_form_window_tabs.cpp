@@ -13,6 +13,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/owned_window.h"
 #include "client/ui/window_list.h"
 #include "client/ui/windows_form.h"
 #include "common/ui/tabs/pw_tab_control.h"
@@ -70,8 +71,8 @@ void TfrmMain::ActiveFormChange() {
 void TfrmMain::ptMDITabsDblClick() {
     TQVC_Form* active = ActiveChildForm();
     if (InterfaceStyle != 0 || ptMDITabs->TabIndex() < 0 || !active) return;
-    if (active->isMaximized()) active->showNormal();
-    else active->showMaximized();
+    if (!IsShownMaximized(*active)) active->showMaximized();
+    else if (!RestoreFromArea(*active)) active->showNormal();
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -95,7 +96,7 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmMain::ptMDITabsDragOver(QPoint position) {
     const int tab = ptMDITabs->TabAtPos(position.x(), position.y());
     if (tab < 0) return false;
-    auto* form = qobject_cast<TQVC_Form*>(ptMDITabs->Tabs().Item(tab).Tag);
+    TQVC_Form* form = WindowListInstance().FormOfTab(*ptMDITabs, tab);
     if (form && form != ActiveChildForm()) BringFormToTop(form);
     // The tabs take no drop.
     return false;

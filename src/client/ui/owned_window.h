@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QRect>
+
+class QWidget;
+
+namespace kx {
+
+// Child windows of the main window are windows of their own on the desktop.
+// On X11 they name their owner (WM_TRANSIENT_FOR), so that the window
+// manager keeps them above it, as child windows inside it would be, and a
+// click on the main window's menu never buries them. Call it before the
+// window is mapped (its show event); elsewhere it does nothing.
+void KeepAboveOwner(QWidget& window);
+
+// A maximised child window fills its owner's work area (below the menu and
+// tool bars, above the status bar), not the screen: the window manager's
+// maximised state is traded for that place, and the window remembers that
+// it stands for a maximised one and where its normal place was.
+bool IsAreaMaximized(const QWidget& window);
+// Called when the window became maximised; area empty: nothing changes.
+void MaximizeIntoArea(QWidget& window, const QRect& area);
+// Back to the normal place; false when the window was not area-maximised.
+bool RestoreFromArea(QWidget& window);
+// The normal place of an area-maximised window; invalid for any other.
+QRect AreaNormalPlace(const QWidget& window);
+// Maximised by either way.
+bool IsShownMaximized(const QWidget& window);
+
+}  // namespace kx
