@@ -9,6 +9,7 @@
 
 #include "client/ui/desktop_form.h"
 #include "client/ui/desktop_manager.h"
+#include "client/ui/owned_window.h"
 #include "common/logging/class_name.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
@@ -88,7 +89,7 @@ std::string TDesktopManager::FileForLoading() const {
 bool TDesktopManager::AnotherMaximized() const {
     const std::vector<QWidget*> forms = ScreenForms();
     return std::any_of(forms.begin(), forms.end(), [this](QWidget* w) {
-        return w != mainWindow_ && w->isVisible() && w->isMaximized();
+        return w != mainWindow_ && w->isVisible() && IsShownMaximized(*w);
     });
 }
 

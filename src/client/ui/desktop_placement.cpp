@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "client/ui/desktop_manager.h"
+#include "client/ui/owned_window.h"
 #include "common/logging/logger.h"
 
 namespace kx {
@@ -16,6 +17,8 @@ namespace kx {
 namespace {
 
 QRect NormalRect(const QWidget* form) {
+    const QRect area = AreaNormalPlace(*form);
+    if (area.isValid()) return area;
     const QRect normal = form->normalGeometry();
     return normal.isValid() ? normal : form->geometry();
 }
@@ -61,7 +64,7 @@ void SetNormalRect(QWidget* form, const QRect& rect) {
 
 int StoredWindowState(const QWidget* form) {
     if (form->isMinimized()) return dsMinimized;
-    if (form->isMaximized()) return dsMaximized;
+    if (IsShownMaximized(*form)) return dsMaximized;
     return dsNormal;
 }
 

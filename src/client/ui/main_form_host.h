@@ -1,4 +1,6 @@
 #pragma once
+
+#include <QRect>
 // What every window hands on to the main window: command requests, help,
 // closing, links of embedded browsers and the window list. The main window
 // implements it and installs itself; until then (and on the main window
@@ -37,6 +39,9 @@ public:
     virtual TQVC_Form* ActiveChildForm() const = 0;
     // The main window itself.
     virtual TQVC_Form* MainForm() const = 0;
+    // Where the main window's child windows go (screen coordinates); empty
+    // where there is no such area.
+    virtual QRect ChildArea() const { return {}; }
 };
 
 // The installed host, or null.

@@ -277,6 +277,8 @@ void TfrmMain::showEvent(QShowEvent* event) {
     if (!shownOnce_) {
         shownOnce_ = true;
         FormShow();
+        // The work area has its place on the screen only once the window is.
+        QTimer::singleShot(0, this, [this] { PlaceEarlyWindows(); });
     }
 }
 

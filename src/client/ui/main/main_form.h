@@ -398,6 +398,7 @@ public:
     void WindowListChanged(TQVC_Form* form, TWindowListChange change) override;
     TQVC_Form* ActiveChildForm() const override;
     TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
+    QRect ChildArea() const override { return RealClientArea(); }
 
     // --- Desktop layout ---
     // The desktop file the look comes from: the desktop manager's, else
@@ -623,12 +624,17 @@ private:
     int ShowFromRecord(TConnectionRec* connection, const std::string& className, int entry, const TRPL_KEY& key,
                        int notCreated);
     void WatchAppActivation();
+    void PlaceEarlyWindows();
 
     std::vector<std::string> args_;
     bool created_ = false;
     bool closing_ = false;
     bool destroyed_ = false;
     bool shownOnce_ = false;
+    // Windows placed before the main window was laid out on the screen; they
+    // are placed again once it is.
+    std::vector<QPointer<QWidget>> placedEarly_;
+    bool laidOut_ = false;
     uint32_t updatePauseStart_ = 0, updatePauseEnd_ = 0, updatePauseSum_ = 0;
     struct TStartMessage {
         int Kind;

@@ -242,6 +242,15 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1, place.bottom() + 1, dsNormal);
     // The place starts with the frame: a title bar above it would cover the main menu.
     form->move(place.topLeft());
+    if (!laidOut_) placedEarly_.emplace_back(form);
+}
+
+void TfrmMain::PlaceEarlyWindows() {
+    laidOut_ = true;
+    const auto early = std::move(placedEarly_);
+    placedEarly_.clear();
+    for (const QPointer<QWidget>& form : early)
+        if (form && form->isVisible() && form->windowState() == Qt::WindowNoState) DskDefaultLoadForm(form);
 }
 
 void TfrmMain::DskGetFormSaveSection(QWidget* form, std::string& section) {

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/ui/main/main_form.h"
+#include "client/ui/owned_window.h"
 
 namespace kx {
 
@@ -36,13 +37,15 @@ bool DockedRight(const QRect& place, bool maximised, const QRect& area) {
 
 QRect TfrmMain::RealClientArea() const {
     if (QLayout* own = layout()) own->activate();
+    // The free room of the work area lies below the menu, the tool bars and
+    // the window tabs, above the status bar and left of the crossroad panel.
+    if (jvoCrossRoad_ && jvoCrossRoad_->count() > 0) {
+        const QWidget* room = jvoCrossRoad_->widget(0);
+        return QRect(room->mapToGlobal(QPoint(0, 0)), room->size());
+    }
     const int top = menuBar_ && !menuBar_->isHidden() ? menuBar_->geometry().bottom() + 1 : 0;
     const int bottom = statusBar_ && !statusBar_->isHidden() ? statusBar_->geometry().top() : height();
-    // The crossroad panel keeps its strip at the right.
-    const int right = pCrossRoad_ && !pCrossRoad_->isHidden() && jvoCrossRoad_
-                          ? jvoCrossRoad_->mapTo(this, QPoint(pCrossRoad_->x() - jvoCrossRoad_->handleWidth(), 0)).x()
-                          : width();
-    return QRect(mapToGlobal(QPoint(0, top)), QSize(std::max(0, right), std::max(0, bottom - top)));
+    return QRect(mapToGlobal(QPoint(0, top)), QSize(width(), std::max(0, bottom - top)));
 }
 
 // The work area between the menu bar and the status bar: free room at the
@@ -74,7 +77,7 @@ std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
 void TfrmMain::DockSearchWindow(QWidget* search) {
     const QRect area = RealClientArea();
     const QRect place = search->geometry();
-    if (!DockedRight(place, search->isMaximized(), area)) return;
+    if (!DockedRight(place, IsShownMaximized(*search), area)) return;
     for (QWidget* window : NeighbourWindows(search)) {
         QRect other = window->geometry();
         if (!Near(other.right(), area.right()) || other.left() >= place.left() - kMinimumRest) continue;
@@ -87,7 +90,7 @@ void TfrmMain::AfterFormClose(QWidget* closed) {
     if (!closed) return;
     const QRect area = RealClientArea();
     const QRect place = closed->geometry();
-    if (!DockedRight(place, closed->isMaximized(), area)) return;
+    if (!DockedRight(place, IsShownMaximized(*closed), area)) return;
     for (QWidget* window : NeighbourWindows(closed)) {
         QRect other = window->geometry();
         if (other.right() < place.left() - kEdgeSlack || other.right() > place.left() + kEdgeSlack) continue;

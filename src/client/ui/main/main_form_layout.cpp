@@ -18,6 +18,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/owned_window.h"
 #include "client/ui/window_list.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -176,7 +177,8 @@ void TfrmMain::tbWinNormAllClick() {
 }
 
 void TfrmMain::tbWinTileAllClick() {
-    if (TQVC_Form* active = ActiveChildForm(); active && active->isMaximized()) active->showNormal();
+    if (TQVC_Form* active = ActiveChildForm(); active && IsShownMaximized(*active) && !RestoreFromArea(*active))
+        active->showNormal();
     QApplication::processEvents();
     if (Stopping()) return;
     std::vector<TQVC_Form*> forms;
