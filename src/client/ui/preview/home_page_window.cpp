@@ -27,6 +27,7 @@
 #include "common/files/folders.h"
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
+#include "common/logging/logger.h"
 #include "common/templates/reports/report_streams.h"
 #include "common/text/date_format.h"
 #include "common/text/format_settings.h"
@@ -309,7 +310,10 @@ void TfrmHomePage::ShowLocalHomePage() {
     SetPageState(kHomePageShown);
     SetBusy(false);
     if (page.empty()) {
-        ShowError(error);
+        // The user reads what failed in his language; the file and the
+        // engine's own words go to the log.
+        LogMsg("Local home page: " + error);
+        ShowError(LangConst("HP_LOCAL_FAILED", "Výchozí domovskou stránku se nepodařilo zobrazit."));
         return;
     }
     ShownFile = page;
