@@ -123,6 +123,7 @@ class Journey:
         self.db = os.path.join(self.root, "journey.fdb")
         self.alias = "journey"
         self.client = self.server = None
+        self.others = []     # programs started by start_program
         self.failures = []
         self._app = None
         self._torn_down = False
@@ -292,9 +293,65 @@ class Journey:
         print("journey %s: client up in %.1f s (set-up total %.1f s)" %
               (self.name, time.monotonic() - t, time.monotonic() - self.started), flush=True)
 
+    def login_as(self, user="SYSDBA", password=None, main_title="Kartex4 4.0.3.0"):
+        """Adds the journey's server in the connections window, registers its database and logs in
+        (the password by default SYSDBA's); a database a former start of the client registered is just opened."""
+        password = self.password if password is None else password
+        conns = self.window("Spojení")
+        self.window(main_title)
+        database = self.exists(self.alias, "table cell", conns, timeout=2.0)
+        if database is None:
+            self.menu("Spojení", "Přidat server")
+            dialog = self.window("Server")
+            self.fill(self.beside("Server:", within=dialog), "localhost")
+            self.fill(self.find("Port:", "text", dialog), str(self.port))
+            self.click(self.find("OK", "push button", dialog))
+            self.wait_gone("Server")
+            self.click(self.find("localhost: %d" % self.port, "table cell", conns))
+            self.menu("Spojení", "Připojit")
+            register = self.window("Registrace databází")
+            self.find(self.alias, "table cell", register)
+            self.click(self.find("OK", "push button", register))
+            database = self.find(self.alias, "table cell", conns)
+        self.click(database)
+        self.menu("Spojení", "Otevřít databázi")
+        login = self.window("Přihlášení")
+        self.fill(self.find("Uživatel:", "text", login), user)
+        self.fill(self.find(role="password text", within=login), password)
+        self.click(self.find("OK", "push button", login))
+        self.wait_gone("Přihlášení")
+        main = self.window(main_title)
+        self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
+        return main
+
+    def start_program(self, name, args=(), env=None):
+        """Another program of the build on the journey's desktop, under gdb like the client;
+        returns its Program (its accessibility node: app_of(program))."""
+        full = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+        full.update(env or {})
+        program = self._spawn(name, self._debugged([os.path.join(self.bin, name)] + list(args)), full,
+                              log=os.path.join(self.out, name + ".log"))
+        self.others.append(program)
+        return program
+
+    def app_of(self, program, timeout=START_WAIT):
+        """A started program's application node in the accessibility tree."""
+        tree = self._dogtail()
+
+        def find():
+            pid = program.target_pid()
+            for a in tree.root.children:
+                try:
+                    if pid and a.get_process_id() == pid:
+                        return a
+                except Exception:
+                    pass
+            return None
+        return self.poll("%s in the accessibility tree" % program.name, find, timeout)
+
     def check_programs(self):
-        """Fails when the client or the server crashed or ended unasked."""
-        for p in (self.client, self.server):
+        """Fails when the client, the server or another started program crashed or ended unasked."""
+        for p in [self.client, self.server] + self.others:
             if p is None:
                 continue
             crash = p.crash()
@@ -421,9 +478,9 @@ class Journey:
         except Exception:
             return False
 
-    def windows(self):
-        """The client's top-level windows that show."""
-        return [w for w in self.app().children if self._showing(w)]
+    def windows(self, app=None):
+        """The client's (or that application's) top-level windows that show."""
+        return [w for w in (app or self.app()).children if self._showing(w)]
 
     def find(self, name=None, role=None, within=None, timeout=WAIT, showing=True, exact=True, test=None):
         """The first control under within (default: the client) with that name and role (and passing test)."""
@@ -458,22 +515,23 @@ class Journey:
                 raise
             return None
 
-    def window(self, title, timeout=WAIT, exact=True):
-        """The client's top-level window of that title, once it shows."""
+    def window(self, title, timeout=WAIT, exact=True, app=None):
+        """The client's (or that application's) top-level window of that title, once it shows."""
         def look():
-            for w in self.windows():
+            for w in self.windows(app):
                 if (w.name == title) if exact else re.search(title, w.name or ""):
                     return w
             return None
-        return self.poll("the window %r (windows: %s)" % (title, self._titles()), look, timeout)
+        return self.poll("the window %r (windows: %s)" % (title, self._titles(app)), look, timeout)
 
-    def wait_gone(self, title, timeout=WAIT):
+    def wait_gone(self, title, timeout=WAIT, app=None):
         """Waits until no window of that title shows."""
-        self.poll("the window %r to close" % title, lambda: not any(w.name == title for w in self.windows()), timeout)
+        self.poll("the window %r to close" % title, lambda: not any(w.name == title for w in self.windows(app)),
+                  timeout)
 
-    def _titles(self):
+    def _titles(self, app=None):
         try:
-            return ", ".join("%s %r" % (w.roleName, w.name) for w in self.app().children)
+            return ", ".join("%s %r" % (w.roleName, w.name) for w in (app or self.app()).children)
         except Exception:
             return "?"
 
@@ -732,7 +790,7 @@ def run(steps):
         j.teardown()
         if ok:
             # A crash while the programs were stopped still counts.
-            for p in (j.client, j.server):
+            for p in [j.client, j.server] + j.others:
                 if p and p.crash():
                     print("%s crashed while stopping:\n%s" % (p.name, p.crash()), flush=True)
                     ok = False
