@@ -39,9 +39,11 @@ QRect TfrmMain::RealClientArea() const {
     if (QLayout* own = layout()) own->activate();
     // The free room of the work area lies below the menu, the tool bars and
     // the window tabs, above the status bar and left of the crossroad panel.
-    if (jvoCrossRoad_ && jvoCrossRoad_->count() > 0) {
-        const QWidget* room = jvoCrossRoad_->widget(0);
-        return QRect(room->mapToGlobal(QPoint(0, 0)), room->size());
+    if (jvoCrossRoad_) {
+        const int right = pCrossRoad_ && !pCrossRoad_->isHidden() ? pCrossRoad_->x() - jvoCrossRoad_->handleWidth()
+                                                                  : jvoCrossRoad_->width();
+        return QRect(jvoCrossRoad_->mapToGlobal(QPoint(0, 0)),
+                     QSize(std::max(0, right), std::max(0, jvoCrossRoad_->height())));
     }
     const int top = menuBar_ && !menuBar_->isHidden() ? menuBar_->geometry().bottom() + 1 : 0;
     const int bottom = statusBar_ && !statusBar_->isHidden() ? statusBar_->geometry().top() : height();

@@ -24,6 +24,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/script_catalogue.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/owned_window.h"
 #include "main_form_boxes.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -308,6 +309,29 @@ TEST_F(MainFormTest, WithoutADesktopTheMainWindowTakesTheWorkArea) {
     main->setGeometry(10, 10, 200, 150);
     main->LoadDefaultDesktop();
     EXPECT_EQ(main->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+TEST_F(MainFormTest, AMaximisedChildWindowFillsTheWorkAreaAndKeepsItsNormalPlace) {
+    auto main = MakeMain();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->show();
+    const QRect area = main->RealClientArea();
+    // The work area leaves the menu, tool bars and window tabs free.
+    EXPECT_GT(area.top(), main->geometry().top());
+    TStandIn child(main.get(), "TfrmObjects4", "");
+    child.setGeometry(area.left() + 10, area.top() + 10, 300, 200);
+    child.show();
+    const QRect normal = child.geometry();
+    child.showMaximized();
+    test::WaitUntil([&] { return !child.isMaximized(); }, 5000);
+    EXPECT_FALSE(child.isMaximized());
+    EXPECT_TRUE(IsShownMaximized(child));
+    EXPECT_EQ(child.frameGeometry(), area);
+    EXPECT_EQ(StoredWindowState(&child), dsMaximized);
+    EXPECT_TRUE(RestoreFromArea(child));
+    EXPECT_EQ(child.geometry(), normal);
+    EXPECT_FALSE(IsShownMaximized(child));
+    EXPECT_FALSE(RestoreFromArea(child));
 }
 
 TEST_F(MainFormTest, ADockedSearchWindowMakesRoomAndGivesItBack) {

@@ -125,6 +125,26 @@ TEST_F(WindowListTest, ClosingTheTabOfTheHomePageOrABusyWindowDoesNothing) {
     EXPECT_EQ(TabsAfterRebuild(), (std::vector<std::string>{"Home", "Busy"}));
 }
 
+TEST_F(WindowListTest, AClosedOrFreedWindowLeavesTheTabsBeforeAnyFocusChange) {
+    Open("A");
+    TListedForm* closed = Open("Closed");
+    TListedForm* freed = Open("Freed");
+    ASSERT_EQ(TabsAfterRebuild().size(), 3u);
+    closed->setAttribute(Qt::WA_DeleteOnClose);
+    closed->close();
+    delete freed;
+    // No timer ran: the tabs already lost both, and the activation hook
+    // that a focus change calls finds nothing of them.
+    std::vector<std::string> captions;
+    TPwTabCollection& tabs = main->ptMDITabs->Tabs();
+    for (int i = 0; i < tabs.Count(); ++i) captions.push_back(tabs.Item(i).Caption());
+    EXPECT_EQ(captions, (std::vector<std::string>{"A"}));
+    test::DrainEvents();  // the closed window is freed now
+    List().SetActiveWindow(nullptr);
+    main->ActiveFormChange();
+    for (int i = 0; i < tabs.Count(); ++i) EXPECT_NE(List().FormOfTab(*main->ptMDITabs, i), nullptr);
+}
+
 TEST_F(WindowListTest, ADesktopOfTwentyWindowsGivesOneRebuild) {
     main->FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) {
         return new TListedForm(owner, "TfrmObjects4", "Objects");
