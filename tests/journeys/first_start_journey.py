@@ -12,6 +12,8 @@ CONNS = "Spojení"
 HOME = "Domovská stránka"
 # What an error page of the home page says instead of the page.
 ERROR_TEXTS = ("Chyba", "Cannot read", "not found", "Error")
+# The heading of the installation's default home page.
+WELCOME = "Vítejte v systému Kartex"
 
 
 def others_attached(j):
@@ -87,12 +89,14 @@ def steps(j):
 
     # The home page of the installation, not an error page.
     home = j.window(HOME)
-    j.poll("the home page's text", lambda: j.text_of(home).strip())
+    j.check(lambda: WELCOME in j.text_of(home), "the home page shows the installation's default page")
     text = j.text_of(home)
     j.shot("home-page")
     print("home page text: %r" % text[:500], flush=True)
     j.check(not any(e in text for e in ERROR_TEXTS), "the home page shows the page, not an error (it shows %r)" %
             text[:200])
+    # However large it opens, the main menu stays in reach above it.
+    j.check(j.sees(j.find("Zobrazit", "menu item", main), MAIN), "the home page leaves the main menu bar free")
 
     # Closing a window by its close button leaves the client running.
     j.close_button(HOME)

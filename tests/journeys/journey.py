@@ -284,6 +284,8 @@ class Journey:
         """Kartex4 on the journey's desktop; returns when its first window shows."""
         env = dict(self.env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
                    MALLOC_CHECK_="3", MALLOC_PERTURB_="165",
+                   # Pages in the client's browsers show their text to the accessibility tree.
+                   QTWEBENGINE_CHROMIUM_FLAGS="--force-renderer-accessibility",
                    KX_USER_DIR=os.path.join(self.root, "User"), KX_COMMON_DIR=os.path.join(self.root, "Common"))
         t = time.monotonic()
         self.client = self._spawn("Kartex4", self._debugged([os.path.join(self.bin, "Kartex4")] + list(args)), env,
