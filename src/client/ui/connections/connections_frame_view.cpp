@@ -49,6 +49,7 @@ void TfrmConnections::BuildWidgets() {
     layout->setContentsMargins(0, 0, 0, 0);
     edLookup_ = Named(new QLineEdit, "edLookup");
     edLookup_->setClearButtonEnabled(true);
+    edLookup_->setAccessibleName(ToQString(LangConst("ED_FIND_IN_TREE", "Hledat ve stromu")));
     layout->addWidget(edLookup_);
     sConsole_ = Named(new QSplitter(Qt::Vertical), "sConsole");
     vtConnections_ = Named(new TEmptyTextTree, "vtConnections");
@@ -71,6 +72,7 @@ void TfrmConnections::BuildWidgets() {
     consoleLayout->setContentsMargins(0, 0, 0, 0);
     seConsole_ = Named(new QPlainTextEdit, "seConsole");
     seConsole_->setReadOnly(true);
+    seConsole_->setAccessibleName(ToQString(LangConst("STR_CONNS_CONSOLE", "Konzole")));
     seConsole_->setLineWrapMode(QPlainTextEdit::NoWrap);
     consoleLayout->addWidget(seConsole_);
     pConsole_->setMinimumHeight(kConsoleMinHeight);

@@ -54,6 +54,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     edUserName_ = Named(new QLineEdit, "edUserName");
     edPassword_ = Named(new QLineEdit, "edPassword");
     edPassword_->setEchoMode(QLineEdit::Password);
+    edPassword_->setAccessibleName(ToQString(LangConst("TfrmLogin.lbPassword.Caption", "Heslo:")));
     checkBox1_ = Named(new QCheckBox("odkryj"), "CheckBox1");
     edRole_ = Named(new QComboBox, "edRole");
     form->addRow(ToQString(LangConst("TfrmLogin.lbUserName.Caption", "Uživatel:")), edUserName_);
@@ -121,6 +122,8 @@ TfrmServer::TfrmServer(QWidget* parent) : QDialog(parent) {
     auto* form = new QFormLayout(general);
     edServer_ = Named(new QLineEdit, "edServer");
     edServer_->setMaxLength(50);
+    // The row holds the browse button too, so the label names neither by itself.
+    edServer_->setAccessibleName(ToQString(LangConst("TfrmServer.lbServer.Caption", "Server:")));
     btnBrowse_ = Named(new QPushButton("..."), "btnBrowse");
     auto* serverRow = new QHBoxLayout;
     serverRow->addWidget(edServer_);

@@ -67,6 +67,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     navi->setContentsMargins(0, 0, 0, 0);
     bSolutionsButton = new TX2_GlowButton(PanelNavi);
     bSolutionsButton->setObjectName("bSolutions");
+    bSolutionsButton->setAccessibleName(ToQString(LangConst("STR_MAIN_SOLUTIONS", "Řešení")));
     bSolutionsButton->DropDownButton = true;
     bSolutionsButton->OnClick = [this](TX2_GlowButton&) { bSolutionsClick(); };
     connect(bSolutions, &QAction::enabledChanged, bSolutionsButton, &QWidget::setEnabled);
@@ -75,6 +76,8 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
         auto* b = new QToolButton(PanelNavi);
         b->setObjectName(name);
         b->setToolTip(QString::fromStdString(hint));
+        // Screen readers and the desktop tests name a button by its hint, not by "<".
+        if (!hint.empty()) b->setAccessibleName(QString::fromStdString(hint));
         connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
         navi->addWidget(b);
         return b;
@@ -84,6 +87,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     button("bNaviActive", {}, &TfrmMain::bNaviActiveClick);
     edFullText = new QLineEdit(PanelNavi);
     edFullText->setObjectName("edFullText");
+    edFullText->setAccessibleName(ToQString(LangConst("STR_MAIN_FULLTEXT", "Rychlé hledání")));
     navi->addWidget(edFullText, 1);
     // Only while the connections window's selected connection is logged in.
     AttachQuickSearchBox(
