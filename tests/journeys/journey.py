@@ -233,13 +233,19 @@ class Journey:
         # gdb prints the backtrace when the program stops on a crash signal;
         # the libraries' symbols are read only then, which keeps the start fast.
         # The last quit makes gdb end with the program's exit code.
+        # Without a shell gdb splits the arguments at blanks only; --args would
+        # escape every ';' or quote with a backslash the program then sees.
+        for a in argv[1:]:
+            if not a or re.search(r"\s", a):
+                raise JourneyFailed("gdb cannot hand the program the argument %r" % a)
         return ["gdb", "-nx", "-batch", "-return-child-result",
                 "-iex", "set debuginfod enabled off", "-iex", "set auto-solib-add off",
                 "-iex", "set startup-with-shell off", "-iex", "set pagination off",
                 "-iex", "set print thread-events off", "-iex", "set print inferior-events off",
                 "-ex", "handle %s nostop noprint pass" % PASSED_SIGNALS,
+                "-ex", "set args " + " ".join(argv[1:]),
                 "-ex", "run", "-ex", "sharedlibrary", "-ex", "bt 60", "-ex", "quit",
-                "--args"] + argv
+                argv[0]]
 
     def run(self, argv, env=None, timeout=START_WAIT):
         r = subprocess.run(argv, env=env or self.env, capture_output=True, text=True, timeout=timeout)
