@@ -437,6 +437,43 @@ int TfrmConnections::OpenDatabase(const std::string& server, const std::string& 
     return result == 2 ? 3 : result;
 }
 
+TConnectionRec* TfrmConnections::EnsureDatabase(const std::string& server, const std::string& port,
+                                                const std::string& alias) {
+    if (TConnectionRec* rec = FindDatabase(server, port, alias)) return rec;
+    if (server.empty() || alias.empty()) return nullptr;
+    QTreeWidgetItem* serverNode = FindServerNode(server, port);
+    if (!serverNode) {
+        serverNode = AddNode(nullptr);
+        TConnectionRec& rec = *RecordOf(serverNode);
+        rec.Server = server;
+        rec.Port = port.empty() ? DefaultPort : port;
+        ++ServerCount;
+        vtConnections_->sortItems(0, Qt::AscendingOrder);
+        SaveServer(serverNode);
+        UpdateNode(serverNode);
+    }
+    // The user name of another database of the server, as the registration takes it.
+    std::string lastUser;
+    for (int i = 0; i < serverNode->childCount(); ++i)
+        if (const TConnectionRec* db = RecordOf(serverNode->child(i)); !db->UserName.empty())
+            lastUser = db->UserName.str();
+    const bool hadChildren = serverNode->childCount() > 0;
+    QTreeWidgetItem* node = AddNode(serverNode);
+    TConnectionRec& db = *RecordOf(node);
+    CopyServerPart(*RecordOf(serverNode), db);
+    db.Alias = alias;
+    db.DatabaseName = alias;
+    db.UserName = lastUser;
+    db.IsPublic = true;
+    db.CheckTasks = true;
+    SaveDatabase(node);
+    UpdateNode(node);
+    SortChildren(serverNode);
+    if (!hadChildren) serverNode->setExpanded(true);
+    UpdateNode(serverNode);
+    return &db;
+}
+
 void TfrmConnections::DisconnectNode(QTreeWidgetItem* node) {
     if (TConnectionRec* rec = RecordOf(node)) manager_->DisconnectServer(rec);
     UpdateActions();

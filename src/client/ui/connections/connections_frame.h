@@ -120,6 +120,9 @@ public:
     int ConnectDatabase(TConnectionRec& rec);
     // 2 unknown database, else as ConnectDatabase with 2 given as 3.
     int OpenDatabase(const std::string& server, const std::string& port, const std::string& alias, bool askLogin);
+    // The database entry for a command that names it: the server and the database are
+    // added (and saved) as the user would add and register them, when missing.
+    TConnectionRec* EnsureDatabase(const std::string& server, const std::string& port, const std::string& alias);
     void DisconnectNode(QTreeWidgetItem* node);
     // Database files dropped on the tree (text/uri-list): each becomes a
     // database of the local server; one file opens its edit dialog.

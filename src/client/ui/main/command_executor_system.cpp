@@ -123,7 +123,10 @@ struct TSystemHandlers {
     static void LoginDatabase(TCommandExecutor& ex, TCommandRun& run) {
         TfrmConnections* frame = ex.main_.Connections();
         std::string host, port, alias;
-        TConnectionRec* rec = ex.NamedDatabase(run, host, port, alias) ? ex.FindNamedDatabase(run) : nullptr;
+        // A database the tree does not know yet is added and registered first.
+        TConnectionRec* rec = ex.NamedDatabase(run, host, port, alias) && frame
+                                  ? frame->EnsureDatabase(host, port, alias)
+                                  : nullptr;
         if (!rec || !frame->FocusDatabase(rec)) return run.FailWithText(crConnectionNotFound);
         if (rec->LoginState == lsLoggedIn || rec->LoginState == lsLoggingIn) return;
         const int opened = frame->OpenDatabase(host, port, alias, run.Param("loginprompt") == "1");

@@ -181,6 +181,32 @@ TEST_F(ConnectionsWindowTest, ImportRegistersNewDatabasesOnly) {
     EXPECT_EQ(srv->childCount(), 1);
 }
 
+TEST_F(ConnectionsWindowTest, ANamedDatabaseIsAddedWithItsServerOnce) {
+    Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050">)"
+         R"(<DATABASE alias="old" user_name="SYSDBA"/></CONNECTION></CONNECTIONS>)");
+    // A server the tree does not know: server and database, saved.
+    TConnectionRec* rec = frame->EnsureDatabase("srv", "4051", "kartex");
+    ASSERT_NE(rec, nullptr);
+    QTreeWidgetItem* srv = frame->FindServerNode("srv", "4051");
+    ASSERT_NE(srv, nullptr);
+    EXPECT_EQ(frame->RecordOf(srv->child(0)), rec);
+    EXPECT_EQ(rec->Server.str(), "srv");
+    EXPECT_EQ(rec->Port.str(), "4051");
+    EXPECT_EQ(rec->DatabaseName.str(), "kartex");
+    EXPECT_EQ(XPath(file(), "count(//CONNECTION[@server=\"srv\"][@port=\"4051\"]/DATABASE[@alias=\"kartex\"])"), "1");
+    // Again: the same entry, nothing added.
+    EXPECT_EQ(frame->EnsureDatabase("srv", "4051", "kartex"), rec);
+    EXPECT_EQ(frame->Tree()->topLevelItemCount(), 2);
+    // A known server gets the database only, with the user name of its other database.
+    TConnectionRec* second = frame->EnsureDatabase("localhost", "4050", "new");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(frame->Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(frame->FindServerNode("localhost", "4050")->childCount(), 2);
+    EXPECT_EQ(second->UserName.str(), "SYSDBA");
+    EXPECT_EQ(frame->EnsureDatabase("", "4050", "x"), nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ConnectionsWindowTest, DroppedFilesBecomeDatabasesOnce) {
     Load(R"(<?xml version="1.0"?><CONNECTIONS><CONNECTION server="localhost" port="4050"/></CONNECTIONS>)");
     const auto drop = [&](const std::string& path) { frame->DropFiles({path}); };
