@@ -49,10 +49,9 @@ def wizard(j, env, path):
     win = j.window(WIZARD, journey.START_WAIT, app=app)
     j.shot("wizard")
     j.click(j.find("Nová, vybrat přímo", "radio button", win))
-    field = j.find(role="text", within=j.find(role="radio button", name="Nová, vybrat přímo", within=win).parent,
-                   test=lambda n: n.roleName == "text")
-    j.fill(field, path)
-    j.fill(j.find(role="password text", within=win), j.password)
+    j.fill(j.find("Nová, vybrat přímo", "text", win), path)
+    j.check(j.find("už. jméno", "text", win).text == "SYSDBA", "the wizard offers the SYSDBA login")
+    j.fill(j.find("heslo", "password text", win), j.password)
     j.shot("wizard-filled")
     j.click(j.find("Proveď", "push button", win))
     j.find("Úspěšně dokončeno", "label", win, timeout=90)

@@ -57,6 +57,7 @@ TfrmSchemer::TfrmSchemer(std::unique_ptr<TSetupWizardModel> model, bool install,
     auto* gbDatabase = Named(new QGroupBox(" Databáze   "), "gbDatabase");
     rbDirectDB_ = Named(new QRadioButton(install ? "Nová, vybrat přímo" : "Zadat přímo"), "rbDirectDB");
     edDestDB_ = Named(new QLineEdit, "edDestDB");
+    edDestDB_->setAccessibleName(rbDirectDB_->text());
     btnSelDB_ = Named(new QPushButton("..."), "btnSelDB");
     rbListDB_ = Named(new QRadioButton("Vybrat existující serveru"), "rbListDB");
     cmbDestDB_ = Named(new QComboBox, "cmbDestDB");
@@ -73,10 +74,15 @@ TfrmSchemer::TfrmSchemer(std::unique_ptr<TSetupWizardModel> model, bool install,
     edPSW_->setEchoMode(QLineEdit::Password);
     checkBox1_ = Named(new QCheckBox("odkryj heslo"), "CheckBox1");
     auto* loginGrid = new QGridLayout(gbUserLogin);
-    loginGrid->addWidget(new QLabel("už. jméno"), 0, 0);
+    // The labels name their fields for screen readers (not the group box).
+    auto* lbUser = new QLabel("už. jméno");
+    lbUser->setBuddy(edUserName_);
+    loginGrid->addWidget(lbUser, 0, 0);
     loginGrid->addWidget(edUserName_, 0, 1);
     loginGrid->addWidget(new QLabel("charset WIN1250"), 0, 2);
-    loginGrid->addWidget(new QLabel("heslo"), 1, 0);
+    auto* lbPassword = new QLabel("heslo");
+    lbPassword->setBuddy(edPSW_);
+    loginGrid->addWidget(lbPassword, 1, 0);
     loginGrid->addWidget(edPSW_, 1, 1);
     loginGrid->addWidget(new QLabel("role DBADMIN"), 1, 2);
     loginGrid->addWidget(checkBox1_, 2, 1);
