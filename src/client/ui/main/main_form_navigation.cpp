@@ -14,6 +14,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <vector>
+
 #include "client/core/caches/solution_list.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
@@ -38,9 +40,14 @@ namespace {
 
 constexpr int kNaviFullWidth = 210, kNaviCompactWidth = 70;
 
+// Three rows of the panels' 24-pixel buttons with their spacing; without it
+// the pages take the height of an empty widget.
+constexpr int kNaviPanelHeight = 3 * 24 + 2 * 2 + 2;
+
 TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
     auto* panel = new TActionPanel(page);
     panel->setObjectName(name);
+    panel->setMinimumHeight(kNaviPanelHeight);
     page->layout()->addWidget(panel);
     return panel;
 }
@@ -54,6 +61,26 @@ QWidget* NaviNewPage(QTabWidget* pages, const char* name, const std::string& cap
     return page;
 }
 
+}  // namespace
+
+namespace {
+void FillFixedActionPanels(TfrmMain& main) {
+    // The database actions are made without captions; the panels and menus show these.
+    main.acImport->setText(ToQString(LangProperty("TfrmImpWiz.Self.Caption", "Import dat")));
+    main.acExport->setText(ToQString(LangConst("AC_EXPORT", "Export dat")));
+    main.acOutlookSync->setText(ToQString(LangProperty("TfrmObjects.acOutlookSync.Hint", "Synchronizovat s Outlookem")));
+    const std::pair<TActionPanel*, std::vector<const char*>> panels[] = {
+        {main.paDesign,
+         {"acClassesN", "acJoinClasses", "acScriptEditor", "acFormDesigner", "acRelations", "acProperties", "acClasses",
+          "acIcons"}},
+        {main.paAdmin, {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport", "acExport"}},
+    };
+    for (const auto& [panel, names] : panels) {
+        panel->ClearActions();
+        for (const char* name : names)
+            if (QAction* action = main.findChild<QAction*>(name)) panel->AddAction(action);
+    }
+}
 }  // namespace
 
 void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
@@ -125,6 +152,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     for (TActionPanel* panel : {paSettings, paDesign, paAdmin})
         panel->OnCompare = [](int, int, const std::string&, const std::string&, int& result) { result = 0; };
     CreateActionPanels();
+    FillFixedActionPanels(*this);
     row->addWidget(pgNaviPages, 1);
     layout.addWidget(tbMainFncs);
 
@@ -160,6 +188,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     tbSOLs->setMenu(pumSolutions);
     UpdateSolutionsButton(nullptr, nullptr);
 }
+
 
 namespace {
 TConnectionRec* SelectedConnection(const TfrmMain& main) {
