@@ -625,6 +625,7 @@ private:
                        int notCreated);
     void WatchAppActivation();
     void PlaceEarlyWindows();
+    void MoveFrameWhenFramed(QWidget* form, QPoint topLeft, int triesLeft);
 
     std::vector<std::string> args_;
     bool created_ = false;

@@ -243,6 +243,21 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     // The place starts with the frame: a title bar above it would cover the main menu.
     form->move(place.topLeft());
     if (!laidOut_) placedEarly_.emplace_back(form);
+    MoveFrameWhenFramed(form, place.topLeft(), 40);
+}
+
+// The window manager frames a newly mapped window a moment later; until it
+// has, a move places the client, and the title bar would rise above the area.
+void TfrmMain::MoveFrameWhenFramed(QWidget* form, QPoint topLeft, int triesLeft) {
+    if (!form->isVisible() || form->frameGeometry() != form->geometry() || triesLeft <= 0) return;
+    QTimer::singleShot(25, this, [this, window = QPointer<QWidget>(form), topLeft, triesLeft] {
+        if (!window || !window->isVisible() || window->windowState() != Qt::WindowNoState) return;
+        if (window->frameGeometry() == window->geometry()) {
+            MoveFrameWhenFramed(window, topLeft, triesLeft - 1);
+            return;
+        }
+        window->move(topLeft);
+    });
 }
 
 void TfrmMain::PlaceEarlyWindows() {
