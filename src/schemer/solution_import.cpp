@@ -2,7 +2,9 @@
 // users' access to it, and with sample data its data document.
 #include <memory>
 
+#include "common/files/file_utils.h"
 #include "common/files/version_info.h"
+#include "common/streams/crc32.h"
 #include "common/text/date_time.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
@@ -48,6 +50,7 @@ private:
     bool CheckVersions();
     bool CheckServerVersion();
     bool InstallDocument();
+    bool MarkInstalled();
     bool GrantUsers();
     bool GrantUser(const std::string& name, bool login);
     void Close();
@@ -155,6 +158,35 @@ bool TSolutionImport::ImportFile(const std::string& kind) {
     return CheckVersions() && CheckServerVersion() && InstallDocument();
 }
 
+// The server lists only solutions marked installed. The mark is the
+// fingerprint of the definitions document; a mark the package's own script
+// wrote stays.
+bool TSolutionImport::MarkInstalled() {
+    TLogBlockGuard block(log_, "Značka instalace řešení");
+    std::string text;
+    const std::string file = root_.BaseFolder() + "SOL_" + std::to_string(number_) + ".xml";
+    if (!LoadFileToString(text, file)) {
+        log_.LogLevel(TLogMsgType::ERROR, "Soubor " + file + " nelze přečíst.");
+        return false;
+    }
+    try {
+        db_.InOwnTransaction([&] {
+            TIBSQL& q = db_.Query();
+            q.Close();
+            q.SetSQL("update SOLUTIONS set INSTALL_HASH=:INSTALL_HASH where SOL_ID=:SOL_ID and INSTALL_HASH is null");
+            q.Prepare();
+            q.ParamByName("INSTALL_HASH").SetAsString(Crc32Hex(Crc32(text)));
+            q.ParamByName("SOL_ID").SetAsInteger(number_);
+            q.ExecQuery();
+            q.Close();
+        });
+        return true;
+    } catch (const std::exception& e) {
+        log_.LogException(e, 0, "Řešení " + std::to_string(number_));
+        return false;
+    }
+}
+
 bool TSolutionImport::GrantUser(const std::string& name, bool login) {
     try {
         TIBSQL& q = db_.Query();
@@ -244,7 +276,7 @@ bool TSolutionImport::Run(const std::string& folder) {
         } else {
             log_.Log("Import typů byl úspěšně dokončen " + NowText() + " z adresáře:" + where + " do databáze " +
                      database);
-            result = GrantUsers();
+            result = MarkInstalled() && GrantUsers();
             if (result && conf_.sampleData) {
                 result = ImportFile("DATA");
                 log_.Log(result ? "Import dat byl úspěšně dokončen " + NowText() + " z adresáře:" + where +

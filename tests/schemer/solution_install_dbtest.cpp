@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 
+#include "common/streams/crc32.h"
 #include "common/text/code_pages.h"
 #include "schema_dbtest_util.h"
 #include "support/fb_test_db.h"
@@ -119,6 +120,14 @@ TEST_F(SolutionInstall, PackageInstallsRowsBlobsInheritanceAndScript) {
                   Q("select maxvalue(1, max(" + c + "), -min(" + c + ")) from " + t))
             << table;
     }
+}
+
+TEST_F(SolutionInstall, APackageWithoutAMarkOfItsOwnIsMarkedInstalledByItsDocument) {
+    Edit("<DBS _caption=\"Značka instalace\" _file=\"scripts\\mark.dbs\" _for=\"DATA,SMP\"/>", "");
+    ASSERT_EQ(Schemer(), 0) << log;
+    // The server lists only solutions with a mark.
+    EXPECT_EQ(Q("select INSTALL_HASH from SOLUTIONS where SOL_ID=12"), Crc32Hex(Crc32(ReadText(package / "SOL_12.xml"))));
+    EXPECT_EQ(Q("select coalesce(INSTALL_HASH, '-') from SOLUTIONS where SOL_ID=0"), "-");
 }
 
 TEST_F(SolutionInstall, ReRunsFollowTheRulesOfTheRecords) {
