@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
     // The plug-ins outlive the main window, which hands windows to them.
     TPlugInCache plugIns;
     auto main = std::make_unique<TfrmMain>(args);
+    // The windows opened from now on announce their changes to each other through the main window.
+    SetMainRefreshManager(main->RefreshManager.get());
     InstallClientServices(*main, plugIns);
     auto* tray = new TMainTray(*main);
     InstallTrayShortCuts(*tray, *main);

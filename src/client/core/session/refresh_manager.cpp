@@ -21,14 +21,27 @@ bool SameRefreshEvent(const TRefreshEvent& a, const TRefreshEvent& b) {
            SameDataKey(a.Key, b.Key);
 }
 
-TRefreshManager::~TRefreshManager() = default;
+TRefreshManager::TRefreshManager(TRefreshManager* parent)
+    : parent_(parent && parent == gMainRefreshManager ? nullptr : parent),
+      underMain_(parent && parent == gMainRefreshManager) {}
+
+TRefreshManager::~TRefreshManager() {
+    if (gMainRefreshManager == this) gMainRefreshManager = nullptr;
+}
+
+TRefreshManager* TRefreshManager::Parent() const {
+    if (underMain_) return gMainRefreshManager != this ? gMainRefreshManager : nullptr;
+    return parent_;
+}
 
 TRefreshManager& TRefreshManager::Root() {
-    return parent_ ? parent_->Root() : *this;
+    TRefreshManager* parent = Parent();
+    return parent ? parent->Root() : *this;
 }
 
 const TRefreshManager& TRefreshManager::Root() const {
-    return parent_ ? parent_->Root() : *this;
+    const TRefreshManager* parent = Parent();
+    return parent ? parent->Root() : *this;
 }
 
 void TRefreshManager::AddListener(const void* form, TRefreshHandler handler) {
@@ -47,7 +60,7 @@ const TRefreshManager::Listener* TRefreshManager::FindListener(uint64_t id) cons
 }
 
 bool TRefreshManager::Broadcast(const TRefreshEvent& event) {
-    if (parent_) return parent_->Broadcast(event);
+    if (TRefreshManager* parent = Parent()) return parent->Broadcast(event);
     Enqueue(event);
     // Busy listeners become free through window messages: wait for those
     // between passes rather than spinning.

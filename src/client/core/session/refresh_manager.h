@@ -18,12 +18,14 @@ using TRefreshHandler = std::function<void(const TRefreshEvent& event, int event
 
 class TRefreshManager {
 public:
-    explicit TRefreshManager(TRefreshManager* parent = nullptr) : parent_(parent) {}
+    // A manager made under the main one follows the main one only while it
+    // lives: windows freed after the main window never reach a freed manager.
+    explicit TRefreshManager(TRefreshManager* parent = nullptr);
     TRefreshManager(const TRefreshManager&) = delete;
     TRefreshManager& operator=(const TRefreshManager&) = delete;
     ~TRefreshManager();
 
-    TRefreshManager* Parent() const { return parent_; }
+    TRefreshManager* Parent() const;
     void AddListener(const void* form, TRefreshHandler handler);
     // Removes every registration of form; its queued copies are never delivered.
     void RemoveListener(const void* form);
@@ -53,6 +55,7 @@ private:
     bool DispatchPass();
 
     TRefreshManager* parent_;
+    bool underMain_ = false;
     int counter_ = 0;
     uint64_t nextListenerId_ = 1;
     std::vector<Listener> listeners_;

@@ -131,5 +131,23 @@ TEST_F(RefreshBusTest, ABroadcastInsideAHandlerDeliversEveryCopyExactlyOnce) {
     EXPECT_EQ(d.kinds, (std::vector<int>{7, 1}));
 }
 
+TEST_F(RefreshBusTest, WindowsUnderTheMainManagerHearEachOtherAndOutliveIt) {
+    auto main = std::make_unique<TRefreshManager>();
+    SetMainRefreshManager(main.get());
+    TRefreshManager editor(MainRefreshManager());
+    TRefreshManager list(MainRefreshManager());
+    EXPECT_EQ(list.Parent(), main.get());
+    Listen(a, editor);
+    Listen(b, list);
+    editor.Broadcast(Event(&a, 14));
+    EXPECT_EQ(b.kinds, std::vector<int>{14});
+    // Windows freed after the main window find no manager above them.
+    main.reset();
+    EXPECT_EQ(MainRefreshManager(), nullptr);
+    EXPECT_EQ(list.Parent(), nullptr);
+    list.RemoveListener(&b);
+    EXPECT_TRUE(list.Broadcast(Event(&b, 1)));
+}
+
 }  // namespace
 }  // namespace kx
