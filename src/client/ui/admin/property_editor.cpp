@@ -109,6 +109,8 @@ void TfrmProperty::CreateGeneralPage() {
     imIconLarge->setObjectName("imIconLarge");
     edName = new QLineEdit(pgGeneral);
     edName->setObjectName("edName");
+    // The row's label names a layout, not the field.
+    edName->setAccessibleName(QString::fromUtf8("Název:"));
     nameRow->addWidget(imIconLarge);
     nameRow->addWidget(edName, 1);
     left->addRow(QString::fromUtf8("Název:"), nameRow);

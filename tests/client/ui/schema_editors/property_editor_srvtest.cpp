@@ -33,6 +33,7 @@ TEST_P(PropertyEditorServer, PropertyEditorNewPropertySavesOnceItHasAName) {
     QPointer<TfrmProperty> editor = ShowPropertyEditor(nullptr, 0, &rec, {}, nullptr);
     ASSERT_TRUE(editor);
     EXPECT_FALSE(editor->acPost->isEnabled()) << "no name yet";
+    EXPECT_EQ(editor->edName->accessibleName().toStdString(), "Název:");
     TypeName(editor, "Barva očí");
     EXPECT_TRUE(editor->acPost->isEnabled()) << "the kind of a new property counts as changed";
     editor->acPost->trigger();
