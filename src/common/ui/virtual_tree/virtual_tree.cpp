@@ -124,8 +124,8 @@ public:
         const int column = tree_->ColumnCount() ? index.column() : -1;
         if (role == Qt::DisplayRole) {
             std::string text = tree_->Text(node, column);
-            // Grids that compute their texts (no texts stored in the nodes) give them here.
-            if (text.empty() && tree_->OnGetCellData)
+            // Grids that compute their texts give them here; they win over a text an edit stored.
+            if (tree_->OnGetCellData)
                 if (QVariant value = tree_->OnGetCellData(node, column, role); value.isValid())
                     text = value.toString().toStdString();
             if (tree_->OnGetStaticText)

@@ -173,8 +173,8 @@ public:
     std::function<bool(PVirtualNode)> OnHasChildren;
     // A text drawn after the cell's own (a loading mark); none when empty.
     std::function<std::string(PVirtualNode, int)> OnGetStaticText;
-    // Other roles of a cell (tool tip, decoration, colours), and the display text of a
-    // cell whose node stores none; invalid for none.
+    // Other roles of a cell (tool tip, decoration, colours) and a computed display text
+    // (over the node's stored one); invalid for none.
     std::function<QVariant(PVirtualNode, int, int)> OnGetCellData;
     // Before the user moves the focus by keyboard or mouse: (tree, old node,
     // new node, old column, new column, allowed); allowed false keeps the
