@@ -91,6 +91,8 @@ private:
 }  // namespace
 
 void TranslateObjectsWindow(TfrmObjects4& w) {
+    // The window list, the tabs and the title bar name the window by it.
+    w.setWindowTitle(ObjectsWindowText("Self", "Caption", "Objekty"));
     w.nbDetail->setTabText(0, ObjectsWindowText("tsPreview", "Caption", "Náhled"));
     w.nbDetail->setTabText(1, ObjectsWindowText("tsSysEdit", "Caption", "Systémová editace"));
     w.nbDetail->setTabText(2, ObjectsWindowText("tsHistory", "Caption", "Historie"));
@@ -310,6 +312,17 @@ void TfrmObjects4::CreateActions() {
     acNewForm = make("acNewForm", [] {});
     acPost = make("acPost", [this] { acPostExecute(); });
     acCancel = make("acCancel", [this] { acCancelExecute(); });
+    // The system edit page posts or drops its changes by buttons under the grid.
+    auto* postButtons = new QHBoxLayout;
+    postButtons->addStretch(1);
+    for (QAction* action : {acPost, acCancel}) {
+        auto* button = new QToolButton(tsSysEdit);
+        button->setObjectName(QString("tb") + action->objectName().mid(2));
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        button->setDefaultAction(action);
+        postButtons->addWidget(button);
+    }
+    static_cast<QVBoxLayout*>(tsSysEdit->layout())->addLayout(postButtons);
     CreateObjectActions();
     ToolBar->addAction(acRefresh);
     ToolBar->addAction(acUpOneLevel);

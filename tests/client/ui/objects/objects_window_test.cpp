@@ -113,6 +113,22 @@ const std::vector<std::string> kGoldenPaths = {
     "vstHistory.Header.Columns[3].Width", "vstHistory.Header.Columns[4].Width", "tbHistLocation.Down",
     "tbHistContent.Down", "tbHistProperties.Down", "tbHistRelations.Down", "tbHistRelProps.Down"};
 
+TEST(ObjectsWindow, TheWindowIsNamedInItsTitle) {
+    TfrmObjects4 window;
+    EXPECT_EQ(window.windowTitle().toStdString(), "Objekty");
+}
+
+TEST(ObjectsWindow, TheSystemEditPagePostsAndCancelsByItsButtons) {
+    TfrmObjects4 window;
+    auto* post = window.tsSysEdit->findChild<QToolButton*>("tbPost");
+    auto* cancel = window.tsSysEdit->findChild<QToolButton*>("tbCancel");
+    ASSERT_TRUE(post && cancel);
+    EXPECT_EQ(post->defaultAction(), window.acPost);
+    EXPECT_EQ(cancel->defaultAction(), window.acCancel);
+    EXPECT_EQ(post->text().toStdString(), "Uložit");
+    EXPECT_FALSE(window.acPost->isEnabled()) << "nothing to post yet";
+}
+
 TEST(ObjectsWindow, DesktopEntryKeepsItsPathsAndRestoresThem) {
     TfrmObjects4 window;
     window.resize(900, 500);
