@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -45,7 +46,7 @@ void Dismiss(QWidget* window) {
 }  // namespace
 
 TCloseOnSignals::TCloseOnSignals(std::function<void()> close, QObject* parent)
-    : QObject(parent), close_(std::move(close)) {
+    : QObject(parent), close_(std::move(close)), baseLoopLevel_(QThread::currentThread()->loopLevel()) {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0) return;
     notifier_ = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
@@ -71,9 +72,18 @@ void TCloseOnSignals::SignalArrived() {
     closing_ = true;
     DismissModalWindows();
     // The handler that opened a box goes on first; the closing comes after.
-    QTimer::singleShot(0, this, [this] {
-        if (close_) close_();
-    });
+    QTimer::singleShot(0, this, [this] { CloseWhenUnwound(); });
+}
+
+void TCloseOnSignals::CloseWhenUnwound() {
+    // A window that waits in a loop of its own (a box's, a request's) is
+    // still on the stack: it is closed, and perhaps freed, only once every
+    // such loop has returned to the program's own.
+    if (QThread::currentThread()->loopLevel() > baseLoopLevel_ + 1) {
+        QTimer::singleShot(10, this, [this] { CloseWhenUnwound(); });
+        return;
+    }
+    if (close_) close_();
 }
 
 bool TCloseOnSignals::eventFilter(QObject* watched, QEvent* event) {

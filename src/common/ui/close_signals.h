@@ -26,10 +26,14 @@ protected:
 
 private:
     void SignalArrived();
+    void CloseWhenUnwound();
 
     std::function<void()> close_;
     QSocketNotifier* notifier_ = nullptr;
     bool closing_ = false;
+    // The loop level where the object was made: the program's own loop runs
+    // one above it.
+    int baseLoopLevel_ = 0;
 };
 
 // Dismisses every open modal window as cancel, the innermost first.
