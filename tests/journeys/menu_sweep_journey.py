@@ -1,0 +1,362 @@
+"""Every entry of the main menu as the administrator: each opens its window (its
+title checked) or says why not in a message box; each window closes by its close
+button and, where it should, by Escape; two open windows switch by their tabs; the
+client keeps running after every step. The same entries as a user without rights
+(menu_sweep_user_journey.py) are another journey."""
+
+import os
+import re
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+MAIN = "Kartex4 4.0.3.0"
+DB = r"\[localhost\\journey\]"
+# The reports window names the local server by the computer's name.
+ANY_DB = r"\[[^\]\\]+\\journey\]"
+
+# Zobrazit: entry, the title of the window it opens, whether Escape closes it too.
+VIEW_WINDOWS = [
+    ("Objekty", r"^Objekty( - %s)?$" % DB, False),
+    ("Třídy", r"^Třídy$", False),
+    ("Správce typů objektů", r"^Správce typů objektů$", False),
+    ("Vlastnosti", r"^Vlastnosti$", False),
+    ("Vazby", r"^Vazby$", False),
+    ("Ikony", r"^Ikony - %s$" % DB, False),
+    ("Koš", r"^Koš - %s$" % DB, False),
+    ("Editor úvodní stránky", r"^Editor úvodní stránky", False),
+    ("Konzole serveru", r"^Konzole serveru - %s$" % DB, False),
+    ("Správa zabezpečení", r"^Správa zabezpečení", False),
+    # Escape without shift keys closes the search window.
+    ("Hledat", r"^Hledat", True),
+    ("Návrhář formulářů", r"^Návrhář formulářů", False),
+    ("Záložky", r"^Záložky - %s$" % DB, False),
+    ("Sestavy", r"^Přehled sestav - %s$" % ANY_DB, False),
+    ("Připomenutí a zprávy", r"^Připomenutí a zprávy", False),
+    ("Editor skriptů", r"^Editor skriptů", False),
+    ("Možnosti...", r"^Možnosti$", True),
+]
+
+# The operative store's entries open its wizard, which asks for its settings first.
+STORE_ENTRIES = ["Příjem na sklad", "Výdej ze skladu", "Převod mezi sklady"]
+STORE_TITLE = "Operativní sklad - journey"
+
+
+def install_solution(j):
+    # A database serves windows only within a solution: the operative store's, as its own tests install it.
+    j.run([os.path.join(j.bin, "schemer"), "--log", os.path.join(j.root, "Logs"), "--solution",
+           os.path.join(HERE, "..", "fixtures", "stockpad"), j.db], dict(j.env, ISC_PASSWORD=j.password),
+          timeout=90)
+
+
+def titles(j):
+    return [w.name for w in j.windows()]
+
+
+def new_windows(j, before):
+    return [w for w in j.windows() if w.name not in before]
+
+
+def message_text(j, box):
+    return " ".join(j.text_of(box).split())
+
+
+def press_close(j, name):
+    """The close button of the title bar of the window of that title (as the window manager trims it)."""
+    want = name.strip()
+    for x_title, (fx, fy, fw, fh), (cx, cy, cw, ch) in reversed(j.x_windows()):
+        shown = x_title.rsplit(" \u2014 ", 1)[0].strip() if " \u2014 " in x_title else ("" if x_title == "Kartex4" else x_title)
+        if shown == want:
+            j.click_at(fx + fw - (cx - fx) - 10, cy - 10)
+            return
+    raise journey.JourneyFailed("no window %r on the screen (%s)" % (name, [w[0] for w in j.x_windows()]))
+
+
+def close_message(j, box):
+    """Closes a message box by its OK (or only) button, else by Escape."""
+    for name in ("OK", "Zavřít", "Ano"):
+        button = j.exists(name, "push button", box, timeout=0.5)
+        if button is not None:
+            j.click(button)
+            return
+    j.key("Escape")
+
+
+def open_entry(j, menu, entry, title, what=None, timeout=journey.WAIT):
+    """Chooses the entry; returns the window of that title, or None after reading and closing the
+    message box (or noting that nothing showed) in a failed check."""
+    what = what or "%s → %s" % (menu, entry)
+    before = titles(j)
+    j.menu(menu, entry)
+    found = {}
+
+    def look():
+        for w in new_windows(j, before) + j.windows():
+            if re.search(title, w.name or ""):
+                found["window"] = w
+                return True
+        others = [w for w in new_windows(j, before) if w.name != ""]
+        if others:
+            found["other"] = others[0]
+            return True
+        return False
+    try:
+        j.poll("a window of %s" % what, look, timeout)
+    except journey.JourneyFailed as e:
+        if "timed out" not in str(e):
+            raise
+    j.shot(re.sub(r"\W+", "-", entry))
+    if "window" in found:
+        j.check(True, "%s opens the window %r" % (what, found["window"].name))
+        return found["window"]
+    if "other" in found:
+        other = found["other"]
+        text = message_text(j, other)
+        if other.roleName in ("dialog", "alert"):
+            j.check(False, "%s opens a window titled like %r, not the box %r saying %r" %
+                    (what, title, other.name, text[:200]))
+            close_message(j, other)
+        else:
+            j.check(False, "%s opens a window titled like %r, not %r" % (what, title, other.name))
+            press_close(j, other.name)
+        j.poll("%r to close" % other.name, lambda: other.name not in titles(j), journey.WAIT)
+        return None
+    j.check(False, "%s opens a window titled like %r (windows: %s)" % (what, title, titles(j)))
+    return None
+
+
+def close_by_button(j, window, what):
+    name = window.name
+    try:
+        press_close(j, name)
+    except journey.JourneyFailed as e:
+        print(e, flush=True)
+    closed = j.check(lambda: name not in titles(j), "%s closes by its close button" % what)
+    j.check(j.client_running(), "the client runs after %s closed" % what)
+    if not closed:
+        # Out of the way for the next entries: Escape, else the windows menu.
+        j.click(window)
+        j.key("Escape")
+        try:
+            j.poll("%r to close" % name, lambda: name not in titles(j), 3.0)
+        except journey.JourneyFailed:
+            j.menu("Okna", "Zavřít okno")
+            j.check(lambda: name not in titles(j), "%s closes by Escape or Okna → Zavřít okno" % what)
+    return closed
+
+
+def close_by_escape(j, window, what):
+    name = window.name
+    j.click(window)
+    j.key("Escape")
+    closed = j.check(lambda: name not in titles(j), "%s closes by Escape" % what)
+    j.check(j.client_running(), "the client runs after Escape in %s" % what)
+    if not closed:
+        press_close(j, name)
+        j.wait_gone(name)
+
+
+def name_open(j, window):
+    return window.name in titles(j)
+
+
+def sweep_view(j):
+    for entry, title, escape in VIEW_WINDOWS:
+        what = "Zobrazit → %s" % entry
+        window = open_entry(j, "Zobrazit", entry, title)
+        if window is None:
+            continue
+        if not close_by_button(j, window, what) and name_open(j, window):
+            continue
+        if escape:
+            window = open_entry(j, "Zobrazit", entry, title, what + " (again)")
+            if window is not None:
+                close_by_escape(j, window, what)
+
+
+def active(window):
+    import pyatspi
+    try:
+        return window.getState().contains(pyatspi.STATE_ACTIVE)
+    except Exception:
+        return False
+
+
+def tab_strip(j, main):
+    """The strip of window tabs under the tool bar: a full-width band about one line high."""
+    def strip(n):
+        x, y, w, h = j.extents(n)
+        return n.roleName == "filler" and 18 <= h <= 34 and w > 600 and y > 60
+    try:
+        return j.find(role="filler", within=main, timeout=2.0, test=strip)
+    except journey.JourneyFailed as e:
+        if "timed out" not in str(e):
+            raise
+        return None
+
+
+def click_tab(j, main, name):
+    """Clicks along the tab strip until the window of that title is the active one."""
+    strip = tab_strip(j, main)
+    if strip is None:
+        return False
+    x, y, w, h = j.extents(strip)
+    window = j.window(name)
+    for tx in range(x + 30, x + w, 60):
+        j.click_at(tx, y + h // 2)
+        try:
+            j.poll("the window %r to be active" % name, lambda: active(window), 0.6)
+            return True
+        except journey.JourneyFailed as e:
+            if "timed out" not in str(e):
+                raise
+    return False
+
+
+def switch_by_tabs(j, main):
+    """Two windows in the tab strip: a click on a tab brings its window up."""
+    names = []
+    for entry, title in (("Třídy", r"^Třídy$"), ("Vlastnosti", r"^Vlastnosti$")):
+        window = open_entry(j, "Zobrazit", entry, title)
+        if window is not None:
+            names.append(window.name)
+    if len(names) < 2:
+        return
+    strip = tab_strip(j, main)
+    j.check(strip is not None and any(c.name in names for c in strip.children),
+            "the window tabs show their windows' titles to the accessibility tree")
+    for name in (names[0], names[1], names[0]):
+        clicked = click_tab(j, main, name)
+        j.check(clicked and j.sees(j.window(name), name), "a click on the tab of %r brings its window up" % name)
+        j.shot("tab-" + re.sub(r"\W+", "-", name))
+    j.menu("Okna", "Zavřít všechna okna")
+    for name in names:
+        j.check(lambda: name not in titles(j), "Okna → Zavřít všechna okna closes %r" % name)
+
+
+def main_shown(j):
+    import subprocess
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s" % re.escape(MAIN)], env=j.env,
+                       capture_output=True, text=True)
+    return bool(r.stdout.strip())
+
+
+def sweep_windows_menu(j, main):
+    """Okna: its arrangement entries keep the client running; the window list names the open window."""
+    window = open_entry(j, "Zobrazit", "Třídy", r"^Třídy$")
+    for entry in ("Minimalizovat vše", "Obnovit vše", "Uspořádat vedle sebe", "Záložky oken",
+                  "Skrýt záložky oken"):
+        j.menu("Okna", entry)
+        j.shot("okna-" + re.sub(r"\W+", "-", entry))
+        j.check(j.client_running(), "the client runs after Okna → %s" % entry)
+        if not j.check(lambda: main_shown(j), "the main window stays on the screen after Okna → %s" % entry):
+            # The person brings the main window back from the task bar.
+            j.xdotool("search", "--name", "^%s" % re.escape(MAIN), "windowactivate", "--sync")
+            j.poll("the main window back", lambda: main_shown(j), journey.WAIT)
+    if window is not None:
+        okna = j.find("Okna", "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
+        j.click(okna)
+        listed = j.exists("Třídy", "radio menu item", okna, timeout=3.0) or j.exists("Třídy", within=okna, timeout=1.0)
+        j.check(listed is not None, "the Okna menu lists the open window Třídy")
+        j.key("Escape")
+        j.menu("Okna", "Zavřít okno")
+        j.check(lambda: "Třídy" not in titles(j), "Okna → Zavřít okno closes the active window")
+    for entry in ("Zavřít vše", "Zavřít všechna okna"):
+        open_entry(j, "Zobrazit", "Vazby", r"^Vazby$")
+        j.menu("Okna", entry)
+        j.check(lambda: "Vazby" not in titles(j), "Okna → %s closes the open window" % entry)
+        j.check(j.client_running(), "the client runs after Okna → %s" % entry)
+
+
+def sweep_store(j):
+    for entry in STORE_ENTRIES:
+        what = "Operativní sklad → %s" % entry
+        wizard = open_entry(j, "Operativní sklad", entry, "^%s$" % re.escape(STORE_TITLE), timeout=journey.START_WAIT)
+        if wizard is None:
+            continue
+        # A first start has no settings yet: the wizard asks for them; leaving them unsaved closes it.
+        leave = j.exists("Neukládat", "push button", wizard, timeout=journey.START_WAIT)
+        if j.check(leave is not None, "%s asks for the store's settings first" % what):
+            j.click(leave)
+        else:
+            press_close(j, STORE_TITLE)
+        j.check(lambda: STORE_TITLE not in titles(j), "%s: the wizard closes" % what)
+        j.check(j.client_running(), "the client runs after %s" % what)
+
+
+def sweep_help(j):
+    # The about box closes by Escape and by a click on it.
+    for how in ("Escape", "a click"):
+        before = titles(j)
+        j.menu("Nápověda", "O programu")
+        box = j.poll("the about box", lambda: (new_windows(j, before) or [None])[0], journey.WAIT)
+        j.shot("about-" + how.replace(" ", "-"))
+        print("about box %r: %r" % (box.name, message_text(j, box)[:300]), flush=True)
+        if how == "Escape":
+            j.key("Escape")
+        else:
+            j.click(box)
+        j.check(lambda: box.name not in titles(j), "Nápověda → O programu: the box closes by %s" % how)
+    for entry in ("Aktualizace", "Obsah nápovědy", "Kontextová nápověda"):
+        before = titles(j)
+        j.menu("Nápověda", entry)
+        time.sleep(1.5)  # a help window or an error box may follow, or nothing at all
+        new = new_windows(j, before)
+        j.shot("help-" + re.sub(r"\W+", "-", entry))
+        for w in new:
+            print("Nápověda → %s shows %s %r: %r" % (entry, w.roleName, w.name, message_text(j, w)[:300]), flush=True)
+            close_message(j, w)
+            j.check(lambda: w.name not in titles(j), "Nápověda → %s: %r closes" % (entry, w.name))
+        j.check(j.client_running(), "the client runs after Nápověda → %s" % entry)
+
+
+def sweep_databases(j, main):
+    conns = "Spojení"
+    j.menu("Databáze", "Připojení k databázím")
+    window = j.window(conns)
+    j.check(lambda: j.sees(window, conns), "Databáze → Připojení k databázím brings the connections window up")
+    # The open-database menu lists the logged-in database; a click on it would log it out.
+    item = j.menu("Databáze", "Otevřít databázi")
+    listed = j.exists("journey", within=item, timeout=3.0, exact=False)
+    j.shot("open-database-menu")
+    j.check(listed is not None, "Databáze → Otevřít databázi lists the journey's database")
+    j.key("Escape")
+    j.key("Escape")
+
+
+def part(j, what, fn, *args):
+    """One part of the sweep; a part that cannot go on is a failed check, a crash ends the journey."""
+    try:
+        fn(j, *args)
+    except journey.JourneyFailed as e:
+        if "crashed" in str(e) or "ended with" in str(e) or "ran over" in str(e):
+            raise
+        j.check(False, "%s goes through (%s)" % (what, str(e).splitlines()[0][:200]))
+        for _ in range(2):
+            j.key("Escape")
+
+
+def steps(j):
+    install_solution(j)
+    j.start_server()
+    j.start_client()
+    main = j.login_as("SYSDBA", j.password)
+    j.window("Domovská stránka", journey.START_WAIT)
+    j.shot("logged-in")
+    # The views open within the database's solution, the one it has installed.
+    part(j, "the Zobrazit menu", sweep_view)
+    part(j, "the Operativní sklad menu", sweep_store)
+    part(j, "the Nápověda menu", sweep_help)
+    part(j, "the Databáze menu", sweep_databases, main)
+    part(j, "switching windows by their tabs", switch_by_tabs, main)
+    part(j, "the Okna menu", sweep_windows_menu, main)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(journey.START_WAIT)
+    j.shot("client-ended")
+
+
+if __name__ == "__main__":
+    journey.run(steps)
