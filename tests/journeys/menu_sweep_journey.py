@@ -1,8 +1,7 @@
 """Every entry of the main menu as the administrator: each opens its window (its
 title checked) or says why not in a message box; each window closes by its close
 button and, where it should, by Escape; two open windows switch by their tabs; the
-client keeps running after every step. The same entries as a user without rights
-(menu_sweep_user_journey.py) are another journey."""
+client keeps running after every step."""
 
 import os
 import re
