@@ -75,9 +75,11 @@ private:
 std::shared_ptr<IVTEditLink> SysEditDateEditor(const TObjPropData& p, int column) {
     if (p.Kind < vkDate || p.Kind > 5 || p.SpecialKind == 3) return nullptr;
     const TKartexConf& conf = KartexConf();
-    const std::string date = conf.DateFormat.empty() ? SystemShortDateFormat() : conf.DateFormat;
+    // The options keep FormatDateTime's syntax, where mm of a date is the month, not the minutes.
+    const std::string date = conf.DateFormat.empty() ? SystemShortDateFormat() : DisplayFormatToPicker(conf.DateFormat);
+    const std::string time = DisplayFormatToPicker(conf.TimeFormat);
     const bool withDate = p.Kind != 4, withTime = p.Kind != vkDate;
-    const std::string format = withDate && withTime ? date + " " + conf.TimeFormat : withDate ? date : conf.TimeFormat;
+    const std::string format = withDate && withTime ? date + " " + time : withDate ? date : time;
     const std::string& stored = column == 2 ? p.DataTo : p.Data;
     return std::make_shared<TSysEditDateLink>(stored.empty() ? TDateTime(0) : IsoStrToDateTime(stored), withDate,
                                               withTime, format, p.Kind, p.SpecialKind);

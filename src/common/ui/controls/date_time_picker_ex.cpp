@@ -65,6 +65,48 @@ QString PickerFormatToQt(const std::string& format) {
 
 std::string SystemShortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat).toStdString(); }
 
+std::string DisplayFormatToPicker(const std::string& format) {
+    const std::string lower = Lower(format);
+    const bool twelveHours = lower.find("am/pm") != std::string::npos || lower.find("a/p") != std::string::npos;
+    std::string out;
+    bool afterHour = false;
+    for (size_t i = 0; i < format.size();) {
+        const char c = lower[i];
+        if (c == '\'' || c == '"') {
+            const size_t end = format.find(format[i], i + 1);
+            const std::string literal = format.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+            if (!literal.empty()) out += "'" + literal + "'";
+            i = end == std::string::npos ? format.size() : end + 1;
+            continue;
+        }
+        if (lower.compare(i, 5, "am/pm") == 0 || lower.compare(i, 3, "a/p") == 0) {
+            out += lower.compare(i, 5, "am/pm") == 0 ? "tt" : "t";
+            i += lower.compare(i, 5, "am/pm") == 0 ? 5 : 3;
+            continue;
+        }
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            out += format[i++];
+            continue;
+        }
+        size_t n = 1;
+        while (i + n < format.size() && lower[i + n] == c) ++n;
+        const std::string run(n, c);
+        switch (c) {
+        case 'd': out += std::string(std::min<size_t>(n, 4), 'd'); break;
+        case 'y': out += n <= 2 ? "yy" : "yyyy"; break;
+        case 'h': out += std::string(std::min<size_t>(n, 2), twelveHours ? 'h' : 'H'); break;
+        case 'n': out += std::string(std::min<size_t>(n, 2), 'm'); break;
+        case 'm': out += std::string(std::min<size_t>(n, 4), afterHour && n <= 2 ? 'm' : 'M'); break;
+        case 's': out += std::string(std::min<size_t>(n, 2), 's'); break;
+        case 'z': break;  // the picker shows no milliseconds
+        default: out += "'" + format.substr(i, n) + "'"; break;
+        }
+        if (c != 'z') afterHour = c == 'h';
+        i += n;
+    }
+    return out;
+}
+
 TDateTimePickerEx::TDateTimePickerEx(QWidget* parent, TVariant variant)
     : QDateTimeEdit(parent),
       variant_(variant),
@@ -256,7 +298,23 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
         blank_ = showBlank_ = false;  // the offered date stays
         if (OnChange) OnChange(this);
     }
+    // A field filled by its digits moves on by itself: the separator typed
+    // after them belongs to that field, not to a jump over the next one.
+    const QString text = e->text();
+    const bool separator = text.size() == 1 && (text[0].isPunct() || text[0].isSpace() || text[0].isSymbol());
+    if (separator && movedOn_ && mods == Qt::NoModifier) {
+        movedOn_ = false;
+        return;
+    }
+    const int section = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(e);
+    const bool digit = text.size() == 1 && text[0].isDigit();
+    // A filled field hands over to the one next to it; the edit would skip that one when it was selected.
+    if (digit && currentSectionIndex() > section + 1) {
+        setCurrentSectionIndex(section + 1);
+        setSelectedSection(currentSection());
+    }
+    movedOn_ = digit && currentSectionIndex() != section;
 }
 
 }  // namespace kx

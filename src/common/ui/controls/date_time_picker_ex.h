@@ -18,6 +18,9 @@ namespace kx {
 QString PickerFormatToQt(const std::string& format);
 // The system short date format in the picker's syntax.
 std::string SystemShortDateFormat();
+// A date or time format of the options (FormatDateTime's syntax: mm is the
+// month unless it follows an hour, nn the minutes, am/pm) in the picker's.
+std::string DisplayFormatToPicker(const std::string& format);
 
 class TDateTimePickerEx : public QDateTimeEdit {
     Q_OBJECT
@@ -76,6 +79,7 @@ private:
     bool blank_ = false;
     bool showBlank_ = false;  // the window shows FormatBlank
     bool autoFilled_ = false;
+    bool movedOn_ = false;  // the last digit filled a field and moved on to the next
     std::string formatString_;
     std::string formatBlank_ = "''";
     TDateTime pendingDateTime_ = 0;

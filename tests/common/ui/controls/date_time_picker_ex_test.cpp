@@ -62,6 +62,33 @@ TEST_F(DateTimePickerEx, TabInOffersNowTabOutEmptiesAgain) {
     EXPECT_EQ(changes, 0);
 }
 
+TEST_F(DateTimePickerEx, ADateTypedWithItsSeparatorsLandsInItsFields) {
+    // Each case: the picker's format, what is typed into the empty picker, the date it holds then.
+    const struct {
+        const char* format;
+        const char* typed;
+        int y, m, d;
+    } cases[] = {
+        {"dd.MM.yyyy", "15.03.1990", 1990, 3, 15},
+        {"MM/dd/yyyy", "03/15/1990", 1990, 3, 15},
+        {"d.M.yyyy", "5.3.1990", 1990, 3, 5},
+    };
+    for (const auto& c : cases) {
+        picker.SetFormatString(c.format);
+        picker.SetDateTime(0);
+        other.setFocus();
+        ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+        picker.setFocus();
+        ASSERT_TRUE(test::PollUntil([this] { return picker.hasFocus(); }));
+        // As the grid's editor opens: its first field selected.
+        picker.setSelectedSection(picker.sectionAt(0));
+        QTest::keyClicks(&picker, c.typed);
+        const DateTimeParts p = DecodeDateTime(picker.DateTime());
+        EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{c.y, c.m, c.d}))
+            << c.format << " " << c.typed << " shows " << picker.text().toStdString();
+    }
+}
+
 TEST_F(DateTimePickerEx, CtrlDeleteEmpties) {
     const TDateTime value = At(2026, 3, 5, 8, 0, 0);
     struct Case {
@@ -156,6 +183,22 @@ TEST(DateTimePickerExFormat, PickerFormatToQt) {
         {"'--'", "'--'"},
     };
     for (const auto& [picker, qt] : cases) EXPECT_EQ(PickerFormatToQt(picker), qt) << picker;
+}
+
+TEST(DateTimePickerExFormat, DisplayFormatsOfTheOptionsBecomeThePickers) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mm/dd/yy", "MM/dd/yy"},
+        {"d.m.yyyy", "d.M.yyyy"},
+        {"DD.MM.YYYY", "dd.MM.yyyy"},
+        {"H:mm", "H:mm"},
+        {"hh:nn:ss", "HH:mm:ss"},
+        {"d.m.yyyy h:mm", "d.M.yyyy H:mm"},
+        {"h:mm am/pm", "h:mm tt"},
+        {"dd mmmm yyyy", "dd MMMM yyyy"},
+        {"d'. 'm'. 'yyyy", "d'. 'M'. 'yyyy"},
+        {"hh:nn:ss.zzz", "HH:mm:ss."},
+    };
+    for (const auto& [display, picker] : cases) EXPECT_EQ(DisplayFormatToPicker(display), picker) << display;
 }
 
 TEST(DateTimePickerExFormat, DataBoxVariant) {
