@@ -112,12 +112,13 @@ TEST_F(StockpadLoad, IncomeAsksForEachPhaseInTurnAndFillsTheLists) {
     EXPECT_EQ(dm->GetGenerator(1)->Name, "Příjemky");
     EXPECT_EQ(dm->GetGenerator(1)->Value, 11);
     EXPECT_EQ(dm->Generator, nullptr);
-    EXPECT_EQ(dm->ReportCount(), 0);
+    ASSERT_EQ(dm->ReportCount(), 1);  // the package's income report, not chosen yet
+    EXPECT_EQ(dm->GetReport(0)->Storage.Location, "Prijemka");
+    EXPECT_EQ(dm->Report, nullptr);
     EXPECT_TRUE(dm->AllowPrice);
     EXPECT_EQ(dm->Location, nullptr);
-    // no report is offered, and four options were never written
-    EXPECT_EQ(events.errors, (std::vector<std::string>{"Nebyla načtena žádná tisková sestava.",
-                                                       "Nebylo načteno nastavení: report",
+    // four options were never written
+    EXPECT_EQ(events.errors, (std::vector<std::string>{"Nebylo načteno nastavení: report",
                                                        "Nebylo načteno nastavení: location",
                                                        "Nebylo načteno nastavení: allowprice",
                                                        "Nebylo načteno nastavení: exprop"}));
@@ -205,10 +206,6 @@ class StockpadLoadReport : public StockpadLoad {
 protected:
     std::string SeedScript() const override {
         return "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
-               "values (384, -1, 'Prijemka', 'rpt', 'Příjemka', 'KARTEX', '_Stockpad.Incoming', '<?xml "
-               "version=\"1.0\"?><REPORT name=\"Příjemka\" for=\"KARTEX\" special=\"_Stockpad.Incoming\"><MAIN "
-               "kind=\"xsl\"/></REPORT>');\n"
-               "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
                "values (384, -2, 'Prevodka', 'rpt', 'Převodka', 'KARTEX', '_Stockpad.Transfer', '<REPORT/>');\n"
                "insert into conf_solution (sol_id, section, name, data) values (384, 'Stockpad.Incoming', 'report', "
                "'Prijemka');\ncommit;\n";

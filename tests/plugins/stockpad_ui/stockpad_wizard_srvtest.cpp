@@ -28,13 +28,9 @@ constexpr int kWait = 30000;
 
 class StockpadWindowsServer : public test::StockpadServer {
 protected:
-    // The income's report, and a folder (of the package's folder class) for the documents.
+    // A folder (of the package's folder class) for the documents; the income's report is the package's.
     std::string SeedScript() const override {
-        return "insert into templates (sol_id, template_id, name, extension, caption, productid, special, template) "
-               "values (384, -1, 'Prijemka', 'rpt', 'Příjemka', 'KARTEX', '_Stockpad.Incoming', '<?xml "
-               "version=\"1.0\"?><REPORT name=\"Příjemka\" for=\"KARTEX\" special=\"_Stockpad.Incoming\"><MAIN "
-               "kind=\"xsl\"/></REPORT>');\n"
-               "select object_id from make_new_object(384, 0, 384, -1000, 'Doklady 2026', null);\ncommit;\n";
+        return "select object_id from make_new_object(384, 0, 384, -1000, 'Doklady 2026', null);\ncommit;\n";
     }
     void SetUp() override {
         test::StockpadServer::SetUp();
