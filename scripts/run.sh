@@ -37,7 +37,8 @@ else
   fi
   password="$(cat "$secret")"
   if [ ! -f "$db" ]; then
-    ISC_PASSWORD="$password" "$bin/schemer" --log "$data" "$db"
+    # A new database gets the records solution, which the client's windows work in.
+    ISC_PASSWORD="$password" "$bin/schemer" --log "$data" --solution "$root/data/solutions/kartoteka" "$db"
   fi
   where="the password in $secret"
 fi
