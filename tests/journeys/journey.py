@@ -125,6 +125,7 @@ class Journey:
         self.client = self.server = None
         self.others = []     # programs started by start_program
         self.failures = []
+        self.solutions = []  # solution package folders schemer installs into the new database
         self._app = None
         self._torn_down = False
         self.started = time.monotonic()
@@ -150,8 +151,9 @@ class Journey:
         self.env = env
 
         # The database is made while the desktop comes up.
-        schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs"),
-                                          self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
+        packages = [a for d in self.solutions for a in ("--solution", d)]
+        schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
+                              + packages + [self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
 
         rfd, wfd = os.pipe()
         xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -628,7 +630,44 @@ class Journey:
         self.xdotool("mousemove", "--sync", x, y, "click", button)
 
     def type(self, text):
+        self._bind_letters(text)
         self.xdotool("type", "--delay", 8, "--", text)
+
+    def _bind_letters(self, text):
+        """Letters outside the keyboard map (ř, ů, ý...) get keys of their own first: xdotool
+        would map a spare key for each and take it back at once, and a program that reads the
+        map a moment later finds the key empty and drops the letter."""
+        bound = self.__dict__.setdefault("_bound_letters", set())
+        letters = sorted({c.lower() for c in text if ord(c) > 127 and c.lower() not in bound})
+        if not letters:
+            return
+        x11 = ctypes.CDLL("libX11.so.6")
+        x11.XOpenDisplay.restype = ctypes.c_void_p
+        x11.XStringToKeysym.restype = ctypes.c_ulong
+        x11.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+        x11.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+        x11.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                               ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+        display = x11.XOpenDisplay(self.env["DISPLAY"].encode())
+        if not display:
+            return
+        try:
+            low, high, per = ctypes.c_int(), ctypes.c_int(), ctypes.c_int()
+            x11.XDisplayKeycodes(ctypes.c_void_p(display), ctypes.byref(low), ctypes.byref(high))
+            count = high.value - low.value + 1
+            table = x11.XGetKeyboardMapping(ctypes.c_void_p(display), low.value, count, ctypes.byref(per))
+            free = [low.value + i for i in range(count)
+                    if not any(table[i * per.value + k] for k in range(per.value))]
+            x11.XFree(table)
+            for letter in letters:
+                if not free:
+                    break
+                syms = (ctypes.c_ulong * 2)(*[x11.XStringToKeysym(b"U%04X" % ord(c)) for c in (letter, letter.upper())])
+                x11.XChangeKeyboardMapping(ctypes.c_void_p(display), free.pop(), 2, syms, 1)
+                bound.add(letter)
+            x11.XSync(ctypes.c_void_p(display), 0)
+        finally:
+            x11.XCloseDisplay(ctypes.c_void_p(display))
 
     def fill(self, field, text):
         """Clicks into a field, replaces its text by typing, and checks what it holds then."""
@@ -769,14 +808,16 @@ def _raise_on_signal(signum, frame):
     raise JourneyFailed("stopped by signal %d" % signum)
 
 
-def run(steps):
-    """Sets up a journey, runs steps(journey) and tears it all down; exits 0 or 1."""
+def run(steps, solutions=()):
+    """Sets up a journey, runs steps(journey) and tears it all down; exits 0 or 1.
+    solutions: solution package folders installed into the journey's database."""
     script = os.path.abspath(sys.argv[0])
     name = os.path.basename(script).replace("_journey.py", "")
     here = os.path.dirname(script)
     build = sys.argv[1] if len(sys.argv) > 1 else os.environ.get("KX_BUILD_DIR", os.path.join(here, "..", "..", "build"))
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(build, "tests", "journeys", "out", name)
     j = Journey(name, build, out)
+    j.solutions = [os.path.abspath(d) for d in solutions]
     atexit.register(j.teardown)
     for s in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
         signal.signal(s, _raise_on_signal)

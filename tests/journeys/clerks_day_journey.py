@@ -1,0 +1,258 @@
+"""A clerk's day, first half: the administrator makes two properties and a class
+of them, a user makes an object of the class and types its values in the
+system edit grid; after a restart of the client the values are still there,
+in the grid and in the database, and the search window finds the object."""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
+MAIN = "Kartex4 4.0.3.0"
+CLASS = "Kůň"
+TEXT_PROP, DATE_PROP = "Přezdívka", "Narozen"
+NICKNAME = "Žluťoučký kůň"
+BORN_TYPED, BORN_US, BORN_STORED = "15.03.1990", "03/15/90", "1990-03-15"
+ALWAYS_THERE = ("Spojení", MAIN, "Domovská stránka")
+
+
+def x_window_id(j, title):
+    """The X window id of the window of that title."""
+    for xid in j.run(["xdotool", "search", "--onlyvisible", "--name", "."]).split():
+        name = subprocess.run(["xdotool", "getwindowname", xid], env=j.env, capture_output=True, text=True).stdout
+        if j.same_window(name.strip(), title):
+            return xid
+    return None
+
+
+def frames(j, title):
+    return next(((f, c) for t, f, c in j.x_windows() if j.same_window(t, title)), None)
+
+
+def into_view(j, title):
+    """A window that opens partly off the screen is moved into it, as a person drags it."""
+    (fx, fy, fw, fh), (cx, cy, cw, ch) = j.poll("the window %r on the screen" % title, lambda: frames(j, title))
+    # The frame's border may stand a pixel outside.
+    if fx >= -2 and fy >= -2 and fx + fw <= 1282 and fy + fh <= 1026:
+        return
+    print("NOTE: the window %r opened partly off the screen, its frame at %s" % (title, (fx, fy, fw, fh)), flush=True)
+    left, top = max(0, min(fx, 1280 - fw)), max(0, min(fy, 1024 - fh))
+    j.xdotool("windowmove", j.poll("the X window of %r" % title, lambda: x_window_id(j, title)),
+              left + (cx - fx), top + (cy - fy))
+    j.poll("the window %r inside the screen" % title,
+           lambda: (lambda f: f[0][1] >= 0 and f[0][1] + f[0][3] <= 1024)(frames(j, title)))
+
+
+def new_window(j, before):
+    """The client window that was not there before."""
+    def look():
+        names = set(before)
+        fresh = [w for w in j.windows() if w.name not in names and w.roleName != "popup menu"]
+        return fresh[0] if fresh else None
+    return j.poll("a new window", look)
+
+
+def popup(j, before):
+    """A pop-up window (a picker) of the client that opened now."""
+    return j.poll("a picker to open", lambda: next(
+        (w for w in j.windows() if w.name == "" and w.roleName == "filler" and j.extents(w)[2] < 1000
+         and w not in before), None))
+
+
+def choose_solution(j):
+    """The multifunction button's menu offers the database's solution; the user picks it."""
+    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
+    x, y, w, h = j.extents(button)
+    j.click_at(x + w - 12, y + h // 2)
+    item = j.exists("KARTOTEKA - Kartotéka (localhost\\%s)" % j.alias, timeout=2.0)
+    j.shot("solutions-menu")
+    if item is None:
+        # The menu is not in the accessibility tree: its first item is clicked where it shows.
+        print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
+        j.click_at(x + 150, y + h + 10)
+    else:
+        j.click(item)
+
+
+def open_view(j, item, title=None):
+    before = [w.name for w in j.windows()]
+    j.menu("Zobrazit", item)
+    w = j.window(title) if title else new_window(j, before)
+    return w
+
+
+def cell_value(j, grid, label):
+    """The value cell right of the row label in the system edit grid."""
+    cells = [c for c in grid.children if c.roleName == "table cell"]
+    for i, c in enumerate(cells):
+        if c.name == label:
+            return cells[i + 1]
+    raise journey.JourneyFailed("no row %r in the system edit grid" % label)
+
+
+def edit_cell(j, cell):
+    """A double click on a value cell opens its editor; wide cells reach beyond the pane, so near their left edge."""
+    x, y, w, h = j.extents(cell)
+    j.xdotool("mousemove", "--sync", x + min(20, w // 2), y + h // 2, "click", "--repeat", 2, "--delay", 80, 1)
+
+
+def widen_detail(j, objects):
+    """The detail pane starts narrow: its splitter is dragged to the left, as a person makes room."""
+    split = j.find(role="frame", within=objects, test=lambda n: j.extents(n)[2] == 4)
+    x, y, w, h = j.extents(split)
+    j.xdotool("mousemove", "--sync", x + 2, y + h // 2, "mousedown", 1, "mousemove", "--sync", 420, y + h // 2,
+              "mouseup", 1)
+    j.poll("the detail pane wider", lambda: j.extents(split)[0] < 500)
+
+
+def sys_edit_grid(j, objects):
+    j.click(j.find("Systémová editace", "page tab", objects))
+    return j.find(role="tree", within=objects, test=lambda n: any(
+        c.name == "Třída" for c in n.children if c.roleName == "table cell"))
+
+
+def make_properties(j):
+    props = open_view(j, "Vlastnosti", "Vlastnosti")
+    for name, kind in ((TEXT_PROP, "řetězec"), (DATE_PROP, "datum")):
+        j.click(j.find("Nový", "push button", props))
+        editor = j.window("Vlastnost")
+        j.fill(j.find("Název:", "text", editor), name)
+        j.click(j.find(kind, "table cell", editor))
+        into_view(j, "Vlastnost " + name)
+        j.shot("property-" + name)
+        j.click(j.find("Uložit", "push button", editor))
+        j.wait_gone("Vlastnost " + name)
+        j.check(lambda: j.exists(name, "table cell", props), "the property list shows the new property %r" % name)
+    rows = j.isql("select name, kind from properties where name in ('%s', '%s') order by name" % (DATE_PROP, TEXT_PROP))
+    j.check(rows == [[DATE_PROP, "3"], [TEXT_PROP, "0"]], "both properties are stored with their kinds (%r)" % rows)
+    j.shot("properties")
+
+
+def make_class(j):
+    classes = open_view(j, "Třídy", "Třídy")
+    j.click(j.find("Nový", "push button", classes))
+    editor = j.window("Třída")
+    j.fill(j.find("Název:", "text", editor), CLASS)
+    editor = j.window("Třída " + CLASS)
+    j.click(j.find("Vlastnosti", "page tab", editor))
+    for name in (TEXT_PROP, DATE_PROP):
+        j.click(j.find(role="tree", within=editor))
+        before = j.windows()
+        j.key("Insert")
+        picker = popup(j, before)
+        j.click(j.find("Vlastnosti", "list item", picker))
+        j.click(j.find(name, "table cell", picker))
+        j.shot("picker-" + name)
+        j.click(j.find("OK", "push button", picker))
+        j.find(name, "table cell", editor)
+    into_view(j, "Třída " + CLASS)
+    j.shot("class-editor")
+    j.click(j.find("Uložit", "push button", editor))
+    j.wait_gone("Třída " + CLASS)
+    j.check(lambda: j.exists(CLASS, "table cell", classes), "the class tree shows the new class")
+    rows = j.isql("select p.name from classes c join class_props cp on cp.csol_id = c.sol_id and cp.class_id = c.class_id "
+                  "join properties p on p.property_id = cp.property_id where c.name = '%s' and c.sol_id = 17 "
+                  "order by p.name" % CLASS)
+    j.check(rows == [[DATE_PROP], [TEXT_PROP]], "the class is stored in the solution with both properties (%r)" % rows)
+    j.shot("class-saved")
+
+
+def make_object(j):
+    objects = open_view(j, "Objekty")
+    j.check(objects.name == "Objekty", "the objects window is named in its title (it is %r)" % objects.name)
+    j.click(j.find("localhost\\" + j.alias, "table cell", objects))
+    before = j.windows()
+    j.click(j.find("Nový", "push button", objects))
+    picker = popup(j, before)
+    j.click(j.find(CLASS, "table cell", picker))
+    j.shot("new-object-class")
+    j.click(j.find("OK", "push button", picker))
+    node = j.find(role="table cell", within=objects, test=lambda n: CLASS in n.name and n.name != CLASS)
+    rows = j.isql("select o.name from objects o join classes c on c.sol_id = o.csol_id and c.class_id = o.class_id "
+                  "where c.name = '%s' and o.state_flag = 0" % CLASS)
+    j.check(len(rows) == 1, "one object of the class is stored (%r)" % rows)
+    j.shot("object-made")
+    return objects, node
+
+
+def type_values(j, objects):
+    widen_detail(j, objects)
+    grid = sys_edit_grid(j, objects)
+    for label, text in ((TEXT_PROP, NICKNAME), (DATE_PROP, BORN_TYPED)):
+        edit_cell(j, cell_value(j, grid, label))
+        if label == DATE_PROP and "/" in (cell_value(j, grid, "Umístěno").name or ""):
+            # The client's date format follows the desktop's locale: month first there.
+            text = BORN_US
+        j.type(text)
+        j.shot("typed-" + label)
+        j.key("Return")
+        j.check(lambda: cell_value(j, grid, label).name not in ("", None),
+                "the grid shows the typed %s (%r)" % (label, cell_value(j, grid, label).name))
+    j.shot("values-typed")
+    import pyatspi
+    post = j.find("Uložit", "push button", objects)
+    j.check(lambda: post.getState().contains(pyatspi.STATE_ENABLED), "Uložit is offered after the typing")
+    j.click(post)
+    j.poll("the post to end", lambda: not post.getState().contains(pyatspi.STATE_ENABLED))
+    j.shot("values-posted")
+
+
+def stored_values(j):
+    return dict(j.isql("select p.name, op.data from object_props op join properties p on p.property_id = op.property_id "
+                       "join objects o on o.object_id = op.object_id join classes c on c.sol_id = o.csol_id and "
+                       "c.class_id = o.class_id where c.name = '%s' and op.state_flag = 0" % CLASS))
+
+
+def steps(j):
+    j.start_server()
+    j.start_client()
+    j.login_as()
+    choose_solution(j)
+    make_properties(j)
+    make_class(j)
+    objects, _ = make_object(j)
+    type_values(j, objects)
+    values = stored_values(j)
+    print("stored values: %r" % values, flush=True)
+    j.check(values.get(TEXT_PROP) == NICKNAME, "the text typed is stored (%r)" % values.get(TEXT_PROP))
+    j.check((values.get(DATE_PROP) or "").startswith(BORN_STORED),
+            "the date typed is stored as %s (%r)" % (BORN_STORED, values.get(DATE_PROP)))
+
+    # The client closes and starts again with the same folders.
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+    j._app = None
+    j.start_client()
+    j.login_as()
+    choose_solution(j)
+    objects = open_view(j, "Objekty")
+    node = j.find(role="table cell", within=objects, test=lambda n: CLASS in n.name and n.name != CLASS)
+    j.click(node)
+    widen_detail(j, objects)
+    grid = sys_edit_grid(j, objects)
+    j.check(lambda: cell_value(j, grid, TEXT_PROP).name == NICKNAME, "after the restart the grid shows the text")
+    j.check(lambda: cell_value(j, grid, DATE_PROP).name not in ("", None),
+            "after the restart the grid shows the date (%r)" % cell_value(j, grid, DATE_PROP).name)
+    j.shot("after-restart")
+
+    # The search window finds the object by its text.
+    search = open_view(j, "Hledat")
+    j.shot("search-window")
+    field = j.find(role="text", within=search)
+    j.fill(field, "Žluťoučký")
+    j.key("Return")
+    j.check(lambda: j.exists(role="table cell", within=search, timeout=0.5) and any(
+        CLASS in (c.name or "") for c in search.findChildren(lambda n: n.roleName == "table cell" and j._showing(n))),
+        "the search window finds the object")
+    j.shot("search-found")
+
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+
+
+journey.run(steps, solutions=[SOLUTION])
