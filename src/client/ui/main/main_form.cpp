@@ -507,6 +507,14 @@ void TfrmMain::StartActiveContent() {
     }
 }
 
+void TfrmMain::DeleteChildWindows() {
+    std::vector<QPointer<QWidget>> windows;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child != frmConns_.data()) windows.emplace_back(child);
+    // A window may take others with it; each goes once.
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) delete it->data();
+}
+
 void TfrmMain::FormDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
@@ -516,6 +524,9 @@ void TfrmMain::FormDestroy() {
         } catch (...) {
         }
     };
+    // The child windows go first, while the connections that their
+    // requesters are registered with still exist.
+    guard([this] { DeleteChildWindows(); });
     guard([this] {
         PlugInHost.reset();
         SetConnectionsManager(nullptr);
@@ -617,8 +628,19 @@ std::vector<TQVC_Form*> TfrmMain::ChildForms() const {
 }
 
 TQVC_Form* TfrmMain::ActiveChildForm() const {
+    QWidget* window = QApplication::activeWindow();
+    auto* active = qobject_cast<TQVC_Form*>(window);
+    if (active && active->parent() == this) return active;
+    // The main window's own menu and tool bars take the focus from the child
+    // windows: the one that had it last is still the active one.
+    if (window == this && lastActiveChild_ && lastActiveChild_->isVisible() && !lastActiveChild_->Destroying())
+        return lastActiveChild_;
+    return nullptr;
+}
+
+void TfrmMain::NoteActiveChild() {
     auto* active = qobject_cast<TQVC_Form*>(QApplication::activeWindow());
-    return active && active->parent() == this ? active : nullptr;
+    if (active && active->parent() == this) lastActiveChild_ = active;
 }
 
 int TfrmMain::Warning(const std::string& text) {

@@ -625,7 +625,9 @@ private:
                        int notCreated);
     void WatchAppActivation();
     void PlaceEarlyWindows();
-    void MoveFrameWhenFramed(QWidget* form, QPoint topLeft, int triesLeft);
+    void NoteActiveChild();
+    void DeleteChildWindows();
+    void FitFrameWhenFramed(QWidget* form, QRect place, int triesLeft);
 
     std::vector<std::string> args_;
     bool created_ = false;
@@ -636,6 +638,9 @@ private:
     // are placed again once it is.
     std::vector<QPointer<QWidget>> placedEarly_;
     bool laidOut_ = false;
+    // The child window that was active last, for while the main window's
+    // own menus and tool bars have the focus.
+    QPointer<TQVC_Form> lastActiveChild_;
     uint32_t updatePauseStart_ = 0, updatePauseEnd_ = 0, updatePauseSum_ = 0;
     struct TStartMessage {
         int Kind;
