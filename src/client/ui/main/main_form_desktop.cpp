@@ -220,8 +220,10 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
         return;
     }
     const QRect area = RealClientArea();
-    const int frameW = form->frameGeometry().width() - form->width();
-    const int frameH = form->frameGeometry().height() - form->height();
+    // A window that is not shown has no frame yet; a guess would only err.
+    const bool framed = form->isVisible();
+    const int frameW = framed ? form->frameGeometry().width() - form->width() : 0;
+    const int frameH = framed ? form->frameGeometry().height() - form->height() : 0;
     const int w = std::max(230, frameW + area.width() / 4);
     const int h = std::max(220, frameH + area.height() / 2);
     const std::string name = ClassNameOf(form);
@@ -229,7 +231,7 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     if (form == frmConns_.data()) {
         place = QRect(area.left(), area.top(), std::max(w, 320), std::max(400, area.height()));
     } else if (name == "TfrmSearch4") {
-        const int width = std::max(form->minimumWidth(), 1);
+        const int width = std::max(form->minimumWidth(), 1) + frameW;
         place = QRect(area.right() + 1 - width, area.top(), width, area.height());
     } else if (form == errorsList_.data() || name == "TfrmHelpWin" || name == "TfrmBookmarks") {
         place = QRect(area.left(), area.bottom() + 1 - h / 2, area.width(), h / 2);
@@ -239,24 +241,28 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     } else if (name == "TfrmUFDForm") {
         return;
     }
-    ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1, place.bottom() + 1, dsNormal);
-    // The place starts with the frame: a title bar above it would cover the main menu.
+    // The place holds the frame: a title bar above it would cover the main
+    // menu, a border past it the screen's edge or the status bar.
+    ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1 - frameW, place.bottom() + 1 - frameH,
+                         dsNormal);
     form->move(place.topLeft());
     if (!laidOut_) placedEarly_.emplace_back(form);
-    MoveFrameWhenFramed(form, place.topLeft(), 40);
+    FitFrameWhenFramed(form, place, 40);
 }
 
 // The window manager frames a newly mapped window a moment later; until it
 // has, a move places the client, and the title bar would rise above the area.
-void TfrmMain::MoveFrameWhenFramed(QWidget* form, QPoint topLeft, int triesLeft) {
+void TfrmMain::FitFrameWhenFramed(QWidget* form, QRect place, int triesLeft) {
     if (!form->isVisible() || form->frameGeometry() != form->geometry() || triesLeft <= 0) return;
-    QTimer::singleShot(25, this, [this, window = QPointer<QWidget>(form), topLeft, triesLeft] {
+    QTimer::singleShot(25, this, [this, window = QPointer<QWidget>(form), place, triesLeft] {
         if (!window || !window->isVisible() || window->windowState() != Qt::WindowNoState) return;
         if (window->frameGeometry() == window->geometry()) {
-            MoveFrameWhenFramed(window, topLeft, triesLeft - 1);
+            FitFrameWhenFramed(window, place, triesLeft - 1);
             return;
         }
-        window->move(topLeft);
+        const QSize frame = window->frameGeometry().size() - window->geometry().size();
+        window->resize((place.size() - frame).expandedTo(window->minimumSize()));
+        window->move(place.topLeft());
     });
 }
 

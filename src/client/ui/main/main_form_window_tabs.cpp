@@ -60,6 +60,7 @@ void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
 }
 
 void TfrmMain::ActiveFormChange() {
+    NoteActiveChild();
     TQVC_Form* active = ActiveChildForm();
     WindowListInstance().SetActiveWindow(active);
     if (auto* naviActive = findChild<QToolButton*>("bNaviActive"))

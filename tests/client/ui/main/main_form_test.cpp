@@ -449,7 +449,7 @@ TEST_F(MainFormTest, TheConnectionsWindowLeavesTheMainMenuReachable) {
                                                              << ", window from " << conns->frameGeometry().top();
     const QRect area = main->RealClientArea();
     EXPECT_EQ(conns->frameGeometry().topLeft(), area.topLeft());
-    EXPECT_EQ(conns->height(), std::max(400, area.height()));
+    EXPECT_EQ(conns->frameGeometry().height(), std::max(400, area.height()));
 }
 
 // Closing keeps the picked and favourite records per database, in files of

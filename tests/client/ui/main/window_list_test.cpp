@@ -145,6 +145,21 @@ TEST_F(WindowListTest, AClosedOrFreedWindowLeavesTheTabsBeforeAnyFocusChange) {
     for (int i = 0; i < tabs.Count(); ++i) EXPECT_NE(List().FormOfTab(*main->ptMDITabs, i), nullptr);
 }
 
+TEST_F(WindowListTest, TheMainWindowsMenuLeavesTheLastChildWindowActive) {
+    main->show();
+    Open("A");
+    TListedForm* b = Open("B");
+    QApplication::setActiveWindow(b);
+    main->ActiveFormChange();  // what a focus change calls
+    // A click on the main window's menu makes the main window active.
+    QApplication::setActiveWindow(main.get());
+    test::DrainEvents();
+    main->ActiveFormChange();
+    EXPECT_EQ(main->ActiveChildForm(), b);
+    b->close();
+    EXPECT_EQ(main->ActiveChildForm(), nullptr);
+}
+
 TEST_F(WindowListTest, ADesktopOfTwentyWindowsGivesOneRebuild) {
     main->FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) {
         return new TListedForm(owner, "TfrmObjects4", "Objects");
