@@ -128,8 +128,9 @@ def make_properties(j):
         j.click(j.find("Uložit", "push button", editor))
         j.wait_gone("Vlastnost " + name)
         j.check(lambda: j.exists(name, "table cell", props), "the property list shows the new property %r" % name)
-    rows = j.isql("select name, kind from properties where name in ('%s', '%s') order by name" % (DATE_PROP, TEXT_PROP))
-    j.check(rows == [[DATE_PROP, "3"], [TEXT_PROP, "0"]], "both properties are stored with their kinds (%r)" % rows)
+    def rows():
+        return j.isql("select name, kind from properties where name in ('%s', '%s') order by name" % (DATE_PROP, TEXT_PROP))
+    j.check(lambda: rows() == [[DATE_PROP, "3"], [TEXT_PROP, "0"]], "both properties are stored with their kinds (%r)" % rows())
     j.shot("properties")
 
 
@@ -155,10 +156,13 @@ def make_class(j):
     j.click(j.find("Uložit", "push button", editor))
     j.wait_gone("Třída " + CLASS)
     j.check(lambda: j.exists(CLASS, "table cell", classes), "the class tree shows the new class")
-    rows = j.isql("select p.name from classes c join class_props cp on cp.csol_id = c.sol_id and cp.class_id = c.class_id "
-                  "join properties p on p.property_id = cp.property_id where c.name = '%s' and c.sol_id = 17 "
-                  "order by p.name" % CLASS)
-    j.check(rows == [[DATE_PROP], [TEXT_PROP]], "the class is stored in the solution with both properties (%r)" % rows)
+    def rows():
+        return j.isql("select p.name from classes c join class_props cp on cp.csol_id = c.sol_id and "
+                      "cp.class_id = c.class_id join properties p on p.property_id = cp.property_id "
+                      "where c.name = '%s' and c.sol_id = (select sol_id from solutions where shortname = 'KARTOTEKA') "
+                      "order by p.name" % CLASS)
+    j.check(lambda: rows() == [[DATE_PROP], [TEXT_PROP]],
+            "the class is stored in the solution with both properties (%r)" % rows())
     j.shot("class-saved")
 
 
@@ -173,9 +177,10 @@ def make_object(j):
     j.shot("new-object-class")
     j.click(j.find("OK", "push button", picker))
     node = j.find(role="table cell", within=objects, test=lambda n: CLASS in n.name and n.name != CLASS)
-    rows = j.isql("select o.name from objects o join classes c on c.sol_id = o.csol_id and c.class_id = o.class_id "
-                  "where c.name = '%s' and o.state_flag = 0" % CLASS)
-    j.check(len(rows) == 1, "one object of the class is stored (%r)" % rows)
+    def rows():
+        return j.isql("select o.name from objects o join classes c on c.sol_id = o.csol_id and c.class_id = o.class_id "
+                      "where c.name = '%s' and o.state_flag = 0" % CLASS)
+    j.check(lambda: len(rows()) == 1, "one object of the class is stored (%r)" % rows())
     j.shot("object-made")
     return objects, node
 
@@ -208,6 +213,35 @@ def stored_values(j):
                        "c.class_id = o.class_id where c.name = '%s' and op.state_flag = 0" % CLASS))
 
 
+def object_state(j):
+    return j.isql("select o.state_flag from objects o join classes c on c.sol_id = o.csol_id and c.class_id = o.class_id "
+                  "where c.name = '%s'" % CLASS)
+
+
+def delete_and_restore(j):
+    """The object goes to the recycle bin from the objects window and comes back from Koš."""
+    objects = j.window("Objekty")
+    j.menu("Okna", "Objekty")
+    j.click(j.find(role="table cell", within=objects, test=lambda n: CLASS in n.name and n.name != CLASS))
+    j.click(j.find("Smazat", "push button", objects))
+    question = j.window("Dotaz")
+    j.find("Smazat vybrané záznamy?", "label", question)
+    j.shot("delete-question")
+    j.click(j.find("Ano", "push button", question))
+    j.wait_gone("Dotaz")
+    j.check(lambda: object_state(j) == [["1"]], "the deleted object is in the recycle bin (%r)" % object_state(j))
+    recycle = open_view(j, "Koš")
+    row = j.find("Nový objekt", "table cell", recycle)
+    j.shot("recycle-bin")
+    j.click(row)
+    j.click(j.find("Obnovit záznamy", "push button", recycle))
+    j.check(lambda: object_state(j) == [["0"]], "the restored object is live again (%r)" % object_state(j))
+    j.check(lambda: not j.exists("Nový objekt", "table cell", recycle, timeout=0.2), "Koš no longer lists it")
+    values = stored_values(j)
+    j.check(values.get(TEXT_PROP) == NICKNAME, "the restored object keeps its values (%r)" % values)
+    j.shot("restored")
+
+
 def steps(j):
     j.start_server()
     j.start_client()
@@ -217,7 +251,8 @@ def steps(j):
     make_class(j)
     objects, _ = make_object(j)
     type_values(j, objects)
-    values = stored_values(j)
+    values = j.poll("the posted values in the database", lambda: (lambda v: v if v.get(TEXT_PROP) not in
+                                                                 (None, "<null>") else None)(stored_values(j)))
     print("stored values: %r" % values, flush=True)
     j.check(values.get(TEXT_PROP) == NICKNAME, "the text typed is stored (%r)" % values.get(TEXT_PROP))
     j.check((values.get(DATE_PROP) or "").startswith(BORN_STORED),
@@ -250,6 +285,7 @@ def steps(j):
         CLASS in (c.name or "") for c in search.findChildren(lambda n: n.roleName == "table cell" and j._showing(n))),
         "the search window finds the object")
     j.shot("search-found")
+    delete_and_restore(j)
 
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
