@@ -36,6 +36,10 @@ void InitLanguage() {
 // the engine runs without it rather than ending the program.
 void PrepareWebEngine() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Every window is composed through the GPU from the start: a window that
+    // switches over when its first page shows stops repainting on X11 (menus
+    // and old title bars stay on the screen over it).
+    if (!qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) qputenv("QT_WIDGETS_RHI", "1");
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }

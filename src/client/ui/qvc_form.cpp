@@ -393,7 +393,11 @@ void TQVC_Form::DetachStatusBar() {
 void TQVC_Form::showEvent(QShowEvent* e) {
     // The status bar exists once the window's own construction is done.
     AttachStatusBar();
-    if (!e->spontaneous()) KeepAboveOwner(*this);
+    if (!e->spontaneous()) {
+        KeepAboveOwner(*this);
+        // The platform may make the native window anew as it maps it.
+        QTimer::singleShot(0, this, [this] { KeepAboveOwner(*this); });
+    }
     TKxFormBase::showEvent(e);
     if (e->spontaneous()) return;
     Notifier().NotifyFrom(static_cast<void*>(this), ClassName(), "ShowForm");
