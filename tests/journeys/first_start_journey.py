@@ -106,6 +106,15 @@ def steps(j):
     j.shot("home-page-closed")
     j.check(j.client_running(), "the client runs after a window was closed")
 
+    # The installation's solution is active: the records window opens from the menu.
+    j.menu("Zobrazit", "Objekty")
+    objects = j.poll("the objects window", lambda: next(
+        (w for w in j.windows() if w.name.startswith("Objekty")), None))
+    j.shot("objects-window")
+    j.check(j.sees(j.find("Zobrazit", "menu item", j.window(MAIN)), MAIN), "the objects window leaves the main menu free")
+    j.close_button(objects.name)
+    j.wait_gone(objects.name)
+
     # Databáze → Konec ends the client cleanly.
     main = j.window(MAIN)
     databaze = j.find("Databáze", "menu item", main)
@@ -115,4 +124,6 @@ def steps(j):
         j.shot("client-ended")
 
 
-journey.run(steps)
+# The database is made as `scripts/run.sh` makes it: with the installation's solution.
+journey.run(steps, solutions=[os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "solutions",
+                                           "kartoteka")])
