@@ -129,6 +129,9 @@ void WriteBootFailed(const std::string& logFileName, const std::string& message)
 
 int RunServer(TServerMode mode, TServerWindowLoop* window) {
     asio::io_context io;
+    // Caught before anything opens a database: the database library then
+    // leaves the stop to the server.
+    asio::signal_set signals(io, SIGINT, SIGTERM);
     std::unique_ptr<TTcpDaemon> daemon;
     std::unique_ptr<TServerCommands> commands;  // goes before the daemon
     TServerSettings settings;
@@ -151,7 +154,6 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
         return 1;
     }
     // Caught before the port opens: a stop sent at once still closes cleanly.
-    asio::signal_set signals(io, SIGINT, SIGTERM);
     if (!daemon->Start()) {
         daemon->Stop();
         return 1;

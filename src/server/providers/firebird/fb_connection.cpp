@@ -1,11 +1,13 @@
 #include "server/providers/firebird/fb_connection.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "server/providers/firebird/fb_error.h"
 #include "server/providers/firebird/fb_sql_text.h"
@@ -67,6 +69,28 @@ void HoldEmbeddedEngine() {
     static std::atomic<bool> held{false};
     if (held.load()) return;
     if (dlopen("libEngine12.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) held = true;
+}
+
+// A program with handlers of its own for SIGTERM and SIGINT stops its
+// sessions itself when one comes. The client library handles them too: its
+// shutdown would take the engine away under the sessions that are still
+// stopping. That shutdown is refused; the one at exit still runs.
+int RefuseSignalShutdown(const int reason, const int, void*) { return reason == fb_shutrsn_signal ? 1 : 0; }
+
+bool HandledByProgram(int signal) {
+    struct sigaction current {};
+    if (sigaction(signal, nullptr, &current) != 0) return false;
+    if (current.sa_flags & SA_SIGINFO) return current.sa_sigaction != nullptr;
+    return current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN;
+}
+
+void KeepEngineThroughSignals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!HandledByProgram(SIGTERM) && !HandledByProgram(SIGINT)) return;
+        Status st;
+        fb_shutdown_callback(st.get(), RefuseSignalShutdown, fb_shut_confirmation, nullptr);
+    });
 }
 
 std::string ReadWriteTpb() {
@@ -135,6 +159,7 @@ void Connection::Attach(const std::map<std::string, std::string>& params) {
     const std::string path = Param(params, "database_name");
     if (path.empty()) throw FbError("Empty database name");
     const std::string dpb = ConnectDpb(params);
+    KeepEngineThroughSignals();
     Status st;
     isc_attach_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
                         dpb.data());
@@ -160,6 +185,7 @@ void Connection::Create(const std::map<std::string, std::string>& params) {
             throw FbError("Invalid page size: " + pageSize);
         AddDpbNumber(dpb, isc_dpb_page_size, std::stoi(pageSize));
     }
+    KeepEngineThroughSignals();
     Status st;
     isc_create_database(st.get(), 0, path.c_str(), &db_, static_cast<short>(dpb.size()),
                         dpb.data(), 0);
