@@ -39,7 +39,11 @@ void PrepareWebEngine() {
     // Every window is composed through the GPU from the start: a window that
     // switches over when its first page shows stops repainting on X11 (menus
     // and old title bars stay on the screen over it).
-    if (!qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) qputenv("QT_WIDGETS_RHI", "1");
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = platform.startsWith("xcb") ||
+                     (platform.isEmpty() && qEnvironmentVariableIsSet("DISPLAY") &&
+                      !qEnvironmentVariableIsSet("WAYLAND_DISPLAY"));
+    if (x11 && !qEnvironmentVariableIsSet("QT_WIDGETS_RHI")) qputenv("QT_WIDGETS_RHI", "1");
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
