@@ -19,6 +19,7 @@
 #include "client/ui/preview_pane.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "common/logging/logger.h"
 #include "common/templates/reports/report_streams.h"
 #include "common/text/quoted_pair.h"
 
@@ -182,10 +183,16 @@ void TfrmClasses::ShowDatabasePreview() {
     params += "," + QuotedPair("icon=Database32.ico");
     std::string mainFile, error;
     RunDatabasePreview(file, params, mainFile, error);
-    if (!mainFile.empty())
+    if (!mainFile.empty()) {
         preview_->ShowPageFile(mainFile);
-    else
-        preview_->ShowPageHtml(class_tree3_detail::TextPage(class_tree3_detail::ErrorText() + " " + error));
+        return;
+    }
+    // The user reads what failed in his language; the file and the engine's
+    // own words go to the log.
+    LogMsg("Database preview: " + error);
+    preview_->ShowPageHtml(class_tree3_detail::TextPage(
+        class_tree3_detail::ErrorText() + " " +
+        LangConst("STR_DBPREVIEW_FAILED", "Náhled databáze se nepodařilo zobrazit.")));
 }
 
 void TfrmClasses::ShowClassPreview(const std::string& stream) {
