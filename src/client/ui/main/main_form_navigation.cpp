@@ -73,7 +73,7 @@ void FillFixedActionPanels(TfrmMain& main) {
         {main.paDesign,
          {"acClassesN", "acJoinClasses", "acScriptEditor", "acFormDesigner", "acRelations", "acProperties", "acClasses",
           "acIcons"}},
-        {main.paAdmin, {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport", "acExport"}},
+        {main.paAdmin, {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport", "acExport", "acOutlookSync"}},
     };
     for (const auto& [panel, names] : panels) {
         panel->ClearActions();

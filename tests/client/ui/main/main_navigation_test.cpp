@@ -616,12 +616,13 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
     QObject::connect(&own, &QAction::triggered, [&] { ++runs; });
     // Any other action shows its own image of the action images.
     own.setProperty("imageIndex", static_cast<int>(aiUser));
+    const size_t fixed = main->paDesign->Buttons().size();
     main->paDesign->AddAction(&own);
-    ASSERT_EQ(main->paDesign->Buttons().size(), 1u);
+    ASSERT_EQ(main->paDesign->Buttons().size(), fixed + 1);
     ASSERT_NE(main->DataModule(), nullptr);
-    EXPECT_EQ(main->paDesign->Buttons().front()->Button->icon().cacheKey(),
+    EXPECT_EQ(main->paDesign->Buttons().back()->Button->icon().cacheKey(),
               main->DataModule()->ilActions.Image(aiUser).cacheKey());
-    main->paDesign->Buttons().front()->Button->click();
+    main->paDesign->Buttons().back()->Button->click();
     EXPECT_EQ(runs, 1);
     own.setEnabled(false);
     main->paActionsActionClick(&own);
