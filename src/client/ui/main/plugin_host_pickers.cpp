@@ -58,7 +58,9 @@ std::string SelectObjectAnswer(TConnectionRec* c, const TPlugInRequest& r) {
         .AddKey("Object_Icon", object.IconKey)
         .Add("Object_ImageIndex", object.ImageIndex)
         .Add("Object_ClassesName", object.ClassName)
-        .Add("Object_Name", object.Name)
+        // The display name of a 4.x database leads with the class name, which
+        // the plug-in adds again from Object_ClassesName.
+        .Add("Object_Name", object.OName.empty() ? object.Name : object.OName)
         .Text();
 }
 

@@ -401,6 +401,7 @@ void TfrmStockpad::BuildOptionsPage() {
     edtSelectLocation = new QLineEdit(tsOptions);
     edtSelectLocation->setObjectName("edtSelectLocation");
     edtSelectLocation->setReadOnly(true);
+    edtSelectLocation->setAccessibleName("Umístění dokladu");
     btnSelectLocation = new QPushButton("...", tsOptions);
     btnSelectLocation->setObjectName("btnSelectLocation");
     location->addWidget(edtSelectLocation, 1);
