@@ -136,9 +136,11 @@ void TranslateObjectsWindow(TfrmObjects4& w) {
                              "tbHistRelProps"};
     const char* historyText[] = {"Umístění", "Objekt", "Vlastnosti", "Vazby", "Vlast. vaz."};
     const char* columns[] = {"Čas", "Událost", "", "", "Uživatel"};
+    // Columns 2 and 3 have no caption: a missing text leaves them empty
+    // rather than showing its key.
     for (int i = 0; i < 5 && i < w.vstHistory->ColumnCount(); ++i)
-        w.vstHistory->SetColumnCaption(
-            i, FromQString(ObjectsWindowText("vstHistory", ("Columns" + std::to_string(i)).c_str(), columns[i])));
+        w.vstHistory->SetColumnCaption(i, LangComponentProperty("TfrmObjects4", "vstHistory",
+                                                                "Columns" + std::to_string(i), columns[i]));
     for (size_t i = 0; i < w.HistoryButtons.size(); ++i) {
         const QString caption = ObjectsWindowText(history[i], "Caption", historyText[i]);
         w.HistoryButtons[i]->setText(caption);
