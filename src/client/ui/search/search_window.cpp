@@ -10,7 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -224,6 +226,14 @@ void TfrmSearch4::CreateControls() {
 }
 
 void TfrmSearch4::CreateActions() {
+    // Escape without shift keys closes the window, unless a combo box's list
+    // is open (its own Escape closes that first).
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (cbText->view()->isVisible() || cbMatch->view()->isVisible()) return;
+        close();
+    });
     auto make = [this](const char* name, const std::string& text, QKeySequence key = {}) {
         auto* a = new QAction(QString::fromStdString(text), this);
         a->setObjectName(name);
