@@ -296,6 +296,7 @@ class Journey:
                    QTWEBENGINE_CHROMIUM_FLAGS="--force-renderer-accessibility",
                    KX_USER_DIR=os.path.join(self.root, "User"), KX_COMMON_DIR=os.path.join(self.root, "Common"))
         t = time.monotonic()
+        self._app = None  # a former client's node is gone with it
         self.client = self._spawn("Kartex4", self._debugged([os.path.join(self.bin, "Kartex4")] + list(args)), env,
                                   log=os.path.join(self.out, "client.log"))
         self.app()
@@ -517,9 +518,9 @@ class Journey:
                 return None
         return self.poll("%s %r" % (role or "control", name), look, timeout)
 
-    def exists(self, name=None, role=None, within=None, timeout=1.0, exact=True):
+    def exists(self, name=None, role=None, within=None, timeout=1.0, exact=True, test=None):
         try:
-            return self.find(name, role, within, timeout, exact=exact)
+            return self.find(name, role, within, timeout, exact=exact, test=test)
         except JourneyFailed as e:
             if "timed out" not in str(e):
                 raise
@@ -760,6 +761,24 @@ class Journey:
             path = os.path.basename(self.shot("check-failed"))
             self.failures.append("%s (%s)" % (what, path))
             print("CHECK FAILED: %s (see %s)" % (what, path), flush=True)
+        return ok
+
+    def known_fault(self, ok, what, timeout=WAIT):
+        """A check of a fault that is known and not mended yet: it is tried and
+        reported like any check, but does not fail the journey. When it holds,
+        the fault is gone and the call becomes a check()."""
+        if callable(ok):
+            try:
+                ok = self.poll(what, ok, timeout)
+            except JourneyFailed as e:
+                if "timed out" not in str(e):
+                    raise
+                ok = False
+        if ok:
+            print("ok (a known fault no longer shows): %s" % what, flush=True)
+        else:
+            path = os.path.basename(self.shot("known-fault"))
+            print("KNOWN FAULT, still open: %s (see %s)" % (what, path), flush=True)
         return ok
 
     def shot(self, name):
