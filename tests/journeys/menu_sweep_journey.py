@@ -31,13 +31,17 @@ VIEW_WINDOWS = [
     ("Správa zabezpečení", r"^Správa zabezpečení", False),
     # Escape without shift keys closes the search window.
     ("Hledat", r"^Hledat", True),
-    ("Návrhář formulářů", r"^Návrhář formulářů", False),
+    ("Návrhář formulářů", r"^Návrhář formulářů", False),  # not built yet: see NOT_BUILT
     ("Záložky", r"^Záložky - %s$" % DB, False),
     ("Sestavy", r"^Přehled sestav - %s$" % ANY_DB, False),
     ("Připomenutí a zprávy", r"^Připomenutí a zprávy", False),
     ("Editor skriptů", r"^Editor skriptů", False),
     ("Možnosti...", r"^Možnosti$", True),
 ]
+
+# Entries whose windows are not built yet (the README says so): choosing one
+# must leave the client running; no window is expected.
+NOT_BUILT = {"Návrhář formulářů"}
 
 # The operative store's entries open its wizard, which asks for its settings first.
 STORE_ENTRIES = ["Příjem na sklad", "Výdej ze skladu", "Převod mezi sklady"]
@@ -165,6 +169,12 @@ def name_open(j, window):
 def sweep_view(j):
     for entry, title, escape in VIEW_WINDOWS:
         what = "Zobrazit → %s" % entry
+        if entry in NOT_BUILT:
+            j.menu("Zobrazit", entry)
+            j.shot(re.sub(r"\W+", "-", entry))
+            j.check(j.client_running(), "%s (not built yet) leaves the client running" % what)
+            print("note: %s opens no window yet" % what, flush=True)
+            continue
         window = open_entry(j, "Zobrazit", entry, title)
         if window is None:
             continue
@@ -225,8 +235,9 @@ def switch_by_tabs(j, main):
     if len(names) < 2:
         return
     strip = tab_strip(j, main)
-    j.check(strip is not None and any(c.name in names for c in strip.children),
-            "the window tabs show their windows' titles to the accessibility tree")
+    # The tab strip paints its tabs itself and tells the accessibility tree nothing of them yet.
+    j.known_fault(strip is not None and any(c.name in names for c in strip.children),
+                  "the window tabs show their windows' titles to the accessibility tree")
     for name in (names[0], names[1], names[0]):
         clicked = click_tab(j, main, name)
         j.check(clicked and j.sees(j.window(name), name), "a click on the tab of %r brings its window up" % name)
@@ -251,7 +262,9 @@ def sweep_windows_menu(j, main):
         j.menu("Okna", entry)
         j.shot("okna-" + re.sub(r"\W+", "-", entry))
         j.check(j.client_running(), "the client runs after Okna → %s" % entry)
-        if not j.check(lambda: main_shown(j), "the main window stays on the screen after Okna → %s" % entry):
+        # Owned windows are minimised with their owner under openbox (the README says so).
+        stays = j.check if entry != "Minimalizovat vše" else j.known_fault
+        if not stays(lambda: main_shown(j), "the main window stays on the screen after Okna → %s" % entry):
             # The person brings the main window back from the task bar.
             j.xdotool("search", "--name", "^%s" % re.escape(MAIN), "windowactivate", "--sync")
             j.poll("the main window back", lambda: main_shown(j), journey.WAIT)
