@@ -745,16 +745,21 @@ class Journey:
 
     # ---- checks ---------------------------------------------------------------
 
+    def _holds(self, ok, what, timeout):
+        """ok, or when it is a function, whether it holds before the deadline."""
+        if not callable(ok):
+            return ok
+        try:
+            return self.poll(what, ok, timeout)
+        except JourneyFailed as e:
+            if "timed out" not in str(e):
+                raise
+            return False
+
     def check(self, ok, what, timeout=WAIT):
         """A check that lets the journey go on when it fails; the journey fails at its end.
         ok may be a function: it is tried until it holds or the deadline passes."""
-        if callable(ok):
-            try:
-                ok = self.poll(what, ok, timeout)
-            except JourneyFailed as e:
-                if "timed out" not in str(e):
-                    raise
-                ok = False
+        ok = self._holds(ok, what, timeout)
         if ok:
             print("ok: %s" % what, flush=True)
         else:
@@ -767,13 +772,7 @@ class Journey:
         """A check of a fault that is known and not mended yet: it is tried and
         reported like any check, but does not fail the journey. When it holds,
         the fault is gone and the call becomes a check()."""
-        if callable(ok):
-            try:
-                ok = self.poll(what, ok, timeout)
-            except JourneyFailed as e:
-                if "timed out" not in str(e):
-                    raise
-                ok = False
+        ok = self._holds(ok, what, timeout)
         if ok:
             print("ok (a known fault no longer shows): %s" % what, flush=True)
         else:

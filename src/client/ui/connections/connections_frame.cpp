@@ -458,20 +458,26 @@ TConnectionRec* TfrmConnections::EnsureDatabase(const std::string& server, const
         if (const TConnectionRec* db = RecordOf(serverNode->child(i)); !db->UserName.empty())
             lastUser = db->UserName.str();
     const bool hadChildren = serverNode->childCount() > 0;
-    QTreeWidgetItem* node = AddNode(serverNode);
-    TConnectionRec& db = *RecordOf(node);
-    CopyServerPart(*RecordOf(serverNode), db);
-    db.Alias = alias;
-    db.DatabaseName = alias;
-    db.UserName = lastUser;
-    db.IsPublic = true;
-    db.CheckTasks = true;
-    SaveDatabase(node);
-    UpdateNode(node);
+    TConnectionRec& db = *RecordOf(AddDatabaseNode(serverNode, alias, alias, lastUser));
     SortChildren(serverNode);
     if (!hadChildren) serverNode->setExpanded(true);
     UpdateNode(serverNode);
     return &db;
+}
+
+QTreeWidgetItem* TfrmConnections::AddDatabaseNode(QTreeWidgetItem* server, const std::string& alias,
+                                                  const std::string& databaseName, const std::string& userName) {
+    QTreeWidgetItem* node = AddNode(server);
+    TConnectionRec& rec = *RecordOf(node);
+    CopyServerPart(*RecordOf(server), rec);
+    rec.Alias = alias;
+    rec.DatabaseName = databaseName;
+    rec.UserName = userName;
+    rec.IsPublic = true;
+    rec.CheckTasks = true;
+    SaveDatabase(node);
+    UpdateNode(node);
+    return node;
 }
 
 void TfrmConnections::DisconnectNode(QTreeWidgetItem* node) {

@@ -225,6 +225,9 @@ private:
 
     // Nodes
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, std::unique_ptr<TConnectionRec> rec = nullptr);
+    // A public database entry under the server, saved and shown.
+    QTreeWidgetItem* AddDatabaseNode(QTreeWidgetItem* server, const std::string& alias, const std::string& databaseName,
+                                     const std::string& userName);
     void FreeNode(QTreeWidgetItem* node);
     void ClearTree();
     void UpdateNode(QTreeWidgetItem* node);

@@ -446,16 +446,7 @@ void TfrmConnections::DropFiles(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         const std::string alias = FromQString(QFileInfo(ToQString(file)).completeBaseName()).substr(0, 50);
         if (file.size() >= 261 || FindDatabaseNode(server, alias)) continue;
-        QTreeWidgetItem* node = AddNode(server);
-        TConnectionRec& rec = *RecordOf(node);
-        CopyServerPart(*RecordOf(server), rec);
-        rec.DatabaseName = file;
-        rec.Alias = alias;
-        rec.IsPublic = true;
-        rec.CheckTasks = true;
-        SaveDatabase(node);
-        UpdateNode(node);
-        last = node;
+        last = AddDatabaseNode(server, alias, file, {});
     }
     if (!last) return;
     server->setExpanded(true);
