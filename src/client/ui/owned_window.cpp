@@ -1,6 +1,8 @@
 #include "client/ui/owned_window.h"
 
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -30,6 +32,23 @@ void KeepAboveOwner(QWidget& window) {
     if (window.isVisible()) window.raise();
 }
 
+namespace {
+
+// The frame belongs inside the area: its title bar must not cover the tool
+// bars. The window manager frames a window a moment after it maps it; until
+// then the place is tried again.
+void FitFrameInto(QWidget& window, const QRect& area, int triesLeft) {
+    const QSize frame = window.frameGeometry().size() - window.geometry().size();
+    window.resize(area.size() - frame);
+    window.move(area.topLeft());
+    if (!frame.isEmpty() || triesLeft <= 0) return;
+    QTimer::singleShot(25, &window, [window = QPointer<QWidget>(&window), area, triesLeft] {
+        if (window && window->isVisible() && IsAreaMaximized(*window)) FitFrameInto(*window, area, triesLeft - 1);
+    });
+}
+
+}  // namespace
+
 bool IsAreaMaximized(const QWidget& window) { return window.property(kAreaMaximized).toBool(); }
 
 bool IsShownMaximized(const QWidget& window) { return window.isMaximized() || IsAreaMaximized(window); }
@@ -43,10 +62,7 @@ void MaximizeIntoArea(QWidget& window, const QRect& area) {
     }
     window.setProperty(kAreaMaximized, true);
     window.setWindowState(window.windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-    // The frame belongs inside the area: its title bar must not cover the tool bars.
-    const QSize frame = window.frameGeometry().size() - window.geometry().size();
-    window.resize(area.size() - frame);
-    window.move(area.topLeft());
+    FitFrameInto(window, area, 40);
     window.setProperty(kFitting, false);
 }
 
