@@ -467,18 +467,7 @@ class Journey:
     def app(self):
         """The client's application node, found by its process id."""
         if self._app is None:
-            tree = self._dogtail()
-
-            def find():
-                pid = self.client.target_pid()
-                for a in tree.root.children:
-                    try:
-                        if pid and a.get_process_id() == pid:
-                            return a
-                    except Exception:
-                        pass
-                return None
-            self._app = self.poll("Kartex4 in the accessibility tree", find, START_WAIT)
+            self._app = self.app_of(self.client)
         return self._app
 
     @staticmethod

@@ -36,11 +36,16 @@ def manager(j, env):
     j.check(lambda: j.exists(j.db, "table cell", win), "the manager lists the journey's database with its file")
     j.check(lambda: j.exists("Journey records", "table cell", win), "the manager lists the database's description")
     j.shot("manager-databases")
-    j.click(j.find("Zavřít", "push button", win))
+    end_by_button(j, program, win, "Zavřít", "the manager")
+
+
+def end_by_button(j, program, win, button, what):
+    """The button ends the program, and it ends cleanly."""
+    j.click(j.find(button, "push button", win))
     program.stopping = True
-    j.poll("the manager to end", lambda: not program.running())
-    j.check(program.popen.returncode == 0, "the manager ends with exit code 0 (it ended with %s)" %
-            program.popen.returncode)
+    j.poll("%s to end" % what, lambda: not program.running())
+    j.check(program.popen.returncode == 0, "%s ends with exit code 0 (it ended with %s)" %
+            (what, program.popen.returncode))
 
 
 def wizard(j, env, path):
@@ -57,11 +62,7 @@ def wizard(j, env, path):
     j.find("Úspěšně dokončeno", "label", win, timeout=90)
     j.check(os.path.exists(path), "the wizard made the database file %s" % path)
     j.shot("wizard-done")
-    j.click(j.find("Ukončit", "push button", win))
-    program.stopping = True
-    j.poll("the wizard to end", lambda: not program.running())
-    j.check(program.popen.returncode == 0, "the wizard ends with exit code 0 (it ended with %s)" %
-            program.popen.returncode)
+    end_by_button(j, program, win, "Ukončit", "the wizard")
 
 
 def steps(j):
