@@ -17,6 +17,7 @@
 #include "client/ui/templates/progress_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "manager/database_in_use.h"
 #include "manager/fb_utils.h"
 #include "manager/manager_window.h"
 
@@ -26,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRestorePageSize = 4096;
+constexpr const char* kRestoreInUse =
+    "Databázi má otevřenou server nebo jiný program, obnova ze zálohy ji proto nemůže nahradit. Zastavte nejprve "
+    "server a obnovu spusťte znovu.";
 
 
 bool HasGbak(const TSrvDatabaseEntry& entry) {
@@ -122,6 +126,11 @@ bool TfrmManager::BackupEntry(TSrvDatabaseEntry entry, const std::string& backup
 bool TfrmManager::RestoreEntry(TSrvDatabaseEntry entry, const std::string& backupFile) {
     if (!HasGbak(entry)) {
         WarnNoGbak(entry);
+        return false;
+    }
+    // Sessions of the server would go on writing into the replaced file.
+    if (IsDatabaseFileInUse(entry.Database)) {
+        MsgDlg(mtError, LangConst("MNGR_RESTOREINUSE", kRestoreInUse), entry.Database);
         return false;
     }
     if (!AskToolLogin(entry, this)) return false;

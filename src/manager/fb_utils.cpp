@@ -11,6 +11,7 @@
 #include "common/files/process_utils.h"
 #include "common/protocol/embedded_firebird.h"
 #include "common/text/str_utils.h"
+#include "manager/database_in_use.h"
 
 namespace kx::mngr {
 namespace {
@@ -85,6 +86,17 @@ TToolRun Failed(std::string text) {
     return run;
 }
 
+// Empty when the database may be replaced now.
+std::string ReplaceRefusal(const TDatabaseFileHold& hold, const std::string& database) {
+    switch (hold.State()) {
+        case TDatabaseFileHold::TState::Free: return {};
+        case TDatabaseFileHold::TState::InUse:
+            return "The database " + Quoted(database) + " is open in the server or another program; it was not replaced";
+        case TDatabaseFileHold::TState::Failed: break;
+    }
+    return "Cannot open " + Quoted(database) + ": " + hold.ErrorText();
+}
+
 }  // namespace
 
 bool IsRemoteDatabase(const std::string& database) {
@@ -153,6 +165,8 @@ TToolRun GbakRestore(const std::string& backupFile, const std::string& database,
     if (!ToolExists(gbak)) return Missing("gbak");
     if (IsRemoteDatabase(database))
         return Failed("A database on another host is restored on that host: " + Quoted(database));
+    if (std::string refusal = ReplaceRefusal(TDatabaseFileHold(database), database); !refusal.empty())
+        return Failed(std::move(refusal));
     // gbak creates the file beside the database; only a whole restore takes its place.
     const std::string restored = GetUniqueFileName(fs::path(database).parent_path().string(),
                                                    fs::path(database).filename().string() + ".restore", ".tmp");
@@ -160,7 +174,10 @@ TToolRun GbakRestore(const std::string& backupFile, const std::string& database,
     TToolRun run = RunTool("gbak", GbakRestoreArgs(gbak, backupFile, restored, pageSize), capture, "dbrestore", user,
                            password);
     if (run.Success) {
-        fs::rename(restored, database, ec);
+        // Held across the rename, so no engine opens the old file meanwhile.
+        const TDatabaseFileHold hold(database);
+        if (std::string refusal = ReplaceRefusal(hold, database); !refusal.empty()) run = Failed(std::move(refusal));
+        else fs::rename(restored, database, ec);
         if (ec) run = Failed("Cannot replace " + Quoted(database) + ": " + ec.message());
     }
     if (!run.Success) fs::remove(restored, ec);

@@ -39,7 +39,9 @@ TToolRun GbakBackup(const std::string& database, const std::string& backupFile, 
                     const std::string& user, const std::string& password);
 // Restores into a new file beside the database and puts it in the
 // database's place only after gbak succeeded; a failed restore leaves the
-// database as it was. A database on another host is refused.
+// database as it was. A database on another host is refused, and so is one
+// that an engine holds open (the server's sessions would go on writing
+// into the replaced file).
 TToolRun GbakRestore(const std::string& backupFile, const std::string& database, const std::string& gbak,
                      bool capture, int pageSize, const std::string& user, const std::string& password);
 // A validation succeeds when gfix ends with 0 and prints nothing.
