@@ -185,8 +185,7 @@ class Journey:
             raise JourneyFailed("schemer failed:\n" + schemer.log_text())
         self.programs.remove(schemer)
         self._copy_installation()
-        self.run([os.path.join(self.bin, "kxdblist"), self.alias, self.db, "SYSDBA", "Journey records"],
-                 dict(env, KX_PROGRAM_DIR=os.path.join(self.root, "Bin"), KX_DB_PASSWORD=self.password))
+        self.list_database(self.alias, "SYSDBA", self.password)
         print("journey %s: desktop %s, database %s ready after %.1f s" %
               (self.name, env["DISPLAY"], self.db, time.monotonic() - self.started), flush=True)
 
@@ -304,36 +303,50 @@ class Journey:
         print("journey %s: client up in %.1f s (set-up total %.1f s)" %
               (self.name, time.monotonic() - t, time.monotonic() - self.started), flush=True)
 
-    def login_as(self, user="SYSDBA", password=None, main_title="Kartex4 4.0.3.0"):
-        """Adds the journey's server in the connections window, registers its database and logs in
-        (the password by default SYSDBA's); a database a former start of the client registered is just opened."""
+    def login_as(self, user="SYSDBA", password=None, main_title="Kartex4 4.0.3.0", alias=None, role=None):
+        """Adds the journey's server in the connections window, registers the database (the journey's
+        own alias, or another one the server lists) and logs in (the password by default SYSDBA's;
+        role: the caption of a role in the login dialog); a database a former start of the client
+        registered is just opened."""
         password = self.password if password is None else password
+        alias = alias or self.alias
         conns = self.window("Spojení")
         self.window(main_title)
-        database = self.exists(self.alias, "table cell", conns, timeout=2.0)
+        database = self.exists(alias, "table cell", conns, timeout=2.0)
         if database is None:
-            self.menu("Spojení", "Přidat server")
-            dialog = self.window("Server")
-            self.fill(self.beside("Server:", within=dialog), "localhost")
-            self.fill(self.find("Port:", "text", dialog), str(self.port))
-            self.click(self.find("OK", "push button", dialog))
-            self.wait_gone("Server")
-            self.click(self.find("localhost: %d" % self.port, "table cell", conns))
+            server = "localhost: %d" % self.port
+            if self.exists(server, "table cell", conns, timeout=0.5) is None:
+                self.menu("Spojení", "Přidat server")
+                dialog = self.window("Server")
+                self.fill(self.beside("Server:", within=dialog), "localhost")
+                self.fill(self.find("Port:", "text", dialog), str(self.port))
+                self.click(self.find("OK", "push button", dialog))
+                self.wait_gone("Server")
+            self.click(self.find(server, "table cell", conns))
             self.menu("Spojení", "Připojit")
             register = self.window("Registrace databází")
-            self.find(self.alias, "table cell", register)
+            self.click(self.find(alias, "table cell", register))
             self.click(self.find("OK", "push button", register))
-            database = self.find(self.alias, "table cell", conns)
+            database = self.find(alias, "table cell", conns)
         self.click(database)
         self.menu("Spojení", "Otevřít databázi")
         login = self.window("Přihlášení")
         self.fill(self.find("Uživatel:", "text", login), user)
         self.fill(self.find(role="password text", within=login), password)
+        if role:
+            self.click(self.find(role="combo box", within=login))
+            self.click(self.find(role, within=login, test=lambda n: n.roleName in ("list item", "menu item")))
         self.click(self.find("OK", "push button", login))
         self.wait_gone("Přihlášení")
         main = self.window(main_title)
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
         return main
+
+    def list_database(self, alias, user, password):
+        """One more entry of the server's database list: the journey's database under a login of its own
+        (an embedded database takes only the login its entry names)."""
+        self.run([os.path.join(self.bin, "kxdblist"), alias, self.db, user, "Journey records"],
+                 dict(self.env, KX_PROGRAM_DIR=os.path.join(self.root, "Bin"), KX_DB_PASSWORD=password))
 
     def start_program(self, name, args=(), env=None):
         """Another program of the build on the journey's desktop, under gdb like the client;

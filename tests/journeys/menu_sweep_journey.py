@@ -13,9 +13,10 @@ import journey  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MAIN = "Kartex4 4.0.3.0"
-DB = r"\[localhost\\journey\]"
+# The journey's database, under its own alias or that of a user's list entry.
+DB = r"\[localhost\\journey(_\w+)?\]"
 # The reports window names the local server by the computer's name.
-ANY_DB = r"\[[^\]\\]+\\journey\]"
+ANY_DB = r"\[[^\]\\]+\\journey(_\w+)?\]"
 
 # Zobrazit: entry, the title of the window it opens, whether Escape closes it too.
 VIEW_WINDOWS = [

@@ -1,0 +1,103 @@
+"""The main menu as users who are not administrators: a user without a role and
+an advanced user (the POWER role) log in from a client each; the entries their
+rights take away are not offered, the design and administration pages of the
+action panel are not shown, and the windows they may use open and close."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import menu_sweep_journey as sweep  # noqa: E402
+
+# Zobrazit entries and the lowest security level that offers each (3: administrators only).
+LEVELS = {
+    "Objekty": 1, "Třídy": 1, "Správce typů objektů": 1, "Vlastnosti": 1, "Vazby": 1, "Ikony": 1,
+    "Konzole serveru": 1, "Návrhář formulářů": 1, "Editor skriptů": 1, "Správa zabezpečení": 3,
+    "Koš": 0, "Hledat": 0, "Záložky": 0, "Sestavy": 0, "Připomenutí a zprávy": 0, "Možnosti...": 0,
+}
+# The action panel's pages and the lowest level that shows each.
+PAGES = {"Nový": 0, "Návrh": 2, "Správa": 3}
+
+USERS = [
+    # (login, password, role caption in the login dialog, alias of its list entry, level)
+    ("JOE", "joe1", None, "journey_joe", 0),
+    ("CLERK", "clerk1", "Pokročilý", "journey_clerk", 1),
+]
+# What each user opens: the entries of his level that open a window.
+OPENS = {0: ["Koš", "Hledat", "Záložky", "Sestavy"], 1: ["Objekty", "Třídy", "Vlastnosti"]}
+TITLES = {entry: title for entry, title, _ in sweep.VIEW_WINDOWS}
+
+
+def make_accounts(j):
+    """The accounts and their user rows, as the security manager leaves them."""
+    for user, password, role, alias, _ in USERS:
+        j.isql("create user %s password '%s'; commit; insert into SECURITY_USERS (USER_NAME, NAME) "
+               "values ('%s', '%s')" % (user, password, user, user.capitalize()))
+        if role:
+            j.isql("grant POWER to %s" % user)
+        j.list_database(alias, user, password)
+
+
+def offered(j, main, entry):
+    view = j.find("Zobrazit", "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
+    return j.exists(entry, within=view, timeout=0.3) is not None
+
+
+def check_view_menu(j, main, user, level):
+    j.menu("Zobrazit")
+    j.poll("the Zobrazit menu", lambda: offered(j, main, "Hledat"))
+    j.shot("%s-view-menu" % user.lower())
+    for entry, needs in LEVELS.items():
+        shown = offered(j, main, entry)
+        j.check(shown == (level >= needs), "%s (level %d) %s Zobrazit → %s" %
+                (user, level, "is offered" if level >= needs else "is not offered", entry))
+    j.key("Escape")
+
+
+def on_screen(j, tab):
+    """A hidden page keeps its tab in the accessibility tree, with no place on the screen."""
+    try:
+        return tab is not None and j.extents(tab)[2] > 0
+    except NotImplementedError:
+        return False
+
+
+def check_pages(j, main, user, level):
+    for page, needs in PAGES.items():
+        shown = on_screen(j, j.exists(page, "page tab", main, timeout=0.5))
+        j.check(shown == (level >= needs), "%s (level %d) %s the action panel's page %s" %
+                (user, level, "sees" if level >= needs else "does not see", page))
+
+
+def open_allowed(j, user, level):
+    for entry in OPENS[level]:
+        window = sweep.open_entry(j, "Zobrazit", entry, TITLES[entry], "%s: Zobrazit → %s" % (user, entry))
+        if window is not None:
+            sweep.close_by_button(j, window, "%s: %s" % (user, entry))
+
+
+def user_session(j, user, password, role, alias, level):
+    j.start_client()
+    main = j.login_as(user, password, alias=alias, role=role)
+    j.window("Domovská stránka", journey.START_WAIT)
+    j.shot("%s-logged-in" % user.lower())
+    sweep.part(j, "%s's Zobrazit menu" % user, check_view_menu, main, user, level)
+    sweep.part(j, "%s's action panel" % user, check_pages, main, user, level)
+    sweep.part(j, "%s's windows" % user, open_allowed, user, level)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(journey.START_WAIT)
+
+
+def steps(j):
+    sweep.install_solution(j)
+    j.start_server()
+    make_accounts(j)
+    for user in USERS:
+        user_session(j, *user)
+    j.shot("ended")
+
+
+if __name__ == "__main__":
+    journey.run(steps)
