@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/core/outlook/outlook_as_stored.h"
 #include "client/core/pim/outlook_ole_application.h"
 #include "client/core/records/record_keys.h"
 #include "common/language/language_manager.h"
@@ -582,13 +583,17 @@ void TOutlookSyncCompare::ProposeAction(TSyncRow& d, TSyncRow& o) const {
         d.Action = saNone;
         if (!IsEmptyItemKey(kO)) o.Action = saDelOutlook;
     };
+    // Only what an update of the object could change counts as a difference.
+    const TClassDB* cls = ClassOf(d);
     if (const auto* c = std::get_if<TContactItem>(&d.Item)) {
-        if (!decided && !SameContactItem(*c, std::get<TContactItem>(o.Item))) o.Action = saUpdDB;
+        if (!decided && !SameContactItem(*c, ContactAsStored(std::get<TContactItem>(o.Item), *c, cls)))
+            o.Action = saUpdDB;
     } else if (const auto* t = std::get_if<TTaskItem>(&d.Item)) {
-        finished(SameTaskItem(*t, std::get<TTaskItem>(o.Item)), setting_.DeleteTasks, t->Status == 2 || t->Status == 4);
+        finished(SameTaskItem(*t, TaskAsStored(std::get<TTaskItem>(o.Item), *t, cls)), setting_.DeleteTasks,
+                 t->Status == 2 || t->Status == 4);
     } else if (const auto* a = std::get_if<TAppointmentItem>(&d.Item)) {
-        finished(SameAppointmentItem(*a, std::get<TAppointmentItem>(o.Item)), setting_.DeleteAppointments,
-                 a->BusyStatus == 0 || a->BusyStatus == 3);
+        finished(SameAppointmentItem(*a, AppointmentAsStored(std::get<TAppointmentItem>(o.Item), *a, cls)),
+                 setting_.DeleteAppointments, a->BusyStatus == 0 || a->BusyStatus == 3);
     }
 }
 

@@ -45,6 +45,12 @@ std::string BusyStatusToCode(int busyStatus) {
 
 std::string UnReadToCode(bool unread) { return unread ? "0" : "1"; }
 
+std::string ContactObjectName(const TContactItem& c) {
+    std::string name = c.LastName + " " + c.FirstName;
+    if (!c.Title.empty() || !c.Suffix.empty()) name += ", " + c.Title + " " + c.Suffix;
+    return TrimWhiteSpace(name);
+}
+
 const TPropertyDB* MappedProperty(const TClassDB* cls, std::string_view field) {
     const auto* fields = dynamic_cast<const TClassFieldsDB*>(cls);
     if (!fields) return nullptr;
@@ -119,9 +125,7 @@ struct TScriptWriter {
             Field("CompanyName", c.CompanyName);
             Own(c.CompanyName, false);
         } else {
-            std::string name = c.LastName + " " + c.FirstName;
-            if (!c.Title.empty() || !c.Suffix.empty()) name += ", " + c.Title + " " + c.Suffix;
-            Own(TrimWhiteSpace(name), false);
+            Own(ContactObjectName(c), false);
             Field("LastName", c.LastName);
             Field("FirstName", c.FirstName);
             Field("Title", c.Title);

@@ -47,6 +47,9 @@ std::string BuildObjectScript(const TSyncScriptInput& input);
 // The script in the declared XML encoding.
 std::string EncodeSyncScript(const std::string& utf8Script);
 
+// The object name a person's contact is written under: "Novák Jan, Ing.".
+std::string ContactObjectName(const TContactItem& c);
+
 // The class mapping's property for a field name; nullptr when the class has
 // no such field.
 const TPropertyDB* MappedProperty(const TClassDB* cls, std::string_view field);

@@ -104,6 +104,68 @@ TEST_F(OutlookCompareTest, ProposedActions) {
     }
 }
 
+// An unchanged pair whose item holds what the class does not keep settles:
+// only the fields an update of the object writes are compared.
+TEST_F(OutlookCompareTest, ProposedActionsCompareWhatTheClassKeeps) {
+    TClassContactDB* person = setting.AddContactClass();
+    person->SolID = 3;
+    person->ClassID = -20;
+    person->GetProperty(1)->PropertyID = -2;  // Title
+    person->GetProperty(2)->PropertyID = -3;  // FirstName
+    person->GetProperty(3)->PropertyID = -4;  // LastName
+    person->GetProperty(5)->PropertyID = -10; // Email1Address
+    TClassContactDB* byName = setting.AddContactClass();  // the last name is the object's name
+    byName->SolID = 3;
+    byName->ClassID = -21;
+    byName->GetProperty(2)->PropertyID = -3;
+    TClassAppointmentDB* appointment = setting.AddAppointmentClass();
+    appointment->SolID = 3;
+    appointment->ClassID = -31;
+    appointment->GetProperty(1)->PropertyID = -51;  // StartTime
+    const TRPL_KEY k{3, 17};
+    const auto contact = [&](std::string last, std::string suffix, std::string company = {}) {
+        TContactItem c = Contact(k, 5, "a@b.cz", std::move(company));
+        c.Title = "Ing.";
+        c.LastName = std::move(last);
+        c.Suffix = std::move(suffix);
+        return c;
+    };
+    const auto meeting = [&](TDateTime start, std::string location) {
+        TAppointmentItem a = Appointment(k, 5);
+        a.Start = start;
+        a.Location = std::move(location);
+        return a;
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        TRPL_KEY classKey;
+        TSyncItem d, o;
+        uint8_t oAction;
+    };
+    const Case cases[] = {
+        {"suffix the class does not keep", oskContact, {3, -20}, contact("Novák", ""), contact("Novák", "Ph.D."), saNone},
+        {"mapped last name changed", oskContact, {3, -20}, contact("Novák", ""), contact("Nováková", ""), saUpdDB},
+        {"organisation only on the object", oskContact, {3, -20}, contact("Novák", "", "Firma"), contact("Novák", ""),
+         saNone},
+        {"object name as composed", oskContact, {3, -21}, contact("Novák Jan, Ing. Ph.D.", ""),
+         contact("Novák", "Ph.D."), saNone},
+        {"object name differs", oskContact, {3, -21}, contact("Novák Jan, Ing.", ""), contact("Novák", "Ph.D."),
+         saUpdDB},
+        {"no class: every field", oskContact, {}, contact("Novák", ""), contact("Novák", "Ph.D."), saUpdDB},
+        {"location the class does not keep", oskAppointment, {3, -31}, meeting(45000.5, ""), meeting(45000.5, "Sál"),
+         saNone},
+        {"mapped start moved", oskAppointment, {3, -31}, meeting(45000.5, ""), meeting(45000.75, ""), saUpdDB},
+    };
+    for (const Case& c : cases) {
+        TSyncRow d = Row(c.kind, c.d), o = Row(c.kind, c.o);
+        d.ClassKey = o.ClassKey = c.classKey;
+        compare.ProposeAction(d, o);
+        EXPECT_EQ(d.Action, saNone) << c.what;
+        EXPECT_EQ(o.Action, c.oAction) << c.what;
+    }
+}
+
 TEST_F(OutlookCompareTest, JoinGrades) {
     const auto company = [](std::string name, std::string orgId = {}) {
         TContactItem c;
@@ -344,7 +406,11 @@ TEST_F(OutlookCompareTest, AnUnreadableReplyIsReportedAndTheLoadingGoesOn) {
 }
 
 TEST_F(OutlookCompareTest, GivenObjectsKeepPairsWithoutActions) {
-    setting.AddContactClass()->ClassID = -20;
+    TClassContactDB* person = setting.AddContactClass();
+    person->ClassID = -20;
+    person->GetProperty(2)->PropertyID = -3;   // FirstName
+    person->GetProperty(3)->PropertyID = -4;   // LastName
+    person->GetProperty(5)->PropertyID = -10;  // Email1Address
     std::filesystem::create_directories(dir.path() / "Contacts");
     ASSERT_TRUE(outlook.Connect());
     TContactItem item = Contact({0, 17}, EncodeDate(2024, 5, 1));

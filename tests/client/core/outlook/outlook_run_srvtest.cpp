@@ -144,6 +144,26 @@ TEST_F(OutlookRunOnServer, UnkeyedContactIsInsertedThenNothingIsLeft) {
     EXPECT_EQ(Value("select count(*) from objects where name='Novák Jan, Ing.'"), "1");
 }
 
+// A hand-written card and an added contact of the same name: once both are
+// objects, later runs find nothing to do.
+TEST_F(OutlookRunOnServer, ContactsSharingANameSettle) {
+    StoreSetting(1);
+    std::filesystem::create_directories(store.path() / "Contacts");
+    std::ofstream(store.path() / "Contacts" / "hand.vcf", std::ios::binary)
+        << "BEGIN:VCARD\r\nVERSION:4.0\r\nUID:hand\r\nFN:Ing. Jan Petr Novák Ph.D.\r\n"
+           "N:Novák;Jan;Petr;Ing.;Ph.D.\r\nEND:VCARD\r\n";
+    ASSERT_EQ(RunKxpim(store.str(), {"add", "contacts", kNovak}).Code, 0);
+    const TRunOutput first = Sync();
+    ASSERT_EQ(first.Code, 0) << first.Out;
+    EXPECT_EQ(first.Out.rfind("Synchronised: 2.", 0), 0u) << first.Out;
+    for (int run = 2; run <= 3; ++run) {
+        const TRunOutput later = Sync();
+        ASSERT_EQ(later.Code, 0) << later.Out;
+        EXPECT_EQ(later.Out.rfind("Nothing was synchronised.", 0), 0u) << "run " << run << ": " << later.Out;
+    }
+    EXPECT_EQ(Value("select count(*) from objects where name starting with 'Novák Jan'"), "2");
+}
+
 TEST_F(OutlookRunOnServer, RefusedScriptCountsAsErrorAndKeepsTheStamp) {
     StoreSetting(9);  // a class the database does not know: make_new_object refuses
     const TRunOutput added = RunKxpim(store.str(), {"add", "contacts", kNovak});
