@@ -78,8 +78,6 @@ void ReadBytes(std::string_view text, void* record, size_t offset, bool wide, co
     std::string bytes = kx::DecodeBase64(text);
     if (!wide && bytes.size() > 0xFFFF)
         throw EVXError("A binary value of " + std::to_string(bytes.size()) + " bytes is longer than its field can carry.");
-    if (bytes.size() > 0x7FFFFFFF)
-        throw EVXError("A binary value is too long.");
     void* block = nullptr;
     if (!bytes.empty()) {
         // The field may be unaligned: allocate into a local, then store it.
@@ -154,7 +152,7 @@ void ReadArray(const kx::XmlNode& list, const TFieldDef& f, void* record, const 
     std::vector<kx::XmlNode> entries = list.children();
     void* block = nullptr;
     if (!entries.empty()) {
-        ctx.out.Allocate(&block, entries.size(), f.sub->size);
+        ctx.out.AllocateList(&block, entries.size(), f.sub->size);
         // The block is the caller's from here on: store it before reading
         // entries, so a failing entry does not lose it.
         PutField<void*>(record, f.offset, block);

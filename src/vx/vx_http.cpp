@@ -5,9 +5,22 @@
 namespace vx {
 namespace {
 
+struct TBodyTarget {
+    std::string* body;
+    size_t max;
+    bool tooLarge = false;
+};
+
+// A short count stops the transfer (CURLE_WRITE_ERROR).
 size_t CollectBody(char* data, size_t size, size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    auto* t = static_cast<TBodyTarget*>(target);
+    size_t n = size * count;
+    if (n > t->max - t->body->size()) {
+        t->tooLarge = true;
+        return 0;
+    }
+    t->body->append(data, n);
+    return n;
 }
 
 struct TCurlGlobal {
@@ -54,6 +67,7 @@ THttpReply THttpTransport::Post(const std::string& url, const std::string& body)
         throw EVXTransportError("The HTTP client cannot start.");
     curl_easy_reset(curl);
     THttpReply reply;
+    TBodyTarget target{&reply.body, maxReply_};
     char error[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
@@ -64,7 +78,7 @@ THttpReply THttpTransport::Post(const std::string& url, const std::string& body)
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout_);
@@ -81,6 +95,8 @@ THttpReply THttpTransport::Post(const std::string& url, const std::string& body)
     }
     CURLcode rc = curl_easy_perform(curl);
     curl_slist_free_all(headers);
+    if (target.tooLarge)
+        throw EVXReplyTooLarge("The answer from " + url + " is larger than " + std::to_string(maxReply_) + " bytes.");
     if (rc != CURLE_OK)
         throw EVXTransportError(std::string(error[0] != '\0' ? error : curl_easy_strerror(rc)));
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);

@@ -22,6 +22,9 @@ TVXSettings ReadVXSettings(const std::string& iniFile) {
             s.totalTimeout = timeout;
             s.connectTimeout = std::min<long>(s.connectTimeout, timeout);
         }
+        int32_t maxAnswer = ini.ReadInteger("Connect", "MaxAnswerMB", 0);
+        if (maxAnswer > 0)
+            s.maxAnswerMB = maxAnswer;
     } catch (const kx::EKxError&) {
         // An unreadable file counts as missing.
         s = TVXSettings();
@@ -40,6 +43,7 @@ std::string VXIniFileName() {
 TDataModule2::TDataModule2(TVXSettings settings) : settings_(std::move(settings)) {
     http_.SetProxyLogin(settings_.proxyUser, settings_.proxyPass);
     http_.SetTimeouts(settings_.connectTimeout, settings_.totalTimeout);
+    http_.SetMaxReply(static_cast<size_t>(settings_.maxAnswerMB) * 1024 * 1024);
 }
 
 void TDataModule2::SetUserAndPass(const std::string& user, const std::string& password) {
@@ -55,18 +59,24 @@ std::string TDataModule2::Endpoint(TVXService service) const {
     return std::string(kDefaultServiceHost) + ServicePath(service);
 }
 
-kx::XmlNode TDataModule2::Call(TVXService service, const TSoapRequest& request, kx::XmlDocument& reply) {
-    THttpReply answer = http_.Post(Endpoint(service), request.Text());
+kx::XmlNode TDataModule2::Call(TVXService service, const TSoapRequest& request, TSoapAnswer& reply) {
+    THttpReply answer;
+    try {
+        answer = http_.Post(Endpoint(service), request.Text());
+    } catch (const EVXReplyTooLarge&) {
+        throw EVXError("The answer of " + request.OperationName() + " is too large: more than " +
+                       std::to_string(settings_.maxAnswerMB) + " MB (MaxAnswerMB in VX.ini).");
+    }
     // A SOAP fault comes with status 500; any other error status is the
     // transport's failure.
     if (answer.status != 200 && answer.status != 500)
         throw EVXTransportError("HTTP status " + std::to_string(answer.status) + " from " + Endpoint(service));
     try {
-        reply = kx::XmlDocument::LoadMemory(answer.body, "SOAP answer");
-    } catch (const kx::EXmlError& e) {
+        reply = TSoapAnswer::Read(answer.body);
+    } catch (const EVXSoapFault&) {
         if (answer.status != 200)
             throw EVXTransportError("HTTP status " + std::to_string(answer.status) + " from " + Endpoint(service));
-        throw EVXSoapFault(e.what());
+        throw;
     }
     return ResponseElement(reply, request.OperationName());
 }

@@ -15,6 +15,10 @@ struct TVXSettings {
     std::string proxyUser, proxyPass;
     long connectTimeout = 15;  // seconds
     long totalTimeout = 120;   // seconds; [Connect] Timeout replaces it
+    // The largest answer read, in MB; [Connect] MaxAnswerMB replaces it. A
+    // message of the service's largest size (20 MB of attachments) grows by
+    // a third as Base64 and near twice in its signed form; this leaves room.
+    int32_t maxAnswerMB = 100;
 };
 
 // The settings of an INI file; a missing or unreadable file gives the defaults.
@@ -35,7 +39,7 @@ public:
     // Sends the request and gives the reply's <operation>Response element,
     // which lives in reply. Transport failures and HTTP error statuses
     // raise EVXTransportError, faults EVXSoapFault.
-    kx::XmlNode Call(TVXService service, const TSoapRequest& request, kx::XmlDocument& reply);
+    kx::XmlNode Call(TVXService service, const TSoapRequest& request, TSoapAnswer& reply);
 
     const TVXSettings& Settings() const { return settings_; }
 

@@ -165,14 +165,14 @@ void TOfflineStore::FindMailvault(const TVXFindDBInput* in, TVXFindDBOutput* o, 
     } else if (!boxId.empty()) {
         // One owner; a later contact of the same box overwrites an earlier one.
         void* block = nullptr;
-        c.Allocate(&block, 1, sizeof(TVXOwnerInfo));
+        c.AllocateList(&block, 1, sizeof(TVXOwnerInfo));
         o->dbResults = static_cast<TVXOwnerInfo*>(block);
         o->dbResultsLen = 1;
         for (const kx::XmlNode& contact : hits)
             ReadRecord(contact, kOwnerInfoDef, o->dbResults, r);
     } else {
         void* block = nullptr;
-        c.Allocate(&block, hits.size(), sizeof(TVXOwnerInfo));
+        c.AllocateList(&block, hits.size(), sizeof(TVXOwnerInfo));
         o->dbResults = static_cast<TVXOwnerInfo*>(block);
         o->dbResultsLen = static_cast<uint16_t>(hits.size());
         for (size_t i = 0; i < hits.size(); ++i)
@@ -263,7 +263,7 @@ void TOfflineStore::ListMessages(TDirection direction, TVXListOfMessOutput* o, c
     o->dmRecordsLen = 0;
     if (!hits.empty()) {
         void* block = nullptr;
-        c.Allocate(&block, hits.size(), sizeof(TVXRecord));
+        c.AllocateList(&block, hits.size(), sizeof(TVXRecord));
         o->dmRecords = static_cast<TVXRecord*>(block);
         o->dmRecordsLen = static_cast<uint16_t>(hits.size());
         for (size_t i = 0; i < hits.size(); ++i) {

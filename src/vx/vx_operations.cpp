@@ -13,7 +13,7 @@ namespace {
 // answer that fails partway never reach the caller: they go back at once.
 template <typename Out>
 void Exchange(TOnline& online, TVXService service, const TSoapRequest& request, const TRecordDef& def, Out* o) {
-    kx::XmlDocument reply;
+    TSoapAnswer reply;
     kx::XmlNode response = online.module.Call(service, request, reply);
     Out copy;
     std::memcpy(&copy, o, sizeof copy);
@@ -107,7 +107,7 @@ int32_t TOnline::DummyOperation(const char16_t* text) {
         TSoapRequest request("DummyOperation");
         kx::XmlNode op = request.Operation();
         op.setText(FromWide(text));
-        kx::XmlDocument reply;
+        TSoapAnswer reply;
         module.Call(kOps, request, reply);
         return 0;
     } catch (const EVXTransportError&) {

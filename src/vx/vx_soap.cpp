@@ -70,8 +70,8 @@ TSoapRequest::TSoapRequest(const char* operation) : name_(operation) {
 
 std::string TSoapRequest::Text() const { return doc_.saveMemory({.encoding = "UTF-8"}); }
 
-kx::XmlNode ResponseElement(const kx::XmlDocument& reply, const std::string& operation) {
-    kx::XmlNode envelope = reply.root();
+kx::XmlNode ResponseElement(const TSoapAnswer& reply, const std::string& operation) {
+    kx::XmlNode envelope = reply.Root();
     if (!Is(envelope, kSoapEnvNs, "Envelope"))
         throw EVXSoapFault("The answer of " + operation + " is no SOAP envelope.");
     kx::XmlNode body = FindChild(envelope, "Body", kSoapEnvNs);

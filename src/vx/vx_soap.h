@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/xml/xml_document.h"
+#include "vx/vx_answer.h"
 #include "vx/vx_fields.h"
 
 namespace vx {
@@ -44,6 +45,6 @@ private:
 
 // The <operation>Response element of a reply body; a fault raises
 // EVXSoapFault with its text, a body that is not such a reply too.
-kx::XmlNode ResponseElement(const kx::XmlDocument& reply, const std::string& operation);
+kx::XmlNode ResponseElement(const TSoapAnswer& reply, const std::string& operation);
 
 }  // namespace vx

@@ -1,5 +1,6 @@
 #include "vx/vx_text.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/text/code_pages.h"
@@ -17,10 +18,16 @@ TVXWideStr TStringHolder::Hold(std::string_view utf8) {
     return texts_.back().data();
 }
 
-void* TOutputContext::Allocate(void** field, size_t count, int32_t size) const {
+void* TOutputContext::AllocateList(void** field, size_t count, int32_t size) const {
     if (count > kMaxListEntries)
         throw EVXError("The answer holds " + std::to_string(count) + " entries, more than a list can carry (" +
                        std::to_string(kMaxListEntries) + ").");
+    return Allocate(field, count, size);
+}
+
+void* TOutputContext::Allocate(void** field, size_t count, int32_t size) const {
+    if (count > static_cast<size_t>(INT32_MAX))
+        throw EVXError("A binary value of " + std::to_string(count) + " bytes is longer than its field can carry.");
     if (allocator == nullptr)
         throw EVXError("No allocator was handed to LoadDM.");
     *field = nullptr;

@@ -40,9 +40,12 @@ struct TOutputContext {
     std::vector<void*>* taken = nullptr;
 
     // count elements of size bytes from the allocator into *field (null for
-    // none). The 16-bit count fields of the records cannot take more than
-    // 65,535 entries: a longer list raises instead of wrapping.
+    // none). The allocator takes a 32-bit count: more raises. Byte arrays
+    // (contents, signatures) have 32-bit count fields and come this way.
     void* Allocate(void** field, size_t count, int32_t size) const;
+    // As Allocate for a list of records, whose 16-bit count field cannot
+    // take more than 65,535 entries: a longer list raises instead of wrapping.
+    void* AllocateList(void** field, size_t count, int32_t size) const;
 };
 
 // Gives back blocks taken from the caller's allocator that never reached

@@ -30,33 +30,14 @@ struct TFakeRequest {
 class TSoapFake {
 public:
     explicit TSoapFake(const std::string& mode = "ok", const std::string& cert = {}, const std::string& key = {}) {
-        std::string script = std::string(KX_SOURCE_DIR) + "/tests/vx/soap_fake.py";
-        std::vector<std::string> args = {"python3", script, "--log", (log_.path() / "requests").string(), "--mode", mode};
+        std::vector<std::string> args;
         if (!cert.empty())
-            args.insert(args.end(), {"--cert", cert, "--key", key});
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        FILE* out = fdopen(fds[0], "r");
-        char line[128] = {};
-        if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr)
-            std::sscanf(line, "PORT %d", &port_);
-        if (out != nullptr)
-            std::fclose(out);
+            args = {"--cert", cert, "--key", key};
+        Spawn(mode, args);
     }
+    // Mode "large": answers whose contents, signatures or lists have size
+    // bytes or entries (see soap_fake.py).
+    TSoapFake(const std::string& mode, size_t size) { Spawn(mode, {"--size", std::to_string(size)}); }
     ~TSoapFake() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -69,6 +50,11 @@ public:
     int Port() const { return port_; }
     std::string Url(const std::string& path, const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // VX.ini's [Connect] lines with all three services at the fake.
+    std::string ConnectIni() const {
+        return "[Connect]\nMailvault=" + Url("/VX/df") + "\nInfo=" + Url("/VX/dx") + "\nOperations=" + Url("/VX/dz") +
+               "\n";
     }
 
     std::vector<TFakeRequest> Requests() const {
@@ -99,6 +85,34 @@ public:
     }
 
 private:
+    void Spawn(const std::string& mode, const std::vector<std::string>& extra) {
+        std::string script = std::string(KX_SOURCE_DIR) + "/tests/vx/soap_fake.py";
+        std::vector<std::string> args = {"python3", script, "--log", (log_.path() / "requests").string(), "--mode", mode};
+        args.insert(args.end(), extra.begin(), extra.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        if (posix_spawnp(&pid_, "python3", &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        FILE* out = fdopen(fds[0], "r");
+        char line[128] = {};
+        if (out != nullptr && std::fgets(line, sizeof line, out) != nullptr)
+            std::sscanf(line, "PORT %d", &port_);
+        if (out != nullptr)
+            std::fclose(out);
+    }
+
     TempDir log_;
     pid_t pid_ = -1;
     int port_ = 0;

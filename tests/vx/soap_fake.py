@@ -16,6 +16,11 @@ Prints "PORT <n>" once it listens on 127.0.0.1.
                   received record carries a Boolean that is none, and a
                   downloaded message's files are followed by a time stamp
                   longer than its field
+  --mode large    answers of --size bytes or entries: a downloaded message's
+                  first file holds --size bytes 0, 1, ..., 255, 0, ... as
+                  dmEncodedContent and its second --size bytes 255, 254, ...
+                  as dmXMLContent; a signed download's signature holds --size
+                  bytes 0, 1, ...; a message list holds --size records
 A CONNECT request (an HTTPS address through the proxy) is recorded with the
 tunnel's target as its path and refused with 403.
 """
@@ -64,10 +69,34 @@ def broken_body(operation):
     return None
 
 
-def answer_body(operation, ns, mode="ok"):
-    broken = broken_body(operation) if mode == "broken" else None
-    if broken is not None:
-        inner = broken
+def pattern(size, descending=False):
+    block = bytes(range(255, -1, -1)) if descending else bytes(range(256))
+    return (block * (size // 256 + 1))[:size]
+
+
+def large_body(operation, size):
+    if operation == "MessageDownload":
+        files = (FILE.format(name="up.bin", content=base64.b64encode(pattern(size)).decode())
+                 + '<v:dmFile dmMimeType="text/xml" dmFileMetaType="enclosure" dmFileDescr="down.xml">'
+                 "<v:dmXMLContent>" + base64.b64encode(pattern(size, True)).decode() + "</v:dmXMLContent></v:dmFile>")
+        return ("<v:dmReturnedMessage><v:dmDm><v:dmID>5</v:dmID><v:dmFiles>" + files
+                + "</v:dmFiles></v:dmDm></v:dmReturnedMessage>" + STATUS)
+    if operation in ("SignedMessageDownload", "SignedSentMessageDownload", "GetSignedDeliveryInfo"):
+        return "<v:dmSignature>" + base64.b64encode(pattern(size)).decode() + "</v:dmSignature>" + STATUS
+    if operation in ("GetListOfReceivedMessages", "GetListOfSentMessages"):
+        record = "<v:dmRecord><v:dmOrdinal>%d</v:dmOrdinal></v:dmRecord>"
+        return "<v:dmRecords>" + "".join(record % n for n in range(size)) + "</v:dmRecords>" + STATUS
+    return None
+
+
+def answer_body(operation, ns, mode="ok", size=0):
+    special = None
+    if mode == "broken":
+        special = broken_body(operation)
+    elif mode == "large":
+        special = large_body(operation, size)
+    if special is not None:
+        inner = special
     elif operation == "FindMailvault":
         inner = ("<v:dbResults>" + OWNER.format(id="abc1234", ic="12345678", firm="ABC Trading")
                  + OWNER.format(id="xyz5678", ic="87654321", firm="Xyz Trading") + "</v:dbResults>"
@@ -126,7 +155,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             ns, operation = op.tag[1:].split("}")
         except Exception:
             pass
-        self.reply(200, answer_body(operation, ns, mode), "text/xml; charset=utf-8")
+        self.reply(200, answer_body(operation, ns, mode, self.server.size), "text/xml; charset=utf-8")
 
     def do_CONNECT(self):
         self.record("")
@@ -148,10 +177,12 @@ def main():
     p.add_argument("--mode", default="ok")
     p.add_argument("--cert")
     p.add_argument("--key")
+    p.add_argument("--size", type=int, default=0)
     a = p.parse_args()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.log, server.mode, server.lock, server.count = a.log, a.mode, threading.Lock(), 0
+    server.size = a.size
     os.makedirs(a.log, exist_ok=True)
     if a.cert:
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

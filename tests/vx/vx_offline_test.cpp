@@ -155,28 +155,34 @@ TEST_F(VXOffline, Search) {
     FreeResultArray(out.dbResults);
 }
 
+// Contents carry 32-bit counts: one beyond a 16-bit count reads back whole.
 TEST_F(VXOffline, FileContentOfAllByteValuesReadsBack) {
-    std::string bytes;
-    for (int i = 0; i < 256; ++i)
-        bytes.push_back(static_cast<char>(i));
-    const std::string store = "<S><Messages lastDmID='1'><Message inout='in'><dmID>1</dmID><dmFiles><dmFile>"
-                              "<dmEncodedContent>" + kx::EncodeBase64Lines(bytes) + "</dmEncodedContent>"
-                              "<dmFileMetaType>2</dmFileMetaType><dmFileDescr>all.bin</dmFileDescr>"
-                              "</dmFile></dmFiles><dmDeliveryTime>2026-01-02T03:04:05Z</dmDeliveryTime>"
-                              "</Message></Messages></S>";
-    Start(&store);
-    TVXMessDownOutput out{};
-    install.binding.MessageDownload(u"1", out);
-    ASSERT_EQ(out.dmReturnedMessage.dmDm.dmFilesLen, 1);
-    TVXFile& f = out.dmReturnedMessage.dmDm.dmFiles[0];
-    ASSERT_EQ(f.dmEncodedContentLen, 256);
-    EXPECT_EQ(std::memcmp(f.dmEncodedContent, bytes.data(), 256), 0);
-    EXPECT_EQ(f.dmFileMetaType, vx_signature);
-    EXPECT_EQ(U(f.dmFileDescr), "all.bin");
-    EXPECT_EQ(f.dmXMLContent, nullptr);
-    EXPECT_NE(out.dmReturnedMessage.dmDeliveryTime, 0);
-    FreeResultArray(f.dmEncodedContent);
-    FreeResultArray(out.dmReturnedMessage.dmDm.dmFiles);
+    for (int size : {256, 65536}) {
+        std::string bytes;
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<char>(i % 256));
+        const std::string store = "<S><Messages lastDmID='1'><Message inout='in'><dmID>1</dmID><dmFiles><dmFile>"
+                                  "<dmEncodedContent>" + kx::EncodeBase64Lines(bytes) + "</dmEncodedContent>"
+                                  "<dmFileMetaType>2</dmFileMetaType><dmFileDescr>all.bin</dmFileDescr>"
+                                  "</dmFile></dmFiles><dmDeliveryTime>2026-01-02T03:04:05Z</dmDeliveryTime>"
+                                  "</Message></Messages></S>";
+        install.WriteStore(store);
+        if (!install.binding.Loaded())
+            install.Load();
+        ASSERT_EQ(install.Login("qzvk", "qzvk"), 0);
+        TVXMessDownOutput out{};
+        install.binding.MessageDownload(u"1", out);
+        ASSERT_EQ(out.dmReturnedMessage.dmDm.dmFilesLen, 1) << size;
+        TVXFile& f = out.dmReturnedMessage.dmDm.dmFiles[0];
+        ASSERT_EQ(f.dmEncodedContentLen, size);
+        EXPECT_EQ(std::memcmp(f.dmEncodedContent, bytes.data(), bytes.size()), 0) << size;
+        EXPECT_EQ(f.dmFileMetaType, vx_signature);
+        EXPECT_EQ(U(f.dmFileDescr), "all.bin");
+        EXPECT_EQ(f.dmXMLContent, nullptr);
+        EXPECT_NE(out.dmReturnedMessage.dmDeliveryTime, 0);
+        FreeResultArray(f.dmEncodedContent);
+        FreeResultArray(out.dmReturnedMessage.dmDm.dmFiles);
+    }
 }
 
 TEST_F(VXOffline, MalformedStoreIsEmptyAndBadBooleanRaises) {

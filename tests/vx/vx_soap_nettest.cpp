@@ -26,8 +26,7 @@ protected:
     void Start(TSoapFake& fake, const std::string& extraIni = {}, const std::string& user = "u1",
                const std::string& password = "p1") {
         ASSERT_GT(fake.Port(), 0);
-        install.WriteIni("[Connect]\nMailvault=" + fake.Url("/VX/df") + "\nInfo=" + fake.Url("/VX/dx") +
-                         "\nOperations=" + fake.Url("/VX/dz") + "\n" + extraIni);
+        install.WriteIni(fake.ConnectIni() + extraIni);
         install.Load();
         std::u16string u = W(user), p = W(password);
         install.binding.SetUserAndPass(u.c_str(), p.c_str());

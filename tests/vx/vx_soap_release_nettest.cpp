@@ -72,8 +72,7 @@ protected:
     // All three services at the fake, the library's module with the counting allocator.
     void Start(TSoapFake& fake) {
         ASSERT_GT(fake.Port(), 0);
-        install.WriteIni("[Connect]\nMailvault=" + fake.Url("/VX/df") + "\nInfo=" + fake.Url("/VX/dx") +
-                         "\nOperations=" + fake.Url("/VX/dz") + "\n");
+        install.WriteIni(fake.ConnectIni());
         install.Load();
         ASSERT_NE(install.binding.Entries().LoadDM(CountingAllocator), nullptr);
         install.binding.SetUserAndPass(u"u", u"p");
