@@ -291,7 +291,7 @@ void TImportRun::StoreStepKey(const std::string& stream) {
             break;
     }
     if (key.IsEmpty() && !step.LookupValue.empty())
-        Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_ - setup_.firstRec, step.LookupValue}));
+        Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_, step.LookupValue}));
 }
 
 void TImportRun::ProcessText(const std::string& event, const std::string& text) {
@@ -327,7 +327,7 @@ void TImportRun::ProcessText(const std::string& event, const std::string& text) 
     if (SameText(event, "objectKeyByPath")) {
         if (state_ == rsRunSteps && stepIndex_ >= 0 && stepIndex_ < int(steps_.size())) {
             keys_.Parent = StrToKey(text);
-            if (keys_.Parent.IsEmpty()) Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_ - setup_.firstRec, steps_[size_t(stepIndex_)].LookupValue}));
+            if (keys_.Parent.IsEmpty()) Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_, steps_[size_t(stepIndex_)].LookupValue}));
         }
         return Continue();
     }

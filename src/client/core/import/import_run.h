@@ -123,6 +123,8 @@ private:
     TImportRunSetup setup_;
     TImportIdentPlan plan_;
     int state_ = rsRunIdle;
+    // The table's row r is the source's r-th line or record, so a row's
+    // error names curRow_ as the user counts it in his file.
     int curRow_ = 0;
     int levelIndex_ = 0;
     int constIndex_ = 0;

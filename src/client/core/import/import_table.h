@@ -19,6 +19,8 @@ struct TImportSourceTable {
 
     int columnCount() const { return rows.empty() ? 0 : int(rows[0].size()); }
     int dataRowCount() const { return rows.empty() ? 0 : int(rows.size()) - 1; }
+    // Whether anything can be imported: at least one data row and one column.
+    bool hasData() const { return dataRowCount() > 0 && columnCount() > 0; }
     void clear() {
         rows.clear();
         blob.clear();

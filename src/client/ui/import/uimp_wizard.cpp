@@ -463,7 +463,7 @@ void TfrmUImpWiz::sbNextClick() {
             TimerChange.stop();
             UpdateSource();
         }
-        if (table_.dataRowCount() <= 0 || table_.columnCount() == 0)
+        if (!table_.hasData())
             return End(mrCancel, LangConst("UIMP_ERR_SOURCEREAD"));
         MappingDefinition();
     } else if (page == tsMapping) {

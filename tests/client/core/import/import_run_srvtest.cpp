@@ -152,10 +152,29 @@ TEST_F(ImportRunServer, AClassPathThatNamesNoClassEndsTheRunWithRollback) {
     test::ProcessResult run = Import(scheme, true);
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("added: 1, updated: 0, errors: 1"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Row 1: nothing was found for the value \"Nope\"."), std::string::npos) << run.output;
+    // Rows as the user counts them: the file's second line.
+    EXPECT_NE(run.output.find("Row 2: nothing was found for the value \"Nope\"."), std::string::npos) << run.output;
     const std::vector<std::string> sent = Sent(run.output);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "rollbackTransaction");
+    EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "0");
+}
+
+TEST_F(ImportRunServer, ASourceThatReadsAsNothingEndsWithTheSourceErrorBeforeAnyCommand) {
+    enum TSource { kEmptyFile, kFolder, kMissing };
+    for (const TSource kind : {kEmptyFile, kFolder, kMissing}) {
+        SCOPED_TRACE(kind);
+        const std::filesystem::path source = dir.path() / "nothing.csv";
+        std::filesystem::remove_all(source);
+        const std::string scheme = Scheme("nothing", {Column("Name", ioName), ContactClass()}, {});
+        std::filesystem::remove(source);
+        if (kind == kEmptyFile) test::WriteFile(source, "");
+        if (kind == kFolder) std::filesystem::create_directory(source);
+        test::ProcessResult run = Import(scheme, true);
+        EXPECT_EQ(run.exitCode, 1) << run.output;
+        EXPECT_NE(run.output.find("error: The data source cannot be read."), std::string::npos) << run.output;
+        EXPECT_TRUE(Sent(run.output).empty()) << run.output;
+    }
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "0");
 }
 
@@ -197,7 +216,7 @@ TEST_F(ImportRunServer, RelationRowsJoinObjectsGivenByTheirIds) {
     test::ProcessResult run = Import(scheme);
     // The second row names no relation: its error ends the run, nothing stays.
     EXPECT_EQ(run.exitCode, 1) << run.output << server.ReadLog();
-    EXPECT_NE(run.output.find("Row 1: nothing was found for the value \"Nobody\"."), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Row 2: nothing was found for the value \"Nobody\"."), std::string::npos) << run.output;
     const std::string linked = "select count(*) from object_rels where relation_id=-1 and object_id_from=" + anna +
                                " and object_id_to=" + bert;
     EXPECT_EQ(Value(linked), "0");
@@ -247,7 +266,7 @@ TEST_F(ImportRunServer, RelationEndsAreSearchedByTheItemsOfTheirSide) {
     // An end that is not found is the row's error: nothing stays.
     test::ProcessResult missing = relations("missing", {"Bert;111", "Cyril;111"});
     EXPECT_EQ(missing.exitCode, 1) << missing.output;
-    EXPECT_NE(missing.output.find("Row 1: nothing was found for the value \"Cyril\"."), std::string::npos)
+    EXPECT_NE(missing.output.find("Row 2: nothing was found for the value \"Cyril\"."), std::string::npos)
         << missing.output;
     EXPECT_EQ(Value("select count(*) from object_rels where relation_id=-1 and object_id_to is not null"), "1");
 }

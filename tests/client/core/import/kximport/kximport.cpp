@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <exception>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -198,14 +199,23 @@ struct TSchemeRun {
     kx::TImportSourceTable table;
 };
 
+// The source failed to open or read (the scheme itself was read).
+struct ESourceRead : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 TSchemeRun LoadSchemeRun(const std::string& schemeFile, const std::string& sourceFile, int generation) {
     TSchemeRun run;
     int kind = kx::ImportSourceKind(sourceFile);
     kx::ReadImportScheme(kx::TIniDocument::Load(schemeFile), kind, generation, run.scheme);
-    kx::TImportSource source;
-    source.open(sourceFile, kind, generation, run.scheme.textCodePage, run.scheme.dbfCodePage);
-    kx::TImportReadOptions read = kx::ImportReadOptionsOf(run.scheme);
-    run.table = source.read(read);
+    try {
+        kx::TImportSource source;
+        source.open(sourceFile, kind, generation, run.scheme.textCodePage, run.scheme.dbfCodePage);
+        kx::TImportReadOptions read = kx::ImportReadOptionsOf(run.scheme);
+        run.table = source.read(read);
+    } catch (const std::exception& error) {
+        throw ESourceRead(error.what());
+    }
     run.table.applyHeaderRow(run.scheme.headerRow);
     run.scheme.columns =
         kx::RebuildImportMapping(run.scheme.columns, run.table.rows.empty() ? kx::TImportRow() : run.table.rows[0]);
@@ -292,7 +302,15 @@ int Run(const TArgs& args) {
     kx::TIniDocument ini = kx::TIniDocument::Load(schemeFile);
     const std::string sourceFile = args.files.size() > 1 ? args.files[1] : kx::ReadImportSchemeSource(ini);
     if (sourceFile.empty()) return Fail(kx::LangConst("UIMP_ERR_NOSOURCE"));
-    TSchemeRun scheme = LoadSchemeRun(schemeFile, sourceFile, IntOption(args, "--gen", 4));
+    // As the wizard: a source that does not read, or reads as nothing, ends
+    // the import before any transaction.
+    TSchemeRun scheme;
+    try {
+        scheme = LoadSchemeRun(schemeFile, sourceFile, IntOption(args, "--gen", 4));
+    } catch (const ESourceRead& error) {
+        return Fail(kx::LangConst("UIMP_ERR_SOURCEREAD") + "\r\n" + error.what());
+    }
+    if (!scheme.table.hasData()) return Fail(kx::LangConst("UIMP_ERR_SOURCEREAD"));
 
     kx::TConnectionsManager manager;
     kx::TConnectionRec rec;
