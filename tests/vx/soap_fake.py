@@ -12,6 +12,7 @@ Prints "PORT <n>" once it listens on 127.0.0.1.
   --mode 401      every request is refused with 401 Unauthorized
   --mode fault    every request gets a SOAP fault "Fake fault"
   --mode silent   requests are read and never answered
+  --mode malformed  every answer breaks off inside its envelope
   --mode broken   answers that fail partway through a nested list: the third
                   received record carries a Boolean that is none, and a
                   downloaded message's files are followed by a time stamp
@@ -148,6 +149,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(401, "Unauthorized", "text/plain")
         if mode == "fault":
             return self.reply(500, FAULT, "text/xml; charset=utf-8")
+        if mode == "malformed":
+            return self.reply(200, FAULT[:FAULT.index("<faultstring>")], "text/xml; charset=utf-8")
         operation, ns = "Unknown", ""
         try:
             root = ET.fromstring(body)

@@ -114,7 +114,9 @@ TEST_F(VXSoap, FailuresGiveTheirCodesAndDataOperationsRaise) {
         const char* mode;
         int32_t code;
         const char* text;
-    } cases[] = {{"401", 1, "401"}, {"fault", 3, "Fake fault"}};
+    } cases[] = {{"401", 1, "401"},
+                 {"fault", 3, "Fake fault"},
+                 {"malformed", 3, "XML document SOAP answer is not well-formed: line 1: "}};
     for (const Case& c : cases) {
         TVXTestInstall local;
         TSoapFake fake(c.mode);
