@@ -278,7 +278,11 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
     TScriptValue a = left->Eval(run);
     TScriptValue b = right->Eval(run);
     switch (mode) {
-        case TScriptOpMode::Integer: return IntOp(run, op, a.i, b.i);
+        case TScriptOpMode::Integer: {
+            TScriptValue v = IntOp(run, op, a.i, b.i);
+            if (wrap && v.kind == VK::Integer) v.i = WrapScriptInteger(v.i, wrap);
+            return v;
+        }
         case TScriptOpMode::Float: return FloatOp(run, op, AsFloat(a), AsFloat(b));
         case TScriptOpMode::String: return StringOp(run, op, a, b);
         case TScriptOpMode::Boolean: {
@@ -306,7 +310,10 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
 }
 
 int64_t TScriptBinaryExpr::EvalInt(TScriptRun& run) const {
-    if (mode == TScriptOpMode::Integer) return IntOpRaw(run, op, left->EvalInt(run), right->EvalInt(run));
+    if (mode == TScriptOpMode::Integer) {
+        const int64_t v = IntOpRaw(run, op, left->EvalInt(run), right->EvalInt(run));
+        return wrap ? WrapScriptInteger(v, wrap) : v;
+    }
     if (mode == TScriptOpMode::Boolean && (op == Op::And || op == Op::Or)) {
         const bool l = left->EvalInt(run) != 0;
         if (shortCircuit && (op == Op::And ? !l : l)) return l;
@@ -333,7 +340,8 @@ TScriptValue TScriptUnaryExpr::Eval(TScriptRun& run) const {
         return TScriptValue::Int(~v.i);
     }
     if (mode == TScriptOpMode::Float) return TScriptValue::Float(-AsFloat(v));
-    return TScriptValue::Int(static_cast<int64_t>(0 - static_cast<uint64_t>(v.i)));
+    const int64_t neg = static_cast<int64_t>(0 - static_cast<uint64_t>(v.i));
+    return TScriptValue::Int(wrap ? WrapScriptInteger(neg, wrap) : neg);
 }
 
 TScriptValue TScriptCallExpr::Eval(TScriptRun& run) const {

@@ -18,14 +18,17 @@ public:
 // A global variable, a local variable or parameter, or a var parameter.
 enum class TScriptSlotKind : uint8_t { Global, Local, VarParam };
 
+// Variables of the routine itself at level 0; those of an enclosing
+// routine (a nested routine's view) in the frame of that routine's level.
 class TScriptVarExpr : public TScriptExpr {
 public:
-    TScriptVarExpr(TScriptSlotKind k, int s) : kind(k), slot(s) {}
+    TScriptVarExpr(TScriptSlotKind k, int s, int outerLevel = 0) : kind(k), slot(s), level(outerLevel) {}
     TScriptValue* Ref(TScriptRun& run) const override {
+        TScriptValue* frame = level ? run.display[static_cast<size_t>(level)] : run.frame;
         switch (kind) {
             case TScriptSlotKind::Global: return &run.globals[static_cast<size_t>(slot)];
-            case TScriptSlotKind::Local: return &run.frame[slot];
-            default: return run.frame[slot].ref;
+            case TScriptSlotKind::Local: return &frame[slot];
+            default: return frame[slot].ref;
         }
     }
     TScriptValue Eval(TScriptRun& run) const override { return *Ref(run); }
@@ -34,6 +37,7 @@ public:
     bool IsStable() const override { return true; }
     TScriptSlotKind kind;
     int slot;
+    int level;  // 0: the running routine's own frame
 };
 
 // A host variable bound to the host's own storage.
@@ -97,6 +101,8 @@ public:
     TScriptOp op = TScriptOp::Add;
     TScriptOpMode mode = TScriptOpMode::Integer;
     bool shortCircuit = true;
+    // Integer arithmetic narrower than 64 bits wraps to this type's width.
+    const TScriptType* wrap = nullptr;
     TScriptExprPtr left, right;
     TScriptValue Eval(TScriptRun& run) const override;
     int64_t EvalInt(TScriptRun& run) const override;
@@ -108,6 +114,7 @@ class TScriptUnaryExpr : public TScriptExpr {
 public:
     TScriptUnaryOp op = TScriptUnaryOp::Neg;
     TScriptOpMode mode = TScriptOpMode::Integer;
+    const TScriptType* wrap = nullptr;  // as the binary node's
     TScriptExprPtr operand;
     TScriptValue Eval(TScriptRun& run) const override;
 };

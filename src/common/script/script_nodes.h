@@ -79,6 +79,7 @@ struct TScriptRoutine {
     TScriptSignature signature;
     const TScriptType* procType = nullptr;  // the procedural type of @Routine
     int number = 0;       // script routines: 1.. in declaration order; 0 the main block
+    int level = 0;        // script routines: 1 at the top, 2 nested in one of those, ...
     // Script routines: the body and the frame (parameters, Result, locals).
     std::vector<TScriptStmtPtr> body;
     bool defined = false; // a forward declaration gets its body later
@@ -145,6 +146,9 @@ public:
 
     std::vector<TScriptValue>& globals;
     TScriptValue* frame = nullptr;
+    // The frame of the routine now running at each level, for the
+    // variables that nested routines share with the routines around them.
+    std::vector<TScriptValue*> display;
     TScriptFlow flow = TScriptFlow::Normal;
     TScriptPos pos;                         // of the statement now running
     const TScriptRoutine* routine = nullptr;  // now running; nullptr the main block

@@ -131,6 +131,10 @@ TScriptSymbol* TScriptParser::TImpl::Find(const std::string& key) {
         auto it = locals_->find(key);
         if (it != locals_->end()) return &it->second;
     }
+    for (auto scope = outerScopes_.rbegin(); scope != outerScopes_.rend(); ++scope) {
+        auto it = (*scope)->find(key);
+        if (it != (*scope)->end()) return &it->second;
+    }
     auto it = prog_.globals.find(key);
     if (it != prog_.globals.end()) return &it->second;
     it = system_.find(key);
@@ -150,6 +154,7 @@ TScriptExprPtr TScriptParser::TImpl::NewTempVar(const TScriptType* type, TScript
     if (current_) {
         s.slotKind = TScriptSlotKind::Local;
         s.slot = current_->frameSize++;
+        s.level = level_;
         current_->slotTypes.push_back(type);
     } else {
         s.slotKind = TScriptSlotKind::Global;
@@ -172,7 +177,9 @@ TScriptExprPtr TScriptParser::TImpl::VarNode(const TScriptSymbol& s, TScriptPos 
         e->pos = pos;
         return e;
     }
-    auto e = std::make_unique<TScriptVarExpr>(s.slotKind, s.slot);
+    // A variable of an enclosing routine, seen from a nested one.
+    const int outer = s.slotKind != TScriptSlotKind::Global && s.level < level_ ? s.level : 0;
+    auto e = std::make_unique<TScriptVarExpr>(s.slotKind, s.slot, outer);
     e->type = s.type;
     e->pos = pos;
     return e;
@@ -310,12 +317,10 @@ bool TScriptParser::TImpl::ParseDeclarationSection(bool global) {
         ParseTypeSection();
     } else if (AcceptWord("var")) {
         ParseVarSection(global);
-    } else if (global && (IsWord("procedure") || IsWord("function"))) {
+    } else if (IsWord("procedure") || IsWord("function")) {
         const bool isFunction = IsWord("function");
         Next();
         ParseRoutine(isFunction);
-    } else if (!global && (IsWord("procedure") || IsWord("function"))) {
-        Fail("Nested routines are not supported");
     } else {
         return false;
     }
@@ -416,6 +421,7 @@ void TScriptParser::TImpl::ParseVarSection(bool global) {
             if (current_) {
                 s.slotKind = TScriptSlotKind::Local;
                 s.slot = current_->frameSize++;
+                s.level = level_;
                 current_->slotTypes.push_back(type);
             } else {
                 s.slotKind = TScriptSlotKind::Global;
@@ -499,8 +505,9 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
         Expect(T::Semicolon, "';'");
     }
     TScriptRoutine* r = nullptr;
-    auto found = prog_.globals.find(key);
-    if (found != prog_.globals.end() && found->second.kind == Sym::Kind::Routine && !found->second.routine->host &&
+    TScriptSymbols& scope = locals_ ? *locals_ : prog_.globals;
+    auto found = scope.find(key);
+    if (found != scope.end() && found->second.kind == Sym::Kind::Routine && !found->second.routine->host &&
         !found->second.routine->defined) {
         r = found->second.routine;  // the body of a forward declaration
         TScriptType a, b;
@@ -516,6 +523,7 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
         r->key = key;
         r->signature = sig;
         r->declaredAt = at;
+        r->level = level_ + 1;
         r->number = static_cast<int>(prog_.scriptRoutines.size()) + 1;
         TScriptType pt;
         pt.kind = TK::Procedural;
@@ -532,6 +540,21 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
     }
     if (forward) return;
     r->defined = true;
+    // A nested routine sees the scopes of the routines around it.
+    TScriptSymbols* outerLocals = locals_;
+    TScriptRoutine* outerRoutine = current_;
+    const int outerLevel = level_;
+    if (outerLocals) outerScopes_.push_back(outerLocals);
+    level_ = r->level;
+    ParseRoutineBody(r, at);
+    if (outerLocals) outerScopes_.pop_back();
+    locals_ = outerLocals;
+    current_ = outerRoutine;
+    level_ = outerLevel;
+}
+
+void TScriptParser::TImpl::ParseRoutineBody(TScriptRoutine* r, TScriptPos at) {
+    const std::string& name = r->name;
     TScriptSymbols locals;
     locals_ = &locals;
     current_ = r;
@@ -545,6 +568,7 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
         s.type = p.type;
         s.slotKind = p.ByRef() ? TScriptSlotKind::VarParam : TScriptSlotKind::Local;
         s.slot = r->frameSize++;
+        s.level = level_;
         s.uses = 1;
         r->slotTypes.push_back(p.type);
         Define(std::move(s), AsciiKey(p.name));
@@ -557,6 +581,7 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
         s.type = r->signature.result;
         s.slotKind = TScriptSlotKind::Local;
         s.slot = r->resultSlot = r->frameSize++;
+        s.level = level_;
         s.uses = 1;
         r->slotTypes.push_back(r->signature.result);
         locals.emplace("result", std::move(s));
@@ -574,12 +599,12 @@ void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
     for (const auto& [k, s] : locals) {
         if (s.kind == Sym::Kind::Var && s.uses == 0)
             messages_.push_back({TScriptMessageKind::Hint, s.pos, "Variable '" + s.name + "' never used"});
+        if (s.kind == Sym::Kind::Routine && !s.routine->defined)
+            Fail("Unsatisfied forward declaration '" + s.name + "'", s.pos);
     }
     auto result = locals.find("result");
     if (result != locals.end() && result->second.uses <= 1)
         messages_.push_back({TScriptMessageKind::Warning, at, "Return value of function '" + name + "' might be undefined"});
-    locals_ = nullptr;
-    current_ = nullptr;
 }
 
 }  // namespace kx

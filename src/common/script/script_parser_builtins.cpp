@@ -21,12 +21,12 @@ using Args = std::vector<TScriptExprPtr>;
 
 enum TBuiltin {
     bLength, bHigh, bLow, bSetLength, bInc, bDec, bOrd, bChr, bSucc, bPred, bAbs, bSqr, bMin, bMax,
-    bAssigned, bRandom, bInclude, bExclude, bOdd,
+    bAssigned, bRandom, bInclude, bExclude, bOdd, bSizeOf, bBoolToStr,
 };
 
 constexpr const char* kBuiltinNames[] = {
     "Length", "High", "Low", "SetLength", "Inc", "Dec", "Ord", "Chr", "Succ", "Pred", "Abs", "Sqr", "Min", "Max",
-    "Assigned", "Random", "Include", "Exclude", "Odd",
+    "Assigned", "Random", "Include", "Exclude", "Odd", "SizeOf", "BoolToStr",
 };
 
 int64_t OrdOf(const TScriptValue& v) {
@@ -97,6 +97,8 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
         }
         b->args.push_back(ParseExpr());
         Expect(T::RParen, "')'");
+    } else if (builtin == bSizeOf) {
+        return ParseSizeOf(at);
     } else if (builtin == bAssigned) {
         Expect(T::LParen, "'('");
         b->args.push_back(ParseExpr(types_.nil));
@@ -312,6 +314,19 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
             };
             return b;
         }
+        case bBoolToStr: {
+            // BoolToStr(B) gives '-1' or '0'; BoolToStr(B, True) 'True' or 'False'.
+            count(1, 2);
+            a[0] = Coerce(std::move(a[0]), types_.boolean, "Argument");
+            if (a.size() == 2) a[1] = Coerce(std::move(a[1]), types_.boolean, "Argument");
+            b->type = types_.string;
+            b->fn = [](TScriptRun& run, const Args& x) {
+                const bool v = x[0]->Eval(run).i != 0;
+                if (x.size() == 2 && x[1]->Eval(run).i != 0) return TScriptValue::Str(v ? "True" : "False");
+                return TScriptValue::Str(v ? "-1" : "0");
+            };
+            return b;
+        }
         case bInclude:
         case bExclude: {
             count(2, 2);
@@ -335,6 +350,23 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
         default: break;
     }
     Fail("Unknown standard routine '" + name + "'", at);
+}
+
+TScriptExprPtr Impl::ParseSizeOf(TScriptPos at) {
+    Expect(T::LParen, "'('");
+    TScriptSymbol* s = Kind() == T::Name ? Find(Tok().key) : nullptr;
+    int64_t size = -1;
+    if (s && s->kind == Sym::Kind::Type && PeekKind() == T::RParen) {
+        size = ScriptTypeNameSize(Tok().key);
+        if (size < 0) size = ScriptTypeSize(s->type);
+        Next();
+    } else {
+        TScriptExprPtr e = ParseExpr();
+        if (e->type->kind == TK::Void) Fail("A procedure gives no value", e->pos);
+        size = ScriptTypeSize(e->type);
+    }
+    Expect(T::RParen, "')'");
+    return Constant(TScriptValue::Int(size), types_.integer, at);
 }
 
 TScriptExprPtr Impl::ParseClassMember(const TScriptType* cls, TScriptPos at) {

@@ -165,6 +165,19 @@ TScriptExprPtr Impl::ParseTerm(const TScriptType* expected) {
     }
 }
 
+const TScriptType* Impl::IntResult(const TScriptType* a, const TScriptType* b) const {
+    // As Delphi computes: in 32 bits (Integer, or Cardinal of two Cardinals)
+    // unless an operand is 64 bits wide or signed meets Cardinal.
+    auto root = [](const TScriptType* t) { return t->base ? t->base : t; };
+    const TScriptType* x = root(a);
+    const TScriptType* y = root(b);
+    if (x->bits > 32 || y->bits > 32) return types_.int64;
+    const bool ux = x->bits == 32 && !x->isSigned, uy = y->bits == 32 && !y->isSigned;
+    if (ux && uy) return types_.cardinal;
+    if (ux || uy) return types_.int64;
+    return types_.integer;
+}
+
 TScriptExprPtr Impl::Binary(TScriptOp op, TScriptExprPtr left, TScriptExprPtr right, TScriptPos at) {
     const TScriptType* lt = left->type;
     const TScriptType* rt = right->type;
@@ -207,9 +220,8 @@ TScriptExprPtr Impl::Binary(TScriptOp op, TScriptExprPtr left, TScriptExprPtr ri
             case TScriptOp::Sub:
             case TScriptOp::Mul:
                 if (IsInt(lt) && IsInt(rt)) {
-                    // Computed in 64 bits; a narrower variable wraps the value when it stores it.
                     node->mode = TScriptOpMode::Integer;
-                    node->type = types_.int64;
+                    node->type = IntResult(lt, rt);
                 } else if (lt->IsNumeric() && rt->IsNumeric()) {
                     node->mode = TScriptOpMode::Float;
                     node->type = types_.extended;
@@ -240,10 +252,12 @@ TScriptExprPtr Impl::Binary(TScriptOp op, TScriptExprPtr left, TScriptExprPtr ri
             default:
                 if (!IsInt(lt) || !IsInt(rt)) fail();
                 node->mode = TScriptOpMode::Integer;
-                node->type = types_.int64;
+                node->type = IntResult(lt, rt);
                 break;
         }
     }
+    if (node->mode == TScriptOpMode::Integer && node->type != types_.int64 && node->type != types_.boolean)
+        node->wrap = node->type;
     const bool constant = left->Constant() && right->Constant();
     node->left = std::move(left);
     node->right = std::move(right);
@@ -290,7 +304,8 @@ TScriptExprPtr Impl::ParseFactor(const TScriptType* expected) {
             u->pos = at;
             u->op = TScriptUnaryOp::Neg;
             u->mode = IsVariant(t) ? TScriptOpMode::Variant : (IsInt(t) ? TScriptOpMode::Integer : TScriptOpMode::Float);
-            u->type = IsInt(t) ? types_.int64 : t;
+            u->type = IsInt(t) ? IntResult(t, types_.integer) : t;
+            if (IsInt(t) && u->type != types_.int64) u->wrap = u->type;
             const bool constant = operand->Constant() != nullptr;
             u->operand = std::move(operand);
             if (constant) return FoldNow(*this, std::move(u));
@@ -302,6 +317,7 @@ TScriptExprPtr Impl::ParseFactor(const TScriptType* expected) {
             const std::string name = ExpectName();
             TScriptSymbol* s = Find(AsciiKey(name));
             if (!s || s->kind != Sym::Kind::Routine) Fail("Routine expected after '@'", nat);
+            CheckProcValue(s->routine, nat);
             ++s->uses;
             return Constant(TScriptValue::RoutineValue(s->routine), s->routine->procType, at);
         }
@@ -390,9 +406,16 @@ TScriptExprPtr Impl::ParseSetOrArray(const TScriptType* expected) {
     return s;
 }
 
+void Impl::CheckProcValue(const TScriptRoutine* r, TScriptPos at) const {
+    // A nested routine runs only inside the routine around it, whose
+    // variables it uses: it never leaves as a value.
+    if (r->level > 1) Fail("Nested routine '" + r->name + "' cannot be used as a procedural value", at);
+}
+
 TScriptExprPtr Impl::ParseDesignator(const TScriptType* expected, bool statement) {
     const TScriptPos at = Pos();
     if (Kind() != T::Name || IsKeyword()) Unexpected("Identifier");
+    if (TScriptExprPtr member = WithMember(at, statement)) return ParsePostfix(std::move(member), statement);
     const std::string name = Tok().text;
     TScriptSymbol* s = Find(Tok().key);
     if (!s) Fail("Unknown identifier '" + name + "'", at);
@@ -416,6 +439,7 @@ TScriptExprPtr Impl::ParseDesignator(const TScriptType* expected, bool statement
         case Sym::Kind::Routine: {
             const TScriptRoutine* r = s->routine;
             if (Kind() != T::LParen && expected && expected->kind == TK::Procedural) {
+                CheckProcValue(r, at);
                 e = Constant(TScriptValue::RoutineValue(r), r->procType, at);
                 break;
             }

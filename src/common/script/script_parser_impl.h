@@ -117,6 +117,12 @@ public:
     TScriptStmtPtr ParseCase();
     TScriptStmtPtr ParseTry();
     TScriptStmtPtr ParseRaise();
+    TScriptStmtPtr ParseWith();
+    // A field or member of a record or object a "with" opened (the name is
+    // the current token); nullptr when none has that name.
+    TScriptExprPtr WithMember(TScriptPos at, bool statement);
+    // The routine's body: its declarations, then begin ... end.
+    void ParseRoutineBody(TScriptRoutine* r, TScriptPos at);
     TScriptStmtPtr ParseFlow();
     TScriptStmtPtr ParseSimpleStatement();
     // s := s + text as an append in place; nullptr when the assignment is another.
@@ -129,10 +135,13 @@ public:
     TScriptExprPtr ParseFactor(const TScriptType* expected);
     TScriptExprPtr ParseDesignator(const TScriptType* expected, bool statement);
     TScriptExprPtr ParsePostfix(TScriptExprPtr base, bool statement);
+    void CheckProcValue(const TScriptRoutine* r, TScriptPos at) const;
     TScriptExprPtr ParseSetOrArray(const TScriptType* expected);
     TScriptExprPtr ParseCallArgs(const TScriptRoutine* routine, TScriptExprPtr target, const TScriptSignature& sig,
                                  TScriptPos at, const std::string& name);
     TScriptExprPtr ParseTypeCast(const TScriptType* to, TScriptPos at);
+    // The type integer arithmetic on the two gives.
+    const TScriptType* IntResult(const TScriptType* a, const TScriptType* b) const;
     TScriptExprPtr Binary(TScriptOp op, TScriptExprPtr left, TScriptExprPtr right, TScriptPos at);
     // The expression as a value of type to: converted, or a type mismatch.
     TScriptExprPtr Coerce(TScriptExprPtr e, const TScriptType* to, const char* what);
@@ -145,6 +154,8 @@ public:
 
     // ---- standard routines the compile pass types (script_parser_builtins.cpp) ----
     TScriptExprPtr ParseBuiltin(int builtin, TScriptPos at, const std::string& name);
+    // SizeOf of a type name or of an expression's type: a constant.
+    TScriptExprPtr ParseSizeOf(TScriptPos at);
     void DeclareBuiltins();
     // Class.Create(...) of an exception class.
     TScriptExprPtr ParseClassMember(const TScriptType* cls, TScriptPos at);
@@ -171,7 +182,18 @@ public:
     TScriptSymbols system_;
     std::unordered_map<std::string, TScriptType*> hostClasses_;  // lower-cased names
     TScriptSymbols* locals_ = nullptr;
+    // The scopes of the routines around a nested one, outermost first.
+    std::vector<TScriptSymbols*> outerScopes_;
     TScriptRoutine* current_ = nullptr;  // the routine being compiled; nullptr the main block
+    int level_ = 0;                      // its level (0 the main block)
+    // The records and objects that "with" statements around the statement
+    // being compiled open, innermost last: their type and the hidden
+    // variable that holds them.
+    struct TWithScope {
+        const TScriptType* type = nullptr;
+        TScriptSymbol holder;
+    };
+    std::vector<TWithScope> withs_;
     int depth_ = 0;
     int64_t globalCells_ = 0;
     int loops_ = 0;        // loops around the statement being compiled (Break, Continue)

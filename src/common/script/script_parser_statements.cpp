@@ -44,7 +44,7 @@ TScriptStmtPtr TScriptParser::TImpl::ParseStatement() {
     if (IsWord("case")) return ParseCase();
     if (IsWord("try")) return ParseTry();
     if (IsWord("raise")) return ParseRaise();
-    if (IsWord("with")) Fail("'with' is not supported");
+    if (IsWord("with")) return ParseWith();
     if (IsWord("goto")) Fail("'goto' is not supported");
     if (Kind() == T::Name && (Tok().key == "exit" || Tok().key == "break" || Tok().key == "continue")) {
         TScriptSymbol* s = Find(Tok().key);
@@ -248,6 +248,64 @@ TScriptStmtPtr TScriptParser::TImpl::ParseTry() {
     return s;
 }
 
+TScriptStmtPtr TScriptParser::TImpl::ParseWith() {
+    auto block = std::make_unique<TScriptBlockStmt>();
+    block->pos = Pos();
+    ExpectWord("with");
+    const size_t opened = withs_.size();
+    do {
+        TScriptExprPtr e = ParseExpr();
+        const TScriptType* t = e->type;
+        if (t->kind != TK::Record && t->kind != TK::Class) Fail("Record or object expected after 'with'", e->pos);
+        // The hidden variable shares the record's storage (or holds the
+        // object), so the members read and write the record itself.
+        TScriptExprPtr holder = NewTempVar(t, e->pos);
+        auto bind = std::make_unique<TScriptWithBindStmt>();
+        bind->pos = e->pos;
+        bind->value = std::move(e);
+        TWithScope scope;
+        scope.type = t;
+        const auto* v = static_cast<const TScriptVarExpr*>(holder.get());
+        scope.holder.kind = Sym::Kind::Var;
+        scope.holder.type = t;
+        scope.holder.slotKind = v->kind;
+        scope.holder.slot = v->slot;
+        scope.holder.level = current_ ? level_ : 0;
+        bind->target = std::move(holder);
+        block->body.push_back(std::move(bind));
+        withs_.push_back(std::move(scope));
+    } while (Accept(T::Comma));
+    ExpectWord("do");
+    try {
+        block->body.push_back(ParseStatement());
+    } catch (...) {
+        withs_.resize(opened);
+        throw;
+    }
+    withs_.resize(opened);
+    return block;
+}
+
+TScriptExprPtr TScriptParser::TImpl::WithMember(TScriptPos at, bool statement) {
+    const std::string key = Tok().key;
+    for (auto w = withs_.rbegin(); w != withs_.rend(); ++w) {
+        const TScriptType* t = w->type;
+        const TScriptMember* m = t->kind == TK::Class ? t->FindMember(key) : nullptr;
+        const int field = m ? -1 : t->FieldIndex(key);
+        if (!m && field < 0) continue;
+        Next();
+        TScriptExprPtr self = VarNode(w->holder, at);
+        if (m) return ParseHostMember(std::move(self), m, at, statement);
+        auto f = std::make_unique<TScriptFieldExpr>();
+        f->pos = at;
+        f->type = t->fields[static_cast<size_t>(field)].type;
+        f->index = field;
+        f->base = std::move(self);
+        return f;
+    }
+    return nullptr;
+}
+
 TScriptStmtPtr TScriptParser::TImpl::ParseRaise() {
     auto s = std::make_unique<TScriptRaiseStmt>();
     s->pos = Pos();
@@ -310,7 +368,9 @@ TScriptStmtPtr TScriptParser::TImpl::AppendStatement(TScriptExprPtr& target, TSc
         add->mode != TScriptOpMode::String)
         return nullptr;
     const auto* left = dynamic_cast<const TScriptVarExpr*>(add->left.get());
-    if (!left || left->kind != var->kind || left->slot != var->slot || !ReadsOnly(add->right.get())) return nullptr;
+    if (!left || left->kind != var->kind || left->slot != var->slot || left->level != var->level ||
+        !ReadsOnly(add->right.get()))
+        return nullptr;
     auto s = std::make_unique<TScriptAppendStmt>();
     s->pos = at;
     s->target = std::move(target);

@@ -22,6 +22,7 @@ struct TScriptSymbol {
     TScriptValue value;                        // Const
     TScriptSlotKind slotKind = TScriptSlotKind::Global;  // Var
     int slot = 0;
+    int level = 0;                             // Var: the level of the routine it belongs to (0 global)
     int live = -1;                             // Live: index into the program's live variables
     TScriptRoutine* routine = nullptr;         // Routine
     int builtin = -1;                          // Builtin

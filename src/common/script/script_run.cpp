@@ -120,6 +120,15 @@ TScriptValue TScriptRun::Call(const TScriptRoutine& r, TScriptValues& args) {
     for (size_t k = n; k < locals.size(); ++k) locals[k] = DefaultScriptValue(r.slotTypes[k]);
     frame = locals.data();
     routine = &r;
+    const auto level = static_cast<size_t>(r.level);
+    if (display.size() <= level) display.resize(level + 1, nullptr);
+    struct TDisplay {
+        std::vector<TScriptValue*>& display;
+        size_t level;
+        TScriptValue* saved;
+        ~TDisplay() { display[level] = saved; }
+    } shown{display, level, display[level]};
+    display[level] = frame;
     const TScriptPos callerPos = pos;
     ExecBlock(*this, r.body);
     flow = TScriptFlow::Normal;

@@ -1,6 +1,7 @@
 // Standard routines of math, dates and the exceptions of older scripts.
 // Round rounds half to even, as Delphi does; texts of dates follow the
 // host's settings.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -8,6 +9,7 @@
 #include "common/script/script_stdlib.h"
 #include "common/text/date_format.h"
 #include "common/text/date_time.h"
+#include "common/text/float_format.h"
 
 namespace kx {
 namespace {
@@ -164,10 +166,66 @@ void AddExceptions(std::vector<TScriptHostDecl>& out) {
     });
 }
 
+// FloatToStrF's formats, in the order of TFloatFormat.
+enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
+
+// The value rounded to precision significant digits (half away from zero).
+double ToPrecision(double value, int precision) {
+    const std::string text = FormatFloat("0." + std::string(static_cast<size_t>(precision - 1), '0') + "E+0", value,
+                                         InvariantSettings());
+    double rounded = value;
+    TryStrToFloat(text, rounded, InvariantSettings());
+    return rounded;
+}
+
+// The number of digits before the point (the decimal exponent + 1).
+int IntegerDigits(double value) {
+    const std::string text = FormatFloat("0.##############E+0", value, InvariantSettings());
+    return std::stoi(text.substr(text.find('E') + 1)) + 1;
+}
+
+std::string FloatToStrF(double value, int format, int precision, int digits, const FormatSettings& fs) {
+    if (!std::isfinite(value)) return FloatToStrGeneral(value);
+    precision = std::clamp(precision, 1, 15);
+    const double v = ToPrecision(value, precision);
+    const int whole = v == 0 ? 1 : IntegerDigits(v);
+    if (format == ffExponent) {
+        const std::string exp(static_cast<size_t>(std::clamp(digits, 1, 4)), '0');
+        return FormatFloat("0." + std::string(static_cast<size_t>(precision - 1), '0') + "E+" + exp, v, fs);
+    }
+    // Fixed forms fall back to the general one for values with more whole
+    // digits than the precision.
+    if (format == ffGeneral || whole > precision) {
+        if (v == 0 || (whole <= precision && whole >= -3))
+            return FormatFloat("0.##################", v, fs);
+        // Digits of the fixed forms counts decimals, not exponent digits.
+        const int expDigits = format == ffGeneral ? std::clamp(digits, 1, 4) : 1;
+        return FormatFloat("0.##############E-" + std::string(static_cast<size_t>(expDigits), '0'), v, fs);
+    }
+    const std::string decimals = digits > 0 ? "." + std::string(static_cast<size_t>(std::min(digits, 18)), '0') : "";
+    const std::string number = FormatFloat((format == ffFixed ? "0" : "#,##0") + decimals, v, fs);
+    // The currency of the system's own (Czech) settings, after the number.
+    return format == ffCurrency ? number + " Kč" : number;
+}
+
+void AddFormats(std::vector<TScriptHostDecl>& out) {
+    TScriptHostDecl type;
+    type.kind = TScriptHostDecl::Kind::Type;
+    type.text = "TFloatFormat = (ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency)";
+    out.push_back(std::move(type));
+    AddScriptRoutine(out, "function FloatToStrF(Value: Extended; Format: TFloatFormat; Precision, Digits: Integer): string;",
+                     [](C& c) {
+                         c.Result() = TScriptValue::Str(FloatToStrF(Num(c, 0), static_cast<int>(c.Arg(1).i),
+                                                                    static_cast<int>(c.Arg(2).i),
+                                                                    static_cast<int>(c.Arg(3).i), c.Run().settings));
+                     });
+}
+
 }  // namespace
 
 void AddScriptNumberRoutines(std::vector<TScriptHostDecl>& out) {
     AddMath(out);
+    AddFormats(out);
     AddDates(out);
     AddExceptions(out);
 }

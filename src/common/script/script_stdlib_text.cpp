@@ -90,6 +90,7 @@ void AddStrings(std::vector<TScriptHostDecl>& out) {
         s.insert(Utf8PrefixBytes(s, static_cast<size_t>(index - 1)), Str(c, 0));
     });
     AddScriptRoutine(out, "function UpperCase(S: string): string;", [](C& c) { Return(c, AsciiUpperCase(Str(c, 0))); });
+    AddScriptRoutine(out, "function UpCase(Ch: Char): Char;", [](C& c) { Return(c, AsciiUpperCase(Str(c, 0))); });
     AddScriptRoutine(out, "function LowerCase(S: string): string;", [](C& c) { Return(c, AsciiLowerCase(Str(c, 0))); });
     AddScriptRoutine(out, "function AnsiUpperCase(S: string): string;",
                      [](C& c) { Return(c, UpperCaseUser(Str(c, 0))); });

@@ -70,6 +70,13 @@ void TScriptAppendStmt::Exec(TScriptRun& run) const {
     slot->s += add.s;
 }
 
+void TScriptWithBindStmt::Exec(TScriptRun& run) const {
+    Enter(run, *this);
+    TScriptValue v = value->Eval(run);
+    if (v.kind == TScriptValueKind::Reference) v = *v.ref;
+    *target->Ref(run) = std::move(v);
+}
+
 void TScriptExprStmt::Exec(TScriptRun& run) const {
     Enter(run, *this);
     expr->Eval(run);

@@ -30,6 +30,14 @@ public:
     void Exec(TScriptRun& run) const override;
 };
 
+// The record or object a "with" opens, into its hidden variable: a record
+// by its storage, not copied, so that writes to its fields reach it.
+class TScriptWithBindStmt : public TScriptStmt {
+public:
+    TScriptExprPtr target, value;
+    void Exec(TScriptRun& run) const override;
+};
+
 class TScriptExprStmt : public TScriptStmt {
 public:
     TScriptExprPtr expr;

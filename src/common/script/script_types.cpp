@@ -1,6 +1,8 @@
 #include "common/script/script_types.h"
 #include "common/script/script_program.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 namespace kx {
@@ -164,6 +166,66 @@ const TScriptType* TScriptTypeTable::Named(const char* name, TScriptType type,
     named_.emplace_back(lower(name), t);
     for (const char* alias : aliases) named_.emplace_back(lower(alias), t);
     return t;
+}
+
+namespace {
+
+// The bytes an ordinal range takes.
+int64_t RangeSize(int64_t low, int64_t high) {
+    if (low >= -128 && high <= 255) return 1;
+    if (low >= -32768 && high <= 65535) return 2;
+    if (low >= INT32_MIN && high <= UINT32_MAX) return 4;
+    return 8;
+}
+
+// A record's fields each at a multiple of its own alignment (at most 8),
+// the whole a multiple of the largest.
+int64_t RecordSize(const TScriptType* type) {
+    int64_t size = 0, align = 1;
+    for (const TScriptField& f : type->fields) {
+        const int64_t fs = ScriptTypeSize(f.type);
+        const int64_t fa = f.type->kind == TScriptTypeKind::StaticArray || f.type->kind == TScriptTypeKind::Record
+                               ? 1
+                               : std::min<int64_t>(std::max<int64_t>(fs, 1), 8);
+        size = (size + fa - 1) / fa * fa + fs;
+        align = std::max(align, fa);
+    }
+    return (size + align - 1) / align * align;
+}
+
+}  // namespace
+
+int64_t ScriptTypeSize(const TScriptType* type) {
+    using K = TScriptTypeKind;
+    switch (type->kind) {
+        case K::Integer:
+            if (type->base) return RangeSize(type->low, type->high);
+            return type->bits / 8;
+        case K::Enum: return RangeSize(type->low, type->high);
+        case K::Float: return 8;
+        case K::Boolean:
+        case K::Char: return 1;
+        case K::Variant: return 16;
+        case K::Set: {
+            if (!type->element) return 32;
+            const int64_t bytes = type->element->high / 8 - type->element->low / 8 + 1;
+            return std::clamp<int64_t>(bytes == 3 ? 4 : bytes, 1, 32);
+        }
+        case K::StaticArray: return type->Count() * ScriptTypeSize(type->element);
+        case K::Record: return RecordSize(type);
+        case K::Void: return 0;
+        default: return 4;  // strings, objects, dynamic arrays, routines
+    }
+}
+
+int64_t ScriptTypeNameSize(const std::string& key) {
+    static const std::pair<const char*, int64_t> kSizes[] = {
+        {"single", 4}, {"double", 8}, {"real", 8}, {"extended", 10}, {"widechar", 2}, {"shortstring", 256},
+    };
+    for (const auto& [name, size] : kSizes) {
+        if (key == name) return size;
+    }
+    return -1;
 }
 
 bool SameScriptType(const TScriptType* a, const TScriptType* b) {

@@ -124,6 +124,13 @@ private:
     const TScriptType* Named(const char* name, TScriptType type, std::initializer_list<const char*> aliases = {});
 };
 
+// SizeOf of a value of the type, as the scripts' 32-bit Delphi lays it out
+// (strings, objects and arrays are 4-byte references, Char one byte).
+int64_t ScriptTypeSize(const TScriptType* type);
+// SizeOf of a type by the name it is written with ("Double", "Single"
+// and "Extended" are one type here); -1 for a name without a size of its own.
+int64_t ScriptTypeNameSize(const std::string& key);
+
 // Same type, or both the same structure (dynamic arrays, procedural types,
 // sets) so that aliases declared apart still match.
 bool SameScriptType(const TScriptType* a, const TScriptType* b);
