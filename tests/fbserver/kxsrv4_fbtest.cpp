@@ -171,5 +171,27 @@ TEST_F(KxSrv4OnServer, AFirebirdServerThatGoesAwayIsAFailureReplyAndItsReturnNee
     EXPECT_TRUE(server_.Running());
 }
 
+// A session that logged in before the outage: while the server is away its
+// requests fail with the engine's own words, and once it is back the pool
+// replaces the lost connection on the next request; no new login.
+TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
+    TLineClient client;
+    Login(client);
+    ASSERT_EQ(SelectText(client, "1", "select 1 from RDB$DATABASE"), "1");
+    ASSERT_TRUE(firebird_->Stop());
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
+    for (const std::string id : {"2", "3"}) {
+        const std::string reply = Ask(client, id + " sqlSelectAsTXT select 1 from RDB$DATABASE");
+        EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
+        EXPECT_EQ(reply.find("invalid params"), std::string::npos) << reply;
+    }
+
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    EXPECT_EQ(SelectText(client, "4", "select 2 from RDB$DATABASE"), "2");
+    EXPECT_EQ(Ask(client, "5 sqlExec insert into DURABLE_ROWS (N) values (6)"), "5 rowsAffected 1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 6;"), "1");
+    EXPECT_EQ(Ask(client, "6 getDateTime").substr(0, 11), "6 dateTime ");
+}
+
 }  // namespace
 }  // namespace kx

@@ -81,7 +81,11 @@ bool TIBSQL::FetchParams() {
 void TIBSQL::Prepare() {
     if (FetchParams()) return;
     if (!Database) throw EIBSQLParseError("invalid params");
-    throw EIBSQLParseError("invalid params " + Database->GetLastError());
+    std::string error = Database->GetLastError();
+    // A connection that the server dropped is no fault of the statement:
+    // the engine's text alone says what happened.
+    if (!Database->GetConnected()) throw EDatabaseError(error);
+    throw EIBSQLParseError("invalid params " + error);
 }
 
 void TIBSQL::ExecQuery() {

@@ -165,46 +165,63 @@ StringList TThrBaseDMWorker::ParamList() const {
 }
 
 bool TThrBaseDMWorker::CreateDM() {
-    std::string label = "CreateDM";
+    std::string error;
+    if (Connect(error)) return true;
+    {
+        std::unique_lock conn(connLock_);
+        loginFailed_ = true;
+    }
+    throw ELoginException(error);
+}
+
+bool TThrBaseDMWorker::Connect(std::string& error) {
+    error = "CreateDM";
     auto platform = std::make_unique<TPlatform>(nullptr);
     bool ok = false;
     try {
-        label = "MREW.BeginWrite";
+        error = "MREW.BeginWrite";
         std::lock_guard guard(resultLock_);
         platform->ClientUFD = TryStrToInt32(Param("ClientUFD")).value_or(0);
-        label = "DM.login";
+        error = "DM.login";
         std::string dbType;
         ok = platform->Login(Param("Alias"), Param("Database"), Param("UserName"), Param("Password"), Param("Role"),
-                             Param("CharSet"), label, dbVersion_, dbType, Param("CommonDatabase") == "1",
+                             Param("CharSet"), error, dbVersion_, dbType, Param("CommonDatabase") == "1",
                              Param("ServerVersion"));
     } catch (const std::exception& e) {
-        label += std::string(": ") + e.what();
+        error += std::string(": ") + e.what();
     }
-    if (!ok) {
-        {
-            std::unique_lock conn(connLock_);
-            loginFailed_ = true;
-        }
-        throw ELoginException(label);
-    }
+    if (!ok) return false;
     platform_ = std::move(platform);
     // A connection whose set-up after the login failed (a plug-in refused
     // it) is a failed login.
-    std::string error = "AfterConnect";
+    error = "AfterConnect";
     bool connected = false;
     try {
         connected = AfterConnect();
     } catch (const std::exception& e) {
         error = e.what();
     }
-    if (!connected) {
-        {
-            std::unique_lock conn(connLock_);
-            loginFailed_ = true;
-        }
-        throw ELoginException(error);
+    return connected;
+}
+
+bool TThrBaseDMWorker::ConnectionLost() {
+    return !platform_ || (platform_->Database->IsOpen() && !platform_->Database->GetConnected());
+}
+
+bool TThrBaseDMWorker::RenewLostConnection() {
+    if (!ConnectionLost()) return true;
+    Cleanup();
+    std::string error;
+    if (Connect(error)) return true;
+    Cleanup();
+    {
+        TResultGuard guard(*this);
+        guard.Result().Stream.clear();
+        guard.Result().ReplyName = "commandFail";
+        guard.Result().ReplyText = error;
     }
-    return true;
+    ReportFailure();
+    return false;
 }
 
 void TThrBaseDMWorker::DoWork() {
@@ -224,6 +241,7 @@ void TThrBaseDMWorker::DoWork() {
         guard.Result().ReplyName.clear();
         guard.Result().ReplyText.clear();
     }
+    if (!RenewLostConnection()) return;
     if (ExecuteCommand()) {
         std::unique_lock guard(connLock_);
         stored_ = TDMW_State::Result;

@@ -98,6 +98,16 @@ protected:
     // Logs the platform in; ELoginException with the failing step's label or
     // the login's error text.
     virtual bool CreateDM();
+    // Logs a new platform in and sets it up (AfterConnect); false with the
+    // failing step's label or the login's error text.
+    bool Connect(std::string& error);
+    // The database server went away since the login (an outage, a restart):
+    // the connection answers every call with the same network error.
+    bool ConnectionLost();
+    // Before a command: a lost connection is replaced by a new one, so that
+    // the session goes on once the server answers again. While it does not,
+    // the command fails with the login's text (reported, false).
+    bool RenewLostConnection();
     // The dispatcher: true when the result area holds the reply; false when
     // the command has reported its failure through DoResult.
     virtual bool ExecuteCommand() = 0;
