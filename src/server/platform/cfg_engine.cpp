@@ -90,6 +90,10 @@ bool TCFGEngine::ReadConf(std::string& errorText) {
     TOwnTransaction tr(platform_);
     bool ok = false;
     try {
+        if (!MayReadFor(UserName)) {
+            errorText = kAccessDenied;
+            return tr.FinishRead(false, errorText);
+        }
         const TKey key = RequestKey();
         TPlatformSQL q(platform_, "select " + columns + " from " + TableName(Table) + " where " + Where(key));
         Bind(q, key);
@@ -132,10 +136,13 @@ bool TCFGEngine::ReadConf(std::string& errorText) {
 bool TCFGEngine::MayWriteFor(const std::string& user) {
     // A solution's settings hold for every user: an administrator's, as
     // those of another user are.
-    if (Table != TTable::Solution) {
-        if (user.empty()) return true;
-        if (SameTextAscii(user, SelectText(platform_, "select current_user from RDB$DATABASE"))) return true;
-    }
+    if (Table == TTable::Solution) return platform_.IsUserAdmin();
+    return MayReadFor(user);
+}
+
+bool TCFGEngine::MayReadFor(const std::string& user) {
+    if (Table == TTable::Solution || user.empty()) return true;
+    if (SameTextAscii(user, SelectText(platform_, "select current_user from RDB$DATABASE"))) return true;
     return platform_.IsUserAdmin();
 }
 

@@ -42,6 +42,8 @@ private:
     bool WriteConfValue(const std::string* data, std::string& errorText);
     bool WriteConfRows(const std::string* data, std::string& errorText);
     bool MayWriteFor(const std::string& user);
+    // Another user's settings are read by an administrator alone.
+    bool MayReadFor(const std::string& user);
     std::string Where(const TKey& key) const;
     void Bind(TIBSQL& q, const TKey& key) const;
     // Updates, and inserts when no row was updated: the rows touched.
