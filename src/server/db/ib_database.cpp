@@ -78,20 +78,39 @@ void TIBDatabase::OpenWith(bool create) {
                      : library_->OpenDatabase(handle_, connect);
     CheckDBResult(ok, library_.get(),
                   (create ? "DB create error: " : "DB open error: ") + ConnectString(false));
+    file_ = LocalDatabaseFileIdentity(GetDatabaseName());
 }
 
 void TIBDatabase::Open() { OpenWith(false); }
 void TIBDatabase::CreateDatabase() { OpenWith(true); }
 
-void TIBDatabase::Close() {
-    if (!library_) return;
-    // The provider drops the connection's cursors with it; the lists forget theirs.
+// The provider drops the connection's cursors with it; the lists forget theirs.
+void TIBDatabase::DetachLists() {
     auto lists = lists_;
     for (TIBXSQLDA* list : lists) list->Detach();
     lists_.clear();
+}
+
+void TIBDatabase::Close() {
+    if (!library_) return;
+    DetachLists();
     library_->CloseDatabase(handle_);
     handle_ = 0;
     library_.reset();
+    file_ = {};
+}
+
+void TIBDatabase::RefuseReplacedFile() {
+    if (!library_ || !IsDatabaseFileReplaced(file_, GetDatabaseName())) return;
+    // The library stays: the connection reads as lost, as after an outage,
+    // and opening again reaches the file now in place.
+    DetachLists();
+    library_->CloseDatabase(handle_);
+    handle_ = 0;
+    file_ = {};
+    throw EDatabaseError("The database file " + GetDatabaseName() +
+                         " was replaced while this connection had it open; the connection was closed and "
+                         "this work was not saved.");
 }
 
 bool TIBDatabase::UserAction(int action, const std::string& user, const std::string& password,
@@ -137,12 +156,16 @@ TDBLIBRARY& TIBTransaction::RequireLibrary() {
 }
 
 void TIBTransaction::StartTransaction() {
+    RequireLibrary();
+    DefaultDatabase->RefuseReplacedFile();
     TDBLIBRARY& lib = RequireLibrary();
     const TDBHandle handle = DefaultDatabase->Handle();
     CheckDBResult(ReadsOnly ? lib.StartReadTransaction(handle) : lib.StartTransaction(handle), &lib, "");
 }
 
 void TIBTransaction::Commit() {
+    RequireLibrary();
+    DefaultDatabase->RefuseReplacedFile();
     TDBLIBRARY& lib = RequireLibrary();
     CheckDBResult(lib.Commit(DefaultDatabase->Handle()), &lib, "");
 }

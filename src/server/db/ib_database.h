@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "server/db/db_file_identity.h"
 #include "server/db/db_library.h"
 
 namespace kx {
@@ -57,6 +58,12 @@ public:
     // The Params lines joined by ";" (optionally without the password value).
     std::string ConnectString(bool withPassword = true) const;
 
+    // Before a transaction starts or commits: when another file has taken
+    // the place of the one opened (a restore), the connection is dropped as
+    // a lost one and EDatabaseError says why; nothing more goes into the
+    // unlinked file.
+    void RefuseReplacedFile();
+
     // Statement lists bound to this database; Close detaches them.
     void RegisterList(TIBXSQLDA* list) { lists_.insert(list); }
     void UnregisterList(TIBXSQLDA* list) { lists_.erase(list); }
@@ -67,8 +74,11 @@ private:
                     const std::string& lastName);
     void OpenWith(bool create);
 
+    void DetachLists();
+
     TDBHandle handle_ = 0;
     std::unique_ptr<TDBLIBRARY> library_;
+    TDbFileIdentity file_;
     std::set<TIBXSQLDA*> lists_;
 };
 

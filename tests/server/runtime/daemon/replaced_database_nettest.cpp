@@ -1,0 +1,81 @@
+// The real KxSrv4 when its database file is replaced behind its back (a
+// restore that renamed another file over it): a session logged in before
+// is told so and is never answered for a write that went into the
+// unlinked file; what it and a session that logs in afterwards are
+// answered for is in the new file.
+// isql-fb reads what the path holds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/fb_test_db.h"
+#include "support/line_client.h"
+#include "support/protocol_exchange.h"
+#include "support/schema_db.h"
+#include "support/server_process.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Ask;
+using test::TLineClient;
+using test::TServerProcess;
+
+class ReplacedDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        database = test::CreateSchemaDatabase(server.Root(), {}, "main.fdb");
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run("create table KEPT_ROWS (N integer); commit;");
+        // What a backup of that moment restores into.
+        fs::copy_file(database, server.Root() / "restored.fdb");
+        test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        ASSERT_TRUE(server.Start()) << server.Error();
+    }
+
+    void Login(TLineClient& session) {
+        ASSERT_TRUE(session.Connect(server.Port()));
+        ASSERT_TRUE(session.ReadLine());
+        ASSERT_EQ(Ask(session, "login password=" + test::kListedPassword + ",database=main,username=SYSDBA").substr(0, 8),
+                  "loggedIn");
+    }
+    static std::string Insert(TLineClient& session, int n) {
+        const std::string id = std::to_string(n);
+        return Ask(session, id + " sqlExec insert into KEPT_ROWS (N) values (" + id + ")");
+    }
+    std::string RowsOnDisk() const {
+        std::string text;
+        for (const auto& row :
+             test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Query("select N from KEPT_ROWS order by N;"))
+            text += row.at("N") + ";";
+        return text;
+    }
+
+    TServerProcess server;
+    std::string database;
+};
+
+TEST_F(ReplacedDatabase, EveryAnsweredWriteIsInTheFileInPlace) {
+    TLineClient before;
+    Login(before);
+    ASSERT_EQ(Insert(before, 1), "1 rowsAffected 1");
+    fs::rename(server.Root() / "restored.fdb", database);
+
+    // The session that logged in before is told; its connection to the old
+    // file is gone, so whatever it is answered for afterwards is in the new one.
+    const std::string told = Insert(before, 2);
+    EXPECT_NE(told.find("was replaced while this connection had it open"), std::string::npos) << told;
+    std::string answered;
+    for (int n = 3; n <= 4; ++n)
+        if (Insert(before, n) == std::to_string(n) + " rowsAffected 1") answered += std::to_string(n) + ";";
+    EXPECT_EQ(RowsOnDisk(), answered);
+
+    TLineClient after;
+    Login(after);
+    EXPECT_EQ(Insert(after, 5), "5 rowsAffected 1");
+    EXPECT_EQ(RowsOnDisk(), answered + "5;");
+}
+
+}  // namespace
+}  // namespace kx
