@@ -44,6 +44,9 @@ std::vector<TPimComponent> PimReadFile(const fs::path& file) {
     }
 }
 
+// Cards carry no zones.
+void ContactWriter(TPimComponent& vcard, const TContactItem& item, const TPimZones&) { PimWriteContact(vcard, item); }
+
 }  // namespace
 
 TPimFolderStore::TPimFolderStore() : root_(fs::path(GetUserDataFolder(TSpecialFolder::AppData)) / "PimStore") {}
@@ -123,7 +126,7 @@ void TPimFolderStore::GetItem(TPimKind kind, int index, Record& item, Read read)
     const TLoaded loaded = Load(kind, id);
     Record fresh;
     fresh.EntryID = id;
-    read(*loaded.Item, fresh);
+    read(*loaded.Item, fresh, TPimZones(loaded.File));
     item = std::move(fresh);
 }
 
@@ -131,7 +134,10 @@ void TPimFolderStore::Get(int index, TAppointmentItem& item) {
     GetItem(TPimKind::Appointment, index, item, PimReadAppointment);
 }
 void TPimFolderStore::Get(int index, TTaskItem& item) { GetItem(TPimKind::Task, index, item, PimReadTask); }
-void TPimFolderStore::Get(int index, TContactItem& item) { GetItem(TPimKind::Contact, index, item, PimReadContact); }
+void TPimFolderStore::Get(int index, TContactItem& item) {
+    GetItem(TPimKind::Contact, index, item,
+            [](const TPimComponent& vcard, TContactItem& contact, const TPimZones&) { PimReadContact(vcard, contact); });
+}
 
 int TPimFolderStore::Find(TPimKind kind, const TRPL_KEY& key) {
     const std::vector<std::string> ids = Walk(kind);
@@ -159,7 +165,7 @@ std::string TPimFolderStore::AddItem(TPimKind kind, const Record& item, Write wr
     TLoaded loaded;
     loaded.File = PimNewFile(kind, uid);
     loaded.Item = PimItemOf(kind, loaded.File);
-    write(*loaded.Item, item);
+    write(*loaded.Item, item, TPimZones());
     Save(kind, uid, loaded);
     return uid;
 }
@@ -169,13 +175,13 @@ std::string TPimFolderStore::Add(const TAppointmentItem& item) {
 }
 std::string TPimFolderStore::Add(const TTaskItem& item) { return AddItem(TPimKind::Task, item, PimWriteTask); }
 std::string TPimFolderStore::Add(const TContactItem& item) {
-    return AddItem(TPimKind::Contact, item, PimWriteContact);
+    return AddItem(TPimKind::Contact, item, ContactWriter);
 }
 
 template <class Record, class Write>
 void TPimFolderStore::UpdateItem(TPimKind kind, const std::string& entryId, const Record& item, Write write) {
     TLoaded loaded = Load(kind, entryId);
-    write(*loaded.Item, item);
+    write(*loaded.Item, item, TPimZones(loaded.File));
     Save(kind, entryId, loaded);
 }
 
@@ -186,7 +192,7 @@ void TPimFolderStore::Update(const std::string& entryId, const TTaskItem& item) 
     UpdateItem(TPimKind::Task, entryId, item, PimWriteTask);
 }
 void TPimFolderStore::Update(const std::string& entryId, const TContactItem& item) {
-    UpdateItem(TPimKind::Contact, entryId, item, PimWriteContact);
+    UpdateItem(TPimKind::Contact, entryId, item, ContactWriter);
 }
 
 void TPimFolderStore::Delete(TPimKind kind, const std::string& entryId) {

@@ -60,12 +60,43 @@ void PimSetCategories(TPimComponent& item, std::string_view text) {
     else item.Set("CATEGORIES", value);
 }
 
-void PimSetDate(TPimComponent& item, std::string_view name, TDateTime value, bool dateOnly) {
+bool PimSameSecond(TDateTime a, TDateTime b) { return std::llround(a * 86400.0) == std::llround(b * 86400.0); }
+
+// The value the property holds now; a value that does not read counts as
+// none, so that it is written anew.
+TDateTime PimDateNow(const TPimProperty* prop, const TPimZones& zones) {
+    try {
+        return PimDateOf(prop, zones);
+    } catch (const EPimFormatError&) {
+        return -1;
+    }
+}
+
+enum class TPimTimeForm { Local, Utc };
+
+// A time property: left alone while it holds the value (to the second);
+// otherwise written in the form it had (its zone, UTC, local), a new one in
+// the given form.
+void PimSetTime(TPimComponent& item, std::string_view name, TDateTime value, bool dateOnly, const TPimZones& zones,
+                TPimTimeForm form = TPimTimeForm::Local) {
+    TPimProperty* prop = item.Find(name);
     if (value == 0) {
         item.Remove(name);
         return;
     }
-    item.Set(name, dateOnly ? "VALUE=DATE" : "", PimLocalDateText(value, dateOnly));
+    if (prop && PimSameSecond(PimDateNow(prop, zones), value)) return;
+    if (dateOnly) {
+        item.Set(name, "VALUE=DATE", PimLocalDateText(value, true));
+        return;
+    }
+    const bool timed = prop && prop->Value.find('T') != std::string::npos;
+    const std::string tzid = timed ? prop->Param("TZID") : std::string();
+    if (!tzid.empty() && zones.Knows(tzid)) {
+        prop->Value = PimLocalDateText(zones.FromLocal(tzid, value), false);
+        return;
+    }
+    if (timed ? prop->Value.back() == 'Z' : form == TPimTimeForm::Utc) item.Set(name, "", PimUtcDateText(value));
+    else item.Set(name, "", PimLocalDateText(value, false));
 }
 
 bool PimIsDateOnly(const TPimProperty* prop) {
@@ -141,14 +172,15 @@ int64_t PimDurationMinutes(std::string_view text) {
 
 // The time of the item's first alarm, 0 without one. A relative trigger
 // counts from the start (or from the end / due date with RELATED=END).
-TDateTime PimReminderOf(const TPimComponent& item, std::string_view startName, std::string_view endName) {
+TDateTime PimReminderOf(const TPimComponent& item, std::string_view startName, std::string_view endName,
+                        const TPimZones& zones) {
     const TPimComponent* alarm = item.FindChild("VALARM");
     if (!alarm) return 0;
     const TPimProperty* trigger = alarm->Find("TRIGGER");
     if (!trigger) return 0;
     if (SameTextAscii(trigger->Param("VALUE"), "DATE-TIME")) return PimDateOf(trigger);
     const bool fromEnd = SameTextAscii(trigger->Param("RELATED"), "END");
-    const TDateTime base = PimDateOf(item.Find(fromEnd ? endName : startName));
+    const TDateTime base = PimDateOf(item.Find(fromEnd ? endName : startName), zones);
     if (base == 0) return 0;
     return IncMinutes(base, static_cast<int>(PimDurationMinutes(trigger->Value)));
 }
@@ -251,7 +283,7 @@ std::string PimFormattedName(const TContactItem& item) {
 
 }  // namespace
 
-TDateTime PimDateOf(const TPimProperty* prop) {
+TDateTime PimDateOf(const TPimProperty* prop, const TPimZones& zones) {
     if (!prop) return 0;
     std::string text;
     for (char c : prop->Value)
@@ -280,7 +312,10 @@ TDateTime PimDateOf(const TPimProperty* prop) {
     TDateTime time = 0;
     if (!TryEncodeTime(hour, minute, std::min(second, 59), 0, time)) throw bad();
     const TDateTime value = CombineDateTime(date, time);
-    if (!utc) return value;
+    if (!utc) {
+        const std::string tzid = prop->Param("TZID");
+        return tzid.empty() ? value : zones.ToLocal(tzid, value);
+    }
     QDateTime dt = PimToQt(value);
     dt.setTimeZone(QTimeZone::utc());
     return PimFromQt(dt.toLocalTime());
@@ -407,12 +442,12 @@ void PimWriteContact(TPimComponent& vcard, const TContactItem& item) {
     PimWriteLastSync(vcard, item.LastSync);
 }
 
-void PimReadTask(const TPimComponent& vtodo, TTaskItem& item) {
+void PimReadTask(const TPimComponent& vtodo, TTaskItem& item, const TPimZones& zones) {
     item.Delegator = PimPersonOf(vtodo);
     item.DelegationState = PimIntOr(vtodo, "X-KX-DELEGATIONSTATE", 0);
     item.Subject = PimTextOf(vtodo, "SUMMARY");
     const auto dateOf = [&](std::string_view name) {
-        const TDateTime value = PimDateOf(vtodo.Find(name));
+        const TDateTime value = PimDateOf(vtodo.Find(name), zones);
         return value == kOutlookNoDate ? 0 : value;
     };
     item.StartDate = dateOf("DTSTART");
@@ -428,19 +463,19 @@ void PimReadTask(const TPimComponent& vtodo, TTaskItem& item) {
     item.PercentComplete = PimIntOr(vtodo, "PERCENT-COMPLETE", 0);
     item.Body = PimTextOf(vtodo, "DESCRIPTION");
     item.Categories = PimCategoriesOf(vtodo);
-    item.ReminderTime = PimReminderOf(vtodo, "DTSTART", "DUE");
+    item.ReminderTime = PimReminderOf(vtodo, "DTSTART", "DUE", zones);
     item.Key = PimReadKey(vtodo);
     item.LastSync = PimReadLastSync(vtodo);
 }
 
-void PimWriteTask(TPimComponent& vtodo, const TTaskItem& item) {
+void PimWriteTask(TPimComponent& vtodo, const TTaskItem& item, const TPimZones& zones) {
     PimSetText(vtodo, "SUMMARY", item.Subject);
     TDateTime start = item.StartDate == kOutlookNoDate ? 0 : item.StartDate;
     TDateTime due = item.DueDate == kOutlookNoDate ? 0 : item.DueDate;
     if (start != 0 && due < start) due = start;
     const bool dateOnly = PimWholeDay(start) && PimWholeDay(due);
-    PimSetDate(vtodo, "DTSTART", start, dateOnly);
-    PimSetDate(vtodo, "DUE", due, dateOnly);
+    PimSetTime(vtodo, "DTSTART", start, dateOnly, zones);
+    PimSetTime(vtodo, "DUE", due, dateOnly, zones);
     static constexpr const char* kStatus[] = {"NEEDS-ACTION", "IN-PROCESS", "COMPLETED", "NEEDS-ACTION", "NEEDS-ACTION"};
     vtodo.Set("STATUS", kStatus[(item.Status >= 0 && item.Status <= 4) ? item.Status : 0]);
     if (item.Status == 3 || item.Status == 4) vtodo.Set("X-KX-TASKSTATUS", std::to_string(item.Status));
@@ -451,19 +486,18 @@ void PimWriteTask(TPimComponent& vtodo, const TTaskItem& item) {
     if (item.PercentComplete > 0) vtodo.Set("PERCENT-COMPLETE", std::to_string(std::min(item.PercentComplete, 100)));
     else vtodo.Remove("PERCENT-COMPLETE");
     const TDateTime completed = item.DateCompleted == kOutlookNoDate ? 0 : item.DateCompleted;
-    if (completed == 0) vtodo.Remove("COMPLETED");
-    else vtodo.Set("COMPLETED", PimUtcDateText(completed));
+    PimSetTime(vtodo, "COMPLETED", completed, false, zones, TPimTimeForm::Utc);
     PimSetStamp(vtodo);
     PimWriteKey(vtodo, item.Key);
     PimWriteLastSync(vtodo, item.LastSync);
 }
 
-void PimReadAppointment(const TPimComponent& vevent, TAppointmentItem& item) {
+void PimReadAppointment(const TPimComponent& vevent, TAppointmentItem& item, const TPimZones& zones) {
     item.Organizer = PimPersonOf(vevent);
     item.Subject = PimTextOf(vevent, "SUMMARY");
     const TPimProperty* start = vevent.Find("DTSTART");
-    item.Start = PimDateOf(start);
-    item.End = PimDateOf(vevent.Find("DTEND"));
+    item.Start = PimDateOf(start, zones);
+    item.End = PimDateOf(vevent.Find("DTEND"), zones);
     item.AllDayEvent = start && PimIsDateOnly(start);
     const std::string busy = AsciiUpperCase(PimTextOf(vevent, "X-MICROSOFT-CDO-BUSYSTATUS"));
     if (busy == "FREE") item.BusyStatus = 0;
@@ -477,16 +511,22 @@ void PimReadAppointment(const TPimComponent& vevent, TAppointmentItem& item) {
     item.Categories = PimCategoriesOf(vevent);
     item.Location = PimTextOf(vevent, "LOCATION");
     item.Body = PimTextOf(vevent, "DESCRIPTION");
-    item.ReminderTime = PimReminderOf(vevent, "DTSTART", "DTEND");
+    item.ReminderTime = PimReminderOf(vevent, "DTSTART", "DTEND", zones);
     item.Key = PimReadKey(vevent);
     item.LastSync = PimReadLastSync(vevent);
 }
 
-void PimWriteAppointment(TPimComponent& vevent, const TAppointmentItem& item) {
+void PimWriteAppointment(TPimComponent& vevent, const TAppointmentItem& item, const TPimZones& zones) {
     PimSetText(vevent, "SUMMARY", item.Subject);
+    // No end where the file gives none (a DURATION, or none at all) and the
+    // start is as it was: the item's end is then the absent one it read.
+    const TPimProperty* start = vevent.Find("DTSTART");
+    const bool endAsRead = !vevent.Find("DTEND") && item.End == 0 && start &&
+                           PimSameSecond(PimDateNow(start, zones), item.Start);
     if (item.Start > 0) {
-        PimSetDate(vevent, "DTSTART", item.Start, item.AllDayEvent);
-        PimSetDate(vevent, "DTEND", item.End >= item.Start ? item.End : item.Start, item.AllDayEvent);
+        PimSetTime(vevent, "DTSTART", item.Start, item.AllDayEvent, zones);
+        if (!endAsRead)
+            PimSetTime(vevent, "DTEND", item.End >= item.Start ? item.End : item.Start, item.AllDayEvent, zones);
     }
     static constexpr const char* kBusy[] = {"FREE", "TENTATIVE", "BUSY", "OOF"};
     vevent.Set("X-MICROSOFT-CDO-BUSYSTATUS", kBusy[(item.BusyStatus >= 0 && item.BusyStatus <= 3) ? item.BusyStatus : 2]);

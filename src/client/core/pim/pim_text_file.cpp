@@ -18,10 +18,15 @@ bool PimNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
 }
 
+struct TPimLine {
+    std::string Text;      // unfolded
+    std::string Physical;  // the physical lines, joined with CRLF
+};
+
 // Unfolds the physical lines: a line starting with a blank or tab continues
 // the previous one. Accepts CRLF and bare LF.
-std::vector<std::string> PimUnfold(std::string_view bytes) {
-    std::vector<std::string> lines;
+std::vector<TPimLine> PimUnfold(std::string_view bytes) {
+    std::vector<TPimLine> lines;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
@@ -31,9 +36,10 @@ std::vector<std::string> PimUnfold(std::string_view bytes) {
         pos = end + 1;
         if (!line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             if (lines.empty()) throw EPimFormatError("continuation line before the first line");
-            lines.back().append(line.substr(1));
+            lines.back().Text.append(line.substr(1));
+            lines.back().Physical.append("\r\n").append(line);
         } else if (!line.empty()) {
-            lines.emplace_back(line);
+            lines.push_back({std::string(line), std::string(line)});
         }
     }
     return lines;
@@ -85,9 +91,28 @@ void PimFoldLine(std::string& out, std::string_view line) {
     out += "\r\n";
 }
 
+// Whether the line as read still says what the property holds.
+bool PimLineHolds(const TPimProperty& prop) {
+    if (prop.Line.empty()) return false;
+    std::string text;
+    for (size_t i = 0; i < prop.Line.size(); ++i) {
+        if (prop.Line.compare(i, 2, "\r\n") == 0) {
+            i += 2;  // the fold and the blank after it
+            continue;
+        }
+        text += prop.Line[i];
+    }
+    const TPimProperty read = PimParseLine(text, 0);
+    return read.Name == prop.Name && read.Params == prop.Params && read.Value == prop.Value;
+}
+
 void PimWriteComponent(std::string& out, const TPimComponent& component) {
     out += "BEGIN:" + component.Name + "\r\n";
     for (const TPimProperty& prop : component.Props) {
+        if (PimLineHolds(prop)) {
+            out += prop.Line + "\r\n";
+            continue;
+        }
         std::string line = prop.Name;
         if (!prop.Params.empty()) line += ";" + prop.Params;
         line += ":" + prop.Value;
@@ -174,9 +199,9 @@ std::vector<TPimComponent> ReadPimText(std::string_view bytes) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     std::vector<TPimComponent> top;
     std::vector<TPimComponent> open;  // the components being read, innermost last
-    const std::vector<std::string> lines = PimUnfold(bytes);
+    const std::vector<TPimLine> lines = PimUnfold(bytes);
     for (size_t n = 0; n < lines.size(); ++n) {
-        TPimProperty prop = PimParseLine(lines[n], n + 1);
+        TPimProperty prop = PimParseLine(lines[n].Text, n + 1);
         if (prop.Name == "BEGIN") {
             if (open.size() >= kPimMaxDepth) throw EPimFormatError("components nested too deep");
             TPimComponent component;
@@ -191,6 +216,7 @@ std::vector<TPimComponent> ReadPimText(std::string_view bytes) {
             (open.empty() ? top : open.back().Children).push_back(std::move(done));
         } else {
             if (open.empty()) throw EPimFormatError("line " + std::to_string(n + 1) + ": property outside a component");
+            prop.Line = lines[n].Physical;
             open.back().Props.push_back(std::move(prop));
         }
     }

@@ -6,6 +6,7 @@
 // as they stand in the file (escaped); the text helpers below convert.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/logging/errors.h"
@@ -18,9 +19,17 @@ public:
 };
 
 struct TPimProperty {
+    TPimProperty() = default;
+    TPimProperty(std::string name, std::string params, std::string value)
+        : Name(std::move(name)), Params(std::move(params)), Value(std::move(value)) {}
+
     std::string Name;    // upper case
     std::string Params;  // the raw parameter text after the name, without the leading ';'
     std::string Value;   // raw (escaped) value
+    // The line as the file held it (folds, group and case kept), empty for
+    // a new property; written again as long as it still reads as the three
+    // fields above, so that what nobody changed stays byte for byte.
+    std::string Line;
 
     // A parameter's value (upper-cased name, quotes removed), empty when absent.
     std::string Param(std::string_view name) const;

@@ -28,8 +28,12 @@ struct TKxpimRun {
     std::string Out;
 };
 
+// Every run is a Prague session, so that times read into local time are known.
 TKxpimRun Kxpim(const TempDir& dir, const QStringList& args) {
     QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TZ", "Europe/Prague");
+    process.setProcessEnvironment(env);
     process.start(KX_KXPIM, QStringList{QString::fromStdString(dir.str())} + args);
     process.waitForFinished(-1);
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -232,21 +236,121 @@ TEST_F(PimStoreKxpim, UpdateKeepsTheComponentsOfACalendarFile) {
 }
 
 TEST_F(PimStoreKxpim, UtcTimesAreReadIntoLocalTime) {
-    qputenv("TZ", "Europe/Prague");
     WriteFile(File("Calendar", "e1"),
               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:x\r\nDTSTART:20240115T090000Z\r\n"
               "DTEND:20240115T100000\r\nSUMMARY:Zima\r\nBEGIN:VALARM\r\nTRIGGER:-PT15M\r\nEND:VALARM\r\n"
               "END:VEVENT\r\nEND:VCALENDAR\r\n");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TZ", "Europe/Prague");
-    process.setProcessEnvironment(env);
-    process.start(KX_KXPIM, {QString::fromStdString(dir_.str()), "list", "appointments"});
-    process.waitForFinished(-1);
-    const QJsonObject row = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    const QJsonObject row = List(dir_, "appointments")[0];
     EXPECT_EQ(Field(row, "Start"), "2024-01-15 10:00:00");
     EXPECT_EQ(Field(row, "End"), "2024-01-15 10:00:00");
     EXPECT_EQ(Field(row, "ReminderTime"), "2024-01-15 09:45:00");
+}
+
+// VTIMEZONE components as calendar programs write them: New York's rules
+// under a name no zone database knows, London's last-Sunday rules, and a
+// fixed zone that borrows a name the system knows otherwise.
+constexpr const char* kZoneEast =
+    "BEGIN:VTIMEZONE\r\nTZID:Kartex-East\r\n"
+    "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nDTSTART:20070311T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\nTZNAME:EDT\r\nEND:DAYLIGHT\r\n"
+    "BEGIN:STANDARD\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nDTSTART:20071104T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZNAME:EST\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+constexpr const char* kZoneWest =
+    "BEGIN:VTIMEZONE\r\nTZID:Kartex-West\r\n"
+    "BEGIN:STANDARD\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nDTSTART:19961027T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nTZOFFSETFROM:+0000\r\nTZOFFSETTO:+0100\r\nDTSTART:19810329T010000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+constexpr const char* kZoneFixedTokyo =
+    "BEGIN:VTIMEZONE\r\nTZID:Asia/Tokyo\r\nBEGIN:STANDARD\r\nTZOFFSETFROM:+0000\r\nTZOFFSETTO:+0000\r\n"
+    "DTSTART:19700101T000000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+constexpr const char* kZoneNameOnly = "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nEND:VTIMEZONE\r\n";
+
+std::string CalendarFile(const std::string& zone, const std::string& times) {
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//EN\r\n" + zone +
+           "BEGIN:VEVENT\r\nUID:e1\r\nSUMMARY:Porada\r\n" + times + "END:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+TEST_F(PimStoreKxpim, TimesOfEveryFormAreReadIntoPragueTime) {
+    struct Case {
+        const char* what;
+        const char* zone;
+        const char* times;
+        const char* start;
+        const char* end;
+        bool allDay;
+    };
+    const Case cases[] = {
+        {"the file's zone, winter and before Europe's summer time", kZoneEast,
+         "DTSTART;TZID=Kartex-East:20240115T100000\r\nDTEND;TZID=Kartex-East:20240320T100000\r\n",
+         "2024-01-15 16:00:00", "2024-03-20 15:00:00", false},
+        {"the file's zone on the day both switch", kZoneWest,
+         "DTSTART;TZID=Kartex-West:20240331T003000\r\nDTEND;TZID=Kartex-West:20240331T023000\r\n",
+         "2024-03-31 01:30:00", "2024-03-31 03:30:00", false},
+        {"the file's zone before the system's of that name", kZoneFixedTokyo,
+         "DTSTART;TZID=Asia/Tokyo:20240115T100000\r\nDTEND;TZID=Asia/Tokyo:20240715T100000\r\n",
+         "2024-01-15 11:00:00", "2024-07-15 12:00:00", false},
+        {"the system's zone", "",
+         "DTSTART;TZID=America/New_York:20240115T100000\r\nDTEND;TZID=\"America/New_York\":20240715T100000\r\n",
+         "2024-01-15 16:00:00", "2024-07-15 16:00:00", false},
+        {"a zone component without rules", kZoneNameOnly,
+         "DTSTART;TZID=America/New_York:20240115T100000\r\nDTEND;TZID=America/New_York:20240115T110000\r\n",
+         "2024-01-15 16:00:00", "2024-01-15 17:00:00", false},
+        {"UTC", "", "DTSTART:20240115T090000Z\r\nDTEND:20240715T090000Z\r\n", "2024-01-15 10:00:00",
+         "2024-07-15 11:00:00", false},
+        {"local", "", "DTSTART:20240115T100000\r\nDTEND:20240115T110000\r\n", "2024-01-15 10:00:00",
+         "2024-01-15 11:00:00", false},
+        {"dates", "", "DTSTART;VALUE=DATE:20240115\r\nDTEND;VALUE=DATE:20240116\r\n", "2024-01-15 00:00:00",
+         "2024-01-16 00:00:00", true},
+        {"a zone nobody knows counts as local", "", "DTSTART;TZID=Nowhere/Else:20240115T100000\r\n",
+         "2024-01-15 10:00:00", "", false},
+    };
+    for (const Case& c : cases) {
+        WriteFile(File("Calendar", "e1"), CalendarFile(c.zone, c.times));
+        const std::vector<QJsonObject> rows = List(dir_, "appointments");
+        ASSERT_EQ(rows.size(), 1u) << c.what;
+        EXPECT_EQ(Field(rows[0], "Start"), c.start) << c.what;
+        EXPECT_EQ(Field(rows[0], "End"), c.end) << c.what;
+        EXPECT_EQ(rows[0].value("AllDayEvent").toBool(), c.allDay) << c.what;
+    }
+}
+
+// The record as read, with one field changed, written back as the run does.
+void UpdateField(const TempDir& dir, const QString& kind, const char* name, const QJsonValue& value) {
+    QJsonObject row = List(dir, kind)[0];
+    row[name] = value;
+    const std::string json = QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString();
+    ASSERT_EQ(Kxpim(dir, {"update", kind, row.value("EntryID").toString(), QString::fromStdString(json)}).Code, 0);
+}
+
+TEST_F(PimStoreKxpim, AnUpdateKeepsUnchangedTimesByteForByteAndChangedOnesInTheirForm) {
+    const std::string start = "DTSTART;TZID=America/New_York:20240115T100000\r\n";
+    const std::string end = "dtend:20240115T160000Z\r\n";
+    WriteFile(File("Calendar", "e1"), CalendarFile(kZoneNameOnly, start + end));
+    UpdateField(dir_, "appointments", "Subject", "Nový předmět");
+    std::string text = ReadFile(File("Calendar", "e1"));
+    EXPECT_NE(text.find("\r\n" + start + end), std::string::npos) << text;
+    EXPECT_NE(text.find("SUMMARY:Nový předmět\r\n"), std::string::npos) << text;
+
+    UpdateField(dir_, "appointments", "Start", "2024-01-15 17:00:00");
+    UpdateField(dir_, "appointments", "End", "2024-01-15 18:30:00");
+    text = ReadFile(File("Calendar", "e1"));
+    EXPECT_NE(text.find("\r\nDTSTART;TZID=America/New_York:20240115T110000\r\nDTEND:20240115T173000Z\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Field(List(dir_, "appointments")[0], "Start"), "2024-01-15 17:00:00");
+
+    // A task's times in the file's own zone alike.
+    const std::string due = "DUE;TZID=Kartex-East:20240320T170000\r\n";
+    WriteFile(File("Tasks", "t1"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + std::string(kZoneEast) +
+                                       "BEGIN:VTODO\r\nUID:t1\r\nSUMMARY:Úkol\r\n" + due +
+                                       "COMPLETED:20240321T080000Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n");
+    EXPECT_EQ(Field(List(dir_, "tasks")[0], "DueDate"), "2024-03-20 22:00:00");
+    UpdateField(dir_, "tasks", "Subject", "Jiný úkol");
+    text = ReadFile(File("Tasks", "t1"));
+    EXPECT_NE(text.find("\r\n" + due + "COMPLETED:20240321T080000Z\r\n"), std::string::npos) << text;
+    UpdateField(dir_, "tasks", "DueDate", "2024-03-21 22:00:00");
+    EXPECT_NE(ReadFile(File("Tasks", "t1")).find("\r\nDUE;TZID=Kartex-East:20240321T170000\r\n"), std::string::npos);
 }
 
 TEST_F(PimStoreKxpim, EntryIDsOutsideTheFolderOrNamingNoFileFail) {

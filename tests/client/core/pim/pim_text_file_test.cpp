@@ -76,5 +76,18 @@ TEST(PimStoreReader, StructuredFieldsAndGroups) {
     EXPECT_EQ(PimSplitFields(PimJoinFields(fields)), fields);
 }
 
+// Lines another program wrote (folded elsewhere, grouped, in lower case)
+// stay as they were unless their property changes.
+TEST(PimStoreReader, UnchangedLinesAreWrittenAsTheyWereRead) {
+    const std::string text =
+        "BEGIN:VCARD\r\nitem1.EMAIL;type=work:jan@\r\n example.cz\r\nnote:short\r\n folded\r\nFN:Jan\r\nEND:VCARD\r\n";
+    std::vector<TPimComponent> file = ReadPimText(text);
+    EXPECT_EQ(WritePimText(file), text);
+    file[0].Set("FN", "Jana");
+    file[0].Find("NOTE")->Value = "other";
+    EXPECT_EQ(WritePimText(file),
+              "BEGIN:VCARD\r\nitem1.EMAIL;type=work:jan@\r\n example.cz\r\nNOTE:other\r\nFN:Jana\r\nEND:VCARD\r\n");
+}
+
 }  // namespace
 }  // namespace kx
