@@ -20,13 +20,13 @@ TOpGroup GroupOf(const std::string& op) {
     return TOpGroup::Positive;
 }
 
-const char* kSPW = "  left outer join security_properties spw on spw.PROPERTY_ID=opw.PROPERTY_ID and spw.USER_NAME=user";
+const char* kSPW = "  left outer join user_security_properties spw on spw.PROPERTY_ID=opw.PROPERTY_ID";
 const char* kSPWH =
-    "left outer join security_properties spwh on spwh.PROPERTY_ID=opwh.PROPERTY_ID and spwh.USER_NAME=user";
-const char* kSR = "left outer join SECURITY_RELATIONS sr on sr.RELATION_ID=r.RELATION_ID and sr.USER_NAME=user";
-const char* kSRH = "left outer join SECURITY_RELATIONS sr on sr.RELATION_ID=rh.RELATION_ID and sr.USER_NAME=user";
-const char* kSP = "left outer join SECURITY_PROPERTIES sp on sp.PROPERTY_ID=rp.PROPERTY_ID and sp.USER_NAME=user";
-const char* kSPH = "left outer join SECURITY_PROPERTIES sp on sp.PROPERTY_ID=rph.PROPERTY_ID and sp.USER_NAME=user";
+    "left outer join user_security_properties spwh on spwh.PROPERTY_ID=opwh.PROPERTY_ID";
+const char* kSR = "left outer join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=r.RELATION_ID";
+const char* kSRH = "left outer join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=rh.RELATION_ID";
+const char* kSP = "left outer join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=rp.PROPERTY_ID";
+const char* kSPH = "left outer join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=rph.PROPERTY_ID";
 
 // What the kinds read from one item.
 struct TItemTerms {
@@ -216,8 +216,8 @@ void ObjectProperty2(TItemTerms& t) {
     const std::string Q = kind == 1 ? " as integer) " : kind == 2 ? " as float) " : "";
     const std::string& op = t.op;
     t.Lines({" exists(", " select 1 from object_props op1, object_props op2",
-             "  left outer join security_properties spw1 on spw1.PROPERTY_ID=op1.PROPERTY_ID and spw1.USER_NAME=user",
-             "  left outer join security_properties spw2 on spw2.PROPERTY_ID=op2.PROPERTY_ID and spw2.USER_NAME=user",
+             "  left outer join user_security_properties spw1 on spw1.PROPERTY_ID=op1.PROPERTY_ID",
+             "  left outer join user_security_properties spw2 on spw2.PROPERTY_ID=op2.PROPERTY_ID",
              " where", "  coalesce(spw1.R_SELECT,1)=1 and coalesce(spw2.R_SELECT,1)=1 and", " op1.object_id=O.OBJECT_ID",
              " and op2.object_id=O.OBJECT_ID", " and op1.state_flag=0", " and op2.state_flag=0",
              " and op1.property_id=" + I, " and op2.property_id=" + I2, " and"});

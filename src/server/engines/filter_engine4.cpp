@@ -351,7 +351,7 @@ void TFilterEngine4::DescribePropertyColumn(TRun& run, TFilterColumn& c, int ind
     const std::string I = std::to_string(key.ID);
     TPlatformSQL q(p_, "select p.PROPERTY_ID,P.NAME,P.KIND,P.SPECIAL_KIND,P.EXTENSION,P.FIXED_VALUES,P.STATE_FLAG, "
                        "p.SYSTEM_FLAG, coalesce(sp.R_SELECT,1) as HAS_ACCESS from properties p  left outer join "
-                       "SECURITY_PROPERTIES sp on sp.USER_NAME=user and sp.PROPERTY_ID=p.PROPERTY_ID where "
+                       "USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=p.PROPERTY_ID where "
                        "p.PROPERTY_ID=:ID");
     q.ParamByName("ID").SetAsInt64(key.ID);
     q.ExecQuery();
@@ -399,8 +399,8 @@ void TFilterEngine4::DescribeRelationColumn(TRun& run, TFilterColumn& c, int ind
     const TRPL_KEY key = ResolveKey(c.Key);
     const std::string R = std::to_string(key.ID);
     TPlatformSQL q(p_, "select r.RELATION_ID,R.NAME,r.STATE_FLAG, r.SYSTEM_FLAG, coalesce(sp.R_SELECT,1) as "
-                       "HAS_ACCESS, r.BIDIRECTIONAL from relations r  left outer join SECURITY_RELATIONS sp on "
-                       "sp.USER_NAME=user and sp.RELATION_ID=r.RELATION_ID where r.RELATION_ID=:ID");
+                       "HAS_ACCESS, r.BIDIRECTIONAL from relations r  left outer join USER_SECURITY_RELATIONS sp on "
+                       "sp.RELATION_ID=r.RELATION_ID where r.RELATION_ID=:ID");
     q.ParamByName("ID").SetAsInt64(key.ID);
     q.ExecQuery();
     if (q.Eof()) throw EKxError("RELATION_ID = " + R + " not found.");
@@ -507,11 +507,11 @@ void TFilterEngine4::BuildSelectPart(TRun& run, std::string& sql) {
     std::string from = " objects o \r\n join OBJECT_TREE ot \r\n   on ot.SOL_ID=$SOL_ID and o.OBJECT_ID=ot.OBJECT_ID \r\n"
                        " left outer join CLASSES oc \r\n   on oc.SOL_ID= o.CSOL_ID and oc.CLASS_ID=o.CLASS_ID \r\n"
                        " left outer join OBJECTS opo on opo.OBJECT_ID=ot.PARENT_ID \r\n"
-                       " left outer join SECURITY_CLASSES scp on scp.USER_NAME=user and scp.SOL_ID=opo.CSOL_ID and "
+                       " left outer join USER_SECURITY_CLASSES scp on scp.SOL_ID=opo.CSOL_ID and "
                        "scp.CLASS_ID=opo.CLASS_ID \r\n"
-                       " left outer join SECURITY_OBJECTS sop on sop.USER_NAME=user and sop.OBJECT_ID=opo.OBJECT_ID \r\n"
-                       " left outer join SECURITY_OBJECTS so on so.USER_NAME=user and so.OBJECT_ID=o.OBJECT_ID \r\n"
-                       " left outer join SECURITY_CLASSES sc on sc.USER_NAME=user and sc.SOL_ID=o.CSOL_ID and "
+                       " left outer join USER_SECURITY_OBJECTS sop on sop.OBJECT_ID=opo.OBJECT_ID \r\n"
+                       " left outer join USER_SECURITY_OBJECTS so on so.OBJECT_ID=o.OBJECT_ID \r\n"
+                       " left outer join USER_SECURITY_CLASSES sc on sc.SOL_ID=o.CSOL_ID and "
                        "sc.CLASS_ID=o.CLASS_ID \r\n";
     if (run.needHistory)
         from += " left outer join LOCATION_HISTORY oth on oth.object_id=o.object_id "

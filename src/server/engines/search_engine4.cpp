@@ -199,8 +199,8 @@ std::string TSearchEngine4::ObjectStatement(TKind kind) {
          " and cm.DEST_SOL_ID=obj.CSOL_ID and cm.DEST_ID=obj.CLASS_ID\r\n"
          "left outer join CLASSES oc\r\non oc.SOL_ID= COALESCE(cm.SOURCE_SOL_ID,obj.CSOL_ID) and "
          "oc.CLASS_ID=COALESCE(cm.SOURCE_ID,obj.CLASS_ID)\r\n"
-         "left outer join SECURITY_OBJECTS so on so.USER_NAME=user and so.OBJECT_ID=obj.OBJECT_ID\r\n"
-         "left outer join SECURITY_CLASSES sc on sc.USER_NAME=user and sc.SOL_ID=obj.CSOL_ID and "
+         "left outer join USER_SECURITY_OBJECTS so on so.OBJECT_ID=obj.OBJECT_ID\r\n"
+         "left outer join USER_SECURITY_CLASSES sc on sc.SOL_ID=obj.CSOL_ID and "
          "sc.CLASS_ID=obj.CLASS_ID\r\n";
     s += "where (COALESCE(so.R_SELECT,1)=1 and COALESCE(sc.R_SELECT,1)=1)\r\n";
     s += RecycleBin ? "and obj.state_flag in (0,1)\r\n" : "and obj.state_flag=0\r\n";
@@ -240,10 +240,10 @@ std::string TSearchEngine4::PropertyStatement() const {
          "join CLASS_PROPS cp on cp.CSOL_ID= COALESCE(cm.SOURCE_SOL_ID,obj.CSOL_ID) and "
          "cp.CLASS_ID=COALESCE(cm.SOURCE_ID,obj.CLASS_ID)\r\n"
          "join PROPERTIES P on p.PROPERTY_ID=cp.PROPERTY_ID\r\n"
-         "left outer join SECURITY_OBJECTS so on so.USER_NAME=user and so.OBJECT_ID=obj.OBJECT_ID\r\n"
-         "left outer join SECURITY_CLASSES sc on sc.USER_NAME=user and sc.SOL_ID=obj.CSOL_ID and "
+         "left outer join USER_SECURITY_OBJECTS so on so.OBJECT_ID=obj.OBJECT_ID\r\n"
+         "left outer join USER_SECURITY_CLASSES sc on sc.SOL_ID=obj.CSOL_ID and "
          "sc.CLASS_ID=obj.CLASS_ID\r\n"
-         "left outer join SECURITY_PROPERTIES sp on sp.USER_NAME=user and sp.PROPERTY_ID=p.PROPERTY_ID\r\n"
+         "left outer join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=p.PROPERTY_ID\r\n"
          "left outer join object_props op on obj.OBJECT_ID=op.OBJECT_ID and op.PROPERTY_ID=cp.PROPERTY_ID\r\n";
     s += "where (COALESCE(so.R_SELECT,1)=1 and COALESCE(sc.R_SELECT,1)=1 and COALESCE(sp.R_SELECT,1)=1)\r\n";
     if (!RecycleBin) s += "and obj.state_flag=0\r\n";
@@ -285,17 +285,17 @@ std::string TSearchEngine4::RelationStatement(TKind kind) const {
          "left outer join CLASSES ct1 on ct1.SOL_ID=cmt.SOURCE_SOL_ID and ct1.CLASS_ID=cmt.SOURCE_ID\r\n"
          "left outer join CLASSES oct on oct.SOL_ID=COALESCE(ct1.SOL_ID,ct0.SOL_ID) and "
          "oct.CLASS_ID=COALESCE(ct1.CLASS_ID,ct0.CLASS_ID)\r\n"
-         "left outer join SECURITY_CLASSES scf on scf.USER_NAME=user and scf.SOL_ID=obj.CSOL_ID and "
+         "left outer join USER_SECURITY_CLASSES scf on scf.SOL_ID=obj.CSOL_ID and "
          "scf.CLASS_ID=obj.CLASS_ID\r\n"
-         "left outer join SECURITY_OBJECTS sof on sof.USER_NAME=user and sof.OBJECT_ID=obj.OBJECT_ID\r\n"
-         "left outer join SECURITY_CLASSES sct on sct.USER_NAME=user and sct.SOL_ID=objt.CSOL_ID and "
+         "left outer join USER_SECURITY_OBJECTS sof on sof.OBJECT_ID=obj.OBJECT_ID\r\n"
+         "left outer join USER_SECURITY_CLASSES sct on sct.SOL_ID=objt.CSOL_ID and "
          "sct.CLASS_ID=objt.CLASS_ID\r\n"
-         "left outer join SECURITY_OBJECTS sot on sot.USER_NAME=user and sot.OBJECT_ID=objt.OBJECT_ID\r\n"
+         "left outer join USER_SECURITY_OBJECTS sot on sot.OBJECT_ID=objt.OBJECT_ID\r\n"
          "join RELATIONS r on r.RELATION_ID=objr.RELATION_ID\r\n"
-         "left outer join SECURITY_RELATIONS sr on sr.USER_NAME=user and sr.RELATION_ID=r.RELATION_ID\r\n"
+         "left outer join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=r.RELATION_ID\r\n"
          "left outer join OBJ_REL_PROPS orp on orp.OREL_ID=objr.OREL_ID" + std::string(aliveProp) + "\r\n"
          "left outer join PROPERTIES p on p.PROPERTY_ID=orp.PROPERTY_ID\r\n"
-         "left outer join SECURITY_PROPERTIES sp on sp.USER_NAME=user and sp.PROPERTY_ID=p.PROPERTY_ID\r\n";
+         "left outer join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=p.PROPERTY_ID\r\n";
     s += "where (COALESCE(scf.R_SELECT,1)=1 and COALESCE(sof.R_SELECT,1)=1 and COALESCE(sct.R_SELECT,1)=1 and "
          "COALESCE(sot.R_SELECT,1)=1 and COALESCE(sr.R_SELECT,1)=1 and COALESCE(sp.R_SELECT,1)=1)\r\n";
     if (!RecycleBin) s += " and obj.state_flag=0 and objr.STATE_FLAG=0 \r\n";

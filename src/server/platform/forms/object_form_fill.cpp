@@ -162,7 +162,7 @@ private:
         const int columns = v402 ? 11 : 3;
         for (int i = 0; i < columns; ++i) AddChild(entry, kDefinition[i], FieldText(def, i));
         def.Close();
-        if (!MarkRight(entry, Right(subject, "SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
+        if (!MarkRight(entry, Right(subject, "USER_SECURITY_PROPERTIES", "PROPERTY_ID", propertyID))) return false;
         const bool v404 = p_.IsDBVersionAtLeast(4, 0, 0, 4);
         TPlatformSQL values(p_, std::string("select OPROP_ID, DATA, DATA_TO, EXTENSION") +
                                     (v404 ? ", REG_LIST_ID" : "") + " from OBJECT_PROPS where OBJECT_ID = " +
@@ -216,7 +216,7 @@ private:
             entry.setAttr("not-exists", "1");
             return;
         }
-        if (!MarkRight(entry, Right(object_, "SECURITY_RELATIONS", "RELATION_ID", relationID))) return;
+        if (!MarkRight(entry, Right(object_, "USER_SECURITY_RELATIONS", "RELATION_ID", relationID))) return;
         TPlatformSQL q(p_, "select r.OREL_ID, t.OBJECT_ID, t.NAME, t.ICON_ID from OBJECT_RELS r join OBJECTS t on "
                            "t.OBJECT_ID = r.OBJECT_ID_TO where r.OBJECT_ID_FROM = " + SqlInt(objectID_) +
                                " and r.RELATION_ID = " + SqlInt(relationID) + " and r.STATE_FLAG = 0 order by r.OREL_ID");

@@ -25,15 +25,14 @@ TFormValueRight MergedRight(TPlatform& p, const std::string& sql) {
 TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id) {
     return MergedRight(p, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
                                       "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
-                                      "RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER "
-                                      "and so.OBJECT_ID = ") +
-                              SqlInt(objectID) + " left join " + table + " sx on sx.USER_NAME = CURRENT_USER and sx." +
+                                      "RDB$DATABASE left join USER_SECURITY_OBJECTS so on so.OBJECT_ID = ") +
+                              SqlInt(objectID) + " left join " + table + " sx on sx." +
                               column + " = " + SqlInt(id));
 }
 
 TFormValueRight FormObjectRight(TPlatform& p, int64_t objectID) {
     return MergedRight(p, "select coalesce(min(so.R_SELECT), 1) as R_SEL, coalesce(min(so.R_UPDATE), 1) as R_UPD "
-                          "from RDB$DATABASE left join SECURITY_OBJECTS so on so.USER_NAME = CURRENT_USER and "
+                          "from RDB$DATABASE left join USER_SECURITY_OBJECTS so on "
                           "so.OBJECT_ID = " +
                               SqlInt(objectID));
 }

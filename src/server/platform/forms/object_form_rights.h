@@ -3,7 +3,8 @@
 // marks it and as a posted form is checked against it: the object's rows
 // of SECURITY_OBJECTS merged with the property's (SECURITY_PROPERTIES,
 // PROPERTY_ID) or relation's (SECURITY_RELATIONS, RELATION_ID) rows of the
-// connection's user; a missing row allows.
+// connection's user and of his group (the USER_SECURITY_ views, whose name
+// the callers pass); a missing row allows.
 #include <cstdint>
 #include <string>
 

@@ -2,8 +2,9 @@
 // the forms of a class. A form belongs to a class through its SPECIAL,
 // "OBJFORM_" + language + "_" + the class key; the class's own forms come
 // before those of the classes above it. 4.x: templates of the object's
-// solution or the common one that the user's SECURITY_TEMPLATES row does
-// not hide; 3.x: templates of the user, his groups or everybody.
+// solution or the common one that the SECURITY_TEMPLATES rows of the user
+// and of his group do not hide; 3.x: templates of the user, his groups or
+// everybody.
 #include <sstream>
 #include <string>
 
@@ -30,8 +31,8 @@ std::string FormSpecial(const std::string& langID, const TFormClass& c) {
 // Rank 1: the class's own forms, rank 2: those of a class above it.
 std::string FormSql4(const std::string& columns, const std::string& langID, const TFormClass& c, int64_t solID) {
     const std::string security =
-        " left join SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and "
-        "ST.USER_NAME = CURRENT_USER where T.EXTENSION = 'ifm' and coalesce(ST.R_ACCESS, 1) = 1 and "
+        " left join USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
+        "where T.EXTENSION = 'ifm' and coalesce(ST.R_ACCESS, 1) = 1 and "
         "(T.SOL_ID = 0 or T.SOL_ID = " + SqlInt(solID) + ")";
     return "select " + columns + ", 1 RANK_NO from TEMPLATES T" + security +
            " and T.SPECIAL = " + SqlQuoted(FormSpecial(langID, c)) + " union all select " + columns +

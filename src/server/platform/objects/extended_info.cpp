@@ -24,8 +24,7 @@ enum Col { SolId = 0, TemplateId = 1, LastUpdate = 2, Name = 4, Extension = 5, S
            Caption = 10, Cathegory = 11, ProductId = 12, LangId = 13, TVersion = 14, IconId = 15, Description = 18 };
 
 constexpr const char* kTemplateSecurity =
-    " left join SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and "
-    "ST.USER_NAME = USER";
+    " left join USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID";
 
 std::string Order(const std::string& section, const std::string& solColumn, const std::string& name) {
     return " left join CONF_USERSOL O on O.SOL_ID = " + solColumn + " and O.USER_NAME = USER and O.SECTION = '" +
@@ -35,31 +34,31 @@ std::string Order(const std::string& section, const std::string& solColumn, cons
 // Reports, filters and the view tree: the solution's own templates.
 std::string SolutionTemplatesSql(const std::string& extension, const std::string& special, const std::string& section,
                                  bool solutionAccess) {
-    return std::string("select ") + kColumns + ", O.DATA ORDER_ID from TEMPLATES T join SECURITY_SOLUTIONS SS on "
-           "SS.SOL_ID = T.SOL_ID and SS.USER_NAME = USER" + (solutionAccess ? " and SS.R_ACCESS = 1" : "") +
+    return std::string("select ") + kColumns + ", O.DATA ORDER_ID from TEMPLATES T join USER_SECURITY_SOLUTIONS SS on "
+           "SS.SOL_ID = T.SOL_ID" + (solutionAccess ? " and SS.R_ACCESS = 1" : "") +
            kTemplateSecurity + Order(section, "T.SOL_ID", "T.NAME") + " where T.EXTENSION = '" + extension +
            "' and T.SPECIAL " + special + " and T.SOL_ID = :S and T.LANGID = :L and coalesce(ST.R_ACCESS, 1) = 1";
 }
 
 constexpr const char* kClassFormJoin =
     " and T.LANGID = :L and T.EXTENSION = 'ifm' and T.SPECIAL containing 'OBJFORM_' and not exists(select 1 from "
-    "SECURITY_TEMPLATES X where X.SOL_ID = T.SOL_ID and X.TEMPLATE_ID = T.TEMPLATE_ID and X.USER_NAME = USER and "
+    "USER_SECURITY_TEMPLATES X where X.SOL_ID = T.SOL_ID and X.TEMPLATE_ID = T.TEMPLATE_ID and "
     "coalesce(X.R_ACCESS, 1) <> 1)";
 
 const std::string kClassesSql =
     std::string("select ") + kColumns +
     ", 1 FC, C.SOL_ID CSOL_ID, C.CLASS_ID, C.ICON_ID CICON_ID, C.NAME CNAME, O.DATA ORDER_ID, (select count(*) from "
-    "CLASS_CN_CHILDREN CN where CN.CHILD_ID = C.CLASS_ID) CN_CNT from CLASSES C join SECURITY_SOLUTIONS SS on "
-    "SS.SOL_ID = C.SOL_ID and SS.USER_NAME = USER and SS.R_ACCESS = 1 left join SECURITY_CLASSES SC on SC.SOL_ID = "
-    "C.SOL_ID and SC.CLASS_ID = C.CLASS_ID and SC.USER_NAME = USER left join TEMPLATES T on T.ASOL_ID = C.SOL_ID and "
+    "CLASS_CN_CHILDREN CN where CN.CHILD_ID = C.CLASS_ID) CN_CNT from CLASSES C join USER_SECURITY_SOLUTIONS SS on "
+    "SS.SOL_ID = C.SOL_ID and SS.R_ACCESS = 1 left join USER_SECURITY_CLASSES SC on SC.SOL_ID = "
+    "C.SOL_ID and SC.CLASS_ID = C.CLASS_ID left join TEMPLATES T on T.ASOL_ID = C.SOL_ID and "
     "T.ACLASS_ID = C.CLASS_ID" + kClassFormJoin + kTemplateSecurity +
     Order("BTN_IFM_ORDER", "C.SOL_ID", "C.CLASS_ID || '_' || T.NAME") +
     " where C.SOL_ID = :S and coalesce(SC.R_INSDEL, 1) = 1 order by C.CLASS_ID, T.NAME";
 
 std::string InheritedFormsSql(int64_t classSol, int64_t classID) {
     return std::string("select ") + kColumns + ", O.DATA ORDER_ID from CLASS_PARENTS(" + SqlInt(classSol) + ", " +
-           SqlInt(classID) + ") P left join SECURITY_CLASSES SC on SC.SOL_ID = P.SOL_ID and SC.CLASS_ID = P.CLASS_ID "
-           "and SC.USER_NAME = USER join TEMPLATES T on T.ASOL_ID = P.SOL_ID and T.ACLASS_ID = P.CLASS_ID" +
+           SqlInt(classID) + ") P left join USER_SECURITY_CLASSES SC on SC.SOL_ID = P.SOL_ID and SC.CLASS_ID = "
+           "P.CLASS_ID join TEMPLATES T on T.ASOL_ID = P.SOL_ID and T.ACLASS_ID = P.CLASS_ID" +
            kClassFormJoin + kTemplateSecurity +
            Order("BTN_IFM_ORDER", SqlInt(classSol), SqlQuoted(std::to_string(classID) + "_") + " || T.NAME") +
            " where coalesce(SC.R_INSDEL, 1) = 1";
@@ -69,14 +68,14 @@ const std::string kActionFormsSql =
     std::string("select ") + kColumns +
     ", C.SOL_ID CSOL_ID, C.CLASS_ID, C.NAME CNAME, C.ICON_ID CICON_ID from TEMPLATES T left join CLASSES C on "
     "C.SOL_ID = T.ASOL_ID and C.CLASS_ID = T.ACLASS_ID" + std::string(kTemplateSecurity) +
-    " left join SECURITY_CLASSES SC on SC.SOL_ID = C.SOL_ID and SC.CLASS_ID = C.CLASS_ID and SC.USER_NAME = USER "
-    "left join SECURITY_SOLUTIONS SS on SS.SOL_ID = T.SOL_ID and SS.USER_NAME = USER where T.EXTENSION = 'ifm' and "
+    " left join USER_SECURITY_CLASSES SC on SC.SOL_ID = C.SOL_ID and SC.CLASS_ID = C.CLASS_ID "
+    "left join USER_SECURITY_SOLUTIONS SS on SS.SOL_ID = T.SOL_ID where T.EXTENSION = 'ifm' and "
     "T.SOL_ID in (:S, 0) and T.LANGID = :L and (T.SPECIAL containing 'OBJACT_' or T.SPECIAL is null) and "
     "coalesce(ST.R_ACCESS, 1) = 1 and coalesce(SC.R_INSDEL, 1) = 1 and coalesce(SS.R_ACCESS, 1) = 1";
 
 const std::string kSetupScriptsSql =
     std::string("select ") + kColumns + " from TEMPLATES T" + kTemplateSecurity +
-    " left join SECURITY_SOLUTIONS SS on SS.SOL_ID = T.SOL_ID and SS.USER_NAME = USER where T.EXTENSION = 'dbs' and "
+    " left join USER_SECURITY_SOLUTIONS SS on SS.SOL_ID = T.SOL_ID where T.EXTENSION = 'dbs' and "
     "T.SOL_ID in (:S, 0) and T.LANGID = :L and coalesce(ST.R_ACCESS, 1) = 1 and coalesce(SS.R_ACCESS, 1) = 1";
 
 const std::string kPluginsSql = std::string("select ") + kColumns + " from TEMPLATES T" + kTemplateSecurity +

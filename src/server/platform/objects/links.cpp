@@ -19,7 +19,7 @@ namespace kx {
 namespace {
 
 // ---- rights on 4.x databases: the user's merged object rights, and the
-// relation's own row (a missing row allows).
+// relation's rows of the user and of his group (none allows).
 
 void CheckObjectRights4(TPlatform& p, int64_t solID, int64_t objectID, bool update) {
     int64_t allowed = 0;
@@ -32,9 +32,8 @@ void CheckObjectRights4(TPlatform& p, int64_t solID, int64_t objectID, bool upda
 
 void CheckRelationUpdate4(TPlatform& p, int64_t relationID) {
     int64_t allowed = 1;
-    SelectIntBound(p,
-                   "select R_UPDATE from SECURITY_RELATIONS where USER_NAME=CURRENT_USER and RELATION_ID=:ID",
-                   {{"ID", relationID}}, allowed);
+    SelectIntBound(p, "select R_UPDATE from USER_SECURITY_RELATIONS where RELATION_ID=:ID", {{"ID", relationID}},
+                   allowed);
     if (allowed != 1) throw EDBError(kAccessDenied);
 }
 

@@ -110,8 +110,8 @@ std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int 
                 " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
                 " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
     from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
-            " left join SECURITY_OBJECTS so on so.USER_NAME=CURRENT_USER and so.OBJECT_ID=op.OBJECT_ID"
-            " left join SECURITY_PROPERTIES sp on sp.USER_NAME=CURRENT_USER and sp.PROPERTY_ID=op.PROPERTY_ID";
+            " left join USER_SECURITY_OBJECTS so on so.OBJECT_ID=op.OBJECT_ID"
+            " left join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=op.PROPERTY_ID";
     return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
            " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
            " order by p.NAME collate PXW_CSY, op.OPROP_ID";
@@ -178,8 +178,8 @@ std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v
         "(select R from R_MERGE(so.R_UPDATE, sr.R_UPDATE, null)) as R_UPDATE";
     if (v402) sql += ", crs.FLAG_ARRAY, crs.FLAG_EMPTY";
     sql += " from OBJECT_RELS objr join RELATIONS r on r.RELATION_ID=objr.RELATION_ID"
-           " left join SECURITY_OBJECTS so on so.USER_NAME=CURRENT_USER and so.OBJECT_ID=" + self +
-           " left join SECURITY_RELATIONS sr on sr.USER_NAME=CURRENT_USER and sr.RELATION_ID=objr.RELATION_ID"
+           " left join USER_SECURITY_OBJECTS so on so.OBJECT_ID=" + self +
+           " left join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=objr.RELATION_ID"
            " left join OBJECTS objt on objt.OBJECT_ID=" +
            std::string(outgoing ? "objr.OBJECT_ID_TO" : "objr.OBJECT_ID_FROM") +
            " left join CLASS_MAP cmt on cmt.SOURCE_SOL_ID=" + SqlInt(solID) +

@@ -24,8 +24,8 @@ namespace {
 // own) that the connection's user may open: a missing rights row allows.
 constexpr const char* kSolutionsSql =
     "select S.SOL_ID, S.LAST_UPDATE, S.SOL_VERSION, S.MIN_RTM_VERSION, S.NAME, S.SHORTNAME, S.TXT_DB, S.ICON, "
-    "S.NOTE from SOLUTIONS S left join SECURITY_SOLUTIONS SS on SS.SOL_ID = S.SOL_ID and SS.USER_NAME = "
-    "CURRENT_USER where S.SOL_ID > 0 and S.INSTALL_HASH is not null and coalesce(SS.R_ACCESS, 1) = 1 "
+    "S.NOTE from SOLUTIONS S left join USER_SECURITY_SOLUTIONS SS on SS.SOL_ID = S.SOL_ID where S.SOL_ID > 0 and "
+    "S.INSTALL_HASH is not null and coalesce(SS.R_ACCESS, 1) = 1 "
     "order by S.NAME, S.SOL_ID";
 
 void WriteTextElement(TDataSetWriter& writer, std::string_view name, std::string_view text) {

@@ -20,21 +20,21 @@ namespace {
 
 constexpr const char* kHeadersSql =
     "select T.SOL_ID, T.TEMPLATE_ID, T.NAME, T.EXTENSION, T.SPECIAL, T.ATTRIBUTES, T.CAPTION, T.CATHEGORY, "
-    "T.PRODUCTID, T.LANGID, T.ICON_ID, T.DESCRIPTION, ST.USER_NAME from TEMPLATES T left join SECURITY_TEMPLATES ST "
-    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
+    "T.PRODUCTID, T.LANGID, T.ICON_ID, T.DESCRIPTION, ST.USER_NAME from TEMPLATES T left join "
+    "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
     "where coalesce(ST.R_ACCESS, 1) = 1";
 
 // The user's readable template of the solution or the common one, the
 // solution's own first.
 constexpr const char* kReadableSql =
-    "select first 1 T.TEMPLATE, T.LAST_UPDATE from TEMPLATES T left join SECURITY_TEMPLATES ST "
-    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
+    "select first 1 T.TEMPLATE, T.LAST_UPDATE from TEMPLATES T left join USER_SECURITY_TEMPLATES ST "
+    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
     "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
     "order by T.SOL_ID desc";
 
 constexpr const char* kOwnRowSql =
-    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1) from TEMPLATES T left join SECURITY_TEMPLATES ST "
-    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER "
+    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1) from TEMPLATES T left join "
+    "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
     "where T.SOL_ID = :SOL and T.NAME = :NAME and T.EXTENSION = :EXT";
 
 constexpr const char* kHeaderColumns =

@@ -2,10 +2,10 @@
 // TTemplatesEngine4: the template store of 4.x databases, where templates
 // belong to a solution (or the common solution 0), carry their header in
 // columns of their own and are shown to a user unless his
-// SECURITY_TEMPLATES row denies access (R_ACCESS other than 1). The platform
-// owns one engine and sets its context at login. Every operation runs in the
-// caller's transaction and raises on SQL failures; the platform turns them
-// into its error texts.
+// SECURITY_TEMPLATES row or his group's denies access (R_ACCESS other than
+// 1). The platform owns one engine and sets its context at login. Every
+// operation runs in the caller's transaction and raises on SQL failures; the
+// platform turns them into its error texts.
 #include <cstdint>
 #include <functional>
 #include <ostream>

@@ -1,7 +1,7 @@
 // Preview report templates of an object on 4.x databases: those made for
 // its class (rank 1), for a class above it (rank 2) and, in the listing,
 // the language's generic ones (rank 3); each only where the user's
-// SECURITY_TEMPLATES row allows it.
+// SECURITY_TEMPLATES rows (his own and his group's) allow it.
 #include <optional>
 #include <string>
 
@@ -20,8 +20,8 @@ constexpr const char* kPreviewColumns =
     "T.PRODUCTID, T.LANGID, T.ICON_ID, T.DESCRIPTION";
 
 std::string Joined(const std::string& special) {
-    return " from TEMPLATES T left join SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = "
-           "T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER where T.EXTENSION = 'rpt' and coalesce(ST.R_ACCESS, 1) = 1 "
+    return " from TEMPLATES T left join USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = "
+           "T.TEMPLATE_ID where T.EXTENSION = 'rpt' and coalesce(ST.R_ACCESS, 1) = 1 "
            "and T.SPECIAL = " + special;
 }
 
@@ -34,8 +34,8 @@ std::string PreviewSql(const std::string& langID, int64_t classSol, int64_t clas
                       " union all select " + kPreviewColumns + ", 2 FOR_CLASS from CLASS_PARENTS(" +
                       SqlInt(classSol) + ", " + SqlInt(classID) +
                       ") P join TEMPLATES T on T.EXTENSION = 'rpt' and T.SPECIAL = " + prefix +
-                      " || '_' || P.SOL_ID || '_' || P.CLASS_ID left join SECURITY_TEMPLATES ST on ST.SOL_ID = "
-                      "T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID and ST.USER_NAME = CURRENT_USER where "
+                      " || '_' || P.SOL_ID || '_' || P.CLASS_ID left join USER_SECURITY_TEMPLATES ST on ST.SOL_ID = "
+                      "T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID where "
                       "coalesce(ST.R_ACCESS, 1) = 1";
     if (generic)
         sql += std::string(" union all select ") + kPreviewColumns + ", 3 FOR_CLASS" + Joined(prefix);

@@ -1,0 +1,90 @@
+// An existing database whose rights procedures read only the user's own rows
+// (as the description before the group rights left it: no USER_ views, the
+// old CLASS_RIGHTS) gets the group-aware views and procedures from an
+// upgrade by the schemer program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "schema_dbtest_util.h"
+#include "support/schema_db.h"
+#include "support/temp_dir.h"
+
+namespace kx::schemer {
+namespace {
+
+using test::ExecSql;
+using test::QueryRows;
+using test::QueryValue;
+
+const char* const kViews[] = {"USER_SECURITY_CLASSES",    "USER_SECURITY_OBJECTS",   "USER_SECURITY_PROPERTIES",
+                              "USER_SECURITY_RELATIONS",  "USER_SECURITY_TEMPLATES", "USER_SECURITY_SOLUTIONS",
+                              "USER_RIGHTS_HOLDERS"};
+
+// CLASS_RIGHTS as the databases before the group rights had it.
+const char* const kOldClassRights =
+    "CREATE OR ALTER PROCEDURE CLASS_RIGHTS (I_SOL_ID INTEGER, I_CLASS_ID INTEGER) "
+    "RETURNS (R_SELECT SMALLINT, R_UPDATE SMALLINT, R_INSDEL SMALLINT, R_MOVE SMALLINT) AS BEGIN "
+    "R_SELECT = NULL; R_UPDATE = NULL; R_INSDEL = NULL; R_MOVE = NULL; "
+    "SELECT S.R_SELECT, S.R_UPDATE, S.R_INSDEL, S.R_MOVE FROM SECURITY_CLASSES S "
+    "WHERE S.USER_NAME = CURRENT_USER AND S.SOL_ID = :I_SOL_ID AND S.CLASS_ID = :I_CLASS_ID "
+    "INTO :R_SELECT, :R_UPDATE, :R_INSDEL, :R_MOVE; "
+    "R_SELECT = IIF(COALESCE(R_SELECT, 1) = 1, 1, 0); R_UPDATE = IIF(COALESCE(R_UPDATE, 1) = 1, 1, 0); "
+    "R_INSDEL = IIF(COALESCE(R_INSDEL, 1) = 1, 1, 0); R_MOVE = IIF(COALESCE(R_MOVE, 1) = 1, 1, 0); SUSPEND; END";
+
+// The declaration of a procedure (its .SQLH) as one statement that empties
+// its body.
+std::string EmptyBody(const std::string& procedure) {
+    std::ifstream in(kx::test::SchemaFolder(kx::test::SchemaGeneration::V4) + "procedures/" + procedure + ".SQLH");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string sql = std::regex_replace(text.str(), std::regex("SET TERM [^\\n]*\\n?"), "");
+    sql = std::regex_replace(sql, std::regex("END\\^"), "END");
+    return std::regex_replace(sql, std::regex("CREATE PROCEDURE"), "CREATE OR ALTER PROCEDURE");
+}
+
+// Brings a new database back to the old state: the procedures that read the
+// views lose their bodies, the views go, CLASS_RIGHTS reads the user's rows.
+void MakeOlder(const std::string& db) {
+    for (const auto& row : QueryRows(db, "select distinct rdb$dependent_name from rdb$dependencies where "
+                                         "rdb$dependent_type = 5 and rdb$depended_on_name starting with 'USER_'"))
+        ExecSql(db, EmptyBody(row[0]));
+    for (const char* view : kViews) ExecSql(db, std::string("DROP VIEW ") + view);
+    ExecSql(db, kOldClassRights);
+}
+
+TEST(RightsUpgrade, AnOlderDatabaseGetsTheGroupAwareRightsProcedures) {
+    kx::test::TempDir dir;
+    const std::string db = kx::test::CreateSchemaDatabase(dir.path(), {}, "older.fdb");
+    MakeOlder(db);
+    // SYSDBA, the connection's user, belongs to a group that may not read the
+    // sample data class; the objects below the root are readable.
+    for (const char* sql :
+         {"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
+          "UPDATE SECURITY_USERS SET GROUP_NAME = 'CLERKS' WHERE USER_NAME = 'SYSDBA'",
+          "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
+          "VALUES ('CLERKS', 0, -9999, 0, 1, 1, 1)"})
+        ExecSql(db, sql);
+    ASSERT_EQ(QueryValue(db, "select R_SELECT from CLASS_RIGHTS(0, -9999)"), "1");
+    ASSERT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'USER_'"),
+              "0");
+
+    std::string output;
+    ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+
+    EXPECT_EQ(QueryValue(db, "select R_SELECT from CLASS_RIGHTS(0, -9999)"), "0");
+    EXPECT_EQ(QueryValue(db, "select R_UPDATE from CLASS_RIGHTS(0, -9999)"), "1");
+    EXPECT_EQ(QueryValue(db, "select R_SELECT from USER_SECURITY_CLASSES where SOL_ID = 0 and CLASS_ID = -9999"),
+              "0");
+    EXPECT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'USER_'"),
+              std::to_string(std::size(kViews)));
+    // The emptied procedures have their bodies again: a second run finds
+    // nothing to change and succeeds.
+    EXPECT_EQ(QueryValue(db, "select count(*) from OBJECT_PROPS_FOR_OBJECT(0, 0, null)"), "0");
+    ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+}
+
+}  // namespace
+}  // namespace kx::schemer
