@@ -1,4 +1,5 @@
-// Object reads: record, system data, children (by themes), full name, path.
+// Object reads: record, system data, children (by themes), full name (the
+// path: object_path.cpp).
 #include <ostream>
 #include <sstream>
 
@@ -114,8 +115,9 @@ bool TPlatform::GetObjectFullName(int64_t solID, const TRPL_KEY& key, TObjectKey
         sql = "select name as path from objects_by_key(" + SqlInt(solID) + "," + SqlInt(key.ID) + ")";
     } else {
         switch (kind) {
-        case TObjectKeyKind::Object:
-            sql = "select path from object_full_name(" + k + ",' ')";
+        case TObjectKeyKind::Object:  // the database names every object: none for one the user may not read
+            sql = "select path from object_full_name(" + k + ",' ') where (select HAS_ACCESS from "
+                  "USER_HAS_ACCESS('objects'," + k + ",0)) = 1";
             break;
         case TObjectKeyKind::ObjectProperty:
             sql = "select n.path from object_props_by_key(" + k +
@@ -133,11 +135,6 @@ bool TPlatform::GetObjectFullName(int64_t solID, const TRPL_KEY& key, TObjectKey
         }
     }
     return SelectOneText(*this, sql, errorText, fullName);
-}
-
-bool TPlatform::GetObjectPath(int64_t solID, const TRPL_KEY& key, std::string& errorText, std::string& path) {
-    const std::string sql = "select path from object_path(" + ObjectArgs(*this, solID, key) + ",' ','\\')";
-    return SelectOneText(*this, sql, errorText, path);
 }
 
 }  // namespace kx
