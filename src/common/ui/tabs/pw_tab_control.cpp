@@ -1,6 +1,7 @@
 // The tab control's model: defaults, setters, the tab change protocol and
 // the collection control's tab editing.
 #include "common/ui/tabs/pw_tab_control.h"
+#include "common/ui/tabs/pw_tab_accessible.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -67,6 +68,7 @@ TPwTabData::~TPwTabData() {
 }
 
 TPwCustomTabControl::TPwCustomTabControl(QWidget* parent) : QWidget(parent) {
+    InstallTabAccessibility();
     resize(300, 100);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
