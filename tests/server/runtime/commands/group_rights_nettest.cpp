@@ -95,7 +95,8 @@ protected:
 
     // The names of the top objects a user is shown.
     std::string TopNames(TLineClient& client) {
-        const std::string header = Ask(client, "5 getObjectChildren \"key=1,0\",SOL_ID=" + Sol());
+        // 4.x: the children of the root 0; 3.x: the top level, asked without parameters.
+        const std::string header = Ask(client, v4 ? "5 getObjectChildren \"key=1,0\",SOL_ID=1" : "5 getObjectChildren");
         return FramePayload(client, header);
     }
     std::string FullName(TLineClient& client, const std::string& id) {
@@ -208,6 +209,8 @@ TEST_P(GroupRights, APathNeverNamesAnObjectTheUserMayNotRead) {
     EXPECT_EQ(Path(clerk1, kid), "7 objectPath Kid");
     EXPECT_EQ(Path(clerk1, grandchild), "7 objectPath Kid\\Grandchild");
     EXPECT_EQ(Path(joe, grandchild), "7 objectPath Secret\\Kid\\Grandchild");
+    EXPECT_FALSE(Has(TopNames(clerk1), "Secret"));
+    EXPECT_TRUE(Has(TopNames(joe), "Secret"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, GroupRights, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
