@@ -1,0 +1,155 @@
+"""A clerk's day, second half: the clerk finds a horse in the objects window,
+opens it in its user form, which shows the stored values, types a new
+nickname and a birth date and saves the form; the database holds what was
+typed. Then a report over the horses runs in the reports window, shows the
+new nickname, and is exported to a text file that names the horse.
+
+The solution package of tests/fixtures/clerk_forms is what an administrator
+installs beside the database (schemer --solution): the class Kůň with a text
+and a date property, its user form, the report Koně with its query, and two
+horses."""
+
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOLUTION = os.path.join(HERE, "..", "fixtures", "clerk_forms")
+SOLUTION_ITEM = "STAJ - Stáj (localhost\\%s)"
+HORSE, HORSE_ID = "Hnědák", -8611
+NICK_PROP, BORN_PROP = -861, -862
+STORED_NICK, STORED_BORN = "Ryzák", "2001-04-20"
+NICKNAME = "Žluťoučký kůň"
+BORN_TYPED, BORN_STORED = "15.03.1990", "1990-03-15"
+FORM_TITLE = "Kůň"
+REPORT = "Koně"
+
+
+def choose_solution(j):
+    """The multifunction button's menu offers the database's solution; the user picks it."""
+    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
+    x, y, w, h = j.extents(button)
+    j.click_at(x + w - 12, y + h // 2)
+    item = j.exists(SOLUTION_ITEM % j.alias, timeout=2.0)
+    j.shot("solutions-menu")
+    if item is None:
+        # The menu is not in the accessibility tree: its first item is clicked where it shows.
+        print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
+        j.click_at(x + 150, y + h + 10)
+    else:
+        j.click(item)
+
+
+def horse_values(j):
+    """The horse's live property values in the database: {property id: data}."""
+    rows = j.isql("select property_id, data from object_props where object_id = %d and state_flag = 0" % HORSE_ID)
+    return {int(r[0]): r[1] for r in rows}
+
+
+def open_user_form(j):
+    """Zobrazit → Objekty, the horse found in the list and opened by a double click."""
+    j.menu("Zobrazit", "Objekty")
+    objects = j.window("Objekty")
+    node = j.find(role="table cell", within=objects, test=lambda n: HORSE in (n.name or ""))
+    j.shot("objects")
+    j.click(node, double=True)
+    form = j.window(FORM_TITLE, journey.START_WAIT)
+    name = j.beside("Název:", within=form)
+    j.check(lambda: name.text == HORSE, "the user form shows the object's name (%r)" % name.text)
+    nick = j.beside("Přezdívka:", within=form)
+    j.check(lambda: nick.text == STORED_NICK, "the user form shows the stored nickname (%r)" % nick.text)
+    born = j.beside("Narozen:", "spin button", within=form)
+    j.check(lambda: re.search(r"\b20\.0?4\.2001\b", born.text or ""),
+            "the date control shows the stored date 20.4.2001 (%r)" % born.text)
+    j.known_fault(lambda: any(w.name == "%s - %s" % (FORM_TITLE, HORSE) for w in j.windows()),
+                  "the user form's title names the object (%r): the server fills OBJECT.NAME as VALUE_DATA, the "
+                  "window's caption looks for NAME" % ("%s - %s" % (FORM_TITLE, HORSE)), timeout=0.5)
+    j.shot("user-form")
+    return form, nick
+
+
+def change_and_save(j, form, nick):
+    j.fill(nick, NICKNAME)
+    # Tab goes on to the date control, its day selected; the date is typed as a person types it.
+    j.key("Tab")
+    j.type(BORN_TYPED)
+    born = j.beside("Narozen:", "spin button", within=form)
+    j.known_fault(lambda: re.search(r"\b15\.0?3\.1990\b", born.text or ""),
+                  "the date control shows the date typed into it, %s (it shows %r: each typed digit goes on to "
+                  "the next part of the date)" % (BORN_TYPED, born.text), timeout=1.0)
+    j.shot("form-typed")
+    j.click(j.find("Uložit", "push button", form))
+    j.wait_gone(FORM_TITLE, journey.START_WAIT)
+    j.shot("form-saved")
+    values = j.poll("the posted nickname in the database",
+                    lambda: (lambda v: v if v.get(NICK_PROP) != STORED_NICK else None)(horse_values(j)))
+    print("stored values: %r" % values, flush=True)
+    j.check(values.get(NICK_PROP) == NICKNAME, "the nickname typed in the user form is stored (%r)" % values)
+    j.known_fault((values.get(BORN_PROP) or "").startswith(BORN_STORED),
+                  "the date typed in the user form (%s) is posted and stored as %s (%r); a typed date is posted "
+                  "as null, or as the date the control misread" % (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
+
+
+def browser_shows(j, reports, text):
+    return any(text in (n.name or "") for n in reports.findChildren(
+        lambda n: n.roleName == "label" and j._showing(n)))
+
+
+def run_report(j):
+    j.menu("Zobrazit", "Sestavy")
+    reports = j.window("^Přehled sestav", exact=False)
+    template = j.find(REPORT, "table cell", reports)
+    j.shot("reports-window")
+    j.click(template)
+    j.click(j.find("Zobrazit sestavu", "push button", reports))
+    j.check(lambda: browser_shows(j, reports, NICKNAME), "the report shows the new nickname", journey.START_WAIT)
+    j.check(browser_shows(j, reports, HORSE), "the report names the horse")
+    j.shot("report-shown")
+    return reports
+
+
+def export_to_text(j, reports):
+    """Exportovat: the save dialog takes the file's path, typed as a person types it."""
+    target = os.path.join(j.root, "home", "kone.csv")
+    before = j.windows()
+    j.click(j.find("Exportovat", "push button", reports))
+    dialog = j.poll("the export dialog", lambda: next((w for w in j.windows() if w not in before), None))
+    j.shot("export-dialog")
+    j.key("ctrl+a")
+    j.type(target)
+    j.key("Return")
+    j.wait_gone(dialog.name)
+    j.check(lambda: os.path.exists(target), "the export writes the text file %s" % target)
+    text = ""
+    if os.path.exists(target):
+        raw = open(target, "rb").read()
+        try:
+            text = raw.decode("utf-8")
+        except UnicodeDecodeError:
+            text = raw.decode("cp1250", errors="replace")
+    print("exported text: %r" % text, flush=True)
+    lines = text.split("\r\n")
+    j.check(lines[:2] == ["KONE", "NAME;PREZDIVKA;NAROZEN"],
+            "the text starts with the dataset's name and its columns (%r)" % lines[:2])
+    j.check(any(l.startswith('"%s";"%s";' % (HORSE, NICKNAME)) for l in lines),
+            "the text has the horse's row with the new nickname (%r)" % lines)
+    j.shot("exported")
+
+
+def steps(j):
+    j.start_server()
+    j.start_client()
+    j.login_as()
+    choose_solution(j)
+    form, nick = open_user_form(j)
+    change_and_save(j, form, nick)
+    reports = run_report(j)
+    export_to_text(j, reports)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+
+
+journey.run(steps, solutions=[SOLUTION])
