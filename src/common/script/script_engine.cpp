@@ -168,6 +168,12 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
     if (OnExecute) OnExecute(*this);
     TScriptRun run(globals_, limits_, settings_, program_->types);
     run.objects = objects_.get();
+    run.memory = memory_;
+    if (!running_) runStarted_ = std::chrono::steady_clock::now();
+    if (OnRunning) {
+        run.onRunning = &OnRunning;
+        run.onRunningSince = runStarted_;
+    }
     struct TRunning {
         int& n;
         ~TRunning() { --n; }

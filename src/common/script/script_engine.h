@@ -11,6 +11,7 @@
 // Host declarations are declaration texts in the dialect. Those made from
 // the compile hooks (OnCompImport, OnCompile) are made again at every
 // compile; those made outside hold for every compile that follows.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,6 +86,11 @@ public:
     // imports (once a compiled script is first run) and binding (before
     // every run).
     std::function<void(TScriptEngine&)> OnCompImport, OnCompile, OnExecImport, OnExecute;
+    // Called while a script runs, some thousands of steps apart, with the
+    // milliseconds since the outermost run began (runs a host routine starts
+    // inside a run count from the outer one): the host keeps its windows
+    // painting there and answers false to stop the script.
+    std::function<bool(int64_t elapsedMs)> OnRunning;
 
     // The host objects scripts hold; they die with the engine at the latest.
     TScriptObjectTable& Objects() { return *objects_; }
@@ -130,6 +136,8 @@ private:
 
     // Made first and gone last: owned objects outlive every value of a run.
     std::unique_ptr<TScriptObjectTable> objects_ = std::make_unique<TScriptObjectTable>();
+    // What the engine's arrays and records hold, against Limits().maxMemory.
+    std::shared_ptr<TScriptMemory> memory_ = std::make_shared<TScriptMemory>();
     KxScriptEngineHandle plugInHandle_;
     std::vector<TScriptHostDecl> declarations_;
     std::vector<TScriptHostDecl> hookDeclarations_;
@@ -141,6 +149,7 @@ private:
     std::vector<TScriptValue> globals_;
     bool imported_ = false;
     int running_ = 0;  // runs under way (a host routine may call back into the engine)
+    std::chrono::steady_clock::time_point runStarted_;  // of the outermost run under way
     TScriptMessages messages_;
     TScriptRunErrorInfo error_;
 };

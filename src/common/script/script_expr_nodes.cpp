@@ -198,8 +198,12 @@ TScriptValue* TScriptFieldExpr::Ref(TScriptRun& run) const {
 }
 
 void TScriptFieldExpr::Store(TScriptRun& run, TScriptValue value) const {
-    if (TScriptValue* target = Ref(run)) {
-        *target = std::move(value);
+    if (TScriptValue* b = base->Ref(run)) {
+        TScriptBox& box = BoxOf(run, *b, "Object");
+        if (static_cast<size_t>(index) >= box.items.size()) run.Fail("Field is out of range");
+        TScriptValue& target = box.items[static_cast<size_t>(index)];
+        run.ChargeStore(box, target, value);
+        target = std::move(value);
         return;
     }
     TScriptValue whole = base->Eval(run).Clone();
@@ -230,7 +234,10 @@ void TScriptIndexExpr::Store(TScriptRun& run, TScriptValue value) const {
     if (TScriptValue* target = base->Ref(run)) {
         if (target->kind != VK::Array || !target->box)
             run.Raise(run.NewException(run.types.rangeError, "Array is empty"));
-        target->box->items[ElementIndex(run, *target->box, at, low)] = std::move(value);
+        TScriptBox& box = *target->box;
+        TScriptValue& element = box.items[ElementIndex(run, box, at, low)];
+        run.ChargeStore(box, element, value);
+        element = std::move(value);
         return;
     }
     TScriptValue whole = base->Eval(run).Clone();

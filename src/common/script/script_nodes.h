@@ -99,6 +99,9 @@ struct TScriptLimits {
     int maxCallDepth = 1000;
     size_t maxStringLength = 64u << 20;  // bytes
     size_t maxArrayLength = 4u << 20;    // elements of one array (and of all dimensions of one SetLength)
+    // Bytes that the arrays and records of an engine's values hold together
+    // (their elements, and the texts stored in them).
+    int64_t maxMemory = int64_t{512} << 20;
     // How deep the native stack may grow while a script runs.
     size_t maxNativeStack = 4u << 20;
 };
@@ -138,6 +141,18 @@ public:
                                                  std::to_string(limits.maxStringLength) + " bytes");
     }
     void CheckArray(int64_t length) const;
+    // Charges the box bytes (or gives them back, when negative) on the
+    // engine's account; "Out of memory" when the account goes beyond the limit.
+    void Charge(TScriptBox& box, int64_t bytes) const;
+    // The bytes a value stored in an array or record holds beyond its cell.
+    static int64_t Payload(const TScriptValue& v) {
+        return v.kind == TScriptValueKind::String ? static_cast<int64_t>(v.s.size()) : 0;
+    }
+    // Charges what storing value over old in the box changes.
+    void ChargeStore(TScriptBox& box, const TScriptValue& old, const TScriptValue& value) const {
+        if (memory && (old.kind == TScriptValueKind::String || value.kind == TScriptValueKind::String))
+            Charge(box, Payload(value) - Payload(old));
+    }
     // A new exception object of class cls with the message.
     TScriptValue NewException(const TScriptType* cls, const std::string& message) const;
 
@@ -156,6 +171,10 @@ public:
     const FormatSettings& settings;
     const TScriptTypeTable& types;
     class TScriptObjectTable* objects = nullptr;  // the engine's host objects
+    std::shared_ptr<TScriptMemory> memory;         // the engine's account (none: nothing is charged)
+    // The host's look at a long run (TScriptEngine::OnRunning) and the time it counts from.
+    const std::function<bool(int64_t)>* onRunning = nullptr;
+    std::chrono::steady_clock::time_point onRunningSince;
     // The exceptions being handled, innermost last (ExceptionParam, raise;).
     std::vector<TScriptValue> handling;
     // The last exception handled, for ExceptionType and ExceptionParam.

@@ -91,4 +91,9 @@ bool ScriptHostDead(const TScriptValue& value) {
     return v.kind == TScriptValueKind::Object && v.box && v.box->host && !v.box->host->Get();
 }
 
+bool ScriptHostFixed(const TScriptValue& value) {
+    const TScriptValue& v = value.kind == TScriptValueKind::Reference ? *value.ref : value;
+    return v.kind == TScriptValueKind::Object && v.box && v.box->host && v.box->host->fixed;
+}
+
 }  // namespace kx

@@ -22,6 +22,9 @@ struct TScriptHostEntry {
     std::function<bool()> alive;       // empty: alive until Died or Free
     std::function<void()> destroy;     // what Free does (empty: nothing but forget it)
     bool owned = false;                // the table destroys it at its end
+    // The program's own (a form the host shows and runs the script of):
+    // a script's Free of it is a script error, and it stays.
+    bool fixed = false;
     // The C++ type it was entered as: a script's cast to another class
     // never makes a helper take it for an object of another type.
     const std::type_info* type = nullptr;
@@ -89,5 +92,7 @@ T* ScriptHostAs(const TScriptValue& value) {
 }
 // True when the value is a host object that is dead or freed.
 bool ScriptHostDead(const TScriptValue& v);
+// True when the value is a host object that scripts may not free.
+bool ScriptHostFixed(const TScriptValue& v);
 
 }  // namespace kx

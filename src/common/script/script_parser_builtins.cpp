@@ -1,6 +1,7 @@
 // The standard routines whose types depend on their arguments (Length of a
 // string or an array, Inc of any ordinal, SetLength of any dynamic array,
 // ...): the compile pass checks and types them itself.
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -43,16 +44,27 @@ TScriptValue OfOrdinal(int64_t v, const TScriptType* t) {
 }
 
 // The dynamic array value resized along its dimensions, made its own
-// first when another variable shares it.
-void Resize(TScriptRun& run, TScriptValue& arr, const TScriptType* t, const std::vector<int64_t>& dims, size_t k) {
+// first when another variable shares it. Each element is charged its cells
+// (cells of the innermost ones; one for the arrays of outer dimensions).
+void Resize(TScriptRun& run, TScriptValue& arr, const TScriptType* t, const std::vector<int64_t>& dims, size_t k,
+            int64_t cells) {
     if (arr.kind != TScriptValueKind::Array || !arr.box) arr = DefaultScriptValue(t);
     if (arr.box.use_count() > 1) arr.box = std::make_shared<TScriptBox>(*arr.box);
     std::vector<TScriptValue>& items = arr.box->items;
     const size_t n = static_cast<size_t>(dims[k]);
-    if (items.size() > n) items.resize(n);
-    while (items.size() < n) items.push_back(DefaultScriptValue(t->element));
+    const int64_t each = static_cast<int64_t>(sizeof(TScriptValue)) * (k + 1 < dims.size() ? 1 : std::max<int64_t>(cells, 1));
+    if (items.size() > n) {
+        int64_t freed = 0;
+        for (size_t i = n; i < items.size(); ++i) freed += each + TScriptRun::Payload(items[i]);
+        items.resize(n);
+        run.Charge(*arr.box, -freed);
+    }
+    if (items.size() < n) {
+        run.Charge(*arr.box, static_cast<int64_t>(n - items.size()) * each);
+        while (items.size() < n) items.push_back(DefaultScriptValue(t->element));
+    }
     if (k + 1 < dims.size()) {
-        for (TScriptValue& item : items) Resize(run, item, t->element, dims, k + 1);
+        for (TScriptValue& item : items) Resize(run, item, t->element, dims, k + 1, cells);
     }
 }
 
@@ -182,10 +194,10 @@ TScriptExprPtr Impl::ParseBuiltin(int builtin, TScriptPos at, const std::string&
                 }
                 run.CheckArray(total * cells);
                 if (TScriptValue* target = x[0]->IsStable() ? x[0]->Ref(run) : nullptr) {
-                    Resize(run, *target, t, dims, 0);
+                    Resize(run, *target, t, dims, 0, cells);
                 } else {
                     TScriptValue v = x[0]->Eval(run);
-                    Resize(run, v, t, dims, 0);
+                    Resize(run, v, t, dims, 0, cells);
                     x[0]->Store(run, std::move(v));
                 }
                 return TScriptValue();

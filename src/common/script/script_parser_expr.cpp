@@ -541,6 +541,7 @@ TScriptExprPtr Impl::ParsePostfix(TScriptExprPtr e, bool statement) {
                         // is destroyed.
                         const TScriptValue v = a[0]->Eval(run);
                         if (ScriptHostDead(v)) run.Fail("Invalid object: it was freed or deleted");
+                        if (ScriptHostFixed(v)) run.Fail("Invalid object: a form is not freed by a script");
                         if (run.objects) run.objects->Free(v);
                         return TScriptValue();
                     };

@@ -55,6 +55,11 @@ void TScriptRun::CheckLimits() {
         if (spent.count() > limits.maxMilliseconds)
             Abort("Script exceeded the time limit of " + std::to_string(limits.maxMilliseconds) + " ms");
     }
+    if (onRunning) {
+        const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - onRunningSince);
+        if (!(*onRunning)(since.count())) Abort("Script was stopped by the user");
+    }
     stepCheck_ = steps_ + kClockEvery;
     if (limits.maxSteps && limits.maxSteps < stepCheck_) stepCheck_ = limits.maxSteps;
 }
@@ -77,6 +82,14 @@ void TScriptRun::CheckArray(int64_t length) const {
     if (static_cast<uint64_t>(length) > limits.maxArrayLength)
         Fail("Array length " + std::to_string(length) + " exceeds the limit of " +
              std::to_string(limits.maxArrayLength));
+}
+
+void TScriptRun::Charge(TScriptBox& box, int64_t bytes) const {
+    if (!memory || bytes == 0) return;
+    if (bytes > 0 && limits.maxMemory && memory->used + bytes > limits.maxMemory) throw std::bad_alloc();
+    if (!box.account) box.account = memory;
+    box.charged += bytes;
+    box.account->used += bytes;
 }
 
 TScriptValue TScriptRun::Call(const TScriptRoutine& r, TScriptValues& args) {

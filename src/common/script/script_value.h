@@ -33,13 +33,31 @@ struct TScriptRoutine;
 struct TScriptHostEntry;
 struct TScriptType;
 
+// The bytes the values of one engine hold in arrays and records: what
+// bounds a run's memory.
+struct TScriptMemory {
+    int64_t used = 0;
+};
+
 // The shared storage of arrays, records, sets and objects.
 struct TScriptBox {
+    TScriptBox() = default;
+    // A copy holds as much as the original: it is charged the same.
+    TScriptBox(const TScriptBox& other);
+    TScriptBox& operator=(const TScriptBox&) = delete;
+    ~TScriptBox() {
+        if (account) account->used -= charged;
+    }
+
     std::vector<TScriptValue> items;
     std::bitset<256> bits;                  // a set's members
     bool byValue = false;                   // a record or static array: copied on assignment
     const TScriptType* classType = nullptr; // an object's class
     std::shared_ptr<TScriptHostEntry> host; // a host object's entry (its table knows when it dies)
+    // The account the box's bytes are charged to, and how many; given back
+    // when the box dies.
+    std::shared_ptr<TScriptMemory> account;
+    int64_t charged = 0;
 };
 
 class TScriptValue {
@@ -105,5 +123,11 @@ private:
 };
 
 using TScriptValues = std::vector<TScriptValue>;
+
+inline TScriptBox::TScriptBox(const TScriptBox& other)
+    : items(other.items), bits(other.bits), byValue(other.byValue), classType(other.classType), host(other.host),
+      account(other.account), charged(other.charged) {
+    if (account) account->used += charged;
+}
 
 }  // namespace kx

@@ -111,6 +111,9 @@ TScriptValue TScriptWidgets::ValueOf(QObject* widget) {
     TScriptValue v = engine_.Objects().ValueOf(widget, [p] { return !p.isNull(); }, [p] { delete p.data(); }, false);
     // The object's own class, whatever the declared type that gives it.
     if (v.box) v.box->classType = engine_.FindType(ScriptClassOf(widget));
+    // A form is the program's: freeing it under its running script would
+    // pull the script's own engine and window away.
+    if (v.box && v.box->host && IsRootComponent(widget)) v.box->host->fixed = true;
     return v;
 }
 

@@ -106,6 +106,27 @@ TEST_F(KxScript, FormsAreReadOffscreenAndTheirComponentsNamed) {
     EXPECT_EQ(r.output.rfind("error: Invalid object", 0), 0u) << r.output;
 }
 
+TEST_F(KxScript, AFormsScriptCannotFreeItsForm) {
+    const std::string form = Script("object frmTest: TForm\n  Caption = 'Form'\n  object Edit1: TEdit\n  end\nend\n");
+    ProcessResult r = Run({"run", "--form", form, Script("begin\n  Self.Free;\n  Writeln('after');\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "error: Invalid object: a form is not freed by a script\nProcedure name=(main),Position=2:3\n");
+    // The script may handle it; the form stays.
+    r = Run({"run", "--form", form, Script("begin\n  try\n    Self.Free;\n  except\n  end;\n"
+                                           "  Writeln(Self.Caption);\nend.\n")});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "Form\n");
+}
+
+TEST_F(KxScript, ARunsMemoryIsBoundedByDefault) {
+    const ProcessResult r = Run({"run", Script("var a: array of array of Integer; i: Integer;\nbegin\n"
+                                               "  SetLength(a, 100000);\n"
+                                               "  for i := 0 to 99999 do SetLength(a[i], 100000);\n"
+                                               "  Writeln('all of it');\nend.\n")});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.output, "error: Out of memory\nProcedure name=(main),Position=4:26\n");
+}
+
 TEST_F(KxScript, BadCommandLinesGiveTheUsage) {
     for (std::vector<std::string> args : {std::vector<std::string>{}, {"run"}, {"walk", "x.pas"},
                                           {"run", "--max-steps", "5"}, {"run", "--max-steps", "x", "a.pas"},

@@ -106,5 +106,58 @@ TEST(ScriptDialect, RefusedScriptsNameWhatTheyRefuse) {
     }
 }
 
+// A run under a memory bound of 64 MB: the error and what the engine holds after it.
+struct MemoryOutcome {
+    bool ran = false;
+    std::string message, kind, output;
+};
+
+MemoryOutcome RunBounded(const std::string& script) {
+    MemoryOutcome r;
+    TScriptEngine engine;
+    engine.Limits().maxMemory = int64_t{64} << 20;
+    DeclareWriteln(engine, &r.output);
+    EXPECT_TRUE(engine.Compile(script)) << engine.MessagesText();
+    r.ran = engine.Execute();
+    r.message = engine.Error().message;
+    r.kind = engine.Error().kind;
+    return r;
+}
+
+TEST(ScriptDialect, ARunsMemoryIsBounded) {
+    const struct {
+        const char* name;
+        const char* script;
+    } over[] = {
+        {"many arrays of integers",
+         "var a: array of array of Integer; i: Integer;\nbegin\n  SetLength(a, 100000);\n"
+         "  for i := 0 to 99999 do SetLength(a[i], 100000);\nend.\n"},
+        {"texts stored in an array",
+         "var a: array of string; i: Integer; s: string;\nbegin\n  s := StringOfChar('x', 1000000);\n"
+         "  SetLength(a, 1000);\n  for i := 0 to 999 do a[i] := s + IntToStr(i);\nend.\n"},
+        {"texts stored in records of an array",
+         "type R = record S: string; end;\nvar a: array of R; i: Integer; s: string;\nbegin\n"
+         "  s := StringOfChar('x', 1000000);\n  SetLength(a, 1000);\n  for i := 0 to 999 do a[i].S := s + IntToStr(i);\nend.\n"},
+        {"copies of a shared array made its own",
+         "type TA = array of Integer;\nvar a: array of TA; b: TA; i: Integer;\nbegin\n  SetLength(b, 1000000);\n"
+         "  SetLength(a, 1000);\n  for i := 0 to 999 do begin a[i] := b; SetLength(a[i], 1000001); end;\nend.\n"},
+    };
+    for (const auto& c : over) {
+        const MemoryOutcome r = RunBounded(c.script);
+        EXPECT_FALSE(r.ran) << c.name;
+        EXPECT_EQ(r.message, "Out of memory") << c.name;
+        EXPECT_EQ(r.kind, "erOutOfMemory") << c.name;
+    }
+    // What a script lets go of is given back: far more than the bound in
+    // all, never more than a little of it at once.
+    const MemoryOutcome r = RunBounded(
+        "var a: array of string; b: array of Integer; i: Integer; s: string;\nbegin\n"
+        "  s := StringOfChar('x', 1000000);\n  for i := 1 to 100 do begin\n"
+        "    SetLength(a, 10);\n    a[i mod 10] := s + 'y';\n    a[(i + 1) mod 10] := '';\n"
+        "    SetLength(a, 0);\n    SetLength(b, 100000);\n    b := nil;\n  end;\n  Writeln('done');\nend.\n");
+    EXPECT_TRUE(r.ran) << r.message;
+    EXPECT_EQ(r.output, "done\n");
+}
+
 }  // namespace
 }  // namespace kx::test
