@@ -195,35 +195,26 @@ def active(window):
         return False
 
 
-def tab_strip(j, main):
-    """The strip of window tabs under the tool bar: a full-width band about one line high."""
-    def strip(n):
-        x, y, w, h = j.extents(n)
-        return n.roleName == "filler" and 18 <= h <= 34 and w > 600 and y > 60
-    try:
-        return j.find(role="filler", within=main, timeout=2.0, test=strip)
-    except journey.JourneyFailed as e:
-        if "timed out" not in str(e):
-            raise
-        return None
+def window_tab(j, main, name):
+    """The window tab of that title in the strip under the tool bar."""
+    return j.exists(name, "page tab", main, timeout=3.0,
+                    test=lambda n: n.parent.roleName == "page tab list" and j.extents(n)[1] > 60)
 
 
 def click_tab(j, main, name):
-    """Clicks along the tab strip until the window of that title is the active one."""
-    strip = tab_strip(j, main)
-    if strip is None:
+    """Clicks the window's tab where it shows; true when its window is then the active one."""
+    tab = window_tab(j, main, name)
+    if tab is None:
         return False
-    x, y, w, h = j.extents(strip)
+    j.click(tab)
     window = j.window(name)
-    for tx in range(x + 30, x + w, 60):
-        j.click_at(tx, y + h // 2)
-        try:
-            j.poll("the window %r to be active" % name, lambda: active(window), 0.6)
-            return True
-        except journey.JourneyFailed as e:
-            if "timed out" not in str(e):
-                raise
-    return False
+    try:
+        j.poll("the window %r to be active" % name, lambda: active(window), 3.0)
+        return True
+    except journey.JourneyFailed as e:
+        if "timed out" not in str(e):
+            raise
+        return False
 
 
 def switch_by_tabs(j, main):
@@ -235,10 +226,8 @@ def switch_by_tabs(j, main):
             names.append(window.name)
     if len(names) < 2:
         return
-    strip = tab_strip(j, main)
-    # The tab strip paints its tabs itself and tells the accessibility tree nothing of them yet.
-    j.known_fault(strip is not None and any(c.name in names for c in strip.children),
-                  "the window tabs show their windows' titles to the accessibility tree")
+    for name in names:
+        j.check(lambda: window_tab(j, main, name) is not None, "the window tabs show %r" % name)
     for name in (names[0], names[1], names[0]):
         clicked = click_tab(j, main, name)
         j.check(clicked and j.sees(j.window(name), name), "a click on the tab of %r brings its window up" % name)
@@ -246,6 +235,7 @@ def switch_by_tabs(j, main):
     j.menu("Okna", "Zavřít všechna okna")
     for name in names:
         j.check(lambda: name not in titles(j), "Okna → Zavřít všechna okna closes %r" % name)
+        j.check(lambda: window_tab(j, main, name) is None, "its tab is gone with %r" % name)
 
 
 def main_shown(j):
