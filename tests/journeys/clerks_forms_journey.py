@@ -107,6 +107,11 @@ def run_report(j):
     j.click(j.find("Zobrazit sestavu", "push button", reports))
     j.check(lambda: browser_shows(j, reports, NICKNAME), "the report shows the new nickname", journey.START_WAIT)
     j.check(browser_shows(j, reports, HORSE), "the report names the horse")
+    # The address bar names the query result the run wrote into the user's Reports folder.
+    address = j.exists(role="text", within=reports, test=lambda n: (n.text or "").endswith("/Reports/Kone.xml"))
+    j.check(address is not None and os.path.isfile(address.text) and address.text.startswith(j.root),
+            "the address bar shows the report's file in the user's Reports folder (%r)" %
+            (address.text if address else None))
     j.shot("report-shown")
     return reports
 
