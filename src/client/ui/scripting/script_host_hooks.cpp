@@ -1,5 +1,6 @@
 #include "client/ui/scripting/script_host_hooks.h"
 
+#include "client/ui/scripting/script_watchdog.h"
 #include "common/script_ui/script_widgets.h"
 
 namespace kx {
@@ -28,6 +29,7 @@ void InstallMainScriptHooks(TScriptEngine& engine) {
 TClientScriptEngine::TClientScriptEngine()
     : engine_(std::make_unique<TScriptEngine>()), widgets_(std::make_unique<TScriptWidgets>(*engine_)) {
     InstallMainScriptHooks(*engine_);
+    WatchClientScript(*engine_);
 }
 
 // The widgets' values die before the engine that holds them.

@@ -6,6 +6,7 @@
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/scripting/script_watchdog.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_run.h"
 #include "common/script/script_binding.h"
@@ -98,6 +99,7 @@ TUfdScriptHost::TEngine& TUfdScriptHost::Make(std::string name) {
     e.Engine.OnExecImport = [this, &e](TScriptEngine&) { ExecImport(e); };
     e.Engine.OnCompile = [this, &e](TScriptEngine&) { Compile(e); };
     e.Engine.OnExecute = [this, &e](TScriptEngine&) { Execute(e); };
+    WatchClientScript(e.Engine);
     // Errors of the first run already reach the window.
     SetScriptExceptionHandler(e.Engine, [this](TScriptEngine& engine, const TScriptRunErrorInfo& error,
                                                const std::string& text) { UserFormScriptException(engine, error, text); });

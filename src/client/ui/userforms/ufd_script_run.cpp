@@ -5,6 +5,7 @@
 
 #include "client/core/plugins/script_cache.h"
 #include "client/core/plugins/script_cache_kinds.h"
+#include "client/ui/scripting/script_watchdog.h"
 
 namespace kx {
 namespace {
@@ -71,6 +72,7 @@ void ExecuteScriptMethod(const std::string& module, const std::string& name, con
     if (!engine) {
         own = std::make_unique<TScriptEngine>();
         engine = own.get();
+        WatchClientScript(*engine);
     }
     RunScriptText(item->Source, ScriptLanguageName(item->Kind), name, engine, params);
 }
