@@ -375,6 +375,9 @@ bool TfrmUFDForm::BuildPostDocument(TUserFormTemplate& post) {
         }
     XmlNode extra = doc.root().appendChild("EXTRADATA");
     for (QObject* control : findChildren<QObject*>()) {
+        // Only the components the form's text declares: the inner parts of
+        // widgets (the edit of a date picker) are no fields of the form.
+        if (StoredClassName(control).empty()) continue;
         if (!IsControlClass(control, {"TEDIT", "TMEMO", "TRICHEDIT30", "TCOMBOBOX", "TLISTBOX", "TCHECKLISTBOX",
                                       "TCHECKBOX", "TRADIOBUTTON", "TRADIOGROUP", "TDATETIMEPICKEREX",
                                       "TMONTHCALENDAR", "TLISTVIEW", "TTREEVIEW", "TVIRTUALSTRINGTREE",

@@ -37,6 +37,20 @@ QString QtToken(char c, size_t n) {
     }
 }
 
+// Whether the format shows the year by two digits (a run of one or two y).
+bool ShowsTwoDigitYear(const std::string& format) {
+    for (size_t i = format.find('y'); i != std::string::npos; i = format.find('y', i)) {
+        const size_t end = format.find_first_not_of('y', i);
+        if ((end == std::string::npos ? format.size() : end) - i <= 2) return true;
+        i = end == std::string::npos ? format.size() : end;
+    }
+    return false;
+}
+
+// Two typed digits of a year name a year from 1950 to 2049, as the system's
+// date entry reads them, not the century of the value that was shown.
+int TwoDigitYear(int year) { return 1950 + ((year - 1950) % 100 + 100) % 100; }
+
 }  // namespace
 
 QString PickerFormatToQt(const std::string& format) {
@@ -135,8 +149,12 @@ void TDateTimePickerEx::CreateWnd() {
 }
 
 void TDateTimePickerEx::ShowInWindow(TDateTime value) {
+    const QDateTime shown = CutToPrecision(value);
+    // The user's own edit is shown already: a new text would take the cursor
+    // out of the field he is typing (the 1 of 15 would end the day).
+    if (shown == dateTime() && lineEdit()->text() == textFromDateTime(shown)) return;
     settingWindow_ = true;
-    setDateTime(CutToPrecision(value));
+    setDateTime(shown);
     settingWindow_ = false;
     // The shown text follows the blank state even when the value is the same.
     lineEdit()->setText(textFromDateTime(dateTime()));
@@ -180,13 +198,14 @@ QDateTime TDateTimePickerEx::CutToPrecision(TDateTime value) const {
 }
 
 void TDateTimePickerEx::MsgSetDateTime(TDateTime value) {
-    if (!ShowCheckbox) {
-        if (value == 0) {
-            if (!blank_) blank_ = showBlank_ = true;
-        } else {
-            blank_ = showBlank_ = false;
-            autoFilled_ = false;
-        }
+    if (!ShowCheckbox && value == 0) {
+        if (!blank_) blank_ = showBlank_ = true;
+    } else if (value != 0) {
+        // With the check box too: the window is made with the picker, before
+        // any value, so its empty state ends with the first value given, and
+        // a value the user types while the offered date shows is kept.
+        blank_ = showBlank_ = false;
+        autoFilled_ = false;
     }
     ShowInWindow(value);
 }
@@ -229,6 +248,7 @@ void TDateTimePickerEx::DateTimeChangeReport(bool valid, int year, int month, in
     } else if (ShowCheckbox && year == 0 && month == 0 && day == 0 && hour == 0 && minute == 0 && second == 0) {
         Checked = false;
     } else if (valid) {
+        if (ShowsTwoDigitYear(formatString_)) year = TwoDigitYear(year);
         TDateTime date = 0;
         if (month >= 1 && month <= 12) TryEncodeDate(year, month, std::min(day, DaysInMonth(year, month)), date);
         pendingDateTime_ = CombineDateTime(date, EncodeTime(hour, minute, second, msec));
@@ -298,12 +318,18 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
         blank_ = showBlank_ = false;  // the offered date stays
         if (OnChange) OnChange(this);
     }
-    // A field filled by its digits moves on by itself: the separator typed
-    // after them belongs to that field, not to a jump over the next one.
+    // A separator ends the field being typed (1 of 1.12.) and moves to the
+    // next one; in a field just entered (by a move or a filled field) it
+    // belongs to the move, so the separator typed after full digits, or the
+    // blank of ". ", jumps over nothing.
     const QString text = e->text();
     const bool separator = text.size() == 1 && (text[0].isPunct() || text[0].isSpace() || text[0].isSymbol());
-    if (separator && movedOn_ && mods == Qt::NoModifier) {
-        movedOn_ = false;
+    if (separator && mods == Qt::NoModifier) {
+        if (!movedOn_ && currentSectionIndex() + 1 < sectionCount()) {
+            setCurrentSectionIndex(currentSectionIndex() + 1);
+            setSelectedSection(currentSection());
+            movedOn_ = true;
+        }
         return;
     }
     const int section = currentSectionIndex();

@@ -5,6 +5,7 @@
 // before anything is sent, and the message of a failed post.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -21,6 +22,7 @@
 #include "client/ui/userforms/ufd_controls.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_registry.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "support/folder_roots.h"
 
 namespace kx {
@@ -267,6 +269,75 @@ TEST_F(UserFormWindowServer, AMemoOfAnArrayPropertyPostsOneRowPerLine) {
     ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
     EXPECT_EQ(Value("select count(*) as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-5 and OBJECT_ID=" + Id()),
               "3");
+}
+
+// A form of two date values, one of them with a check box; the pickers'
+// format as its component text gives it (empty: the picker's own).
+std::string DateFormTemplate(const std::string& format) {
+    const std::string shown = format.empty() ? std::string() : "    Format = '" + format + "'\n";
+    const std::string definition = "object frmDatumy: TForm\n  Caption = 'Datumy'\n"
+                                   "  object DTBORN: TDateTimePickerEx\n    Left = 8\n    Top = 8\n    Width = 160\n"
+                                   "    Height = 21\n" + shown + "  end\n"
+                                   "  object DTDUE: TDateTimePickerEx\n    Left = 8\n    Top = 36\n    Width = 160\n"
+                                   "    Height = 21\n    ShowCheckbox = True\n" + shown + "  end\n"
+                                   "  object EDNOTE: TEdit\n    Left = 8\n    Top = 64\n    Width = 200\n    Height = 21\n"
+                                   "  end\nend\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Datumy\" special=\"OBJFORM_CZ_1_1\" "
+           "langid=\"CZ\"><MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[" + definition +
+           "]]></MAIN><MAPPING><DTBORN source=\"PROPERTY.VALUE\" key_id=\"-6\" title=\"Narozen\"/>"
+           "<DTDUE source=\"PROPERTY.VALUE\" key_id=\"-7\" title=\"Termín\"/></MAPPING></FORM>";
+}
+
+TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
+    for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Narozen', 3)",
+                            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Termín', 3)",
+                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -6)",
+                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -7)"})
+        srv.Isql().Run(std::string(sql) + ";\n");
+    struct Case {
+        std::string format, born, due;  // typed into the empty pickers
+    };
+    const std::vector<Case> cases = {
+        {"dd.MM.yyyy", "15.03.1990", "01.12.2026"},
+        {"d.M.yyyy", "15.3.1990", "1.12.2026"},
+        {"d-M-yy", "15-3-90", "1-12-26"},
+        {"yyyy-M-d", "1990-3-15", "2026-12-1"},
+        {"yy-M-d", "90-3-15", "26-12-1"},
+        {"MM/dd/yyyy", "03/15/1990", "12/01/2026"},
+        {"", "15.3.1990 00:00:00", "1.12.2026 00:00:00"},
+    };
+    const std::string values = " as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        srv.Isql().Run("DELETE FROM OBJECT_PROPS WHERE PROPERTY_ID IN (-6, -7);\n");
+        const std::string location = "Datumy" + std::to_string(&c - cases.data());
+        ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=" + location + ",SOL_ID=1",
+                                    DateFormTemplate(c.format)),
+                  "9 templateUploaded location=" + location + ",SOL_ID=1");
+        auto form = Open({}, location);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // As a user: into each picker, then on to the note.
+        for (const auto& [name, typed] : {std::pair{"DTBORN", c.born}, std::pair{"DTDUE", c.due}}) {
+            auto* picker = form->findChild<TDateTimePickerEx*>(name);
+            ASSERT_NE(picker, nullptr);
+            picker->setFocus();
+            ASSERT_TRUE(WaitUntil([&] { return picker->hasFocus(); }, kFormWaitMs));
+            picker->setSelectedSection(picker->sectionAt(0));
+            QTest::keyClicks(picker, QString::fromStdString(typed));
+        }
+        auto* note = form->findChild<QLineEdit*>("EDNOTE");
+        note->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return note->hasFocus(); }, kFormWaitMs));
+        ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+        EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-6"), "1990-03-15");
+        EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-7"), "2026-12-01");
+        // Only the form's own fields are posted, never the inner parts of its widgets.
+        const fs::path file = StreamFile(*form);
+        EXPECT_EQ(FormXPath(file, "count(/FORM/EXTRADATA/*[not(self::EDNOTE)])"), "0")
+            << FormXPath(file, "/FORM/EXTRADATA");
+    }
 }
 
 TEST_F(UserFormWindowServer, ARequiredValueLeftEmptySendsNothing) {

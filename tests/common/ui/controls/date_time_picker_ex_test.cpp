@@ -72,6 +72,16 @@ TEST_F(DateTimePickerEx, ADateTypedWithItsSeparatorsLandsInItsFields) {
         {"dd.MM.yyyy", "15.03.1990", 1990, 3, 15},
         {"MM/dd/yyyy", "03/15/1990", 1990, 3, 15},
         {"d.M.yyyy", "5.3.1990", 1990, 3, 5},
+        // Fields of one or two digits: the second digit stays in its field.
+        {"d.M.yyyy", "15.3.1990", 1990, 3, 15},
+        {"d.M.yyyy", "1.12.2026", 2026, 12, 1},
+        {"d. M. yyyy", "1. 2. 2026", 2026, 2, 1},
+        {"d.M.yyyy HH:mm:ss", "15.3.1990 10:20:30", 1990, 3, 15},
+        {"d-M-yy", "15-3-90", 1990, 3, 15},
+        {"d-M-yy", "15-3-26", 2026, 3, 15},
+        {"yy-M-d", "90-3-15", 1990, 3, 15},
+        {"yyyy-M-d", "1990-3-15", 1990, 3, 15},
+        {"yyyy-MM-dd", "1990-03-15", 1990, 3, 15},
     };
     for (const auto& c : cases) {
         picker.SetFormatString(c.format);
@@ -86,6 +96,32 @@ TEST_F(DateTimePickerEx, ADateTypedWithItsSeparatorsLandsInItsFields) {
         const DateTimeParts p = DecodeDateTime(picker.DateTime());
         EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{c.y, c.m, c.d}))
             << c.format << " " << c.typed << " shows " << picker.text().toStdString();
+    }
+}
+
+TEST_F(DateTimePickerEx, ADateTypedWithTheCheckBoxShownStaysWhenTheUserLeaves) {
+    // The picker as a form shows an empty nullable date (now, unchecked), and one left empty.
+    for (const bool given : {true, false}) {
+        SCOPED_TRACE(given);
+        TDateTimePickerEx nullable(&form);
+        nullable.ShowCheckbox = true;
+        nullable.SetFormatString("dd.MM.yyyy");
+        nullable.setGeometry(10, 90, 200, 24);
+        nullable.show();
+        if (given) {
+            nullable.SetDateTime(Now());
+            nullable.Checked = false;
+        }
+        nullable.setFocus();
+        ASSERT_TRUE(test::PollUntil([&] { return nullable.hasFocus(); }));
+        nullable.setSelectedSection(nullable.sectionAt(0));
+        QTest::keyClicks(&nullable, "15.03.1990");
+        other.setFocus();
+        ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+        const DateTimeParts p = DecodeDateTime(nullable.DateTime());
+        EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{1990, 3, 15}))
+            << nullable.text().toStdString();
+        EXPECT_TRUE(nullable.Checked);
     }
 }
 
