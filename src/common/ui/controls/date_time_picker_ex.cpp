@@ -332,15 +332,38 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
         }
         return;
     }
+    const bool digit = text.size() == 1 && text[0].isDigit();
+    if (digit && mods == Qt::NoModifier && TypeMonthNumber(text[0].digitValue())) return;
+    typingMonth_ = false;
     const int section = currentSectionIndex();
     QDateTimeEdit::keyPressEvent(e);
-    const bool digit = text.size() == 1 && text[0].isDigit();
     // A filled field hands over to the one next to it; the edit would skip that one when it was selected.
     if (digit && currentSectionIndex() > section + 1) {
         setCurrentSectionIndex(section + 1);
         setSelectedSection(currentSection());
     }
     movedOn_ = digit && currentSectionIndex() != section;
+}
+
+bool TDateTimePickerEx::TypeMonthNumber(int digit) {
+    if (currentSection() != MonthSection) return false;
+    const QString shown = sectionText(MonthSection);
+    if (shown.isEmpty() || shown.front().isDigit()) return false;
+    int month = (typingMonth_ ? monthTyped_ * 10 : 0) + digit;
+    if (month > 12) month = digit;
+    typingMonth_ = true;
+    monthTyped_ = month;
+    if (month == 0) return true;  // a leading zero waits for its digit
+    const int section = currentSectionIndex();
+    const QDate day = date();
+    setDate(QDate(day.year(), month, std::min(day.day(), QDate(day.year(), month, 1).daysInMonth())));
+    // No second digit can follow: on to the next field, as a filled number field does.
+    const bool filled = month * 10 > 12 && section + 1 < sectionCount();
+    setCurrentSectionIndex(filled ? section + 1 : section);
+    setSelectedSection(currentSection());
+    movedOn_ = filled;
+    if (filled) typingMonth_ = false;
+    return true;
 }
 
 }  // namespace kx

@@ -72,6 +72,9 @@ private:
     void ApplyFormat(const std::string& format);
     void UserChanged(const QDateTime& value);
     QDateTime CutToPrecision(TDateTime value) const;
+    // A digit typed into a month shown by its name sets the month by its
+    // number, as in a number field; false when the field is no month name.
+    bool TypeMonthNumber(int digit);
 
     TVariant variant_;
     bool dateTimeNoted_ = false;
@@ -80,6 +83,8 @@ private:
     bool showBlank_ = false;  // the window shows FormatBlank
     bool autoFilled_ = false;
     bool movedOn_ = false;  // the last digit filled a field and moved on to the next
+    bool typingMonth_ = false;  // the last key was a digit of a month name field
+    int monthTyped_ = 0;
     std::string formatString_;
     std::string formatBlank_ = "''";
     TDateTime pendingDateTime_ = 0;

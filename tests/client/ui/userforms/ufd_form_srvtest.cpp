@@ -304,6 +304,7 @@ TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
         {"yyyy-M-d", "1990-3-15", "2026-12-1"},
         {"yy-M-d", "90-3-15", "26-12-1"},
         {"MM/dd/yyyy", "03/15/1990", "12/01/2026"},
+        {"d. MMMM yyyy", "15. 3. 1990", "1. 12. 2026"},
         {"", "15.3.1990 00:00:00", "1.12.2026 00:00:00"},
     };
     const std::string values = " as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id();

@@ -76,6 +76,10 @@ TEST_F(DateTimePickerEx, ADateTypedWithItsSeparatorsLandsInItsFields) {
         {"d.M.yyyy", "15.3.1990", 1990, 3, 15},
         {"d.M.yyyy", "1.12.2026", 2026, 12, 1},
         {"d. M. yyyy", "1. 2. 2026", 2026, 2, 1},
+        // Month names take the month's number.
+        {"d. MMMM yyyy", "15. 3. 1990", 1990, 3, 15},
+        {"d. MMMM yyyy", "1. 11. 2026", 2026, 11, 1},
+        {"dd MMM yyyy", "01 02 2026", 2026, 2, 1},
         {"d.M.yyyy HH:mm:ss", "15.3.1990 10:20:30", 1990, 3, 15},
         {"d-M-yy", "15-3-90", 1990, 3, 15},
         {"d-M-yy", "15-3-26", 2026, 3, 15},
