@@ -1,10 +1,11 @@
 #pragma once
 // Rights checks of the object writes. On 4.x databases the reading
 // procedures return no row for what the user may not read and give his merged
-// R_UPDATE; a row that exists in the table but not for the user, or whose
-// R_UPDATE is set and not 1, may not be written. Each raises EDBError
-// "Access denied"; a row that does not exist at all passes (the write then
-// finds no row).
+// R_UPDATE (the database merges his own rights rows with his group's, in the
+// USER_SECURITY_ views; 3.x user_has_access reads his groups' rows); a row
+// that exists in the table but not for the user, or whose R_UPDATE is set
+// and not 1, may not be written. Each raises EDBError "Access denied"; a row
+// that does not exist at all passes (the write then finds no row).
 #include <cstdint>
 
 #include "common/records/rpl_key.h"

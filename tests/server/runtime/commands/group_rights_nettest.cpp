@@ -147,6 +147,9 @@ TEST_P(GroupRights, AClassTheGroupMayNotReadIsHiddenFromItsMemberOnly) {
             EXPECT_EQ(Path(*c.client, alice), unknownPath);
         }
     }
+    // Nor may he delete what his group may not change.
+    EXPECT_EQ(Ask(clerk1, "11 deleteObject \"key=1," + alice + "\",SOL_ID=1"), "11 commandFail Access denied");
+    EXPECT_EQ(Value("select state_flag from objects where object_id=" + alice), "0");
 }
 
 TEST_P(GroupRights, OwnRowsAndTheGroupsRowsEachRestrict) {
