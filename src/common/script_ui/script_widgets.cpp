@@ -113,7 +113,7 @@ TScriptValue TScriptWidgets::ValueOf(QObject* widget) {
     if (v.box) v.box->classType = engine_.FindType(ScriptClassOf(widget));
     // A form is the program's: freeing it under its running script would
     // pull the script's own engine and window away.
-    if (v.box && v.box->host && IsRootComponent(widget)) v.box->host->fixed = true;
+    if (v.box && v.box->host && (widget == self_.data() || IsRootComponent(widget))) v.box->host->fixed = true;
     return v;
 }
 
@@ -305,6 +305,7 @@ void TScriptWidgets::Fire(QObject* widget, const std::string& event) {
 
 void TScriptWidgets::DeclareForm(QWidget* form) {
     QPointer<QWidget> root(form);
+    self_ = form;
     engine_.AddLiveVariable("Self: TForm", [this, root] { return root ? ValueOf(root) : TScriptValue::NullValue(); },
                             [](const TScriptValue&) {});
     std::set<std::string> seen{"self"};

@@ -55,6 +55,7 @@ private:
     std::map<std::pair<QObject*, std::string>, std::unique_ptr<TScriptWidgetStrings>> strings_;
     std::map<std::pair<QObject*, std::string>, TScriptValue> events_;
     std::string failure_;  // a handler's failure while the script clicked
+    QPointer<QWidget> self_;  // the form of DeclareForm
     QObject guard_;        // the connections die with this object
 };
 
