@@ -267,5 +267,21 @@ TEST_F(FormScriptEngineServer, AnErrorWithoutAnExceptionObjectHasNoObjPart) {
     EXPECT_EQ(form->boxes[0].find("Obj="), std::string::npos) << form->boxes[0];
 }
 
+TEST_F(FormScriptEngineServer, AFormsScriptCannotFreeTheFormAndLongRunsAreWatched) {
+    TScriptEngine& engine = form->Scripts().pasScript();
+    // The window's engines ask the user about a script that runs long.
+    EXPECT_TRUE(engine.OnRunning);
+    EXPECT_TRUE(form->Scripts().CreateInternalEngine().OnRunning);
+    try {
+        RunScriptText("Self.Free;", "PascalScript", {}, &engine, {});
+        ADD_FAILURE() << "Self.Free ran";
+    } catch (const EScriptRunError& e) {
+        EXPECT_STREQ(e.what(), "Invalid object: a form is not freed by a script");
+    }
+    // The window is whole and its script goes on.
+    RunScriptText("Self.Caption := 'still here';", "PascalScript", {}, &engine, {});
+    EXPECT_EQ(form->windowTitle().toStdString(), "still here");
+}
+
 }  // namespace ufd_script_srvtest
 }  // namespace kx
