@@ -493,6 +493,7 @@ TScriptSignature TScriptParser::TImpl::ParseParams(bool isFunction) {
 }
 
 void TScriptParser::TImpl::ParseRoutine(bool isFunction) {
+    TNest nest(*this);  // routines nested in routines count as nesting too
     const TScriptPos at = Pos();
     const std::string name = ExpectName();
     const std::string key = AsciiKey(name);

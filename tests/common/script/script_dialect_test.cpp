@@ -104,6 +104,11 @@ TEST(ScriptDialect, RefusedScriptsNameWhatTheyRefuse) {
         EXPECT_FALSE(r.compiled) << c.name;
         EXPECT_EQ(r.messages, c.output) << c.name;
     }
+    std::string deep;
+    for (int n = 0; n < 100000; ++n) deep += "procedure P;\n";
+    const ScriptOutcome r = RunScript(deep);
+    EXPECT_FALSE(r.compiled);
+    EXPECT_NE(r.messages.find("Nested deeper than 500 levels"), std::string::npos) << r.messages;
 }
 
 // A run under a memory bound of 64 MB: the error and what the engine holds after it.
