@@ -16,6 +16,7 @@ struct TConnPoolItem {
     TPoolSession Session = nullptr;
     bool Cancelled = false;
     TConnRequest* Current = nullptr;
+    uint64_t CurrentTag = 0;  // the worker's tag of Current
     std::shared_ptr<TThrBaseDMWorker> Worker;
     StringList Params;
     std::string Key;
@@ -441,7 +442,9 @@ void TConnPool::ProcessRequests() {
             request_.MoveTo(running_, request, request->Slot);
             SetCurrent(item, request);
             request->Times.Given = Tick();
-            if (!item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
+            if (item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
+                item.CurrentTag = item.Worker->HandedTag();
+            } else {
                 SetCurrent(item, nullptr);
                 running_.MoveTo(request_, request, request->Slot);
             }
@@ -482,13 +485,33 @@ void TConnPool::Deliver(TConnRequest* request) {
 
 // ---- worker reports ------------------------------------------------------------------
 
+namespace {
+
+void SetPrepared(TConnPoolItem& item) {
+    try {
+        item.Worker->SetDMWState(TDMW_State::Prepared);
+    } catch (...) {
+    }
+}
+
+// A worker's report is about the item's current request only when it
+// carries that request's tag: a late one (a failure reported while the
+// command ran, then the end of that pass) finds the next request current.
+bool AboutCurrent(const TConnPoolItem& item) {
+    return item.Current != nullptr && item.Worker->ReportTag() == item.CurrentTag;
+}
+
+}  // namespace
+
 void TConnPool::OnItemFinished(const TItemPtr& item) {
-    const TDMW_State state = StateOf(*item);
-    if (state == TDMW_State::Result && item->Current != nullptr) {
-        CollectResult(*item, false, {});
-        try {
-            item->Worker->SetDMWState(TDMW_State::Prepared);
-        } catch (...) {
+    if (StateOf(*item) == TDMW_State::Result) {
+        if (AboutCurrent(*item)) {
+            CollectResult(*item, false, {});
+            SetPrepared(*item);
+        } else if (item->Current == nullptr) {
+            // A result whose request was answered already: the connection
+            // serves again instead of waiting in "Result" for good.
+            SetPrepared(*item);
         }
     }
     WakeManager();
@@ -496,11 +519,9 @@ void TConnPool::OnItemFinished(const TItemPtr& item) {
 
 void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {
     if (item->Current != nullptr) {
+        if (!AboutCurrent(*item)) return;
         CollectResult(*item, true, text);
-        try {
-            item->Worker->SetDMWState(TDMW_State::Prepared);
-        } catch (...) {
-        }
+        SetPrepared(*item);
         WakeManager();
         return;
     }
@@ -538,8 +559,10 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
     const std::string key = item->Key;
     RemoveItem(item);  // a connection that never opened is of no use
     const auto [from, to] = items_.equal_range(key);
+    // The key's other connections go on serving it; one that still has a
+    // request is working, whatever the moment's state of its thread.
     for (auto it = from; it != to; ++it)
-        if (IsLive(StateOf(*it->second))) return;  // the key's other connections go on serving it
+        if (it->second->Current != nullptr || IsLive(StateOf(*it->second))) return;
     // None of the key's connections works: the others still opening go too,
     // so that the session hears of it once.
     std::vector<TItemPtr> others;

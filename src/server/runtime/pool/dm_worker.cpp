@@ -107,10 +107,12 @@ bool TThrBaseDMWorker::StartRequest(const std::string& command, const std::strin
         paramText_ = params;
         requestId_ = requestId;
         data_ = std::move(data);
+        handed_.fetch_add(1);
         stored_ = TDMW_State::Params;
         try {
             CheckWakeable();
         } catch (const EThreadInUse&) {
+            handed_.fetch_sub(1);
             stored_ = TDMW_State::Prepared;
             return false;
         }

@@ -70,6 +70,9 @@ public:
     // busy (the states stay as they were).
     bool StartRequest(const std::string& command, const std::string& params, const std::string& requestId,
                       std::shared_ptr<const std::string> data);
+    // The tag of the request last handed over (StartRequest true): the
+    // worker's reports about it carry it as their ReportTag.
+    uint64_t HandedTag() const { return handed_.load(); }
 
     // The result area: held by the handlers while they fill it.
     TWorkerResult& LockResult();
@@ -120,12 +123,14 @@ protected:
     void DropHeldFailure() { failureHeld_ = false; }
     void DoWork() override;
     void Cleanup() override;
+    uint64_t WorkTag() const override { return handed_.load(); }
 
 private:
     mutable std::shared_mutex connLock_;
     // Written under connLock_; GetDMWState reads them without it.
     std::atomic<TDMW_State> stored_{TDMW_State::Created};
     std::atomic<bool> loginFailed_{false};
+    std::atomic<uint64_t> handed_{0};  // requests handed over so far
     mutable std::mutex paramLock_;
     StringList params_;
     std::unique_ptr<TPlatform> platform_;

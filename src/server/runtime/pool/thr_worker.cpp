@@ -90,11 +90,23 @@ void TThrWorker::Post(std::function<void()> call) {
     if (post_) post_(std::move(call));
 }
 
-void TThrWorker::DoResult() {
+void TThrWorker::DoResult() { PostResult(WorkTag()); }
+
+void TThrWorker::PostResult(uint64_t tag) {
     if (!OnResult) return;
     auto self = shared_from_this();
-    Post([self, text = ErrorText()] {
+    Post([self, tag, text = ErrorText()] {
+        self->reportTag_ = tag;
         if (self->OnResult) self->OnResult(*self, text);
+    });
+}
+
+void TThrWorker::PostNotify(uint64_t tag) {
+    if (!OnNotify) return;
+    auto self = shared_from_this();
+    Post([self, tag] {
+        self->reportTag_ = tag;
+        if (self->OnNotify) self->OnNotify(*self);
     });
 }
 
@@ -129,18 +141,15 @@ void TThrWorker::SpinForWake() {
 void TThrWorker::Execute() {
     // The outcome of a unit of work is reported once the thread waits again,
     // so that the owner's reaction (a new request) finds it idle.
+    // Its tag is taken while the thread still works: once it waits, the
+    // owner may hand it the next unit.
     enum class TPending { None, Notify, Result } pending = TPending::None;
+    uint64_t pendingTag = 0;
     for (;;) {
         if (GetWorkerState() != TThrWorkerState::Canceling) {
             SetState(TThrWorkerState::WaitForEvent);
-            if (pending == TPending::Notify && OnNotify) {
-                auto self = shared_from_this();
-                Post([self] {
-                    if (self->OnNotify) self->OnNotify(*self);
-                });
-            } else if (pending == TPending::Result) {
-                DoResult();
-            }
+            if (pending == TPending::Notify) PostNotify(pendingTag);
+            else if (pending == TPending::Result) PostResult(pendingTag);
         }
         pending = TPending::None;
         bool terminated = false;
@@ -161,6 +170,7 @@ void TThrWorker::Execute() {
         }
         SetErrorText({});
         SetState(TThrWorkerState::Working);
+        pendingTag = WorkTag();
         try {
             DoWork();
             if (GetWorkerState() == TThrWorkerState::Working) SetState(TThrWorkerState::Notify);

@@ -55,6 +55,9 @@ public:
 
     TThrWorkerState GetWorkerState() const;
     std::string ErrorText() const;
+    // The tag of the unit of work that the report being handled (OnNotify,
+    // OnResult) is about; read in those handlers on the owner's thread.
+    uint64_t ReportTag() const { return reportTag_; }
 
     TNotifyEvent OnNotify;
     TResultEvent OnResult;
@@ -62,8 +65,13 @@ public:
 protected:
     virtual void DoWork() = 0;
     virtual void Cleanup() {}
-    // Reports the error text to the owner (OnResult).
+    // Reports the error text to the owner (OnResult), tagged with the work
+    // running now.
     virtual void DoResult();
+    // What the unit of work running now is about (0 here): reports carry it,
+    // so that a report that arrives after its owner has moved on to the next
+    // unit is told apart. Read on the worker thread.
+    virtual uint64_t WorkTag() const { return 0; }
     void SetState(TThrWorkerState state);
     // Wake in two steps, so that a caller can check under its own locks and
     // signal after releasing them (the woken thread then finds them free).
@@ -75,6 +83,8 @@ protected:
 private:
     void Execute();
     void SpinForWake();
+    void PostResult(uint64_t tag);
+    void PostNotify(uint64_t tag);
 
     TPostToOwner post_;
     mutable std::shared_mutex stateLock_;
@@ -91,6 +101,7 @@ private:
     std::condition_variable endedEvent_;
     mutable std::mutex errorLock_;
     std::string errorText_;
+    uint64_t reportTag_ = 0;  // owner's thread only
     std::thread thread_;
     std::shared_ptr<TThrWorker> self_;  // held by the running thread
 };

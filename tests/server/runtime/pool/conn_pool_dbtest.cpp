@@ -90,6 +90,23 @@ const TWorkerCommandTable& TestCommands() {
             });
         });
         t.Add("throw", [](TThrDMWorker&) -> bool { throw EKxError("thrown"); });
+        // A failure reported while the command still runs; the pass then
+        // ends as a success would (behind the gate) or with an exception.
+        const auto failFirst = [](TThrDMWorker& w) {
+            RunWorkerCommand(w, "never", [](TThrDMWorker&, TWorkerResult&, std::string& error) {
+                error = "reported early";
+                return false;
+            });
+        };
+        t.Add("failThenFinish", [failFirst](TThrDMWorker& w) {
+            failFirst(w);
+            gates.Get(w.ParamText()).wait();
+            return true;
+        });
+        t.Add("failThenThrow", [failFirst](TThrDMWorker& w) -> bool {
+            failFirst(w);
+            throw EKxError("thrown after the failure");
+        });
         return t;
     }();
     return table;
@@ -237,6 +254,27 @@ TEST_F(ConnPool, FailuresAndUnknownCommandsAnswerWithoutHoldingLaterReplies) {
     EXPECT_EQ(d[2].replyName, "commandException");
     EXPECT_EQ(d[2].replyText, "EKxError: thrown");
     EXPECT_EQ(d[3].replyText, "after");
+}
+
+// The reports of one pass reach the pool apart: the failure while the command
+// runs, the end of the pass later. The connection serves the next request
+// however the pass ends.
+TEST_F(ConnPool, AConnectionWhoseCommandReportedItsFailureEarlyServesTheNextRequest) {
+    limits.MaxConnections = 1;  // one connection, so the next request needs this one
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    TestHost::Session& s = NewSession(1);
+    // the pass ends once its failure has been answered
+    host.delivered = [](TPoolSession, const Delivery& d) {
+        if (d.requestId == "1") gates.Open("early");
+    };
+    pool.AddRequest(&s, "failThenFinish", "1", nullptr, "early");
+    pool.AddRequest(&s, "echo", "2", nullptr, "next");
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return host.deliveries.size() == 2; }));
+    EXPECT_EQ(host.deliveries[0].replyName, "commandFail");
+    EXPECT_EQ(host.deliveries[0].replyText, "reported early");
+    EXPECT_EQ(host.deliveries[1].replyName, "echoed");
+    EXPECT_EQ(host.deliveries[1].replyText, "next");
+    EXPECT_EQ(pool.Counts(&s).Items, 1);
 }
 
 TEST_F(ConnPool, AConnectionThatCannotOpenFailsTheSessionsRequests) {
@@ -412,19 +450,29 @@ TEST_F(ConnPool, ASessionLoggingInUnderLoadGetsItsConnection) {
 TEST_F(ConnPool, EveryRequestOfSessionsAskingOneAtATimeIsAnswered) {
     constexpr int kSessions = 16;
     constexpr int kRequests = 500;
-    const std::vector<std::string> mix = {"echo", "echo", "fail", "echo", "throw", "echo"};
+    const std::vector<std::string> mix = {"echo", "echo", "fail", "echo", "throw", "echo", "failThenThrow", "echo"};
     TConnPool pool(io, host, limits, [this] { return clock; });
     std::map<int, int> answered;
     std::map<int, std::string> wrong;
     int finished = 0;
     const auto send = [&](TPoolSession session, int n) {
-        pool.AddRequest(session, mix[static_cast<size_t>(n) % mix.size()], std::to_string(n), nullptr, "x");
+        pool.AddRequest(session, mix[static_cast<size_t>(n) % mix.size()], std::to_string(n), nullptr,
+                        std::to_string(n));
+    };
+    // Each reply is its own request's: an echo of its number, a failure of
+    // the kind its command gives.
+    const auto expected = [&](int n) -> std::string {
+        const std::string& command = mix[static_cast<size_t>(n) % mix.size()];
+        if (command == "echo") return "echoed " + std::to_string(n);
+        if (command == "throw") return "commandException";
+        return "commandFail";
     };
     host.delivered = [&](TPoolSession session, const Delivery& d) {
         if (d.connectOnly) return;
         const int n = answered[d.session]++;
-        if (d.requestId != std::to_string(n) && wrong[d.session].empty())
-            wrong[d.session] = "request " + std::to_string(n) + " answered as " + d.requestId;
+        const std::string got = d.replyName == "echoed" ? "echoed " + d.replyText : d.replyName;
+        if ((d.requestId != std::to_string(n) || got != expected(n)) && wrong[d.session].empty())
+            wrong[d.session] = "request " + std::to_string(n) + " answered as " + d.requestId + " " + got;
         if (n + 1 < kRequests) send(session, n + 1);
         else if (++finished == kSessions) io.stop();
     };
