@@ -7,8 +7,10 @@
 // database (isql-fb).
 //
 //   runtime_server_soak [--seconds 600] [--clients 200] [--deaf 10] [--quitters 5]
-//                       [--deaf-interval-ms 100] [--reply-wait 60] [--measure]
+//                       [--deaf-interval-ms 100] [--reply-wait 60] [--measure] [--fbserver]
 //
+// --fbserver puts the database on a private Firebird server over TCP instead
+// of the embedded engine.
 // --measure instead logs the clients in, lets them open more pool
 // connections and prints the memory per session and per connection.
 #include <poll.h>
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "support/fb_test_db.h"
+#include "support/firebird_server.h"
 #include "support/line_client.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
@@ -56,6 +59,7 @@ struct TOptions {
     int DeafIntervalMs = 100;
     int ReplyWaitS = 60;
     bool Measure = false;
+    bool FbServer = false;
 };
 
 TOptions ParseOptions(int argc, char** argv) {
@@ -76,6 +80,7 @@ TOptions ParseOptions(int argc, char** argv) {
         else if (a == "--deaf-interval-ms") o.DeafIntervalMs = next();
         else if (a == "--reply-wait") o.ReplyWaitS = next();
         else if (a == "--measure") o.Measure = true;
+        else if (a == "--fbserver") o.FbServer = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             std::exit(2);
@@ -112,17 +117,47 @@ TProcMemory ReadProcMemory(int pid) {
     return m;
 }
 
+constexpr char kSoakTable[] = "create table SOAK_WRITES (CLIENT_NO integer not null, SEQ integer not null);\ncommit;\n";
+
 struct TSoakServer {
+    std::unique_ptr<kx::test::TFirebirdServer> Firebird;  // with --fbserver
     TServerProcess Process;
     std::string Database;
+    std::string Password = "masterkey";
+
+    // An isql-fb script on the database, wherever it is.
+    std::string Run(const std::string& script) const {
+        if (Firebird) return Firebird->Isql(Database, script);
+        return kx::test::FbTestDb(kx::test::FbTestDb::ExistingFile{}, Database).Run(script);
+    }
 };
 
-std::unique_ptr<TSoakServer> StartServer() {
+void CreateDatabase(TSoakServer& s, bool onServer) {
+    if (!onServer) {
+        s.Database = kx::test::CreateSchemaDatabase(s.Process.Root());
+        s.Run(kSoakTable);
+        return;
+    }
+    s.Firebird = std::make_unique<kx::test::TFirebirdServer>();
+    if (!s.Firebird->Start()) {
+        std::fprintf(stderr, "the Firebird server did not start: %s\n", s.Firebird->Error().c_str());
+        std::exit(1);
+    }
+    s.Password = s.Firebird->Password();
+    s.Database = s.Firebird->DatabaseText(s.Firebird->DataDir() / "soak.fdb");
+    std::string output;
+    if (kx::test::RunSchemer({"--password", s.Password, "--log", s.Firebird->DataDir().string(), s.Database},
+                             &output) != 0) {
+        std::fprintf(stderr, "schemer failed: %s\n", output.c_str());
+        std::exit(1);
+    }
+    s.Run(kSoakTable);
+}
+
+std::unique_ptr<TSoakServer> StartServer(const TOptions& o) {
     auto s = std::make_unique<TSoakServer>();
-    s->Database = kx::test::CreateSchemaDatabase(s->Process.Root());
-    kx::test::FbTestDb db(kx::test::FbTestDb::ExistingFile{}, s->Database);
-    db.Run("create table SOAK_WRITES (CLIENT_NO integer not null, SEQ integer not null);\ncommit;\n");
-    kx::test::ListDatabase(s->Process, kx::test::FirebirdEntry("soak", s->Database));
+    CreateDatabase(*s, o.FbServer);
+    kx::test::ListDatabase(s->Process, kx::test::FirebirdEntry("soak", s->Database, s->Password));
     // A Firebird root of one's own (other engine settings) reaches the server too.
     kx::test::TServerStart start;
     if (const char* root = std::getenv("KX_FIREBIRD_ROOT")) start.Env.push_back(std::string("KX_FIREBIRD_ROOT=") + root);
@@ -136,10 +171,10 @@ std::unique_ptr<TSoakServer> StartServer() {
 // ---- one client's exchange -------------------------------------------------------------------
 
 // The server logs sessions in one after the other: a burst of logins waits.
-bool Login(TLineClient& c, uint16_t port) {
+bool Login(TLineClient& c, uint16_t port, const std::string& password) {
     constexpr auto kLoginWait = seconds(120);
     if (!c.Connect(port) || !c.ReadLine(kLoginWait)) return false;
-    c.SendLine("login database=soak,username=SYSDBA,password=masterkey");
+    c.SendLine("login database=soak,username=SYSDBA,password=" + password);
     const auto reply = c.ReadLine(kLoginWait);
     return reply && reply->rfind("loggedIn", 0) == 0;
 }
@@ -195,8 +230,16 @@ struct TTally {
     std::atomic<long> QuitterCycles{0};
     std::atomic<long> LoginFailures{0};
     std::atomic<long> SessionsEnded{0};  // loginFail THR_POOL_LOGIN_FAIL
+    std::atomic<long> SlowestMs{0};      // of the replies that came
+    std::atomic<long> LostByStep[3] = {0, 0, 0};  // getDateTime, pooled select, pooled insert
     std::mutex NotesLock;
     std::vector<std::string> Notes;  // the first problems, for the report
+
+    void Took(double seconds) {
+        const long ms = static_cast<long>(seconds * 1000);
+        for (long was = SlowestMs.load(); ms > was && !SlowestMs.compare_exchange_weak(was, ms);) {
+        }
+    }
 
     void Note(const std::string& text) {
         std::lock_guard guard(NotesLock);
@@ -214,10 +257,12 @@ struct TWrites {
 };
 
 struct TRun {
-    TRun(const TOptions& options, uint16_t port) : Options(options), Port(port) {}
+    TRun(const TOptions& options, uint16_t port, std::string password)
+        : Options(options), Port(port), Password(std::move(password)) {}
 
     const TOptions& Options;
     uint16_t Port;
+    std::string Password;
     steady_clock::time_point Start = steady_clock::now();
     std::atomic<bool> Stop{false};
     TTally Tally;
@@ -233,7 +278,7 @@ void WellBehaved(TRun& run, int client) {
     int seq = 0;
     for (long step = 0; !run.Stop; ++step) {
         if (!connected) {
-            connected = Login(c, run.Port);
+            connected = Login(c, run.Port, run.Password);
             if (!connected) {
                 ++run.Tally.LoginFailures;
                 run.Tally.Note("client " + std::to_string(client) + " could not log in at " +
@@ -276,6 +321,7 @@ void WellBehaved(TRun& run, int client) {
         }
         if (r.Kind == TReplyKind::Lost) {
             ++run.Tally.Lost;
+            ++run.Tally.LostByStep[step % 3];
             run.Tally.Note("client " + std::to_string(client) + " no reply to \"" + id + " " + command.substr(0, 40) +
                            "\" sent at " + std::to_string(sentAt) + " s");
             c.Close();
@@ -283,6 +329,7 @@ void WellBehaved(TRun& run, int client) {
             ++run.Tally.Reconnects;
             continue;
         }
+        run.Tally.Took(run.Elapsed() - sentAt);
         if (r.Id != id) {
             ++run.Tally.OutOfOrder;
             run.Tally.Note("client " + std::to_string(client) + " sent " + id + ", got \"" + r.Line + "\"");
@@ -316,7 +363,7 @@ bool SendSome(int fd, const std::string& bytes, const std::atomic<bool>& stop) {
 // A client that sends requests at a steady pace and never reads a reply.
 void Deaf(TRun& run, int client) {
     TLineClient c;
-    if (!Login(c, run.Port)) {
+    if (!Login(c, run.Port, run.Password)) {
         ++run.Tally.LoginFailures;
         return;
     }
@@ -338,7 +385,7 @@ void Quitter(TRun& run, int client) {
     std::mt19937 random(static_cast<unsigned>(client));
     for (int seq = 1; !run.Stop; ++seq) {
         TLineClient c;
-        if (!Login(c, run.Port)) {
+        if (!Login(c, run.Port, run.Password)) {
             ++run.Tally.LoginFailures;
             continue;
         }
@@ -372,9 +419,11 @@ void SampleMemory(TRun& run, int pid, TMemoryLog& log) {
         log.Peak.Files = std::max(log.Peak.Files, m.Files);
         if (tick % 10 != 0) continue;
         log.Series.emplace_back(tick, m);
-        std::printf("%5d s  answered %8ld  failures %4ld  lost %3ld  out of order %3ld  rss %6ld MB  threads %4d  files %4d\n",
+        std::printf("%5d s  answered %8ld  failures %4ld  lost %3ld  out of order %3ld  slowest %5.1f s  rss %6ld MB  "
+                    "threads %4d  files %4d\n",
                     tick, run.Tally.Answered.load(), run.Tally.Failures.load(), run.Tally.Lost.load(),
-                    run.Tally.OutOfOrder.load(), m.RssKb / 1024, m.Threads, m.Files);
+                    run.Tally.OutOfOrder.load(), run.Tally.SlowestMs.load() / 1000.0, m.RssKb / 1024, m.Threads,
+                    m.Files);
         std::fflush(stdout);
     }
 }
@@ -382,9 +431,8 @@ void SampleMemory(TRun& run, int pid, TMemoryLog& log) {
 // ---- the writes afterwards ---------------------------------------------------------------
 
 // (client, seq) pairs of the well-behaved clients found in the table.
-std::set<std::pair<int, int>> StoredWrites(const std::string& database) {
-    kx::test::FbTestDb db(kx::test::FbTestDb::ExistingFile{}, database);
-    const std::string out = db.Run("set heading off;\nselect CLIENT_NO, SEQ from SOAK_WRITES where CLIENT_NO < " +
+std::set<std::pair<int, int>> StoredWrites(const TSoakServer& server) {
+    const std::string out = server.Run("set heading off;\nselect CLIENT_NO, SEQ from SOAK_WRITES where CLIENT_NO < " +
                                    std::to_string(kQuitterClientBase) + ";\n");
     std::set<std::pair<int, int>> stored;
     std::istringstream in(out);
@@ -392,8 +440,8 @@ std::set<std::pair<int, int>> StoredWrites(const std::string& database) {
     return stored;
 }
 
-long MissingWrites(TRun& run, const std::string& database, long& answered) {
-    const auto stored = StoredWrites(database);
+long MissingWrites(TRun& run, const TSoakServer& server, long& answered) {
+    const auto stored = StoredWrites(server);
     long missing = 0;
     answered = 0;
     for (const auto& [client, seqs] : run.Writes.Answered) {
@@ -426,11 +474,11 @@ void PrintServerErrors(const std::string& log) {
 // ---- the two modes -------------------------------------------------------------------------
 
 int Soak(const TOptions& o) {
-    auto server = StartServer();
-    TRun run(o, server->Process.Port());
+    auto server = StartServer(o);
+    TRun run(o, server->Process.Port(), server->Password);
     const int pid = server->Process.Pid();
-    std::printf("soak: %d clients (%d never reading, %d quitting) for %d s, server pid %d\n", o.Clients, o.Deaf,
-                o.Quitters, o.Seconds, pid);
+    std::printf("soak: %d clients (%d never reading, %d quitting) for %d s, server pid %d, database %s\n", o.Clients,
+                o.Deaf, o.Quitters, o.Seconds, pid, server->Database.c_str());
     TMemoryLog memory;
     std::thread sampler(SampleMemory, std::ref(run), pid, std::ref(memory));
     std::vector<std::thread> clients;
@@ -443,13 +491,15 @@ int Soak(const TOptions& o) {
     for (auto& t : clients) t.join();
     sampler.join();
     long answeredWrites = 0;
-    const long missing = MissingWrites(run, server->Database, answeredWrites);
+    const long missing = MissingWrites(run, *server, answeredWrites);
     const TTally& t = run.Tally;
     std::printf("\nwell-behaved clients %d: answered %ld, failure replies %ld, lost %ld, late %ld, out of order %ld, "
                 "stray lines %ld, reconnects %ld, login failures %ld, sessions ended by loginFail %ld\n",
                 wellBehaved, t.Answered.load(), t.Failures.load(), t.Lost.load(), t.Late.load(), t.OutOfOrder.load(),
                 t.Stray.load(),
                 t.Reconnects.load(), t.LoginFailures.load(), t.SessionsEnded.load());
+    std::printf("lost by command: getDateTime %ld, pooled select %ld, pooled insert %ld; slowest reply %.1f s\n",
+                t.LostByStep[0].load(), t.LostByStep[1].load(), t.LostByStep[2].load(), t.SlowestMs.load() / 1000.0);
     std::printf("never-reading clients %d: requests sent %ld; quitting clients %d: cycles %ld\n", o.Deaf,
                 t.DeafSent.load(), o.Quitters, t.QuitterCycles.load());
     std::printf("server memory: rss first %ld MB, peak %ld MB, last %ld MB; threads first %d, peak %d, last %d\n",
@@ -480,11 +530,13 @@ TProcMemory Settled(int pid) {
 
 // The database's user attachments other than the counting one: the
 // sessions' own and the pool's connections.
-int CountAttachments(const std::string& database) {
-    kx::test::FbTestDb db(kx::test::FbTestDb::ExistingFile{}, database);
-    const auto rows = db.Query(
+int CountAttachments(const TSoakServer& server) {
+    const std::string select =
         "select count(*) as N from mon$attachments where mon$system_flag = 0 and mon$attachment_id <> "
-        "current_connection;");
+        "current_connection;";
+    const auto rows = server.Firebird
+                          ? server.Firebird->Query(server.Database, select)
+                          : kx::test::FbTestDb(kx::test::FbTestDb::ExistingFile{}, server.Database).Query(select);
     return rows.empty() ? -1 : std::atoi(rows[0].at("N").c_str());
 }
 
@@ -522,18 +574,18 @@ void PrintAnonymousMappings(int pid) {
 }
 
 int MeasureMemory(const TOptions& o) {
-    auto server = StartServer();
+    auto server = StartServer(o);
     const int pid = server->Process.Pid();
     std::printf("server pid %d\n", pid);
     const TProcMemory idle = Settled(pid);
     std::vector<std::unique_ptr<TLineClient>> clients;
     for (int i = 0; i < o.Clients; ++i) {
         auto c = std::make_unique<TLineClient>();
-        if (!Login(*c, server->Process.Port())) return 1;
+        if (!Login(*c, server->Process.Port(), server->Password)) return 1;
         clients.push_back(std::move(c));
     }
     const TProcMemory loggedIn = Settled(pid);
-    const int loggedInPool = CountAttachments(server->Database) - o.Clients;
+    const int loggedInPool = CountAttachments(*server) - o.Clients;
     PrintAnonymousMappings(pid);
     // Four requests at once make the pool open more connections per session.
     for (int round = 0; round < 3; ++round) {
@@ -544,7 +596,7 @@ int MeasureMemory(const TOptions& o) {
     }
     const TProcMemory grown = Settled(pid);
     PrintAnonymousMappings(pid);
-    const int grownAttachments = CountAttachments(server->Database);
+    const int grownAttachments = CountAttachments(*server);
     const int poolConnections = grownAttachments - o.Clients;
     const double perSession = static_cast<double>(loggedIn.RssKb - idle.RssKb) / o.Clients / 1024;
     const int moreConnections = poolConnections - loggedInPool;
