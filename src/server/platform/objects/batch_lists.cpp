@@ -137,6 +137,8 @@ bool TPlatform::GetObjectsRelationList(std::string_view input, std::ostream& out
                     entry.Icon = {q.Fields(5).GetAsInt64(), q.Fields(6).GetAsInt64()};
                     std::string error;
                     GetObjectPath(object.SolID, target, error, entry.Path);
+                    // A target the user may not read has no path: nor is it named.
+                    if (entry.Path.empty()) entry.Name.clear();
                 });
             },
             errorText))

@@ -165,14 +165,22 @@ bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, 
 
 namespace {
 
+// The object at the other end of a link is named (and its icon shown) only
+// when the user may read it.
+std::string ReadableTarget4(int64_t solID, const std::string& value) {
+    return "iif((select first 1 tr.R_SELECT from OBJECT_RIGHTS(" + SqlInt(solID) + ", objt.OBJECT_ID) tr)=1, " +
+           value + ", null)";
+}
+
 std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v402) {
     const std::string self = SqlInt(objectID);
     std::string sql =
         "select " + SqlInt(solID) + " as SOL_ID, objr.OREL_ID, objr.LAST_UPDATE, objr.LAST_UPDATE_UN, "
         "objr.OBJECT_ID_FROM, objr.OBJECT_ID_TO, r.RELATION_ID, r.NAME, objr.BIDIRECTIONAL, objr.STATE_FLAG, "
-        "objr.SYSTEM_FLAG, objt.OBJECT_ID as TARGET_ID, "
-        "case when ct.FIXED_NAME=0 then ct.NAME || ' ' || objt.NAME when ct.FIXED_NAME=1 then ct.NAME "
-        "else objt.NAME end as TARGET, objt.ICON_ID as T_ICONS_ID, " +
+        "objr.SYSTEM_FLAG, objt.OBJECT_ID as TARGET_ID, " +
+        ReadableTarget4(solID, "case when ct.FIXED_NAME=0 then ct.NAME || ' ' || objt.NAME when ct.FIXED_NAME=1 "
+                               "then ct.NAME else objt.NAME end") +
+        " as TARGET, " + ReadableTarget4(solID, "objt.ICON_ID") + " as T_ICONS_ID, " +
         std::string(outgoing ? "1" : "2") +
         " as T_DIR, (select R from R_MERGE(so.R_SELECT, sr.R_SELECT, null)) as R_SELECT, "
         "(select R from R_MERGE(so.R_UPDATE, sr.R_UPDATE, null)) as R_UPDATE";
@@ -239,7 +247,8 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
         }
         const std::string k = SqlKey(key);
         const std::string columns =
-            "r.*,rr.name as RELATION,(select path from object_full_name(r.target_db,r.target_id,' ')) as TARGET,"
+            "r.*,rr.name as RELATION,(select path from object_full_name(r.target_db,r.target_id,' ') where (select "
+            "HAS_ACCESS from user_has_access('objects',r.target_db,r.target_id,0))=1) as TARGET,"
             "o.icons_db as T_ICONS_DB,o.icons_id as T_ICONS_ID";
         const std::string join =
             " r left join relations rr on rr.rpl_guid_db=r.relations_db and rr.rpl_guid_id=r.relations_id"

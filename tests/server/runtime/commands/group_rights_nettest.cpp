@@ -41,11 +41,14 @@ protected:
                 Sql(sql);
             personKey = "1,1";
             firmKey = "1,2";
+            relationKey = "0,-1";
         } else {
             Sql("INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)");
             personKey = "1," + Value("select max(rpl_guid_id) from classes");
             Sql("INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Firm', 2)");
             firmKey = "1," + Value("select max(rpl_guid_id) from classes");
+            Sql("INSERT INTO RELATIONS (NAME, BIDIRECTIONAL) VALUES ('Colleague', 1)");
+            relationKey = "1," + Value("select max(rpl_guid_id) from relations");
             Sql("INSERT INTO SECURITY_GROUPS (NAME) VALUES ('Clerks')");
             group = Value("select max(rpl_guid_id) from security_groups");
             Sql("INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('CLERK1', 1, " +
@@ -116,7 +119,7 @@ protected:
 
     TServerProcess server;
     TLineClient admin, clerk1, joe;
-    std::string database, personKey, firmKey, group;
+    std::string database, personKey, firmKey, relationKey, group;
     bool v4 = true;
 };
 
@@ -214,6 +217,36 @@ TEST_P(GroupRights, APathNeverNamesAnObjectTheUserMayNotRead) {
     EXPECT_EQ(Path(joe, grandchild), "7 objectPath Secret\\Kid\\Grandchild");
     EXPECT_FALSE(Has(TopNames(clerk1), "Secret"));
     EXPECT_TRUE(Has(TopNames(joe), "Secret"));
+}
+
+TEST_P(GroupRights, ALinkNeverNamesATargetTheUserMayNotRead) {
+    const std::string acme = NewObject(firmKey, "Acme"), secret = NewObject(personKey, "Secret");
+    ASSERT_TRUE(Has(Ask(admin, "2 linkObjectsRelation \"ObjectKeyFrom=1," + acme + "\",\"ObjectKeyTo=1," + secret +
+                                   "\",\"RelationKey=" + relationKey + "\""),
+                    "objectsRelationLinked"));
+    HideObject(v4 ? "CLERKS" : "", secret);
+    const std::string keys =
+        v4 ? "<DATASET><R><SOL_ID type=\"integer\">1</SOL_ID><OBJECT_ID type=\"integer\">" + acme +
+                 "</OBJECT_ID></R></DATASET>"
+           : "<DATASET><R><RPL_GUID_DB type=\"integer\">1</RPL_GUID_DB><RPL_GUID_ID type=\"integer\">" + acme +
+                 "</RPL_GUID_ID></R></DATASET>";
+    struct Case {
+        const char* user;
+        TLineClient* client;
+        bool named;
+    };
+    for (const Case& c : {Case{"CLERK1", &clerk1, false}, Case{"JOE", &joe, true}}) {
+        SCOPED_TRACE(c.user);
+        const std::string links =
+            FramePayload(*c.client, Ask(*c.client, "3 getObjectRelations \"key=1," + acme + "\",SOL_ID=" + Sol()));
+        EXPECT_TRUE(Has(links, "Colleague")) << links;
+        EXPECT_EQ(Has(links, "Secret"), c.named) << links;
+        const std::string list =
+            FramePayload(*c.client, AskWithData(*c.client, "4 GetObjectsRelationList", "", keys));
+        EXPECT_TRUE(Has(list, "Colleague")) << list;
+        EXPECT_EQ(Has(list, "Secret"), c.named) << list;
+        EXPECT_EQ(Has(list, "<TARGET_PATH type=\"string\">Secret</TARGET_PATH>"), c.named) << list;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, GroupRights, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
