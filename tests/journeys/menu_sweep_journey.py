@@ -253,9 +253,7 @@ def sweep_windows_menu(j, main):
         j.menu("Okna", entry)
         j.shot("okna-" + re.sub(r"\W+", "-", entry))
         j.check(j.client_running(), "the client runs after Okna → %s" % entry)
-        # Owned windows are minimised with their owner under openbox (the README says so).
-        stays = j.check if entry != "Minimalizovat vše" else j.known_fault
-        if not stays(lambda: main_shown(j), "the main window stays on the screen after Okna → %s" % entry):
+        if not j.check(lambda: main_shown(j), "the main window stays on the screen after Okna → %s" % entry):
             # The person brings the main window back from the task bar.
             j.xdotool("search", "--name", "^%s" % re.escape(MAIN), "windowactivate", "--sync")
             j.poll("the main window back", lambda: main_shown(j), journey.WAIT)

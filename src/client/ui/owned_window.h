@@ -7,10 +7,14 @@ class QWidget;
 namespace kx {
 
 // Child windows of the main window are windows of their own on the desktop.
-// On X11 they name their owner (WM_TRANSIENT_FOR), so that the window
-// manager keeps them above it, as child windows inside it would be, and a
-// click on the main window's menu never buries them. Call it before the
-// window is mapped (its show event); elsewhere it does nothing.
+// On X11 they are transients of the program's window group (a window owned by
+// another child window: of that window), so that the window manager keeps
+// them above the main window, as child windows inside it would be, a click on
+// the main window's menu never buries them, and minimising one leaves the main
+// window up. After KeepWindowsAboveMain every window of the program but the
+// main window gets this hint as it shows.
+void KeepWindowsAboveMain(QWidget& main);
+// The hint for one window, now (the filter above calls it).
 void KeepAboveOwner(QWidget& window);
 
 // A maximised child window fills its owner's work area (below the menu and

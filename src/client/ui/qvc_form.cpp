@@ -393,28 +393,12 @@ void TQVC_Form::DetachStatusBar() {
 void TQVC_Form::showEvent(QShowEvent* e) {
     // The status bar exists once the window's own construction is done.
     AttachStatusBar();
-    if (!e->spontaneous()) {
-        KeepAboveOwner(*this);
-        // The platform may make the native window anew as it maps it.
-        QTimer::singleShot(0, this, [this] { KeepAboveOwner(*this); });
-    }
     TKxFormBase::showEvent(e);
     if (e->spontaneous()) return;
     Notifier().NotifyFrom(static_cast<void*>(this), ClassName(), "ShowForm");
     if (InWindowList()) NotifyWindowList(TWindowListChange::Add);
 }
 
-bool TQVC_Form::event(QEvent* e) {
-    // Qt makes a window's native window anew when it first holds a GL
-    // surface (a browser): the owner hint goes to the new one, and a new
-    // owner's windows name it again.
-    if (e->type() == QEvent::WinIdChange && isWindow()) {
-        KeepAboveOwner(*this);
-        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (child->isWindow() && child->internalWinId()) KeepAboveOwner(*child);
-    }
-    return TKxFormBase::event(e);
-}
 
 void TQVC_Form::hideEvent(QHideEvent* e) {
     TKxFormBase::hideEvent(e);

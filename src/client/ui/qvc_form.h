@@ -141,7 +141,6 @@ protected:
     virtual std::unique_ptr<TQVC_Notifier> CreateNotifier();
     virtual void ProgressChanged() {}
     void DoClose(TCloseAction& action) override;
-    bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
