@@ -185,12 +185,19 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
         EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
         EXPECT_EQ(reply.find("invalid params"), std::string::npos) << reply;
     }
+    // Its own connection, which its transactions use, fails as well.
+    EXPECT_EQ(Ask(client, "3 startTransaction").substr(0, 25), "3 transactionStartFailed ");
 
     ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
     EXPECT_EQ(SelectText(client, "4", "select 2 from RDB$DATABASE"), "2");
     EXPECT_EQ(Ask(client, "5 sqlExec insert into DURABLE_ROWS (N) values (6)"), "5 rowsAffected 1");
     EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 6;"), "1");
     EXPECT_EQ(Ask(client, "6 getDateTime").substr(0, 11), "6 dateTime ");
+    // Its own connection is opened anew too.
+    EXPECT_EQ(Ask(client, "7 startTransaction"), "7 transactionStarted");
+    EXPECT_EQ(Ask(client, "7 sqlExec insert into DURABLE_ROWS (N) values (7)"), "7 rowsAffected 1");
+    EXPECT_EQ(Ask(client, "8 commitTransaction"), "8 transactionCommited");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 7;"), "1");
 }
 
 }  // namespace

@@ -50,8 +50,7 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         s.SendReply("hasTemplatesInfo", "state=1", l.RequestId);
     }));
     routes.Add(Route("startTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
-        TPlatform* p = SessionPlatform(s);
-        if (p == nullptr) return;
+        TPlatform* p = &RequirePlatform(s);
         if (p->InTransaction()) {
             s.SendReply("transactionAlreadyStarted", "", l.RequestId);
             return;

@@ -109,9 +109,10 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
-TPlatform& TServerCommands::RequirePlatform(const TWSClientInstance& session) const {
+TPlatform& TServerCommands::RequirePlatform(const TWSClientInstance& session) {
     TPlatform* platform = SessionPlatform(session);
     if (platform == nullptr) throw EKxError("The session is not logged in");
+    RenewLostPlatform(session, *platform);
     return *platform;
 }
 

@@ -73,6 +73,10 @@ private:
     std::string LoginToDatabase(TWSClientInstance& session, const StringList& params, TSessionState& state);
     std::string LoggedInText(TWSClientInstance& session, const TSessionState& state);
     void Logout(TWSClientInstance& session);
+    // The session's own connection, dropped by the database server (an
+    // outage, a restart), is opened anew as at the login; EDatabaseError
+    // with the login's text while the server does not answer.
+    void RenewLostPlatform(const TWSClientInstance& session, TPlatform& platform);
     void GetDBList(TWSClientInstance& session, const std::string& requestId);
     void GetClients(TWSClientInstance& session, const std::string& requestId, const std::string& user);
     // daemon_commands.cpp
@@ -96,8 +100,9 @@ private:
     void AddPostFormCommands(TCommandRoutes& routes);
     // shortcut_tsp_routes.cpp: published shortcut lists and TSP runs.
     void AddShortcutAndTspCommands(TCommandRoutes& routes);
-    // The session platform of a logged-in session; EKxError otherwise.
-    TPlatform& RequirePlatform(const TWSClientInstance& session) const;
+    // The session platform of a logged-in session, its connection renewed
+    // when the database server dropped it; EKxError otherwise.
+    TPlatform& RequirePlatform(const TWSClientInstance& session);
     // sql_routes.cpp: SQL and query commands that run on the session platform
     // inside the transaction it opened, and in the pool otherwise.
     void AddSqlRoutes(TCommandRoutes& routes);

@@ -14,6 +14,8 @@
 #include "common/text/time_utils.h"
 #include "common/files/version_info.h"
 #include "common/xml/xml_document.h"
+#include "server/db/db_errors.h"
+#include "server/db/ib_database.h"
 #include "server/platform/platform.h"
 #include "server/runtime/routing/session_queries.h"
 #include "server/runtime/daemon/client_session.h"
@@ -155,6 +157,17 @@ std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const S
     }
     state.Platform = std::move(platform);
     return {};
+}
+
+void TServerCommands::RenewLostPlatform(const TWSClientInstance& session, TPlatform& platform) {
+    if (!platform.Database->IsOpen() || platform.Database->GetConnected()) return;
+    // A transaction it had died with the connection.
+    platform.TransactionID.clear();
+    const TConnLoginRec& rec = session.LoginRec;
+    std::string error, version, type;
+    if (!platform.Login(rec.Alias, rec.Database, rec.UserName, rec.Password, rec.Role, rec.CharSet, error, version,
+                        type, rec.CommonDatabase, ProgramVersionInfo().GetFileVersion()))
+        throw EDatabaseError(error.empty() ? std::string("Login failed") : error);
 }
 
 std::string TServerCommands::LoggedInText(TWSClientInstance& session, const TSessionState& state) {
