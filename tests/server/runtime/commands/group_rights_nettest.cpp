@@ -219,6 +219,29 @@ TEST_P(GroupRights, APathNeverNamesAnObjectTheUserMayNotRead) {
     EXPECT_TRUE(Has(TopNames(joe), "Secret"));
 }
 
+TEST_P(GroupRights, SolutionsAndTemplatesFollowTheGroupsRows) {
+    if (!v4) return;  // solution and template rights are rows of the newer generation
+    for (const char* sql :
+         {"INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
+          "(1, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')",
+          "INSERT INTO SECURITY_SOLUTIONS (USER_NAME, SOL_ID, R_ACCESS) VALUES ('CLERKS', 1, 0)",
+          "INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) VALUES ('CLERKS', 1, 1, 0)"})
+        Sql(sql);
+    struct Case {
+        const char* user;
+        TLineClient* client;
+        bool allowed;
+    };
+    for (const Case& c : {Case{"CLERK1", &clerk1, false}, Case{"JOE", &joe, true}}) {
+        SCOPED_TRACE(c.user);
+        const std::string solutions = FramePayload(*c.client, Ask(*c.client, "2 getSolutionList type=cache"));
+        EXPECT_EQ(Has(solutions, "sol=\"1\""), c.allowed) << solutions;
+        const std::string headers =
+            FramePayload(*c.client, Ask(*c.client, "3 getTemplateHeaders SOL_ID=1,extensions=rpt"));
+        EXPECT_EQ(Has(headers, "Prodej"), c.allowed) << headers;
+    }
+}
+
 TEST_P(GroupRights, ALinkNeverNamesATargetTheUserMayNotRead) {
     const std::string acme = NewObject(firmKey, "Acme"), secret = NewObject(personKey, "Secret");
     ASSERT_TRUE(Has(Ask(admin, "2 linkObjectsRelation \"ObjectKeyFrom=1," + acme + "\",\"ObjectKeyTo=1," + secret +
