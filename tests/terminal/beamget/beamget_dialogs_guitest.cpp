@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ TEST(BeamgetDialogs, OnlineSettingsOpenWithTheirList) {
     EXPECT_EQ(dialog.ModeList()->count(), 3);
     EXPECT_EQ(dialog.ModeList()->currentIndex(), 0);
     EXPECT_FALSE(dialog.Check(804)->isEnabled());
+}
+
+TEST(BeamgetDialogs, EveryLabelUnderlinesItsAccessKey) {
+    TPropertiesDlg dialog(DefaultBeamgetSettings("/prog/"));
+    int withKey = 0;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains('&')) continue;
+        ++withKey;
+        // Without a buddy a label shows its ampersand instead of underlining the key.
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+    EXPECT_EQ(withKey, 7);
 }
 
 TEST(BeamgetDialogs, IntervalField) {

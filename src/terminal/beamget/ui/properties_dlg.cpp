@@ -38,7 +38,11 @@ TPropertiesDlg::TPropertiesDlg(const TBeamgetSettings& settings, QWidget* parent
     folderRow->addWidget(folder_);
     auto* browseOut = BrowseButton(this, "501");
     folderRow->addWidget(browseOut);
-    form->addRow("&Adresář :", folderRow);
+    // A label of a row of several widgets gets no buddy from the form, so its
+    // access key would show as a literal ampersand.
+    auto* folderLabel = new QLabel("&Adresář :", this);
+    folderLabel->setBuddy(folder_);
+    form->addRow(folderLabel, folderRow);
     file_ = new QLineEdit(Q(settings.OutputFile), this);
     file_->setObjectName("602");
     file_->setMaxLength(61);
