@@ -11,6 +11,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 
+SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
 MAIN = "Kartex4 4.0.3.0"
@@ -62,21 +63,6 @@ def popup(j, before):
     return j.poll("a picker to open", lambda: next(
         (w for w in j.windows() if w.name == "" and w.roleName == "filler" and j.extents(w)[2] < 1000
          and w not in before), None))
-
-
-def choose_solution(j):
-    """The multifunction button's menu offers the database's solution; the user picks it."""
-    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
-    x, y, w, h = j.extents(button)
-    j.click_at(x + w - 12, y + h // 2)
-    item = j.exists("KARTOTEKA - Kartotéka (localhost\\%s)" % j.alias, timeout=2.0)
-    j.shot("solutions-menu")
-    if item is None:
-        # The menu is not in the accessibility tree: its first item is clicked where it shows.
-        print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
-        j.click_at(x + 150, y + h + 10)
-    else:
-        j.click(item)
 
 
 def open_view(j, item, title=None):
@@ -246,7 +232,7 @@ def steps(j):
     j.start_server()
     j.start_client()
     j.login_as()
-    choose_solution(j)
+    j.choose_solution(SOLUTION_ITEM % j.alias)
     make_properties(j)
     make_class(j)
     objects, _ = make_object(j)
@@ -264,7 +250,7 @@ def steps(j):
     j._app = None
     j.start_client()
     j.login_as()
-    choose_solution(j)
+    j.choose_solution(SOLUTION_ITEM % j.alias)
     objects = open_view(j, "Objekty")
     node = j.find(role="table cell", within=objects, test=lambda n: CLASS in n.name and n.name != CLASS)
     j.click(node)

@@ -28,21 +28,6 @@ FORM_TITLE = "Kůň"
 REPORT = "Koně"
 
 
-def choose_solution(j):
-    """The multifunction button's menu offers the database's solution; the user picks it."""
-    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
-    x, y, w, h = j.extents(button)
-    j.click_at(x + w - 12, y + h // 2)
-    item = j.exists(SOLUTION_ITEM % j.alias, timeout=2.0)
-    j.shot("solutions-menu")
-    if item is None:
-        # The menu is not in the accessibility tree: its first item is clicked where it shows.
-        print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
-        j.click_at(x + 150, y + h + 10)
-    else:
-        j.click(item)
-
-
 def horse_values(j):
     """The horse's live property values in the database: {property id: data}."""
     rows = j.isql("select property_id, data from object_props where object_id = %d and state_flag = 0" % HORSE_ID)
@@ -77,9 +62,8 @@ def change_and_save(j, form, nick):
     j.key("Tab")
     j.type(BORN_TYPED)
     born = j.beside("Narozen:", "spin button", within=form)
-    j.known_fault(lambda: re.search(r"\b15\.0?3\.1990\b", born.text or ""),
-                  "the date control shows the date typed into it, %s (it shows %r: each typed digit goes on to "
-                  "the next part of the date)" % (BORN_TYPED, born.text), timeout=1.0)
+    j.check(lambda: re.search(r"\b15\.0?3\.1990\b", born.text or ""),
+            "the date control shows the date typed into it, %s (it shows %r)" % (BORN_TYPED, born.text))
     j.shot("form-typed")
     j.click(j.find("Uložit", "push button", form))
     j.wait_gone(FORM_TITLE, journey.START_WAIT)
@@ -88,9 +72,9 @@ def change_and_save(j, form, nick):
                     lambda: (lambda v: v if v.get(NICK_PROP) != STORED_NICK else None)(horse_values(j)))
     print("stored values: %r" % values, flush=True)
     j.check(values.get(NICK_PROP) == NICKNAME, "the nickname typed in the user form is stored (%r)" % values)
-    j.known_fault((values.get(BORN_PROP) or "").startswith(BORN_STORED),
-                  "the date typed in the user form (%s) is posted and stored as %s (%r); a typed date is posted "
-                  "as null, or as the date the control misread" % (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
+    j.check((values.get(BORN_PROP) or "").startswith(BORN_STORED),
+            "the date typed in the user form (%s) is posted and stored as %s (%r)" %
+            (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
 
 
 def browser_shows(j, reports, text):
@@ -148,7 +132,7 @@ def steps(j):
     j.start_server()
     j.start_client()
     j.login_as()
-    choose_solution(j)
+    j.choose_solution(SOLUTION_ITEM % j.alias)
     form, nick = open_user_form(j)
     change_and_save(j, form, nick)
     reports = run_report(j)

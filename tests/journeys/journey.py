@@ -342,6 +342,21 @@ class Journey:
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
         return main
 
+    def choose_solution(self, item):
+        """The multifunction button's menu offers the database's solutions; the user picks the item of
+        that text ("KARTOTEKA - Kartotéka (localhost\\journey)")."""
+        button = self.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
+        x, y, w, h = self.extents(button)
+        self.click_at(x + w - 12, y + h // 2)
+        entry = self.exists(item, timeout=2.0)
+        self.shot("solutions-menu")
+        if entry is None:
+            # The menu is not in the accessibility tree: its first item is clicked where it shows.
+            print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
+            self.click_at(x + 150, y + h + 10)
+        else:
+            self.click(entry)
+
     def list_database(self, alias, user, password):
         """One more entry of the server's database list: the journey's database under a login of its own
         (an embedded database takes only the login its entry names)."""

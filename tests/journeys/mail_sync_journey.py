@@ -12,6 +12,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 
+SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
 SOL, PERSON_CLASS, LAST_PROP, FIRST_PROP, LOGIN_PROP = 1, 5001, 5101, 5102, -196
@@ -52,20 +53,6 @@ def write_store(j):
     with open(path, "w", encoding="utf-8", newline="") as f:
         f.write(CARD)
     return path
-
-
-def choose_solution(j):
-    """The multifunction button's menu offers the database's solution; the user picks it."""
-    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
-    x, y, w, h = j.extents(button)
-    j.click_at(x + w - 12, y + h // 2)
-    item = j.exists("KARTOTEKA - Kartotéka (localhost\\%s)" % j.alias, timeout=2.0)
-    j.shot("solutions-menu")
-    if item is None:
-        print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
-        j.click_at(x + 150, y + h + 10)
-    else:
-        j.click(item)
 
 
 def cells(tree):
@@ -177,7 +164,7 @@ def steps(j):
     j.start_server()
     j.start_client()
     main = j.login_as()
-    choose_solution(j)
+    j.choose_solution(SOLUTION_ITEM % j.alias)
 
     j.click(j.find("Správa", "page tab", main))
     button = j.find("Synchronizovat s Outlookem", "push button", main)
