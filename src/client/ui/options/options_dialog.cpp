@@ -573,7 +573,8 @@ void TfrmOptions::SelectNode(QTreeWidgetItem* node) {
     if (tvNavig->currentItem() != node) tvNavig->setCurrentItem(node);
     int page = node->data(0, Qt::UserRole).toInt();
     if (page < 0 && node->childCount() > 0) page = node->child(0)->data(0, Qt::UserRole).toInt();
-    if (page < 0 || page == pcMain->currentIndex()) return;
+    if (page < 0 || page == shownPage_) return;
+    shownPage_ = page;
     pcMain->setCurrentIndex(page);
     lbCurrentOption->setText(node->text(0));
     if (pcMain->widget(page)->objectName() == "tsLanguage") FillViewInfo();

@@ -71,6 +71,8 @@ public:
     QTreeWidget* tvNavig;
     QStackedWidget* pcMain;
     QLabel* lbCurrentOption;
+    // The page the label names; none until the first node is chosen.
+    int shownPage_ = -1;
     QPushButton *sbOK, *sbCancel, *Button1 = nullptr;
     QListWidget *clbPPTemplates, *clbFilterColors;
     QComboBox *cbEncoding, *cbLanguage, *edDateFormat, *edTimeFormat, *edFloatFormat;

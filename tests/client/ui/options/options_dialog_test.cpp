@@ -195,6 +195,15 @@ TEST_F(OptionsDialog, ReopensOnThePageChosenLast) {
     }));
 }
 
+TEST_F(OptionsDialog, TheLabelNamesThePageFromTheFirstOpening) {
+    TfrmOptions::LastNode = -1;
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) {
+        EXPECT_EQ(d.pcMain->currentWidget()->objectName(), "tsDataWindow");
+        EXPECT_FALSE(d.lbCurrentOption->text().isEmpty());
+        EXPECT_EQ(d.lbCurrentOption->text(), d.tvNavig->currentItem()->text(0));
+    }));
+}
+
 TEST_F(OptionsDialog, StartsWithTheSessionThroughAnAutostartEntry) {
     ASSERT_TRUE(RunOptions([](TfrmOptions& d) { d.cbStartUp->setChecked(true); }));
     const TIniDocument entry = TIniDocument::Load(AutostartEntryFile());
