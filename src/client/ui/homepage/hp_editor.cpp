@@ -109,7 +109,7 @@ void TfrmHPEditor::BuildWindow() {
     pmOpen->setObjectName("pmOpen");
     btnOpen->setMenu(pmOpen);
     btnOpen->setPopupMode(QToolButton::InstantPopup);
-    toolBar->addWidget(btnOpen);
+    btnOpenItem_ = toolBar->addWidget(btnOpen);
     toolBar->addAction(actSave);
     tbSetUserHomePage = new QToolButton(toolBar);
     tbSetUserHomePage->setObjectName("tbSetUserHomePage");
@@ -124,7 +124,7 @@ void TfrmHPEditor::BuildWindow() {
     btnOpenUHP = new QToolButton(toolBar);
     btnOpenUHP->setObjectName("btnOpenUHP");
     btnOpenUHP->setDefaultAction(actOpenUHP);
-    toolBar->addWidget(btnOpenUHP);
+    btnOpenUHPItem_ = toolBar->addWidget(btnOpenUHP);
     toolBar->addAction(actResetGrid);
     btnResetGrid2 = new QToolButton(toolBar);
     btnResetGrid2->setObjectName("btnResetGrid2");
@@ -259,8 +259,9 @@ void TfrmHPEditor::ApplySecurityLevel(int level) {
     actNewButton->setVisible(admin_);
     actEditButton->setVisible(admin_);
     acImportHomePage->setVisible(admin_);
-    btnOpen->setVisible(!admin_);
-    btnOpenUHP->setVisible(admin_);
+    btnOpenItem_->setVisible(!admin_);
+    btnOpenUHPItem_->setVisible(admin_);
+    actOpenUHP->setVisible(admin_);
     while (PageControl1->count() > 0) PageControl1->removeTab(0);
     if (admin_) {
         PageControl1->addTab(tsDefaults, ToQString(LangConst("HPE_DEFAULTS_PAGE", "Výchozí tlačítka")));
@@ -287,8 +288,10 @@ void TfrmHPEditor::AfterLanguageChange() {
 // ------------------------------------------------------------------ loading
 
 void TfrmHPEditor::SetConnection(TConnectionRec* connection) {
+    const TConnectionRec* before = Connection;
     TQVC_Form::SetConnection(connection);
-    if (!Connection) return;
+    // The same connection again keeps the loading that runs: one request at a time.
+    if (!Connection || Connection == before) return;
     state_ = 11;
     SendCommand("sqlSelect",
                 "select user_name,group_name,flag_group,system_flag, name,object_id,un_nt from security_users where "

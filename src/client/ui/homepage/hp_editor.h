@@ -115,6 +115,8 @@ public:
             *actEditButton = nullptr, *actDeleteButton = nullptr, *actCopy = nullptr, *actPaste = nullptr,
             *actClose = nullptr;
     QToolButton *btnOpen = nullptr, *btnOpenUHP = nullptr;
+    // Their places in the tool bar, which shows or hides them.
+    QAction *btnOpenItem_ = nullptr, *btnOpenUHPItem_ = nullptr;
     QMenu* pmOpen = nullptr;
 
 protected:

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
 #include <fstream>
 
 #include "client/core/session/refresh_manager.h"
@@ -73,6 +75,21 @@ TEST_P(HomePageEditor, UserModeRequestsComeInTheirOrderAndTheGroupLayoutStandsIn
     EXPECT_EQ(Items(editor.get()), (std::vector<std::string>{"D3", "D1"}));
     EXPECT_FALSE(editor->LayoutModified());
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// The main window hands the connection over twice (loading the window and
+// showing it): the user's row is asked for once; each mode shows only its own buttons.
+TEST_P(HomePageEditor, EachModeShowsItsButtonsAndAsksForTheUserOnce) {
+    for (const bool admin : {true, false}) {
+        sent.clear();
+        std::unique_ptr<TfrmHPEditor> editor(Open(admin));
+        editor->SetConnection(&rec);
+        ASSERT_TRUE(Loaded(editor.get())) << admin;
+        const std::vector<std::string> names = SentNames();
+        EXPECT_EQ(std::count(names.begin(), names.end(), "sqlSelect"), 1) << ::testing::PrintToString(sent);
+        EXPECT_EQ(editor->btnOpen->isVisible(), !admin);
+        EXPECT_EQ(editor->btnOpenUHP->isVisible(), admin);
+    }
 }
 
 TEST_P(HomePageEditor, WithoutAGroupNoGroupRequestAndTheDefaultLayoutStandsIn) {
