@@ -1,9 +1,9 @@
 // Rights set on a group reach its members, through the real KxSrv4 on
-// installer-made databases: CLERK1 of the group CLERKS, JOE of no group
-// (his own rows), and the administrator who makes the objects. Lists,
-// search, names, paths, values and links; and an older database whose
-// rights procedures read only the user's own rows gets the group's after an
-// upgrade by the setup program.
+// installer-made databases of both generations: CLERK1 of the group CLERKS,
+// JOE of no group (his own rows), and the administrator who makes the
+// objects. Lists, search, names, paths, values, links, solutions and
+// templates; no name of an object the user may not read is shown. (An
+// upgraded older database: tests/schemer/rights_upgrade_dbtest.cpp.)
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,7 +15,6 @@
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
-#include "support/temp_dir.h"
 
 namespace kx::test {
 namespace {
@@ -51,8 +50,8 @@ protected:
             relationKey = "1," + Value("select max(rpl_guid_id) from relations");
             Sql("INSERT INTO SECURITY_GROUPS (NAME) VALUES ('Clerks')");
             group = Value("select max(rpl_guid_id) from security_groups");
-            Sql("INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('CLERK1', 1, " +
-                group + ")");
+            Sql("INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES "
+                "('CLERK1', 1, " + group + ")");
             for (const char* sql : {"GRANT DESIGN TO CLERK1", "GRANT DESIGN TO JOE"}) Sql(sql);
         }
         ListServerDatabase(server, "main", database, kListedPassword);
