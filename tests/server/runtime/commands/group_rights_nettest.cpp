@@ -125,7 +125,7 @@ protected:
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_P(GroupRights, AClassTheGroupMayNotReadIsHiddenFromItsMemberOnly) {
-    if (!v4) return;  // class rights are rows of the newer generation
+    if (!v4) GTEST_SKIP() << "class rights are rows of the newer generation";
     const std::string alice = NewObject(personKey, "Alice"), acme = NewObject(firmKey, "Acme");
     Sql("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
         "VALUES ('CLERKS', 1, 1, 0, 0, 0, 0)");
@@ -155,7 +155,7 @@ TEST_P(GroupRights, AClassTheGroupMayNotReadIsHiddenFromItsMemberOnly) {
 }
 
 TEST_P(GroupRights, OwnRowsAndTheGroupsRowsEachRestrict) {
-    if (!v4) return;  // users carry rows of their own in the newer generation
+    if (!v4) GTEST_SKIP() << "users carry rows of their own in the newer generation";
     const std::string mine = NewObject(firmKey, "Mine"), theirs = NewObject(firmKey, "Theirs"),
                       both = NewObject(firmKey, "Both");
     HideObject("JOE", mine);
@@ -178,7 +178,7 @@ TEST_P(GroupRights, OwnRowsAndTheGroupsRowsEachRestrict) {
 }
 
 TEST_P(GroupRights, ValuesAndLinksFollowTheGroupsPropertyAndRelationRows) {
-    if (!v4) return;  // property and relation rights are rows of the newer generation
+    if (!v4) GTEST_SKIP() << "property and relation rights are rows of the newer generation";
     const std::string acme = NewObject(firmKey, "Acme"), bob = NewObject(firmKey, "Bob");
     Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + acme + ", -1, '555 123')");
     Sql("INSERT INTO SECURITY_PROPERTIES (USER_NAME, PROPERTY_ID, R_SELECT, R_UPDATE) VALUES ('CLERKS', -1, 0, 0)");
@@ -219,7 +219,7 @@ TEST_P(GroupRights, APathNeverNamesAnObjectTheUserMayNotRead) {
 }
 
 TEST_P(GroupRights, SolutionsAndTemplatesFollowTheGroupsRows) {
-    if (!v4) return;  // solution and template rights are rows of the newer generation
+    if (!v4) GTEST_SKIP() << "solution and template rights are rows of the newer generation";
     for (const char* sql :
          {"INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, CAPTION, PRODUCTID, TEMPLATE) VALUES "
           "(1, 1, 'Sales', 'rpt', 'Prodej', 'KARTEX', '<REPORT/>')",
