@@ -307,6 +307,31 @@ TEST_P(FormCommands, TheOlderGenerationRefusesToFillAForm) {
               "2 objectFormFailed Unsuported database version");
 }
 
+// However the form is named (by the object's class alone, by its location,
+// as the client's form window asks, or a form of its own user), it is
+// found and refused as above.
+TEST_P(FormCommands, TheOlderGenerationFindsTheFormOfAnObjectAndRefusesToFillIt) {
+    if (v4) GTEST_SKIP() << "the refusal belongs to 3.x databases";
+    std::string form = kForm;
+    const std::string special = "OBJFORM_CZ_1_1";
+    std::string own = "OBJFORM_CZ_" + classKey;
+    own[own.find(',')] = '_';
+    form.replace(form.find(special), special.size(), own);
+    EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", "location=Osoba", form), "1 templateUploaded location=Osoba");
+    EXPECT_EQ(AskWithData(clerk, "1 uploadTemplate", "location=Moje,user=BOB", form),
+              "1 templateUploaded location=Moje,user=BOB");
+    const std::string object = "OBJECTS_DB=1,OBJECTS_ID=" + NewObject("Novák");
+    const std::pair<TLineClient*, std::string> cases[] = {
+        {&admin, "langid=CZ," + object},
+        {&clerk, "langid=CZ," + object},
+        {&admin, "\"location=Osoba\",langid=CZ," + object + ",\"user=\",\"last_update=\",arrays=2"},
+        {&clerk, "\"location=Moje\",langid=CZ," + object + ",\"user=BOB\",\"last_update=\",arrays=2"},
+    };
+    for (const auto& [client, params] : cases)
+        EXPECT_EQ(Ask(*client, "2 getObjectForm " + params), "2 objectFormFailed Unsuported database version")
+            << params;
+}
+
 INSTANTIATE_TEST_SUITE_P(Generations, FormCommands, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
                          GenerationName);
 
