@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "server/providers/firebird/fb_error.h"
+
 namespace kx::fb {
 
 namespace {
@@ -124,7 +126,10 @@ std::map<std::string, std::string> ParseConnectString(std::string_view text) {
             }
             end = semi + 1;
         }
-        if (!key.empty()) result[key] = std::string(text.substr(eq + 1, end - eq - 1));
+        // A value that ends in ";name=..." would set that parameter after
+        // the server set it: a user name or role could name another file.
+        if (!key.empty() && !result.emplace(key, std::string(text.substr(eq + 1, end - eq - 1))).second)
+            throw FbError("Connection parameter " + key + " given twice");
         i = end + 1;
     }
     return result;

@@ -1,6 +1,7 @@
 // Login and the lists a client reads before it, through the real KxSrv4 on a
 // loopback port: an embedded database takes only the user and password of
-// its entry in conn_srv.xml, and the XML lists follow the setting XMLIndent.
+// its entry in conn_srv.xml, no text of a login names another database, and
+// the XML lists follow the setting XMLIndent.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,6 +67,34 @@ TEST(SessionLogin, AnEmbeddedDatabaseTakesOnlyTheUserAndPasswordOfItsEntry) {
               std::string::npos)
         << log;
     EXPECT_EQ(log.find(kListedPassword), std::string::npos);
+}
+
+TEST(SessionLogin, TheTextsOfALoginCannotNameAnotherDatabase) {
+    TServerProcess server;
+    const std::string listed = test::CreateSchemaDatabase(server.Root());
+    const std::string unlisted = test::CreateSchemaDatabase(server.Root(), {}, "unlisted.fdb");
+    test::ListServerDatabase(server, "named", listed, kListedPassword, "SYSDBA");
+    ASSERT_TRUE(server.Start()) << server.Error();
+
+    const std::string login = "login database=named,username=sysdba,password=" + kListedPassword;
+    const std::string elsewhere = ";DATABASE_NAME=" + unlisted;
+    const struct {
+        std::string params;
+        std::string reply;  // a prefix of the reply
+    } cases[] = {
+        {login + ",role=R" + elsewhere, "loginFail "},
+        {login + ",charset=WIN1250" + elsewhere, "loginFail "},
+        {login + ",role=R", "loggedIn"},
+    };
+    for (const auto& c : cases) {
+        TLineClient client;
+        ASSERT_TRUE(client.Connect(server.Port()));
+        ASSERT_TRUE(client.ReadLine());  // greeting
+        const std::string reply = Ask(client, c.params);
+        EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.params << "\n" << reply;
+        if (c.reply == "loginFail ")
+            EXPECT_NE(reply.find("database_name given twice"), std::string::npos) << reply;
+    }
 }
 
 TEST(SessionLogin, TheServersListsAreIndentedWhenTheSettingSaysSo) {
