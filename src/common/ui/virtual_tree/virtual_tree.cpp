@@ -180,7 +180,8 @@ private:
 
 TVTHeader::TVTHeader(TVirtualStringTree* tree) : QHeaderView(Qt::Horizontal, tree), tree_(tree) {
     setSectionsClickable(true);
-    setStretchLastSection(false);
+    // Without columns the one column is the tree's whole width (AddColumn ends that).
+    setStretchLastSection(true);
 }
 
 bool TVTHeader::DrawByEvents(QPainter* painter, const QRect& rect, int column) const {
@@ -411,6 +412,7 @@ void TVirtualStringTree::SetText(PVirtualNode node, int column, const std::strin
 
 void TVirtualStringTree::AddColumn(const std::string& caption, int width) {
     model_->AddColumn(caption, width);
+    if (ColumnCount() == 1) header_->setStretchLastSection(false);
     header_->resizeSection(ColumnCount() - 1, width);
     header_->setVisible(true);
 }
