@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -514,7 +515,21 @@ void TfrmSrvConsole::RebuildBars() {
     }
     if (selectedBar_ >= static_cast<int>(groups_.size())) selectedBar_ = -1;
     ApplyBarColours();
+    FitBarWidth();
     UpdateActions();
+}
+
+// The side bar never cuts its captions: it is at least as wide as they need.
+void TfrmSrvConsole::FitBarWidth() {
+    pWinXPBar->ensurePolished();
+    int needed = 0;
+    for (QToolButton* button : pWinXPBar->findChildren<QToolButton*>()) {
+        button->ensurePolished();
+        needed = std::max(needed, button->sizeHint().width());
+    }
+    const QMargins margins = barsLayout_->contentsMargins();
+    needed += margins.left() + margins.right() + 4;  // the bodies' own margins
+    sbWinXP->setMinimumWidth(needed + sbWinXP->verticalScrollBar()->sizeHint().width() + 2 * sbWinXP->frameWidth());
 }
 
 void TfrmSrvConsole::ApplyBarColours() {

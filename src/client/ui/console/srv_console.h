@@ -113,6 +113,7 @@ private:
     void CreateActions();
     void CreateCommandMenu();
     void RebuildBars();
+    void FitBarWidth();
     void ApplyBarColours();
     void UpdateCaption();
     void ShowTime();

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QToolButton>
 
 #include <Qsci/qsciscintilla.h>
 
@@ -214,6 +216,23 @@ TEST_F(ServerConsoleWindow, TheSideBarTakesTheShortcutBarColourOnOptionsChange) 
     EXPECT_NE(half.Gradient, third.Gradient);
     EXPECT_TRUE(console.BarWidget(0)->styleSheet().contains(half.Gradient.name()));
     conf = saved;
+}
+
+TEST_F(ServerConsoleWindow, TheSideBarsCaptionsFitAtItsFirstWidth) {
+    TfrmSrvConsole console;
+    // A window placed small at first and widened then: the editors take the room.
+    console.resize(160, 400);
+    console.show();
+    QCoreApplication::processEvents();
+    console.resize(800, 600);
+    QCoreApplication::processEvents();
+    const QList<QToolButton*> buttons = console.pWinXPBar->findChildren<QToolButton*>();
+    ASSERT_GE(buttons.size(), 3);  // the general group's header and its two items
+    const QWidget* view = console.sbWinXP->viewport();
+    for (const QToolButton* button : buttons) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_LE(button->mapTo(view, QPoint(button->width(), 0)).x(), view->width()) << button->text().toStdString();
+    }
 }
 
 }  // namespace
