@@ -9,6 +9,7 @@
 #include "client/ui/main/main_form.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace {
@@ -23,7 +24,8 @@ TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
     controller_.SetRefreshManager(main.RefreshManager.get());
     controller_.OnChange = [this] { CrossRoadChanged(); };
 
-    acCrossRoad = new QAction(QString::fromStdString(LangConst("AC_CROSSROAD", "Rozcestník")), &main);
+    acCrossRoad = new QAction(&main);
+    BindLangText(acCrossRoad, LangKey("AC_CROSSROAD", "Rozcestník"));
     acCrossRoad->setObjectName("acCrossRoad");
     acCrossRoad->setCheckable(true);
     connect(acCrossRoad, &QAction::triggered, this, [this] { controller_.SetVisible(!controller_.Visible()); });

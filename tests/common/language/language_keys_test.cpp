@@ -184,7 +184,7 @@ struct TFound {
 };
 
 void ScanCalls(const std::string& text, const std::string& file, TFound& found) {
-    for (const char* call : {"LangConst(", "LangFormat(", "LangText("}) {
+    for (const char* call : {"LangConst(", "LangFormat(", "LangText(", "LangKey("}) {
         for (size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
             if (at > 0 && IsIdentChar(text[at - 1])) continue;
             size_t arg = at + std::string_view(call).size();
@@ -223,7 +223,9 @@ TFound ScanSources() {
         const fs::path& path = entry.path();
         if (path.extension() != ".cpp" && path.extension() != ".h") continue;
         const std::string file = fs::relative(path, kSources).generic_string();
-        if (file.starts_with("common/language/") || file == "client/ui/lang_text.h") continue;  // the lookup itself
+        if (file.starts_with("common/language/") || file == "client/ui/lang_text.h" ||
+            file.starts_with("common/ui/model/lang_texts."))
+            continue;  // the lookup itself
         ScanCalls(ReadText(path), file, found);
     }
     return found;

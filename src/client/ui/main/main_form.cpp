@@ -60,6 +60,7 @@
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/components/component_factory_state.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 
@@ -134,8 +135,10 @@ void TfrmMain::FormCreate() {
     // The component MainMenu, as plug-ins name it in the menu text they merge.
     menuBar_->setObjectName("MainMenu");
     TComponentState::Ensure(menuBar_, "TMainMenu");
-    QMenu* miDatabases = menuBar_->addMenu(ToQString(LangConst("MI_DATABASES", "Databáze")));
-    acConnections = miDatabases->addAction(ToQString(LangConst("AC_CONNECTIONS", "Připojení k databázím")));
+    QMenu* miDatabases = menuBar_->addMenu(QString());
+    BindLangText(miDatabases, LangKey("MI_DATABASES", "Databáze"), "title");
+    acConnections = miDatabases->addAction(QString());
+    BindLangText(acConnections, LangKey("AC_CONNECTIONS", "Připojení k databázím"));
     acConnections->setObjectName("acConnections");
     connect(acConnections, &QAction::triggered, this, [this] {
         if (!frmConns_) {
@@ -145,14 +148,17 @@ void TfrmMain::FormCreate() {
         if (frmConns_->isMinimized()) frmConns_->showNormal();
         BringFormToTop(frmConns_);
     });
-    pumOpenDB_ = miDatabases->addMenu(ToQString(LangConst("MI_OPENDB", "Otevřít databázi")));
+    pumOpenDB_ = miDatabases->addMenu(QString());
+    BindLangText(pumOpenDB_, LangKey("MI_OPENDB", "Otevřít databázi"), "title");
     pumOpenDB_->setObjectName("pumOpenDB");
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
-    QMenu* miView = miView_ = menuBar_->addMenu(ToQString(LangConst("MI_VIEW", "Zobrazit")));
+    QMenu* miView = miView_ = menuBar_->addMenu(QString());
+    BindLangText(miView, LangKey("MI_VIEW", "Zobrazit"), "title");
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
-    acSaveDesktop = miView->addAction(ToQString(LangConst("AC_SAVEDESKTOP", "Uložit plochu jako...")));
+    acSaveDesktop = miView->addAction(QString());
+    BindLangText(acSaveDesktop, LangKey("AC_SAVEDESKTOP", "Uložit plochu jako..."));
     acSaveDesktop->setObjectName("acSaveDesktop");
     connect(acSaveDesktop, &QAction::triggered, this, [this] {
         std::string name = desktopManager_->DesktopName();
@@ -388,7 +394,8 @@ void TfrmMain::ConnectStartDatabases() {
 void TfrmMain::ApplyInterfaceStyle(int style) {
     InterfaceStyle = static_cast<uint8_t>(style);
     // The menu item names the style it switches to.
-    mi_RTM_Style->setText(style == 0 ? "Rozhraní nabídky" : "Rozhraní záložky");
+    mi_RTM_Style->setText(ToQString(style == 0 ? LangConst("MI_RTM_STYLE_MENU", "Rozhraní nabídky")
+                                               : LangConst("MI_RTM_STYLE_TABS", "Rozhraní záložky")));
     if (tbMainFncs) tbMainFncs->setVisible(style == 0);
     update();
 }

@@ -474,10 +474,14 @@ public:
     void CreateNavigation(QVBoxLayout& layout);
     // The solutions button (and tbSOLs) for the session and its solution.
     void UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution);
+    // The solutions button for the current session and its active solution ("Připojit" without one).
+    void ShowCurrentSolution();
     bool NaviCompact() const { return property("naviSize").toInt() != 0; }
     void mi_NaviSizeClick();
     // The solutions button and its menu item for the stored compact mode.
     void ApplyNaviSize();
+    void UpdateNaviSizeCaption();
+    void RetranslateActionPanels();
     void bSolutionsClick();
     void bNaviBackClick();
     void bNaviForwardClick();

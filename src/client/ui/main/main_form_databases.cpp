@@ -109,6 +109,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
     miThemes->setVisible(!solutionThemes);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(SessionOf(&connection));
     FollowActiveSession(true);
+    ShowCurrentSolution();
     UpdateActions();
     AutoRefreshTimer.setInterval(KartexConf().AutoRefreshInterval);
     if (KartexConf().AutoRefresh) AutoRefreshTimer.start();
@@ -267,6 +268,7 @@ void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
     if (TimerDBOpenedConnection == &connection) TimerDBOpenedConnection = nullptr;
     ClearDatabasePanels();
     FollowActiveSession(true);
+    ShowCurrentSolution();
     if (ProgressManager) ProgressManager->EndAll();
     UpdateStatusBar(1, StatusText(3));
 }
@@ -281,6 +283,7 @@ void TfrmMain::iAfterSolutionChange(TKartexOpenDatabase* session) {
     bSolutions->setEnabled(true);
     if (Hooks.SolutionChanged) Hooks.SolutionChanged(session);
     FollowActiveSession(true);
+    ShowCurrentSolution();
     if (session && session->Active && session->Solutions && session->Solutions->LoadState() == slsFromServer)
         for (const std::string& warning :
              RequiredVersionWarnings(*session->Solutions, ProgramVersionInfo().GetFileVersion()))

@@ -16,6 +16,7 @@
 #include "client/ui/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace {
@@ -62,7 +63,8 @@ private:
 }  // namespace
 
 void TfrmMain::CreateDesktopMenus() {
-    miDesktop = miView_->addMenu(QString::fromStdString(LangConst("MI_DESKTOPS", "Plochy")));
+    miDesktop = miView_->addMenu(QString());
+    BindLangText(miDesktop, LangKey("MI_DESKTOPS", "Plochy"), "title");
     miDesktop->setObjectName("miDesktop");
     desktopManager_->SetAssociatedMenu(miDesktop);
     pumDesktops = new QMenu(this);

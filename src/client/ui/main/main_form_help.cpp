@@ -16,6 +16,7 @@
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/shell_dialogs.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace {
@@ -50,9 +51,10 @@ std::string HelpFileTopic(const std::string& helpFile, const std::string& sectio
     return !folder.empty() && fs::is_regular_file(page, ec) ? "file://" + page.string() + topic.substr(anchor) : topic;
 }
 
-QAction* NamedAction(QMenu& menu, const char* name, const std::string& caption) {
-    QAction* action = menu.addAction(QString::fromStdString(caption));
+QAction* NamedAction(QMenu& menu, const char* name, const TLangKey& caption) {
+    QAction* action = menu.addAction(QString());
     action->setObjectName(name);
+    BindLangText(action, caption);
     return action;
 }
 
@@ -63,33 +65,36 @@ void TfrmMain::CreateLanguageWindowsHelp() {
     QMenu* miDatabases = menuBar_->actions().isEmpty() ? nullptr : menuBar_->actions().front()->menu();
     if (miDatabases) {
         miDatabases->addSeparator();
-        acExit = NamedAction(*miDatabases, "acExit", LangConst("AC_EXIT", "Konec"));
+        acExit = NamedAction(*miDatabases, "acExit", LangKey("AC_EXIT", "Konec"));
         connect(acExit, &QAction::triggered, this, [this] { close(); });
     }
-    miLanguage = miView_->addMenu(QString::fromStdString(LangConst("MI_LANGUAGE", "Jazyk")));
+    miLanguage = miView_->addMenu(QString());
+    BindLangText(miLanguage, LangKey("MI_LANGUAGE", "Jazyk"), "title");
     miLanguage->setObjectName("miLanguage");
     FillLanguageMenu();
 
-    miWindows = menuBar_->addMenu(QString::fromStdString(LangConst("MI_WINDOWS", "Okna")));
+    miWindows = menuBar_->addMenu(QString());
+    BindLangText(miWindows, LangKey("MI_WINDOWS", "Okna"), "title");
     miWindows->setObjectName("miWindows");
-    acWindowCloseAll = NamedAction(*miWindows, "acWindowCloseAll", LangConst("AC_WINDOWCLOSEALL", "Zavřít všechna okna"));
+    acWindowCloseAll = NamedAction(*miWindows, "acWindowCloseAll", LangKey("AC_WINDOWCLOSEALL", "Zavřít všechna okna"));
     connect(acWindowCloseAll, &QAction::triggered, this, [this] { CloseAllWindows(true); });
     CreateWindowActions(miWindows);
     miWindowListSep = miWindows->addSeparator();
     miWindowListSep->setObjectName("miWindowListSep");
     connect(miWindows, &QMenu::aboutToShow, this, [this] { miWindowsClick(); });
 
-    QMenu* miHelp = menuBar_->addMenu(QString::fromStdString(LangConst("MI_HELP", "Nápověda")));
+    QMenu* miHelp = menuBar_->addMenu(QString());
+    BindLangText(miHelp, LangKey("MI_HELP", "Nápověda"), "title");
     miHelp->setObjectName("miHelp");
-    acHelpContents = NamedAction(*miHelp, "acHelpContents", LangConst("AC_HELPCONTENTS", "Obsah nápovědy"));
+    acHelpContents = NamedAction(*miHelp, "acHelpContents", LangKey("AC_HELPCONTENTS", "Obsah nápovědy"));
     connect(acHelpContents, &QAction::triggered, this, [this] { acHelpContentsExecute(); });
-    acHelpContext = NamedAction(*miHelp, "acHelpContext", LangConst("AC_HELPCONTEXT", "Kontextová nápověda"));
+    acHelpContext = NamedAction(*miHelp, "acHelpContext", LangKey("AC_HELPCONTEXT", "Kontextová nápověda"));
     acHelpContext->setShortcut(QKeySequence::HelpContents);
     connect(acHelpContext, &QAction::triggered, this, [this] { acHelpContextExecute(); });
     miHelp->addSeparator();
-    acAboutInfo = NamedAction(*miHelp, "acAboutInfo", LangConst("AC_ABOUTINFO", "Aktualizace"));
+    acAboutInfo = NamedAction(*miHelp, "acAboutInfo", LangKey("AC_ABOUTINFO", "Aktualizace"));
     connect(acAboutInfo, &QAction::triggered, this, [this] { acAboutExecute(false); });
-    acAbout = NamedAction(*miHelp, "acAbout", LangConst("AC_ABOUT", "O programu"));
+    acAbout = NamedAction(*miHelp, "acAbout", LangKey("AC_ABOUT", "O programu"));
     connect(acAbout, &QAction::triggered, this, [this] { acAboutExecute(true); });
     UpdateHelpFileName();
     // The caption the language files give the main window, until they are applied.

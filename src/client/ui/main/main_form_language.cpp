@@ -15,6 +15,7 @@
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/lang_texts.h"
 #include "common/ui/model/translate_form.h"
 
 namespace kx {
@@ -71,6 +72,13 @@ void TfrmMain::miLanguageClick(QAction* item) {
 void TfrmMain::AfterLanguageChange() {
     UpdateStatusBar(2, LangConst("PG_LOADINGLANG", "Načítání jazyka..."));
     TQVC_Form::AfterLanguageChange();
+    // Menus, actions, pages and buttons of every window that show language constants.
+    for (QWidget* window : QApplication::topLevelWidgets()) RetranslateLangTexts(window);
+    RetranslateLangTexts(this);
+    ApplyInterfaceStyle(InterfaceStyle);
+    UpdateNaviSizeCaption();
+    ShowCurrentSolution();
+    RetranslateActionPanels();
     RefreshDisplayTexts();
     ApplyProductName();
     UpdateHelpFileName();

@@ -25,6 +25,7 @@
 #include "common/language/language_manager.h"
 #include "common/ui/tabs/pw_tab_control.h"
 #include "common/ui/tabs/pw_tab_styles.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace {
@@ -213,21 +214,23 @@ void TfrmMain::UpdateWindowCloseAction() {
 }
 
 void TfrmMain::CreateWindowActions(QMenu* menu) {
-    const auto make = [&](QAction*& action, const char* name, const std::string& caption, void (TfrmMain::*run)()) {
-        action = menu->addAction(QString::fromStdString(caption));
+    const auto make = [&](QAction*& action, const char* name, const TLangKey& caption,
+                          void (TfrmMain::*run)()) {
+        action = menu->addAction(QString());
         action->setObjectName(name);
+        BindLangText(action, caption);
         connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
     };
-    make(tbWinMinAll, "miWinMinAll", LangConst("MI_WINMINALL", "Minimalizovat vše"), &TfrmMain::tbWinMinAllClick);
-    make(tbWinNormAll, "miWinNormAll", LangConst("MI_WINNORMALL", "Obnovit vše"), &TfrmMain::tbWinNormAllClick);
-    make(tbWinTileAll, "miWinTileAll", LangConst("MI_WINTILEALL", "Uspořádat vedle sebe"), &TfrmMain::tbWinTileAllClick);
-    make(tbWinCloseAll, "miWinCloseAll", LangConst("MI_WINCLOSEALL", "Zavřít vše"), &TfrmMain::tbWinCloseAllClick);
-    make(acWindowClose, "acWindowClose", LangConst("AC_WINDOWCLOSE", "Zavřít okno"), &TfrmMain::acWindowCloseExecute);
-    make(acShowMDITabs, "acShowMDITabs", LangConst("AC_SHOWMDITABS", "Záložky oken"), &TfrmMain::acShowMDITabsClick);
+    make(tbWinMinAll, "miWinMinAll", LangKey("MI_WINMINALL", "Minimalizovat vše"), &TfrmMain::tbWinMinAllClick);
+    make(tbWinNormAll, "miWinNormAll", LangKey("MI_WINNORMALL", "Obnovit vše"), &TfrmMain::tbWinNormAllClick);
+    make(tbWinTileAll, "miWinTileAll", LangKey("MI_WINTILEALL", "Uspořádat vedle sebe"), &TfrmMain::tbWinTileAllClick);
+    make(tbWinCloseAll, "miWinCloseAll", LangKey("MI_WINCLOSEALL", "Zavřít vše"), &TfrmMain::tbWinCloseAllClick);
+    make(acWindowClose, "acWindowClose", LangKey("AC_WINDOWCLOSE", "Zavřít okno"), &TfrmMain::acWindowCloseExecute);
+    make(acShowMDITabs, "acShowMDITabs", LangKey("AC_SHOWMDITABS", "Záložky oken"), &TfrmMain::acShowMDITabsClick);
     acShowMDITabs->setCheckable(true);
     // The click toggles by itself: the check follows the panel.
     acShowMDITabs->setChecked(true);
-    make(miCloseMDITabs, "miCloseMDITabs", LangConst("MI_CLOSEMDITABS", "Skrýt záložky oken"),
+    make(miCloseMDITabs, "miCloseMDITabs", LangKey("MI_CLOSEMDITABS", "Skrýt záložky oken"),
          &TfrmMain::miCloseMDITabsClick);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowCloseAction(); });
 }

@@ -32,6 +32,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 
@@ -104,9 +105,10 @@ QWidget* TfrmMain::ShowSingleWindow(const std::string& className) {
 // ------------------------------------------------------------------ actions
 
 void TfrmMain::CreateModuleActions(QMenu* menu) {
-    const auto make = [&](const char* name, const std::string& caption, std::function<void()> run) {
-        QAction* action = menu->addAction(ToQString(caption));
+    const auto make = [&](const char* name, const TLangKey& caption, std::function<void()> run) {
+        QAction* action = menu->addAction(QString());
         action->setObjectName(name);
+        BindLangText(action, caption);
         connect(action, &QAction::triggered, this, [run = std::move(run)] { run(); });
         return action;
     };
@@ -116,38 +118,38 @@ void TfrmMain::CreateModuleActions(QMenu* menu) {
                 ShowConnectionWindow(className, session->Connection, false);
         };
     };
-    make("acObjects", LangConst("AC_OBJECTS", "Objekty"), sessionWindow("TfrmObjects4"));
-    make("acClasses", LangConst("AC_CLASSES", "Třídy"), sessionWindow("TfrmClasses"));
-    make("acClassesN", LangConst("AC_CLASSESN", "Správce typů objektů"), sessionWindow("TfrmKxcClasses"));
-    make("acProperties", LangConst("AC_PROPERTIES", "Vlastnosti"), sessionWindow("TfrmProperties"));
-    make("acRelations", LangConst("AC_RELATIONS", "Vazby"), sessionWindow("TfrmRelations"));
-    make("acIcons", LangConst("AC_ICONS", "Ikony"), sessionWindow("TfrmIcons4"));
-    make("acRecycleBin", LangConst("AC_RECYCLEBIN", "Koš"), sessionWindow("TfrmRecycleBin"));
-    make("acEditHomePage", LangConst("AC_EDITHOMEPAGE", "Editor úvodní stránky"), sessionWindow("TfrmHPEditor"));
-    make("acSrvConsole", LangConst("AC_SRVCONSOLE", "Konzole serveru"), [this] {
+    make("acObjects", LangKey("AC_OBJECTS", "Objekty"), sessionWindow("TfrmObjects4"));
+    make("acClasses", LangKey("AC_CLASSES", "Třídy"), sessionWindow("TfrmClasses"));
+    make("acClassesN", LangKey("AC_CLASSESN", "Správce typů objektů"), sessionWindow("TfrmKxcClasses"));
+    make("acProperties", LangKey("AC_PROPERTIES", "Vlastnosti"), sessionWindow("TfrmProperties"));
+    make("acRelations", LangKey("AC_RELATIONS", "Vazby"), sessionWindow("TfrmRelations"));
+    make("acIcons", LangKey("AC_ICONS", "Ikony"), sessionWindow("TfrmIcons4"));
+    make("acRecycleBin", LangKey("AC_RECYCLEBIN", "Koš"), sessionWindow("TfrmRecycleBin"));
+    make("acEditHomePage", LangKey("AC_EDITHOMEPAGE", "Editor úvodní stránky"), sessionWindow("TfrmHPEditor"));
+    make("acSrvConsole", LangKey("AC_SRVCONSOLE", "Konzole serveru"), [this] {
         // The tool-bar interface opens a new console every time.
         if (TKartexOpenDatabase* session = ActiveSession())
             ShowConnectionWindow("TfrmSrvConsole", session->Connection, InterfaceStyle == 1);
     });
-    make("acSecurity", LangConst("AC_SECURITY", "Správa zabezpečení"),
+    make("acSecurity", LangKey("AC_SECURITY", "Správa zabezpečení"),
          [this] { LoadModuleWindow(SecurityManagerClass(GetActiveConnection()), false); });
-    make("acSearch", LangConst("AC_SEARCH", "Hledat"), [this] { ShowSearchWindow(); });
-    make("acFormDesigner", LangConst("AC_FORMDESIGNER", "Návrhář formulářů"),
+    make("acSearch", LangKey("AC_SEARCH", "Hledat"), [this] { ShowSearchWindow(); });
+    make("acFormDesigner", LangKey("AC_FORMDESIGNER", "Návrhář formulářů"),
          [this] { ShowSingleWindow("TfrmUFDesign4"); });
-    make("acBookmarks", LangConst("AC_BOOKMARKS", "Záložky"), [this] { ShowSingleWindow("TfrmBookmarks"); });
-    make("acReports", LangConst("AC_REPORTS", "Sestavy"), [this] {
+    make("acBookmarks", LangKey("AC_BOOKMARKS", "Záložky"), [this] { ShowSingleWindow("TfrmBookmarks"); });
+    make("acReports", LangKey("AC_REPORTS", "Sestavy"), [this] {
         auto request = std::make_unique<TOMS_Request>("showReports");
         ExecuteRequest(request);
     });
-    make("acRemindersPopup", LangConst("AC_REMINDERSPOPUP", "Vyskakovací okénko připomínek"), [this] {
+    make("acRemindersPopup", LangKey("AC_REMINDERSPOPUP", "Vyskakovací okénko připomínek"), [this] {
         if (TKartexOpenDatabase* session = ActiveSession()) SessionRemindersChanged(*this, *session, true);
     });
-    make("acReminders", LangConst("AC_REMINDERS", "Připomenutí a zprávy"), [this] {
+    make("acReminders", LangKey("AC_REMINDERS", "Připomenutí a zprávy"), [this] {
         auto request = std::make_unique<TOMS_Request>("showReminders");
         ExecuteRequest(request);
     });
     QAction* del =
-        make("acDelDesktop", LangConst("AC_DELDESKTOP", "Smazat plochu"), [this] { DeleteCurrentDesktop(); });
+        make("acDelDesktop", LangKey("AC_DELDESKTOP", "Smazat plochu"), [this] { DeleteCurrentDesktop(); });
     connect(menu, &QMenu::aboutToShow, this, [this, del] {
         std::error_code ec;
         del->setEnabled(desktopManager_ && std::filesystem::exists(desktopManager_->FileName(), ec));

@@ -34,6 +34,7 @@
 #include "client/ui/menus/solutions_menu.h"
 #include "client/ui/pickers/search_popup.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace {
@@ -52,12 +53,13 @@ TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
     return panel;
 }
 
-QWidget* NaviNewPage(QTabWidget* pages, const char* name, const std::string& caption) {
+QWidget* NaviNewPage(QTabWidget* pages, const char* name, const TLangKey& caption) {
     auto* page = new QWidget(pages);
     page->setObjectName(name);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(2, 0, 2, 0);
-    pages->addTab(page, QString::fromStdString(caption));
+    pages->addTab(page, QString());
+    BindLangText(page, caption, "tabText");
     return page;
 }
 
@@ -67,7 +69,7 @@ namespace {
 void FillFixedActionPanels(TfrmMain& main) {
     // The database actions are made without captions; the panels and menus show these.
     main.acImport->setText(ToQString(LangProperty("TfrmImpWiz.Self.Caption", "Import dat")));
-    main.acExport->setText(ToQString(LangConst("AC_EXPORT", "Export dat")));
+    BindLangText(main.acExport, LangKey("AC_EXPORT", "Export dat"));
     main.acOutlookSync->setText(ToQString(LangProperty("TfrmObjects.acOutlookSync.Hint", "Synchronizovat s Outlookem")));
     const std::pair<TActionPanel*, std::vector<const char*>> panels[] = {
         {main.paDesign,
@@ -83,6 +85,17 @@ void FillFixedActionPanels(TfrmMain& main) {
 }
 }  // namespace
 
+// The panels of the main window's own actions take their captions again (after a language switch).
+void TfrmMain::RetranslateActionPanels() {
+    for (TActionPanel* panel : {paSettings, paDesign, paAdmin}) {
+        std::vector<std::pair<QAction*, bool>> items;
+        for (const auto& entry : panel->Actions())
+            if (entry->Action) items.emplace_back(entry->Action, entry->Button && entry->Button->isCheckable());
+        panel->ClearActions();
+        for (const auto& [action, asCheck] : items) panel->AddAction(action, asCheck);
+    }
+}
+
 void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     tbMainFncs = new QWidget(this);
     tbMainFncs->setObjectName("tbMainFncs");
@@ -94,27 +107,26 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     navi->setContentsMargins(0, 0, 0, 0);
     bSolutionsButton = new TX2_GlowButton(PanelNavi);
     bSolutionsButton->setObjectName("bSolutions");
-    bSolutionsButton->setAccessibleName(ToQString(LangConst("STR_MAIN_SOLUTIONS", "Řešení")));
     bSolutionsButton->DropDownButton = true;
     bSolutionsButton->OnClick = [this](TX2_GlowButton&) { bSolutionsClick(); };
     connect(bSolutions, &QAction::enabledChanged, bSolutionsButton, &QWidget::setEnabled);
     navi->addWidget(bSolutionsButton);
-    const auto button = [&](const char* name, const std::string& hint, void (TfrmMain::*run)()) {
+    const auto button = [&](const char* name, const TLangKey& hint, void (TfrmMain::*run)()) {
         auto* b = new QToolButton(PanelNavi);
         b->setObjectName(name);
-        b->setToolTip(QString::fromStdString(hint));
+        BindLangText(b, hint, "toolTip");
         // Screen readers and the desktop tests name a button by its hint, not by "<".
-        if (!hint.empty()) b->setAccessibleName(QString::fromStdString(hint));
+        BindLangText(b, hint, "accessibleName");
         connect(b, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
         navi->addWidget(b);
         return b;
     };
-    button("bNaviBack", LangConst("STR_MAIN_NAVI_BACK", "Zpět"), &TfrmMain::bNaviBackClick)->setText("<");
-    button("bNaviForward", LangConst("STR_MAIN_NAVI_FORWARD", "Vpřed"), &TfrmMain::bNaviForwardClick)->setText(">");
-    button("bNaviActive", {}, &TfrmMain::bNaviActiveClick);
+    button("bNaviBack", LangKey("STR_MAIN_NAVI_BACK", "Zpět"), &TfrmMain::bNaviBackClick)->setText("<");
+    button("bNaviForward", LangKey("STR_MAIN_NAVI_FORWARD", "Vpřed"), &TfrmMain::bNaviForwardClick)->setText(">");
+    button("bNaviActive", TLangKey{}, &TfrmMain::bNaviActiveClick);
     edFullText = new QLineEdit(PanelNavi);
     edFullText->setObjectName("edFullText");
-    edFullText->setAccessibleName(ToQString(LangConst("STR_MAIN_FULLTEXT", "Rychlé hledání")));
+    BindLangText(edFullText, LangKey("STR_MAIN_FULLTEXT", "Rychlé hledání"), "accessibleName");
     navi->addWidget(edFullText, 1);
     // Only while the connections window's selected connection is logged in.
     AttachQuickSearchBox(
@@ -125,7 +137,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
             return rec && rec->LoginState == lsLoggedIn ? rec : nullptr;
         },
         [this](TConnectionRec* connection, const TRPL_KEY& key) { ShowObject(connection, key, false); });
-    QToolButton* find = button("bNaviFind", LangConst("AC_SEARCH", "Hledat"), nullptr);
+    QToolButton* find = button("bNaviFind", LangKey("AC_SEARCH", "Hledat"), nullptr);
     disconnect(find, &QToolButton::clicked, this, nullptr);
     connect(find, &QToolButton::clicked, this, [this] {
         if (TKartexOpenDatabase* session = ActiveSession())
@@ -135,15 +147,15 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
 
     pgNaviPages = new QTabWidget(tbMainFncs);
     pgNaviPages->setObjectName("pgNaviPages");
-    tsNew = NaviNewPage(pgNaviPages, "tsNew", LangConst("STR_MAIN_PAGE_NEW", "Nový"));
+    tsNew = NaviNewPage(pgNaviPages, "tsNew", LangKey("STR_MAIN_PAGE_NEW", "Nový"));
     paNewObjects = NaviNewPanel(tsNew, "paNewObjects");
     paFilters = NaviNewPanel(tsNew, "paFilters");
     paReports = NaviNewPanel(tsNew, "paReports");
     paActions = NaviNewPanel(tsNew, "paActions");
     paSettings = NaviNewPanel(tsNew, "paSettings");
-    tsDesign = NaviNewPage(pgNaviPages, "tsDesign", LangConst("STR_MAIN_PAGE_DESIGN", "Návrh"));
+    tsDesign = NaviNewPage(pgNaviPages, "tsDesign", LangKey("STR_MAIN_PAGE_DESIGN", "Návrh"));
     paDesign = NaviNewPanel(tsDesign, "paDesign");
-    tsAdmin = NaviNewPage(pgNaviPages, "tsAdmin", LangConst("STR_MAIN_PAGE_ADMIN", "Správa"));
+    tsAdmin = NaviNewPage(pgNaviPages, "tsAdmin", LangKey("STR_MAIN_PAGE_ADMIN", "Správa"));
     paAdmin = NaviNewPanel(tsAdmin, "paAdmin");
     for (TActionPanel* panel : {paNewObjects, paFilters, paReports, paActions})
         panel->OnCompare = [](int order1, int order2, const std::string& caption1, const std::string& caption2,
@@ -157,7 +169,8 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     layout.addWidget(tbMainFncs);
 
     // The classes wizard a second time, for the settings panel of level 1.
-    acClassesN2 = new QAction(QString::fromStdString(LangConst("AC_CLASSESN", "Správce typů objektů")), this);
+    acClassesN2 = new QAction(this);
+    BindLangText(acClassesN2, LangKey("AC_CLASSESN", "Správce typů objektů"));
     acClassesN2->setObjectName("acClassesN2");
     addAction(acClassesN2);
     connect(acClassesN2, &QAction::triggered, this, [this] {
@@ -169,16 +182,18 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     tbSOLs = new QAction(this);
     tbSOLs->setObjectName("tbSOLs");
     addAction(tbSOLs);
-    const auto make = [this](QAction*& action, const char* name, const std::string& caption, void (TfrmMain::*run)()) {
-        action = miView_->addAction(QString::fromStdString(caption));
+    const auto make = [this](QAction*& action, const char* name, const TLangKey& caption,
+                             void (TfrmMain::*run)()) {
+        action = miView_->addAction(QString());
         action->setObjectName(name);
+        BindLangText(action, caption);
         connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
     };
-    make(acLogin, "acLogin", LangConst("AC_LOGIN", "Přihlásit"), &TfrmMain::acLoginExecute);
-    make(acLogOut, "acLogOut", LangConst("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
-    make(acDeskDBLogin, "acDeskDBLogin", LangConst("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
-    make(acBtnOrder, "acBtnOrder", LangConst("AC_BTNORDER", "Nastavení akcí"), &TfrmMain::acBtnOrderExecute);
-    make(acOpenLast, "acOpenLast", LangConst("AC_OPENLAST", "Otevřít poslední"), &TfrmMain::acOpenLastExecute);
+    make(acLogin, "acLogin", LangKey("AC_LOGIN", "Přihlásit"), &TfrmMain::acLoginExecute);
+    make(acLogOut, "acLogOut", LangKey("AC_LOGOUT", "Odhlásit"), &TfrmMain::acLogOutExecute);
+    make(acDeskDBLogin, "acDeskDBLogin", LangKey("AC_DESKDBLOGIN", "Databáze"), &TfrmMain::acDeskDBLoginExecute);
+    make(acBtnOrder, "acBtnOrder", LangKey("AC_BTNORDER", "Nastavení akcí"), &TfrmMain::acBtnOrderExecute);
+    make(acOpenLast, "acOpenLast", LangKey("AC_OPENLAST", "Otevřít poslední"), &TfrmMain::acOpenLastExecute);
     connect(bnActionSetting, &QAction::triggered, this, [this] { acBtnOrderExecute(); });
     connect(miView_, &QMenu::aboutToShow, this, [this] { UpdateSelectionActions(); });
     pumSolutions = new QMenu(this);
@@ -276,6 +291,8 @@ void TfrmMain::UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Sol
     bSolutionsButton->SetCaption(t.Caption);
     bSolutionsButton->SetOfficeHint({t.HintTitle, t.Notes});
     bSolutionsButton->SetImageIndex(t.Image);
+    // Assistive tools read the caption the button paints.
+    bSolutionsButton->setAccessibleName(QString::fromStdString(t.Caption));
     tbSOLs->setText(QString::fromStdString(t.ToolCaption));
     tbSOLs->setProperty("imageIndex", t.Image);
 }
@@ -285,10 +302,14 @@ void TfrmMain::mi_NaviSizeClick() {
     ApplyNaviSize();
 }
 
+void TfrmMain::UpdateNaviSizeCaption() {
+    mi_NaviSize->setText(QString::fromStdString(NaviCompact() ? LangConst("STR_MAIN_NAVI_CAPTION_0", "Zvětšit")
+                                                              : LangConst("STR_MAIN_NAVI_CAPTION_1", "Zmenšit")));
+}
+
 void TfrmMain::ApplyNaviSize() {
     const bool compact = NaviCompact();
-    mi_NaviSize->setText(QString::fromStdString(compact ? LangConst("STR_MAIN_NAVI_CAPTION_0", "Zvětšit")
-                                                        : LangConst("STR_MAIN_NAVI_CAPTION_1", "Zmenšit")));
+    UpdateNaviSizeCaption();
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double scale = screen ? screen->logicalDotsPerInch() / 96.0 : 1.0;
     TX2_GlowButton& b = *bSolutionsButton;
@@ -305,8 +326,14 @@ void TfrmMain::ApplyNaviSize() {
     font.setPointSize(9);
     b.setFont(font);
     b.SetShowCaption(true);
+    ShowCurrentSolution();
+}
+
+void TfrmMain::ShowCurrentSolution() {
     TKartexOpenDatabase* session = ActiveSession();
-    UpdateSolutionsButton(session, session ? session->Solutions->FindBySolID(session->SolIdValue()) : nullptr);
+    const TKX_Solution* solution =
+        session && session->Solutions ? session->Solutions->FindBySolID(session->SolIdValue()) : nullptr;
+    UpdateSolutionsButton(session, solution);
 }
 
 void TfrmMain::pumSolutionsPopup() {

@@ -12,13 +12,16 @@
 #include "client/ui/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace window_actions_detail {
 
-QAction* WindowAction(TfrmMain& main, const char* name, const std::string& caption, std::function<void()> run) {
-    auto* action = new QAction(QString::fromStdString(caption), &main);
+QAction* WindowAction(TfrmMain& main, const char* name, const TLangKey& caption,
+                      std::function<void()> run) {
+    auto* action = new QAction(&main);
     action->setObjectName(name);
+    BindLangText(action, caption);
     main.addAction(action);
     QObject::connect(action, &QAction::triggered, &main, [run = std::move(run)] { run(); });
     return action;
@@ -45,21 +48,21 @@ std::function<void()> RequestAction(TfrmMain& main, const char* command) {
 namespace wad = window_actions_detail;
 
 void InstallMainWindowActions(TfrmMain& main) {
-    wad::WindowAction(main, "acJoinClasses", LangConst("AC_JOINCLASSES", "Spojení tříd"),
+    wad::WindowAction(main, "acJoinClasses", LangKey("AC_JOINCLASSES", "Spojení tříd"),
                       wad::SessionWindow(main, "TfrmJoinClasses"));
-    wad::WindowAction(main, "acLocks", LangConst("AC_LOCKS", "Zámky"), wad::SessionWindow(main, "TfrmLocks4"));
+    wad::WindowAction(main, "acLocks", LangKey("AC_LOCKS", "Zámky"), wad::SessionWindow(main, "TfrmLocks4"));
     for (const char* name : {"acSchedTasks", "acSchedTasks2"})
-        wad::WindowAction(main, name, LangConst("AC_SCHEDTASKS", "Plánované úlohy"),
+        wad::WindowAction(main, name, LangKey("AC_SCHEDTASKS", "Plánované úlohy"),
                           wad::SessionWindow(main, "TfrmSchedTasks"));
-    wad::WindowAction(main, "acSelections", LangConst("AC_SELECTIONS", "Výběry"),
+    wad::WindowAction(main, "acSelections", LangKey("AC_SELECTIONS", "Výběry"),
                       wad::SessionWindow(main, "TfrmSelections4", 4));
-    QAction* filters = wad::WindowAction(main, "acFilters", LangConst("AC_FILTERS", "Filtry"),
+    QAction* filters = wad::WindowAction(main, "acFilters", LangKey("AC_FILTERS", "Filtry"),
                                          wad::RequestAction(main, "showFilter"));
-    wad::WindowAction(main, "acTimeSheet", LangConst("AC_TIMESHEET", "Časový plán"),
+    wad::WindowAction(main, "acTimeSheet", LangKey("AC_TIMESHEET", "Časový plán"),
                       wad::RequestAction(main, "showTimeSheet"));
-    wad::WindowAction(main, "acEditShortCuts", LangConst("AC_EDITSHORTCUTS", "Úprava zástupců"),
+    wad::WindowAction(main, "acEditShortCuts", LangKey("AC_EDITSHORTCUTS", "Úprava zástupců"),
                       wad::RequestAction(main, "EditShortcuts"));
-    wad::WindowAction(main, "acErrorFrm", LangConst("AC_ERRORFRM", "Konzole zpráv"), [&main] {
+    wad::WindowAction(main, "acErrorFrm", LangKey("AC_ERRORFRM", "Konzole zpráv"), [&main] {
         if (TfrmErrorsList* list = main.ErrorsList()) {
             list->showNormal();
             list->raise();
@@ -75,7 +78,7 @@ void InstallMainWindowActions(TfrmMain& main) {
         filters->trigger();
     });
     // Kept hidden: it only follows the setting.
-    QAction* takeOver = wad::WindowAction(main, "acTakeOverSetting", "", [] {});
+    QAction* takeOver = wad::WindowAction(main, "acTakeOverSetting", TLangKey{}, [] {});
     takeOver->setVisible(false);
 }
 

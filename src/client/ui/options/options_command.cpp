@@ -18,6 +18,7 @@
 #include "client/ui/options/temp_files.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 
@@ -154,7 +155,8 @@ bool acOptionsExecute(TfrmMain& main) {
 void InstallOptionsCommand(TfrmMain& main) {
     QAction* action = MainActionNamed(main, "acOptions");
     if (!action) {
-        action = new QAction(LangText("AC_OPTIONS", "Možnosti..."), &main);
+        action = new QAction(&main);
+        BindLangText(action, LangKey("AC_OPTIONS", "Možnosti..."));
         action->setObjectName("acOptions");
         main.addAction(action);
         if (QMenu* view = main.ViewMenu()) view->addAction(action);

@@ -34,6 +34,7 @@
 #include "common/script/script_error.h"
 #include "common/text/text_case.h"
 #include "common/ui/virtual_tree/vt_utils.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 
@@ -618,7 +619,8 @@ void InstallScriptEditor(TfrmMain& main) {
     });
     QMenu* view = main.ViewMenu();
     if (!view) return;
-    QAction* action = view->addAction(LangText("STR_SCRIPTEDITOR", "Editor skriptů"));
+    QAction* action = view->addAction(QString());
+    BindLangText(action, LangKey("STR_SCRIPTEDITOR", "Editor skriptů"));
     action->setObjectName("acScriptEditor");
     QObject::connect(action, &QAction::triggered, &main, [host] {
         if (!host) return;

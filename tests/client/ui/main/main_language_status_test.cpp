@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
 #include <QProcess>
 
 #include <filesystem>
@@ -12,6 +14,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/display_texts.h"
+#include "client/ui/controls/glow_button.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -116,6 +119,16 @@ TEST_F(MainLanguageStatus, CzechToEnglishTranslatesTheMainWindowTheTablesAndTheO
         {"Konec", "Exit", [&] { return main->acExit->text().toStdString(); }},
         {"Okna", "Windows", [&] { return main->miWindows->title().toStdString(); }},
         {"Zavřít všechna okna", "Close all windows", [&] { return main->acWindowCloseAll->text().toStdString(); }},
+        // Menus, actions, pages and buttons made from the language's constants.
+        {"Databáze", "Databases", [&] { return main->findChild<QMenuBar*>("MainMenu")->actions().front()->text().toStdString(); }},
+        {"Zobrazit", "View", [&] { return main->ViewMenu()->title().toStdString(); }},
+        {"Objekty", "Objects", [&] { return main->findChild<QAction*>("acObjects")->text().toStdString(); }},
+        {"Přihlásit", "Log in", [&] { return main->acLogin->text().toStdString(); }},
+        {"Minimalizovat vše", "Minimise all", [&] { return main->tbWinMinAll->text().toStdString(); }},
+        {"Nový", "New", [&] { return main->pgNaviPages->tabText(0).toStdString(); }},
+        {"Zpět", "Back", [&] { return main->findChild<QWidget*>("bNaviBack")->toolTip().toStdString(); }},
+        {"Rozhraní nabídky", "Menu interface", [&] { return main->mi_RTM_Style->text().toStdString(); }},
+        {"Připojit", "Connect", [&] { return main->bSolutionsButton->Caption(); }},
         {"Správce", "Administrator", [] { return SecurityLevelName(3); }},
         {"řetězec", "string", [] { return DisplayTexts().PropertyKinds[0]; }},
         {"Ano", "Yes", [] { return DisplayTexts().Yes; }},

@@ -3,10 +3,13 @@
 // it, the solutions button's texts for a logged-in database.
 #include <QTabWidget>
 
+#include <map>
+
 #include "client/ui/action_panel.h"
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/menus/menu_item_tags.h"
 #include "main_form_server.h"
+#include "support/fb_test_db.h"
 
 namespace kx {
 namespace {
@@ -56,10 +59,50 @@ TEST_F(MainNavigationServer, SolutionsMenuChoosesTheDatabase) {
     EXPECT_TRUE(main->SolutionChosen);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 
-    main->UpdateSolutionsButton(session, nullptr);
+    // The login and the choice show the database without a solution by themselves.
     EXPECT_EQ(main->bSolutionsButton->Caption(), "A");
     EXPECT_EQ(main->tbSOLs->text().toStdString(), "A");
     EXPECT_EQ(main->bSolutionsButton->ImageIndex(), 3);
+}
+
+// The button follows the login, the choice of a solution and the logout.
+TEST_F(MainNavigationServer, SolutionsButtonShowsTheActiveSolution) {
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, a)
+        .Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, SHORTNAME, INSTALL_HASH) VALUES (7, 'Sklad', 'SKLAD', 'h7');\n"
+             "INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (8, 'Bez zkratky', 'h8');\ncommit;\n");
+    auto main = MakeMainWithA();
+    TKartexOpenDatabase* session = OpenDatabases()->FindByConnection(Db(*main, "A"), true);
+    ASSERT_NE(session, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return session->Solutions->FilledFromServer(); }, 15000));
+    // The list from the server makes its first solution the active one.
+    const std::map<int, std::string> captions{{7, "SKLAD, Sklad"}, {8, "Načítání jména"}};
+    ASSERT_EQ(captions.count(session->SolIdValue()), 1u) << session->SolIdValue();
+    EXPECT_EQ(main->bSolutionsButton->Caption(), captions.at(session->SolIdValue()));
+    const auto choose = [&](int solId) {
+        emit main->pumSolutions->aboutToShow();
+        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+            for (QAction* item : menu->actions()) {
+                if (item->menu())
+                    if (QAction* found = find(item->menu())) return found;
+                if (auto* sol = dynamic_cast<TKX_SOL_ID*>(ItemTag(item)); sol && sol->SolId == solId) return item;
+            }
+            return nullptr;
+        };
+        QAction* item = find(main->pumSolutions);
+        ASSERT_NE(item, nullptr) << solId;
+        item->trigger();
+    };
+    for (const int solId : {7, 8, 7}) {
+        choose(solId);
+        EXPECT_EQ(main->bSolutionsButton->Caption(), captions.at(solId));
+        EXPECT_EQ(main->tbSOLs->text().toStdString(), captions.at(solId));
+        EXPECT_EQ(main->bSolutionsButton->accessibleName().toStdString(), captions.at(solId));
+    }
+    main->Connections()->CurrentConnection = Db(*main, "A");
+    main->acLogOutExecute();
+    ASSERT_TRUE(WaitUntil([&] { return main->bSolutionsButton->Caption() == "Připojit"; }, 15000))
+        << main->bSolutionsButton->Caption() << " state " << int(Db(*main, "A")->LoginState) << " active "
+        << session->Active << " " << (main->ActiveSession() != nullptr);
 }
 
 }  // namespace
