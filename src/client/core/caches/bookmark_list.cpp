@@ -126,7 +126,8 @@ int TBookmarkList::Add(const TObjectData& record, int cathegoryIndex) {
     b.Key = record.Key;
     b.ClassKey = record.ClassKey;
     b.IconKey = record.IconKey;
-    b.Caption = record.Caption;
+    // A bookmark is shown by the object's name; a record without one keeps its caption.
+    b.Caption = record.Name.empty() ? record.Caption : record.Name;
     b.Note = record.Note;
     b.ImageIndex = record.ImageIndex;
     b.Cathegory = cathegoryIndex >= 0 && cathegoryIndex < static_cast<int>(categories_.size())

@@ -35,6 +35,24 @@ TEST(BookmarksTest, ANewListHasTheOthersCategoryAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST(BookmarksTest, ABookmarkTakesTheObjectsNameAsItsCaption) {
+    test::TempDir dir;
+    const std::string file = (dir / "b.bml").string();
+    TBookmarkList list;
+    list.LoadFromFile(file);
+    TObjectData horse = Record(7, "");
+    horse.Name = "Hnědák";
+    horse.ClassName = "Kůň";
+    list.Add(horse, -1);
+    ASSERT_EQ(list.Bookmarks().size(), 1u);
+    EXPECT_EQ(list.Bookmarks()[0].Caption, "Hnědák");
+    list.SaveToFile(file);
+    TBookmarkList again;
+    again.LoadFromFile(file);
+    ASSERT_EQ(again.Bookmarks().size(), 1u);
+    EXPECT_EQ(again.Bookmarks()[0].Caption, "Hnědák");
+}
+
 TEST(BookmarksTest, CategoriesAndBookmarks) {
     TBookmarkList list;
     list.LoadFromFile("");
