@@ -201,6 +201,7 @@ std::map<std::string, TComponentValue> Snapshot(const QObject* component) {
 
 TComponentNotes FinishReading(TReadContext& ctx) {
     FixReferences(ctx);
+    ApplyLabelAutoSize(ctx.Read);
     LayoutTree(ctx.Root);
     ApplyTabOrder(ctx.Read);
     ApplyHints(ctx.Read);

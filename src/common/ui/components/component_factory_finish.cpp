@@ -1,5 +1,6 @@
 #include "common/ui/components/component_factory_finish.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include <algorithm>
@@ -65,6 +66,18 @@ void ApplyHints(const std::vector<QObject*>& read) {
         const TComponentValue* hint = state ? state->KeptValue("Hint") : nullptr;
         if (!w || !hint || hint->kind != TComponentValue::String) continue;
         w->setToolTip(ShowsHint(o) ? ToQString(hint->text) : QString());
+    }
+}
+
+void ApplyLabelAutoSize(const std::vector<QObject*>& read) {
+    for (QObject* o : read) {
+        auto* label = qobject_cast<QLabel*>(o);
+        const TComponentState* state = TComponentState::Of(o);
+        if (!label || !state || !KeptBool(state, "AutoSize").value_or(true)) continue;
+        const QSize text = label->sizeHint();
+        const bool width = !state->StoredProperty("Width") && !label->wordWrap();
+        const bool height = !state->StoredProperty("Height");
+        label->resize(width ? text.width() : label->width(), height ? text.height() : label->height());
     }
 }
 

@@ -242,6 +242,37 @@ end
     EXPECT_EQ(form.Find<QWidget>("edtScript"), form.Find<QWidget>("edtShown")->nextInFocusChain());
 }
 
+TEST(ComponentWidgetsLoad, LabelsWithoutAStoredSizeSizeToTheirText) {
+    LoadedForm form(R"(object frmX: TForm
+  object lblAuto: TLabel
+    Left = 8
+    Top = 12
+    Caption = 'P'#345#237'jmen'#237' a jm'#233'no majitele st'#225'je:'
+  end
+  object lblSized: TLabel
+    Left = 8
+    Top = 40
+    Width = 20
+    Height = 13
+    Caption = 'P'#345#237'jmen'#237' a jm'#233'no majitele st'#225'je:'
+  end
+  object lblFixed: TLabel
+    Left = 8
+    Top = 60
+    AutoSize = False
+    Caption = 'P'#345#237'jmen'#237' a jm'#233'no majitele st'#225'je:'
+  end
+end
+)");
+    auto* automatic = form.Find<QLabel>("lblAuto");
+    ASSERT_TRUE(automatic);
+    const QSize text = automatic->sizeHint();
+    EXPECT_GT(text.width(), 120);
+    EXPECT_EQ(QRect(QPoint(8, 12), text), automatic->geometry());
+    EXPECT_EQ(QRect(8, 40, 20, 13), form.Find<QLabel>("lblSized")->geometry());
+    EXPECT_LT(form.Find<QLabel>("lblFixed")->width(), text.width());
+}
+
 TEST(ComponentWidgetsLoad, UnknownClassBecomesAPlaceholderWithANote) {
     LoadedForm form(ReadFixture("order_form.txt"));
     auto* viewer = form.Find<TComponentPlaceholder>("wbPreview");
