@@ -30,6 +30,9 @@ void TfrmObjects4::EditObject(PVirtualNode node, bool clearDetail) {
     if (clearDetail && DetailKey != data->Key) ClearCurrentDetail();
     if (OpenDatabase) {
         OpenDatabase->OpenObject({}, {}, data->Key);
+        // The detail still loads (once the connection is idle): a class
+        // without a form opens none, and a new object would stay unshown.
+        if (detailRunning) TimerDetail.start();
         return;
     }
     if (!KartexConf().NoAutoQuickIfNoForm || detailVisible_) ShowHiddenDenied();

@@ -159,6 +159,25 @@ TEST_P(ObjectCreateServer, NewChildWithTheChosenClassIsAddedFocusedAndOpened) {
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+TEST_P(ObjectCreateServer, TheSystemEditPageShowsTheNewObjectAtOnce) {
+    auto window = OpenAnsweringWindow();
+    ASSERT_TRUE(Settled(*window));
+    window->SetDetailIndex(1);
+    ASSERT_TRUE(Settled(*window));
+    window->CreateObject(window->FindNode({1, 10}), 2, {1, 2});
+    PVirtualNode node = FocusedNewObject(*window);
+    ASSERT_NE(node, nullptr);
+    const TRPL_KEY created = window->NodeData(node)->Key;
+    // No click elsewhere and back: the grid fills with the new object's rows.
+    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded && window->vstSysEdit->TotalCount() > 0; }))
+        << ::testing::PrintToString(sent);
+    EXPECT_EQ(window->DetailKey, created);
+    bool named = false;
+    for (PVirtualNode n = window->vstSysEdit->GetFirst(); n; n = window->vstSysEdit->GetNextSibling(n))
+        named = named || window->SysEditText(n, 1).find(NewName()) != std::string::npos;
+    EXPECT_TRUE(named);
+}
+
 TEST_P(ObjectCreateServer, ANewObjectAtALevelIndexGoesBeforeThatChildAndShiftsTheLaterOnes) {
     auto window = OpenAnsweringWindow();
     ASSERT_TRUE(Settled(*window));
