@@ -41,7 +41,20 @@ Statement::Statement(Connection& connection, const std::string& sql)
     Status st;
     isc_dsql_allocate_statement(st.get(), connection.Db(), &handle_);
     st.Check();
-    isc_tr_handle* tr = connection.PrepareTransaction();
+    try {
+        Prepare(text);
+    } catch (...) {
+        // No destructor runs for a statement that failed here (no
+        // permission, an unknown table): its handle is freed now, or the
+        // connection would keep one for every refused statement.
+        Drop();
+        throw;
+    }
+}
+
+void Statement::Prepare(const std::string& text) {
+    Status st;
+    isc_tr_handle* tr = connection_.PrepareTransaction();
     isc_dsql_prepare(st.get(), tr, &handle_, 0, text.c_str(), kSqlDialect, out_.get());
     st.Check();
 
@@ -77,10 +90,13 @@ Statement::Statement(Connection& connection, const std::string& sql)
     }
 }
 
-Statement::~Statement() {
+Statement::~Statement() { Drop(); }
+
+void Statement::Drop() {
     if (!handle_) return;
     Status st;
     isc_dsql_free_statement(st.get(), &handle_, DSQL_drop);
+    handle_ = 0;
 }
 
 void Statement::DescribeOutput() {

@@ -53,6 +53,10 @@ public:
     int OutCount() { return out_.count(); }
 
 private:
+    // Prepares the allocated handle and describes its parameters and columns.
+    void Prepare(const std::string& text);
+    // Frees the handle (once).
+    void Drop();
     void DescribeOutput();
     void BindValue(int i, const kx_param_descriptor& d);
     ISC_QUAD CreateBlob(const XSQLVAR& target, const void* data, int32_t size);
