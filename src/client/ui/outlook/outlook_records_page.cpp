@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -297,7 +298,14 @@ std::string TOutlookRecordsPage::Hint(bool, const TSyncRow& row, bool actionColu
     return hint;
 }
 
+int TOutlookRecordsPage::RowHeight() const {
+    const int icon = vstDatabase->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, vstDatabase);
+    return std::max(icon, vstDatabase->fontMetrics().height()) + 2;
+}
+
 QVariant TOutlookRecordsPage::CellData(bool outlookSide, PVirtualNode node, int column, int role) const {
+    // The rows of a pair stand side by side.
+    if (role == Qt::SizeHintRole) return QSize(0, RowHeight());
     const TSyncRow* row = Row(outlookSide, static_cast<int>(node->Data));
     if (!row) return {};
     const bool actionColumn = outlookSide ? column == 0 : column == 1;

@@ -84,6 +84,8 @@ private:
     void BuildMenu();
     void SetUpList(TVirtualStringTree* list);
     QVariant CellData(bool outlookSide, TVirtualNode* node, int column, int role) const;
+    // One height for the rows of both lists, with or without an icon.
+    int RowHeight() const;
     std::string Hint(bool outlookSide, const TSyncRow& row, bool actionColumn) const;
     void FocusChanged(bool outlookSide);
     void FillDetailPane(bool outlookSide, int row);

@@ -191,6 +191,27 @@ TEST_F(OutlookWizardRecordsPage, ScrollingOneListScrollsTheOther) {
     EXPECT_EQ(left->value(), 3);
 }
 
+// The pairs line up whichever side has an icon in its first row.
+TEST_F(OutlookWizardRecordsPage, TheRowsOfAPairStandSideBySide) {
+    QPixmap object(16, 16);
+    object.fill(Qt::red);
+    records->DatabaseIcon = [&](const TSyncRow&) { return QIcon(object); };
+    DatabaseOnly(Person("Jan", "Novák", {1, 10}));
+    OutlookOnly(Person("Eva", "Malá"), 1);
+    DatabaseOnly(Person("Petr", "Dvořák", {1, 11}));
+    records->Fill();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect left = records->vstDatabase->visualRect(records->vstDatabase->model()->index(row, 0));
+        const QRect right = records->vstOutlook->visualRect(records->vstOutlook->model()->index(row, 1));
+        EXPECT_EQ(left.top(), right.top());
+        EXPECT_EQ(left.height(), right.height());
+        EXPECT_GE(left.height(), 18);
+    }
+}
+
 TEST_F(OutlookWizardRecordsPage, HalvesKeepTheirShareWhenThePageResizes) {
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
