@@ -109,6 +109,8 @@ void TfrmSecurityMng4::BuildRightsPages() {
         // Group columns show the page's letters under the group's name.
         auto* header = new TRightsHeaderView(grid, FixedColumns(kind));
         header->SetKind(kind);
+        // Group columns keep their 80 pixels; the last one does not fill the width.
+        header->setStretchLastSection(false);
         grid->setHeader(header);
         grid->setItemDelegate(new TRightsCellDelegate(grid, FixedColumns(kind)));
         grid->setContextMenuPolicy(Qt::DefaultContextMenu);

@@ -1,5 +1,6 @@
 #include "client/ui/admin/security_rights_cells.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include "client/ui/connections/client_data_module.h"
@@ -10,9 +11,15 @@ namespace kx {
 void TRightsCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     if (index.column() < firstColumn_) return QStyledItemDelegate::paint(painter, option, index);
-    QStyledItemDelegate::paint(painter, option, QModelIndex());
+    PaintCellBackground(painter, option);
     PaintRightsIcons(painter, option.rect, index.data(kRightsValuesRole).toList(),
                      option.state & QStyle::State_MouseOver);
+}
+
+void PaintCellBackground(QPainter* painter, const QStyleOptionViewItem& option) {
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
 }
 
 void PaintRightsIcons(QPainter* painter, const QRect& cell, const QVariantList& values, bool hot) {

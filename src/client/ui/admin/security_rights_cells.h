@@ -26,6 +26,9 @@ private:
     int firstColumn_;
 };
 
+// The background of a rights cell (selected, hot) without any text: the
+// cell shows its images alone.
+void PaintCellBackground(QPainter* painter, const QStyleOptionViewItem& option);
 // The images of a cell's right values (0, 1, 2) from the cell's left edge.
 void PaintRightsIcons(QPainter* painter, const QRect& cell, const QVariantList& values, bool hot);
 // The check image of a right's value (0 denied, 1 allowed, 2 denied by the class).

@@ -34,7 +34,7 @@ TRightsFrameDelegate::TRightsFrameDelegate(QObject* parent, int firstColumn)
 void TRightsFrameDelegate::PaintCell(QPainter* painter, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) const {
     if (index.column() < firstColumn_) return TStyledRowsDelegate::PaintCell(painter, option, index);
-    QStyledItemDelegate::paint(painter, option, QModelIndex());
+    PaintCellBackground(painter, option);
     PaintRightsIcons(painter, option.rect, index.data(kRightsValuesRole).toList(),
                      option.state & QStyle::State_MouseOver);
 }

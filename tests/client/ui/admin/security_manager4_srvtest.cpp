@@ -282,6 +282,39 @@ TEST_F(SecurityManager4OnServer, RightsPagesHeadersAreGlowButtonsWithThePagesLet
     }
 }
 
+// A rights cell shows the images of its rights and nothing of the row's
+// text; every group column, the last one too, is 80 pixels wide.
+TEST_F(SecurityManager4OnServer, RightsCellsShowOnlyTheirImagesInColumnsOfEightyPixels) {
+    form->aopMain->setCurrentWidget(form->aopClasses);
+    QTreeWidget* grid = form->Grid(TSecurityTableType::Class);
+    const int fixed = 1;
+    ASSERT_GT(grid->columnCount(), fixed);
+    for (int c = fixed; c < grid->columnCount(); ++c) EXPECT_EQ(grid->header()->sectionSize(c), 80) << c;
+    QTreeWidgetItem* person = grid->findItems("Person", Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    ASSERT_NE(person, nullptr);
+    // A long name reaches past the images, were it drawn in the cells.
+    person->setText(0, QString::fromUtf8("Personální oddělení a jeho pobočky"));
+    grid->clearSelection();
+    grid->setCurrentItem(nullptr);
+    QCoreApplication::processEvents();
+    const QImage shown = grid->viewport()->grab().toImage();
+    const QRect row = grid->visualItemRect(person);
+    const QColor base = shown.pixelColor(grid->viewport()->width() - 2, row.center().y());
+    for (int c = fixed; c < grid->columnCount(); ++c) {
+        const int left = grid->header()->sectionViewportPosition(c);
+        int ink = 0;
+        // The gaps between the four images and the space after them.
+        for (int x = left; x < left + 80; ++x) {
+            const int inCell = x - left;
+            if (RightIconAt(0, inCell, 4) >= 0 || RightIconAt(0, inCell + 1, 4) >= 0 || RightIconAt(0, inCell - 1, 4) >= 0)
+                continue;
+            for (int y = row.top() + 1; y < row.bottom(); ++y) ink += shown.pixelColor(x, y) != base;
+        }
+        EXPECT_EQ(ink, 0) << "column " << c << " shows more than its images";
+    }
+    answer = IDNO;
+}
+
 TEST_F(SecurityManager4OnServer, UsersRowsUnderADragAndSelectedShowTheStylersGradients) {
     QTreeWidget* users = form->vstUsers;
     QTreeWidgetItem* anna = form->UsersRowOf(Find(form->Users, "ANNA"));
