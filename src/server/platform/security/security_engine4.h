@@ -48,6 +48,7 @@ private:
     };
     bool ParseRequest(const std::string& params, std::string& errorText);
     std::vector<std::string> UserNames();
+    std::vector<std::string> ListedNames();
     bool ExistsRow(const std::string& user);
     void ListUsers(std::string& out);
     void ListKind(TKind kind, std::string& out);

@@ -125,8 +125,20 @@ std::vector<std::string> TSecurityEngine4::UserNames() {
     return info.GetUserNames();
 }
 
-void TSecurityEngine4::ListUsers(std::string& out) {
+// The names a listed user is found among: the engine's accounts and the name
+// this connection logged in with. The embedded engine opens a database for a
+// name without an account (SYSDBA among them), and that name plainly exists.
+std::vector<std::string> TSecurityEngine4::ListedNames() {
     std::vector<std::string> names = UserNames();
+    const std::string own = AsciiUpperCase(p_.GetDatabase()->ParamValue("user_name"));
+    if (!own.empty() &&
+        std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameTextUser(n, own); }))
+        names.push_back(own);
+    return names;
+}
+
+void TSecurityEngine4::ListUsers(std::string& out) {
+    std::vector<std::string> names = ListedNames();
     const bool single = names.size() == 1 && names[0] != "SYSDBA";
     struct TRow {
         std::string Name, Group, Note, FullName, UI, Role;
@@ -150,6 +162,9 @@ void TSecurityEngine4::ListUsers(std::string& out) {
             "select first 1 RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :UF and "
             "RDB$PRIVILEGE = 'M'",
             [&](TIBSQL& q) { row.Role = TrimWhiteSpace(Text(q, 0)); }, TBinds{.User = row.Name});
+    // The engine's administrator may do everything without a role granted.
+    for (TRow& row : rows)
+        if (row.Role.empty() && row.FlagGroup == 0 && SameTextUser(row.Name, "SYSDBA")) row.Role = "DBADMIN";
     if (rows.empty() && UserFilter.empty()) return;
     out += "<USERS>\r\n";
     bool filterMatched = false;

@@ -175,6 +175,21 @@ TEST_F(SecurityEngine4Db, TheDocumentsScopesAndKinds) {
     EXPECT_EQ(Security("scope=key"), "FAIL SECURITY: No valid Kind");
 }
 
+// The logged-in SYSDBA is present whether or not the engine keeps an account
+// for it (the embedded engine needs none), with the administrator's role, and
+// another account beside it is compared by name, not taken for the one-name
+// list of a user who may see only himself.
+TEST_F(SecurityEngine4Db, TheLoggedInAdministratorIsPresentWithTheAdministratorsRole) {
+    const std::string alone = Security("scope=none,user=SYSDBA");
+    EXPECT_NE(alone.find("<ROLE>DBADMIN</ROLE><EXISTS>1</EXISTS></USER>"), std::string::npos) << alone;
+    ASSERT_TRUE(p.UpdateSecurity("", Doc(NewUser()), error)) << error;
+    ASSERT_EQ(Accounts(), 1u);
+    const std::string both = Security("scope=none");
+    EXPECT_NE(both.find("<ROLE>DBADMIN</ROLE><EXISTS>1</EXISTS></USER>"), std::string::npos) << both;
+    EXPECT_NE(both.find("<ROLE>POWER</ROLE><EXISTS>1</EXISTS></USER>"), std::string::npos) << both;
+    EXPECT_EQ(both.find("<EXISTS>3</EXISTS>"), std::string::npos) << both;
+}
+
 TEST_F(SecurityEngine4Db, GroupsWithMembersAndTheCopyOfObjectRights) {
     SeedClasses();
     isql->Run("insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('CLERKS', 1);"
