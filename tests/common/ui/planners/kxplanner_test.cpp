@@ -1,0 +1,84 @@
+// kxplanner run as a user runs it, over the lane and request tables.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+#include <string>
+
+namespace kx {
+namespace {
+
+struct TRun {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+TRun RunKxPlanner(const QStringList& args) {
+    QProcess process;
+    process.start(KX_KXPLANNER, args);
+    process.waitForFinished(30000);
+    TRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(PlannerLayout, KxPlannerPrintsLanesInInputOrder) {
+    struct TCase {
+        QStringList args;
+        std::string out;
+    } cases[] = {
+        {{"layout", "A=09:00-11:00", "B=09:00-09:30", "C=09:00-09:30", "D=10:00-10:30"},
+         "A first=18 last=21 lane=2 span=3 lanes=3\n"
+         "B first=18 last=18 lane=1 span=2 lanes=3\n"
+         "C first=18 last=18 lane=0 span=1 lanes=3\n"
+         "D first=20 last=20 lane=0 span=2 lanes=3\n"},
+        {{"layout", "x=09:00-10:00", "y=10:00-11:00"},
+         "x first=18 last=19 lane=0 span=0 lanes=0\ny first=20 last=21 lane=0 span=0 lanes=0\n"},
+        {{"layout", "--slot", "60", "z=10:00-10:00"}, "z first=10 last=10 lane=0 span=0 lanes=0\n"},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RunKxPlanner(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(PlannerSource, KxPlannerAsksEachPieceOnce) {
+    struct TCase {
+        QStringList args;
+        std::string out;
+    } cases[] = {
+        {{"requests", "10:00-12:00", "12:00-14:00"}, "ask 10:00-12:00\nask 12:00-14:00\nrecorded 10:00-14:00\n"},
+        {{"requests", "10:00-12:00", "08:00-14:00"},
+         "ask 10:00-12:00\nask 08:00-10:00\nask 12:00-14:00\nrecorded 10:00-12:00 08:00-10:00 12:00-14:00\n"},
+        {{"requests", "08:00-18:00", "09:00-10:00"}, "ask 08:00-18:00\nrecorded 08:00-18:00\n"},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RunKxPlanner(c.args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(PlannerSource, KxPlannerRefusesBadInput) {
+    struct TCase {
+        QStringList args;
+        std::string err;
+    } cases[] = {
+        {{"requests", "10:00"}, "error: Not a range HH:MM-HH:MM: 10:00\n"},
+        {{"requests", "12:00-10:00"}, "error: The range ends before it starts: 12:00-10:00\n"},
+        {{"layout", "A=9:75-10:00"}, "error: Not a time HH:MM: 9:75\n"},
+        {{"layout", "--slot", "0", "A=09:00-10:00"}, "error: The slot must be at least one minute\n"},
+    };
+    for (const TCase& c : cases) {
+        const TRun run = RunKxPlanner(c.args);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+}  // namespace
+}  // namespace kx
