@@ -1,8 +1,9 @@
 """The main window as a new administrator sees it: the multifunction button names
 the solution the login works in and the one he picks; the options dialog names
 its first page at once; the server console's side bar shows its captions whole;
-the home page editor offers only the administrator's buttons; and the language
-switch puts the whole main window into English and back into Czech."""
+the home page editor offers the administrator's buttons to him and the user's to a
+user; and the language switch puts the whole main window into English and back
+into Czech."""
 
 import os
 import sys
@@ -62,15 +63,30 @@ def console(j):
     j.wait_gone(win.name)
 
 
-def home_page_editor(j):
+def home_page_editor(j, admin):
+    """The administrator opens a user's home page; a user opens one of the home page templates."""
+    who, mine, other = ("administrator", "Úvodní stránka uživatele", "Otevřít") if admin else \
+        ("user", "Otevřít", "Úvodní stránka uživatele")
     j.menu("Zobrazit", "Editor úvodní stránky")
     win = j.window(r"^Editor úvodní stránky", exact=False)
-    j.find("Úvodní stránka uživatele", "push button", win)
-    j.check(j.exists("Otevřít", "push button", win, timeout=2.0) is None,
-            "the administrator's home page editor offers no Open (of the user mode)")
-    j.shot("home-page-editor-administrator")
+    j.check(lambda: j.exists(mine, "push button", win) is not None, "the %s's home page editor offers %r" % (who, mine))
+    j.check(j.exists(other, "push button", win, timeout=2.0) is None,
+            "the %s's home page editor does not offer %r" % (who, other))
+    j.shot("home-page-editor-" + who)
     j.close_button(win.name)
     j.wait_gone(win.name)
+
+
+def user_session(j):
+    # A user without a role, as the security manager leaves him, under a database list entry of his own.
+    j.isql("create user JOE password 'joe1'; commit; insert into SECURITY_USERS (USER_NAME, NAME) "
+           "values ('JOE', 'Joe')")
+    j.list_database("journey_joe", "JOE", "joe1")
+    j.start_client()
+    j.login_as("JOE", "joe1", alias="journey_joe")
+    home_page_editor(j, admin=False)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(journey.START_WAIT)
 
 
 def language(j, main):
@@ -104,10 +120,11 @@ def steps(j):
     solutions(j)
     options(j)
     console(j)
-    home_page_editor(j)
+    home_page_editor(j, admin=True)
     language(j, main)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
+    user_session(j)
 
 
 journey.run(steps, solutions=[SOLUTION])
