@@ -77,8 +77,8 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
     ConnectDetails();
 
     State.IconKey.ID = 0;
-    TranslateForm(this);
-    BaseTitle = toolTip().toStdString();
+    // The texts of the language file, the record fields' labels among them.
+    AfterLanguageChange();
     Notebook->setCurrentIndex(0);
     LoadClass(nullptr);
 }

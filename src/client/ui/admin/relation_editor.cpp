@@ -52,8 +52,8 @@ TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
     CreateGeneralPage();
     CreateListPages();
     ConnectControls();
-    TranslateForm(this);
-    BaseTitle = toolTip().toStdString();
+    // The texts of the language file, the record fields' labels among them.
+    AfterLanguageChange();
     LoadRelation(nullptr);
 }
 

@@ -1,0 +1,59 @@
+// The class, property and relation editors show the texts of the language
+// file from their creation on, the record fields' labels among them.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+
+#include <memory>
+#include <string>
+
+#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/relation_editor.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+namespace {
+
+class SchemaEditorTexts : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+        UseCompiledFiles = false;
+        LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+        ASSERT_TRUE(LanguageManager().SetLanguage("czech.xml"));
+    }
+    void TearDown() override { LanguageManager().ClearTexts(); }
+};
+
+// The labels as a new editor shows them.
+struct TShownLabels {
+    std::string Id, LastUpdate, Database, State;
+};
+
+template <class T>
+TShownLabels LabelsOfNew() {
+    auto editor = std::make_unique<T>();
+    return {editor->lbRecGUIDCap->text().toStdString(), editor->lbLastUpdateCap->text().toStdString(),
+            editor->lbDBGUIDCap->text().toStdString(), editor->cbStateFlag->text().toStdString()};
+}
+
+TEST_F(SchemaEditorTexts, NewEditorsShowTheLanguageFilesLabels) {
+    const struct {
+        const char* editor;
+        TShownLabels shown;
+    } editors[] = {{"class", LabelsOfNew<TfrmClass>()},
+                   {"property", LabelsOfNew<TfrmProperty>()},
+                   {"relation", LabelsOfNew<TfrmRelation>()}};
+    for (const auto& e : editors) {
+        SCOPED_TRACE(e.editor);
+        EXPECT_EQ(e.shown.Id, "Identifikátor");
+        EXPECT_EQ(e.shown.LastUpdate, "Poslední replikace");
+        EXPECT_EQ(e.shown.Database, LangConst("STR_RPL_GUID_DB"));
+        EXPECT_EQ(e.shown.State, LangConst("STR_STATE_FLAG"));
+    }
+}
+
+}  // namespace
+}  // namespace kx
