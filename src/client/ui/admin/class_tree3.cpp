@@ -260,6 +260,12 @@ void TfrmClasses::SetConnection(TConnectionRec* connection) {
     vstTree->Clear();
     records_.clear();
     UpdateActions();
+    // A tree that its opener does not start at once (a command, the desktop)
+    // starts at the database.
+    if (Connection)
+        QTimer::singleShot(0, this, [this] {
+            if (Connection && !vstTree->GetFirst()) ShowFromClass(nullptr);
+        });
 }
 
 void TfrmClasses::ShowFromClass(const TRPL_KEY* key) {

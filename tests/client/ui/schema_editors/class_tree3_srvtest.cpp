@@ -100,6 +100,33 @@ TEST_P(ClassTree3Server, LoadsOneLevelWhenANodeIsFirstExpanded) {
     EXPECT_EQ(sent.size(), before) << "loaded children are not asked again";
 }
 
+// A tree attached to a connection by whoever opened it (a command, the
+// desktop) starts at the database and asks for its children; one that its
+// opener starts at once asks only once.
+TEST_P(ClassTree3Server, ANewTreeShowsTheDatabaseNodeAndAsksForItsChildrenOnce) {
+    const auto asked = [&](size_t from) {
+        return std::count_if(sent.begin() + static_cast<long>(from), sent.end(),
+                             [](const std::string& s) { return s.rfind("getClassChildren", 0) == 0; });
+    };
+    for (const bool openerStarts : {false, true}) {
+        SCOPED_TRACE(openerStarts);
+        const size_t before = sent.size();
+        auto fresh = std::make_unique<TfrmClasses>();
+        fresh->SetConnection(&rec);
+        if (openerStarts) fresh->ShowFromClass(nullptr);
+        PVirtualNode root = nullptr;
+        ASSERT_TRUE(test::WaitUntil([&] {
+            root = fresh->vstTree->GetFirst();
+            return root && !fresh->Loading(root) && !ConnectionBusy(rec.Socket.get()) && !root->Children.empty();
+        })) << ui.AllConsole();
+        EXPECT_TRUE(IsEmptyKey(fresh->NodeData(root)->Key));
+        EXPECT_TRUE(root->Expanded);
+        EXPECT_EQ(fresh->vstTree->FocusedNode(), root);
+        EXPECT_EQ(fresh->vstTree->Text(fresh->vstTree->GetFirstChild(root), -1), "Person");
+        EXPECT_EQ(asked(before), 1);
+    }
+}
+
 TEST_P(ClassTree3Server, DeletedClassStaysStruckOutAndIsRemovedOnTheSecondDelete) {
     PVirtualNode person = window->vstTree->GetFirstChild(top());
     Expand(person);
