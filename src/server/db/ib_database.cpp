@@ -56,10 +56,14 @@ void TIBDatabase::SetParamValue(const std::string& name, const std::string& valu
 std::string TIBDatabase::ConnectString(bool withPassword) const {
     std::string out;
     for (const auto& line : Params) {
-        if (!withPassword && SameName(NameOf(line), "password"))
-            out += NameOf(line) + "=";
-        else
-            out += line;
+        const std::string name = NameOf(line);
+        out += name + "=";
+        if (withPassword || !SameName(name, "password")) {
+            // A ";" inside a value is doubled: the provider reads ";;" as one.
+            const size_t eq = line.find('=');
+            for (size_t i = eq == std::string::npos ? line.size() : eq + 1; i < line.size(); ++i)
+                out += line[i] == ';' ? std::string(";;") : std::string(1, line[i]);
+        }
         out += ';';
     }
     return out;

@@ -55,7 +55,8 @@ public:
     TDBLIBRARY* Library() const { return library_.get(); }
     // "db_" followed by the decimal address of the object.
     std::string Name() const;
-    // The Params lines joined by ";" (optionally without the password value).
+    // The Params lines joined by ";", a ";" inside a value doubled
+    // (optionally without the password value).
     std::string ConnectString(bool withPassword = true) const;
 
     // Before a transaction starts or commits: when another file has taken

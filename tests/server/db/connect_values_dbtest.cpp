@@ -26,7 +26,7 @@ std::string FirstValue(TIBDatabase& database, const std::string& sql) {
     return value;
 }
 
-TEST(ConnectValues, AValueThatNamesAnotherDatabaseIsRefused) {
+TEST(ConnectValues, AValueNeverSetsAParameterOfItsOwn) {
     TempDir dir;
     FbTestDb own(dir), other(dir, "other.fdb");
     own.Run("create table OWN_T (N integer); create role R; grant R to PUBLIC; commit;");
@@ -42,6 +42,8 @@ TEST(ConnectValues, AValueThatNamesAnotherDatabaseIsRefused) {
         {"password", "masterkey" + elsewhere, false},
         {"lc_ctype", "WIN1250" + elsewhere, false},
         {"sql_role_name", "R ; database_name = " + other.Path(), false},
+        {"sql_role_name", "R;force_write=0", false},
+        {"sql_role_name", "R;;DATABASE_NAME=" + other.Path(), false},
         {"sql_role_name", "R;DATABASE_NAME=" + created, true},
     };
     for (const auto& c : cases) {
@@ -50,14 +52,18 @@ TEST(ConnectValues, AValueThatNamesAnotherDatabaseIsRefused) {
         database.Params = own.Params();
         if (c.create) database.SetDatabaseName((dir / "new.fdb").string());
         database.SetParamValue(c.param, c.value);
+        // The value is the parameter's own, whole: the open may fail on it, or
+        // opens the database the server named, never another.
         try {
             if (c.create) database.CreateDatabase();
             else database.Open();
-            ADD_FAILURE() << "opened " << FirstValue(database, "select mon$database_name from mon$database");
-        } catch (const EDatabaseError& e) {
-            EXPECT_NE(std::string(e.what()).find("database_name given twice"), std::string::npos) << e.what();
+            EXPECT_EQ(FirstValue(database, "select count(*) from rdb$relations where rdb$relation_name = 'OWN_T'"),
+                      c.create ? "0" : "1");
+            EXPECT_EQ(FirstValue(database, "select mon$forced_writes from mon$database"), "1");
+            database.Close();
+        } catch (const EDatabaseError&) {
+            EXPECT_FALSE(database.GetConnected());
         }
-        EXPECT_FALSE(database.GetConnected());
         EXPECT_FALSE(std::filesystem::exists(created));
     }
 }

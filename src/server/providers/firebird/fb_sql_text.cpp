@@ -8,9 +8,6 @@ namespace kx::fb {
 
 namespace {
 
-const char* const kConnectKeys[] = {"database_name", "user_name", "password", "sql_role_name",
-                                    "lc_ctype", "page_size", "force_write"};
-
 std::string Lower(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -27,17 +24,6 @@ std::string_view TrimView(std::string_view s) {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32) s.remove_prefix(1);
     while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32) s.remove_suffix(1);
     return s;
-}
-
-bool StartsWithKnownKey(std::string_view rest) {
-    rest = TrimView(rest);
-    if (rest.empty()) return true;
-    size_t eq = rest.find('=');
-    if (eq == std::string_view::npos) return false;
-    std::string key = Lower(TrimView(rest.substr(0, eq)));
-    for (const char* k : kConnectKeys)
-        if (key == k) return true;
-    return false;
 }
 
 bool IsIdentChar(char c) {
@@ -110,27 +96,24 @@ std::map<std::string, std::string> ParseConnectString(std::string_view text) {
     std::map<std::string, std::string> result;
     size_t i = 0;
     while (i < text.size()) {
-        size_t eq = text.find('=', i);
+        const size_t eq = text.find('=', i);
         if (eq == std::string_view::npos) break;
-        std::string key = Lower(TrimView(text.substr(i, eq - i)));
-        size_t end = eq + 1;
-        for (;;) {
-            size_t semi = text.find(';', end);
-            if (semi == std::string_view::npos) {
-                end = text.size();
+        const std::string key = Lower(TrimView(text.substr(i, eq - i)));
+        std::string value;
+        size_t j = eq + 1;
+        for (; j < text.size(); ++j) {
+            if (text[j] != ';') {
+                value += text[j];
+            } else if (j + 1 < text.size() && text[j + 1] == ';') {
+                value += ';';
+                ++j;
+            } else {
                 break;
             }
-            if (StartsWithKnownKey(text.substr(semi + 1))) {
-                end = semi;
-                break;
-            }
-            end = semi + 1;
         }
-        // A value that ends in ";name=..." would set that parameter after
-        // the server set it: a user name or role could name another file.
-        if (!key.empty() && !result.emplace(key, std::string(text.substr(eq + 1, end - eq - 1))).second)
+        if (!key.empty() && !result.emplace(key, std::move(value)).second)
             throw FbError("Connection parameter " + key + " given twice");
-        i = end + 1;
+        i = j + 1;
     }
     return result;
 }

@@ -7,9 +7,9 @@
 
 namespace kx::fb {
 
-// "name=value;name=value;..." with the names lower-cased. A ";" ends a value
-// only when a known name and "=" follow it (or the text ends), so a password
-// may hold a ";". A name given twice raises FbError.
+// "name=value;name=value;..." with the names lower-cased. A ";" ends a value;
+// ";;" stands for a ";" inside one, so no value (a user's password or role)
+// can add a parameter of its own. A name given twice raises FbError.
 std::map<std::string, std::string> ParseConnectString(std::string_view text);
 
 // Replaces the named parameters ":NAME" of a statement by "?" and returns

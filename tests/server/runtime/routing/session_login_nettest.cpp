@@ -10,6 +10,7 @@
 #include "common/files/password_form.h"
 #include "common/protocol/server_db_list.h"
 #include "server/runtime/routing/server_commands.h"
+#include "support/fb_test_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
@@ -74,27 +75,33 @@ TEST(SessionLogin, TheTextsOfALoginCannotNameAnotherDatabase) {
     const std::string listed = test::CreateSchemaDatabase(server.Root());
     const std::string unlisted = test::CreateSchemaDatabase(server.Root(), {}, "unlisted.fdb");
     test::ListServerDatabase(server, "named", listed, kListedPassword, "SYSDBA");
+    for (const std::string& file : {listed, unlisted})
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, file).Run("create table T_MARK (N integer); commit;");
     ASSERT_TRUE(server.Start()) << server.Error();
 
+    // Each text is the parameter's own, whole (a role nobody holds, a character set the
+    // engine may refuse): the login opens the listed database or fails, never another.
     const std::string login = "login database=named,username=sysdba,password=" + kListedPassword;
     const std::string elsewhere = ";DATABASE_NAME=" + unlisted;
-    const struct {
-        std::string params;
-        std::string reply;  // a prefix of the reply
-    } cases[] = {
-        {login + ",role=R" + elsewhere, "loginFail "},
-        {login + ",charset=WIN1250" + elsewhere, "loginFail "},
-        {login + ",role=R", "loggedIn"},
-    };
-    for (const auto& c : cases) {
+    int marks = 0;
+    for (const std::string& params :
+         {login + ",role=R" + elsewhere, login + ",charset=WIN1250" + elsewhere, login + ",role=R;;x"}) {
         TLineClient client;
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());  // greeting
-        const std::string reply = Ask(client, c.params);
-        EXPECT_EQ(reply.substr(0, c.reply.size()), c.reply) << c.params << "\n" << reply;
-        if (c.reply == "loginFail ")
-            EXPECT_NE(reply.find("database_name given twice"), std::string::npos) << reply;
+        const std::string reply = Ask(client, params);
+        if (reply.rfind("loggedIn", 0) != 0) continue;
+        // What the session writes lands in the listed database.
+        EXPECT_EQ(Ask(client, "sqlExec insert into T_MARK (N) values (1)"), "rowsAffected 1") << params;
+        ++marks;
     }
+    EXPECT_GE(marks, 1);
+    const auto count = [](const std::string& file) {
+        const auto rows = test::FbTestDb(test::FbTestDb::ExistingFile{}, file).Query("select count(*) N from T_MARK;");
+        return rows.empty() ? std::string() : rows[0].at("N");
+    };
+    EXPECT_EQ(count(listed), std::to_string(marks));
+    EXPECT_EQ(count(unlisted), "0");
 }
 
 TEST(SessionLogin, TheServersListsAreIndentedWhenTheSettingSaysSo) {
