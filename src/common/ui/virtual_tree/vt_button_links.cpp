@@ -178,7 +178,7 @@ bool TSpeedButtonEditLinkEx::EndEdit() {
 
 void TSpeedButtonEditLinkEx::SetBounds(QRect r) {
     if (stopping_ || !editor_) return;
-    VTAddEmptyCellSpan(r, tree_, node_, column_);
+    r = ClampOrSpan(r);
     if (height_ != 0) r.setHeight(height_);
     const int w = width_ != 0 ? width_ : r.height() - 2;
     r.setLeft(r.right() + 1 - w);

@@ -1,5 +1,7 @@
 #include "common/ui/virtual_tree/vt_edit_links.h"
 
+#include <algorithm>
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -14,7 +16,10 @@ void VTAddEmptyCellSpan(QRect& r, TVirtualStringTree* tree, PVirtualNode node, i
         bool empty = false;
         tree->OnGetCellIsEmpty(tree, node, c, empty);
         if (!empty) break;
-        r.setRight(r.right() + tree->ColumnWidth(c));
+        // To the empty cell's right edge: a row whose first cell spans the
+        // others covers them already.
+        const int right = tree->Header()->sectionViewportPosition(c) + tree->ColumnWidth(c) - 1;
+        r.setRight(std::max(r.right(), right));
     }
 }
 
@@ -102,11 +107,9 @@ void TVTEditLinkBase::SetBounds(QRect r) {
 QRect TVTEditLinkBase::ClampOrSpan(QRect r) const {
     r.setLeft(std::max(0, r.left()));
     const int clientWidth = tree_->viewport()->width();
-    if (r.right() + 1 > clientWidth) {
-        r.setRight(clientWidth - 1);
-    } else {
-        VTAddEmptyCellSpan(r, tree_, node_, column_);
-    }
+    if (r.right() + 1 <= clientWidth) VTAddEmptyCellSpan(r, tree_, node_, column_);
+    // The editor's right end (its button) stays in view.
+    r.setRight(std::min(r.right(), clientWidth - 1));
     return r;
 }
 

@@ -268,6 +268,32 @@ TEST_F(EditLinks, ButtonEditHandlerChangesText) {
     EXPECT_EQ(tree.FocusedColumn(), 2);
 }
 
+// A caption row spans its cells; its editor and the editor's button stay
+// within the tree, so the button shows and takes clicks.
+TEST_F(EditLinks, TheButtonOfASpannedRowStaysInView) {
+    int calls = 0;
+    makeLink = [&] {
+        return TButtonEditLinkEx::Create(clWindow, false, "", [&](TVirtualStringTree*, PVirtualNode, int, std::string&) {
+            ++calls;
+        }, QPixmap(), 2, "", true);
+    };
+    tree.OnGetCellIsEmpty = [](TVirtualStringTree*, PVirtualNode, int column, bool& empty) { empty = column > 0; };
+    tree.setFirstColumnSpanned(1, QModelIndex(), true);
+    ASSERT_TRUE(Edit(1, 0));
+    auto* edit = qobject_cast<QLineEdit*>(Editor());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    auto link = std::static_pointer_cast<TButtonEditLinkEx>(lastLink.lock());
+    QWidget* button = link->Button();
+    EXPECT_TRUE(button->isVisible());
+    const QRect shown(button->mapTo(tree.viewport(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(tree.viewport()->rect().contains(shown)) << shown.x() << "+" << shown.width() << " in "
+                                                         << tree.viewport()->width();
+    EXPECT_LE(edit->geometry().right(), tree.CellRect(rows[1], 0).right());
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(EditLinks, DateStartsNowAndStoresOnlyAChange) {
     makeLink = [] { return TDateTimeLinkEx::Create(clWindow, 0, true, false, "d.M.yyyy"); };
     const TDateTime before = Now();
