@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QToolBar>
@@ -275,6 +276,12 @@ bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == sysEditViewport_ && sysEditViewport_ &&
         (e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop))
         return SysEditDragEvent(e);
+    if (watched == sysEditViewport_ && sysEditViewport_ && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        SysEditClicked(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (watched == vstSysEdit && e->type() == QEvent::Resize) FitSysEditNameColumn();
+    if (watched == vstSysEdit && e->type() == QEvent::ShortcutOverride)
+        SysEditShortcutOverride(*static_cast<QKeyEvent*>(e));
     if (watched == sSecond && e->type() == QEvent::MouseMove) {
         auto* move = static_cast<QMouseEvent*>(e);
         if (move->buttons() & Qt::LeftButton) {

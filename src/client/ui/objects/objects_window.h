@@ -33,6 +33,7 @@
 
 class QAction;
 class QFrame;
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QTabWidget;
@@ -152,6 +153,14 @@ public:
     bool SysEditCellEditable(PVirtualNode node, int column) const;
     std::shared_ptr<IVTEditLink> CreateSysEditEditor(PVirtualNode node, int column);
     void SetSysEditValue(PVirtualNode node, int column, const std::string& text);
+    // A left click released on the focused cell (the press focused it) edits
+    // it, once the click has been handled.
+    void SysEditClicked(QPoint viewportPoint);
+    // Ctrl+S and Ctrl+U typed into an open editor: the edit ends first (Ctrl+S
+    // stores it), so that the post or cancel acts on what was typed.
+    void SysEditShortcutOverride(const QKeyEvent& key);
+    // The name column keeps a third of the grid's width until the user sizes it.
+    void FitSysEditNameColumn();
     // Makes the object the target of a relation row: an outgoing or new link
     // takes it as its other end; an existing incoming link is replaced by a
     // new one from the object, with copies of its relation property values.
@@ -621,6 +630,7 @@ private:
     bool sysEditReadOnly_ = false;
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
+    int sysEditNameWidth_ = -1;  // the width the name column was last given by the grid's width
     QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
     QObject* treeViewport_ = nullptr;     // takes the tree's drops once they are installed
     // Levels being read: the expansions they make are not the user's.

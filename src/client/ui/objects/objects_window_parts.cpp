@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -166,6 +167,8 @@ void TfrmObjects4::CreateParts() {
     vstTree->setObjectName("vstTree");
     vstTree->setProperty("Tag", 106);
     vstTree->setHeaderHidden(true);
+    // The one column of names takes the tree's width.
+    vstTree->header()->setStretchLastSection(true);
     sSecond = new QFrame(body_);
     sSecond->setObjectName("sSecond");
     sSecond->setFrameShape(QFrame::VLine);
@@ -225,6 +228,8 @@ void TfrmObjects4::CreateParts() {
     vstHistory = new TVirtualStringTree(tsHistory);
     vstHistory->setObjectName("vstHistory");
     for (const int width : {128, 128, 128, 10, 64}) vstHistory->AddColumn({}, width);
+    // The column of old and new values takes what the others leave.
+    vstHistory->header()->setSectionResizeMode(3, QHeaderView::Stretch);
     new TTreeHeaderPath(vstHistory);
     pHistDocPreview = new TDocPreviewPanel(tsHistory, "Hist");
     pHistDocPreview->setVisible(false);
@@ -314,6 +319,10 @@ void TfrmObjects4::CreateActions() {
     acNewForm = make("acNewForm", [] {});
     acPost = make("acPost", [this] { acPostExecute(); });
     acCancel = make("acCancel", [this] { acCancelExecute(); });
+    acPost->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    acCancel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    // The keys belong to this window, not to every window of the desktop.
+    for (QAction* action : {acPost, acCancel}) action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     // The system edit page posts or drops its changes by buttons under the grid.
     auto* postButtons = new QHBoxLayout;
     postButtons->addStretch(1);

@@ -1,7 +1,11 @@
 // In-place editing of the system edit grid: which cells open an editor, the
 // editor each row gets, and storing the edited text into the row's record.
 // Nothing reaches the server before posting.
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QStringList>
+#include <QTimer>
 
 #include "client/core/forms/data_mapping.h"
 #include "client/core/options/kartex_conf.h"
@@ -175,6 +179,28 @@ void TfrmObjects4::SetSysEditValue(PVirtualNode node, int column, const std::str
     SetSysEditModified(true);
     // The invalid text stays in the row; posting checks it again.
     if (msgs.Count() > 0) MessageBox(1, LangConst("MT_INVALIDVALUES", "Některé údaje jsou chybně zadány."), msgs.GetText());
+}
+
+void TfrmObjects4::SysEditClicked(QPoint viewportPoint) {
+    PVirtualNode node = vstSysEdit->NodeAt(viewportPoint);
+    const int column = vstSysEdit->header()->logicalIndexAt(viewportPoint.x());
+    if (!node || vstSysEdit->IsEditing() || node != vstSysEdit->FocusedNode() ||
+        column != vstSysEdit->FocusedColumn() || !SysEditCellEditable(node, column))
+        return;
+    QTimer::singleShot(0, this, [this, node, column] {
+        if (!vstSysEdit->IsEditing() && SysEditRow(node) && node == vstSysEdit->FocusedNode() &&
+            column == vstSysEdit->FocusedColumn())
+            vstSysEdit->EditNode(node, column);
+    });
+}
+
+void TfrmObjects4::SysEditShortcutOverride(const QKeyEvent& key) {
+    if (!vstSysEdit->IsEditing()) return;
+    const QKeySequence typed(key.keyCombination());
+    if (typed == acPost->shortcut())
+        vstSysEdit->EndEditNode();
+    else if (typed == acCancel->shortcut())
+        vstSysEdit->CancelEditNode();
 }
 
 void TfrmObjects4::DocPreviewBtnClick(PVirtualNode node) {

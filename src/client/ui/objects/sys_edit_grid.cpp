@@ -46,7 +46,8 @@ void TfrmObjects4::CreateSysEditGrid() {
     new TTreeHeaderPath(vstSysEdit);
     InstallSysEditPainting(*this);
     InstallSysEditEditing();
-    vstSysEdit->header()->resizeSection(0, std::max(60, vstSysEdit->width() / 3));
+    vstSysEdit->installEventFilter(this);
+    FitSysEditNameColumn();
     vstSysEdit->OnHasChildren = [this](PVirtualNode node) {
         const TSysEditRow* row = SysEditRow(node);
         return row && row->IsGroup && (row->Category == secProperties || row->Category == secRelations ||
@@ -98,6 +99,13 @@ void TfrmObjects4::CreateSysEditGrid() {
                 RememberSysEditFocus(node);
                 TimerDocPreview.start();
             });
+}
+
+void TfrmObjects4::FitSysEditNameColumn() {
+    QHeaderView* header = vstSysEdit->header();
+    if (sysEditNameWidth_ >= 0 && header->sectionSize(0) != sysEditNameWidth_) return;  // sized by the user
+    sysEditNameWidth_ = std::max(60, vstSysEdit->width() / 3);
+    header->resizeSection(0, sysEditNameWidth_);
 }
 
 TSysEditRow* TfrmObjects4::SysEditRow(PVirtualNode node) const {

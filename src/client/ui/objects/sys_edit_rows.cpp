@@ -56,7 +56,10 @@ std::string SysEditTimeText(TDateTime value, const std::string& dateFormat) {
     if (value == 0) return {};
     const auto settings = RegionalSettings();
     const std::string date = dateFormat.empty() ? settings->shortDateFormat : dateFormat;
-    return FormatDateTime(date + " " + settings->longTimeFormat, value, *settings);
+    // The system's long time, with seconds: the options' time format (which
+    // the regional settings take over) shows a time of day, not a stamp.
+    static const std::string longTime = ReadLocaleSettings().longTimeFormat;
+    return FormatDateTime(date + " " + longTime, value, *settings);
 }
 
 namespace {

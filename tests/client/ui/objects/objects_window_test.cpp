@@ -3,6 +3,8 @@
 // system edit grid.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
@@ -16,6 +18,8 @@
 #include "client/ui/objects/objects_window_parts.h"
 #include "client/ui/objects/sys_edit_rows.h"
 #include "common/files/folders.h"
+#include "common/text/date_time.h"
+#include "common/text/format_settings.h"
 #include "common/ui/model/property_paths.h"
 
 namespace kx {
@@ -127,6 +131,56 @@ TEST(ObjectsWindow, TheSystemEditPagePostsAndCancelsByItsButtons) {
     EXPECT_EQ(cancel->defaultAction(), window.acCancel);
     EXPECT_EQ(post->text().toStdString(), "Uložit");
     EXPECT_FALSE(window.acPost->isEnabled()) << "nothing to post yet";
+}
+
+TEST(ObjectsWindow, TheSystemEditKeysAreCtrlSAndCtrlUOfThisWindow) {
+    TfrmObjects4 window;
+    EXPECT_EQ(window.acPost->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(window.acCancel->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(window.acPost->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+    EXPECT_EQ(window.acCancel->shortcutContext(), Qt::WidgetWithChildrenShortcut);
+}
+
+TEST(ObjectsWindow, ColumnsFillTheirPanesAsThePanesWiden) {
+    TfrmObjects4 window;
+    window.resize(1000, 600);
+    window.show();
+    window.SetDetailIndex(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const auto fills = [](TVirtualStringTree* tree, int column) {
+        int others = 0;
+        for (int c = 0; c < tree->header()->count(); ++c)
+            if (c != column) others += tree->header()->sectionSize(c);
+        return others + tree->header()->sectionSize(column) >= tree->viewport()->width() - 1;
+    };
+    const struct {
+        const char* what;
+        TVirtualStringTree* tree;
+        int column;
+    } cases[] = {{"the object tree's names", window.vstTree, 0}, {"the history's values", window.vstHistory, 3}};
+    for (const auto& c : cases) EXPECT_TRUE(fills(c.tree, c.column)) << c.what;
+    window.SetDetailIndex(1);
+    QApplication::processEvents();
+    const auto third = [&] { return window.vstSysEdit->width() / 3; };
+    EXPECT_NEAR(window.vstSysEdit->header()->sectionSize(0), third(), 1);
+    window.nbDetail->resize(window.nbDetail->width() + 200, window.nbDetail->height());
+    QApplication::processEvents();
+    EXPECT_NEAR(window.vstSysEdit->header()->sectionSize(0), third(), 1) << "a wider pane, a wider name column";
+    window.vstSysEdit->header()->resizeSection(0, 90);  // the user's own width stays
+    window.nbDetail->resize(window.nbDetail->width() - 100, window.nbDetail->height());
+    QApplication::processEvents();
+    EXPECT_EQ(window.vstSysEdit->header()->sectionSize(0), 90);
+}
+
+TEST(SysEditGrid, TimesShowTheirSecondsWhateverTheOptionsTimeFormat) {
+    const auto settings = RegionalSettings();
+    FormatSettings hoursAndMinutes = *settings;
+    hoursAndMinutes.shortTimeFormat = hoursAndMinutes.longTimeFormat = "H:mm";
+    SetRegionalSettings(hoursAndMinutes);
+    const std::string text = SysEditTimeText(EncodeDate(2026, 12, 28) + EncodeTime(14, 5, 37, 0), "d.m.yyyy");
+    SetRegionalSettings(*settings);
+    EXPECT_EQ(text.substr(0, 11), "28.12.2026 ");
+    EXPECT_NE(text.find("05:37"), std::string::npos) << text;
 }
 
 TEST(ObjectsWindow, DesktopEntryKeepsItsPathsAndRestoresThem) {

@@ -4,7 +4,9 @@
 // first.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
+#include <QTest>
 
 #include "client/ui/objects/objects_server.h"
 #include "common/language/language_manager.h"
@@ -267,6 +269,51 @@ TEST_P(SysEditPostServer, LeavingTheObjectAsksAboutUnpostedChanges) {
     ASSERT_TRUE(Settled(w));
     EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "ponechaná");
     EXPECT_EQ(boxes.size(), 3u);
+}
+
+TEST_P(SysEditPostServer, AClickEditsTheValueAndTheKeysPostOrDropWhatWasTyped) {
+    auto window = OpenOnFifth();
+    TfrmObjects4& w = *window;
+    w.resize(900, 600);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto typeInto = [&](const std::string& row, const QString& text) {
+        PVirtualNode node = ValueRow(w, row);
+        const QRect cell = w.vstSysEdit->CellRect(node, 1);
+        QTest::mouseClick(w.vstSysEdit->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_TRUE(WaitUntil([&] { return w.vstSysEdit->IsEditing(); })) << "a click opens the value's editor";
+        EXPECT_EQ(w.vstSysEdit->EditedNode(), node);
+        QWidget* editor = QApplication::focusWidget();
+        EXPECT_NE(editor, nullptr);
+        if (!editor) return editor;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        return editor;
+    };
+    // Ctrl+S straight from the editor posts what was typed.
+    QWidget* editor = typeInto("900", "tri");
+    ASSERT_NE(editor, nullptr);
+    sent.clear();
+    QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Posts(), 1u);
+    ASSERT_TRUE(WaitUntil([&] { return !w.SysEditPosting; }));
+    ASSERT_TRUE(Settled(w));
+    EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "tri");
+    // Ctrl+U drops it: nothing is posted, the grid shows the stored value again.
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, "900") != nullptr; }));
+    ASSERT_TRUE(Settled(w));
+    editor = typeInto("900", "zahozena");
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(w.acCancel->isEnabled());
+    sent.clear();
+    QTest::keyClick(w.vstSysEdit, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ(Posts(), 0u);
+    EXPECT_FALSE(w.acCancel->isEnabled());
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, "900") != nullptr; }));
+    EXPECT_EQ(w.vstSysEdit->Text(ValueRow(w, "900"), 1), "tri");
+    EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "tri");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SysEditPostServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
