@@ -293,12 +293,14 @@ void TfrmClass::ProcessCommand(TPrcResponse& response) {
         }
     } else if (IsFailureAnswer(response.Event) || response.Event == "commandWarning") {
         if (PendingReplies > 0) ReplyArrived();
-        if (TfrmMain* main = frmMain()) main->AddServerError(response.Params);
+        const std::string readable = ReadableSaveFailure(
+            response.Params, "\"CLASSES\".\"NAME\"", LangConst("STR_CLASS_NAME_EMPTY", "Název třídy nesmí být prázdný."));
+        if (TfrmMain* main = frmMain()) main->AddServerError(readable);
         // A failed save keeps the window and its edits; the user may try again.
         if (Saving && response.Event != "commandWarning") {
             Saving = false;
             Closing = false;
-            ShowSaveFailure(response.Params);
+            ShowSaveFailure(readable);
             UpdateActions();
         }
     }

@@ -226,11 +226,12 @@ void TfrmProperty::ProcessCommand(TPrcResponse& response) {
     }
     if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
     ReplyArrived();
-    if (TfrmMain* main = frmMain()) main->AddServerError(response.Params);
+    const std::string readable = ReadableSaveFailure(response.Params);
+    if (TfrmMain* main = frmMain()) main->AddServerError(readable);
     // A refused save keeps the window and its edits.
     if (Saving && response.Event != "commandWarning") {
         Saving = false;
-        ShowSaveFailure(response.Params);
+        ShowSaveFailure(readable);
     }
     FillValues();
     UpdateActions();

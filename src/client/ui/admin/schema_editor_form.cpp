@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/admin/schema_editor_rows.h"
 #include "client/ui/desktop_manager.h"
@@ -58,6 +60,8 @@ void TSchemaEditorForm::BuildEditorFrame() {
     lbSaveFailure->setObjectName("lbSaveFailure");
     lbSaveFailure->setTextFormat(Qt::PlainText);
     lbSaveFailure->setWordWrap(true);
+    // A long failure wraps within the window; it never widens it.
+    lbSaveFailure->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     lbSaveFailure->hide();
     main->addWidget(lbSaveFailure);
     auto* bottom = new QHBoxLayout;
@@ -95,6 +99,27 @@ bool TSchemaEditorForm::SendSave(const std::string& document, const std::string&
     Saving = true;
     UpdateActions();
     return true;
+}
+
+std::string ReadableSaveFailure(const std::string& text, const std::string& column,
+                                const std::string& emptySentence) {
+    if (!column.empty() && !emptySentence.empty() &&
+        text.find("validation error for column " + column) != std::string::npos)
+        return emptySentence;
+    static const std::string kStatement = "SQL error: ";
+    const size_t statement = text.find(kStatement);
+    if (statement == std::string::npos) return text;
+    // Lines are joined by a backslash and n: the statement's line is the first.
+    std::string readable;
+    size_t start = text.find("\\n", statement);
+    while (start != std::string::npos) {
+        start += 2;
+        const size_t end = std::min(text.find("\\n", start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.rfind("Error Code:", 0) != 0) readable += (readable.empty() ? "" : "\n") + line;
+        start = end < text.size() ? end : std::string::npos;
+    }
+    return readable.empty() ? text.substr(0, statement + kStatement.size() - 2) : readable;
 }
 
 QWidget* LoadEditorFromDesktop(const char* className, bool& desktop) {

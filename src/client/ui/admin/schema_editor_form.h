@@ -79,6 +79,13 @@ T* FindSchemaEditor(TConnectionRec* connection, const TRPL_KEY& key, TKeyOf keyO
     return nullptr;
 }
 
+// The server's refusal of a save as the user reads it: the sentence given
+// for an empty value of the column (written "TABLE"."COLUMN" as the engine
+// names it), else the engine's message without the statement that failed
+// and without its error code; a text of another form stays as it is.
+std::string ReadableSaveFailure(const std::string& text, const std::string& column = {},
+                                const std::string& emptySentence = {});
+
 // The open class, property and relation editors of the session take its
 // changed theme list.
 void ReloadSchemaEditorThemes(TKartexOpenDatabase& session);

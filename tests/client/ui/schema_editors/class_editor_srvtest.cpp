@@ -161,6 +161,25 @@ TEST_P(ClassEditorServer, ClassEditorRefusedSaveKeepsTheWindowWithItsEdits) {
     delete editor.data();
 }
 
+// A new class saved without a name: the server's refusal reads as a
+// sentence of ours, without the statement, and the window keeps its size.
+TEST_P(ClassEditorServer, ClassEditorNewClassWithoutANameTellsSoAndKeepsItsSize) {
+    QPointer<TfrmClass> editor = ShowClassEditor(nullptr, nullptr, 0, &rec, nullptr, {});
+    ASSERT_TRUE(editor);
+    editor->resize(620, 480);
+    QApplication::processEvents();
+    const QSize size = editor->size();
+    ASSERT_TRUE(editor->acPost->isEnabled());
+    editor->acPost->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return editor.isNull() || !editor->Saving; }));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->lbSaveFailure->text().toStdString(), "Název třídy nesmí být prázdný.");
+    QApplication::processEvents();
+    EXPECT_EQ(editor->size(), size);
+    EXPECT_EQ(IsqlValue("select count(*) from CLASSES where NAME is null"), "0");
+    CloseNow(editor);
+}
+
 TEST_P(ClassEditorServer, ClassEditorCancelWithChangesAsksNamingTheWindow) {
     QPointer<TfrmClass> editor = OpenLoaded(&rec, {1, 1});
     ASSERT_TRUE(editor);

@@ -55,5 +55,23 @@ TEST_F(SchemaEditorTexts, NewEditorsShowTheLanguageFilesLabels) {
     }
 }
 
+// A refused save as the user reads it: the engine's message without the
+// statement and its error code, or the sentence for an empty name.
+TEST(SchemaSaveFailure, ReadsWithoutTheStatement) {
+    const std::string refused =
+        "rowsAffected 0/1, SQL error: INSERT INTO CLASSES(CLASS_ID,NAME) VALUES(101,:NAME)\\nvalidation error for "
+        "column \"CLASSES\".\"NAME\", value \"*** null ***\"\\nError Code: 27";
+    const struct {
+        std::string text, column, sentence, readable;
+    } cases[] = {
+        {refused, "\"CLASSES\".\"NAME\"", "Název třídy nesmí být prázdný.", "Název třídy nesmí být prázdný."},
+        {refused, "\"PROPERTIES\".\"NAME\"", "x", "validation error for column \"CLASSES\".\"NAME\", value \"*** null ***\""},
+        {refused, "", "", "validation error for column \"CLASSES\".\"NAME\", value \"*** null ***\""},
+        {"SQL error: UPDATE X\\nlock conflict\\ndeadlock\\nError Code: 5", "", "", "lock conflict\ndeadlock"},
+        {"Access denied", "", "", "Access denied"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadableSaveFailure(c.text, c.column, c.sentence), c.readable) << c.text;
+}
+
 }  // namespace
 }  // namespace kx
