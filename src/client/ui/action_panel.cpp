@@ -4,6 +4,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace kx {
 
@@ -90,9 +91,13 @@ void TActionPanel::SetPaddingVert(int padding) {
     Relayout();
 }
 
+int TActionPanel::ButtonWidth(QToolButton* button) const {
+    return std::max(actionButtonWidth_, button->sizeHint().width());
+}
+
 void TActionPanel::ResizeButtons() {
     for (TActionObject* entry : buttons_)
-        if (entry->Button) entry->Button->resize(actionButtonWidth_, actionButtonHeight_);
+        if (entry->Button) entry->Button->resize(ButtonWidth(entry->Button), actionButtonHeight_);
     Relayout();
 }
 
@@ -149,10 +154,17 @@ void TActionPanel::Relayout() {
     int y = 0;
     int columnWidth = 0;
     bool columnEmpty = true;
+    // The buttons of a column share the width of the widest, so that every caption fits.
+    std::vector<QToolButton*> column;
+    const auto closeColumn = [&] {
+        for (QToolButton* b : column) b->resize(columnWidth, b->height());
+        column.clear();
+    };
     for (TActionObject* entry : buttons_) {
         QToolButton* b = entry->Button;
         if (!b) continue;
         if (!columnEmpty && y + b->height() > inner_->height()) {
+            closeColumn();
             x += columnWidth + paddingHorz_;
             y = 0;
             columnWidth = 0;
@@ -160,10 +172,12 @@ void TActionPanel::Relayout() {
         }
         b->move(x, y);
         b->setVisible(x >= 0 && inner_->width() - x >= minActionButtonWidth_);
-        columnWidth = std::max(columnWidth, b->width());
+        columnWidth = std::max(columnWidth, ButtonWidth(b));
+        column.push_back(b);
         y += b->height() + paddingVert_;
         columnEmpty = false;
     }
+    closeColumn();
     contentWidth_ = columnEmpty && x == -scrollOffset_ ? 0 : x + columnWidth + scrollOffset_;
 
     const bool canLeft = scrollOffset_ > 0;

@@ -104,6 +104,9 @@ private:
     QAction* MakeItem(const TActionObject& entry, QObject* parent);
     QIcon ImageOf(QAction* action);
     void ConfigureControls();
+    // The width a button needs: the panel's button width, or more when its
+    // caption and image need more.
+    int ButtonWidth(QToolButton* button) const;
     void ResizeButtons();
     void Relayout();
 

@@ -83,7 +83,6 @@ QToolButton* TActionPanel::MakeActionButton(TActionObject& entry, bool asCheck) 
     button->setText(ToQString(entry.Caption));
     button->setToolTip(ToQString(entry.Hint));
     button->setToolButtonStyle(buttonLayout_);
-    button->resize(actionButtonWidth_, actionButtonHeight_);
     if (QAction* action = entry.Action) {
         button->setIcon(ImageOf(action));
         button->setCheckable(asCheck);
@@ -98,6 +97,7 @@ QToolButton* TActionPanel::MakeActionButton(TActionObject& entry, bool asCheck) 
             if (action) follow();
         });
     }
+    button->resize(ButtonWidth(button), actionButtonHeight_);
     button->show();
     return button;
 }

@@ -144,6 +144,23 @@ TEST_F(ActionPanelTest, ButtonsStackInColumnsThatFitTheHeight) {
     EXPECT_EQ(buttons[2]->Button->pos(), QPoint(153, 0));
 }
 
+// A caption longer than the button width widens its button and the others
+// of its column; the next column starts after them.
+TEST_F(ActionPanelTest, EveryCaptionFitsItsButton) {
+    panel.resize(600, 60);
+    for (const char* caption : {"Export dat", "Synchronizovat s Outlookem s dlouhým názvem", "Import dat"}) Add(caption);
+    const auto& buttons = panel.Buttons();
+    QToolButton* wide = buttons[1]->Button;
+    const int needed = wide->fontMetrics().horizontalAdvance(wide->text());
+    EXPECT_GT(needed, 150);
+    EXPECT_GE(wide->width(), wide->sizeHint().width());
+    EXPECT_GT(wide->width(), needed);
+    EXPECT_EQ(buttons[0]->Button->width(), wide->width());
+    EXPECT_EQ(buttons[2]->Button->width(), 150);
+    EXPECT_EQ(buttons[2]->Button->pos(), QPoint(wide->width() + 3, 0));
+    EXPECT_EQ(panel.ContentWidth(), wide->width() + 3 + 150);
+}
+
 TEST_F(ActionPanelTest, ACheckButtonFollowsItsActionAndClicksReportTheAction) {
     QAction* action = Add("Šablony", {}, true);
     action->setCheckable(true);
