@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -96,7 +97,9 @@ void TfrmReminders4::Build() {
     connect(btnAgain, &QToolButton::clicked, this, [this] { Again(); });
     connect(btnNew, &QToolButton::clicked, this, [this] { New(); });
     connect(btnRemove, &QToolButton::clicked, this, [this] { Remove(); });
-    connect(btnMarkReaded, &QToolButton::clicked, this, [this] { MarkReaded(); });
+    // Toggled, not clicked: a press through the accessibility interface
+    // toggles the button without a click.
+    connect(btnMarkReaded, &QToolButton::toggled, this, [this] { MarkReaded(); });
     connect(btnRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
     connect(btnTreeOptions, &QToolButton::clicked, this, [this] { TreeOptions(); });
     connect(btnOpen, &QToolButton::clicked, this, [this] { Open(); });
@@ -383,7 +386,14 @@ void TfrmReminders4::SetConnection(TConnectionRec* connection) {
     ShowDetail();
 }
 
+void TfrmReminders4::UpdateActionsAfterAnswer() {
+    // The answer is counted off only once it has been handled: Obnovit
+    // follows the count from the event loop.
+    QTimer::singleShot(0, this, [this] { UpdateActions(); });
+}
+
 void TfrmReminders4::ProcessCommand(TPrcResponse& response) {
+    UpdateActionsAfterAnswer();
     const std::string name = AsciiLowerCase(response.Event);
     const bool failed = name == "commandfail" || name == "commandwarning";
     if (name == "rowsaffected" || (failed && sqlPending_ > 0)) {
@@ -408,6 +418,7 @@ void TfrmReminders4::ProcessCommand(TPrcResponse& response) {
 }
 
 void TfrmReminders4::ProcessStream(TPrcResponse& response) {
+    UpdateActionsAfterAnswer();
     const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
     try {
         if (SameTextAscii(name, "reminders")) FillList(response.Stream);

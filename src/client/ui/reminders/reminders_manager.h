@@ -72,6 +72,7 @@ public:
     void Open();
     void TreeOptions();
     void UpdateActions();
+    void UpdateActionsAfterAnswer();
 
     // The record and flags of a list row; the rows an action works on.
     TReminderData& RecordOf(QTreeWidgetItem* item);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -53,7 +54,10 @@ void TfrmReminders4::UpdateActions() {
     const bool one = selected <= 1;
     btnMarkReaded->setEnabled(!Editing() && (one ? focus && (flags & kIncomingOrSelf) : all));
     readChecked_ = one ? focus && IsRead(flags) : read * 2 > static_cast<int>(rows.size());
-    btnMarkReaded->setChecked(readChecked_);
+    {
+        const QSignalBlocker shown(btnMarkReaded);  // showing the state is no press
+        btnMarkReaded->setChecked(readChecked_);
+    }
     btnNew->setEnabled(!Editing() && Connection);
     btnPost->setEnabled(Editing());
     btnCancel->setEnabled(Editing());

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,32 @@ TEST_F(RemindersManagerServer, MarkingReadAndRemovingReachTheServer) {
     EXPECT_EQ(window->sent.back(), "sqlExec delete from messages where message_id=2");
     EXPECT_EQ(Row(2), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Value("select count(*) as V from messages where message_id=2") == "0"; }));
+}
+
+TEST_F(RemindersManagerServer, ObnovitIsOfferedOnceTheAnswersAreInAndPrectenoSendsByEveryInput) {
+    Load(2);
+    ASSERT_TRUE(WaitUntil([&] { return window->btnRefresh->isEnabled(); })) << "no answer is pending";
+    const auto reads = [&] {
+        return std::count_if(window->sent.begin(), window->sent.end(), [](const std::string& line) {
+            return line.rfind("sqlExec update messages set received", 0) == 0;
+        });
+    };
+    Focus(1);
+    // As the accessibility interface presses it: a toggle without a click.
+    window->btnMarkReaded->toggle();
+    EXPECT_EQ(reads(), 1);
+    ASSERT_TRUE(WaitUntil([&] { return Value("select count(*) as V from messages where message_id=1 and received is not null") == "1"; }));
+    EXPECT_TRUE(window->btnMarkReaded->isChecked()) << "read now";
+    // As a mouse clicks it: once more, and unread again.
+    window->btnMarkReaded->click();
+    EXPECT_EQ(reads(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Value("select count(*) as V from messages where message_id=1 and received is null") == "1"; }));
+    EXPECT_FALSE(window->btnMarkReaded->isChecked());
+    const size_t before = window->sent.size();
+    ASSERT_TRUE(WaitUntil([&] { return window->btnRefresh->isEnabled(); }));
+    window->btnRefresh->click();
+    EXPECT_EQ(window->sent.size(), before + 1);
+    EXPECT_EQ(window->sent.back(), "getReminders list");
 }
 
 TEST_F(RemindersManagerServer, ARefusedChangeIsReportedAndTheListReloaded) {
