@@ -54,6 +54,16 @@ namespace {
 
 QString QB(const std::string& text) { return QString::fromStdString(text); }
 
+// A picker whose component text gives no format shows a date property as a
+// date and a time property as a time; its own format (a date with a time)
+// is for date-times.
+void FormatPickerByKind(TDateTimePickerEx& picker, int kind) {
+    const TComponentState* state = TComponentState::Of(&picker);
+    if (state && state->StoredProperty("Format")) return;
+    if (kind == vkDate && !picker.TimeKind) picker.SetFormatString("d.M.yyyy");
+    else if (kind == vkTime) picker.SetFormatString("HH:mm:ss");
+}
+
 void SetItemsOf(QObject* control, const std::vector<std::string>& items) {
     QStringList list;
     for (const std::string& item : items) list << QB(item);
@@ -463,9 +473,10 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         }
     } else if (auto* picker = qobject_cast<TDateTimePickerEx*>(control)) {
         TDateTime when = 0;
-        if (fromRecord)
+        if (fromRecord) {
+            FormatPickerByKind(*picker, record.Kind);
             when = IsoStrToDateTime(part == dpDataTo ? record.DataTo : record.Data);
-        else {
+        } else {
             when = GetFieldAsDateTime(value);
             if (system && picker->isEnabled()) picker->setEnabled(false);
         }

@@ -66,6 +66,12 @@ XmlNode SelectValueElement(const XmlNode& entry, const std::string& field) {
     return value ? value : entry.child();
 }
 
+std::string MappedObjectText(const XmlNode& entry, const char* child) {
+    if (!entry) return {};
+    if (const XmlNode own = entry.child(child)) return own.text();
+    return entry.child("VALUE_DATA").text();
+}
+
 XmlNode FindSelectStatementRows(const XmlDocument& doc, const std::string& name) {
     if (!doc.root()) return {};
     for (const XmlNode& statement : doc.root().children("SELECT_SQL"))

@@ -30,6 +30,10 @@ bool IsFlagField(std::string_view field);
 
 // The entry's child the source field selects, else its first child.
 XmlNode SelectValueElement(const XmlNode& entry, const std::string& field);
+// The object's name or class of an OBJECT.NAME or OBJECT.CLASS entry: its
+// child of that name (NAME, CLASS_NAME), else the value the server fills
+// for the control (VALUE_DATA); empty for a null entry.
+std::string MappedObjectText(const XmlNode& entry, const char* child);
 // The first row of the statement of that name (null when it has none).
 XmlNode FindSelectStatementRows(const XmlDocument& doc, const std::string& name);
 

@@ -18,6 +18,7 @@
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_form.h"
@@ -239,9 +240,9 @@ void TfrmUFDForm::ReportFailedStatements() {
 void TfrmUFDForm::CaptionFromData() {
     if (!TrimWhiteSpace(BaseCaption).empty()) return;
     const XmlDocument& doc = Template->Document();
-    std::string caption = doc.evalString("string(FORM/MAPPING/*[@source=\"OBJECT.CLASS\"]/CLASS_NAME)");
-    if (doc.selectOne("FORM/MAPPING/*[@source=\"OBJECT.NAME\"]/NAME"))
-        caption = TrimWhiteSpace(caption + " " + doc.evalString("string(FORM/MAPPING/*[@source=\"OBJECT.NAME\"]/NAME)"));
+    std::string caption = MappedObjectText(doc.selectOne("FORM/MAPPING/*[@source=\"OBJECT.CLASS\"]"), "CLASS_NAME");
+    if (const XmlNode name = doc.selectOne("FORM/MAPPING/*[@source=\"OBJECT.NAME\"]"))
+        caption = TrimWhiteSpace(caption + " " + MappedObjectText(name, "NAME"));
     BaseCaption = caption;
     if (!BaseCaption.empty()) SetCaption(JoinedCaption(GetCaption(), BaseCaption));
 }

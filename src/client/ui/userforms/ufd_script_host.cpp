@@ -7,6 +7,7 @@
 #include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/scripting/script_watchdog.h"
+#include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_run.h"
 #include "common/script/script_binding.h"
@@ -256,7 +257,7 @@ void TUfdScriptHost::DeclareFormClass(TEngine& e) {
         if (!f.Template || !f.Template->HasRoot()) return std::string();
         TUserFormMapping m;
         for (f.Template->FirstMapping(m); !f.Template->MappingEOF(); f.Template->NextMapping(m))
-            if (m.Source == "OBJECT.NAME" && m.Element) return m.Element.child("NAME").text();
+            if (m.Source == "OBJECT.NAME" && m.Element) return MappedObjectText(m.Element, "NAME");
         return std::string();
     });
     text("TemplateLangID", [](TfrmUFDForm& f) { return f.TemplateLangID; });

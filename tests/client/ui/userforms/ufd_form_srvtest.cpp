@@ -341,6 +341,35 @@ TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
     }
 }
 
+TEST_F(UserFormWindowServer, TheTitleNamesTheObjectAndADatePropertyShowsAsADate) {
+    auto form = Open();
+    const std::string name = Value("select NAME as V from OBJECTS where OBJECT_ID=" + Id());
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(form->windowTitle().toStdString(), "Osoba - " + name);
+    for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Narozen', 3)",
+                            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Termín', 3)",
+                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -6)",
+                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -7)"})
+        srv.Isql().Run(std::string(sql) + ";\n");
+    srv.Isql().Run("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + Id() + ", -6, '2001-04-20');\n"
+                   "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + Id() + ", -7, '2001-04-21');\n");
+    // The picker's own format: the date alone; a format of the component text stays.
+    const struct {
+        std::string format, shown;
+    } cases[] = {{"", "20.4.2001"}, {"dd.MM.yyyy HH:mm", "20.04.2001 00:00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        const std::string location = "Datum" + std::to_string(&c - cases);
+        ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=" + location + ",SOL_ID=1",
+                                    DateFormTemplate(c.format)),
+                  "9 templateUploaded location=" + location + ",SOL_ID=1");
+        auto dates = Open({}, location);
+        auto* born = dates->findChild<TDateTimePickerEx*>("DTBORN");
+        ASSERT_NE(born, nullptr);
+        EXPECT_EQ(born->text().toStdString(), c.shown);
+    }
+}
+
 TEST_F(UserFormWindowServer, ARequiredValueLeftEmptySendsNothing) {
     auto form = Open();
     Type(*form, "EDNOTE", "x");
