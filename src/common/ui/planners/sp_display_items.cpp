@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "common/ui/planners/sp_plan_item.h"
+#include "common/ui/planners/sp_types.h"
 
 namespace kx {
 namespace {
 
-constexpr double kOneMs = 1.0 / 86'400'000.0;
 
 bool DisplayBefore(const std::unique_ptr<TSPDisplayItem>& a, const std::unique_ptr<TSPDisplayItem>& b) {
     if (a->Item()->AllDay() != b->Item()->AllDay()) return a->Item()->AllDay();
@@ -83,11 +83,11 @@ void TSPDisplayItems::LayoutIfFree() {
 
 void TSPDisplayItems::PlaceInSlots(TSPDisplayItem& d) const {
     const double s = d.Start(), e = d.End(), o = origin_, l = slotLength_;
-    d.FirstSlot = static_cast<int>(std::floor((s + kOneMs - o) / l));
+    d.FirstSlot = static_cast<int>(std::floor((s + kSPOneMs - o) / l));
     d.StartFraction = (s - o) / l - d.FirstSlot;
-    d.LastSlot = std::max(d.FirstSlot, static_cast<int>(std::floor((e - (o + kOneMs)) / l)));
+    d.LastSlot = std::max(d.FirstSlot, static_cast<int>(std::floor((e - (o + kSPOneMs)) / l)));
     d.EndFraction = (e - o) / l - d.LastSlot;
-    if (std::fabs(d.EndFraction) < kOneMs && d.FirstSlot < d.LastSlot) {
+    if (std::fabs(d.EndFraction) < kSPOneMs && d.FirstSlot < d.LastSlot) {
         --d.LastSlot;
         d.EndFraction = 1;
     }

@@ -1,0 +1,108 @@
+// The day view's ruler, all-day bars and cells with their items.
+#include <QPainter>
+
+#include <cmath>
+
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/planners/sp_day_planner.h"
+#include "common/ui/planners/sp_drawing.h"
+
+namespace kx {
+namespace {
+
+
+}  // namespace
+
+void TSPDayPlanner::PaintRuler(QPainter& p, const QRect& r) {
+    TSPBasePlanner::PaintRuler(p, r);
+    const int h = RowHeights(0), c = CharWidth(), mps = MinutesPerSlot();
+    p.setPen(ToQColor(SystemColor(16)));
+    for (int row = TopRow(); row < RowCount(); ++row) {
+        const int top = r.top() + (row - TopRow()) * h;
+        if (top > r.bottom()) break;
+        const int slot = row + (ShowActiveTimeOnly() ? FirstActiveSlot() : 0);
+        const int minutes = slot * mps, hour = minutes / 60;
+        QString text;
+        if (ClockHours() == 12 && (row == TopRow() || minutes % 720 == 0))
+            text = hour < 12 ? "am" : "pm";
+        else if (timeScale_ == ts1Hour)
+            text = QString::asprintf("%.2d:00", hour);
+        else
+            text = QString::asprintf("%.2d", minutes % 60);
+        const int box = (timeScale_ == ts1Hour ? 7 : 4) * c;
+        p.drawText(QRect(r.right() - box, top + 3, box, h - 6), Qt::AlignCenter, text);
+        const bool hourNext = ((slot + 1) * mps) % 60 == 0;
+        const int tick = timeScale_ == ts1Hour ? 8 * c : (hourNext ? r.width() - c : 4 * c);
+        p.drawLine(r.right() - tick, top + h - 1, r.right(), top + h - 1);
+    }
+}
+
+void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
+    TSPBasePlanner::PaintAllDayArea(p, r);
+    for (int g = 0; g < static_cast<int>(allDayItems_.size()); ++g) {
+        const TSPDisplayItems& list = *allDayItems_[g];
+        for (int i = 0; i < list.Count(); ++i) {
+            const TSPDisplayItem& d = *list.Items(i);
+            bool before = false, after = false;
+            const QRect ir = AllDayRectOf(d, ColumnOf(g, std::max(0, std::min(d.FirstSlot, DayCount() - 1))), before,
+                                          after);
+            if (ir.isEmpty() || ir.bottom() > r.bottom()) continue;
+            SPDrawItemBody(p, ir, d.Item()->Color(), IsItemSelected(d.Item()), false);
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(ir.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QString::fromStdString(d.Item()->Text()));
+        }
+    }
+}
+
+void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
+    const int h = RowHeights(0), mps = MinutesPerSlot();
+    const int shift = ShowActiveTimeOnly() ? FirstActiveSlot() : 0;
+    const int bandTop = ShowActiveTimeOnly() ? r.top() : r.top() + (FirstActiveSlot() - TopRow()) * h;
+    const int bandBottom = ShowActiveTimeOnly() ? r.bottom() + 1 : bandTop + ActiveSlotCount() * h;
+    const bool showSelection = hasFocus() && selectedItems_.empty();
+    for (int col = 0; col < ColumnCount(); ++col) {
+        const TSPPlannerColumn& c = Columns(col);
+        const TColor color = c.BackColor == clNone ? BackgroundColor() : c.BackColor;
+        const QRect area(QPoint(c.Left + 6, r.top()), QPoint(c.Right - 1, r.bottom()));
+        SPFillCellBackground(p, area, false, color);
+        SPFillCellBackground(p, area.intersected(QRect(QPoint(area.left(), bandTop), QPoint(area.right(), bandBottom - 1))),
+                             true, color);
+        if (showSelection && Selection().FirstRow >= 0) {
+            for (int row = TopRow(); row < RowCount(); ++row)
+                if (IsCellSelected(col, row))
+                    p.fillRect(QRect(area.left(), r.top() + (row - TopRow()) * h, area.width(), h),
+                               ToQColor(clHighlight));
+        }
+        p.fillRect(QRect(c.Left, r.top(), 5, r.height()), Qt::white);
+        p.fillRect(QRect(c.Left + 5, r.top(), 1, r.height()), ToQColor(kSPGray));
+        for (int row = TopRow(); row < RowCount(); ++row) {
+            const int bottom = r.top() + (row - TopRow() + 1) * h - 1;
+            if (bottom - h > r.bottom()) break;
+            const bool hourLine = ((row + shift + 1) * mps) % 60 == 0;
+            SPFillRowLine(p, QRect(c.Left + 6, bottom, c.Right - c.Left - 7, 1), hourLine, color);
+        }
+        if (col + 1 < ColumnCount()) p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
+        const TSPDisplayItems& list = *columnItems_[col];
+        for (int i = 0; i < list.Count(); ++i) {
+            const TSPDisplayItem& d = *list.Items(i);
+            bool before = false, after = false;
+            const QRect ir = TimedRect(d, col, before, after);
+            if (ir.bottom() < r.top() - h || ir.top() > r.bottom() + h) continue;
+            QRect bar(ir.left(), ir.top(), 6, ir.height());
+            p.fillRect(bar, Qt::white);
+            QRect filled = bar;
+            if (!before) filled.setTop(bar.top() + static_cast<int>(std::trunc(h * d.StartFraction)));
+            if (!after) filled.setBottom(bar.bottom() - static_cast<int>(std::trunc((1 - d.EndFraction) * h)));
+            SPFillBar(p, filled, d.Item()->BarStyle());
+            SPDrawItemBody(p, ir.adjusted(6, 0, 0, 0), d.Item()->Color(), IsItemSelected(d.Item()), true);
+            p.setPen(ToQColor(IsItemSelected(d.Item()) ? clHighlight : kSPGray));
+            p.drawRect(ir.adjusted(0, 0, -1, -1));
+            p.setPen(palette().color(QPalette::Text));
+            p.drawText(ir.adjusted(8, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                       QString::fromStdString(d.Item()->Text()));
+        }
+    }
+}
+
+}  // namespace kx
