@@ -45,6 +45,14 @@ std::string LowerAscii(std::string text) {
 
 }  // namespace
 
+std::pair<std::string, std::string> TfrmOutlookSync::PageTexts(const QWidget* page) const {
+    if (page == tsRange) return {LangConst("OSYNC_PAGE_RANGE"), LangConst("OSYNC_HINT_RANGE")};
+    if (page == tsRecords) return {LangConst("OSYNC_PAGE_RECORDS"), LangConst("OSYNC_HINT_RECORDS")};
+    if (page == tsFinish) return {LangConst("OSYNC_PAGE_FINISH"), LangConst("OSYNC_HINT_FINISH")};
+    if (page == tsSettings) return {LangConst("OSYNC_PAGE_SETTINGS"), LangConst("OSYNC_HINT_SETTINGS")};
+    return {LangConst("OSYNC_PAGE_PROGRESS"), LangConst("OSYNC_HINT_PROGRESS")};
+}
+
 TfrmOutlookSync::TfrmOutlookSync(QWidget* parent, std::unique_ptr<IPimStore> store)
     : TQVC_Form(parent),
       outlook_(store ? std::make_unique<TOutlookOLEApplication>(std::move(store))
@@ -95,7 +103,13 @@ void TfrmOutlookSync::BuildPages() {
     QFont bold = lbPage->font();
     bold.setBold(true);
     lbPage->setFont(bold);
-    layout->addWidget(lbPage);
+    lbPageHint = new QLabel(this);
+    lbPageHint->setWordWrap(true);
+    for (QLabel* label : {lbPage, lbPageHint}) {
+        label->setObjectName(label == lbPage ? "lbPage" : "lbPageHint");
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+    }
     pcPages = new QStackedWidget(this);
     layout->addWidget(pcPages, 1);
 
@@ -153,6 +167,9 @@ QWidget* TfrmOutlookSync::ActivePage() const { return pcPages->currentWidget(); 
 
 void TfrmOutlookSync::ShowPage(QWidget* page) {
     pcPages->setCurrentWidget(page);
+    const auto [caption, hint] = PageTexts(page);
+    lbPage->setText(QString::fromStdString(caption));
+    lbPageHint->setText(QString::fromStdString(hint));
     sbNext->setEnabled(!busy_ && page != tsProgress);
     sbBack->setEnabled(sbNext->isEnabled() && page != tsRange);
     sbNext->setText(page == tsFinish ? QString::fromStdString(LangConst("MB_BFINISH")) : sbNext->toolTip());

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/core/outlook/outlook_compare.h"
@@ -73,7 +74,7 @@ public:
 
     QStackedWidget* pcPages = nullptr;
     QWidget *tsRange = nullptr, *tsRecords = nullptr, *tsProgress = nullptr, *tsFinish = nullptr;
-    QLabel *lbPage = nullptr, *lbStatus = nullptr, *lbStatus2 = nullptr;
+    QLabel *lbPage = nullptr, *lbPageHint = nullptr, *lbStatus = nullptr, *lbStatus2 = nullptr;
     QProgressBar* pbProgress = nullptr;
     QPlainTextEdit* reReport = nullptr;
     TVirtualStringTree *vstDatabase = nullptr, *vstOutlook = nullptr;
@@ -91,6 +92,8 @@ protected:
 private:
     void BuildPages();
     void ShowPage(QWidget* page);
+    // The header's caption and hint of a page.
+    std::pair<std::string, std::string> PageTexts(const QWidget* page) const;
     // Continues a sequence from the event loop: (kind, state).
     void PostContinue(int kind, int state);
     void Continue(int kind, int state);

@@ -28,6 +28,17 @@ namespace {
 using test::OutlookWizardOnServer;
 using test::WaitUntil;
 
+// The header names the page shown, with its hint below.
+void ExpectHeader(const TfrmOutlookSync& form, const std::string& page) {
+    SCOPED_TRACE(page);
+    const std::string caption = LangConst("OSYNC_PAGE_" + page), hint = LangConst("OSYNC_HINT_" + page);
+    EXPECT_NE(caption, "OSYNC_PAGE_" + page);
+    EXPECT_NE(hint, "OSYNC_HINT_" + page);
+    EXPECT_EQ(form.lbPage->text().toStdString(), caption);
+    EXPECT_EQ(form.lbPageHint->text().toStdString(), hint);
+    EXPECT_TRUE(form.lbPage->font().bold());
+}
+
 TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     Login(10);
     auto form = Wizard();
@@ -38,12 +49,14 @@ TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     EXPECT_TRUE(form->sbOptions->isVisible());
     EXPECT_FALSE(form->sbBack->isEnabled());
     EXPECT_TRUE(boxes.empty());
+    ExpectHeader(*form, "RANGE");
 
     form->sbNext->click();
     const std::vector<int> load = WalkUntil(*form, [&] { return form->ActivePage() == form->tsRecords; });
     EXPECT_EQ(load.back(), kOutlSyncStateRange);
     EXPECT_EQ(form->Compare()->DatabaseRows.size(), 2u) << form->Compare()->Report;
     EXPECT_EQ(form->vstDatabase->TotalCount(), 2u);
+    ExpectHeader(*form, "RECORDS");
     EXPECT_FALSE(form->sbOptions->isVisible());
     EXPECT_EQ(form->ModalResult(), 0);
     // Escape is Back: to the ranges page, where Back and so Escape do nothing.
@@ -52,6 +65,16 @@ TEST_F(OutlookWizardOnServer, WalksToTheRecordsPage) {
     QTest::keyClick(form->rangesPage->vstRanges, Qt::Key_Escape);
     EXPECT_EQ(form->ActivePage(), form->tsRange);
     EXPECT_EQ(form->ModalResult(), 0);
+}
+
+TEST_F(OutlookWizardOnServer, OptionsShowTheSettingsUnderTheirHeader) {
+    Login(10);
+    auto form = Wizard();
+    form->show();
+    WalkUntil(*form, [&] { return form->ActivePage() == form->tsRange; });
+    form->sbOptions->click();
+    ASSERT_EQ(form->ActivePage(), form->tsSettings);
+    ExpectHeader(*form, "SETTINGS");
 }
 
 TEST_F(OutlookWizardOnServer, ClosesUnlessOnePersonMatches) {
@@ -87,8 +110,10 @@ TEST_F(OutlookWizardOnServer, NextRunsThePairsAndFinishes) {
 
     form->sbNext->click();
     EXPECT_EQ(form->ActivePage(), form->tsProgress);
+    ExpectHeader(*form, "PROGRESS");
     EXPECT_FALSE(form->sbCancel->isEnabled());
     const std::vector<int> run = WalkUntil(*form, [&] { return form->ActivePage() == form->tsFinish; });
+    ExpectHeader(*form, "FINISH");
     EXPECT_EQ(run.front(), kOutlSyncStateRun);
     EXPECT_EQ(form->reReport->toPlainText().toStdString(), LangFormat("OSYNC_RES_DONE", {3}, "Synchronised: %d."));
     EXPECT_EQ(form->pbProgress->value(), form->pbProgress->maximum());
