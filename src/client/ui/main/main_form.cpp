@@ -32,6 +32,7 @@
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/ini_saver.h"
 #include "client/core/session/open_databases.h"
+#include "client/core/session/progress_manager.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/plugins/script_cache.h"
@@ -120,6 +121,8 @@ void TfrmMain::FormCreate() {
     g_main = this;
     // The other windows forward their help, requests and window events here.
     SetMainFormHost(this);
+    // Requesters given no manager of their own show their work in the main status bar.
+    SetMainProgressManager(ProgressManager.get());
     // Folders of the user; start-up goes on without the ones that fail.
     const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData);
     std::string failed;
@@ -556,6 +559,7 @@ void TfrmMain::FormDestroy() {
     guard([this] { dm_.reset(); });
     if (g_main == this) g_main = nullptr;
     if (MainFormHost() == this) SetMainFormHost(nullptr);
+    if (MainProgressManager() == ProgressManager.get()) SetMainProgressManager(nullptr);
 }
 
 // ------------------------------------------------------------------ user lists

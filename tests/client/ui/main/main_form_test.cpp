@@ -18,6 +18,7 @@
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/records/client_records.h"
+#include "client/core/session/progress_manager.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/core/caches/user_record_lists.h"
@@ -535,6 +536,18 @@ TEST_F(MainFormTest, ModuleWindowsDeletingTheCurrentDesktopChoosesTheNextOne) {
         main->DesktopManager()->SetAssociatedComboBox(nullptr);
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The main window's progress manager is the main one while it lives: a
+// window opened after it hangs its manager under it, so the main status bar
+// merges that window's work.
+TEST_F(MainFormTest, ProgressOfLaterWindowsIsMergedIntoTheMainWindowsManager) {
+    auto main = MakeMain();
+    EXPECT_EQ(MainProgressManager(), main->ProgressManager.get());
+    auto* window = new TStandIn(main.get(), "TfrmStandIn", "");  // the main window frees it
+    EXPECT_EQ(window->ProgressManager->Parent(), main->ProgressManager.get());
+    main.reset();
+    EXPECT_EQ(MainProgressManager(), nullptr);
 }
 
 }  // namespace
