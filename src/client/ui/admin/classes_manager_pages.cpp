@@ -564,6 +564,8 @@ void TfrmKxcClasses::FillHeader() {
     const TClassDetailCMM& d = *detail_;
     const TClassData& c = d.ClassData;
     edName->setText(Q(c.Name));
+    // A name longer than the box shows from its start.
+    edName->setCursorPosition(0);
     QFont font = edName->font();
     font.setStrikeOut(c.StateFlag != 0);
     edName->setFont(font);

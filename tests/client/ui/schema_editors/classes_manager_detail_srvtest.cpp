@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,24 @@ void UseLanguage(const char* file) {
     UseCompiledFiles = false;
     LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
     ASSERT_TRUE(LanguageManager().SetLanguage(file));
+}
+
+// The tree's one column fills its pane however wide the pane is, and the
+// header's name box shows a long name from its start.
+TEST_P(ClassesManagerDetail, TreeColumnFillsThePaneAndTheHeaderShowsTheNameFromItsStart) {
+    window->resize(1200, 600);
+    window->show();
+    for (const int width : {300, 770}) {
+        SCOPED_TRACE(width);
+        window->vstTree->parentWidget()->setFixedWidth(width);
+        QApplication::processEvents();
+        EXPECT_EQ(window->vstTree->columnWidth(0), window->vstTree->viewport()->width());
+    }
+    ShowClass({1, 1});
+    ASSERT_EQ(window->edName->text().toStdString(), "Person");
+    // The box shows the text around its cursor: at the start, the name's start shows.
+    EXPECT_EQ(window->edName->cursorPosition(), 0);
+    window->hide();
 }
 
 TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClassAgain) {
