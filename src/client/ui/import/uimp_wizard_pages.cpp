@@ -112,7 +112,9 @@ void TfrmUImpWiz::CreatePages() {
     connect(sbNext, &QPushButton::clicked, this, [this] { sbNextClick(); });
     connect(sbCancel, &QPushButton::clicked, this, [this] { End(mrAbort); });
 
+    // The preview grid belongs to the options pages, which take it when shown.
     vstTable = Named(new QTableView(this), "vstTable");
+    vstTable->hide();
     vstTable->setModel(preview_.get());
     vstTable->verticalHeader()->hide();
     vstTable->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -175,9 +175,13 @@ TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
     wizard.CallerSource = (data / "rows.csv").string();
     wizard.show();
     ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
+    // The preview grid shows only on the options page that holds it.
+    EXPECT_FALSE(wizard.vstTable->isVisible());
     wizard.sbNext->click();
     ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsRC_TXT);
     EXPECT_EQ(wizard.SourceTable().dataRowCount(), 2);
+    EXPECT_TRUE(wizard.vstTable->isVisible());
+    EXPECT_EQ(wizard.vstTable->parentWidget(), wizard.tsRC_TXT);
     wizard.sbNext->click();
     ASSERT_EQ(wizard.pcUImp->currentWidget(), wizard.tsMapping);
     ASSERT_EQ(wizard.Items().size(), 2u);
@@ -186,6 +190,7 @@ TEST_F(ImportWizard, NextReadsTheSourceIntoThePreview) {
     wizard.sbBack->click();
     EXPECT_EQ(wizard.pcUImp->currentWidget(), wizard.tsSource);
     EXPECT_EQ(wizard.SourceTable().dataRowCount(), 0);
+    EXPECT_FALSE(wizard.vstTable->isVisible());
 }
 
 TEST_F(ImportWizard, ImportGridsFixedWidthColumnsByButtonsWidthDialogAndDraggedBorders) {
