@@ -657,7 +657,8 @@ void TOutlookSettingsPage::PickMappingClass(PVirtualNode node) {
     if (!row || row->Type != srClass || !row->Class || !Pickers.Class) return;
     TClassData data;
     row->Class->AssignTo(data);
-    if (!Pickers.Class(PickerPoint(node), data)) return;
+    // OK on the picker's database node is no choice.
+    if (!Pickers.Class(PickerPoint(node), data) || data.Key.IsEmpty()) return;
     row->Class->AssignFrom(data);
     row->Class->ImageIndex = -1;
     ClassImage(*row->Class);
@@ -671,7 +672,7 @@ void TOutlookSettingsPage::PickMappingProperty(PVirtualNode node) {
     if (!row || row->Type != srProperty || !row->Property || !Pickers.Property) return;
     TPropertyData data;
     row->Property->AssignTo(data);
-    if (!Pickers.Property(PickerPoint(node), data)) return;
+    if (!Pickers.Property(PickerPoint(node), data) || data.Key.IsEmpty()) return;
     row->Property->AssignFrom(data);
     InitRow(node);
     vstSettings->setFocus();

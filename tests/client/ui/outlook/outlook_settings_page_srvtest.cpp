@@ -233,6 +233,35 @@ TEST_F(OutlookSettingsPageOnServer, NextStoresTheSettingAndBackReadsItAgain) {
     EXPECT_EQ(SessionSetting().ContactClassCount(), 2);
 }
 
+// The pickers' OK on their root node (the database, an empty key) picks
+// nothing: the class and the property stay as they were.
+TEST_F(OutlookSettingsPageOnServer, APickOfTheDatabaseNodeChangesNothing) {
+    auto form = WizardOnRanges();
+    TOutlookSettingsPage* page = Options(*form);
+    TVirtualStringTree* tree = page->vstSettings;
+    PVirtualNode person = ContactClassRow(page, 0);
+    ASSERT_TRUE(person);
+    PVirtualNode lastName = person->Children[2].get();
+    page->Pickers.Class = [](QPoint, TClassData& data) {
+        data = TClassData{};
+        data.Name = "localhost\\DEMO";
+        return true;
+    };
+    page->Pickers.Property = [](QPoint, TPropertyData& data) {
+        data = TPropertyData{};
+        data.Name = "localhost\\DEMO";
+        return true;
+    };
+    page->PickMappingClass(person);
+    page->PickMappingProperty(lastName);
+    EXPECT_EQ(tree->Text(person, 0), "Osoba");
+    EXPECT_EQ(tree->Text(lastName, 1), "Příjmení");
+    const TClassDB* cls = SessionSetting().ContactClasses(0);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_NE(cls->ClassID, 0);
+    EXPECT_NE(cls->GetProperty(2)->PropertyID, 0);
+}
+
 TEST_F(OutlookSettingsPageOnServer, CleanAsksRemovesTheTiesAndStopsOnBreak) {
     {
         TOutlookOLEApplication outlook(std::make_unique<TPimFolderStore>(store.path()));
