@@ -110,6 +110,7 @@ void TRtfWriter::WriteBlock(const QTextBlock& block) {
     if (out_.back() != '}') out_ += ' ';  // ends the last control word
     for (auto it = block.begin(); !it.atEnd(); ++it) WriteFragment(it.fragment());
     SwitchField(QString());
+    EndParagraphFormats();
     out_ += "\\par\r\n";
 }
 

@@ -55,6 +55,7 @@ private:
     // rtf_writer_runs.cpp
     TRunState StateOf(const QTextCharFormat& format) const;
     void WriteState(const TRunState& next);
+    void EndParagraphFormats();
     void WriteFragment(const QTextFragment& fragment);
     void SwitchField(const QString& field);
     void WriteImage(const QTextCharFormat& format);

@@ -78,6 +78,18 @@ void TRtfWriter::WriteState(const TRunState& next) {
     current_ = next;
 }
 
+// The switches end with their paragraph, as Rich Edit writes them: readers
+// that keep them to the paragraph's end (unrtf) close them there.
+void TRtfWriter::EndParagraphFormats() {
+    TRunState next = current_;
+    next.bold = next.italic = next.strike = false;
+    next.underline = TUnderlineKind::None;
+    next.vertical = 0;
+    const size_t before = out_.size();
+    WriteState(next);
+    if (out_.size() != before) out_.pop_back();  // \par follows: no blank needed
+}
+
 void TRtfWriter::WriteFragment(const QTextFragment& fragment) {
     const QTextCharFormat format = fragment.charFormat();
     SwitchField(FieldOf(format));
