@@ -61,6 +61,7 @@ TSPBasePlanner::TSPBasePlanner(QWidget* parent)
     });
     resources_.OnChange = [this] { LayoutChanged(); };
     ResolveClockFormat();
+    PrintFont = font();
     LayoutChanged();
     CalcSizes();
 }

@@ -6,6 +6,7 @@
 // to items directly: selecting, resizing an edge, dragging to another place
 // or planner, editing the text in place and creating an item by typing.
 // A view supplies the geometry (cell times, item rectangles, hit parts).
+#include <QFont>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -144,6 +145,20 @@ public:
     TDateTime DropStartTime() const { return dropStart_; }
     TDateTime DropEndTime() const { return dropEnd_; }
 
+    // Printing, in the units of the painter's device.
+    struct TPrintLayout {
+        int LineWidth = 0, TextHeight = 0, Gap = 0, RowHeight = 0, ColWidth = 0;
+        QRect Header, AllDay, Corner, Ruler, Cells, Footer;
+    };
+    QFont PrintFont;
+    int PrintLinesPerRow = 1;
+    const TPrintLayout& PrintLayout() const { return print_; }
+    virtual int PageCount(QPainter* painter, const QRect& r);
+    // ESPPlannerError "A Canvas is required for printing", "An invalid
+    // printing area has been specified", "The requested page is out of range".
+    virtual void Print(QPainter* painter, const QRect& r, TColor backColor, TColor headerColor, TColor textColor,
+                       TColor lineColor, int page, bool invertHeader, bool fit);
+
     // What a view supplies.
     virtual bool CanShowItem(const TSPPlanItem* item) const;
     virtual bool IsValidCell(int col, int row) const;
@@ -174,6 +189,22 @@ protected:
     virtual void WeekStartChanged() { update(); }
     virtual void LayoutChanged();
     virtual void DoInsertItem(TSPPlanItem* item) { emit ItemInserted(item); }
+
+    virtual void CalcPrintLayout(QPainter& p, const QRect& r, bool fit);
+    virtual void FitPrintLayout(QPainter& p, const QRect& r) {}
+    // Shrinks PrintFont by a point while shrink() holds, never below 4 pt
+    // (then the layout clips); the layout is computed after each step.
+    void ShrinkPrintFont(QPainter& p, const QRect& r, const std::function<bool()>& shrink);
+    struct TPrintColors {
+        TColor Back, Header, Text, Line;
+    };
+    virtual void PrintHeader(QPainter& p, const TPrintColors& c, int page);
+    virtual void PrintAllDayArea(QPainter& p, const TPrintColors& c, int page);
+    virtual void PrintCorner(QPainter& p, const TPrintColors& c, int page);
+    virtual void PrintRuler(QPainter& p, const TPrintColors& c, int page);
+    virtual void PrintCells(QPainter& p, const TPrintColors& c, int page);
+    virtual void PrintFooter(QPainter& p, const TPrintColors& c, int page);
+    TPrintLayout print_;
 
     // Painting of the areas.
     virtual void PaintBackground(QPainter& p, const QRect& r);

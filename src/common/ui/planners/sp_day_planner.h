@@ -60,6 +60,8 @@ protected:
     void WeekStartChanged() override { Recalc(); }
     void DoInsertItem(TSPPlanItem* item) override;
     void PaintCells(QPainter& p, const QRect& r) override;
+    void FitPrintLayout(QPainter& p, const QRect& r) override;
+    void PrintCells(QPainter& p, const TPrintColors& c, int page) override;
     void PaintRuler(QPainter& p, const QRect& r) override;
     void PaintAllDayArea(QPainter& p, const QRect& r) override;
 

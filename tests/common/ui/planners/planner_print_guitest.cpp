@@ -1,0 +1,85 @@
+// Printing the day view: the three refusals, the page count of fixed rows,
+// and a page too small for its all-day lanes still printing at the
+// smallest font instead of shrinking for ever.
+#include <gtest/gtest.h>
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "common/ui/planners/sp_errors.h"
+#include "day_fixture.h"
+
+namespace kx {
+namespace {
+
+using test::At;
+using test::Monday;
+
+TEST(PlannerPrint, RefusalsNameTheirCause) {
+    test::TDayFixture f;
+    QImage image(400, 400, QImage::Format_RGB32);
+    QPainter p(&image);
+    struct TCase {
+        QPainter* painter;
+        QRect r;
+        int page;
+        const char* error;
+    } cases[] = {
+        {nullptr, QRect(0, 0, 400, 400), 1, "A Canvas is required for printing"},
+        {&p, QRect(10, 10, 0, 100), 1, "An invalid printing area has been specified"},
+        {&p, QRect(0, 0, 400, 400), 0, "The requested page is out of range"},
+        {&p, QRect(0, 0, 400, 400), 99, "The requested page is out of range"},
+    };
+    for (const TCase& c : cases) {
+        try {
+            f.planner->Print(c.painter, c.r, 0xFFFFFF, 0xC0C0C0, 0, 0, c.page, false, false);
+            ADD_FAILURE() << c.error;
+        } catch (const ESPPlannerError& e) {
+            EXPECT_STREQ(e.what(), c.error);
+        }
+    }
+}
+
+TEST(PlannerPrint, FixedRowsSpreadOverPages) {
+    test::TDayFixture f;
+    QImage image(600, 800, QImage::Format_RGB32);
+    QPainter p(&image);
+    const int pages = f.planner->PageCount(&p, image.rect());
+    const auto& l = f.planner->PrintLayout();
+    const int perPage = l.Cells.height() / l.RowHeight;
+    EXPECT_EQ(pages, (f.planner->RowCount() + perPage - 1) / perPage);
+    EXPECT_GT(pages, 1);
+    for (int page = 1; page <= pages; ++page)
+        EXPECT_NO_THROW(f.planner->Print(&p, image.rect(), 0xFFFFFF, 0xC0C0C0, 0, 0, page, false, false));
+}
+
+TEST(PlannerPrint, LineWidthFollowsTheResolution) {
+    test::TDayFixture f;
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("day.pdf"));
+    pdf.setResolution(600);
+    QPainter p(&pdf);
+    f.planner->PageCount(&p, QRect(0, 0, 4000, 6000));
+    EXPECT_EQ(f.planner->PrintLayout().LineWidth, 5);
+}
+
+TEST(PlannerPrint, FortyAllDayLanesOnA6StillPrint) {
+    test::TDayFixture f;
+    for (int i = 0; i < 40; ++i) f.source.AddItem("", "lane " + std::to_string(i), Monday(), Monday() + 1, true);
+    ASSERT_EQ(f.planner->AllDayLines(), 40);
+    QTemporaryDir dir;
+    QPdfWriter pdf(dir.filePath("a6.pdf"));
+    pdf.setPageSize(QPageSize(QPageSize::A6));
+    pdf.setResolution(300);
+    QPainter p(&pdf);
+    const QRect page(0, 0, pdf.width(), pdf.height());
+    const qreal points = f.planner->PrintFont.pointSizeF();
+    EXPECT_NO_THROW(f.planner->Print(&p, page, 0xFFFFFF, 0xC0C0C0, 0, 0, 1, false, true));
+    EXPECT_EQ(f.planner->PrintFont.pointSizeF(), points);  // restored
+    EXPECT_GE(QFontMetrics(f.planner->PrintFont, &pdf).height(), 1);
+}
+
+}  // namespace
+}  // namespace kx
