@@ -74,6 +74,9 @@ bool TButtonEditLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode node,
 
 void TButtonEditLinkEx::ButtonClick() {
     if (!onClick_ || !editor_) return;
+    // The handler may end the edit (a picker takes the focus), which drops
+    // the tree's hold on this link while its handler still runs.
+    auto self = shared_from_this();
     std::string text = EditorAs<QLineEdit>(editor_)->text().toStdString();
     onClick_(tree_, node_, column_, text);
     if (editor_ && text != EditorAs<QLineEdit>(editor_)->text().toStdString()) {

@@ -294,6 +294,29 @@ TEST_F(EditLinks, TheButtonOfASpannedRowStaysInView) {
     EXPECT_EQ(calls, 1);
 }
 
+// A button handler that ends the edit (as a picker taking the focus does)
+// runs to its end with the link and itself alive.
+TEST_F(EditLinks, AButtonHandlerMayEndTheEdit) {
+    auto alive = std::make_shared<int>(0);
+    long holders = 0;
+    makeLink = [&, alive] {
+        return TButtonEditLinkEx::Create(clWindow, false, "", [&, alive](TVirtualStringTree*, PVirtualNode, int,
+                                                                         std::string& text) {
+            tree.CancelEditNode();
+            holders = alive.use_count();
+            text = "picked";
+        }, QPixmap(), 2, "", true);
+    };
+    ASSERT_TRUE(Edit(1, 1));
+    auto link = std::static_pointer_cast<TButtonEditLinkEx>(lastLink.lock());
+    QWidget* button = link->Button();
+    link.reset();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_GE(holders, 3);  // this test, makeLink and the running handler
+    EXPECT_TRUE(lastLink.expired());
+}
+
 TEST_F(EditLinks, DateStartsNowAndStoresOnlyAChange) {
     makeLink = [] { return TDateTimeLinkEx::Create(clWindow, 0, true, false, "d.M.yyyy"); };
     const TDateTime before = Now();
