@@ -45,9 +45,7 @@ struct TScriptBox {
     // A copy holds as much as the original: it is charged the same.
     TScriptBox(const TScriptBox& other);
     TScriptBox& operator=(const TScriptBox&) = delete;
-    ~TScriptBox() {
-        if (account) account->used -= charged;
-    }
+    ~TScriptBox();
 
     std::vector<TScriptValue> items;
     std::bitset<256> bits;                  // a set's members
@@ -128,6 +126,11 @@ inline TScriptBox::TScriptBox(const TScriptBox& other)
     : items(other.items), bits(other.bits), byValue(other.byValue), classType(other.classType), host(other.host),
       account(other.account), charged(other.charged) {
     if (account) account->used += charged;
+}
+
+// Out of the class: its items' type is complete only here.
+inline TScriptBox::~TScriptBox() {
+    if (account) account->used -= charged;
 }
 
 }  // namespace kx
