@@ -8,6 +8,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 #include "common/ui/planners/sp_errors.h"
 #include "day_fixture.h"
 
@@ -65,20 +67,32 @@ TEST(PlannerPrint, LineWidthFollowsTheResolution) {
     EXPECT_EQ(f.planner->PrintLayout().LineWidth, 5);
 }
 
-TEST(PlannerPrint, FortyAllDayLanesOnA6StillPrint) {
-    test::TDayFixture f;
-    for (int i = 0; i < 40; ++i) f.source.AddItem("", "lane " + std::to_string(i), Monday(), Monday() + 1, true);
-    ASSERT_EQ(f.planner->AllDayLines(), 40);
-    QTemporaryDir dir;
-    QPdfWriter pdf(dir.filePath("a6.pdf"));
-    pdf.setPageSize(QPageSize(QPageSize::A6));
-    pdf.setResolution(300);
-    QPainter p(&pdf);
-    const QRect page(0, 0, pdf.width(), pdf.height());
-    const qreal points = f.planner->PrintFont.pointSizeF();
-    EXPECT_NO_THROW(f.planner->Print(&p, page, 0xFFFFFF, 0xC0C0C0, 0, 0, 1, false, true));
-    EXPECT_EQ(f.planner->PrintFont.pointSizeF(), points);  // restored
-    EXPECT_GE(QFontMetrics(f.planner->PrintFont, &pdf).height(), 1);
+TEST(PlannerPrint, AllDayLanesOnA6StillPrint) {
+    // 40 lanes fit at a smaller font; 150 do not fit even at 4 pt, where the
+    // font stops shrinking and the layout clips.
+    for (int lanes : {40, 150}) {
+        test::TDayFixture f;
+        f.source.BeginUpdate();
+        for (int i = 0; i < lanes; ++i) f.source.AddItem("", "lane " + std::to_string(i), Monday(), Monday() + 1, true);
+        f.source.EndUpdate();
+        ASSERT_EQ(f.planner->AllDayLines(), lanes);
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath("a6.pdf"));
+        pdf.setPageSize(QPageSize(QPageSize::A6));
+        pdf.setResolution(300);
+        QPainter p(&pdf);
+        const QRect page(0, 0, pdf.width(), pdf.height());
+        const qreal points = f.planner->PrintFont.pointSizeF();
+        EXPECT_NO_THROW(f.planner->Print(&p, page, 0xFFFFFF, 0xC0C0C0, 0, 0, 1, false, true));
+        EXPECT_EQ(f.planner->PrintFont.pointSizeF(), points);  // restored
+        QFont smallest = f.planner->PrintFont;
+        smallest.setPointSizeF(points - std::floor(points - 4));
+        const int floorHeight = QFontMetrics(smallest, &pdf).height();
+        if (lanes == 150)
+            EXPECT_EQ(f.planner->PrintLayout().TextHeight, floorHeight);
+        else
+            EXPECT_GT(f.planner->PrintLayout().TextHeight, floorHeight);
+    }
 }
 
 }  // namespace
