@@ -147,7 +147,9 @@ TSpeedButtonEditLinkEx::TSpeedButtonEditLinkEx(const QPixmap& glyph, TVTLinkButt
     button->setToolTip(QString::fromStdString(hint));
     ApplyLinkGlyph(button, glyph, kind);
     QObject::connect(button, &QToolButton::clicked, button, [this] {
-        if (onClick_) onClick_(tree_, node_, column_);
+        if (!onClick_) return;
+        auto self = shared_from_this();  // the handler may end the edit
+        onClick_(tree_, node_, column_);
     });
 }
 

@@ -315,6 +315,18 @@ TEST_F(EditLinks, AButtonHandlerMayEndTheEdit) {
     EXPECT_FALSE(tree.IsEditing());
     EXPECT_GE(holders, 3);  // this test, makeLink and the running handler
     EXPECT_TRUE(lastLink.expired());
+
+    holders = 0;
+    makeLink = [&, alive] {
+        return TSpeedButtonEditLinkEx::Create(QPixmap(), [&, alive](TVirtualStringTree*, PVirtualNode, int) {
+            tree.CancelEditNode();
+            holders = alive.use_count();
+        }, 1, "", 0, 0, true);
+    };
+    ASSERT_TRUE(Edit(1, 2));
+    QTest::mouseClick(Editor(), Qt::LeftButton);
+    EXPECT_FALSE(tree.IsEditing());
+    EXPECT_GE(holders, 3);
 }
 
 TEST_F(EditLinks, DateStartsNowAndStoresOnlyAChange) {
