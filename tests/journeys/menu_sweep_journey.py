@@ -272,6 +272,35 @@ def sweep_windows_menu(j, main):
         j.check(j.client_running(), "the client runs after Okna → %s" % entry)
 
 
+def sweep_relation_editor(j):
+    """The relation list's Nový opens the relation editor."""
+    relations = open_entry(j, "Zobrazit", "Vazby", r"^Vazby$")
+    if relations is None:
+        return
+    j.click(j.find("Nový", "push button", relations))
+    editor = j.check(lambda: j.exists("Vazba", timeout=0.5) is not None, "Vazby → Nový opens the relation editor")
+    j.shot("relation-editor")
+    if editor:
+        close_by_button(j, j.window("Vazba"), "the relation editor")
+    close_by_button(j, j.window("Vazby"), "Vazby")
+
+
+def no_reminders(j, timeout):
+    return j.exists(role="label", timeout=timeout, test=lambda n: "Žádná připomenutí" in (n.name or ""))
+
+
+def sweep_reminders_popup(j):
+    """The reminders popup says there are none. It comes last: it stays on the screen."""
+    j.menu("Zobrazit", "Vyskakovací okénko připomínek")
+    text = no_reminders(j, journey.WAIT)
+    j.check(text is not None, "Zobrazit → Vyskakovací okénko připomínek shows the reminders popup")
+    j.shot("reminders-popup")
+    if text is not None:
+        j.click(j.find(role="push button", within=text.parent, test=lambda n: n.description == "Zavřít"))
+        j.known_fault(lambda: no_reminders(j, 0.3) is None, "the reminders popup closes by its close button")
+    j.check(j.client_running(), "the client runs after the reminders popup")
+
+
 def sweep_store(j):
     for entry in STORE_ENTRIES:
         what = "Operativní sklad → %s" % entry
@@ -349,11 +378,13 @@ def steps(j):
     j.shot("logged-in")
     # The views open within the database's solution, the one it has installed.
     part(j, "the Zobrazit menu", sweep_view)
+    part(j, "the relation editor", sweep_relation_editor)
     part(j, "the Operativní sklad menu", sweep_store)
     part(j, "the Nápověda menu", sweep_help)
     part(j, "the Databáze menu", sweep_databases, main)
     part(j, "switching windows by their tabs", switch_by_tabs, main)
     part(j, "the Okna menu", sweep_windows_menu, main)
+    part(j, "the reminders popup", sweep_reminders_popup)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(journey.START_WAIT)
     j.shot("client-ended")

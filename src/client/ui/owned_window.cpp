@@ -36,7 +36,8 @@ xcb_window_t RootOf(QWidget& window, xcb_connection_t* connection) {
 
 bool IsOwnedWindow(const QWidget& window) {
     const Qt::WindowType type = window.windowType();
-    return window.isWindow() && (type == Qt::Window || type == Qt::Dialog) && &window != mainWindow.data();
+    return window.isWindow() && (type == Qt::Window || type == Qt::Dialog || type == Qt::Tool) &&
+           &window != mainWindow.data();
 }
 
 // Every window of the program but the main window gets its owner hint as it
@@ -87,10 +88,13 @@ void KeepAboveOwner(QWidget& window) {
     // and its other windows that name no owner, but minimise it alone, where
     // some (openbox) take a window's direct owner down with it. A window
     // owned by another child window stays that window's transient.
-    const bool ofMain = owner == mainWindow.data() || !owner->parentWidget();
-    // Qt names a dialog's owner itself; only the main window's dialogs become
-    // transients of the group, so that its other windows do not bury them.
-    if (!ofMain && window.windowType() == Qt::Dialog) return;
+    // An owner that is not on the screen (a hidden helper window) keeps nothing
+    // above it: its window too belongs to the group.
+    const bool ofMain = owner == mainWindow.data() || !owner->parentWidget() || !owner->isVisible();
+    // Qt names the owner of a dialog or a tool window (a popup such as the
+    // reminders') itself; only the main window's become transients of the
+    // group, so that its other windows do not bury them.
+    if (!ofMain && window.windowType() != Qt::Window) return;
     const xcb_window_t ownerId = ofMain ? RootOf(*owner, connection) : static_cast<xcb_window_t>(owner->winId());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
