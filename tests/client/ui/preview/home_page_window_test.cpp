@@ -16,6 +16,7 @@
 #include "client/ui/preview/home_page_window.h"
 #include "client/ui/preview/web_page_actions.h"
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "preview_fixture.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
@@ -141,6 +142,19 @@ TEST_F(HomePageWindow, TheToolBarFollowsItsMenuItem) {
     EXPECT_TRUE(window->ToolBarShown());
     window->miShowToolBar->trigger();
     EXPECT_FALSE(window->ToolBarShown());
+}
+
+TEST_F(HomePageWindow, TheTitleFollowsTheLanguage) {
+    struct TCase {
+        const char* File;
+        std::string Title;
+    };
+    for (const TCase& c : {TCase{"english.xml", "Home page"}, TCase{"czech.xml", "Domovská stránka"}}) {
+        ASSERT_TRUE(LanguageManager().SetLanguage(c.File));
+        window->AfterLanguageChange();
+        EXPECT_EQ(window->GetCaption(), c.Title) << c.File;
+        EXPECT_EQ(window->acHome->text().toStdString(), c.Title) << c.File;
+    }
 }
 
 }  // namespace
