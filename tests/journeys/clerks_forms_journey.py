@@ -24,7 +24,8 @@ NICK_PROP, BORN_PROP = -861, -862
 STORED_NICK, STORED_BORN = "Ryzák", "2001-04-20"
 NICKNAME = "Žluťoučký kůň"
 BORN_TYPED, BORN_STORED = "15.03.1990", "1990-03-15"
-FORM_TITLE = "Kůň"
+# The form window names its form and the object.
+FORM_TITLE = "Kůň - Hnědák"
 REPORT = "Koně"
 
 
@@ -49,9 +50,6 @@ def open_user_form(j):
     born = j.beside("Narozen:", "spin button", within=form)
     j.check(lambda: re.search(r"\b20\.0?4\.2001\b", born.text or ""),
             "the date control shows the stored date 20.4.2001 (%r)" % born.text)
-    j.known_fault(lambda: any(w.name == "%s - %s" % (FORM_TITLE, HORSE) for w in j.windows()),
-                  "the user form's title names the object (%r): the server fills OBJECT.NAME as VALUE_DATA, the "
-                  "window's caption looks for NAME" % ("%s - %s" % (FORM_TITLE, HORSE)), timeout=0.5)
     j.shot("user-form")
     return form, nick
 
