@@ -188,7 +188,7 @@ bool TScriptEngine::Run(const std::function<TScriptValue(TScriptRun&)>& body, TS
         if (e.object.box && e.object.box->classType) error_.exceptionClass = e.object.box->classType->name;
     } catch (const EScriptAbort& e) {
         SetError(e.message, e.routine, e.pos);
-        error_.kind = "erCustomError";
+        error_.kind = e.kind;
     } catch (const std::bad_alloc&) {
         SetError("Out of memory", run.routine, run.pos);
         error_.kind = "erOutOfMemory";

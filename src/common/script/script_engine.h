@@ -37,8 +37,9 @@ struct TScriptRunErrorInfo {
     std::string Info() const;
     // The error kind ("erException" for an exception the script or a host
     // routine raised, "erOutOfMemory", "erCustomError" for a limit or other
-    // fault no script may handle) and the class of the exception object
-    // (empty when there is none).
+    // fault no script may handle, kScriptStoppedKind when the running hook
+    // stopped the run) and the class of the exception object (empty when
+    // there is none).
     std::string kind;
     std::string exceptionClass;
     // Info() after "Obj=" and the exception class and "," when there is an

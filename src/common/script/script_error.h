@@ -14,6 +14,10 @@ struct TScriptPos {
     std::string Text() const { return std::to_string(line) + ":" + std::to_string(col); }
 };
 
+// The error kind of a run its host's running hook stopped (the user chose
+// to stop it): hosts end such a run quietly, it is no failure of the script.
+inline constexpr const char* kScriptStoppedKind = "erStopped";
+
 enum class TScriptMessageKind { Error, Warning, Hint };
 
 struct TScriptMessage {

@@ -119,6 +119,7 @@ struct EScriptAbort {
     std::string message;
     TScriptPos pos;
     const TScriptRoutine* routine = nullptr;
+    const char* kind = "erCustomError";  // the run's error kind
 };
 
 enum class TScriptFlow : uint8_t { Normal, Break, Continue, Exit };
@@ -134,7 +135,7 @@ public:
     }
     // A run-time error the script may handle (Exception with the message).
     [[noreturn]] void Fail(const std::string& message) const;
-    [[noreturn]] void Abort(const std::string& message) const;
+    [[noreturn]] void Abort(const std::string& message, const char* kind = "erCustomError") const;
     // Raises "Out of string size" beyond the limit.
     void CheckString(size_t size) const {
         if (size > limits.maxStringLength) Fail("String is longer than the limit of " +

@@ -58,7 +58,7 @@ void TScriptRun::CheckLimits() {
     if (onRunning) {
         const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - onRunningSince);
-        if (!(*onRunning)(since.count())) Abort("Script was stopped by the user");
+        if (!(*onRunning)(since.count())) Abort("Script was stopped by the user", kScriptStoppedKind);
     }
     stepCheck_ = steps_ + kClockEvery;
     if (limits.maxSteps && limits.maxSteps < stepCheck_) stepCheck_ = limits.maxSteps;
@@ -75,7 +75,9 @@ void TScriptRun::Raise(TScriptValue object) const { throw EScriptRaise{std::move
 
 void TScriptRun::Fail(const std::string& message) const { Raise(NewException(types.exception, message)); }
 
-void TScriptRun::Abort(const std::string& message) const { throw EScriptAbort{message, pos, routine}; }
+void TScriptRun::Abort(const std::string& message, const char* kind) const {
+    throw EScriptAbort{message, pos, routine, kind};
+}
 
 void TScriptRun::CheckArray(int64_t length) const {
     if (length < 0) Fail("Array length " + std::to_string(length) + " is negative");

@@ -20,8 +20,10 @@ std::map<const TScriptEngine*, TUfdHandledEngine>& UfdExceptionHandlers() {
     return handlers;
 }
 
-// The engine's run-time error: its handler hears of it, the caller gets it raised.
-[[noreturn]] void UfdFailedRun(TScriptEngine& engine) {
+// The engine's run-time error: its handler hears of it, the caller gets it
+// raised. A run the user chose to stop just ends: no error box follows.
+void UfdFailedRun(TScriptEngine& engine) {
+    if (engine.Error().kind == kScriptStoppedKind) return;
     ReportScriptException(engine);
     throw EScriptRunError(engine.Error().message);
 }

@@ -52,6 +52,38 @@ TEST(FormScriptEngineRun, FailuresRaiseTheCompilerMessagesOrTheRunTimeError) {
     SetScriptExceptionHandler(engine, {});
 }
 
+// A script the user stopped ends without a further error; a limit it ran
+// into and an exception it raised still reach the form's handler and the caller.
+TEST(FormScriptEngineRun, AScriptTheUserStoppedEndsWithoutAnError) {
+    struct TCase {
+        const char* text;
+        bool stopByUser;
+        std::string raised;  // empty: nothing raised, nothing heard
+    } cases[] = {
+        {"while True do ;", true, ""},
+        {"while True do ;", false, "Script exceeded the step limit of 100000"},
+        {"raise Exception.Create('bum');", true, "bum"},
+    };
+    for (const TCase& c : cases) {
+        TScriptEngine engine;
+        engine.Limits().maxSteps = 100000;
+        engine.OnRunning = [&c](int64_t) { return !c.stopByUser; };
+        std::vector<std::string> heard;
+        SetScriptExceptionHandler(engine, [&](TScriptEngine&, const TScriptRunErrorInfo& error, const std::string&) {
+            heard.push_back(error.message);
+        });
+        std::string raised;
+        try {
+            RunScriptText(c.text, "PascalScript", {}, &engine, {});
+        } catch (const EScriptRunError& e) {
+            raised = e.what();
+        }
+        EXPECT_EQ(raised, c.raised) << c.text;
+        EXPECT_EQ(heard, c.raised.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.raised}) << c.text;
+        SetScriptExceptionHandler(engine, {});
+    }
+}
+
 TEST(FormScriptEngineRun, AMethodOfACachedScriptGetsTheParametersAsAnArray) {
     ScriptCache().AddText("var Got: string;\r\n"
                           "procedure Join(P: array of string);\r\nvar i: Integer;\r\nbegin\r\n"
