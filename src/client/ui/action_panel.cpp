@@ -92,7 +92,9 @@ void TActionPanel::SetPaddingVert(int padding) {
 }
 
 int TActionPanel::ButtonWidth(QToolButton* button) const {
-    return std::max(actionButtonWidth_, button->sizeHint().width());
+    // Never wider than the panel shows: a longer caption is trimmed there.
+    const int room = inner_->width() > 0 ? inner_->width() : button->sizeHint().width();
+    return std::max(actionButtonWidth_, std::min(button->sizeHint().width(), room));
 }
 
 void TActionPanel::ResizeButtons() {

@@ -105,7 +105,7 @@ private:
     QIcon ImageOf(QAction* action);
     void ConfigureControls();
     // The width a button needs: the panel's button width, or more when its
-    // caption and image need more.
+    // caption and image need more, up to the width the panel shows.
     int ButtonWidth(QToolButton* button) const;
     void ResizeButtons();
     void Relayout();

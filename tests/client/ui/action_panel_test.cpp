@@ -159,6 +159,11 @@ TEST_F(ActionPanelTest, EveryCaptionFitsItsButton) {
     EXPECT_EQ(buttons[2]->Button->width(), 150);
     EXPECT_EQ(buttons[2]->Button->pos(), QPoint(wide->width() + 3, 0));
     EXPECT_EQ(panel.ContentWidth(), wide->width() + 3 + 150);
+    // A panel too narrow for the caption keeps its buttons within what it shows.
+    panel.resize(220, 60);
+    EXPECT_LE(wide->width(), panel.InnerPanel()->width());
+    EXPECT_GE(wide->width(), 150);
+    EXPECT_EQ(buttons[0]->Button->width(), wide->width());
 }
 
 TEST_F(ActionPanelTest, ACheckButtonFollowsItsActionAndClicksReportTheAction) {
