@@ -61,7 +61,7 @@ struct TGroupState {
     TParaState para;
     int unicodeSkip = 1;  // \uc
     int field = -1;
-    size_t start = 0;  // where the group's "{" is
+    size_t start = 0;  // where the group's "{" is; a picture's or object's: its word
     bool starred = false;
 };
 

@@ -1,6 +1,7 @@
 // The font, colour and list tables, Rich Edit numbering, fields, and what
 // happens when the group of a destination closes.
 #include <algorithm>
+#include <string>
 
 #include "common/text/charset_code_page.h"
 #include "common/text/code_pages.h"
@@ -136,7 +137,9 @@ QString TRtfReader::FieldLink(int field) const { return HyperlinkTarget(fields_[
 void TRtfReader::CloseSpecialGroup(const TToken& close) {
     const TGroupState& closed = Top();
     const TDest parent = stack_.size() >= 2 ? stack_[stack_.size() - 2].dest : TDest::Body;
-    const std::string_view group = lexer_.Bytes().substr(closed.start, close.pos + 1 - closed.start);
+    // A kept item is its group from its destination word on: what the group
+    // held before that word (text, formats) is the document's, not the item's.
+    const auto group = [&] { return "{" + std::string(lexer_.Bytes().substr(closed.start, close.pos + 1 - closed.start)); };
     switch (closed.dest) {
         case TDest::FontTable:
             if (!tableFontName_.empty()) FontTableText(";");
@@ -149,17 +152,17 @@ void TRtfReader::CloseSpecialGroup(const TToken& close) {
             }
             break;
         case TDest::Numbering:
-            if (parent != TDest::Numbering) {
+            if (parent != TDest::Numbering && stack_.size() >= 2) {
                 TParaState& outer = stack_[stack_.size() - 2].para;
                 outer.numbering = closed.para.numbering;
                 outer.numberingStart = closed.para.numberingStart;
             }
             break;
         case TDest::Picture:
-            if (parent == TDest::Body || parent == TDest::ObjectResult) FinishPicture(group);
+            if (parent == TDest::Body || parent == TDest::ObjectResult) FinishPicture(group());
             break;
         case TDest::Object:
-            if (parent != TDest::Object) FinishObject(group, parent == TDest::Body);
+            if (parent != TDest::Object) FinishObject(group(), parent == TDest::Body);
             break;
         default: break;
     }

@@ -52,12 +52,28 @@ const std::unordered_map<std::string_view, TUnderlineKind>& UnderlineWords() {
 
 bool Switch(const TToken& token) { return !token.hasParam || token.param != 0; }
 
+bool IsOwnDestination(std::string_view word) {
+    static const std::unordered_set<std::string_view> own = {
+        "fonttbl", "colortbl", "listtable", "listoverridetable", "pn", "field", "fldinst", "fldrslt",
+        "pict",    "object",   "result",    "shppict"};
+    return own.count(word) > 0;
+}
+
+// Inside a kept item only its own parts open: text that its groups hold
+// must not reach the document, or it would be there twice when written.
+bool AllowedIn(TDest dest, std::string_view word) {
+    if (dest == TDest::Picture) return false;
+    if (dest == TDest::Object) return word == "result";
+    if (dest == TDest::ObjectResult) return word == "pict" || word == "shppict";
+    return true;
+}
+
 }  // namespace
 
 bool TRtfReader::DestinationWord(const TToken& token) {
     const std::string_view word = token.word;
     TGroupState& group = Top();
-    if (IsSkippedDestination(word)) {
+    if (IsSkippedDestination(word) || (IsOwnDestination(word) && !AllowedIn(group.dest, word))) {
         SkipGroup();
         return true;
     }
@@ -89,9 +105,11 @@ bool TRtfReader::DestinationWord(const TToken& token) {
         }
     } else if (word == "pict") {
         group.dest = TDest::Picture;
+        group.start = token.pos;
         picture_ = TPictureBuild();
     } else if (word == "object") {
         group.dest = TDest::Object;
+        group.start = token.pos;
         objects_.emplace_back();
     } else if (word == "result") {
         if (group.dest == TDest::Object) group.dest = TDest::ObjectResult;

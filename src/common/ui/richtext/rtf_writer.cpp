@@ -4,6 +4,9 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "common/text/charset_code_page.h"
 #include "common/ui/richtext/rtf_writer_impl.h"
 
@@ -126,7 +129,8 @@ void TRtfWriter::WriteNumbering(const QTextBlock& block) {
         return;
     }
     const int start = ListStartOf(list->format());
-    out_ += "{\\pntext\\f0 " + NumberLabel(numbering, start + list->itemNumber(block)) + ".\\tab}";
+    const int64_t number = int64_t(start) + list->itemNumber(block);  // a start near the 32-bit end
+    out_ += "{\\pntext\\f0 " + NumberLabel(numbering, int(std::min<int64_t>(number, INT32_MAX))) + ".\\tab}";
     out_ += "{\\*\\pn\\pnlvlbody\\pnf0\\pnindent0\\pnstart" + std::to_string(start) + NumberingWord(numbering) +
             "{\\pntxta.}}";
 }

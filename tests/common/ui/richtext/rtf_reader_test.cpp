@@ -87,6 +87,7 @@ TEST(RtfReader, BadInputEndsCleanly) {
         {"stray }", "{\\rtf1 a}}} b", true, "", "a"},
         {"text after the document", "{\\rtf1 a\\par}{\\rtf1 b}", true, "", "a"},
         {"not RTF at all", "{\\rt", false, "not an RTF document", ""},
+        {"the document's group a numbering", "{\\rtf1\\*\\pn\\pnlvlblt a}", true, "", ""},
         {"\\bin within the text", "{\\rtf1 a\\bin3 {}}b}", true, "", "ab"},
     };
     for (const TCase& c : cases) {

@@ -59,6 +59,15 @@ TEST(RtfWriter, KeptItemsComeOutByteForByte) {
     }
 }
 
+TEST(RtfWriter, TextBeforeAnItemInItsGroupIsWrittenOnce) {
+    const std::string rewritten = test::Rewritten("{\\rtf1 a{b\\i\\object{\\*\\objdata 01}}c{d\\pict\\wmetafile8 0100}e}");
+    EXPECT_EQ(RichTextToPlain(rewritten), "abcde");
+    // Nor does text inside the item reach the document.
+    EXPECT_EQ(RichTextToPlain(test::Rewritten("{\\rtf1 a{\\pict{\\field{\\fldrslt x}}0100}b}")), "ab");
+    EXPECT_NE(rewritten.find("{\\object{\\*\\objdata 01}}"), std::string::npos) << rewritten;
+    EXPECT_NE(rewritten.find("{\\pict\\wmetafile8 0100}"), std::string::npos) << rewritten;
+}
+
 TEST(RtfWriter, UnderlineKindsSurvive) {
     QTextDocument document;
     QTextCursor cursor(&document);
