@@ -279,6 +279,10 @@ bool TfrmObjects4::eventFilter(QObject* watched, QEvent* e) {
     if (watched == sysEditViewport_ && sysEditViewport_ && e->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
         SysEditClicked(static_cast<QMouseEvent*>(e)->position().toPoint());
+    if (watched == sysEditViewport_ && sysEditViewport_ && e->type() == QEvent::MouseButtonDblClick)
+        sysEditClickEdit_.stop();  // the double click edits by itself
+    if (watched == vstSysEdit && e->type() == QEvent::KeyPress && SysEditKeyWhileClickPending(*static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == vstSysEdit && e->type() == QEvent::Resize) FitSysEditNameColumn();
     if (watched == vstSysEdit && e->type() == QEvent::ShortcutOverride)
         SysEditShortcutOverride(*static_cast<QKeyEvent*>(e));
@@ -311,12 +315,12 @@ void TfrmObjects4::TreeFocusChanged(PVirtualNode node) {
     }
     DetailKey = NodeData(node)->Key;
     PreviewLoaded = SysEditLoaded = HistoryLoaded = false;
+    // A new object opens in its form, and its detail loads as any focused object's does.
     if (OpenNewObject) {
         OpenNewObject = false;
         StartTimerWait(0);
-    } else {
-        TimerDetail.start();
     }
+    TimerDetail.start();
 }
 
 void TfrmObjects4::TimerDetailTick() {

@@ -154,8 +154,10 @@ public:
     std::shared_ptr<IVTEditLink> CreateSysEditEditor(PVirtualNode node, int column);
     void SetSysEditValue(PVirtualNode node, int column, const std::string& text);
     // A left click released on the focused cell (the press focused it) edits
-    // it, once the click has been handled.
+    // it once no double click follows (the double click edits as it always
+    // did); keys typed meanwhile open the editor at once and go into it.
     void SysEditClicked(QPoint viewportPoint);
+    bool SysEditKeyWhileClickPending(QKeyEvent& key);
     // Ctrl+S and Ctrl+U typed into an open editor: the edit ends first (Ctrl+S
     // stores it), so that the post or cancel acts on what was typed.
     void SysEditShortcutOverride(const QKeyEvent& key);
@@ -631,6 +633,7 @@ private:
     bool inSysEditLoad_ = false;
     bool quietFocus_ = false;
     int sysEditNameWidth_ = -1;  // the width the name column was last given by the grid's width
+    QTimer sysEditClickEdit_;    // a click's edit, waiting for a double click
     QObject* sysEditViewport_ = nullptr;  // takes the grid's drops once the grid exists
     QObject* treeViewport_ = nullptr;     // takes the tree's drops once they are installed
     // Levels being read: the expansions they make are not the user's.

@@ -2,6 +2,7 @@
 // editor each row gets, and storing the edited text into the row's record.
 // Nothing reaches the server before posting.
 #include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QStringList>
@@ -187,11 +188,30 @@ void TfrmObjects4::SysEditClicked(QPoint viewportPoint) {
     if (!node || vstSysEdit->IsEditing() || node != vstSysEdit->FocusedNode() ||
         column != vstSysEdit->FocusedColumn() || !SysEditCellEditable(node, column))
         return;
-    QTimer::singleShot(0, this, [this, node, column] {
-        if (!vstSysEdit->IsEditing() && SysEditRow(node) && node == vstSysEdit->FocusedNode() &&
-            column == vstSysEdit->FocusedColumn())
-            vstSysEdit->EditNode(node, column);
-    });
+    if (sysEditClickEdit_.parent() != this) {
+        sysEditClickEdit_.setParent(this);
+        sysEditClickEdit_.setSingleShot(true);
+        connect(&sysEditClickEdit_, &QTimer::timeout, this, [this] {
+            PVirtualNode focused = vstSysEdit->FocusedNode();
+            const int at = vstSysEdit->FocusedColumn();
+            if (!vstSysEdit->IsEditing() && focused && SysEditRow(focused) && SysEditCellEditable(focused, at))
+                vstSysEdit->EditNode(focused, at);
+        });
+    }
+    sysEditClickEdit_.start(QApplication::doubleClickInterval());
+}
+
+bool TfrmObjects4::SysEditKeyWhileClickPending(QKeyEvent& key) {
+    if (!sysEditClickEdit_.isActive()) return false;
+    sysEditClickEdit_.stop();
+    const PVirtualNode focused = vstSysEdit->FocusedNode();
+    if (vstSysEdit->IsEditing() || !focused || !vstSysEdit->EditNode(focused, vstSysEdit->FocusedColumn()))
+        return false;
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || editor == vstSysEdit) return false;
+    QKeyEvent typed(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+    QApplication::sendEvent(editor, &typed);
+    return true;
 }
 
 void TfrmObjects4::SysEditShortcutOverride(const QKeyEvent& key) {

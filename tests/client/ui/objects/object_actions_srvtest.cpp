@@ -164,18 +164,31 @@ TEST_P(ObjectCreateServer, TheSystemEditPageShowsTheNewObjectAtOnce) {
     ASSERT_TRUE(Settled(*window));
     window->SetDetailIndex(1);
     ASSERT_TRUE(Settled(*window));
-    window->CreateObject(window->FindNode({1, 10}), 2, {1, 2});
-    PVirtualNode node = FocusedNewObject(*window);
-    ASSERT_NE(node, nullptr);
-    const TRPL_KEY created = window->NodeData(node)->Key;
-    // No click elsewhere and back: the grid fills with the new object's rows.
-    ASSERT_TRUE(WaitUntil([&] { return window->SysEditLoaded && window->vstSysEdit->TotalCount() > 0; }))
-        << ::testing::PrintToString(sent);
-    EXPECT_EQ(window->DetailKey, created);
-    bool named = false;
-    for (PVirtualNode n = window->vstSysEdit->GetFirst(); n; n = window->vstSysEdit->GetNextSibling(n))
-        named = named || window->SysEditText(n, 1).find(NewName()) != std::string::npos;
-    EXPECT_TRUE(named);
+    // Under a parent whose level is shown (the object answer focuses the new
+    // node), then under that new object, which has no children yet (the level
+    // load of the parent brings and focuses it).
+    TRPL_KEY previous;
+    for (const char* what : {"a loaded level", "a parent without children"}) {
+        SCOPED_TRACE(what);
+        PVirtualNode parent = previous.IsEmpty() ? window->FindNode({1, 10}) : window->FindNode(previous);
+        ASSERT_NE(parent, nullptr);
+        if (!previous.IsEmpty()) ASSERT_EQ(window->vstTree->GetFirstChild(parent), nullptr);
+        window->CreateObject(parent, 2, {1, 2});
+        ASSERT_TRUE(WaitUntil([&] {
+            const TObjectData* data = window->NodeData(window->vstTree->FocusedNode());
+            return data && data->Key != previous && data->Name.find(NewName()) != std::string::npos;
+        })) << ::testing::PrintToString(sent);
+        const TRPL_KEY created = window->NodeData(window->vstTree->FocusedNode())->Key;
+        previous = created;
+        // No click elsewhere and back: the grid fills with the new object's rows.
+        ASSERT_TRUE(WaitUntil([&] {
+            if (!window->SysEditLoaded || window->DetailKey != created) return false;
+            for (PVirtualNode n = window->vstSysEdit->GetFirst(); n; n = window->vstSysEdit->GetNextSibling(n))
+                if (window->SysEditText(n, 1).find(NewName()) != std::string::npos) return true;
+            return false;
+        })) << ::testing::PrintToString(sent);
+        ASSERT_TRUE(Settled(*window));
+    }
 }
 
 TEST_P(ObjectCreateServer, ANewObjectAtALevelIndexGoesBeforeThatChildAndShiftsTheLaterOnes) {
