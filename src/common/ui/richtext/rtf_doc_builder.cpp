@@ -8,7 +8,13 @@
 
 namespace kx::rtf {
 
-TRtfDocBuilder::TRtfDocBuilder(QTextDocument& document) : document_(document), cursor_(&document) {}
+// One edit block for the whole read: the document lays itself out once, and
+// the read is not a step of the document's undo history.
+TRtfDocBuilder::TRtfDocBuilder(QTextDocument& document)
+    : document_(document), cursor_(&document), undo_(document.isUndoRedoEnabled()) {
+    document_.setUndoRedoEnabled(false);
+    cursor_.beginEditBlock();
+}
 
 void TRtfDocBuilder::AddText(const QString& text, const QTextCharFormat& format) {
     if (text.isEmpty()) return;
@@ -55,6 +61,8 @@ void TRtfDocBuilder::EndParagraph(const QTextBlockFormat& block, const TListKey&
 void TRtfDocBuilder::Finish(const QTextBlockFormat& block, const TListKey& list) {
     if (blockHasContent_ || !anyParagraph_) EndParagraph(block, list);
     FlushRun();
+    cursor_.endEditBlock();
+    document_.setUndoRedoEnabled(undo_);
 }
 
 void TRtfDocBuilder::FlushRun() {

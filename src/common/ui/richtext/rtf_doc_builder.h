@@ -30,7 +30,8 @@ public:
     // An inline picture or kept item; image is what it shows.
     void AddItem(const QImage& image, QTextImageFormat format);
     void EndParagraph(const QTextBlockFormat& block, const TListKey& list);
-    // The last paragraph, when it has content or the document has none.
+    // The last paragraph, when it has content or the document has none;
+    // called once, at the end.
     void Finish(const QTextBlockFormat& block, const TListKey& list);
 
 private:
@@ -47,6 +48,7 @@ private:
     QTextList* list_ = nullptr;
     TListKey listKey_;
     int items_ = 0;
+    bool undo_ = true;
 };
 
 }  // namespace kx::rtf

@@ -28,6 +28,7 @@ TRtfReadResult TRtfReader::Run() {
     if (!IsRtf(lexer_.Bytes())) {
         result_.ok = false;
         result_.error = "not an RTF document (it does not begin with {\\rtf)";
+        builder_.Finish(QTextBlockFormat(), {});
         return result_;
     }
     TParaState lastPara;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <string>
@@ -117,6 +118,18 @@ TEST(RtfReader, PicturesOnlyDecodeWithinTheirLimit) {
     EXPECT_NE(test::DumpRichText(document).find("item=png"), std::string::npos);
     // Kept: the writer gives the group back as it was.
     EXPECT_NE(WriteRtf(document).find("{\\pict\\pngblip " + header + "}"), std::string::npos);
+}
+
+TEST(RtfReader, TheReadIsNoStepToUndo) {
+    for (const char* rtf : {"{\\rtf1 a\\par b}", "{\\rt", "{\\rtf1 {{{"}) {
+        QTextDocument document;
+        document.setPlainText(QStringLiteral("before"));
+        ReadRtf(rtf, document);
+        EXPECT_TRUE(document.isUndoRedoEnabled()) << rtf;
+        EXPECT_FALSE(document.isUndoAvailable()) << rtf;
+        QTextCursor(&document).insertText(QStringLiteral("x"));
+        EXPECT_TRUE(document.isUndoAvailable()) << rtf;
+    }
 }
 
 TEST(RtfReader, FieldsKeepTheirInstruction) {
