@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -176,6 +177,9 @@ void TfrmSearch4::CreateControls() {
     vstList = new TVirtualStringTree(this);
     vstList->setObjectName("vstList");
     vstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The one column follows the list's width itself (FitNameColumn).
+    vstList->Header()->setStretchLastSection(false);
+    vstList->viewport()->installEventFilter(this);
     body->addWidget(vstList, 1);
     pPreview = new QWidget(this);
     pPreview->setObjectName("pPreview");
@@ -489,6 +493,7 @@ void TfrmSearch4::ShowResult() {
     });
     for (const TSearchRow& row : rows) AddRow(row);
     vstList->EndUpdate();
+    FitNameColumn();
     // A failed search says why instead of an empty list that looks like "nothing found".
     ShowStatus(Search.ErrorText);
     UpdateActions();
@@ -596,6 +601,20 @@ void TfrmSearch4::SetConnection(TConnectionRec* connection) {
     if (Connection) RestoreSettings();
     acOutlookSync->setVisible(false);
     UpdateActions();
+}
+
+// The hidden header does not stretch its one column reliably: the names
+// would be cut at the default column width while the list has room.
+void TfrmSearch4::FitNameColumn() {
+    const int width = std::max(1, vstList->viewport()->width());
+    vstList->Header()->setDefaultSectionSize(width);  // the width after the rows are replaced
+    vstList->Header()->resizeSection(0, width);
+}
+
+bool TfrmSearch4::eventFilter(QObject* watched, QEvent* event) {
+    // Filters of the window itself may see events before the list exists.
+    if (vstList && watched == vstList->viewport() && event->type() == QEvent::Resize) FitNameColumn();
+    return TQVC_Form::eventFilter(watched, event);
 }
 
 void TfrmSearch4::DoClose(TCloseAction& action) {

@@ -149,13 +149,14 @@ public:
     QToolButton* tbAdvanced;
     QAction *acSearch, *acRefresh, *acAdvanced, *acGoto, *acEdit, *acReminder, *acSecurity, *acRestore,
         *acSetBookmark, *acRemoveBookmark, *acDataToReport, *acPrint, *acExport, *acOutlookSync;
-    TVirtualStringTree* vstList;
+    TVirtualStringTree* vstList = nullptr;
     QWidget* pPreview;
     QLabel* lbStatus;
     QTimer* TimerDetail;
 
 protected:
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -166,6 +167,7 @@ private:
     void PickClass();
     void PickProperty();
     void PickRelation();
+    void FitNameColumn();
     std::map<PVirtualNode, TSearchRow> rows_;
     bool detailVisible_ = true;
     bool restoring_ = false;
