@@ -6,6 +6,8 @@
 #include <QTextList>
 #include <QUrl>
 
+#include <atomic>
+
 namespace kx::rtf {
 
 // One edit block for the whole read: the document lays itself out once, and
@@ -30,7 +32,9 @@ void TRtfDocBuilder::AddText(const QString& text, const QTextCharFormat& format)
 void TRtfDocBuilder::AddItem(const QImage& image, QTextImageFormat format) {
     OpenPendingBlock();
     FlushRun();
-    const QString name = QStringLiteral("kx-rtf-item:%1").arg(++items_);
+    // Names unique in the process: a pasted document's items join another's.
+    static std::atomic<int> items{0};
+    const QString name = QStringLiteral("kx-rtf-item:%1").arg(++items);
     document_.addResource(QTextDocument::ImageResource, QUrl(name), image);
     format.setName(name);
     cursor_.insertImage(format);

@@ -47,7 +47,6 @@ private:
     bool anyParagraph_ = false;
     QTextList* list_ = nullptr;
     TListKey listKey_;
-    int items_ = 0;
     bool undo_ = true;
 };
 
