@@ -128,6 +128,14 @@ bool TDateTimeLinkEx::PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, i
     return true;
 }
 
+bool TDateTimeLinkEx::BeginEdit() {
+    if (!TVTEditLinkBase::BeginEdit()) return false;
+    TDateTimePickerEx* picker = EditorAs<TDateTimePickerEx>(editor_);
+    picker->setCurrentSectionIndex(0);
+    picker->setSelectedSection(picker->sectionAt(0));
+    return true;
+}
+
 std::string TDateTimeLinkEx::StandardText(TDateTime value) {
     const DateTimeParts p = DecodeDateTime(value);
     QString text = QLocale().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat);

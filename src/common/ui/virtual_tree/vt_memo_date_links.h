@@ -36,6 +36,9 @@ class TDateTimeLinkEx : public TVTEditLinkBase {
 public:
     static std::shared_ptr<TDateTimeLinkEx> Create(TColor color, TDateTime value, bool date, bool time,
                                                    const std::string& format);
+    // The editor opens with its first field selected, so that a date typed
+    // whole lands in its fields wherever the cell was clicked.
+    bool BeginEdit() override;
     bool PrepareEdit(TVirtualStringTree* tree, PVirtualNode node, int column) override;
     void SetBounds(QRect r) override;
     bool EditorKey(QKeyEvent* e) override;

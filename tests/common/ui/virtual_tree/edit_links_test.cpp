@@ -329,6 +329,19 @@ TEST_F(EditLinks, AButtonHandlerMayEndTheEdit) {
     EXPECT_GE(holders, 3);
 }
 
+TEST_F(EditLinks, ADateTypedWholeLandsInItsFieldsWhereverTheEditorWasLeft) {
+    // The editor opens with its first field selected, whichever field the
+    // picker had last: a date typed whole is the date stored.
+    makeLink = [] { return TDateTimeLinkEx::Create(clWindow, EncodeDate(2026, 12, 28), true, false, "MM/dd/yy"); };
+    ASSERT_TRUE(Edit(1, 1));
+    auto* picker = qobject_cast<TDateTimePickerEx*>(Editor());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentSectionIndex(), 0);
+    QTest::keyClicks(picker, "03/15/90");
+    const DateTimeParts p = DecodeDateTime(picker->DateTime());
+    EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{1990, 3, 15})) << picker->text().toStdString();
+}
+
 TEST_F(EditLinks, DateStartsNowAndStoresOnlyAChange) {
     makeLink = [] { return TDateTimeLinkEx::Create(clWindow, 0, true, false, "d.M.yyyy"); };
     const TDateTime before = Now();
