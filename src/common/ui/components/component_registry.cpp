@@ -16,7 +16,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -28,6 +27,7 @@
 #include "common/ui/components/component_placeholders.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/controls/splitter_ex.h"
+#include "common/ui/richtext/rich_text_edit.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
@@ -81,7 +81,7 @@ TRegistry& Registry() {
         Add(r, "TJvXPButton", Make<QPushButton>());
         Add(r, "TEdit", Make<QLineEdit>());
         Add(r, "TMemo", Make<QPlainTextEdit>());
-        Add(r, "TRichEdit30", Make<QTextEdit>());
+        Add(r, "TRichEdit30", Make<TRichTextEdit>());
         Add(r, "TComboBox", Make<QComboBox>());
         Add(r, "TListBox", Make<QListWidget>());
         Add(r, "TCheckListBox", Make<QListWidget>());

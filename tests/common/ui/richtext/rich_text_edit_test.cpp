@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 
+#include "common/ui/components/component_registry.h"
 #include "common/ui/richtext/rich_text_edit.h"
 #include "common/ui/richtext/rich_text_fixture.h"
 
@@ -84,6 +85,13 @@ TEST(RichTextEdit, ReadOnlyOrPlainEditorsTakeNoRtf) {
     QApplication::clipboard()->setMimeData(WordFixtureData());
     edit.paste();
     EXPECT_EQ(edit.toPlainText(), u"plain only");
+}
+
+TEST(RichTextEdit, StoredFormsMakeItForTRichEdit30) {
+    const TComponentClass* found = FindFormComponentClass("TRichEdit30");
+    ASSERT_NE(found, nullptr);
+    std::unique_ptr<QObject> made(found->Make());
+    EXPECT_NE(qobject_cast<TRichTextEdit*>(made.get()), nullptr);
 }
 
 }  // namespace
