@@ -179,7 +179,8 @@ void TfrmSearch4::CreateControls() {
     vstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The one column follows the list's width itself (FitNameColumn).
     vstList->Header()->setStretchLastSection(false);
-    vstList->viewport()->installEventFilter(this);
+    listViewport_ = vstList->viewport();
+    listViewport_->installEventFilter(this);
     body->addWidget(vstList, 1);
     pPreview = new QWidget(this);
     pPreview->setObjectName("pPreview");
@@ -612,8 +613,9 @@ void TfrmSearch4::FitNameColumn() {
 }
 
 bool TfrmSearch4::eventFilter(QObject* watched, QEvent* event) {
-    // Filters of the window itself may see events before the list exists.
-    if (vstList && watched == vstList->viewport() && event->type() == QEvent::Resize) FitNameColumn();
+    // The filter sees events before the list exists and while the window's
+    // children go: the list's viewport is known by a guarded pointer only.
+    if (watched == listViewport_.data() && event->type() == QEvent::Resize) FitNameColumn();
     return TQVC_Form::eventFilter(watched, event);
 }
 

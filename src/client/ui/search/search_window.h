@@ -4,6 +4,7 @@
 // matching objects, which he can open, locate, bookmark, restore from the
 // recycle bin, print or export. The search runs through its own requester,
 // 100 rows a page (only the first page is asked for).
+#include <QPointer>
 #include <QDate>
 #include <functional>
 #include <map>
@@ -150,6 +151,7 @@ public:
     QAction *acSearch, *acRefresh, *acAdvanced, *acGoto, *acEdit, *acReminder, *acSecurity, *acRestore,
         *acSetBookmark, *acRemoveBookmark, *acDataToReport, *acPrint, *acExport, *acOutlookSync;
     TVirtualStringTree* vstList = nullptr;
+    QPointer<QWidget> listViewport_;
     QWidget* pPreview;
     QLabel* lbStatus;
     QTimer* TimerDetail;
