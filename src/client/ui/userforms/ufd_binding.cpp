@@ -47,6 +47,7 @@
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/richtext/rich_text_edit.h"
 
 namespace kx {
 
@@ -232,7 +233,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
     } else if (cls == "TRICHEDIT30") {
         std::string bytes;
         GetFieldAsStream(value, bytes);
-        if (auto* r = qobject_cast<QTextEdit*>(control)) r->setPlainText(QB(bytes));
+        if (auto* r = qobject_cast<QTextEdit*>(control)) LoadRichTextInto(*r, bytes);
         if (reset) SetEditModified(control, false);
     } else if (cls == "TCOMBOBOX" || cls == "TLISTBOX" || cls == "TRADIOGROUP") {
         if (cls == "TCOMBOBOX" && IsSimpleCombo(control)) {
@@ -395,7 +396,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         } else {
             std::string bytes;
             GetFieldAsStream(value, bytes);
-            rich->setPlainText(QB(bytes));
+            LoadRichTextInto(*rich, bytes);  // RTF, or plain text when it is not
             if (system) rich->setReadOnly(true);
         }
         if (reset) SetEditModified(control, false);

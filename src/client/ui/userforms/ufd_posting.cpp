@@ -32,6 +32,7 @@
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/richtext/rich_text_edit.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "common/xml/xml_cdata.h"
 
@@ -97,6 +98,13 @@ void CopyElement(const XmlNode& source, XmlNode parent) {
 XmlNode ChildOrCreate(XmlNode parent, const std::string& name) {
     XmlNode child = parent.child(name);
     return child ? child : parent.appendChild(name);
+}
+
+// A rich edit posts its document as RTF. The element says it is binary when
+// the form gave it no type: the server stores the bytes, not their base64.
+void PostRichText(XmlNode target, const QTextEdit& edit) {
+    if (target.attr("type").empty()) target.setAttr("type", DataSetTypeName(T::Binary));
+    SetFieldAsStream(target, RichTextBytes(edit), T::Binary);
 }
 
 }  // namespace
@@ -302,7 +310,7 @@ void TfrmUFDForm::CollectSingleValue(const TUserFormMapping& m, QObject* control
         WriteFieldFromText(target ? target : valueParts[3], ControlText(control), type);
     } else if (cls == "TRICHEDIT30") {
         if (propertyValue) WriteFieldFromText(target ? target : valueParts[3], ControlText(control), type);
-        else SetFieldAsStream(target, ControlText(control), T::Binary);
+        else PostRichText(target, *qobject_cast<QTextEdit*>(control));
     } else if (IsControlClass(control, {"TCOMBOBOX", "TLISTBOX", "TRADIOGROUP", "TLISTVIEW", "TADVSTRINGGRID"})) {
         if (type == T::Integer && !propertyValue && e.children().size() <= 1) {
             // A yes/no list or a flag field posts the chosen index.
