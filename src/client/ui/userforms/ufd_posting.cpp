@@ -425,8 +425,8 @@ void TfrmUFDForm::WriteControlToElement(QObject* control, XmlNode element, const
     }
     if (auto* calendar = qobject_cast<QCalendarWidget*>(control))
         return WriteFieldFromDateTime(element, type, QDateTimeToDateTime(QDateTime(calendar->selectedDate(), QTime())));
-    if (IsControlClass(control, {"TEDIT", "TMEMO", "TRICHEDIT30"}))
-        return WriteFieldFromText(element, ControlText(control), type);
+    if (IsControlClass(control, {"TRICHEDIT30"})) return PostRichText(element, *qobject_cast<QTextEdit*>(control));
+    if (IsControlClass(control, {"TEDIT", "TMEMO"})) return WriteFieldFromText(element, ControlText(control), type);
     WriteFieldFromText(element, SelectedItemText(control), type);
 }
 

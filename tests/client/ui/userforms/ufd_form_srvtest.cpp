@@ -27,6 +27,7 @@
 #include "common/ui/components/component_registry.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/kxrtf/rich_text_dump.h"
+#include "common/ui/richtext/rich_text_load.h"
 #include "common/ui/richtext/rtf_reader.h"
 #include "support/folder_roots.h"
 
@@ -480,17 +481,19 @@ end
 // A rich edit shows a stored RTF value with its formats and posts what the
 // user edited as RTF, which the form's statement stores.
 TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
-    srv.Isql().Run("CREATE TABLE T_NOTE (OBJECT_ID INTEGER, BODY BLOB SUB_TYPE TEXT);\n");
-    srv.Isql().Run("INSERT INTO T_NOTE VALUES (" + Id() +
+    srv.Isql().Run("CREATE TABLE T_NOTE (OBJECT_ID INTEGER, BODY BLOB SUB_TYPE TEXT, EXTRA BLOB SUB_TYPE TEXT);\n");
+    srv.Isql().Run("INSERT INTO T_NOTE (OBJECT_ID, BODY) VALUES (" + Id() +
                    ", '{\\rtf1\\ansi\\ansicpg1250{\\fonttbl{\\f0\\fcharset238 Tahoma;}}\\pard \\b tu\\''e8n\\''e9\\b0  "
                    "text\\par}');\n");
     const std::string form =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Poznamka\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
         "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object frmPoznamka: TForm\n  Caption = 'Pozn'\n"
-        "  object REBODY: TRichEdit30\n    Left = 8\n    Top = 8\n    Width = 300\n    Height = 100\n  end\nend\n]]>"
+        "  object REBODY: TRichEdit30\n    Left = 8\n    Top = 8\n    Width = 300\n    Height = 100\n  end\n"
+        "  object REEXTRA: TRichEdit30\n    Left = 8\n    Top = 120\n    Width = 300\n    Height = 100\n  end\nend\n]]>"
         "</MAIN><MAPPING><REBODY kind=\"sql\" source=\"Q.BODY\"/></MAPPING>"
         "<SELECT_SQL name=\"Q\"><![CDATA[select BODY from T_NOTE where OBJECT_ID = :OBJECT_ID]]></SELECT_SQL>"
-        "<UPDATE_SQL on=\"REBODY\"><![CDATA[update T_NOTE set BODY = :REBODY where OBJECT_ID = :OBJECT_ID]]>"
+        "<UPDATE_SQL on=\"REBODY\"><![CDATA[update T_NOTE set BODY = :REBODY, EXTRA = :REEXTRA "
+        "where OBJECT_ID = :OBJECT_ID]]>"
         "</UPDATE_SQL></FORM>";
     ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Poznamka,SOL_ID=1", form),
               "9 templateUploaded location=Poznamka,SOL_ID=1");
@@ -504,11 +507,20 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
     QTextCharFormat italic = cursor.charFormat();  // typed on in the text's font
     italic.setFontItalic(true);
     cursor.insertText(QString::fromUtf8(" nový"), italic);
+    // A rich edit without a mapping goes with the form's extra data, as RTF too.
+    auto* extra = window->findChild<QTextEdit*>("REEXTRA");
+    ASSERT_NE(extra, nullptr);
+    QTextCursor(extra->document()).insertText(QStringLiteral("navíc"));
     ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes);
     // One line for isql's table: RTF readers skip line ends anyway.
-    const std::string stored = Value(
-        "select replace(replace(cast(BODY as varchar(8000)), ascii_char(13), ''), ascii_char(10), '') as V "
-        "from T_NOTE where OBJECT_ID=" + Id());
+    const auto column = [&](const char* name) {
+        return Value(std::string("select replace(replace(cast(") + name +
+                     " as varchar(8000)), ascii_char(13), ''), ascii_char(10), '') as V from T_NOTE where OBJECT_ID=" +
+                     Id());
+    };
+    EXPECT_EQ(RichTextToPlain(column("EXTRA")), "navíc");
+    EXPECT_EQ(column("EXTRA").rfind("{\\rtf1", 0), 0u) << column("EXTRA");
+    const std::string stored = column("BODY");
     ASSERT_EQ(stored.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u) << stored;
     QTextDocument back;
     ReadRtf(stored, back);
