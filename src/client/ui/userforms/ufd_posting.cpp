@@ -18,6 +18,7 @@
 #include "client/core/records/reg_lists.h"
 #include "client/core/records/typed_values.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/documents/doc_view_settings.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
@@ -32,7 +33,7 @@
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/dialogs/message_dialog.h"
-#include "common/ui/richtext/rich_text_edit.h"
+#include "common/ui/richtext/rtf_writer.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "common/xml/xml_cdata.h"
 
@@ -100,11 +101,14 @@ XmlNode ChildOrCreate(XmlNode parent, const std::string& name) {
     return child ? child : parent.appendChild(name);
 }
 
-// A rich edit posts its document as RTF. The element says it is binary when
-// the form gave it no type: the server stores the bytes, not their base64.
+// A rich edit posts its document as RTF, text without a font of its own in
+// the user's RTF document font. The element says it is binary when the form
+// gave it no type: the server stores the bytes, not their base64.
 void PostRichText(XmlNode target, const QTextEdit& edit) {
     if (target.attr("type").empty()) target.setAttr("type", DataSetTypeName(T::Binary));
-    SetFieldAsStream(target, RichTextBytes(edit), T::Binary);
+    const TDocViewSettings& view = DocViewSettings();
+    const TRtfDefaults defaults{view.DocRtfFont, view.DocRtfFontSize, view.DocRtfFontCharset};
+    SetFieldAsStream(target, WriteRtf(*edit.document(), defaults), T::Binary);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "client/core/forms/object_form_select.h"
 #include "client/ui/admin/security_rights_frame.h"
 #include "client/ui/doc_value_server.h"
+#include "client/ui/documents/doc_view_settings.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -511,7 +512,12 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
     auto* extra = window->findChild<QTextEdit*>("REEXTRA");
     ASSERT_NE(extra, nullptr);
     QTextCursor(extra->document()).insertText(QStringLiteral("navíc"));
-    ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes);
+    // Text without a font of its own is written in the user's RTF font.
+    const std::string font = DocViewSettings().DocRtfFont;
+    DocViewSettings().DocRtfFont = "Verdana";
+    const bool saved = Save(*window);
+    DocViewSettings().DocRtfFont = font;
+    ASSERT_TRUE(saved) << ::testing::PrintToString(window->boxes);
     // One line for isql's table: RTF readers skip line ends anyway.
     const auto column = [&](const char* name) {
         return Value(std::string("select replace(replace(cast(") + name +
@@ -520,6 +526,7 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
     };
     EXPECT_EQ(RichTextToPlain(column("EXTRA")), "navíc");
     EXPECT_EQ(column("EXTRA").rfind("{\\rtf1", 0), 0u) << column("EXTRA");
+    EXPECT_NE(column("EXTRA").find("{\\f0\\fnil\\fcharset238 Verdana;}"), std::string::npos) << column("EXTRA");
     const std::string stored = column("BODY");
     ASSERT_EQ(stored.rfind("{\\rtf1\\ansi\\ansicpg1250", 0), 0u) << stored;
     QTextDocument back;
