@@ -50,7 +50,7 @@ const std::unordered_map<std::string_view, TUnderlineKind>& UnderlineWords() {
     return words;
 }
 
-bool Switch(const TToken& token) { return !token.hasParam || token.param != 0; }
+bool IsSwitchOn(const TToken& token) { return !token.hasParam || token.param != 0; }
 
 bool IsOwnDestination(std::string_view word) {
     static const std::unordered_set<std::string_view> own = {
@@ -150,7 +150,7 @@ bool TRtfReader::CharWord(const TToken& token) {
     TCharState& chars = Top().chars;
     const auto underline = UnderlineWords().find(word);
     if (underline != UnderlineWords().end()) {
-        chars.underline = Switch(token) ? underline->second : TUnderlineKind::None;
+        chars.underline = IsSwitchOn(token) ? underline->second : TUnderlineKind::None;
     } else if (word == "plain") {
         const int field = chars.field;
         chars = TCharState();
@@ -160,19 +160,19 @@ bool TRtfReader::CharWord(const TToken& token) {
     } else if (word == "fs") {
         if (token.param > 0) chars.halfPoints = std::min(token.param, 3276);
     } else if (word == "b") {
-        chars.bold = Switch(token);
+        chars.bold = IsSwitchOn(token);
     } else if (word == "i") {
-        chars.italic = Switch(token);
+        chars.italic = IsSwitchOn(token);
     } else if (word == "strike") {
-        chars.strike = Switch(token);
+        chars.strike = IsSwitchOn(token);
     } else if (word == "cf") {
         chars.foreground = token.param;
     } else if (word == "cb" || word == "highlight") {
         chars.background = token.param;
     } else if (word == "super") {
-        chars.vertical = Switch(token) ? 1 : 0;
+        chars.vertical = IsSwitchOn(token) ? 1 : 0;
     } else if (word == "sub") {
-        chars.vertical = Switch(token) ? 2 : 0;
+        chars.vertical = IsSwitchOn(token) ? 2 : 0;
     } else if (word == "nosupersub") {
         chars.vertical = 0;
     } else {

@@ -14,11 +14,11 @@ namespace kx::rtf {
 namespace {
 
 // An int control word when the value changed.
-void Word(std::string& out, const char* name, int before, int after) {
+void NumberWordIfChanged(std::string& out, const char* name, int before, int after) {
     if (before != after) out += std::string("\\") + name + std::to_string(after);
 }
 
-void Switch(std::string& out, const char* name, bool before, bool after) {
+void SwitchWordIfChanged(std::string& out, const char* name, bool before, bool after) {
     if (before != after) out += std::string("\\") + name + (after ? "" : "0");
 }
 
@@ -64,14 +64,14 @@ TRunState TRtfWriter::StateOf(const QTextCharFormat& format) const {
 
 void TRtfWriter::WriteState(const TRunState& next) {
     const size_t before = out_.size();
-    Word(out_, "f", current_.font, next.font);
-    Word(out_, "fs", current_.halfPoints, next.halfPoints);
-    Switch(out_, "b", current_.bold, next.bold);
-    Switch(out_, "i", current_.italic, next.italic);
-    Switch(out_, "strike", current_.strike, next.strike);
+    NumberWordIfChanged(out_, "f", current_.font, next.font);
+    NumberWordIfChanged(out_, "fs", current_.halfPoints, next.halfPoints);
+    SwitchWordIfChanged(out_, "b", current_.bold, next.bold);
+    SwitchWordIfChanged(out_, "i", current_.italic, next.italic);
+    SwitchWordIfChanged(out_, "strike", current_.strike, next.strike);
     if (current_.underline != next.underline) out_ += UnderlineWord(next.underline);
-    Word(out_, "cf", current_.foreground, next.foreground);
-    Word(out_, "highlight", current_.background, next.background);
+    NumberWordIfChanged(out_, "cf", current_.foreground, next.foreground);
+    NumberWordIfChanged(out_, "highlight", current_.background, next.background);
     if (current_.vertical != next.vertical)
         out_ += next.vertical == 1 ? "\\super" : next.vertical == 2 ? "\\sub" : "\\nosupersub";
     if (out_.size() != before) out_ += ' ';

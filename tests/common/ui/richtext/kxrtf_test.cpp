@@ -26,18 +26,18 @@ TKxRtfRun RunKxRtf(const QStringList& args) {
     return run;
 }
 
-QString Fixture(const char* name) { return QString::fromStdString(test::RichTextFixturePath(name)); }
+QString KxRtfFixture(const char* name) { return QString::fromStdString(test::RichTextFixturePath(name)); }
 
 TEST(KxRtf, DumpsConvertsAndDumpsAgain) {
     QTemporaryDir dir;
     for (const char* name : {"richedit", "word", "objects"}) {
         SCOPED_TRACE(name);
         const std::string golden = test::FixtureBytes(std::string(name) + ".dump");
-        const TKxRtfRun dump = RunKxRtf({"dump", Fixture((std::string(name) + ".rtf").c_str())});
+        const TKxRtfRun dump = RunKxRtf({"dump", KxRtfFixture((std::string(name) + ".rtf").c_str())});
         EXPECT_EQ(dump.exitCode, 0);
         EXPECT_EQ(dump.out, golden);
         const QString out = dir.filePath(QString::fromLatin1(name) + ".rtf");
-        EXPECT_EQ(RunKxRtf({"convert", Fixture((std::string(name) + ".rtf").c_str()), out}).exitCode, 0);
+        EXPECT_EQ(RunKxRtf({"convert", KxRtfFixture((std::string(name) + ".rtf").c_str()), out}).exitCode, 0);
         EXPECT_EQ(RunKxRtf({"dump", out}).out, golden);
     }
 }
@@ -45,7 +45,7 @@ TEST(KxRtf, DumpsConvertsAndDumpsAgain) {
 TEST(KxRtf, TextOfRtfAndOfPlainFiles) {
     QTemporaryDir dir;
     const QString txt = dir.filePath(QStringLiteral("richedit.txt"));
-    ASSERT_EQ(RunKxRtf({"convert", Fixture("richedit.rtf"), txt}).exitCode, 0);
+    ASSERT_EQ(RunKxRtf({"convert", KxRtfFixture("richedit.rtf"), txt}).exitCode, 0);
     const std::string text = test::ReadBytes(txt.toStdString());
     EXPECT_EQ(text.substr(0, text.find('\n')), "Příliš žluťoučký kůň úpel á");
     // Plain files: UTF-8 after a byte-order mark, else windows-1250.
@@ -70,7 +70,7 @@ TEST(KxRtf, ErrorsSayWhy) {
     const TCase cases[] = {
         {{"dump", bad}, "error: groups nested deeper than 1000\n"},
         {{"dump", dir.filePath(QStringLiteral("missing.rtf"))}, "error: cannot read "},
-        {{"convert", Fixture("richedit.rtf"), dir.filePath(QStringLiteral("x.doc"))},
+        {{"convert", KxRtfFixture("richedit.rtf"), dir.filePath(QStringLiteral("x.doc"))},
          "error: the output must end in .rtf or .txt\n"},
         {{"list"}, "error: usage: "},
     };

@@ -17,7 +17,7 @@ namespace {
 
 using test::DumpRichText;
 
-bool Has(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }
+bool DumpHas(const std::string& dump, const std::string& line) { return dump.find(line) != std::string::npos; }
 
 TEST(RichTextEdit, CopyPutsRtfWithItsRuns) {
     TRichTextEdit edit;
@@ -32,10 +32,10 @@ TEST(RichTextEdit, CopyPutsRtfWithItsRuns) {
     ASSERT_TRUE(data->hasFormat(QString::fromLatin1(kRtfMimeType))) << data->formats().join(u',').toStdString() << edit.textCursor().selectedText().toStdString();
     const QByteArray rtf = data->data(QString::fromLatin1(kRtfMimeType));
     const std::string dump = test::DumpOf(rtf.toStdString());
-    EXPECT_TRUE(Has(dump, "R \"tučné\" font=Tahoma size=10 b\n")) << dump;
-    EXPECT_TRUE(Has(dump, "R \"kurzíva\" font=Tahoma size=10 i\n")) << dump;
-    EXPECT_TRUE(Has(dump, "R \"dvojité\" font=Tahoma size=10 ul=double\n")) << dump;
-    EXPECT_FALSE(Has(dump, "Příliš")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "R \"tučné\" font=Tahoma size=10 b\n")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "R \"kurzíva\" font=Tahoma size=10 i\n")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "R \"dvojité\" font=Tahoma size=10 ul=double\n")) << dump;
+    EXPECT_FALSE(DumpHas(dump, "Příliš")) << dump;
 }
 
 QMimeData* WordFixtureData() {
@@ -48,11 +48,11 @@ QMimeData* WordFixtureData() {
 
 void ExpectWordRuns(const TRichTextEdit& edit) {
     const std::string dump = DumpRichText(*edit.document());
-    EXPECT_TRUE(Has(dump, "R \"Nadpis \" font=Arial size=14 b\n")) << dump;
-    EXPECT_TRUE(Has(dump, "R \"kurzívou\" font=Arial size=14 i\n")) << dump;
-    EXPECT_TRUE(Has(dump, "link=http://www.example.cz/stranka?a=1")) << dump;
-    EXPECT_TRUE(Has(dump, "picture=png 30x45")) << dump;
-    EXPECT_FALSE(Has(dump, "plain only"));
+    EXPECT_TRUE(DumpHas(dump, "R \"Nadpis \" font=Arial size=14 b\n")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "R \"kurzívou\" font=Arial size=14 i\n")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "link=http://www.example.cz/stranka?a=1")) << dump;
+    EXPECT_TRUE(DumpHas(dump, "picture=png 30x45")) << dump;
+    EXPECT_FALSE(DumpHas(dump, "plain only"));
 }
 
 TEST(RichTextEdit, PastingRtfKeepsItsFormats) {
@@ -61,7 +61,7 @@ TEST(RichTextEdit, PastingRtfKeepsItsFormats) {
     edit.paste();
     ExpectWordRuns(edit);
     // And written again, the pasted picture is there.
-    EXPECT_TRUE(Has(test::DumpOf(RichTextBytes(edit)), "picture=png 30x45"));
+    EXPECT_TRUE(DumpHas(test::DumpOf(RichTextBytes(edit)), "picture=png 30x45"));
 }
 
 TEST(RichTextEdit, DroppingRtfKeepsItsFormats) {
