@@ -179,7 +179,9 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     Login(client);
     ASSERT_EQ(SelectText(client, "1", "select 1 from RDB$DATABASE"), "1");
     ASSERT_TRUE(firebird_->Stop());
-    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
+    // A statement refused on the lost connection, or one whose connection was
+    // found lost as it ran: either way the engine's own words.
+    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
     for (const std::string id : {"2", "3"}) {
         const std::string reply = Ask(client, id + " sqlSelectAsTXT select 1 from RDB$DATABASE");
         EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
