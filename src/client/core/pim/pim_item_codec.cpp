@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "client/core/pim/pim_time_zone.h"
 #include "common/text/text_case.h"
 
 namespace kx {
@@ -109,16 +110,6 @@ bool PimWholeDay(TDateTime value) { return value == std::trunc(value); }
 QDateTime PimToQt(TDateTime value) {
     const DateTimeParts p = DecodeDateTime(value);
     return QDateTime(QDate(p.year, p.month, p.day), QTime(p.hour, p.minute, p.second, p.msec));
-}
-
-TDateTime PimFromQt(const QDateTime& dt) {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    TDateTime date = 0, time = 0;
-    if (!TryEncodeDate(d.year(), d.month(), d.day(), date) ||
-        !TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time))
-        throw EPimFormatError("date out of range");
-    return CombineDateTime(date, time);
 }
 
 int PimDigits(std::string_view text, size_t pos, size_t count) {

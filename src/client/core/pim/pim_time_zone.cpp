@@ -22,15 +22,6 @@ QDateTime PlainOf(TDateTime value) {
     return Plain(p.year, p.month, p.day, QTime(p.hour, p.minute, p.second, p.msec));
 }
 
-TDateTime ValueOf(const QDateTime& dt) {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    TDateTime date = 0, time = 0;
-    if (!TryEncodeDate(d.year(), d.month(), d.day(), date) ||
-        !TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time))
-        throw EPimFormatError("date out of range");
-    return CombineDateTime(date, time);
-}
 
 // "yyyymmddThhmmss" with an optional "Z"; invalid when it is not one.
 QDateTime PlainText(std::string_view text) {
@@ -159,6 +150,16 @@ QDateTime UtcToLocal(const QDateTime& utc) {
 
 }  // namespace
 
+TDateTime PimFromQt(const QDateTime& dt) {
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    TDateTime date = 0, time = 0;
+    if (!TryEncodeDate(d.year(), d.month(), d.day(), date) ||
+        !TryEncodeTime(t.hour(), t.minute(), t.second(), t.msec(), time))
+        throw EPimFormatError("date out of range");
+    return CombineDateTime(date, time);
+}
+
 TPimZones::TPimZones(const std::vector<TPimComponent>& file) {
     const auto visit = [&](const auto& self, const TPimComponent& c) -> void {
         if (c.Name == "VTIMEZONE") {
@@ -230,14 +231,14 @@ TDateTime TPimZones::ToLocal(std::string_view tzid, TDateTime wall) const {
     } else {
         return wall;
     }
-    return ValueOf(UtcToLocal(utc));
+    return PimFromQt(UtcToLocal(utc));
 }
 
 TDateTime TPimZones::FromLocal(std::string_view tzid, TDateTime local) const {
     const QDateTime utc = LocalToUtc(PlainOf(local));
     if (const auto it = zones_.find(tzid); it != zones_.end())
-        return ValueOf(utc.addSecs(OffsetAt(it->second, utc)));
-    if (const QTimeZone zone = SystemZone(tzid); zone.isValid()) return ValueOf(SystemWall(utc, zone));
+        return PimFromQt(utc.addSecs(OffsetAt(it->second, utc)));
+    if (const QTimeZone zone = SystemZone(tzid); zone.isValid()) return PimFromQt(SystemWall(utc, zone));
     return local;
 }
 

@@ -51,4 +51,7 @@ private:
     std::map<std::string, TZone, std::less<>> zones_;
 };
 
+// A Qt date-time as a stored value; EPimFormatError outside the value's range.
+TDateTime PimFromQt(const QDateTime& dt);
+
 }  // namespace kx
