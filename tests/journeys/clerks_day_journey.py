@@ -277,4 +277,5 @@ def steps(j):
     j.wait_client_exit(timeout=journey.START_WAIT)
 
 
-journey.run(steps, solutions=[SOLUTION])
+if __name__ == "__main__":
+    journey.run(steps, solutions=[SOLUTION])

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+from clerks_day_journey import sys_edit_grid, widen_detail  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "fixtures", "objects_polish")
@@ -51,21 +52,6 @@ def cell_value(j, grid, label):
         if c.name == label:
             return row[i + 1]
     raise journey.JourneyFailed("no row %r in the system edit grid" % label)
-
-
-def widen_detail(j, objects):
-    """The detail pane starts narrow: its splitter is dragged to the left, as a person makes room."""
-    split = j.find(role="frame", within=objects, test=lambda n: j.extents(n)[2] == 4)
-    x, y, w, h = j.extents(split)
-    j.xdotool("mousemove", "--sync", x + 2, y + h // 2, "mousedown", 1, "mousemove", "--sync", 420, y + h // 2,
-              "mouseup", 1)
-    j.poll("the detail pane wider", lambda: j.extents(split)[0] < 500)
-
-
-def sys_edit_grid(j, objects):
-    j.click(j.find("Systémová editace", "page tab", objects))
-    return j.find(role="tree", within=objects, test=lambda n: any(
-        c.name == "Třída" for c in n.children if c.roleName == "table cell"))
 
 
 def click_once(j, cell):
