@@ -230,7 +230,17 @@ QRect TSPBasePlanner::ClientRect() const {
         r.setLeft(r.left() + bar);
     else
         r.setRight(r.right() - bar);
+    r.setBottom(r.bottom() - bottomReserve_);
     return r;
+}
+
+void TSPBasePlanner::SetBottomReserve(int height) {
+    if (height == bottomReserve_) return;
+    bottomReserve_ = std::max(0, height);
+    Layout();
+    RecalcRows();
+    UpdateScrollBar();
+    update();
 }
 
 void TSPBasePlanner::CalcSizes() {
@@ -343,7 +353,7 @@ void TSPBasePlanner::UpdateScrollBar() {
     scrollBar_->setPageStep(std::max(1, page));
     scrollBar_->setValue(fixed ? topRow_ : 0);
     const int w = scrollBar_->sizeHint().width();
-    scrollBar_->setGeometry(isRightToLeft() ? 0 : width() - w, 0, w, height());
+    scrollBar_->setGeometry(isRightToLeft() ? 0 : width() - w, 0, w, height() - bottomReserve_);
 }
 
 void TSPBasePlanner::InvalidateCells() {

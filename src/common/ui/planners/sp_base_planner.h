@@ -183,6 +183,10 @@ signals:
 
 protected:
     virtual void AfterLayout() {}
+    // Keeps a strip of this height at the bottom out of the areas (the
+    // timeline's own horizontal scroll bar lies there).
+    void SetBottomReserve(int height);
+    int BottomReserve() const { return bottomReserve_; }
     virtual void ItemsChanged();
     virtual void FilterChanged() { ItemsChanged(); }
     virtual void ClockFormatChanged() {}
@@ -274,6 +278,7 @@ private:
     bool filtered_ = false;
     std::string filterText_, filterResource_;
     int textHeight_ = 0, charWidth_ = 0;
+    int bottomReserve_ = 0;
     int headerLines_ = 0, allDayLines_ = 0, footerLines_ = 0, rulerWidth_ = 0;
     bool autoSizeRows_ = false;
     int rowHeight_ = 0;
