@@ -71,6 +71,9 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
     const bool rtl = isRightToLeft();
     p.setFont(PrintFont);
     const int rows = std::min(RowCount(), l.Cells.height() / l.RowHeight);
+    // Labels name their month where they would on a screen of this width.
+    const int dpi = p.device() ? p.device()->logicalDpiX() : 96;
+    const bool wide = (l.ColWidth - 2) * 96 / std::max(1, dpi) >= 64;
     for (int row = 0; row < rows; ++row) {
         const int top = l.Cells.top() + row * l.RowHeight;
         for (int col = 0; col < ColumnCount(); ++col) {
@@ -84,7 +87,7 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             p.setPen(ToQColor(c.Text));
             p.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 2, l.TextHeight),
                        (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::TextSingleLine,
-                       QString::fromStdString(DayLabel(col, row, false)));
+                       QString::fromStdString(DayLabel(col, row, wide)));
             p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
             p.setBrush(Qt::NoBrush);
             p.drawRect(cell);
