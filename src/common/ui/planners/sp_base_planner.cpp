@@ -1,6 +1,8 @@
 #include "common/ui/planners/sp_base_planner.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QEvent>
 #include <QLocale>
 #include <QScrollBar>
@@ -59,6 +61,8 @@ TSPBasePlanner::TSPBasePlanner(QWidget* parent)
         pendingEdit_ = nullptr;
         if (item && !dragStarted_) StartInplaceEdit(item);
     });
+    autoScrollTimer_.setInterval(200);
+    connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollAt(mapFromGlobal(QCursor::pos())); });
     resources_.OnChange = [this] { LayoutChanged(); };
     ResolveClockFormat();
     PrintFont = font();
@@ -416,6 +420,7 @@ bool TSPBasePlanner::event(QEvent* event) {
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::ToolTip) return ShowItemHint(static_cast<QHelpEvent*>(event));
     return QWidget::event(event);
 }
 

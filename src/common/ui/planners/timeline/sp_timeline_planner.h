@@ -72,6 +72,7 @@ protected:
     void LayoutChanged() override;
     void ClockFormatChanged() override { update(); }
     void DoInsertItem(TSPPlanItem* item) override;
+    void ScrollHorizontally(int direction) override { HScroll(direction < 0 ? scLineLeft : scLineRight); }
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
