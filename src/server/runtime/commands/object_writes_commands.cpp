@@ -119,43 +119,76 @@ private:
         Set(op, key.ID);
     }
 
-    // The live value row of the object's property, first by its id; 0 without one.
-    int64_t ValueRow(int64_t object, int64_t property) {
+    // Object values, or a link's values (relation true).
+    struct TValueTable {
+        bool relation;
+        const char* table;
+        const char* id;
+        const char* owner;
+    };
+    static constexpr TValueTable kObjectValues{false, "OBJECT_PROPS", "OPROP_ID", "OBJECT_ID"};
+    static constexpr TValueTable kLinkValues{true, "OBJ_REL_PROPS", "ORPROP_ID", "OREL_ID"};
+
+    // The owner's first live value row of the property (with empty, the
+    // first whose DATA is NULL); 0 without one.
+    int64_t ValueRow(const TValueTable& t, int64_t owner, int64_t property, bool empty) {
         int64_t id = 0;
         SelectIntBound(p_,
-                       "select first 1 OPROP_ID from OBJECT_PROPS where OBJECT_ID=:O and PROPERTY_ID=:P and "
-                       "STATE_FLAG=0 order by OPROP_ID",
-                       {{"O", object}, {"P", property}}, id);
+                       std::string("select first 1 ") + t.id + " from " + t.table + " where " + t.owner +
+                           "=:O and PROPERTY_ID=:P and STATE_FLAG=0" + (empty ? " and DATA is null" : "") +
+                           " order by " + t.id,
+                       {{"O", owner}, {"P", property}}, id);
         return id;
     }
 
-    // A value of a property: the row named by "value", or the object's row
-    // of "property", made first with insert="1" when the object has none.
-    // onlyEmpty="1" writes only a row whose DATA is NULL; LOADED writes only
-    // over the loaded text of its column and fails with its message
-    // otherwise; codeList="1" takes DATA from the code list by DATA_TO.
-    void SetValue(const XmlNode& op) {
-        int64_t row = Id(op, "value", false);
-        const int64_t property = row == 0 ? Id(op, "property") : 0;
-        const int64_t object = row == 0 ? Id(op, "object") : 0;
-        const XmlNode loaded = op.child("LOADED");
-        const std::string message = loaded ? loaded.attr("message") : std::string();
-        if (row == 0) row = ValueRow(object, property);
-        if (row == 0 && op.attr("insert") == "1") {
-            CheckObjectUpdateRight(p_, object);
+    // A new value row of the owner's property with the class's (or the
+    // relation's) default; its id. The owner must be writable by the user.
+    int64_t NewValueRow(const TValueTable& t, int64_t owner, int64_t property) {
+        int64_t row = 0;
+        if (!t.relation) {
+            CheckObjectUpdateRight(p_, owner);
             SelectIntBound(p_, "select gen_id(RPL_OBJECT_PROPS_ID, 1) from RDB$DATABASE", {}, row);
             ExecBound(p_,
                       "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) "
                       "select :ID, o.OBJECT_ID, :P, cp.DATA, cp.DATA_TO, p.EXTENSION from OBJECTS o "
                       "left join CLASS_PROPS cp on cp.CSOL_ID=o.CSOL_ID and cp.CLASS_ID=o.CLASS_ID and "
                       "cp.PROPERTY_ID=:P left join PROPERTIES p on p.PROPERTY_ID=:P where o.OBJECT_ID=:O",
-                      {{"ID", row}, {"P", property}, {"O", object}});
+                      {{"ID", row}, {"P", property}, {"O", owner}});
+            return row;
         }
+        int64_t from = 0;
+        SelectIntBound(p_, "select OBJECT_ID_FROM from OBJECT_RELS where OREL_ID=:L", {{"L", owner}}, from);
+        if (!p_.IsUserAdmin()) CheckObjectRight(from, "R_UPDATE");
+        SelectIntBound(p_, "select gen_id(RPL_OBJ_REL_PROPS_ID, 1) from RDB$DATABASE", {}, row);
+        ExecBound(p_,
+                  "insert into OBJ_REL_PROPS (ORPROP_ID, OREL_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION) "
+                  "select :ID, o.OREL_ID, :P, cp.DATA, cp.DATA_TO, cp.EXTENSION from OBJECT_RELS o "
+                  "left join RELATION_PROPS cp on cp.RELATION_ID=o.RELATION_ID and cp.PROPERTY_ID=:P "
+                  "where o.OREL_ID=:O",
+                  {{"ID", row}, {"P", property}, {"O", owner}});
+        return row;
+    }
+
+    // A value of a property: the row named by "value", or the first live
+    // row of "property" of the object (or of the link "link"); with
+    // onlyEmpty="1" the first such row whose DATA is NULL. insert="1" makes
+    // a new row when there is none. LOADED writes only over the loaded text
+    // of its column and fails with its message otherwise; codeList="1"
+    // takes DATA from the code list by DATA_TO.
+    void SetValue(const XmlNode& op) {
+        const TValueTable& t = op.hasAttr("link") ? kLinkValues : kObjectValues;
+        int64_t row = Id(op, "value", false);
+        const int64_t property = row == 0 ? Id(op, "property") : 0;
+        const int64_t owner = row == 0 ? Id(op, t.relation ? "link" : "object") : 0;
+        const XmlNode loaded = op.child("LOADED");
+        const std::string message = loaded ? loaded.attr("message") : std::string();
+        if (row == 0) row = ValueRow(t, owner, property, op.attr("onlyEmpty") == "1");
+        if (row == 0 && op.attr("insert") == "1") row = NewValueRow(t, owner, property);
         if (row == 0) {
             if (loaded) throw EKxError(message);
             return;
         }
-        CheckValueUpdateRight(p_, false, row);
+        CheckValueUpdateRight(p_, t.relation, row);
         TWriteValue data = Value(op, "DATA");
         const TWriteValue dataTo = Value(op, "DATA_TO"), extension = Value(op, "EXTENSION"),
                           binary = Value(op, "DATA_BINARY", true), stamp = Value(op, "LAST_UPDATE");
@@ -163,8 +196,8 @@ private:
             data.given = true;
             data.isNull = true;
             if (!dataTo.isNull) {
-                TPlatformSQL q(p_, "select first 1 v.DATA from PROPERTY_VALUES v join OBJECT_PROPS o on "
-                                   "o.PROPERTY_ID=v.PROPERTY_ID where o.OPROP_ID=:ID and v.DATA_TO=:V");
+                TPlatformSQL q(p_, std::string("select first 1 v.DATA from PROPERTY_VALUES v join ") + t.table +
+                                       " o on o.PROPERTY_ID=v.PROPERTY_ID where o." + t.id + "=:ID and v.DATA_TO=:V");
                 q.ParamByName("ID").SetAsInt64(row);
                 q.ParamByName("V").SetAsString(dataTo.value);
                 q.ExecQuery();
@@ -185,8 +218,7 @@ private:
         add(binary, "DATA_BINARY");
         add(stamp, "LAST_UPDATE");
         if (list.empty()) return;
-        std::string sql = "update OBJECT_PROPS set " + list + " where OPROP_ID=:ROW_ID";
-        if (op.attr("onlyEmpty") == "1") sql += " and DATA is null";
+        std::string sql = std::string("update ") + t.table + " set " + list + " where " + t.id + "=:ROW_ID";
         const std::string column = loaded ? loaded.attr("column", "DATA") : std::string();
         if (loaded) {
             if (column != "DATA" && column != "EXTENSION" && column != "DATA_TO")

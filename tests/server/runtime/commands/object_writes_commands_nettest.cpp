@@ -136,6 +136,35 @@ TEST_P(ObjectWrites, InsideTheSessionsTransactionAFailedListLeavesTheEarlierOnes
     EXPECT_EQ(Value("select list(name) from objects where name in ('Kept', 'Dropped', 'RolledBack')"), "Kept");
 }
 
+// onlyEmpty reuses a row without a value, else insert makes a new row with
+// the class's default; a link's values likewise, from the relation's.
+TEST_P(ObjectWrites, ValuesFillAnEmptyRowOrANewOneAndLinksTakeTheirValues) {
+    Sql("INSERT INTO RELATION_PROPS (RELATION_ID, PROPERTY_ID, DATA) VALUES (-1, -1, 'since')");
+    const std::string known = NewObject("Known"), other = NewObject("Other");
+    const std::string values = "select list(data, '|') from (select data from object_props where property_id=-1 and "
+                               "state_flag=0 and object_id=" + known + " order by oprop_id)";
+    const auto fill = [&](const std::string& id, const std::string& data) {
+        return Write(clerk, id, "<SET_VALUE object=\"" + known + "\" property=\"-1\" onlyEmpty=\"1\" insert=\"1\">"
+                                "<DATA>" + data + "</DATA></SET_VALUE>");
+    };
+    ASSERT_EQ(fill("1", "first"), "1 objectsWritten");
+    EXPECT_EQ(Value(values), "none|first");  // the default row holds a value: a new row
+    Sql("UPDATE OBJECT_PROPS SET DATA=NULL WHERE PROPERTY_ID=-1 AND DATA='none'");
+    ASSERT_EQ(fill("2", "second"), "2 objectsWritten");
+    EXPECT_EQ(Value(values), "second|first");
+    const std::string linked = Write(clerk, "3", "<LINK var=\"L\" from=\"" + known + "\" to=\"" + other +
+                                                     "\" relation=\"-1\"/><SET_VALUE link=\"$L\" property=\"-1\" "
+                                                     "insert=\"1\"><DATA_TO>2024</DATA_TO></SET_VALUE>");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(linked, m, std::regex("3 objectsWritten L=(\\d+)"))) << linked;
+    EXPECT_EQ(Value("select data || '-' || data_to from obj_rel_props where orel_id=" + m[1].str()), "since-2024");
+    Sql("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_UPDATE) VALUES ('BOB', " + known + ", 0)");
+    EXPECT_EQ(Write(clerk, "4", "<SET_VALUE link=\"" + m[1].str() + "\" property=\"-1\"><DATA>x</DATA></SET_VALUE>")
+                  .rfind("4 commandFail ", 0),
+              0u);
+    EXPECT_EQ(Value("select data from obj_rel_props where orel_id=" + m[1].str()), "since");
+}
+
 INSTANTIATE_TEST_SUITE_P(Generation4, ObjectWrites, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 }  // namespace
