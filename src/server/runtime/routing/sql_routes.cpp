@@ -8,6 +8,7 @@
 #include "server/db/ib_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/client_sql.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 
@@ -37,6 +38,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
                 Queue(s, name, l.RequestId, nullptr, l.Params);
                 return;
             }
+            p = ClientSqlOrReply(s, *p, "commandFail", l.RequestId);
+            if (p == nullptr) return;
             std::ostringstream out;
             std::string error;
             const bool ok = p->SqlSelect(l.Params, out, error, forceText || !s.GuiActive());
@@ -50,6 +53,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlSelectParams", d.StreamRequestId, &data, d.StreamParams);
             return;
         }
+        p = ClientSqlOrReply(s, *p, "commandFail", d.StreamRequestId);
+        if (p == nullptr) return;
         std::ostringstream out;
         std::string error;
         const bool ok = p->SqlSelectParams(d.StreamParams, data, out, error, !s.GuiActive(), false);
@@ -62,6 +67,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlExecParams", d.StreamRequestId, &data, d.StreamParams);
             return;
         }
+        p = ClientSqlOrReply(s, *p, "commandFail", d.StreamRequestId);
+        if (p == nullptr) return;
         std::string text;
         if (!p->SqlExecParams(d.StreamParams, data, text)) {
             s.SendReply("commandFail", text, d.StreamRequestId);
@@ -78,6 +85,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlTxt", requestId, &data, {});
             return;
         }
+        p = ClientSqlOrReply(s, *p, "sqlTxtFailed", requestId);
+        if (p == nullptr) return;
         const std::string text(TrimRequestLine(data));
         std::string result;
         if (GetSQLStatementKind(text) == sqkSelect) {

@@ -108,6 +108,128 @@ TEST_P(ClientSqlRights, TheSettingsViewsShowAUserHisOwnRowsAndTheSolutionsRows) 
     }
 }
 
+// Not one of the kept tables is written by a clerk's SQL, whichever command
+// carries it; the engine's refusal comes back and the rows stay as they were.
+TEST_P(ClientSqlRights, AClerksSqlWritesNoneOfTheKeptTables) {
+    JoinClerks();
+    const std::string id = NewObject("Kept");
+    Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + id + ", -1, 'keptphone')");
+    Sql("INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'MAIL', 'PW', 'bobpw')");
+    const std::string where = " where object_id=" + id;
+    const std::string writes[] = {
+        "update objects set name='Renamed'" + where,
+        "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) values (0, 900, 'T', 'sht', "
+        "'<SCHED_TASK/>')",
+        "delete from object_tree" + where,
+        "update object_props set data='x'" + where,
+        "insert into object_rels (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID) values (" + id + ", " + id + ", -1)",
+        "delete from obj_rel_props",
+        "delete from object_props_txt",
+        "delete from objects_history",
+        "delete from location_history",
+        "delete from object_props_history",
+        "update conf_user set data='x'",
+        "insert into conf_usersol (USER_NAME, SOL_ID, SECTION, NAME, DATA) values ('BOB', 1, 'A', 'B', 'C')",
+        "delete from conf_solution",
+        "update security_objects set r_select=1",
+    };
+    const std::string before = Value("select count(*) || name from objects" + where + " group by name") + "|" +
+                               Value("select list(data) from object_props") + "|" +
+                               Value("select count(*) from object_tree" + where) + "|" +
+                               Value("select count(*) from templates") + "|" + Value("select list(data) from conf_user");
+    int n = 0;
+    for (const std::string& sql : writes) {
+        SCOPED_TRACE(sql);
+        for (const std::string& line : {"sqlExec " + sql, std::string("sqlTxt")}) {
+            const std::string id = std::to_string(++n);
+            const std::string reply =
+                line == "sqlTxt" ? AskWithData(clerk, id + " sqlTxt", "", sql) : Reply(clerk, id + " " + line);
+            EXPECT_TRUE(Shows(reply, "no permission")) << reply;
+        }
+    }
+    const std::string after = Value("select count(*) || name from objects" + where + " group by name") + "|" +
+                              Value("select list(data) from object_props") + "|" +
+                              Value("select count(*) from object_tree" + where) + "|" +
+                              Value("select count(*) from templates") + "|" + Value("select list(data) from conf_user");
+    EXPECT_EQ(after, before);
+    // The server's own commands of the same session still write.
+    EXPECT_EQ(Ask(clerk, "99 newObject \"classesKey=" + classKey + "\",name=Mine,SOL_ID=1").substr(0, 13),
+              "99 newObject ");
+    EXPECT_EQ(Value("select count(*) from objects where name='Mine'"), "1");
+}
+
+// Plain reads of the kept tables are refused; the views, the catalogue and
+// the other tables answer, and so do the reading procedures, by his rights.
+TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
+    const std::string hidden = NewObject("Hidden"), open = NewObject("Open");
+    Restrict(hidden, "select");
+    const struct {
+        std::string line, expected, absent;
+    } cases[] = {
+        {"1 sqlSelectAsTXT select name from objects", "no permission", "Hidden"},
+        {"2 sqlSelect select * from conf_user", "no permission", ""},
+        {"3 sqlSelectAsTXT select count(*) from objects_history", "no permission", ""},
+        {"4 sqlSelectAsTXT select * from templates", "no permission", ""},
+        {"5 sqlSelectAsTXT select DBVERSION from dbversion", "4.0.0", ""},
+        {"6 sqlSelectAsTXT select name from classes where sol_id=1", "Person", ""},
+        {"7 sqlSelectAsTXT select rdb$relation_name from rdb$relations where rdb$relation_name='OBJECTS'", "OBJECTS",
+         ""},
+        {"8 sqlSelectAsTXT select o.O_NAME from OBJECTS_BY_KEY(1, " + open + ") o", "Open", ""},
+        {"9 sqlSelectAsTXT select 'n:' || count(*) from OBJECTS_BY_KEY(1, " + hidden + ") o", "n:0", "Hidden"},
+        {"10 sqlSelectAsTXT select 'p:' || coalesce(path, '-') from OBJECT_FULL_NAME(1, " + hidden + ", ' ')", "p:-",
+         "Hidden"},
+        {"11 sqlSelectAsTXT select path from OBJECT_FULL_NAME(1, " + open + ", ' ')", "Open", ""},
+        {"12 sqlExec update messages set received=null where message_id=-1", "12 rowsAffected 0", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = Reply(clerk, c.line);
+        EXPECT_TRUE(Shows(reply, c.expected)) << c.line << "\n" << reply;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(Shows(reply, c.absent)) << c.line << "\n" << reply;
+        }
+    }
+}
+
+TEST_P(ClientSqlRights, AnAdministratorKeepsFullSql) {
+    const std::string id = NewObject("Plain");
+    EXPECT_EQ(Ask(admin, "1 sqlExec update objects set name='Renamed' where object_id=" + id), "1 rowsAffected 1");
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Renamed");
+    EXPECT_TRUE(Shows(Reply(admin, "2 sqlSelectAsTXT select name from objects"), "Renamed"));
+}
+
+// Inside a clerk's explicit transaction his SQL is refused as well, and the
+// transaction ends as asked.
+TEST_P(ClientSqlRights, AClerksTransactionKeepsTheRefusals) {
+    const std::string id = NewObject("Kept");
+    EXPECT_EQ(Ask(clerk, "1 startTransaction"), "1 transactionStarted");
+    EXPECT_TRUE(Shows(Reply(clerk, "2 sqlExec update objects set name='R' where object_id=" + id), "no permission"));
+    EXPECT_TRUE(Shows(Reply(clerk, "3 sqlSelectAsTXT select name from v_objects"), "Kept"));
+    EXPECT_EQ(Ask(clerk, "4 commitTransaction"), "4 transactionCommited");
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Kept");
+}
+
+// The statements of a time sheet request are the client's SQL as well.
+TEST_P(ClientSqlRights, AClerksTimeSheetStatementsKeepHisRights) {
+    const std::string hidden = NewObject("Hidden"), open = NewObject("Open");
+    Restrict(hidden, "select");
+    const std::string update = "<TS_ITEM_UPDATE><UPDATE><![CDATA[update objects set name = 'R' where object_id = " +
+                               open + "]]></UPDATE></TS_ITEM_UPDATE>";
+    const std::string refused = AskWithData(clerk, "1 tsItemUpdate", "", update);
+    EXPECT_TRUE(Shows(refused, "1 tsItemUpdateFailed") && Shows(refused, "no permission")) << refused;
+    EXPECT_EQ(Value("select name from objects where object_id=" + open), "Open");
+    const std::string groups = "<TS_GROUPS_REQUEST><GROUPS><GROUP><![CDATA[select name from v_objects]]></GROUP>"
+                               "</GROUPS></TS_GROUPS_REQUEST>";
+    const std::string header = AskWithData(clerk, "2 tsGroupsRequest", "", groups);
+    ASSERT_TRUE(Shows(header, " tsGroups")) << header;
+    const std::string listed = FramePayload(clerk, header);
+    EXPECT_TRUE(Shows(listed, "Open")) << listed;
+    EXPECT_FALSE(Shows(listed, "Hidden")) << listed;
+    const std::string items = "<TS_ITEMS_REQUEST><ITEMS><ITEM><![CDATA[select name from objects]]></ITEM>"
+                              "</ITEMS></TS_ITEMS_REQUEST>";
+    const std::string itemsReply = AskWithData(clerk, "3 tsItemsRequest", "", items);
+    EXPECT_TRUE(Shows(itemsReply, "no permission")) << itemsReply;
+}
+
 INSTANTIATE_TEST_SUITE_P(NewGeneration, ClientSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 }  // namespace client_sql_rights
