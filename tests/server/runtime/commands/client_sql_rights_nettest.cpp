@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/streams/hk_streams.h"
 #include "records_server_fixture.h"
 
 namespace kx::test {
@@ -228,6 +229,30 @@ TEST_P(ClientSqlRights, AClerksTimeSheetStatementsKeepHisRights) {
                               "</ITEMS></TS_ITEMS_REQUEST>";
     const std::string itemsReply = AskWithData(clerk, "3 tsItemsRequest", "", items);
     EXPECT_TRUE(Shows(itemsReply, "no permission")) << itemsReply;
+}
+
+// A query template that an administrator stored keeps the server's rights
+// when a clerk runs it: it reads the objects table that his own SQL may not.
+TEST_P(ClientSqlRights, AnAdministratorsStoredQueryStillRunsForAClerk) {
+    NewObject("Stored");
+    {
+        TPlatform p;
+        std::string error, version, type;
+        ASSERT_TRUE(p.Login("seed", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+        ASSERT_TRUE(p.SaveTemplate("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Names\">"
+                                   "<SQL name=\"ITEMS\"><![CDATA[select NAME from OBJECTS where NAME = 'Stored']]>"
+                                   "</SQL></QUERY>",
+                                   "location=Names,SOL_ID=1", error))
+            << error;
+        p.Disconnect();
+    }
+    const std::string reply = AskWithData(clerk, "1 cxQuerySetParams", "ver=4.0,location=Names,SOL_ID=1", "<X/>");
+    ASSERT_TRUE(Shows(reply, "1 stream ")) << reply;
+    THKStreams streams;
+    streams.LoadFromStream(FramePayload(clerk, reply));
+    std::string result;
+    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    EXPECT_TRUE(Shows(result, "Stored")) << result;
 }
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, ClientSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
