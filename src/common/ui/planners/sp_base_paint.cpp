@@ -47,9 +47,10 @@ void TSPBasePlanner::PaintHeader(QPainter& p, const QRect& r) {
     const bool twoLines = GroupBy() != grNone && Resources().Count() > 0 && HeaderLines() >= 2;
     const int top = twoLines ? r.bottom() - (TextHeight() + 6) : r.top();
     if (twoLines) EtchedLine(p, r.left(), top - 1, r.right(), top - 1);
-    p.setPen(palette().color(QPalette::ButtonText));
     for (int i = 0; i < ColumnCount(); ++i) {
         const TSPPlannerColumn& c = Columns(i);
+        // The etched line of the previous column left its pen behind.
+        p.setPen(palette().color(QPalette::ButtonText));
         const QRect cell(QPoint(c.Left, top), QPoint(c.Right, r.bottom()));
         const std::string& text =
             (c.Right - c.Left < static_cast<int>(c.Header.size() + 2) * CharWidth() && !c.ShortHeader.empty())

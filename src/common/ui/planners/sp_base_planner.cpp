@@ -187,6 +187,12 @@ bool TSPBasePlanner::CanShowItem(const TSPPlanItem* item) const {
     return false;
 }
 
+int TSPBasePlanner::ImagesHeight() const {
+    int h = 0;
+    for (const QPixmap& pm : Images) h = std::max(h, pm.height());
+    return h;
+}
+
 bool TSPBasePlanner::CanEdit() const { return Source() && Source()->CanModify() && !ReadOnly; }
 
 void TSPBasePlanner::GetCellTimes(int, int, TDateTime& start, TDateTime& end) const { start = end = -1; }

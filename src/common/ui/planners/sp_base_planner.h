@@ -7,6 +7,7 @@
 // or planner, editing the text in place and creating an item by typing.
 // A view supplies the geometry (cell times, item rectangles, hit parts).
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -38,6 +39,10 @@ public:
     static const char* const kDragMimeType;
 
     TSPCustomSource* Source() const { return link_.Source(); }
+    // The pictures items' icon entries name (Images) and state icons.
+    std::vector<QPixmap> Images, StateImages;
+    // The greatest height of Images (0 without).
+    int ImagesHeight() const;
     void SetSource(TSPCustomSource* source);
     TSPPlannerResources& Resources() { return resources_; }
     const TSPPlannerResources& Resources() const { return resources_; }

@@ -78,9 +78,11 @@ void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
                                           after);
             if (ir.isEmpty() || ir.bottom() > r.bottom()) continue;
             SPDrawItemBody(p, ir, d.Item()->Color(), IsItemSelected(d.Item()), false);
+            if (d.Item() == HotItem()) SPDrawGlow(p, ir.adjusted(1, 1, -1, -1));
+            QRect text = ir.adjusted(2, 1, -2, -1);
+            SPDrawIcons(p, text, d.Item()->Icons(), Images, StateImages, isRightToLeft());
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(d.Item()->Text()));
         }
     }
 }
@@ -128,9 +130,12 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
             SPDrawItemBody(p, ir.adjusted(6, 0, 0, 0), d.Item()->Color(), IsItemSelected(d.Item()), true);
             p.setPen(ToQColor(IsItemSelected(d.Item()) ? clHighlight : kSPGray));
             p.drawRect(ir.adjusted(0, 0, -1, -1));
+            if (d.Item() == HotItem()) SPDrawGlow(p, ir.adjusted(7, 1, -1, -1));
+            QRect text = ir.adjusted(8, 1, -2, -1);
+            SPDrawIcons(p, text, d.Item()->Icons(), Images, StateImages, isRightToLeft());
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(8, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(d.Item()->Text()));
+            SPDrawShadow(p, ir);
         }
     }
 }

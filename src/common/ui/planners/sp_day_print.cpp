@@ -113,9 +113,11 @@ void TSPDayPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
             p.setBrush(Qt::NoBrush);
             p.drawRect(ir);
+            QRect text = ir.adjusted(bar + l.Gap, l.Gap, -l.Gap, -l.Gap);
+            SPPrintIcons(p, text, d.Item()->Icons(), Images, StateImages, BlendColors(body, kSPWhite), isRightToLeft(),
+                         l.TextHeight, l.Gap);
             p.setPen(ToQColor(c.Text));
-            p.drawText(ir.adjusted(bar + l.Gap, l.Gap, -l.Gap, -l.Gap), Qt::TextWordWrap,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::TextWordWrap, QString::fromStdString(d.Item()->Text()));
         }
     }
 }

@@ -131,7 +131,8 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
                     const DateTimeParts t = DecodeDateTime(item->StartTime());
                     s = QString::asprintf("%02d:%02d ", t.hour, t.minute) + s;
                 }
-                const QRect tr = ir.adjusted(1, 1, -1, -1);
+                QRect tr = ir.adjusted(1, 1, -1, -1);
+                SPDrawIcons(p, tr, item->Icons(), Images, StateImages, rtl);
                 const bool centred = bar && p.fontMetrics().horizontalAdvance(s) <= tr.width();
                 p.setPen(text);
                 p.drawText(tr, (centred ? Qt::AlignHCenter : (rtl ? Qt::AlignRight : Qt::AlignLeft)) | Qt::AlignVCenter |

@@ -113,7 +113,9 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
                         p.drawRect(ir);
                     }
                 }
-                const QRect tr = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                QRect tr = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                SPPrintIcons(p, tr, item->Icons(), Images, StateImages,
+                             item->Color() == clNone ? kSPWhite : item->Color(), rtl, l.TextHeight, l.Gap);
                 QString s = QString::fromStdString(item->Text());
                 if (!item->AllDay() && p.fontMetrics().horizontalAdvance("00:00 00") < tr.width()) {
                     const DateTimeParts t = DecodeDateTime(item->StartTime());

@@ -165,9 +165,10 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
             p.drawRect(bar.adjusted(0, 0, -1, -1));
             SPDrawItemBorder(p, ir, after, before, IsItemSelected(item), rtl);
             if (item == HotItem()) SPDrawGlow(p, ir);
+            QRect text = ir.adjusted(2 + 5, 5 + 2, -2, -2);
+            SPDrawIcons(p, text, item->Icons(), Images, StateImages, rtl);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(2 + 5, 5 + 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(item->Text()));
         }
         if (!(AutoSizeRows() && row + 1 == RowCount())) p.fillRect(QRect(r.left(), bottom - 1, r.width(), 1), ToQColor(kSPGray));
     }

@@ -99,9 +99,12 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
                 const bool leftOpen = rtl ? after : before, rightOpen = rtl ? before : after;
                 if (!leftOpen) p.drawLine(ir.topLeft(), ir.bottomLeft());
                 if (!rightOpen) p.drawLine(ir.topRight(), ir.bottomRight());
+                QRect text = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                SPPrintIcons(p, text, item->Icons(), Images, StateImages,
+                             BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite), rtl, l.TextHeight,
+                             l.Gap);
                 p.setPen(ToQColor(c.Text));
-                p.drawText(ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                           QString::fromStdString(item->Text()));
+                p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(item->Text()));
             }
         }
         p.setPen(QPen(ToQColor(c.Line), l.LineWidth));

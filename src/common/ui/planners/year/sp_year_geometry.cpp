@@ -27,7 +27,7 @@ QRect TSPYearPlanner::DisplayRect(const TSPDisplayItem& d, int row, bool& before
     first = std::max(first, 0) + m.FirstColumn;
     last = std::min(last, m.Days - 1) + m.FirstColumn;
     if (first >= ColumnCount() || last >= ColumnCount()) return {};
-    const int h = TextHeight();
+    const int h = std::max(TextHeight(), ImagesHeight());
     const int top = CellsRect.top() + RowTops(row) + dayNumberHeight_ + (h + 3) * d.Lane, bottom = top + h + 2;
     int left = Columns(first).Left, right = Columns(last).Right - 1;
     if (isRightToLeft()) {

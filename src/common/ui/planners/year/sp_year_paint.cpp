@@ -75,9 +75,10 @@ void TSPYearPlanner::PaintCells(QPainter& p, const QRect& r) {
             SPFillGradient(p, ir, false, kSPWhite, item->Color() == clNone ? kSPWhite : item->Color());
             SPDrawItemBorder(p, ir, after, before, selected, rtl);
             if (item == HotItem()) SPDrawGlow(p, selected ? ir.adjusted(0, 2, 0, -2) : ir);
+            QRect text = ir.adjusted(1, 1, -1, -1);
+            SPDrawIcons(p, text, item->Icons(), Images, StateImages, rtl);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(item->Text()));
         }
         p.setFont(DayNumberFont(font()));
         for (int col = months_[row].FirstColumn; col < months_[row].FirstColumn + months_[row].Days; ++col) {
@@ -152,9 +153,11 @@ void TSPYearPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const bool leftOpen = rtl ? after : before, rightOpen = rtl ? before : after;
             if (!leftOpen) p.drawLine(ir.topLeft(), ir.bottomLeft());
             if (!rightOpen) p.drawLine(ir.topRight(), ir.bottomRight());
+            QRect text = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+            SPPrintIcons(p, text, item->Icons(), Images, StateImages,
+                         BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite), rtl, l.TextHeight, l.Gap);
             p.setPen(ToQColor(c.Text));
-            p.drawText(ir.adjusted(l.Gap, 0, -l.Gap, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(item->Text()));
         }
     }
 }
