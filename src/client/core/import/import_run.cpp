@@ -1,11 +1,14 @@
 #include "client/core/import/import_run.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "client/core/import/import_row_steps.h"
+#include "client/core/import/import_row_writes.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "common/language/language_manager.h"
+#include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -57,6 +60,13 @@ TRPL_KEY StepReplyKey(uint8_t kind, int rowKind, const std::string& stream) {
         default:
             return ReplyKey(stream, "SOL_ID", "OBJECT_ID");
     }
+}
+
+// A whole number, 0 for any other text.
+int64_t Number(const std::string& text) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 bool StartsWithSelect(const std::string& text) {
@@ -199,6 +209,10 @@ void TImportRun::RunNextStep() {
         break;
     }
     TImportStep& step = steps_[size_t(stepIndex_)];
+    if (step.Kind == skWrites) {
+        sender_.SendRunStream(step.Writes(keys_), "writeObjects", "");
+        return;
+    }
     const std::string text = FillImportStepKeys(step.Sql, keys_);
     step.Params = FillImportStepKeys(step.Params, keys_);
     if (step.Kind == skValueUpdate) keys_.ValueRow = {};
@@ -329,6 +343,12 @@ void TImportRun::ProcessText(const std::string& event, const std::string& text) 
             keys_.Parent = StrToKey(text);
             if (keys_.Parent.IsEmpty()) Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_, steps_[size_t(stepIndex_)].LookupValue}));
         }
+        return Continue();
+    }
+    if (SameText(event, "objectsWritten")) {
+        // The new object's or link's key, when the row made one.
+        const int64_t id = import_run::Number(ParamValue(ParseParamsText(text), kImportFoundVar));
+        if (id != 0 && keys_.Found.IsEmpty()) keys_.Found = {setup_.rowKind == rkRelations ? 0 : setup_.sol, id};
         return Continue();
     }
     if (SameText(event, "rowsAffected")) return Continue();
