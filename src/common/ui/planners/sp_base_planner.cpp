@@ -71,6 +71,7 @@ TSPBasePlanner::TSPBasePlanner(QWidget* parent)
 }
 
 TSPBasePlanner::~TSPBasePlanner() {
+    SetDateTextSource(nullptr);
     LivePlanners().erase(this);
     resources_.OnChange = nullptr;
 }
@@ -83,6 +84,49 @@ TSPBasePlanner* TSPBasePlanner::PlannerOf(const QMimeData* mime) {
     for (TSPBasePlanner* p : LivePlanners())
         if (reinterpret_cast<quintptr>(p) == address) return p;
     return nullptr;
+}
+
+TSPDateTextSource::~TSPDateTextSource() {
+    while (!users_.empty()) users_.back()->SetDateTextSource(nullptr);
+}
+
+std::string TSPDateTextSource::FirstDateText(TDateTime date) {
+    std::string a, b, c;
+    GetDateTexts(date, a, b, c);
+    return a;
+}
+
+std::string TSPDateTextSource::SecondDateText(TDateTime date) {
+    std::string a, b, c;
+    GetDateTexts(date, a, b, c);
+    return b;
+}
+
+void TSPBasePlanner::SetDateTextSource(TSPDateTextSource* value) {
+    if (value == dateTexts_) return;
+    if (dateTexts_) std::erase(dateTexts_->users_, this);
+    dateTexts_ = value;
+    if (value) value->users_.push_back(this);
+    DateTextSourceChanged();
+}
+
+bool TSPBasePlanner::DoDrawItem(QPainter& p, const TSPPlanItem* item, const QRect& itemRect, const QRect& clip,
+                                bool before, bool after) {
+    if (!OnDrawItem) return false;
+    TSPDrawItemArgs args{item, itemRect, clip, before, after, IsItemSelected(item), item == hotItem_, true};
+    p.save();
+    OnDrawItem(p, args);
+    p.restore();
+    return args.Drawn;
+}
+
+bool TSPBasePlanner::DoDrawCell(QPainter& p, int col, int row, const QRect& cellRect, bool selected) {
+    if (!OnDrawCell) return false;
+    TSPDrawCellArgs args{col, row, cellRect, selected, true};
+    p.save();
+    OnDrawCell(p, args);
+    p.restore();
+    return args.Drawn;
 }
 
 void TSPBasePlanner::SetSource(TSPCustomSource* source) {

@@ -77,6 +77,7 @@ void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
             const QRect ir = AllDayRectOf(d, ColumnOf(g, std::max(0, std::min(d.FirstSlot, DayCount() - 1))), before,
                                           after);
             if (ir.isEmpty() || ir.bottom() > r.bottom()) continue;
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             SPDrawItemBody(p, ir, d.Item()->Color(), IsItemSelected(d.Item()), false);
             if (d.Item() == HotItem()) SPDrawGlow(p, ir.adjusted(1, 1, -1, -1));
             QRect text = ir.adjusted(2, 1, -2, -1);
@@ -112,6 +113,8 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
             const int bottom = r.top() + (row - TopRow() + 1) * h - 1;
             if (bottom - h > r.bottom()) break;
             const bool hourLine = ((row + shift + 1) * mps) % 60 == 0;
+            DoDrawCell(p, col, row, QRect(QPoint(c.Left, bottom + 1 - h), QPoint(c.Right - 1, bottom)),
+                       showSelection && IsCellSelected(col, row));
             SPFillRowLine(p, QRect(c.Left + 6, bottom, c.Right - c.Left - 7, 1), hourLine, color);
         }
         if (col + 1 < ColumnCount()) p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
@@ -121,6 +124,7 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
             bool before = false, after = false;
             const QRect ir = TimedRect(d, col, before, after);
             if (ir.bottom() < r.top() - h || ir.top() > r.bottom() + h) continue;
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             QRect bar(ir.left(), ir.top(), 6, ir.height());
             p.fillRect(bar, Qt::white);
             QRect filled = bar;

@@ -3,6 +3,9 @@
 // row and the refused values.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
@@ -169,6 +172,32 @@ TEST(MonthPlanner, RefusedMonthAndYearKeepThePage) {
     f.planner->SetMonth(12);
     f.planner->SetYear(2025);
     EXPECT_EQ(f.planner->FirstOfMonth(), EncodeDate(2025, 12, 1));
+}
+
+TEST(MonthPlanner, TheHostMayDrawItemsItself) {
+    TMonthFixture f;
+    f.planner->ShowDate(EncodeDate(2024, 3, 1));
+    TSPPlanItem* item = f.source.AddItem("", "own", EncodeDate(2024, 3, 6), EncodeDate(2024, 3, 7), true, false, 0x00FF00);
+    bool before = false, after = false;
+    const QRect r = f.planner->GetItemRect(item, 2, 1, before, after);
+    for (bool drawn : {true, false}) {
+        std::vector<TSPDrawItemArgs> calls;
+        f.planner->OnDrawItem = [&](QPainter& p, TSPDrawItemArgs& a) {
+            calls.push_back(a);
+            p.fillRect(a.ItemRect, Qt::black);
+            a.Drawn = drawn;
+        };
+        QImage image(f.planner->size(), QImage::Format_RGB32);
+        f.planner->render(&image);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].Item, item);
+        EXPECT_EQ(calls[0].ItemRect, r);
+        EXPECT_EQ(calls[0].ClipRect, f.planner->CellsRect);
+        // Left drawn, the host's black stays; else the planner's green bar.
+        const QColor seen = image.pixelColor(r.left() + 3, r.top() + 2);  // clear of the centred text
+        EXPECT_EQ(seen == QColor(Qt::black), drawn) << seen.name().toStdString();
+        if (!drawn) EXPECT_EQ(seen, QColor(0, 255, 0));
+    }
 }
 
 }  // namespace

@@ -58,6 +58,14 @@ void TSPMonthPlanner::PaintRuler(QPainter& p, const QRect& r) {
     }
 }
 
+void TSPMonthPlanner::DrawCellLines(QPainter& p, int col, int top, int bottom) {
+    if (col + 1 >= ColumnCount()) return;
+    const TSPPlannerColumn& c = Columns(col);
+    const bool groupEnd = GroupBy() == grResource && Resources().Count() > 0 && col % 7 == 6;
+    const int x = isRightToLeft() ? c.Left : c.Right - (groupEnd ? 2 : 1);
+    p.fillRect(QRect(x, top, groupEnd ? 2 : 1, bottom - top), ToQColor(groupEnd ? SeparatorColor : kSPGray));
+}
+
 void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
     const TColor highlightToday = BlendColors(clHighlight, BackgroundColor());
     const TColor lightToday = BlendColors(kSPWhite, highlightToday);
@@ -75,11 +83,15 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
             TColor color = BackgroundColor();
             if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
                 color = Resources().Items(group).Color();
-            SPFillCellBackground(p, cell, InShownMonth(col, row), color);
             TDateTime day = -1, end = -1;
             GetCellTimes(col, row, day, end);
             const bool isToday = day == today;
             const bool lit = focusCells && IsCellSelected(col, row);
+            if (DoDrawCell(p, col, row, cell, lit)) {
+                DrawCellLines(p, col, top, bottom);
+                continue;
+            }
+            SPFillCellBackground(p, cell, InShownMonth(col, row), color);
             QRect label(QPoint(cell.left() + 2 - 1, cell.top() + 1), QSize(cell.width() - 4 + 1, TextHeight()));
             if (lit)
                 p.fillRect(label, ToQColor(isToday ? highlightToday : clHighlight));
@@ -88,11 +100,7 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
             p.setPen(ToQColor(lit ? clHighlightText : clWindowText));
             p.drawText(label.adjusted(1, 0, -1, 0), (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::TextSingleLine,
                        QString::fromStdString(DayLabel(col, row, wideLabels)));
-            if (col + 1 < ColumnCount()) {
-                const bool groupEnd = GroupBy() == grResource && Resources().Count() > 0 && col % 7 == 6;
-                const int x = rtl ? c.Left : c.Right - (groupEnd ? 2 : 1);
-                p.fillRect(QRect(x, top, groupEnd ? 2 : 1, bottom - top), ToQColor(groupEnd ? SeparatorColor : kSPGray));
-            }
+            DrawCellLines(p, col, top, bottom);
         }
         if (row + 1 < RowCount()) {
             const bool groupEnd = GroupBy() == grDate && Resources().Count() > 0 && row % 6 == 5;
@@ -112,6 +120,7 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
                     SPDrawMoreMark(p, QRect(QPoint(ir.left(), top), QPoint(ir.right(), bottom - 1)), rtl);
                     continue;
                 }
+                if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 const bool selected = IsItemSelected(item), bar = IsBar(d);
                 QColor text = palette().color(QPalette::Text);

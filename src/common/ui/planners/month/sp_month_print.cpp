@@ -80,6 +80,7 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
             const QRect cell(x, top, l.ColWidth, l.RowHeight);
             const int group = GroupOfCell(col, row);
+            if (DoDrawCell(p, col, row, cell, false)) continue;
             TColor color = BackgroundColor();
             if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
                 color = Resources().Items(group).Color();
@@ -103,6 +104,7 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
                 bool before = false, after = false;
                 const QRect ir = PrintRect(d, col, row, before, after);
                 if (ir.bottom() >= top + l.RowHeight) continue;
+                if (DoDrawItem(p, d.Item(), ir, l.Cells, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 const bool bar = IsBar(d);
                 if (bar || item->Color() != clNone) {

@@ -138,7 +138,9 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
             GetCellTimes(col, row, s, e);
             const int weekday = DayOfWeek(s);  // 1 Sunday .. 7 Saturday
             const bool weekend = WeekStart() == wsMonday ? (weekday == 1 || weekday == 7) : (weekday == 6 || weekday == 7);
-            if (focusCells && IsCellSelected(col, row))
+            const bool lit = focusCells && IsCellSelected(col, row);
+            if (DoDrawCell(p, col, row, cell, lit)) {
+            } else if (lit)
                 p.fillRect(cell, ToQColor(clHighlight));
             else if (weekend)
                 p.fillRect(cell, ToQColor(BlendColors(BlendColors(color, kSPWhite), kSPWhite)));
@@ -156,6 +158,7 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
                 SPDrawMoreMark(p, QRect(QPoint(ir.left(), top), QPoint(ir.right(), bottom - 1)), rtl);
                 continue;
             }
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             const TSPPlanItem* item = d.Item();
             SPFillGradient(p, ir, false, item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite);
             const QRect bar(ir.left(), ir.top(), 5, ir.height());

@@ -80,6 +80,10 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
         if (grouped && row < Resources().Count() && Resources().Items(row).Color() != clNone)
             color = Resources().Items(row).Color();
         SPFillCellBackground(p, band, true, color);
+        for (int col = 0; col < colCount_; ++col) {
+            const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
+            DoDrawCell(p, col, row, QRect(x, band.top(), l.ColWidth, band.height()), false);
+        }
         for (int col = 0; col + 1 < colCount_; ++col) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + (col + 1) * l.ColWidth;
             SPFillRowLine(p, QRect(x - l.LineWidth, band.top(), std::max(1, l.LineWidth), band.height()), col % 2 == 1, color);
@@ -91,6 +95,7 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
                 bool before = false, after = false;
                 const QRect ir = PrintRect(d, row, before, after);
                 if (ir.isEmpty() || ir.bottom() > band.bottom()) continue;
+                if (DoDrawItem(p, d.Item(), ir, l.Cells, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 p.fillRect(ir, ToQColor(BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite)));
                 p.setPen(QPen(ToQColor(0x404040), std::max(1, l.LineWidth / 2)));
