@@ -70,6 +70,31 @@ TEST(PlannerPrint, EveryViewPrintsItsPagesAndItsMonth) {
     }
 }
 
+TEST(PlannerPrint, TheDayOnPaperNamesItsResourcesDaysAndHours) {
+    QTemporaryDir dir;
+    for (TSPGroupBy groupBy : {grDate, grResource}) {
+        TSPCustomSource source;
+        std::unique_ptr<TSPBasePlanner> planner = test::Made<TSPDayPlanner>([&](auto& p) {
+            p.SetDate(Monday());
+            p.SetDayCount(2);
+            p.SetGroupBy(groupBy);
+            p.Resources().Add("Anna");
+            p.Resources().Add("Bert");
+            p.PrintLinesPerRow = 2;
+        });
+        planner->SetSource(&source);
+        const QString file = dir.filePath(QString("grouped%1.pdf").arg(groupBy));
+        ASSERT_EQ(test::PrintToPdf(*planner, file), 2);
+        const std::string text = test::PdfText(file);
+        for (const char* word : {"Anna", "Bert", "00:00", "01:00", "11. - 12."})
+            EXPECT_NE(text.find(word), std::string::npos) << groupBy << " " << word << ": " << text;
+        // The second page starts with the hour of its first row.
+        const size_t second = text.find('\f');
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_NE(text.find(":", second), std::string::npos);
+    }
+}
+
 TEST(PlannerPrint, FortyLanesOnA6PrintInEveryView) {
     QTemporaryDir dir;
     for (const TView& v : Views()) {
