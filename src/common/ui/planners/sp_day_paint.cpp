@@ -67,8 +67,15 @@ void TSPDayPlanner::PaintRuler(QPainter& p, const QRect& r) {
     SPDrawScrollMarks(p, r, minItemSlot_ < TopRow(), TopRow() + VisibleRows() < maxItemSlot_, isRightToLeft());
 }
 
+bool TSPDayPlanner::EndsGroup(int col) const {
+    if (GroupBy() == grNone || Resources().Count() == 0) return false;
+    return (col + 1) % GroupSize() == 0;
+}
+
 void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
     TSPBasePlanner::PaintAllDayArea(p, r);
+    for (int col = 0; col + 1 < ColumnCount(); ++col)
+        if (EndsGroup(col)) p.fillRect(QRect(Columns(col).Right - 2, r.top(), 2, r.height()), ToQColor(SeparatorColor));
     for (int g = 0; g < static_cast<int>(allDayItems_.size()); ++g) {
         const TSPDisplayItems& list = *allDayItems_[g];
         for (int i = 0; i < list.Count(); ++i) {
@@ -117,7 +124,12 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
                        showSelection && IsCellSelected(col, row));
             SPFillRowLine(p, QRect(c.Left + 6, bottom, c.Right - c.Left - 7, 1), hourLine, color);
         }
-        if (col + 1 < ColumnCount()) p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
+        if (col + 1 < ColumnCount()) {
+            if (EndsGroup(col))
+                p.fillRect(QRect(c.Right - 2, r.top(), 2, r.height()), ToQColor(SeparatorColor));
+            else
+                p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
+        }
         const TSPDisplayItems& list = *columnItems_[col];
         for (int i = 0; i < list.Count(); ++i) {
             const TSPDisplayItem& d = *list.Items(i);
