@@ -5,6 +5,7 @@
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/gdi_drawing.h"
 #include "common/ui/planners/sp_base_planner.h"
+#include "common/ui/planners/sp_drawing.h"
 
 namespace kx {
 namespace {
@@ -56,7 +57,16 @@ void TSPBasePlanner::PaintHeader(QPainter& p, const QRect& r) {
             (c.Right - c.Left < static_cast<int>(c.Header.size() + 2) * CharWidth() && !c.ShortHeader.empty())
                 ? c.ShortHeader
                 : c.Header;
-        p.drawText(cell.adjusted(2, 3, -2, -3), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(text));
+        QRect textRect = cell.adjusted(2, 3, -2, -3);
+        QRect imageRect = cell.adjusted(2, 1, -2, -2);
+        SPDrawLeadingImage(p, imageRect, ImageAt(c.ImageIndex), isRightToLeft(), 1);
+        if (imageRect != cell.adjusted(2, 1, -2, -2)) {
+            if (isRightToLeft())
+                textRect.setRight(imageRect.right());
+            else
+                textRect.setLeft(imageRect.left());
+        }
+        p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(text));
         if (i + 1 < ColumnCount()) EtchedLine(p, c.Right - 1, top + 2, c.Right - 1, r.bottom() - 3);
     }
 }

@@ -237,6 +237,10 @@ int TSPBasePlanner::ImagesHeight() const {
     return h;
 }
 
+const QPixmap* TSPBasePlanner::ImageAt(int index) const {
+    return index >= 0 && index < static_cast<int>(Images.size()) ? &Images[index] : nullptr;
+}
+
 bool TSPBasePlanner::CanEdit() const { return Source() && Source()->CanModify() && !ReadOnly; }
 
 void TSPBasePlanner::GetCellTimes(int, int, TDateTime& start, TDateTime& end) const { start = end = -1; }

@@ -74,6 +74,8 @@ public:
     std::vector<QPixmap> Images, StateImages;
     // The greatest height of Images (0 without).
     int ImagesHeight() const;
+    // Image index of Images, nullptr when it names none.
+    const QPixmap* ImageAt(int index) const;
     void SetSource(TSPCustomSource* source);
     TSPPlannerResources& Resources() { return resources_; }
     const TSPPlannerResources& Resources() const { return resources_; }

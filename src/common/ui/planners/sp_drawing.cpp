@@ -127,6 +127,17 @@ void SPDrawMoreMark(QPainter& p, const QRect& r, bool rtl) {
     p.restore();
 }
 
+void SPDrawLeadingImage(QPainter& p, QRect& r, const QPixmap* image, bool rtl, int gap) {
+    if (!image || image->isNull() || 3 * image->width() > r.width()) return;
+    const int h = std::min(image->height(), r.height());
+    const int x = rtl ? r.right() + 1 - image->width() : r.left();
+    p.drawPixmap(QPoint(x, r.top()), *image, QRect(0, 0, image->width(), h));
+    if (rtl)
+        r.setRight(x - gap - 1);
+    else
+        r.setLeft(x + image->width() + gap);
+}
+
 void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2) {
     p.setPen(ToQColor(kSPBtnShadow));
     p.drawLine(x1, y1, x2, y2);

@@ -54,6 +54,10 @@ inline constexpr int kSPGlowHeight = 3;
 // A sunken line: button shadow, then white one pixel further on.
 void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2);
 
+// An image at the leading side of r when three of its widths fit (at most
+// r's height high); r then starts gap pixels after it.
+void SPDrawLeadingImage(QPainter& p, QRect& r, const QPixmap* image, bool rtl, int gap);
+
 // The caption of a resource in r: its name, or its short name when the name
 // does not fit (vertical: down the rect's height).
 std::string SPResourceCaption(const TSPPlannerResource& resource, const QRect& r, bool vertical, int charWidth,

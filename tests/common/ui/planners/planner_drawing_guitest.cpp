@@ -9,6 +9,7 @@
 #include "common/ui/planners/sp_drawing.h"
 #include "common/ui/planners/sp_plan_item.h"
 #include "common/ui/planners/sp_types.h"
+#include "view_fixture.h"
 #include "view_kinds.h"
 
 namespace kx {
@@ -95,6 +96,39 @@ TEST(PlannerBase, IconsTakeTheLeadingSideOfTheText) {
         p.end();
         EXPECT_EQ(r, c.after) << c.icons.size() << " " << c.height << " " << c.rtl;
     }
+}
+
+TEST(PlannerBase, ImagesLeadCaptionsWhereThreeOfThemFit) {
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    struct TCase {
+        int width;
+        bool rtl;
+        QRect after;
+    } cases[] = {
+        {60, false, QRect(QPoint(18, 0), QPoint(59, 19))},
+        {60, true, QRect(QPoint(0, 0), QPoint(41, 19))},
+        {40, false, QRect(0, 0, 40, 20)},  // two widths and a half: no image
+    };
+    for (const TCase& c : cases) {
+        QImage image = White(100, 40);
+        QPainter p(&image);
+        QRect r(0, 0, c.width, 20);
+        SPDrawLeadingImage(p, r, &red, c.rtl, 2);
+        p.end();
+        EXPECT_EQ(r, c.after) << c.width << " " << c.rtl;
+    }
+    // A resource's image beside its caption in the timeline's ruler.
+    test::TViewFixture<TSPTimelinePlanner> f;
+    f.planner->Images.push_back(red);
+    f.planner->Resources().Add("Anna").SetImageIndex(0);
+    QImage image(f.planner->size(), QImage::Format_RGB32);
+    f.planner->render(&image);
+    int reds = 0;
+    for (int y = f.planner->RulerRect.top(); y <= f.planner->RulerRect.bottom(); ++y)
+        for (int x = f.planner->RulerRect.left(); x <= f.planner->RulerRect.right(); ++x)
+            reds += image.pixel(x, y) == qRgb(255, 0, 0);
+    EXPECT_GT(reds, 100);
 }
 
 TEST(PlannerBase, EveryViewPaintsItsItemsBothWays) {

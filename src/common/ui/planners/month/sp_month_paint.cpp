@@ -24,10 +24,12 @@ void TSPMonthPlanner::PaintHeader(QPainter& p, const QRect& r) {
             const int left = std::min(Columns(g * 7).Left, Columns(g * 7 + 6).Left);
             const int right = std::max(Columns(g * 7).Right, Columns(g * 7 + 6).Right);
             const QRect band(QPoint(left, r.top()), QPoint(right - 1, r.top() + line - 1));
+            QRect textRect = band.adjusted(2, 0, -2, 0);
+            SPDrawLeadingImage(p, textRect, ImageAt(Resources().Items(g).ImageIndex()), isRightToLeft(), 2);
             const std::string caption =
-                SPResourceCaption(Resources().Items(g), band, false, CharWidth(), TextHeight());
+                SPResourceCaption(Resources().Items(g), textRect, false, CharWidth(), TextHeight());
             p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(band.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
+            p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
                        QString::fromStdString(caption));
             if (g + 1 < Resources().Count())
                 SPEtchedLine(p, isRightToLeft() ? left : right - 2, band.top() + 2, isRightToLeft() ? left : right - 2,

@@ -108,7 +108,8 @@ void TSPTimelinePlanner::PaintRuler(QPainter& p, const QRect& r) {
         const int top = r.top() + RowTops(row) - RowTops(TopRow());
         if (top > r.bottom()) break;
         const QRect band(r.left(), top, r.width(), RowHeights(row));
-        const QRect inner = band.adjusted(2, 2, -2, -2);
+        QRect inner = band.adjusted(2, 2, -2, -2);
+        SPDrawLeadingImage(p, inner, ImageAt(Resources().Items(row).ImageIndex()), isRightToLeft(), 2);
         const std::string caption =
             SPResourceCaption(Resources().Items(row), inner, false, CharWidth(), TextHeight());
         p.setPen(palette().color(QPalette::ButtonText));
