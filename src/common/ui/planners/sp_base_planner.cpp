@@ -241,6 +241,12 @@ const QPixmap* TSPBasePlanner::ImageAt(int index) const {
     return index >= 0 && index < static_cast<int>(Images.size()) ? &Images[index] : nullptr;
 }
 
+TColor TSPBasePlanner::GroupColor(int resource) const {
+    if (GroupBy() == grNone || resource < 0 || resource >= resources_.Count()) return backgroundColor_;
+    const TColor own = resources_.Items(resource).Color();
+    return own == clNone ? backgroundColor_ : own;
+}
+
 bool TSPBasePlanner::CanEdit() const { return Source() && Source()->CanModify() && !ReadOnly; }
 
 void TSPBasePlanner::GetCellTimes(int, int, TDateTime& start, TDateTime& end) const { start = end = -1; }

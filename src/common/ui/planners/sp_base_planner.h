@@ -76,6 +76,9 @@ public:
     int ImagesHeight() const;
     // Image index of Images, nullptr when it names none.
     const QPixmap* ImageAt(int index) const;
+    // The background of a resource's cells: its own colour when grouped
+    // and set, else BackgroundColor.
+    TColor GroupColor(int resource) const;
     void SetSource(TSPCustomSource* source);
     TSPPlannerResources& Resources() { return resources_; }
     const TSPPlannerResources& Resources() const { return resources_; }

@@ -82,9 +82,7 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
             const TSPPlannerColumn& c = Columns(col);
             const QRect cell(QPoint(c.Left, top), QPoint(c.Right - 1, bottom - 1));
             const int group = GroupBy() == grDate ? g : GroupOfCell(col, row);
-            TColor color = BackgroundColor();
-            if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
-                color = Resources().Items(group).Color();
+            const TColor color = GroupColor(group);
             TDateTime day = -1, end = -1;
             GetCellTimes(col, row, day, end);
             const bool isToday = day == today;

@@ -81,9 +81,7 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const QRect cell(x, top, l.ColWidth, l.RowHeight);
             const int group = GroupOfCell(col, row);
             if (DoDrawCell(p, col, row, cell, false)) continue;
-            TColor color = BackgroundColor();
-            if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
-                color = Resources().Items(group).Color();
+            const TColor color = GroupColor(group);
             SPFillCellBackground(p, cell, InShownMonth(col, row), color);
             p.setPen(ToQColor(c.Text));
             p.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 2, l.TextHeight),

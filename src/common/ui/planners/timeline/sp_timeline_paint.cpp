@@ -122,15 +122,12 @@ void TSPTimelinePlanner::PaintRuler(QPainter& p, const QRect& r) {
 void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
     const bool focusCells = hasFocus() && selectedItems_.empty();
     const bool rtl = isRightToLeft();
-    const bool grouped = GroupBy() != grNone && Resources().Count() > 0;
     int bottomOfRows = r.top();
     for (int row = TopRow(); row < RowCount(); ++row) {
         const int top = r.top() + RowTops(row) - RowTops(TopRow()), bottom = top + RowHeights(row);
         if (top > r.bottom()) break;
         bottomOfRows = bottom;
-        TColor color = BackgroundColor();
-        if (grouped && row < Resources().Count() && Resources().Items(row).Color() != clNone)
-            color = Resources().Items(row).Color();
+        const TColor color = GroupColor(row);
         SPFillCellBackground(p, QRect(QPoint(r.left(), top), QPoint(r.right(), bottom - 1)), true, color);
         for (int col = 0; col < ColumnCount(); ++col) {
             const TSPPlannerColumn& c = Columns(col);

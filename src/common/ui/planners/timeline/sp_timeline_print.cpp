@@ -71,14 +71,11 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
     const TPrintLayout& l = print_;
     if (l.RowHeight <= 0) return;
     const bool rtl = isRightToLeft();
-    const bool grouped = GroupBy() != grNone && Resources().Count() > 0;
     p.setFont(PrintFont);
     const int rows = std::min(RowCount(), l.Cells.height() / l.RowHeight);
     for (int row = 0; row < rows; ++row) {
         const QRect band(l.Cells.left(), l.Cells.top() + row * l.RowHeight, l.Cells.width(), l.RowHeight);
-        TColor color = BackgroundColor();
-        if (grouped && row < Resources().Count() && Resources().Items(row).Color() != clNone)
-            color = Resources().Items(row).Color();
+        const TColor color = GroupColor(row);
         SPFillCellBackground(p, band, true, color);
         for (int col = 0; col < colCount_; ++col) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
