@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include "common/ui/controls/colour_drawing.h"
+
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
@@ -93,6 +95,20 @@ TEST(MonthPlanner, ResourcesSideBySideOrOneBelowTheOther) {
         EXPECT_TRUE(f.planner->GetItemRect(item, 1, 1, before, after).isEmpty());
         EXPECT_FALSE(f.planner->GetItemRect(item, c.firstCol + 1, c.firstRow + 1, before, after).isEmpty());
         EXPECT_EQ(f.planner->GetCellResource(c.firstCol + 1, c.firstRow + 1)->Name(), "Bert");
+        // Two pixels of separator between the resources' pages.
+        QImage image(f.planner->size(), QImage::Format_RGB32);
+        f.planner->render(&image);
+        const QRgb separator = ToQColor(f.planner->SeparatorColor).rgb();
+        const QRect cells = f.planner->CellsRect;
+        if (c.groupBy == grResource) {
+            const int x = f.planner->Columns(6).Right - 2, y = cells.top() + f.planner->RowTops(2) + 5;
+            EXPECT_EQ(image.pixel(x, y), separator);
+            EXPECT_EQ(image.pixel(x + 1, y), separator);
+        } else {
+            const int y = cells.top() + f.planner->RowTops(6) - 2, x = f.planner->Columns(3).Left + 5;
+            EXPECT_EQ(image.pixel(x, y), separator);
+            EXPECT_EQ(image.pixel(x, y + 1), separator);
+        }
         TSPPlanItem* stranger = f.source.AddItem("Nobody", "n", EncodeDate(2024, 3, 5), EncodeDate(2024, 3, 6), true);
         for (int i = 0; i < f.planner->WeekListCount(); ++i) EXPECT_EQ(f.planner->WeekItems(i).Find(stranger), nullptr);
     }
