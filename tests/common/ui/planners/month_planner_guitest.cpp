@@ -12,6 +12,7 @@
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
 #include "planner_times.h"
+#include "planner_drops.h"
 #include "view_fixture.h"
 
 namespace kx {
@@ -188,6 +189,45 @@ TEST(MonthPlanner, RefusedMonthAndYearKeepThePage) {
     f.planner->SetMonth(12);
     f.planner->SetYear(2025);
     EXPECT_EQ(f.planner->FirstOfMonth(), EncodeDate(2025, 12, 1));
+}
+
+TEST(MonthPlanner, DraggedItemsShowWhereTheyWouldLandAndMoveThere) {
+    TMonthFixture f(900, 600);
+    f.planner->SetGroupBy(grResource);
+    f.planner->ShowDate(EncodeDate(2024, 3, 1));
+    f.planner->Resources().Add("Anna");
+    f.planner->Resources().Add("Bert");
+    int saves = 0;
+    f.source.OnItemSave = [&](TSPCustomSource&, TSPPlanItem*) { ++saves; };
+    TSPPlanItem* item =
+        f.source.AddItem("Anna", "a", EncodeDate(2024, 3, 6) + At(9), EncodeDate(2024, 3, 6) + At(10));
+    bool before = false, after = false;
+    const QRect r = f.planner->GetItemRect(item, 2, 1, before, after);
+    QTest::mousePress(f.planner.get(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(f.planner->SelectedCount(), 1);
+    QMimeData* mime = f.planner->PrepareDrag();
+    EXPECT_EQ(f.planner->DragStartTime(), EncodeDate(2024, 3, 6));
+    // Over Anna's Friday of the next week the item shows only there.
+    test::DragOver(f.planner.get(), mime, f.Cell(4, 2));
+    EXPECT_EQ(f.planner->DropResource(), "Anna");
+    ASSERT_NE(f.planner->WeekItems(2).Find(item), nullptr);
+    EXPECT_NEAR(f.planner->WeekItems(2).Find(item)->Offset(), 9, 1e-9);
+    EXPECT_EQ(f.planner->WeekItems(1).Find(item), nullptr);
+    // Over Bert's it shows there, and in Anna's week too, as another
+    // resource's drop may copy.
+    const QPoint target = f.Cell(7 + 4, 2);
+    test::DragOver(f.planner.get(), mime, target);
+    EXPECT_EQ(f.planner->DropResource(), "Bert");
+    ASSERT_NE(f.planner->WeekItems(6 + 2).Find(item), nullptr);
+    EXPECT_NEAR(f.planner->WeekItems(6 + 2).Find(item)->Offset(), 9, 1e-9);
+    EXPECT_EQ(f.planner->WeekItems(2).Find(item), nullptr);
+    EXPECT_NE(f.planner->WeekItems(1).Find(item), nullptr);
+    QTest::mouseRelease(f.planner.get(), Qt::LeftButton, {}, r.center());
+    test::DropAt(f.planner.get(), mime, target);
+    EXPECT_NEAR(item->StartTime(), EncodeDate(2024, 3, 15) + At(9), 1e-9);
+    EXPECT_EQ(item->Resource(), "Bert");
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(f.planner->WeekItems(6 + 2).Find(item), nullptr);
 }
 
 TEST(MonthPlanner, TheHostMayDrawItemsItself) {
