@@ -111,6 +111,7 @@ void TSPTimelinePlanner::UpdateLayout() {
     rows_.resize(RowCount());
     BuildDisplayItems();
     ResetScrollOrigin();
+    UpdateHorzScrollBar();
 }
 
 void TSPTimelinePlanner::LayoutChanged() {
