@@ -98,6 +98,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     ReportText.clear();
     errors_.clear();
     steps_.clear();
+    runKeys_.clear();
     plan_ = {};
     constIndex_ = -1;
     dbsResult_ = -1;
@@ -155,6 +156,7 @@ void TImportRun::ResolveNextConstant() {
 void TImportRun::NextImportRow() {
     if (++curRow_ >= int(setup_.table.rows.size())) return ShowImportReport();
     keys_ = {};
+    rowSearches_.clear();
     if (setup_.dbsMode) {
         Status(LangConst("UIMP_PG_UPDATING") + " ...");
         return RunDbsRow();
@@ -175,7 +177,17 @@ void TImportRun::SearchNextLevel() {
     const TImportIdentLevel& level = plan_.levels[levelIndex_ - 1];
     const TImportRow& row = setup_.table.rows[size_t(curRow_)];
     const std::vector<TImportParam> params = ImportSearchParams(setup_.items, level.items, row);
-    sender_.SendRunStream(ImportParamDocument(params, level.query), "sqlSelectParams", "");
+    const std::string search = ImportParamDocument(params, level.query);
+    rowSearches_.push_back(search);
+    // A record an earlier row of this run made or found by the same values:
+    // the server keeps the run's writes in its own transaction, which a
+    // user's searches, read in one of their own, do not see.
+    if (const auto known = runKeys_.find(search); known != runKeys_.end()) {
+        keys_.Found = known->second;
+        state_ = rsImportRow;
+        return Continue();
+    }
+    sender_.SendRunStream(search, "sqlSelectParams", "");
 }
 
 void TImportRun::ImportRow() {
@@ -193,6 +205,8 @@ void TImportRun::RunNextStep() {
         if (++stepIndex_ >= int(steps_.size())) {
             // The row counts once its last statement succeeded.
             ++(rowCreates_ ? AddCount : UpdCount);
+            if (!keys_.Found.IsEmpty())
+                for (const std::string& search : rowSearches_) runKeys_[search] = keys_.Found;
             steps_.clear();
             return NextImportRow();
         }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,10 @@ private:
     TImportRowKeys keys_;
     std::vector<TImportStep> steps_;
     std::vector<std::string> errors_;
+    // The searches of the current row, and the record each search of an
+    // earlier row of the run gave it.
+    std::vector<std::string> rowSearches_;
+    std::map<std::string, TRPL_KEY> runKeys_;
 };
 
 }  // namespace kx

@@ -164,11 +164,13 @@ TEST_F(ImportRunServer, AClerkImportsWithHisRightsAndWithoutThemWritesNothing) {
     TImportColumn phone = Column("Phone", ioPropValue);
     phone.OptKey = {0, -1};
     phone.UpdOpt = iuOverwrite;
-    const std::string scheme =
-        Scheme("clerk", {Column("Name", ioName, 1), phone, ContactClass()}, {"Anna;+420 1", "Bert;+420 2"});
+    // Anna twice: the second row finds what the first made in this run.
+    const std::string scheme = Scheme("clerk", {Column("Name", ioName, 1), phone, ContactClass()},
+                                      {"Anna;+420 0", "Bert;+420 2", "Anna;+420 1"});
     test::ProcessResult first = Import(scheme, true, true);
     ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
-    EXPECT_NE(first.output.find("added: 2, updated: 0, errors: 0"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("added: 2, updated: 1, errors: 0"), std::string::npos) << first.output;
+    EXPECT_EQ(Value("select count(*) from objects where name='Anna'"), "1");
     EXPECT_EQ(Value("select op.data from object_props op join objects o on o.object_id=op.object_id "
                     "where o.name='Bert' and op.property_id=-1 and op.state_flag=0"),
               "+420 2");
