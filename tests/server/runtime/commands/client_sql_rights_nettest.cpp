@@ -255,6 +255,37 @@ TEST_P(ClientSqlRights, AnAdministratorsStoredQueryStillRunsForAClerk) {
     EXPECT_TRUE(Shows(result, "Stored")) << result;
 }
 
+// A query template a clerk stored himself is his SQL: it runs with his rights.
+TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
+    const std::string hidden = NewObject("Hidden");
+    NewObject("Open");
+    Restrict(hidden, "select");
+    const auto store = [&](const std::string& location, const std::string& table) {
+        const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"" + location +
+                                "\"><SQL name=\"ITEMS\"><![CDATA[select NAME from " + table + "]]></SQL></QUERY>";
+        ASSERT_EQ(AskWithData(clerk, "1 uploadTemplate", "location=" + location + ",extension=qry,SOL_ID=1", doc),
+                  "1 templateUploaded location=" + location + ",extension=qry,SOL_ID=1");
+    };
+    store("Raw", "OBJECTS");
+    store("Viewed", "V_OBJECTS");
+    const std::string raw = AskWithData(clerk, "2 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
+    EXPECT_TRUE(Shows(raw, "2 commandFail") && Shows(raw, "no permission")) << raw;
+    const std::string older = Ask(clerk, "3 cxQueryExecute location=Raw,SOL_ID=1");
+    EXPECT_TRUE(Shows(older, "no permission")) << older;
+    const std::string viewed = AskWithData(clerk, "4 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
+    ASSERT_TRUE(Shows(viewed, "4 stream ")) << viewed;
+    THKStreams streams;
+    streams.LoadFromStream(FramePayload(clerk, viewed));
+    std::string result;
+    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    EXPECT_TRUE(Shows(result, "Open")) << result;
+    EXPECT_FALSE(Shows(result, "Hidden")) << result;
+    // The administrator runs the clerk's query with his own full rights.
+    const std::string byAdmin = AskWithData(admin, "5 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
+    EXPECT_TRUE(Shows(byAdmin, "5 stream ")) << byAdmin;
+    FramePayload(admin, byAdmin);
+}
+
 INSTANTIATE_TEST_SUITE_P(NewGeneration, ClientSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 }  // namespace client_sql_rights
