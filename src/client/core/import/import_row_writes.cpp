@@ -51,7 +51,9 @@ std::string ValueWrites(const TImportRunSetup& setup, const TImportRow& row, con
     return out;
 }
 
+// Empty when the row has nothing to write.
 std::string Document(const TImportRunSetup& setup, const std::string& writes) {
+    if (writes.empty()) return {};
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><OBJECT_WRITES sol=\"" + N(setup.sol) + "\">" + writes +
            "</OBJECT_WRITES>";
 }

@@ -14,7 +14,8 @@ namespace kx {
 inline constexpr const char* kImportFoundVar = "FOUND";
 
 // An object row: keys.Found empty makes the object under keys.Parent (none:
-// the top level) of class keys.Class, named name when hasName.
+// the top level) of class keys.Class, named name when hasName. Each list is
+// empty when the row has nothing to write.
 std::string ImportObjectRowWrites(const TImportRunSetup& setup, const TImportRow& row, const TImportRowKeys& keys,
                                   bool hasName, const std::string& name);
 // A relation row: keys.Found empty makes the link keys.From to keys.To of

@@ -224,7 +224,9 @@ void TImportRun::RunNextStep() {
     }
     TImportStep& step = steps_[size_t(stepIndex_)];
     if (step.Kind == skWrites) {
-        sender_.SendRunStream(step.Writes(keys_), "writeObjects", "");
+        const std::string writes = step.Writes(keys_);
+        if (writes.empty()) return RunNextStep();  // a found record with nothing to write
+        sender_.SendRunStream(writes, "writeObjects", "");
         return;
     }
     const std::string text = FillImportStepKeys(step.Sql, keys_);

@@ -103,6 +103,14 @@ TEST(ImportRunValues, TheValueUpdateAndTheSearchesSendTheConvertedValue) {
     EXPECT_EQ(writes.find("0042"), std::string::npos);
     EXPECT_EQ(ImportItemParam(count, "C_0", " 0042 ").value, "42");
 
+    // A found record with nothing to write sends nothing.
+    setup.items = {count};
+    setup.items[0].UpdOpt = iuNone;
+    const std::vector<TImportStep> idle = QueueImportRowSteps(setup, {"42"}, keys);
+    ASSERT_EQ(idle.size(), 1u);
+    EXPECT_EQ(idle[0].Writes(keys), "");
+    setup.items = {count, stamp};
+
     // A 3.x database keeps its statements: the value row by its keys.
     setup.generation = 3;
     const std::vector<TImportStep> steps3 = QueueImportRowSteps(setup, {" 0042 ", "no date"}, keys);
