@@ -148,6 +148,13 @@ TEST_P(ClientSqlRights, AClerksSqlWritesNoneOfTheKeptTables) {
             EXPECT_TRUE(Shows(reply, "no permission")) << reply;
         }
     }
+    // The commands whose statement or values come in a data block.
+    for (const auto& [line, data] :
+         {std::pair<std::string, std::string>{"90 sqlSelectParams", "<P><![CDATA[select NAME from OBJECTS]]></P>"},
+          {"91 sqlExecParams", "<P><![CDATA[update OBJECTS set NAME = 'Renamed']]></P>"}}) {
+        const std::string reply = AskWithData(clerk, line, "", data);
+        EXPECT_TRUE(Shows(reply, "no permission")) << line << "\n" << reply;
+    }
     const std::string after = Value("select count(*) || name from objects" + where + " group by name") + "|" +
                               Value("select list(data) from object_props") + "|" +
                               Value("select count(*) from object_tree" + where) + "|" +
