@@ -166,6 +166,19 @@ TEST_P(ClientSqlRights, AClerksSqlWritesNoneOfTheKeptTables) {
     EXPECT_EQ(Value("select count(*) from objects where name='Mine'"), "1");
 }
 
+// A role the user does not hold leaves him the server's role for the
+// server's commands and his SQL as restricted as without it.
+TEST_P(ClientSqlRights, ARoleTheUserDoesNotHoldFallsBackToTheServersRole) {
+    TLineClient pretender;
+    LogIn(pretender, "clerk", "bob", ",role=DBADMIN");
+    EXPECT_EQ(Ask(pretender, "1 newObject \"classesKey=" + classKey + "\",name=ByPretender,SOL_ID=1").substr(0, 12),
+              "1 newObject ");
+    EXPECT_EQ(Value("select count(*) from objects where name='ByPretender'"), "1");
+    const std::string refused = Ask(pretender, "2 sqlExec update objects set name='Renamed'");
+    EXPECT_TRUE(Shows(refused, "no permission")) << refused;
+    EXPECT_EQ(Value("select count(*) from objects where name='Renamed'"), "0");
+}
+
 // Plain reads of the kept tables are refused; the views, the catalogue and
 // the other tables answer, and so do the reading procedures, by his rights.
 TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
