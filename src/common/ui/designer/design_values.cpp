@@ -1,6 +1,8 @@
 #include "common/ui/designer/design_values.h"
 
+#include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 
 #include <algorithm>
 #include <charconv>
@@ -215,7 +217,11 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
             return TComponentValue::MakeSet(items);
         }
         case TValueKind::Colour:
-            if (const auto v = WholeNumber(t)) return TComponentValue::MakeInteger(*v);
+            // Written as the class library writes colours: by name where one has it.
+            if (const auto v = WholeNumber(t)) {
+                const std::string ident = ColorToString(static_cast<TColor>(*v));
+                return ident.starts_with("cl") ? TComponentValue::MakeIdent(ident) : TComponentValue::MakeInteger(*v);
+            }
             if (StringToColor(t)) return TComponentValue::MakeIdent(t);
             RefuseValue(input, p.Name);
         case TValueKind::Reference:
@@ -238,17 +244,53 @@ void RememberValue(QObject* component, const TPropertyMap& map) {
     if (loaded == state->Loaded.end() || !loaded->second.SameAs(*now)) state->Stored.push_back({map.Name, *now});
 }
 
+// Properties that show the same value under another name (a button's Text
+// is its Caption) follow a change without being written for it.
+void KeepAliasesUnchanged(QObject* component, const TPropertyMap& set,
+                          const std::map<std::string, TComponentValue>& before) {
+    TComponentState* state = TComponentState::Of(component);
+    if (!state) return;
+    for (const TPropertyMap* map : PropertyMapsOf(component)) {
+        if (map == &set || !map->Get || state->StoredProperty(map->Name)) continue;
+        const std::string key = AsciiUpperCase(map->Name);
+        const auto was = before.find(key);
+        const auto now = map->Get(component);
+        const auto loaded = state->Loaded.find(key);
+        if (now && was != before.end() && !was->second.SameAs(*now) && loaded != state->Loaded.end() &&
+            loaded->second.SameAs(was->second))
+            loaded->second = *now;
+    }
+}
+
+std::map<std::string, TComponentValue> MappedValues(const QObject* component) {
+    std::map<std::string, TComponentValue> values;
+    for (const TPropertyMap* map : PropertyMapsOf(component))
+        if (map->Get)
+            if (auto v = map->Get(component)) values[AsciiUpperCase(map->Name)] = *v;
+    return values;
+}
+
 void ApplyValue(QWidget* root, QObject* component, const TPropertyMap& map, const TComponentValue& value,
                 std::string_view shown) {
     TReadContext ctx;
     ctx.Root = root;
     ctx.PixelsPerInch = PixelsPerInchOf(root);
+    const auto before = MappedValues(component);
     try {
         map.Set(component, value, ctx);
     } catch (const EKxError&) {
         RefuseValue(shown, map.Name);
     }
     RememberValue(component, map);
+    KeepAliasesUnchanged(component, map, before);
+}
+
+// Names a user has no business with: the geometry newer class libraries
+// write beside the real one, and the Text of captioned controls (their
+// Caption under another name).
+bool IsShadowProperty(const QObject* component, std::string_view name) {
+    if (name.size() > 8 && SameTextAscii(name.substr(0, 8), "Explicit")) return true;
+    return SameTextAscii(name, "Text") && (Is<QAbstractButton>(component) || Is<QLabel>(component));
 }
 
 bool IsComponentName(std::string_view name) {
@@ -276,7 +318,8 @@ const TPropertyMap& RequireMap(QObject* component, std::string_view name) {
 std::vector<TDesignProperty> DesignProperties(QWidget* root, QObject* component) {
     std::vector<TDesignProperty> out{{"Name", TValueKind::Text}};
     for (const TPropertyMap* map : PropertyMapsOf(component))
-        if (map->Get && map->Set && !IsEventProperty(map->Name)) out.push_back(DescribeProperty(root, component, *map));
+        if (map->Get && map->Set && !IsEventProperty(map->Name) && !IsShadowProperty(component, map->Name))
+            out.push_back(DescribeProperty(root, component, *map));
     std::sort(out.begin(), out.end(), [](const TDesignProperty& a, const TDesignProperty& b) {
         return AsciiUpperCase(a.Name) < AsciiUpperCase(b.Name);
     });

@@ -1,6 +1,9 @@
 // The designer's mouse and keys: pressing selects, inserts or starts a
 // rubber band; dragging moves or resizes; keys move, resize and run the
 // clipboard operations.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -10,9 +13,11 @@
 #include "common/ui/components/component_factory_props.h"
 #include "common/ui/components/component_registry.h"
 #include "common/ui/designer/design_geometry.h"
+#include "common/ui/designer/design_values.h"
 #include "common/ui/designer/designer_layers.h"
 #include "common/ui/designer/designer_texts.h"
 #include "common/ui/designer/form_designer.h"
+#include "common/ui/model/component_model.h"
 
 namespace kx {
 
@@ -42,9 +47,11 @@ QObject* LandingContainer(QObject* container) {
     return container;
 }
 
-bool HasCaptionMap(QObject* control) {
-    const TPropertyMap* map = FindPropertyMap(control, "Caption");
-    return map && map->Set && !qobject_cast<QTabWidget*>(control);
+// The controls a new one of which shows its name as its caption.
+bool ShowsCaption(QObject* control) {
+    return (Is<QAbstractButton>(control) || Is<QLabel>(control) || Is<QGroupBox>(control) ||
+            SameTextAscii(StoredClassName(control), "TPanel")) &&
+           FindPropertyMap(control, "Caption");
 }
 
 }  // namespace
@@ -228,11 +235,12 @@ QObject* TFormDesigner::InsertControl(const std::string& className, QObject* con
     }
     if (r.width() < 1) r.setWidth(gridX_);
     if (r.height() < 1) r.setHeight(gridY_);
-    SetControlBounds(control, r);
-    if (HasCaptionMap(control)) {
-        TReadContext ctx;
-        FindPropertyMap(control, "Caption")->Set(control, TComponentValue::MakeString(name), ctx);
-    }
+    // Written in the class library's order: the place, then the caption.
+    const std::pair<const char*, int> bounds[] = {
+        {"Left", r.x()}, {"Top", r.y()}, {"Width", r.width()}, {"Height", r.height()}};
+    for (const auto& [property, value] : bounds)
+        if (FindPropertyMap(control, property)) SetDesignValue(root_, control, property, std::to_string(value));
+    if (ShowsCaption(control)) SetDesignValue(root_, control, "Caption", name);
     if (auto* w = qobject_cast<QWidget*>(control)) w->show();
     FitDesignLayers(root_, grid_, handles_);
     emit Notification(control, true);

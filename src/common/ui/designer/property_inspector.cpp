@@ -177,6 +177,8 @@ QString TPropertyInspector::RowValue(int row) const {
     }
     if (!shared) return {};
     if (p.Kind == TValueKind::Enumeration || p.Kind == TValueKind::Boolean) return ShownValue(row, *shared);
+    if (p.Kind == TValueKind::Colour)
+        if (const auto colour = StringToColor(*shared); colour && !shared->empty()) return ToQString(ColorToString(*colour));
     if (p.Kind == TValueKind::Lines) return ToQString(*shared).replace('\n', QStringLiteral(" | "));
     return ToQString(*shared);
 }

@@ -141,6 +141,7 @@ TEST(PropertyInspectorValues, ColourAsBlueNumberShowsBlue) {
     EXPECT_EQ(QColor(0, 0, 255), in.Form.W("edtName")->palette().color(QPalette::Base));
     const QTableWidgetItem* cell = in.Inspector.Table()->item(in.Row("Color"), 1);
     EXPECT_EQ(QColor(0, 0, 255), cell->data(Qt::DecorationRole).value<QColor>());
+    EXPECT_EQ("clBlue", in.Value("Color").toStdString());
     ASSERT_TRUE(in.Inspector.SetValue("Color", "clRed"));
     EXPECT_EQ(QColor(255, 0, 0), in.Form.W("edtName")->palette().color(QPalette::Base));
     EXPECT_EQ("clRed", in.Value("Color").toStdString());
@@ -159,6 +160,8 @@ TEST(PropertyInspectorValues, AChangeWritesBackTheTextChangedOnlyInThatProperty)
         {"Tag", "5", "Tag = 5"},
         {"Text", "Jan Novák", "Text = 'Jan Nov'#225'k'"},
         {"Font.Style", "[fsBold]", "Font.Style = [fsBold]"},
+        {"Color", "$00FF0000", "Color = clBlue"},
+        {"Color", "$00123456", "Color = 1193046"},
     };
     for (const Case& c : cases) {
         TInspected in({"edtName"});
