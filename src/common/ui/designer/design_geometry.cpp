@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory.h"
@@ -89,9 +90,14 @@ void SetControlBounds(QObject* control, const QRect& rect) {
     auto* w = qobject_cast<QWidget*>(control);
     if (!w) return;
     TReadContext ctx;
-    const std::pair<const char*, int> parts[] = {
-        {"Left", rect.x()}, {"Top", rect.y()}, {"Width", rect.width()}, {"Height", rect.height()}};
-    for (const auto& [name, value] : parts) {
+    const QRect now = w->geometry();
+    // Only the parts that change: a move leaves the size alone.
+    const std::tuple<const char*, int, bool> parts[] = {{"Left", rect.x(), rect.x() != now.x()},
+                                                        {"Top", rect.y(), rect.y() != now.y()},
+                                                        {"Width", rect.width(), rect.width() != now.width()},
+                                                        {"Height", rect.height(), rect.height() != now.height()}};
+    for (const auto& [name, value, changes] : parts) {
+        if (!changes) continue;
         if (const TPropertyMap* map = FindPropertyMap(control, name); map && map->Set) {
             map->Set(control, TComponentValue::MakeInteger(value), ctx);
         }
