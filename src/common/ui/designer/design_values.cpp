@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <charconv>
@@ -277,6 +278,8 @@ void ApplyValue(QWidget* root, QObject* component, const TPropertyMap& map, cons
     ctx.PixelsPerInch = PixelsPerInchOf(root);
     const auto before = MappedValues(component);
     try {
+        // The change is the designer's, not the user's: no OnChange runs.
+        const QSignalBlocker quiet(component);
         map.Set(component, value, ctx);
     } catch (const EKxError&) {
         RefuseValue(shown, map.Name);
