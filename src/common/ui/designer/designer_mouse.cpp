@@ -85,7 +85,7 @@ bool TFormDesigner::MousePress(QObject* receiver, const QPoint& at, Qt::MouseBut
     if (const int h = HandleAt(at, handled); h >= 0) {
         if (IsLocked(handled)) return true;
         resized_ = handled;
-        handle_index_ = h;
+        handleIndex_ = h;
         moved_ = {{handled, qobject_cast<QWidget*>(handled)->geometry()}};
         drag_ = TDrag::Resize;
         return true;
@@ -178,7 +178,7 @@ void TFormDesigner::ResizeTo(const QPoint& at) {
     if (moved_.empty() || !moved_.front().Control) return;
     const QRect start = moved_.front().Start;
     const QPoint delta = at - pressAt_;
-    const THandleEdges e = EdgesOf(handle_index_);
+    const THandleEdges e = EdgesOf(handleIndex_);
     int left = start.x(), top = start.y(), right = start.x() + start.width(), bottom = start.y() + start.height();
     const auto edge = [this](int value, int step) { return snap_ ? SnapValue(value, step) : value; };
     if (e.Left) left = std::min(edge(left + delta.x(), gridX_), right);

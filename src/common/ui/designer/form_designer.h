@@ -168,10 +168,9 @@ private:
     QObject* bandParent_ = nullptr;
     std::string insertClass_;
     QObject* resized_ = nullptr;
-    int handle_index_ = -1;
+    int handleIndex_ = -1;
     std::vector<TMoved> moved_;
 
-    friend class TDesignHandleLayer;
 };
 
 }  // namespace kx

@@ -213,6 +213,16 @@ TEST(DesignSurfaceGrid, StepAndSnapSettable) {
     d.Designer->SetSnapToGrid(false);
     Drag(d.W("btnOK"), {10, 10}, {13, 15});
     EXPECT_EQ(QPoint(19, 205), d.W("btnOK")->pos());
+    // The grid shows on the form between the controls, and goes when told.
+    const auto at = [&](QPoint p) {
+        QApplication::processEvents();
+        return d.Root->grab().toImage().pixelColor(p);
+    };
+    const QColor dot = d.Root->palette().color(QPalette::WindowText);
+    EXPECT_EQ(dot, at({8, 8}));
+    EXPECT_NE(dot, at({9, 9}));
+    d.Designer->SetShowGrid(false);
+    EXPECT_NE(dot, at({8, 8}));
     d.Designer->SetGridStep(0, -3);
     EXPECT_EQ(1, d.Designer->GridX());
     EXPECT_EQ(1, d.Designer->GridY());
