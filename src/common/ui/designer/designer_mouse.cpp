@@ -285,6 +285,9 @@ bool TFormDesigner::KeyPress(int key, Qt::KeyboardModifiers mods) {
         case Qt::Key_Up: dy = -1; break;
         case Qt::Key_Down: dy = 1; break;
         case Qt::Key_Delete: DeleteSelection(); return true;
+        case Qt::Key_Escape:  // up to the container
+            if (selection_.size() == 1 && selection_[0] != root_) Select(DesignedParentOf(selection_[0], root_));
+            return true;
         case Qt::Key_A: if (ctrl) SelectAll(); return ctrl;
         case Qt::Key_C: if (ctrl) Copy(); return ctrl;
         case Qt::Key_X: if (ctrl) Cut(); return ctrl;

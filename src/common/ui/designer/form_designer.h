@@ -124,6 +124,8 @@ signals:
     void ControlInserted(QObject* control);
     void Modified();
     void SelectionChanged();
+    // A double click on a control (or the form).
+    void DoubleClicked(QObject* component);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
