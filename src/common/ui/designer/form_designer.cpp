@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -200,6 +202,7 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (QObject* c = DesignedComponentOf(watched, root_)) emit DoubleClicked(c);
             break;
+        case QEvent::ToolTip: ShowHint(watched, static_cast<QHelpEvent*>(event)->globalPos()); break;
         case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
             if (watched->isWidgetType()) MousePress(watched, SurfacePoint(e), e->button(), e->modifiers());
@@ -226,6 +229,17 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* event) {
     }
     event->accept();
     return true;
+}
+
+// The designer's hint of a control, not the control's own (stored forms
+// keep scripts in hints).
+void TFormDesigner::ShowHint(QObject* watched, const QPoint& global) {
+    QObject* control = DesignedComponentOf(watched, root_);
+    const std::string hint = control && HintHook ? HintHook(control) : std::string();
+    if (hint.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, QString::fromStdString(hint), root_);
 }
 
 // Where the mouse is on the surface: from the screen, since the control

@@ -81,6 +81,8 @@ public:
     std::function<void(std::string& className)> OnInserting;
     // The name of a new control of a class; empty hook: UniqueComponentName.
     std::function<std::string(const std::string& className)> NameHook;
+    // The hint shown over a control of the surface; empty: none.
+    std::function<std::string(QObject* control)> HintHook;
     std::string NewComponentName(const std::string& className, const std::vector<std::string>& taken = {}) const;
 
     // ---- operations (each ends in one Modified when it changed something) ----
@@ -139,6 +141,7 @@ private:
 
     bool IsOnSurface(const QObject* object) const;
     QPoint SurfacePoint(const QMouseEvent* event) const;
+    void ShowHint(QObject* watched, const QPoint& global);
     bool MousePress(QObject* receiver, const QPoint& at, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void MouseMove(const QPoint& at);
     void MouseRelease(const QPoint& at);

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 
 #include "common/ui/components/component_factory.h"
 #include "common/ui/designer/design_fixture.h"
@@ -240,6 +241,19 @@ TEST(DesignSurfaceKeys, TheWindowsShortcutsStillRunAndTheSurfaceKeepsItsOwn) {
     QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(edit, doubled);
     EXPECT_TRUE(qobject_cast<QLineEdit*>(edit)->text().isEmpty());
+}
+
+TEST(DesignSurfaceInert, HintsAreTheDesignersNotTheControls) {
+    TDesigned d;
+    QWidget* ok = d.W("btnOK");
+    ok->setToolTip("$script: do not show");
+    d.Designer->HintHook = [](QObject* c) { return FromQString(c->objectName()) + ": " + StoredClassName(c); };
+    QHelpEvent tip(QEvent::ToolTip, QPoint(5, 5), ok->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(ok, &tip);
+    EXPECT_EQ("btnOK: TButton", QToolTip::text().toStdString());
+    d.Designer->HintHook = nullptr;
+    QApplication::sendEvent(ok, &tip);
+    EXPECT_NE("$script: do not show", QToolTip::text().toStdString());
 }
 
 TEST(DesignSurfaceGrid, StepAndSnapSettable) {
