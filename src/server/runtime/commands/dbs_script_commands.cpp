@@ -16,12 +16,13 @@ namespace {
 
 constexpr std::string_view kMsgFailed = "executeDbsScriptMsgFailed";
 
-// The connection a script runs on. A stored one (blank data) that no
-// administrator wrote is its writer's SQL: for a caller who is no
-// administrator it runs with his own rights. nullptr with the reason.
+// The connection a script runs on. One the client sent is his SQL text, and
+// so is a stored one (blank data) that no administrator wrote: for a caller
+// who is no administrator they run with his own rights. nullptr with the
+// reason.
 TPlatform* ScriptPlatform(TPlatform& platform, const std::string& params, const std::string& data,
                           std::string& error) {
-    if (!TrimWhiteSpace(data).empty()) return &platform;
+    if (!TrimWhiteSpace(data).empty()) return platform.ClientSqlPlatform(error);
     return platform.TemplateSqlPlatform(params, "dbs", error);
 }
 

@@ -9,6 +9,7 @@
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
 #include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/client_sql.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 #include "common/text/text_case.h"
@@ -105,11 +106,14 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
             s.SendStream(data, "updateDownloaded " + l.Params, TStreamKind::NeverPack, l.RequestId);
         },
         true));
-    // Scripts on the session platform: from a data stream, or (by hash) from the parameter text.
+    // Scripts on the session platform (an ordinary user's on its connection of
+    // his own rights): from a data stream, or (by hash) from the parameter text.
     routes.Add(StreamRoute("sqlScript", [this](TWSClientInstance& s, std::string& data) {
         std::string error;
         const std::string requestId = s.Data().StreamRequestId;
-        if (!RequirePlatform(s).ExecScriptStream(data, error)) {
+        TPlatform* p = ClientSqlOrReply(s, RequirePlatform(s), "commandFail", requestId);
+        if (p == nullptr) return;
+        if (!p->ExecScriptStream(data, error)) {
             s.SendReply("commandFail", error, requestId);
             return;
         }
@@ -118,7 +122,9 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     }));
     routes.AddHash(kScriptTextHash, LineRoute({}, [this](TWSClientInstance& s, const TRequestLine& l) {
                        std::string error;
-                       if (!RequirePlatform(s).ExecScript(l.Params, error)) {
+                       TPlatform* p = ClientSqlOrReply(s, RequirePlatform(s), "commandFail", l.RequestId);
+                       if (p == nullptr) return;
+                       if (!p->ExecScript(l.Params, error)) {
                            s.SendReply("commandFail", error, l.RequestId);
                            return;
                        }

@@ -306,6 +306,26 @@ TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
     FramePayload(admin, byAdmin);
 }
 
+// Scripts a clerk sends are his SQL text too, whichever command carries them.
+TEST_P(ClientSqlRights, AClerksScriptsKeepHisRights) {
+    const std::string id = NewObject("Scripted");
+    const std::string rename = "update OBJECTS set NAME = 'Renamed' where OBJECT_ID = " + id;
+    const std::string dbs = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP><UPDATE><![CDATA[" + rename +
+                            "]]></UPDATE></DBSETUP>";
+    const std::string sent = AskWithData(clerk, "1 executeDbsScript", "", dbs);
+    EXPECT_TRUE(Shows(sent, "1 sqlTxtFailed") && Shows(sent, "no permission")) << sent;
+    const std::string script = AskWithData(clerk, "2 sqlScript", "", rename + ";\n");
+    EXPECT_TRUE(Shows(script, "2 commandFail") && Shows(script, "no permission")) << script;
+    EXPECT_EQ(Ask(clerk, "3 startTransaction"), "3 transactionStarted");
+    const std::string inside = AskWithData(clerk, "4 executeDbsScript", "", dbs);
+    EXPECT_TRUE(Shows(inside, "4 sqlTxtFailed") && Shows(inside, "no permission")) << inside;
+    Ask(clerk, "5 rollbackTransaction");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Scripted");
+    // An administrator's scripts keep full rights.
+    EXPECT_EQ(AskWithData(admin, "6 executeDbsScript", "", dbs), "6 sqlTxtDone");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Renamed");
+}
+
 // A stored setup script keeps the rights of the one who wrote it: an
 // administrator's runs with the server's rights when a clerk asks, one the
 // clerk stored himself with his own.
