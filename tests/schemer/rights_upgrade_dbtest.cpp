@@ -121,6 +121,7 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     MakeOlder(db);
     // As before: PUBLIC wrote the kept tables and read the history; no server role.
     ExecSql(db, "DROP ROLE KXSERVER");
+    ExecSql(db, "DROP ROLE DESIGN_SQL");
     for (const char* table : kKeptTables)
         ExecSql(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO PUBLIC");
     for (const char* table : kHistoryTables) ExecSql(db, std::string("GRANT SELECT ON ") + table + " TO PUBLIC");
@@ -136,7 +137,12 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
         SCOPED_TRACE(table);
         EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
         for (const char* role : {"KXSERVER", "POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), "DISU");
+        EXPECT_EQ(Privileges(db, "DESIGN_SQL", table), "");
     }
+    // A designer's SQL keeps his rights on the definitions through the companion role.
+    EXPECT_EQ(Privileges(db, "PUBLIC", "DESIGN_SQL"), "M");
+    for (const char* table : {"CLASSES", "CLASS_CN_CHILDREN", "CLASS_MAP"})
+        EXPECT_EQ(Privileges(db, "DESIGN_SQL", table), "DISU") << table;
     for (const char* table : kHistoryTables) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Privileges(db, "PUBLIC", table), "");

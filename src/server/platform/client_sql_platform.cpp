@@ -2,6 +2,7 @@
 #include "server/platform/platform.h"
 
 #include "common/text/param_list.h"
+#include "common/text/text_case.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/templates/stored_templates3.h"
 #include "server/platform/templates/templates_engine4.h"
@@ -15,6 +16,8 @@ TPlatform* TPlatform::ClientSqlPlatform(std::string& errorText) {
         ClientSql_.reset();
         auto sql = std::make_unique<TPlatform>(Client);
         sql->WithoutServerRole = true;
+        // A designer's SQL keeps his rights on the definition tables.
+        if (AsciiUpperCase(LoginRole_) == "DESIGN") sql->ClientSqlRole = "DESIGN_SQL";
         sql->CheckServerKind = CheckServerKind;
         sql->ClientUFD = ClientUFD;
         std::string version, type, error;

@@ -58,9 +58,10 @@ public:
 
     // The connection that runs SQL text a client sent: this one for an
     // administrator and on 3.x databases; for anyone else a second connection
-    // of the same login without a role, which reads the tables the server's
-    // commands keep only through the views filtered by the user's rights and
-    // writes none of them. Inside this platform's explicit transaction it
+    // of the same login without a role (a designer's with the companion role
+    // DESIGN_SQL, which keeps his rights on the definition tables), which
+    // reads the tables the server's commands keep only through the views
+    // filtered by the user's rights and writes none of them. Inside this platform's explicit transaction it
     // holds one of its own that ends with it. nullptr with the reason when it
     // cannot be opened.
     TPlatform* ClientSqlPlatform(std::string& errorText);
@@ -70,8 +71,10 @@ public:
     // ClientSqlPlatform, as for text the client sent.
     TPlatform* TemplateSqlPlatform(const std::string& params, const std::string& extension,
                                    std::string& errorText);
-    // Set before Login: the connection is opened without the server's role.
+    // Set before Login: the connection is opened without the server's role,
+    // with ClientSqlRole when one is given.
     bool WithoutServerRole = false;
+    std::string ClientSqlRole;
 
     TIBTransaction* GetHistoryTransaction() override;
     TIBDatabase* GetDatabase() override { return Database.get(); }
@@ -735,6 +738,8 @@ private:
         std::string alias, database, userName, password, charSet, serverVersion;
     };
     TLoginArgs LoginArgs_;
+    // The role the connection holds after Login (the server's or the user's own).
+    std::string LoginRole_;
     std::unique_ptr<TPlatform> ClientSql_;
     // Attaches with the role given, else the server's; a role the user does
     // not hold falls back to the server's role.

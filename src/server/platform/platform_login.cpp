@@ -102,10 +102,11 @@ bool TPlatform::Login(const std::string& alias, const std::string& database,
 }
 
 void TPlatform::OpenWithRole(const std::string& role) {
-    const std::string wanted = WithoutServerRole ? std::string() : role.empty() ? kServerRole : role;
+    const std::string wanted = WithoutServerRole ? ClientSqlRole : role.empty() ? kServerRole : role;
     if (!wanted.empty()) Database->SetParamValue("sql_role_name", wanted);
     Database->Open();
-    if (wanted.empty() || wanted == kServerRole || !Database->GetConnected()) return;
+    LoginRole_ = wanted;
+    if (WithoutServerRole || wanted.empty() || wanted == kServerRole || !Database->GetConnected()) return;
     // Firebird drops a role the user does not hold without a word; the
     // server's own statements then still need the server's role.
     std::string current, ignored;
@@ -117,6 +118,7 @@ void TPlatform::OpenWithRole(const std::string& role) {
         Commit(ignored);
     }
     if (current != "NONE") return;
+    LoginRole_ = kServerRole;
     Database->Close();
     Database->SetParamValue("sql_role_name", kServerRole);
     Database->Open();

@@ -211,6 +211,42 @@ TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
     }
 }
 
+// A designer's SQL keeps his role's rights on the definition tables (the
+// classes manager writes allowed children and class maps by SQL) and gains
+// none on the kept tables; hidden objects stay unnamed.
+TEST_P(ClientSqlRights, ADesignersSqlWritesTheDefinitionsAndNoneOfTheKeptTables) {
+    const std::string hidden = NewObject("Hidden");
+    Restrict(hidden, "select");
+    Sql("GRANT DESIGN TO BOB");
+    TLineClient designer;
+    LogIn(designer, "clerk", "bob", ",role=DESIGN");
+    const struct {
+        std::string line, expected, absent;
+    } cases[] = {
+        {"1 sqlExec insert into class_cn_children (sol_id, class_id, child_id) select sol_id, class_id, class_id "
+         "from classes where name='Person'",
+         "1 rowsAffected 1", ""},
+        {"2 sqlExec update objects set name='Renamed' where object_id=" + hidden, "no permission", ""},
+        {"3 sqlSelectAsTXT select name from objects", "no permission", "Hidden"},
+        {"4 sqlSelectAsTXT select 'p:' || coalesce(path, '-') from OBJECT_FULL_NAME(1, " + hidden + ", ' ')", "p:-",
+         "Hidden"},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = Reply(designer, c.line);
+        EXPECT_TRUE(Shows(reply, c.expected)) << c.line << "\n" << reply;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(Shows(reply, c.absent)) << c.line << "\n" << reply;
+        }
+    }
+    EXPECT_EQ(Value("select count(*) from class_cn_children c join classes k on k.sol_id=c.sol_id and "
+                    "k.class_id=c.class_id where k.name='Person'"),
+              "1");
+    EXPECT_EQ(Value("select name from objects where object_id=" + hidden), "Hidden");
+    // The server's own commands of the designer's session still write.
+    EXPECT_EQ(Ask(designer, "5 newObject \"classesKey=" + classKey + "\",name=ByDesigner,SOL_ID=1").substr(0, 12),
+              "5 newObject ");
+}
+
 TEST_P(ClientSqlRights, AnAdministratorKeepsFullSql) {
     const std::string id = NewObject("Plain");
     EXPECT_EQ(Ask(admin, "1 sqlExec update objects set name='Renamed' where object_id=" + id), "1 rowsAffected 1");
