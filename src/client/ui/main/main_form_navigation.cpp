@@ -486,10 +486,9 @@ void TfrmMain::ButtonsActionClick(const TKX_ExInfo& entry) {
     ExecuteRequest(request);
 }
 
-std::string TfrmMain::LocationCondition(TKartexOpenDatabase& session, const TRPL_KEY& classKey) const {
-    const TConnectionRec* rec = session.Connection;
-    const std::string user = !rec ? std::string() : rec->LoginUser.empty() ? rec->UserName.str() : rec->LoginUser.str();
-    return kx::LocationCondition(static_cast<int>(classKey.DbID), static_cast<int>(classKey.ID), user);
+std::string TfrmMain::LocationCondition(TKartexOpenDatabase&, const TRPL_KEY& classKey) const {
+    // The database merges the rights of the session's user and his groups.
+    return kx::LocationCondition(static_cast<int>(classKey.DbID), static_cast<int>(classKey.ID));
 }
 
 }  // namespace kx

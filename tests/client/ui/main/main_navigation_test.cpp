@@ -99,9 +99,10 @@ TEST(MainNavigationTest, SolutionsButtonTextsByState) {
     }
 }
 
-TEST(MainNavigationTest, LocationConditionQuotesTheUserName) {
-    const std::string condition = LocationCondition(7, 12, "O'Brien");
-    EXPECT_NE(condition.find("'O''Brien'"), std::string::npos) << condition;
+TEST(MainNavigationTest, LocationConditionTakesTheMergedRightsOfTheConnection) {
+    const std::string condition = LocationCondition(7, 12);
+    EXPECT_NE(condition.find("USER_SECURITY_CLASSES sc"), std::string::npos) << condition;
+    EXPECT_EQ(condition.find("USER_NAME"), std::string::npos) << condition;
     EXPECT_NE(condition.find("cn.SOL_ID=7 and cn.CHILD_ID=12"), std::string::npos);
     EXPECT_NE(condition.find("/*vstupni nemapovana class*/"), std::string::npos);
     EXPECT_NE(condition.find("/*2 x exists*/"), std::string::npos);
@@ -275,7 +276,7 @@ TEST(MainNavigationTest, NewObjectEntryAsksForThePlaceWithoutAParent) {
     entry.ClassId = 12;
     entry.CnCount = 2;
     entry.Location = "forms/karta";
-    const std::string condition = LocationCondition(7, 12, "O'Brien");
+    const std::string condition = LocationCondition(7, 12);
     auto asked = NewObjectRequest(entry, nullptr, condition, "Nový objekt");
     EXPECT_EQ(asked->GetName(), "system.newObject");
     EXPECT_EQ(asked->GetParam("ckey"), "7,12");
