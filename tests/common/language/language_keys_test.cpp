@@ -155,6 +155,10 @@ const std::vector<TVariableLookup> kVariableLookups = {
     // The plan descriptions build their identifiers in many ways; the plan
     // description tests read their sentences in both languages.
     {"common/templates/schedules/plan_description.cpp", "", {}},
+    // The design surface's messages, by their number.
+    {"common/ui/designer/designer_texts.cpp", "",
+     {"UF_DSG_UNKNOWNCLASS", "UF_DSG_NOTCONTAINER", "UF_DSG_CANNOTHOLD", "UF_DSG_BADPASTE", "UF_DSG_PASTECLASS",
+      "UF_DSG_BADVALUE", "UF_DSG_NOPROPERTY", "UF_DSG_NAMETAKEN", "UF_DSG_BADNAME"}},
 };
 
 std::string ReadText(const fs::path& file) {
