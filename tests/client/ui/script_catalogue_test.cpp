@@ -2,7 +2,7 @@
 // help pages and their index (checked by an outside HTML parser), help
 // lookup, completion lists with local declarations, the bracket highlight
 // and the highlighters.
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/script_catalogue_help.h"
-#include "client/ui/script_catalogue_item.h"
-#include "client/ui/script_editor_brackets.h"
-#include "client/ui/script_editor_highlighters.h"
-#include "client/ui/script_editor_proposal.h"
+#include "client/ui/scripting/script_catalogue_help.h"
+#include "client/ui/scripting/script_catalogue_item.h"
+#include "client/ui/scripting/script_editor_brackets.h"
+#include "client/ui/scripting/script_editor_highlighters.h"
+#include "client/ui/scripting/script_editor_proposal.h"
 #include "support/fb_test_db.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "client/ui/label_ex.h"
+#include "client/ui/controls/label_ex.h"
 
 #include <QToolTip>
 

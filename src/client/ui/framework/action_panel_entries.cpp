@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "client/ui/action_panel.h"
+#include "client/ui/framework/action_panel.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"

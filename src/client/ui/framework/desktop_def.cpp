@@ -1,4 +1,4 @@
-#include "client/ui/desktop_def.h"
+#include "client/ui/framework/desktop_def.h"
 
 #include <QFrame>
 #include <QMenu>
@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "client/ui/main_form_host.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/qvc_form.h"
 
 namespace kx {
 namespace desktop_def_detail {

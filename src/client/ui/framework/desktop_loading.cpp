@@ -7,9 +7,9 @@
 #include <charconv>
 #include <filesystem>
 
-#include "client/ui/desktop_form.h"
-#include "client/ui/desktop_manager.h"
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/desktop_form.h"
+#include "client/ui/framework/desktop_manager.h"
+#include "client/ui/framework/owned_window.h"
 #include "common/logging/class_name.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"

@@ -1,4 +1,4 @@
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "client/ui/desktop_manager.h"
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/desktop_manager.h"
+#include "client/ui/framework/owned_window.h"
 #include "common/logging/logger.h"
 
 namespace kx {

@@ -2,8 +2,8 @@
 // which windows the desktop opens.
 #include <QWidget>
 
-#include "client/ui/desktop_form.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_form.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "common/logging/class_name.h"
 #include "common/logging/logger.h"
 #include "common/ui/model/property_paths.h"

@@ -1,4 +1,4 @@
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/owned_window.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "client/ui/popup_bounds.h"
+#include "client/ui/framework/popup_bounds.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/preview_pane.h"
+#include "client/ui/framework/preview_pane.h"
 
 namespace kx {
 namespace {

@@ -1,4 +1,4 @@
-#include "client/ui/progress_hooks.h"
+#include "client/ui/framework/progress_hooks.h"
 
 #include <QLabel>
 

@@ -1,5 +1,5 @@
-#include "client/ui/qvc_form.h"
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/framework/owned_window.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -20,10 +20,10 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/net/response_handler.h"
 #include "client/ui/help_topics.h"
-#include "client/ui/main_form_host.h"
-#include "client/ui/popup_bounds.h"
-#include "client/ui/qvc_frame.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/popup_bounds.h"
+#include "client/ui/framework/qvc_frame.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/files/ini_file.h"
 #include "common/ui/dialogs/shell_dialogs.h"
 #include "common/ui/model/translate_form.h"

@@ -17,9 +17,9 @@
 #include "client/core/net/oms_request.h"
 #include "client/core/session/progress_manager.h"
 #include "client/core/session/refresh_manager.h"
-#include "client/ui/desktop_form.h"
-#include "client/ui/main_form_host.h"
-#include "client/ui/progress_hooks.h"
+#include "client/ui/framework/desktop_form.h"
+#include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/progress_hooks.h"
 #include "common/logging/notifier.h"
 #include "common/ui/kx_form_base.h"
 

@@ -1,10 +1,10 @@
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/net/response_handler.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 
 namespace kx {
 

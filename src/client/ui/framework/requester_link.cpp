@@ -1,4 +1,4 @@
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 
 #include <QObject>
 #include <QTimer>

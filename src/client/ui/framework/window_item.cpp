@@ -1,4 +1,4 @@
-#include "client/ui/window_item.h"
+#include "client/ui/framework/window_item.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>

@@ -1,11 +1,11 @@
-#include "client/ui/window_list.h"
+#include "client/ui/framework/window_list.h"
 
 #include <QApplication>
 #include <QIcon>
 
 #include <algorithm>
 
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 #include "client/core/options/app_exception.h"
 #include "common/ui/tabs/pw_tab_control.h"
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/logging/errors.h"
 #include "common/ui/tabs/pw_tab_types.h"
 #include "common/ui/tabs/pw_timer.h"

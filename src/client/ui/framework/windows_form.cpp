@@ -1,4 +1,4 @@
-#include "client/ui/windows_form.h"
+#include "client/ui/framework/windows_form.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "client/ui/controls/glow_button.h"
-#include "client/ui/qvc_form.h"
-#include "client/ui/window_item.h"
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/framework/window_item.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/gdi_drawing.h"
 #include "common/ui/tabs/pw_tab_buttons.h"

@@ -1,10 +1,10 @@
-#include "client/ui/plugin_form_merge.h"
+#include "client/ui/plugins/plugin_form_merge.h"
 
 #include <QWidget>
 
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_texts.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/components/component_merge.h"
 #include "common/ui/dialogs/message_dialog.h"

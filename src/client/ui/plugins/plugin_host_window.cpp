@@ -1,4 +1,4 @@
-#include "client/ui/plugin_host_window.h"
+#include "client/ui/plugins/plugin_host_window.h"
 
 #include "client/core/plugins/plugin_cache.h"
 

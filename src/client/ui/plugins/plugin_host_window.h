@@ -7,7 +7,7 @@
 // when it goes.
 #include <QString>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 namespace kx {
 

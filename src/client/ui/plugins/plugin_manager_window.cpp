@@ -1,4 +1,4 @@
-#include "client/ui/plugin_manager_window.h"
+#include "client/ui/plugins/plugin_manager_window.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

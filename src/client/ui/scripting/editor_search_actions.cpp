@@ -1,4 +1,4 @@
-#include "client/ui/editor_search_actions.h"
+#include "client/ui/scripting/editor_search_actions.h"
 
 #include <QAction>
 #include <QMenu>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

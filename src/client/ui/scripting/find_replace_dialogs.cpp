@@ -1,4 +1,4 @@
-#include "client/ui/find_replace_dialogs.h"
+#include "client/ui/scripting/find_replace_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 
 #include "common/ui/dialogs/confirm_replace_dialog.h"
 
@@ -15,9 +15,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "client/ui/script_catalogue_help.h"
-#include "client/ui/script_editor_highlighters.h"
-#include "client/ui/script_editor_proposal.h"
+#include "client/ui/scripting/script_catalogue_help.h"
+#include "client/ui/scripting/script_editor_highlighters.h"
+#include "client/ui/scripting/script_editor_proposal.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 

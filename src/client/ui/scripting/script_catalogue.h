@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/ui/script_catalogue_item.h"
+#include "client/ui/scripting/script_catalogue_item.h"
 #include "common/xml/xml_document.h"
 
 class QWidget;

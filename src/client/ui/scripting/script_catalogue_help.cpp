@@ -1,11 +1,11 @@
-#include "client/ui/script_catalogue_help.h"
+#include "client/ui/scripting/script_catalogue_help.h"
 
 #include <QByteArray>
 #include <QUrl>
 
 #include <optional>
 
-#include "client/ui/script_catalogue_item.h"
+#include "client/ui/scripting/script_catalogue_item.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"

@@ -1,10 +1,10 @@
-#include "client/ui/script_catalogue_item.h"
+#include "client/ui/scripting/script_catalogue_item.h"
 
 #include <array>
 #include <filesystem>
 #include <system_error>
 
-#include "client/ui/script_catalogue_help.h"
+#include "client/ui/scripting/script_catalogue_help.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/script_editor_brackets.h"
+#include "client/ui/scripting/script_editor_brackets.h"
 
 #include <QColor>
 #include <Qsci/qscilexer.h>

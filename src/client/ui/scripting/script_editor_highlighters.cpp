@@ -1,4 +1,4 @@
-#include "client/ui/script_editor_highlighters.h"
+#include "client/ui/scripting/script_editor_highlighters.h"
 
 #include <QColor>
 #include <QFont>

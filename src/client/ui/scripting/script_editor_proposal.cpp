@@ -1,8 +1,8 @@
-#include "client/ui/script_editor_proposal.h"
+#include "client/ui/scripting/script_editor_proposal.h"
 
 #include <Qsci/qsciscintilla.h>
 
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 
 namespace kx {
 namespace {

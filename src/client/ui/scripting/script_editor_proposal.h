@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <Qsci/qsciscintilla.h>
 
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 
 namespace kx {
 

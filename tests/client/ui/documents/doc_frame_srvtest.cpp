@@ -13,7 +13,7 @@
 
 #include <fstream>
 
-#include "client/ui/doc_value_server.h"
+#include "client/ui/documents/doc_value_server.h"
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
 #include "common/ui/dialogs/message_dialog.h"

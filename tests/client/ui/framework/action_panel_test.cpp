@@ -1,4 +1,4 @@
-#include "client/ui/action_panel.h"
+#include "client/ui/framework/action_panel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <map>
 
 #include "client/core/net/oms_request.h"
-#include "client/ui/desktop_form.h"
+#include "client/ui/framework/desktop_form.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/form_chooser.h"
+#include "client/ui/framework/form_chooser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The base window offscreen: help pages by class, popup placement, the
 // hand-over of command requests, the notifier, security gating and the
 // pending-request bracket when the connection refuses a send.
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 #include <gtest/gtest.h>
 
@@ -19,9 +19,9 @@
 #include "client/core/net/oms_request.h"
 #include "client/ui/command_form_classes.h"
 #include "client/ui/help_topics.h"
-#include "client/ui/main_form_host.h"
-#include "client/ui/popup_bounds.h"
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/popup_bounds.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/files/ini_file.h"
 #include "common/ui/dialogs/shell_dialogs.h"
 

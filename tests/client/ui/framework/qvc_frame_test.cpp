@@ -1,13 +1,13 @@
 // The base frame offscreen, detached: no solution parameter, the requester
 // name of its class and component, and no timer tick after it is gone.
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 
 namespace kx {
 

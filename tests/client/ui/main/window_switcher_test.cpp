@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "client/ui/controls/glow_button.h"
-#include "client/ui/qvc_form.h"
-#include "client/ui/window_item.h"
-#include "client/ui/windows_form.h"
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/framework/window_item.h"
+#include "client/ui/framework/windows_form.h"
 
 namespace kx {
 namespace {

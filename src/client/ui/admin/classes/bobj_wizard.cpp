@@ -1,4 +1,4 @@
-#include "client/ui/admin/bobj_wizard.h"
+#include "client/ui/admin/classes/bobj_wizard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,11 +15,11 @@
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/records/record_copies.h"
 #include "client/core/records/typed_values.h"
-#include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/admin/classes/bobj_wizard_texts.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/pickers/rel_popup.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/param_list.h"

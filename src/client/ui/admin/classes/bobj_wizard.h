@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "client/ui/admin/bobj_wizard_rules.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/classes/bobj_wizard_rules.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,4 +1,4 @@
-#include "client/ui/admin/bobj_wizard_rules.h"
+#include "client/ui/admin/classes/bobj_wizard_rules.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/bobj_wizard_texts.h"
+#include "client/ui/admin/classes/bobj_wizard_texts.h"
 
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"

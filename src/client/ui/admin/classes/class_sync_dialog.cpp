@@ -1,4 +1,4 @@
-#include "client/ui/admin/class_sync_dialog.h"
+#include "client/ui/admin/classes/class_sync_dialog.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

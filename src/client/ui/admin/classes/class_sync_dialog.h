@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
 
 class QCheckBox;

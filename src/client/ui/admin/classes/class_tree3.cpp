@@ -1,4 +1,4 @@
-#include "client/ui/admin/class_tree3.h"
+#include "client/ui/admin/classes/class_tree3.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,11 +19,11 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/class_sync_dialog.h"
-#include "client/ui/admin/class_tree_moves.h"
-#include "client/ui/admin/classes_manager_internal.h"
-#include "client/ui/preview_pane.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/classes/class_sync_dialog.h"
+#include "client/ui/admin/classes/class_tree_moves.h"
+#include "client/ui/admin/classes/classes_manager_internal.h"
+#include "client/ui/framework/preview_pane.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"

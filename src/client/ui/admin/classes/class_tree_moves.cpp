@@ -1,4 +1,4 @@
-#include "client/ui/admin/class_tree_moves.h"
+#include "client/ui/admin/classes/class_tree_moves.h"
 
 #include "client/core/records/record_keys.h"
 #include "common/records/dataset_writer.h"

@@ -9,7 +9,7 @@
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/picture_icons.h"
-#include "client/ui/admin/classes_manager_internal.h"
+#include "client/ui/admin/classes/classes_manager_internal.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 

@@ -1,5 +1,5 @@
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/class_tree3.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/classes/class_tree3.h"
 
 #include <QApplication>
 
@@ -21,8 +21,8 @@
 #include "client/core/records/record_readers.h"
 #include "client/core/session/class_detail_cmm.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/classes_manager_internal.h"
-#include "client/ui/admin/solution_catalogue.h"
+#include "client/ui/admin/classes/classes_manager_internal.h"
+#include "client/ui/admin/classes/solution_catalogue.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_document.h"

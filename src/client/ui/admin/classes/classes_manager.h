@@ -15,7 +15,7 @@
 #include <QGroupBox>
 
 #include "client/core/records/client_records.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/object_records.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 

@@ -14,7 +14,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/schema/class_manager_sql.h"
 #include "client/core/session/class_detail_cmm.h"
-#include "client/ui/admin/classes_manager.h"
+#include "client/ui/admin/classes/classes_manager.h"
 #include "client/ui/pickers/class_popup4.h"
 #include "client/ui/pickers/object_popup.h"
 #include "common/files/file_utils.h"

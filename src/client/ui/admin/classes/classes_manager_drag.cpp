@@ -6,9 +6,9 @@
 #include <QDropEvent>
 #include <QMouseEvent>
 
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/classes_manager_internal.h"
-#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/classes/classes_manager_internal.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/database_preview_run.h"
+#include "client/ui/admin/classes/database_preview_run.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/solution_catalogue.h"
+#include "client/ui/admin/classes/solution_catalogue.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/recycle_bin.h"
+#include "client/ui/admin/recycle/recycle_bin.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,11 +18,11 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/recycle_bin_query.h"
+#include "client/ui/admin/recycle/recycle_bin_query.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/picture_icons.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_format.h"
 #include "common/text/date_time.h"

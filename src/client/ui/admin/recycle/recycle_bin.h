@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/admin/recycle_bin_rows.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/recycle/recycle_bin_rows.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLabel;

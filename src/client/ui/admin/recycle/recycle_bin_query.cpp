@@ -1,4 +1,4 @@
-#include "client/ui/admin/recycle_bin_query.h"
+#include "client/ui/admin/recycle/recycle_bin_query.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "client/ui/admin/recycle_bin_rows.h"
+#include "client/ui/admin/recycle/recycle_bin_rows.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "client/ui/admin/cache_viewer.h"
+#include "client/ui/admin/schema/cache_viewer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -19,11 +19,11 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/schema_editor_rows.h"
-#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
 #include "client/ui/picture_icons.h"
-#include "client/ui/admin/schema_editor_widgets.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/translate_form.h"
 

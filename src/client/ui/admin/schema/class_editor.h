@@ -12,9 +12,9 @@
 
 #include "client/core/records/client_records.h"
 #include "client/core/schema/class_save_document.h"
-#include "client/ui/admin/schema_list_drag.h"
-#include "client/ui/admin/schema_editor_form.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
+#include "client/ui/admin/schema/schema_editor_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/ui/model/component_model.h"
 
 class QAction;

@@ -1,4 +1,4 @@
-#include "client/ui/admin/expression_tester_window.h"
+#include "client/ui/admin/schema/expression_tester_window.h"
 #include "common/ui/model/component_model.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "client/ui/admin/icons_window.h"
+#include "client/ui/admin/schema/icons_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +22,7 @@
 #include "client/ui/connections/file_dialog.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/picture_icons.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "client/ui/shortcuts/db_icon_popup.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"

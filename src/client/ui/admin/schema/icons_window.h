@@ -11,7 +11,7 @@
 
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QImage;

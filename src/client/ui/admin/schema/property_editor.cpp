@@ -1,4 +1,4 @@
-#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema/property_editor.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -19,8 +19,8 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/typed_values.h"
-#include "client/ui/admin/expression_tester_window.h"
-#include "client/ui/admin/schema_editor_widgets.h"
+#include "client/ui/admin/schema/expression_tester_window.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 #include "common/ui/model/translate_form.h"

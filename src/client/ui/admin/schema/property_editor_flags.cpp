@@ -16,8 +16,8 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/schema_editor_widgets.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "common/ui/controls/colour_drawing.h"
 

@@ -11,8 +11,8 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

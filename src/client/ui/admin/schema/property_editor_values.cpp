@@ -18,8 +18,8 @@
 #include <tuple>
 
 #include "client/core/records/typed_values.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "client/ui/pickers/picker_layout.h"
 
 namespace kx {

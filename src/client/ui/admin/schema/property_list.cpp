@@ -1,4 +1,4 @@
-#include "client/ui/admin/property_list.h"
+#include "client/ui/admin/schema/property_list.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -13,13 +13,13 @@
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/cache_viewer.h"
+#include "client/ui/admin/schema/cache_viewer.h"
 #include "client/ui/connections/prop_kind_images.h"
 
 #include "client/core/records/record_copies.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
-#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema/property_editor.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"

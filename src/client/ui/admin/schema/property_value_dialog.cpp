@@ -1,4 +1,4 @@
-#include "client/ui/admin/property_value_dialog.h"
+#include "client/ui/admin/schema/property_value_dialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "client/ui/admin/reg_list_value_dialog.h"
+#include "client/ui/admin/schema/reg_list_value_dialog.h"
 #include "common/ui/model/component_model.h"
 
 #include <QComboBox>

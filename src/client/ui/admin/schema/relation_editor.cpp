@@ -1,4 +1,4 @@
-#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema/relation_editor.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -17,12 +17,12 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_copies.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/property_value_dialog.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/property_value_dialog.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "common/ui/model/component_model.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
-#include "client/ui/admin/schema_editor_widgets.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/translate_form.h"
 

@@ -1,9 +1,9 @@
-#include "client/ui/admin/relation_list.h"
+#include "client/ui/admin/schema/relation_list.h"
 
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
-#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema/relation_editor.h"
 #include "client/ui/connections/client_data_module.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "client/core/records/client_records.h"
-#include "client/ui/admin/schema_def_list.h"
+#include "client/ui/admin/schema/schema_def_list.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/schema_def_list.h"
+#include "client/ui/admin/schema/schema_def_list.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@
 #include "client/core/schema/schema_sql.h"
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "client/ui/pickers/picker_layout.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_writer.h"

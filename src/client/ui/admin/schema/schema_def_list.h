@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/admin/schema_list_drag.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "client/ui/admin/schema_editor_form.h"
+#include "client/ui/admin/schema/schema_editor_form.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,8 +12,8 @@
 #include <algorithm>
 
 #include "client/core/connections/connection_rec.h"
-#include "client/ui/admin/schema_editor_rows.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
 
 class QAction;

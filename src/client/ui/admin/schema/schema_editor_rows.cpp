@@ -1,4 +1,4 @@
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -2,9 +2,9 @@
 // session rebuild their theme lists (the checks made so far stay).
 #include <QApplication>
 
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/relation_editor.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/schema_editor_widgets.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>

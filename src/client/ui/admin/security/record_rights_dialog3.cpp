@@ -1,4 +1,4 @@
-#include "client/ui/admin/record_rights_dialog3.h"
+#include "client/ui/admin/security/record_rights_dialog3.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -19,7 +19,7 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/admin/security/security_rights_cells.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "common/language/language_manager.h"

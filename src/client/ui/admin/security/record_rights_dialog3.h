@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "client/core/records/client_records.h"
-#include "client/ui/admin/security_dialogs3.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/security/security_dialogs3.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
 
 class QLabel;

@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_dialogs3.h"
+#include "client/ui/admin/security/security_dialogs3.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "client/ui/admin/security_pictures.h"
+#include "client/ui/admin/security/security_pictures.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_manager3.h"
+#include "client/ui/admin/security/security_manager3.h"
 
 #include <QAction>
 #include <QDropEvent>

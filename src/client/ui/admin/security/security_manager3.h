@@ -10,8 +10,8 @@
 
 #include "client/core/records/client_records.h"
 #include "client/core/session/session_info.h"
-#include "client/ui/admin/security_dialogs3.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/admin/security/security_dialogs3.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
 #include "common/text/date_time.h"
 

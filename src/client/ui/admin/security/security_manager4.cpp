@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_manager4.h"
+#include "client/ui/admin/security/security_manager4.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -15,8 +15,8 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/security_rights_dialog.h"
-#include "client/ui/admin/security_user_dialogs4.h"
+#include "client/ui/admin/security/security_rights_dialog.h"
+#include "client/ui/admin/security/security_user_dialogs4.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/pickers/object_popup.h"

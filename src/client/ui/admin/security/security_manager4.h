@@ -13,7 +13,7 @@
 
 #include "client/core/security/security_document.h"
 #include "client/core/security/security_rights_rules.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QDialog;

@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_pictures.h"
+#include "client/ui/admin/security/security_pictures.h"
 
 #include <QLabel>
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/admin/security/security_rights_cells.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,11 +1,11 @@
-#include "client/ui/admin/security_rights_dialog.h"
+#include "client/ui/admin/security/security_rights_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security/security_rights_frame.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

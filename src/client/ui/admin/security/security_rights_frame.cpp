@@ -1,7 +1,7 @@
-#include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security/security_rights_frame.h"
 
-#include "client/ui/admin/security_rights_cells.h"
-#include "client/ui/admin/security_rights_look.h"
+#include "client/ui/admin/security/security_rights_cells.h"
+#include "client/ui/admin/security/security_rights_look.h"
 
 #include <QAction>
 #include <QHeaderView>

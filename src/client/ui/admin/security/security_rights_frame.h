@@ -9,7 +9,7 @@
 
 #include "client/core/security/security_document.h"
 #include "client/core/security/security_rights_rules.h"
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/records/rpl_key.h"
 
 class QAction;

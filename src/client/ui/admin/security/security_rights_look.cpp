@@ -1,9 +1,9 @@
-#include "client/ui/admin/security_rights_look.h"
+#include "client/ui/admin/security/security_rights_look.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "client/ui/admin/security_rights_cells.h"
+#include "client/ui/admin/security/security_rights_cells.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/pager_styler.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/admin/security_user_dialogs4.h"
+#include "client/ui/admin/security/security_user_dialogs4.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "client/ui/admin/security_pictures.h"
+#include "client/ui/admin/security/security_pictures.h"
 #include "client/ui/help_topics.h"
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"

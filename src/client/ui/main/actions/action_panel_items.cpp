@@ -1,5 +1,5 @@
 // Action panel entries of the navigation pages.
-#include "client/ui/main/action_panel_items.h"
+#include "client/ui/main/actions/action_panel_items.h"
 
 #include "client/core/net/oms_request.h"
 #include "client/core/session/ex_info_list.h"

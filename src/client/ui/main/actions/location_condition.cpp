@@ -1,5 +1,5 @@
 // The place condition of a new object.
-#include "client/ui/main/location_condition.h"
+#include "client/ui/main/actions/location_condition.h"
 
 namespace kx {
 

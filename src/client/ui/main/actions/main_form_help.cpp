@@ -10,7 +10,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/about_box.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/chm_archive.h"
 #include "common/files/folders.h"

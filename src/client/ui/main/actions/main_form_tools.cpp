@@ -1,4 +1,4 @@
-#include "client/ui/main/main_form_tools.h"
+#include "client/ui/main/actions/main_form_tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +10,9 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/client_data_module.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "client/ui/scripting/script_server_request.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"

@@ -11,7 +11,7 @@
 
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/client_data_module.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
 #include "common/templates/template_kinds.h"

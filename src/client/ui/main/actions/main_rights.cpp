@@ -1,5 +1,5 @@
 // The visibility rules of the main window's components.
-#include "client/ui/main/main_rights.h"
+#include "client/ui/main/actions/main_rights.h"
 
 #include <QString>
 

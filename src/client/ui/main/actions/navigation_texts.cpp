@@ -1,5 +1,5 @@
 // The solutions button's texts.
-#include "client/ui/main/navigation_texts.h"
+#include "client/ui/main/actions/navigation_texts.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 // The executor's main flow: parsing, kinds, result texts, the one deferred
 // command and the start command.
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 
 #include <QApplication>
 
@@ -10,8 +10,8 @@
 #include "client/core/net/system_commands.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/main_form_links.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/main/actions/main_form_links.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"

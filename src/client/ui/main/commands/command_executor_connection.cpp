@@ -10,7 +10,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"

@@ -6,9 +6,9 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"

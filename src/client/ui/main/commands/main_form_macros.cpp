@@ -1,7 +1,7 @@
 // Selection macros of command texts: ":NAME", ":RPL_GUID_DB" and the like
 // are filled from the records focused in the open windows of a connection.
 #include "client/ui/main/main_form.h"
-#include "client/ui/selection_source.h"
+#include "client/ui/framework/selection_source.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 

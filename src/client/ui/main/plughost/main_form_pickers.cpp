@@ -1,4 +1,4 @@
-#include "client/ui/main/main_form_pickers.h"
+#include "client/ui/main/plughost/main_form_pickers.h"
 
 #include "client/ui/main/main_form.h"
 #include "client/ui/pickers/picker_hooks.h"

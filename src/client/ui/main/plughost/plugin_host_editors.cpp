@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"

@@ -2,7 +2,7 @@
 // states share their names with the requesters' states.
 #include <filesystem>
 
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/templates/reports/report_engine.h"

@@ -1,4 +1,4 @@
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 
 #include <QApplication>
 
@@ -11,7 +11,7 @@
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/userforms/ufd_form.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/str_utils.h"

@@ -3,9 +3,9 @@
 // the windows that lose their connection, and the server's messages.
 #include <QApplication>
 
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/icons_window.h"
-#include "client/ui/admin/schema_editor_form.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/schema/icons_window.h"
+#include "client/ui/admin/schema/schema_editor_form.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
@@ -18,11 +18,11 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "client/ui/desktop_manager.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/main_form_session_handlers.h"
-#include "client/ui/main/main_form_reminders.h"
+#include "client/ui/main/session/main_form_session_handlers.h"
+#include "client/ui/main/session/main_form_reminders.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

@@ -3,7 +3,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

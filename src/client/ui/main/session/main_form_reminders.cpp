@@ -1,4 +1,4 @@
-#include "client/ui/main/main_form_reminders.h"
+#include "client/ui/main/session/main_form_reminders.h"
 
 #include "client/core/session/open_databases.h"
 #include "client/ui/command_form_classes.h"

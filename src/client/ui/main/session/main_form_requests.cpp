@@ -10,7 +10,7 @@
 #include "client/core/net/oms_request.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/core/records/record_keys.h"
 #include "common/text/float_format.h"

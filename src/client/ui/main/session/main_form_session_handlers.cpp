@@ -1,4 +1,4 @@
-#include "client/ui/main/main_form_session_handlers.h"
+#include "client/ui/main/session/main_form_session_handlers.h"
 
 #include <QApplication>
 #include <QDesktopServices>

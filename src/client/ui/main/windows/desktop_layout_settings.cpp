@@ -1,5 +1,5 @@
 // The main window's desktop look as plain values.
-#include "client/ui/main/desktop_layout_settings.h"
+#include "client/ui/main/windows/desktop_layout_settings.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "client/ui/main/form_class_registry.h"
+#include "client/ui/main/windows/form_class_registry.h"
 
 namespace kx {
 

@@ -19,7 +19,7 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/homepage/hp_editor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"

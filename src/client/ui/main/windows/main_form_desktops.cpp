@@ -13,7 +13,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/lang_texts.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/ui/main/main_form.h"
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/owned_window.h"
 
 namespace kx {
 

@@ -13,9 +13,9 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/owned_window.h"
-#include "client/ui/window_list.h"
-#include "client/ui/windows_form.h"
+#include "client/ui/framework/owned_window.h"
+#include "client/ui/framework/window_list.h"
+#include "client/ui/framework/windows_form.h"
 #include "common/ui/tabs/pw_tab_control.h"
 #include "common/ui/tabs/pw_tab_styles.h"
 

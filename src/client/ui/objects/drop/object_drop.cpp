@@ -8,7 +8,7 @@
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/bobj_wizard.h"
+#include "client/ui/admin/classes/bobj_wizard.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/pickers/rel_popup.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/ui/admin/bobj_wizard_rules.h"
-#include "client/ui/objects/object_drop_rules.h"
+#include "client/ui/admin/classes/bobj_wizard_rules.h"
+#include "client/ui/objects/drop/object_drop_rules.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QObject;

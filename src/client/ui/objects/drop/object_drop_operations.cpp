@@ -5,7 +5,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/connections/input_line_dialog.h"
-#include "client/ui/objects/object_drop_commands.h"
+#include "client/ui/objects/drop/object_drop_commands.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "common/language/language_manager.h"

@@ -1,4 +1,4 @@
-#include "client/ui/objects/object_drop_rules.h"
+#include "client/ui/objects/drop/object_drop_rules.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/objects/sys_edit_checks.h"
+#include "client/ui/objects/grid/sys_edit_checks.h"
 
 #include "client/core/forms/data_mapping.h"
 #include "client/core/forms/data_mapping_rules.h"

@@ -16,7 +16,7 @@
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/objects_window_parts.h"
-#include "client/ui/objects/sys_edit_paint.h"
+#include "client/ui/objects/grid/sys_edit_paint.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
 #include "common/logging/logger.h"

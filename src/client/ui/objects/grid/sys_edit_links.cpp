@@ -1,4 +1,4 @@
-#include "client/ui/objects/sys_edit_links.h"
+#include "client/ui/objects/grid/sys_edit_links.h"
 
 #include <QString>
 #include <QUrl>

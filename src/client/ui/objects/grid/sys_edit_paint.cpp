@@ -1,7 +1,7 @@
 // How the system edit grid paints its rows: group headers as gradients,
 // the focused cell filled, grid lines between the value columns, and the
 // marks of modified rows and flagged values. No selection of its own.
-#include "client/ui/objects/sys_edit_paint.h"
+#include "client/ui/objects/grid/sys_edit_paint.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>

@@ -3,8 +3,8 @@
 // changes until the server confirms them, so a refused post loses nothing.
 #include "client/core/forms/data_mapping.h"
 #include "client/ui/objects/objects_window.h"
-#include "client/ui/objects/sys_edit_checks.h"
-#include "client/ui/objects/sys_edit_post_document.h"
+#include "client/ui/objects/grid/sys_edit_checks.h"
+#include "client/ui/objects/grid/sys_edit_post_document.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/objects/sys_edit_post_document.h"
+#include "client/ui/objects/grid/sys_edit_post_document.h"
 
 #include <functional>
 #include <string_view>

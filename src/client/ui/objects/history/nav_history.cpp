@@ -1,4 +1,4 @@
-#include "client/ui/objects/nav_history.h"
+#include "client/ui/objects/history/nav_history.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "client/ui/objects/object_history.h"
+#include "client/ui/objects/history/object_history.h"
 
 #include <QString>
 

@@ -12,7 +12,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/session/session_info.h"
-#include "client/ui/objects/object_history.h"
+#include "client/ui/objects/history/object_history.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/reports/list_report.h"

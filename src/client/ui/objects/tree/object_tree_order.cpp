@@ -1,4 +1,4 @@
-#include "client/ui/objects/object_tree_order.h"
+#include "client/ui/objects/tree/object_tree_order.h"
 
 #include <string>
 

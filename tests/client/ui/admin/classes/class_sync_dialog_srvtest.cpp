@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include "client/ui/admin/class_sync_dialog.h"
-#include "schema_editor_server.h"
+#include "client/ui/admin/classes/class_sync_dialog.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 #include "client/core/net/prc_response.h"
-#include "client/ui/admin/class_sync_dialog.h"
+#include "client/ui/admin/classes/class_sync_dialog.h"
 #include "common/files/folders.h"
 #include "common/logging/errors.h"
 #include "support/folder_roots.h"

@@ -12,7 +12,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "common/language/language_manager.h"
-#include "client/ui/admin/classes_manager.h"
+#include "client/ui/admin/classes/classes_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "recording_preview_pane.h"
 

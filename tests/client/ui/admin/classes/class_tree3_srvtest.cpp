@@ -10,12 +10,12 @@
 #include <memory>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/class_tree3.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/classes/class_tree3.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/core/caches/picture_list.h"
-#include "client/ui/preview_pane.h"
+#include "client/ui/framework/preview_pane.h"
 #include "recording_preview_pane.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"

@@ -14,8 +14,8 @@
 
 #include "classes_manager_server.h"
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/admin/class_sync_dialog.h"
-#include "client/ui/admin/schema_list_drag.h"
+#include "client/ui/admin/classes/class_sync_dialog.h"
+#include "client/ui/admin/schema/schema_list_drag.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

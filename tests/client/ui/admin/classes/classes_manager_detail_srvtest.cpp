@@ -20,7 +20,7 @@
 #include <fstream>
 
 #include "classes_manager_server.h"
-#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/schema/property_editor.h"
 #include "support/no_constraints_db.h"
 #include "support/temp_dir.h"
 #include "support/test_paths.h"

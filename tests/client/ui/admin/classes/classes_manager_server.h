@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "client/core/session/class_detail_cmm.h"
-#include "client/ui/admin/classes_manager.h"
-#include "schema_editor_server.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 #include "common/ui/dialogs/message_dialog.h"
 
 namespace kx::test {

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/solution_catalogue.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/classes/solution_catalogue.h"
 #include "classes_manager_server.h"
 
 namespace kx {

@@ -7,8 +7,8 @@
 
 #include <QWidget>
 
-#include "client/ui/admin/class_tree3.h"
-#include "client/ui/preview_pane.h"
+#include "client/ui/admin/classes/class_tree3.h"
+#include "client/ui/framework/preview_pane.h"
 
 namespace kx::test {
 

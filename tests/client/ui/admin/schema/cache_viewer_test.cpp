@@ -12,7 +12,7 @@
 
 #include "client/core/records/prop_value_cache.h"
 #include "client/core/records/reg_lists.h"
-#include "client/ui/admin/cache_viewer.h"
+#include "client/ui/admin/schema/cache_viewer.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -18,10 +18,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "client/ui/admin/class_editor.h"
+#include "client/ui/admin/schema/class_editor.h"
 #include "client/ui/records_mime_data.h"
 #include "common/language/language_manager.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 

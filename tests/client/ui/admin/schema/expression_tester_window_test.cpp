@@ -17,7 +17,7 @@
 #include <filesystem>
 
 #include "client/core/schema/expression_tester.h"
-#include "client/ui/admin/expression_tester_window.h"
+#include "client/ui/admin/schema/expression_tester_window.h"
 #include "support/temp_dir.h"
 
 namespace kx {

@@ -20,7 +20,7 @@
 #include "client/core/connections/connections_manager.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/icons_window.h"
+#include "client/ui/admin/schema/icons_window.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "common/text/base64.h"
 #include "common/ui/dialogs/confirm_replace_dialog.h"

@@ -18,8 +18,8 @@
 
 #include "client/core/caches/user_record_lists.h"
 #include "client/core/records/reg_lists.h"
-#include "client/ui/admin/reg_list_value_dialog.h"
-#include "client/ui/schema_editors/property_editor_server.h"
+#include "client/ui/admin/schema/reg_list_value_dialog.h"
+#include "client/ui/admin/schema/property_editor_server.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "support/qt/modal_driver.h"
 

@@ -9,8 +9,8 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 
 namespace kx::test {
 

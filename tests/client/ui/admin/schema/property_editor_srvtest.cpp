@@ -15,10 +15,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "common/language/language_manager.h"
-#include "client/ui/schema_editors/property_editor_server.h"
+#include "client/ui/admin/schema/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

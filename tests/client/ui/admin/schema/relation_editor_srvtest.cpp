@@ -12,8 +12,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
-#include "client/ui/admin/relation_editor.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/admin/schema/relation_editor.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

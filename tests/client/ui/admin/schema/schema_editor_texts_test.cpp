@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/relation_editor.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

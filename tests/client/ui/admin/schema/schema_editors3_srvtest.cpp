@@ -14,9 +14,9 @@
 #include <QTreeWidget>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/admin/property_list.h"
-#include "client/ui/admin/relation_editor.h"
-#include "client/ui/schema_editors/property_editor_server.h"
+#include "client/ui/admin/schema/property_list.h"
+#include "client/ui/admin/schema/relation_editor.h"
+#include "client/ui/admin/schema/property_editor_server.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

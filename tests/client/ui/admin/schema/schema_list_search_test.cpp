@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 
 #include "client/core/session/session_info.h"
-#include "client/ui/admin/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_rows.h"
 #include "common/xml/xml_document.h"
 #include "support/qt/qt_wait.h"
 

@@ -23,10 +23,10 @@
 #include "support/qt/modal_driver.h"
 #include "client/core/net/oms_request.h"
 #include "client/ui/help_host.h"
-#include "client/ui/admin/property_list.h"
-#include "client/ui/admin/relation_editor.h"
-#include "client/ui/admin/relation_list.h"
-#include "client/ui/schema_editors/schema_editor_server.h"
+#include "client/ui/admin/schema/property_list.h"
+#include "client/ui/admin/schema/relation_editor.h"
+#include "client/ui/admin/schema/relation_list.h"
+#include "client/ui/admin/schema/schema_editor_server.h"
 
 namespace kx {
 namespace {

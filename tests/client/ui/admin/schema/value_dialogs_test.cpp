@@ -9,8 +9,8 @@
 #include <QTimer>
 
 #include "client/core/records/reg_lists.h"
-#include "client/ui/admin/property_value_dialog.h"
-#include "client/ui/admin/reg_list_value_dialog.h"
+#include "client/ui/admin/schema/property_value_dialog.h"
+#include "client/ui/admin/schema/reg_list_value_dialog.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

@@ -11,7 +11,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/command_form_classes.h"
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/browser/http_folder_server.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "main_form_server.h"

@@ -3,7 +3,7 @@
 // with quotes and SQL in them leave the statement as it is.
 #include <gtest/gtest.h>
 
-#include "client/ui/main/location_condition.h"
+#include "client/ui/main/actions/location_condition.h"
 #include "support/fb_test_db.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "client/ui/action_panel.h"
+#include "client/ui/framework/action_panel.h"
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/menus/menu_item_tags.h"
 #include "main_form_server.h"

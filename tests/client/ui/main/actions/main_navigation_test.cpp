@@ -10,12 +10,12 @@
 #include <map>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/action_panel.h"
+#include "client/ui/framework/action_panel.h"
 #include "client/ui/controls/glow_button.h"
-#include "client/ui/main/location_condition.h"
+#include "client/ui/main/actions/location_condition.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/main_rights.h"
-#include "client/ui/main/navigation_texts.h"
+#include "client/ui/main/actions/main_rights.h"
+#include "client/ui/main/actions/navigation_texts.h"
 #include "common/files/folders.h"
 #include "main_form_boxes.h"
 #include "support/folder_roots.h"
@@ -263,7 +263,7 @@ TEST(MainNavigationTest, ActionPanelOrder) {
 
 #include "client/core/net/oms_request.h"
 #include "client/core/session/ex_info_list.h"
-#include "client/ui/main/action_panel_items.h"
+#include "client/ui/main/actions/action_panel_items.h"
 
 namespace kx {
 namespace {
@@ -438,7 +438,7 @@ TEST_F(MainNavigationRights, ViewsMenuListsTheQueryTemplatesByCaptionAboveObject
 }  // namespace kx
 
 #include "client/core/caches/picture_list.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 
 namespace kx {
 namespace {

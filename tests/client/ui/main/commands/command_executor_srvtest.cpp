@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "client/ui/command_form_classes.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/search/search_window.h"
 #include <QCheckBox>

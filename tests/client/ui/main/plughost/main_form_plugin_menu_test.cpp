@@ -11,7 +11,7 @@
 
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/plugin_form_merge.h"
+#include "client/ui/plugins/plugin_form_merge.h"
 #include "common/ui/components/component_merge.h"
 #include "common/files/folders.h"
 #include "main_form_boxes.h"

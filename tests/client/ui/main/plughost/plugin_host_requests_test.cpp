@@ -7,9 +7,9 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_test_folder.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/plugin_form_merge.h"
+#include "client/ui/plugins/plugin_form_merge.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/ui/virtual_tree/vt_combo_link.h"

@@ -2,8 +2,8 @@
 // request runs on, the selection macros filled from focused rows (item by
 // item), and the one command kept until its database is logged in.
 #include "client/core/net/oms_request.h"
-#include "client/ui/main/command_executor.h"
-#include "client/ui/selection_source.h"
+#include "client/ui/main/commands/command_executor.h"
+#include "client/ui/framework/selection_source.h"
 #include "main_form_server.h"
 
 namespace kx {

@@ -12,7 +12,7 @@
 #include <QToolBar>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "main_form_boxes.h"

@@ -10,7 +10,7 @@
 
 #include <set>
 
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/main/main_form.h"
 #include "main_form_boxes.h"

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <QPointer>
 
-#include "client/ui/admin/class_tree3.h"
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/property_editor.h"
+#include "client/ui/admin/classes/class_tree3.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/schema/property_editor.h"
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/objects_window.h"

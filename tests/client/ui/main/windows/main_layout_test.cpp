@@ -11,8 +11,8 @@
 #include <filesystem>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/desktop_manager.h"
-#include "client/ui/main/desktop_layout_settings.h"
+#include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -234,7 +234,7 @@ TEST_F(MainLayoutTest, ShortcutColoursLightenTheBase) {
 #include <QApplication>
 #include <QToolButton>
 
-#include "client/ui/window_list.h"
+#include "client/ui/framework/window_list.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {

@@ -7,11 +7,11 @@
 #include <QPointer>
 #include <QTest>
 
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/window_item.h"
-#include "client/ui/window_list.h"
-#include "client/ui/windows_form.h"
+#include "client/ui/framework/window_item.h"
+#include "client/ui/framework/window_list.h"
+#include "client/ui/framework/windows_form.h"
 #include "common/files/folders.h"
 #include "common/ui/tabs/pw_tab_control.h"
 #include "main_form_boxes.h"

@@ -3,8 +3,8 @@
 // land; and the texts and documents of the commands the drops send.
 #include <gtest/gtest.h>
 
-#include "client/ui/objects/object_drop_commands.h"
-#include "client/ui/objects/object_drop_rules.h"
+#include "client/ui/objects/drop/object_drop_commands.h"
+#include "client/ui/objects/drop/object_drop_rules.h"
 
 namespace kx {
 namespace {

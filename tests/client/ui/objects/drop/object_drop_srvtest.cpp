@@ -13,7 +13,7 @@
 
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/admin/bobj_wizard.h"
+#include "client/ui/admin/classes/bobj_wizard.h"
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "client/ui/records_mime_data.h"

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "client/ui/connections/file_dialog.h"
-#include "client/ui/objects/sys_edit_links.h"
-#include "client/ui/objects/sys_edit_rows.h"
+#include "client/ui/objects/grid/sys_edit_links.h"
+#include "client/ui/objects/grid/sys_edit_rows.h"
 #include "support/temp_dir.h"
 
 namespace kx {

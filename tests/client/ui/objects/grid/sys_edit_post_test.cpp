@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "client/ui/objects/sys_edit_post_document.h"
+#include "client/ui/objects/grid/sys_edit_post_document.h"
 #include "support/temp_dir.h"
 #include "support/xmllint_xpath.h"
 

@@ -7,7 +7,7 @@
 
 #include "client/core/forms/data_mapping.h"
 #include "client/core/records/typed_values.h"
-#include "client/ui/objects/sys_edit_values.h"
+#include "client/ui/objects/grid/sys_edit_values.h"
 
 namespace kx {
 namespace {

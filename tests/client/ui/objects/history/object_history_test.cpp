@@ -4,7 +4,7 @@
 // them (read back by xmllint), and the sort order.
 #include <gtest/gtest.h>
 
-#include "client/ui/objects/object_history.h"
+#include "client/ui/objects/history/object_history.h"
 #include "common/xml/xml_utils.h"
 #include "support/temp_dir.h"
 #include "support/xmllint_xpath.h"
