@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QPointer>
 #include <QSplitter>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <map>
 
+#include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"

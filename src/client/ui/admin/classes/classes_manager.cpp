@@ -16,6 +16,7 @@
 
 #include <algorithm>
 
+#include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"

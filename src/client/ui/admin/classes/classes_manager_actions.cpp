@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
