@@ -14,7 +14,7 @@
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/browser/http_folder_server.h"
 #include "common/ui/dialogs/message_dialog.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 
 namespace kx {
 namespace {

@@ -8,7 +8,7 @@
 #include "client/ui/framework/action_panel.h"
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/menus/menu_item_tags.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 #include "support/fb_test_db.h"
 
 namespace kx {

@@ -17,7 +17,7 @@
 #include "client/ui/main/actions/main_rights.h"
 #include "client/ui/main/actions/navigation_texts.h"
 #include "common/files/folders.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
 
 namespace kx {

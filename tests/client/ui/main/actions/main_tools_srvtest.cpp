@@ -25,7 +25,7 @@
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 #include "support/fb_test_db.h"
 
 namespace kx {

@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include "common/files/file_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 #include "support/fb_test_db.h"
 
 namespace kx {

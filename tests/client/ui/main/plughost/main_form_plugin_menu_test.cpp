@@ -14,7 +14,7 @@
 #include "client/ui/plugins/plugin_form_merge.h"
 #include "common/ui/components/component_merge.h"
 #include "common/files/folders.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "client/core/plugins/plugin_host_texts.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 
 namespace kx {
 namespace {

@@ -4,7 +4,7 @@
 #include "client/core/net/oms_request.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/framework/selection_source.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 
 namespace kx {
 namespace {

@@ -15,7 +15,7 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
 

@@ -13,7 +13,7 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/main/main_form.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"

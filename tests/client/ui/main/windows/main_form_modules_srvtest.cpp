@@ -23,7 +23,7 @@
 #include "client/ui/userforms/ufd_form.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
-#include "main_form_server.h"
+#include "client/ui/main/main_form_server.h"
 #include "support/fb_test_db.h"
 #include "support/hex_text.h"
 #include "client/core/caches/picture_list.h"

@@ -18,7 +18,7 @@
 #include "common/files/ini_file.h"
 #include "common/logging/errors.h"
 #include "common/ui/tabs/pw_tab_control.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
 

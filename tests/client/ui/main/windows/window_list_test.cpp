@@ -14,7 +14,7 @@
 #include "client/ui/framework/windows_form.h"
 #include "common/files/folders.h"
 #include "common/ui/tabs/pw_tab_control.h"
-#include "main_form_boxes.h"
+#include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
