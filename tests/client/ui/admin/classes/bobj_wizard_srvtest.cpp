@@ -26,6 +26,7 @@
 #include "client/ui/admin/classes/bobj_wizard_texts.h"
 #include "client/ui/connections/client_data_module.h"
 #include "common/language/language_manager.h"
+#include "source_language.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
@@ -36,13 +37,6 @@ namespace kx {
 namespace {
 
 using test::WaitUntil;
-
-void UseLanguage(const char* file) {
-    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    UseCompiledFiles = false;
-    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
-    ASSERT_TRUE(LanguageManager().SetLanguage(file));
-}
 
 std::string Text(const QLabel* label) { return label->isHidden() ? std::string() : label->text().toStdString(); }
 
@@ -56,7 +50,7 @@ constexpr uint16_t Bits(std::initializer_list<int> ops) {
 // a table: what a copy takes along, the drop line, the range text and the
 // lines a short text lacks.
 TEST(OperationWizardTexts, OperationWizardSummaryFollowsOperationDropAndOptions) {
-    UseLanguage("czech.xml");
+    test::UseSourceLanguage("czech.xml");
     struct TCase {
         int operation;
         bool several;
@@ -127,7 +121,7 @@ TEST(OperationWizardTexts, OperationWizardSummaryFollowsOperationDropAndOptions)
 // languages, the hint line of each value operation its own.
 TEST(OperationWizardTexts, OperationWizardHintsHaveALinePerValueOperation) {
     for (const char* language : {"czech.xml", "english.xml"}) {
-        UseLanguage(language);
+        test::UseSourceLanguage(language);
         std::set<std::string> hints;
         for (int op = 7; op <= 12; ++op) {
             const std::string hint = BObjPropertiesHint(op);
@@ -279,7 +273,7 @@ TEST_F(OperationWizardServer, OperationWizardClampsAmountsAndSwapsIntervals) {
 }
 
 TEST_F(OperationWizardServer, OperationWizardHintsThePropertiesAndSummarisesTheValues) {
-    UseLanguage("czech.xml");
+    test::UseSourceLanguage("czech.xml");
     Start(true);
     operation.DropMode = 3;
     Open(Bits({7, 8, 12}), 0);

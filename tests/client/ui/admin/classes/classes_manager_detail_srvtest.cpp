@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/test_paths.h"
 #include "common/language/language_manager.h"
+#include "source_language.h"
 
 namespace kx {
 namespace {
@@ -105,13 +106,6 @@ std::vector<std::string> DetailTexts(const TfrmKxcClasses& w) {
     return texts;
 }
 
-void UseLanguage(const char* file) {
-    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
-    UseCompiledFiles = false;
-    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
-    ASSERT_TRUE(LanguageManager().SetLanguage(file));
-}
-
 // The tree's one column fills its pane however wide the pane is, and the
 // header's name box shows a long name from its start.
 TEST_P(ClassesManagerDetail, TreeColumnFillsThePaneAndTheHeaderShowsTheNameFromItsStart) {
@@ -135,7 +129,7 @@ TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClass
     const std::vector<std::string> czech = DetailTexts(*window);
     EXPECT_EQ(window->pgDetail->tabText(0).toStdString(), "Informace");
     EXPECT_EQ(window->rgClassType->Buttons.at(1)->text().toStdString(), "Číselník");
-    UseLanguage("english.xml");
+    test::UseSourceLanguage("english.xml");
     const size_t before = sent.size();
     window->AfterLanguageChange();
     EXPECT_TRUE(window->DetailLoading());
@@ -159,7 +153,7 @@ TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClass
     EXPECT_GT(changed, czech.size() * 3 / 4);
     // The class shows the new texts as it is read again.
     EXPECT_EQ(window->lbDestShadowName->text().toStdString(), LangConst("CLASSES_NOTJOINED", "Typ objektu není propojen"));
-    UseLanguage("czech.xml");
+    test::UseSourceLanguage("czech.xml");
     window->AfterLanguageChange();
     EXPECT_EQ(DetailTexts(*window), czech);
     ASSERT_TRUE(WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
