@@ -54,7 +54,7 @@ QRadioButton* Radio(QWidget* parent, QButtonGroup* group, const char* name, cons
 
 using namespace class_editor_ui;
 
-TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
+TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, parent) {
     setObjectName("frmClass");
     setWindowTitle(QString::fromUtf8("Třída"));
     setToolTip(QString::fromUtf8("Třída"));
@@ -83,14 +83,8 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm(parent) {
     LoadClass(nullptr);
 }
 
-TfrmClass::~TfrmClass() {
-    BeginDestroy();
-    SetConnection(nullptr);
-}
-
 void TfrmClass::CreateActions() {
-    acPost = EditorAction(this, "acPost", "Uložit");
-    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    CreateFrameActions();
     acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
     acAddProp->setShortcut(Qt::Key_Insert);
     acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
@@ -100,12 +94,12 @@ void TfrmClass::CreateActions() {
     acAddRel->setShortcut(Qt::Key_Insert);
     acDelRel = EditorAction(this, "acDelRel", "Odebrat vazbu");
     acDelRel->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
-    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+    CreateCheckActions();
     acChangeIcon = EditorAction(this, "acChangeIcon", "Změnit ikonu");
     acAddClass = EditorAction(this, "acAddClass", "Přidat třídu");
     acDelClass = EditorAction(this, "acDelClass", "Odebrat třídu");
     for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setShortcutContext(Qt::WidgetShortcut);
+    EditActions = {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acChangeIcon, acAddRel, acDelRel, acDefValues};
     connect(acPost, &QAction::triggered, this, [this] { Post(); });
     connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
     connect(acAddProp, &QAction::triggered, this, [this] { PickProperty(); });
@@ -129,12 +123,7 @@ void TfrmClass::CreateActions() {
 }
 
 void TfrmClass::CreateGeneralPage() {
-    tsGeneral = new QWidget;
-    tsGeneral->setObjectName("tsGeneral");
-    auto* form = new QFormLayout(tsGeneral);
-    edName = new QLineEdit(tsGeneral);
-    edName->setObjectName("edName");
-    form->addRow(QString::fromUtf8("Název:"), edName);
+    QFormLayout* form = BuildGeneralPage(tsGeneral);
     lbDefObjName = EditorLabel(tsGeneral, "lbDefObjName", "Název nového objektu:");
     edDefObjName = new QLineEdit(tsGeneral);
     edDefObjName->setObjectName("edDefObjName");
@@ -167,15 +156,7 @@ void TfrmClass::CreateGeneralPage() {
     edPath->setObjectName("edPath");
     edPath->setReadOnly(true);
     form->addRow(QString::fromUtf8("Umístění:"), edPath);
-    lbDBGUIDCap = EditorLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = EditorLabel(tsGeneral, "lbDBGUID", "");
-    form->addRow(lbDBGUIDCap, lbDBGUID);
-    lbRecGUIDCap = EditorLabel(tsGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = EditorLabel(tsGeneral, "lbRecGUID", "");
-    form->addRow(lbRecGUIDCap, lbRecGUID);
-    lbLastUpdateCap = EditorLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = EditorLabel(tsGeneral, "lbLastUpdate", "");
-    form->addRow(lbLastUpdateCap, lbLastUpdate);
+    AddRecordFields(form, tsGeneral);
     cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), tsGeneral);
     cbStateFlag->setObjectName("cbStateFlag");
     cbSystemFlag = new QCheckBox(QString::fromUtf8("Systémová"), tsGeneral);
@@ -232,16 +213,7 @@ void TfrmClass::CreatePropertyDetail(QWidget* parent) {
     extension->addWidget(edDefExtension);
     extension->addWidget(cbDefExtBarcode);
     form->addRow(lbDefExtension, extension);
-    arrayGroup_ = new QButtonGroup(this);
-    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), parent);
-    gbArrayKind->setObjectName("gbArrayKind");
-    auto* arrays = new QVBoxLayout(gbArrayKind);
-    rbArrayDefault = Radio(gbArrayKind, arrayGroup_, "rbArrayDefault", "Výchozí", 0);
-    rbArrayArray = Radio(gbArrayKind, arrayGroup_, "rbArrayArray", "Pole (0-n)", 1);
-    rbArraySingle = Radio(gbArrayKind, arrayGroup_, "rbArraySingle", "Hodnota (1)", 2);
-    rbSingleNull = Radio(gbArrayKind, arrayGroup_, "rbSingleNull", "Nepovinná (0-1)", 3);
-    for (QRadioButton* b : {rbArrayDefault, rbArrayArray, rbArraySingle, rbSingleNull}) arrays->addWidget(b);
-    form->addRow(gbArrayKind);
+    form->addRow(BuildArrayKind(parent, false));
     pFlagEmpty = new QWidget(parent);
     pFlagEmpty->setObjectName("pFlagEmpty");
     auto* empty = new QHBoxLayout(pFlagEmpty);
@@ -371,14 +343,6 @@ void TfrmClass::CreateChildrenPage() {
     vstValidChildren->addActions({acAddClass, acDelClass});
     layout->addWidget(vstValidChildren, 1);
     Notebook->addTab(tsClassChildren, QString::fromUtf8("Podřízené třídy"));
-}
-
-void TfrmClass::ApplySecurityLevel(int level) {
-    const bool edit = level >= GetEditSecurityLevel();
-    for (QAction* a : {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acChangeIcon, acAddRel, acDelRel,
-                       acDefValues})
-        a->setVisible(edit);
-    sbPost->setVisible(edit);
 }
 
 void TfrmClass::SetConnection(TConnectionRec* connection) {

@@ -17,22 +17,6 @@
 #include "client/ui/framework/qvc_form.h"
 #include "common/ui/model/component_model.h"
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
-
 namespace kx {
 
 struct TConnectionRec;
@@ -41,13 +25,6 @@ class TfrmClass : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmClass(QWidget* parent = nullptr);
-    ~TfrmClass() override;
-    std::string ClassName() const override { return "TfrmClass"; }
-
-    int GetSecHideIndex() const override { return 10; }
-    int GetOpenSecurityLevel() const override { return 1; }
-    int GetEditSecurityLevel() const override { return 2; }
-    void ApplySecurityLevel(int level) override;
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
@@ -97,7 +74,6 @@ public:
     QTreeWidgetItem* RelItemOfKey(const TRPL_KEY& key) const;
 
     TClassEditState State;
-    int PendingReplies = 0;
 
     QWidget* tsGeneral;
     QWidget* tsProperties;
@@ -105,14 +81,10 @@ public:
     QWidget* tsRelations;
     QWidget* tsThemes;
     QWidget* tsClassChildren;
-    QPlainTextEdit* mNote;
     QLabel* lbDefObjName;
     QLineEdit* edDefObjName;
     QCheckBox* cbFixedName;
     QCheckBox* cbNoName;
-    QLabel* lbDBGUID;
-    QLabel* lbRecGUID;
-    QLabel* lbLastUpdate;
     QCheckBox* cbFlagSecured;
     QGroupBox* gbTreeDisplay;
     QRadioButton* rbTreeGeneral;
@@ -131,11 +103,6 @@ public:
     QLabel* lbDefExtension;
     QLineEdit* edDefExtension;
     QComboBox* cbDefExtBarcode;
-    QGroupBox* gbArrayKind;
-    QRadioButton* rbArrayDefault;
-    QRadioButton* rbArrayArray;
-    QRadioButton* rbArraySingle;
-    QRadioButton* rbSingleNull;
     QWidget* pFlagEmpty;
     QCheckBox* cbFlagEmpty;
     QWidget* pExprInfo;
@@ -166,14 +133,11 @@ public:
     QToolButton* cbAnyValidChildren;
     QToolButton* tbAddClass;
 
-    QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
     QAction* acDefValues;
     QAction* acAddRel;
     QAction* acDelRel;
-    QAction* acCheckAll;
-    QAction* acCheckInverse;
     QAction* acChangeIcon;
     QAction* acAddClass;
     QAction* acDelClass;
@@ -195,7 +159,9 @@ private:
     void ReadRelations(const std::string& stream);
     void ReadThemes(const std::string& stream);
     void ReadValidChildren(const std::string& stream);
-    void ReplyArrived();
+    void AfterReplyArrived() override { ShowEmptyTexts(); }
+    void SaveLanded() override;
+    std::string ReadableFailure(const std::string& text) const override;
 
     void FillProperties();
     void FillRelations();
@@ -213,13 +179,10 @@ private:
     void PickProperty();
     void PickRelation();
     void PickValidChild();
-    // Shows the failure text in the window (plain text).
-    // The form's close question; false when the window is to stay.
 
     TPropertyData* FocusedProperty(int* row = nullptr);
     TRelationData* FocusedRelation(int* row = nullptr);
 
-    QButtonGroup* arrayGroup_;
     QButtonGroup* relArrayGroup_;
     bool propGuard_ = false;
     bool relGuard_ = false;

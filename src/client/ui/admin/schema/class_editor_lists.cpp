@@ -369,24 +369,10 @@ void TfrmClass::ConnectDetails() {
     connect(cbRelFlagEmpty, &QCheckBox::clicked, this, [this] { RelsDetailChange(cbRelFlagEmpty); });
     connect(vstThemes, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { ThemeChecked(item); });
 
-    vstProperties->MakeDrag = [this]() -> TSchemaRowsMime* {
-        auto* rows = new TSchemaRowsMime(kListTagProperties, vstProperties, ClassName());
-        rows->Properties = SelectedProperties();
-        return rows;
-    };
-    vstProperties->Accepts = [this](const TSchemaRowsMime& rows) {
-        return AcceptsSchemaRows(&rows, kListTagProperties, vstProperties, ClassName()) && !rows.Properties.empty();
-    };
-    vstProperties->Dropped = [this](const TSchemaRowsMime& rows) { DropProperties(rows.Properties); };
-    vstRelations->MakeDrag = [this]() -> TSchemaRowsMime* {
-        auto* rows = new TSchemaRowsMime(kListTagRelations, vstRelations, ClassName());
-        rows->Relations = SelectedRelations();
-        return rows;
-    };
-    vstRelations->Accepts = [this](const TSchemaRowsMime& rows) {
-        return AcceptsSchemaRows(&rows, kListTagRelations, vstRelations, ClassName()) && !rows.Relations.empty();
-    };
-    vstRelations->Dropped = [this](const TSchemaRowsMime& rows) { DropRelations(rows.Relations); };
+    LinkSchemaDrags(vstProperties, kListTagProperties, &TSchemaRowsMime::Properties, [this] { return SelectedProperties(); },
+                    [this](const std::vector<TPropertyData>& rows) { DropProperties(rows); });
+    LinkSchemaDrags(vstRelations, kListTagRelations, &TSchemaRowsMime::Relations, [this] { return SelectedRelations(); },
+                    [this](const std::vector<TRelationData>& rows) { DropRelations(rows); });
     vstThemes->Accepts = [this](const TSchemaRowsMime& rows) {
         return rows.Tag == kListTagThemes && rows.SourceList != vstThemes;
     };
@@ -402,15 +388,11 @@ void TfrmClass::ConnectDetails() {
 // --- Adding, removing, dropping ---
 
 std::vector<TPropertyData> TfrmClass::SelectedProperties() const {
-    std::vector<TPropertyData> rows;
-    for (QTreeWidgetItem* item : vstProperties->selectedItems()) rows.push_back(State.Props[SchemaRowOf(item)].Data);
-    return rows;
+    return SelectedSchemaRows(vstProperties, State.Props);
 }
 
 std::vector<TRelationData> TfrmClass::SelectedRelations() const {
-    std::vector<TRelationData> rows;
-    for (QTreeWidgetItem* item : vstRelations->selectedItems()) rows.push_back(State.Rels[SchemaRowOf(item)].Data);
-    return rows;
+    return SelectedSchemaRows(vstRelations, State.Rels);
 }
 
 void TfrmClass::AddProperty(const TPropertyData& picked) {
@@ -419,21 +401,12 @@ void TfrmClass::AddProperty(const TPropertyData& picked) {
     const size_t row = State.Props.Add(copy);
     RecomputeListFlags(State);
     FillProperties();
-    vstProperties->clearSelection();
-    if (QTreeWidgetItem* item = PropItemOfKey(State.Props[row].Data.Key)) {
-        vstProperties->setCurrentItem(item);
-        item->setSelected(true);
-    }
-    vstProperties->setFocus();
+    FocusSchemaItem(vstProperties, PropItemOfKey(State.Props[row].Data.Key));
     UpdateActions();
 }
 
 void TfrmClass::DropProperties(const std::vector<TPropertyData>& rows) {
-    for (const TPropertyData& source : rows) {
-        TPropertyData copy;
-        CopyPropertyData(copy, source, false, true);
-        State.Props.Add(copy);
-    }
+    AddDroppedProperties(State.Props, rows, true);
     RecomputeListFlags(State);
     FillProperties();
     UpdateActions();
@@ -466,16 +439,14 @@ void TfrmClass::DropRelations(const std::vector<TRelationData>& rows) {
 
 
 void TfrmClass::RemoveSelectedProperties() {
-    if (!CanRemoveSchemaRows(vstProperties, State.Props)) return;
-    for (int row : RemovableSchemaRows(vstProperties, State.Props)) State.Props.Remove(row);
+    if (!RemoveSelectedSchemaRows(vstProperties, State.Props)) return;
     RecomputeListFlags(State);
     FillProperties();
     UpdateActions();
 }
 
 void TfrmClass::RemoveSelectedRelations() {
-    if (!CanRemoveSchemaRows(vstRelations, State.Rels)) return;
-    for (int row : RemovableSchemaRows(vstRelations, State.Rels)) State.Rels.Remove(row);
+    if (!RemoveSelectedSchemaRows(vstRelations, State.Rels)) return;
     RecomputeListFlags(State);
     FillRelations();
     UpdateActions();

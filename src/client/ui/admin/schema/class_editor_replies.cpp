@@ -30,27 +30,6 @@
 
 namespace kx {
 
-namespace class_editor_replies {
-
-std::string KeyParam(const TRPL_KEY& key) {
-    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
-}
-
-// The R rows of a DATASET reply; none when the bytes are no document.
-template <class F>
-void ForEachRow(const std::string& stream, F&& each) {
-    try {
-        const XmlDocument doc = XmlDocument::LoadMemory(stream, "reply");
-        if (!doc.root()) return;
-        for (const XmlNode& row : doc.root().children("R")) each(row);
-    } catch (const EKxError&) {
-    }
-}
-
-}  // namespace class_editor_replies
-
-using namespace class_editor_replies;
-
 void TfrmClass::ConnectGeneral() {
     connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
         State.Name = text.toStdString();
@@ -116,19 +95,13 @@ void TfrmClass::LoadClass(const TClassData* data) {
         State.FlagSecured = data->FlagSecured != 0;
         State.TreeSingle = data->FlagTree == 2;
         State.NamingTouched = false;
-        lbDBGUID->setText(QString::number(data->Key.DbID));
-        lbRecGUID->setText(QString::number(data->Key.ID));
-        lbLastUpdate->setText(data->LastUpdate != 0 ? ToQString(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
-                                                    : QString());
-        cbSystemFlag->setChecked(data->SystemFlag != 0);
     } else {
         State.ClassKey.ID = 0;
         State.Name.clear();
         State.DefObjName.clear();
         State.StateFlag = State.FlagSecured = State.TreeSingle = false;
-        for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
-        cbSystemFlag->setChecked(false);
     }
+    ShowRecordFields(data);
     edName->setText(ToQString(State.Name));
     mNote->setPlainText(ToQString(State.Note));
     edDefObjName->setText(ToQString(State.DefObjName));
@@ -149,7 +122,7 @@ void TfrmClass::LoadClass(const TClassData* data) {
     if (IsEmptyKey(State.ParentKey))
         edPath->setText(ToQString(LangConst("STR_ROOTLEVEL", "Kořenová úroveň")));
     else if (Connection)
-        SendCommand("getClassPath", KeyParam(State.ParentKey));
+        SendCommand("getClassPath", SchemaKeyParam(State.ParentKey));
     if (!Connection) {
         UpdateActions();
         return;
@@ -174,11 +147,11 @@ void TfrmClass::LoadClass(const TClassData* data) {
 
 void TfrmClass::RequestLists(const TRPL_KEY& key, uint8_t) {
     PendingReplies = 2;
-    SendCommand("getClassProperties", KeyParam(key));
-    SendCommand("getClassRelations", KeyParam(key));
+    SendCommand("getClassProperties", SchemaKeyParam(key));
+    SendCommand("getClassRelations", SchemaKeyParam(key));
     if (GetDbVersion() == 3) {
         PendingReplies = 3;
-        SendCommand("getClassThemes", KeyParam(key));
+        SendCommand("getClassThemes", SchemaKeyParam(key));
     }
 }
 
@@ -186,7 +159,7 @@ void TfrmClass::RequestClass(const TRPL_KEY& key) {
     State.ClassKey = key;  // the key finds this window while it loads
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);
-    SendCommand("getClass", KeyParam(key));
+    SendCommand("getClass", SchemaKeyParam(key));
 }
 
 void TfrmClass::StartUnder(const TClassData& parent) {
@@ -205,14 +178,9 @@ void TfrmClass::StartUnder(const TClassData& parent) {
 
 // --- Replies ---
 
-void TfrmClass::ReplyArrived() {
-    if (PendingReplies > 0) --PendingReplies;
-    ShowEmptyTexts();
-}
-
 void TfrmClass::ReadProperties(const std::string& stream) {
     std::vector<TPropertyData> rows;
-    ForEachRow(stream, [&](const XmlNode& row) {
+    ForEachReplyRow(stream, [&](const XmlNode& row) {
         TPropertyData p;
         if (ReadPropertyData(GetDbVersion(), row, &p, true, false)) rows.push_back(std::move(p));
     });
@@ -223,7 +191,7 @@ void TfrmClass::ReadProperties(const std::string& stream) {
 
 void TfrmClass::ReadRelations(const std::string& stream) {
     std::vector<TRelationData> rows;
-    ForEachRow(stream, [&](const XmlNode& row) {
+    ForEachReplyRow(stream, [&](const XmlNode& row) {
         TRelationData r;
         if (ReadRelationData(GetDbVersion(), row, &r)) rows.push_back(std::move(r));
     });
@@ -233,7 +201,7 @@ void TfrmClass::ReadRelations(const std::string& stream) {
 }
 
 void TfrmClass::ReadThemes(const std::string& stream) {
-    ForEachRow(stream, [&](const XmlNode& row) {
+    ForEachReplyRow(stream, [&](const XmlNode& row) {
         TRPL_KEY key;
         ReadRplKeyByColumns("RPL_GUID_DB", "RPL_GUID_ID", row, key);
         for (TThemeCheckRow& theme : State.Themes)
@@ -250,7 +218,7 @@ void TfrmClass::ReadThemes(const std::string& stream) {
 
 void TfrmClass::ReadValidChildren(const std::string& stream) {
     std::vector<TClassData> rows;
-    ForEachRow(stream, [&](const XmlNode& row) {
+    ForEachReplyRow(stream, [&](const XmlNode& row) {
         TClassData c;
         if (!ReadClassData(GetDbVersion(), row, &c)) return;
         c.ImageIndex = OpenDatabase && Connection
@@ -267,7 +235,7 @@ void TfrmClass::ProcessStream(TPrcResponse& response) {
     const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
     if (name == "class") {
         if (Closing) return static_cast<void>(Close());
-        ForEachRow(response.Stream, [&](const XmlNode& row) {
+        ForEachReplyRow(response.Stream, [&](const XmlNode& row) {
             TClassData data;
             if (ReadClassData(GetDbVersion(), row, &data)) LoadClass(&data);
         });
@@ -283,28 +251,22 @@ void TfrmClass::ProcessStream(TPrcResponse& response) {
 }
 
 void TfrmClass::ProcessCommand(TPrcResponse& response) {
-    if (response.Event == "classPath") {
+    if (response.Event == "classPath")
         edPath->setText(ToQString(response.Params));
-    } else if (response.Event == "rowsAffected") {
-        if (Saving) {
-            Saving = false;
-            Closing = true;
-            BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, 13)});
-        }
-    } else if (IsFailureAnswer(response.Event) || response.Event == "commandWarning") {
-        if (PendingReplies > 0) ReplyArrived();
-        const std::string readable = ReadableSaveFailure(
-            response.Params, "\"CLASSES\".\"NAME\"", LangConst("STR_CLASS_NAME_EMPTY", "Název třídy nesmí být prázdný."));
-        if (TfrmMain* main = frmMain()) main->AddServerError(readable);
-        // A failed save keeps the window and its edits; the user may try again.
-        if (Saving && response.Event != "commandWarning") {
-            Saving = false;
-            Closing = false;
-            ShowSaveFailure(readable);
-            UpdateActions();
-        }
-    }
+    else
+        TSchemaEditorForm::ProcessCommand(response);
     if (Closing) QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+}
+
+void TfrmClass::SaveLanded() {
+    Saving = false;
+    Closing = true;
+    BroadcastRefresh(TRefreshEvent{this, 6, TDataKey::Whole(Connection, 13)});
+}
+
+std::string TfrmClass::ReadableFailure(const std::string& text) const {
+    return ReadableSaveFailure(text, "\"CLASSES\".\"NAME\"",
+                               LangConst("STR_CLASS_NAME_EMPTY", "Název třídy nesmí být prázdný."));
 }
 
 // --- Save and close ---
@@ -391,6 +353,8 @@ namespace class_editor_replies {
 TfrmClass* NewClassEditor() { return NewSchemaEditor<TfrmClass>("TfrmClass"); }
 
 }  // namespace class_editor_replies
+
+using class_editor_replies::NewClassEditor;
 
 TfrmClass* FindClassEditor(TConnectionRec* connection, const TRPL_KEY& key) {
     return FindSchemaEditor<TfrmClass>(connection, key, [](const TfrmClass& e) { return e.State.ClassKey; });

@@ -48,12 +48,11 @@ QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, c
 
 using namespace property_editor_ui;
 
-TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
+TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm("TfrmProperty", 12, parent) {
     setObjectName("frmProperty");
     setToolTip(QString::fromUtf8("Vlastnost"));
     setMinimumSize(522, 435);
-    acPost = EditorAction(this, "acPost", "Uložit");
-    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    CreateFrameActions();
     acAddValue = EditorAction(this, "acAddValue", "Přidat hodnotu");
     acAddValue->setShortcut(Qt::Key_Insert);
     acEditValue = EditorAction(this, "acEditValue", "Upravit hodnotu");
@@ -69,10 +68,10 @@ TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     acFlagDel->setShortcut(Qt::CTRL | Qt::Key_Delete);
     acFlagColor = EditorAction(this, "acFlagColor", "Barva příznaku");
     acFlagColor->setShortcut(Qt::Key_Space);
-    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
-    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+    CreateCheckActions();
     for (QAction* a : {acAddValue, acEditValue, acDelValue, acFlagAdd, acFlagDel, acFlagColor})
         a->setShortcutContext(Qt::WidgetShortcut);
+    EditActions = {acPost, acAddValue, acEditValue, acDelValue, acCheckAll, acCheckInverse};
     BuildEditorFrame();
     CreateGeneralPage();
     CreateConstraintsPage();
@@ -89,11 +88,6 @@ TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm(parent) {
     Notebook->setCurrentIndex(0);
     AfterLanguageChange();
     LoadProperty(nullptr);
-}
-
-TfrmProperty::~TfrmProperty() {
-    BeginDestroy();
-    SetConnection(nullptr);
 }
 
 void TfrmProperty::CreateGeneralPage() {
@@ -136,15 +130,7 @@ void TfrmProperty::CreateGeneralPage() {
     extension->addWidget(edExtension);
     extension->addWidget(cbDefExtBarcode);
     left->addRow(lbExtension, extension);
-    lbDBGUIDCap = EditorLabel(pgGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = EditorLabel(pgGeneral, "lbDBGUID", "");
-    lbRecGUIDCap = EditorLabel(pgGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = EditorLabel(pgGeneral, "lbRecGUID", "");
-    lbLastUpdateCap = EditorLabel(pgGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = EditorLabel(pgGeneral, "lbLastUpdate", "");
-    left->addRow(lbDBGUIDCap, lbDBGUID);
-    left->addRow(lbRecGUIDCap, lbRecGUID);
-    left->addRow(lbLastUpdateCap, lbLastUpdate);
+    AddRecordFields(left, pgGeneral);
     mNote = new QPlainTextEdit(pgGeneral);
     mNote->setObjectName("mNote");
     left->addRow(QString::fromUtf8("Poznámka:"), mNote);
@@ -160,15 +146,7 @@ void TfrmProperty::CreateGeneralPage() {
     rbLabeledList = PropRadio(gbSpecialKind, specialGroup_, special, "rbLabeledList", "", 3);
     rbRegList = PropRadio(gbSpecialKind, specialGroup_, special, "rbRegList", "", 4);
     right->addWidget(gbSpecialKind);
-    arrayGroup_ = new QButtonGroup(this);
-    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), pgGeneral);
-    gbArrayKind->setObjectName("gbArrayKind");
-    auto* arrays = new QVBoxLayout(gbArrayKind);
-    rbArrayDefault = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArrayDefault", "Výchozí", 0);
-    rbArrayArray = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArrayArray", "Pole (0-n)", 1);
-    rbArraySingle = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbArraySingle", "Hodnota (1)", 2);
-    rbSingleNull = PropRadio(gbArrayKind, arrayGroup_, arrays, "rbSingleNull", "Nepovinná (0-1)", 3);
-    right->addWidget(gbArrayKind);
+    right->addWidget(BuildArrayKind(pgGeneral, false));
     cbFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pgGeneral);
     cbFlagEmpty->setObjectName("cbFlagEmpty");
     cbFullText = new QCheckBox("FullText", pgGeneral);
@@ -341,12 +319,6 @@ void TfrmProperty::ApplySpecialLayout() {
         FixedTouched = true;
     }
     FillValues();
-}
-
-void TfrmProperty::ApplySecurityLevel(int level) {
-    for (QAction* a : {acPost, acAddValue, acEditValue, acDelValue, acCheckAll, acCheckInverse})
-        a->setVisible(level > 1);
-    sbPost->setVisible(level > 1);
 }
 
 void TfrmProperty::SetConnection(TConnectionRec* connection) {

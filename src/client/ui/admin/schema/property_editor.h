@@ -15,23 +15,6 @@
 #include "client/ui/admin/schema/schema_editor_form.h"
 #include "client/ui/framework/qvc_form.h"
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QColorDialog;
-class QComboBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
-class QWidget;
-
 namespace kx {
 
 struct TConnectionRec;
@@ -42,15 +25,7 @@ class TfrmProperty : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmProperty(QWidget* parent = nullptr);
-    ~TfrmProperty() override;
-    std::string ClassName() const override { return "TfrmProperty"; }
-
-    int GetSecHideIndex() const override { return 12; }
-    int GetOpenSecurityLevel() const override { return 1; }
-    int GetEditSecurityLevel() const override { return 2; }
-    void ApplySecurityLevel(int level) override;
     void SetConnection(TConnectionRec* connection) override;
-    void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     void AfterLanguageChange() override;
 
@@ -95,7 +70,6 @@ public:
     void CheckThemes(bool invert);
 
     TPropertyEditState State;
-    int PendingReplies = 0;
     // Change marks of the controls; the kind of a new property counts as changed.
     bool NameModified = false, ExtensionModified = false, NoteModified = false, ExprModified = false;
     bool KindTouched = false, SpecialTouched = false, ArrayTouched = false, EmptyTouched = false,
@@ -115,17 +89,8 @@ public:
     QRadioButton* rbInterval;
     QRadioButton* rbLabeledList;
     QRadioButton* rbRegList;
-    QGroupBox* gbArrayKind;
-    QRadioButton* rbArrayDefault;
-    QRadioButton* rbArrayArray;
-    QRadioButton* rbArraySingle;
-    QRadioButton* rbSingleNull;
     QCheckBox* cbFlagEmpty;
     QCheckBox* cbFullText;
-    QLabel* lbDBGUID;
-    QLabel* lbRecGUID;
-    QLabel* lbLastUpdate;
-    QPlainTextEdit* mNote;
     QGroupBox* gbDataExpr;
     QLineEdit* edDataExprMsg;
     QPlainTextEdit* mDataExpr;
@@ -148,7 +113,6 @@ public:
     QTreeWidget* vstFlagValues;
     QWidget* pgThemes;
     QTreeWidget* vstThemes;
-    QAction* acCancel;
     QAction* acAddValue;
     QAction* acEditValue;
     QAction* acDelValue;
@@ -158,8 +122,6 @@ public:
     QAction* acFlagAdd;
     QAction* acFlagDel;
     QAction* acFlagColor;
-    QAction* acCheckAll;
-    QAction* acCheckInverse;
 
     bool FlagsChanged = false;
     // The theme checks of a 3.x property; they are shown but not saved.
@@ -183,9 +145,9 @@ private:
     void ForgetUnsavedRegLists();
     void DoClose(TCloseAction& action) override;
     // The save's answer came (or went to the list): the window closes.
-    void SaveLanded();
+    void SaveLanded() override;
+    void AfterFailedAnswer() override { FillValues(); }
     void ReadValues(const std::string& stream);
-    void ReplyArrived();
     void ValueEdited(QTreeWidgetItem* item, int column);
     // The document part of the focused value, shown and typed into.
     void ShowValueBinary();
@@ -193,7 +155,6 @@ private:
     void OpenExpressionEditor(QPlainTextEdit* memo);
 
     QButtonGroup* specialGroup_;
-    QButtonGroup* arrayGroup_;
     bool fillingValues_ = false;
     bool fillingFlags_ = false;
     bool fillingRegTypes_ = false;

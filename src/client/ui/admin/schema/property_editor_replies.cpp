@@ -33,10 +33,6 @@ namespace kx {
 
 namespace property_editor_replies {
 
-std::string PropKeyParam(const TRPL_KEY& key) {
-    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
-}
-
 int64_t ColumnNumber(const XmlNode& row, std::string_view column) {
     try {
         const std::string text = GetColumnText(row, column);
@@ -88,12 +84,6 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
         State.ExprDataTo = data->ExprDataTo;
         State.MsgExtension = data->MsgExtension;
         State.ExprExtension = data->ExprExtension;
-        lbDBGUID->setText(QString::number(data->Key.DbID));
-        lbRecGUID->setText(QString::number(data->Key.ID));
-        lbLastUpdate->setText(data->LastUpdate != 0
-                                  ? QString::fromStdString(FormatDateTime("c", data->LastUpdate, *RegionalSettings()))
-                                  : QString());
-        cbSystemFlag->setChecked(data->SystemFlag != 0);
         const int barcode = cbDefExtBarcode->findText(QString::fromStdString(data->Extension));
         cbDefExtBarcode->setCurrentIndex(barcode >= 0 ? barcode : 0);
     } else {
@@ -101,9 +91,8 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
         State.Name.clear();
         State.SpecialKind = 0;
         State.FixedValues = State.StateFlag = false;
-        for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
-        cbSystemFlag->setChecked(false);
     }
+    ShowRecordFields(data);
     edName->setText(QString::fromStdString(State.Name));
     edExtension->setText(QString::fromStdString(State.Extension));
     mNote->setPlainText(QString::fromStdString(State.Note));
@@ -137,11 +126,11 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
         if (Connection) {
             FillFlagValues();
             ++PendingReplies;
-            SendCommand("getPropertyValues", PropKeyParam(State.Key));
+            SendCommand("getPropertyValues", SchemaKeyParam(State.Key));
             if (!rbRegList->isHidden()) SendCommand("getRegListTypes", "");
             if (GetDbVersion() == 3) {
                 ++PendingReplies;
-                SendCommand("getPropertyThemes", PropKeyParam(State.Key));
+                SendCommand("getPropertyThemes", SchemaKeyParam(State.Key));
             }
         }
     }
@@ -159,11 +148,7 @@ void TfrmProperty::RequestProperty(const TRPL_KEY& key) {
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);
     PendingReplies = 1;
-    SendCommand("getProperties", PropKeyParam(key));
-}
-
-void TfrmProperty::ReplyArrived() {
-    if (PendingReplies > 0) --PendingReplies;
+    SendCommand("getProperties", SchemaKeyParam(key));
 }
 
 void TfrmProperty::ReadValues(const std::string& stream) {
@@ -214,24 +199,6 @@ void TfrmProperty::ProcessStream(TPrcResponse& response) {
         ReadValues(response.Stream);
     } else if (name == "propertyThemes") {
         ReadThemes(response.Stream);
-    }
-    FillValues();
-    UpdateActions();
-}
-
-void TfrmProperty::ProcessCommand(TPrcResponse& response) {
-    if (response.Event == "rowsAffected" && Saving) {
-        SaveLanded();
-        return;
-    }
-    if (!IsFailureAnswer(response.Event) && response.Event != "commandWarning") return;
-    ReplyArrived();
-    const std::string readable = ReadableSaveFailure(response.Params);
-    if (TfrmMain* main = frmMain()) main->AddServerError(readable);
-    // A refused save keeps the window and its edits.
-    if (Saving && response.Event != "commandWarning") {
-        Saving = false;
-        ShowSaveFailure(readable);
     }
     FillValues();
     UpdateActions();
@@ -302,10 +269,7 @@ void TfrmProperty::SaveLanded() {
             RefillRegListEditors(*OpenDatabase, *postedRegList_);
         }
     postedRegList_.reset();
-    if (!Saving) return;  // closing already under the list's requester
-    Saving = false;
-    Closing = true;
-    QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+    if (Saving) TSchemaEditorForm::SaveLanded();  // else closing already under the list's requester
 }
 
 void TfrmProperty::DoClose(TCloseAction& action) {
@@ -319,14 +283,8 @@ TfrmProperty* FindPropertyEditor(TConnectionRec* connection, const TRPL_KEY& key
 
 TfrmProperty* ShowPropertyEditor(const TPropertyData* property, uint8_t mode, TConnectionRec* connection,
                                  const std::string& replyRequester, const TRPL_KEY* key) {
-    const TRPL_KEY* editedKey = property ? &property->Key : key;
-    const auto create = [] { return NewSchemaEditor<TfrmProperty>("TfrmProperty"); };
-    return OpenSchemaEditor<TfrmProperty>(mode == 1 && editedKey ? FindPropertyEditor(connection, *editedKey) : nullptr, create, mode,
-                                   connection, replyRequester, [property, key](TfrmProperty& editor) {
-                                       if (property) editor.LoadProperty(property);
-                                       else if (key) editor.RequestProperty(*key);
-                                       else editor.LoadProperty(nullptr);
-                                   });
+    return ShowSchemaEditor("TfrmProperty", property, mode, connection, replyRequester, key, FindPropertyEditor,
+                            &TfrmProperty::LoadProperty, &TfrmProperty::RequestProperty);
 }
 
 }  // namespace kx

@@ -275,8 +275,7 @@ void TfrmProperty::AddValue() {
 }
 
 void TfrmProperty::DeleteSelectedValues() {
-    if (!CanRemoveSchemaRows(vstValues, State.Values)) return;
-    for (int row : RemovableSchemaRows(vstValues, State.Values)) State.Values.Remove(row);
+    if (!RemoveSelectedSchemaRows(vstValues, State.Values)) return;
     State.ValuesChanged = State.Values.HasChanges();
     FillValues();
     UpdateActions();

@@ -49,7 +49,15 @@ const TSchemaDefKind kPropertyKind{"getProperties",
                                    7,
                                    5,
                                    true,
-                                   true};
+                                   true,
+                                   "TfrmProperties",
+                                   12,
+                                   8,
+                                   1,
+                                   true,
+                                   {"ID", "Name", "Kind", "Special kind", "Extension", "Fixed", "array", "Empty", "Expresion"},
+                                   {0, 2, 14},
+                                   PropertiesOfSolutionSql};
 
 QString ListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -66,7 +74,8 @@ QString ListArrayText(int kind) {
 
 using namespace property_list;
 
-TfrmProperties::TfrmProperties(QWidget* parent) : TfrmSchemaDefList(kPropertyKind, parent) {
+TfrmProperties::TfrmProperties(QWidget* parent)
+    : TSchemaRowList(kPropertyKind, &TSchemaRowsMime::Properties, parent) {
     setObjectName("frmProperties");
     setToolTip(QString::fromUtf8("Vlastnosti"));
     acUndelete = new QAction(QString::fromUtf8("Obnovit smazané"), this);
@@ -111,17 +120,6 @@ void TfrmProperties::AfterLanguageChange() {
     if (miMain) miMain->setTitle(toolTip());
 }
 
-void TfrmProperties::GetDesktopProperties(StringList& paths, bool& isVisible) {
-    isVisible = true;
-    for (int i = 0; i < 8; ++i) paths.push_back("vstList.Header.Columns[" + std::to_string(i) + "].width");
-    for (const char* p : {"vstList.Header.SortColumn", "vstList.Header.SortDirection", "FilterBySOL"})
-        paths.push_back(p);
-}
-
-QStringList TfrmProperties::ColumnCaptions() const {
-    return {"ID", "Name", "Kind", "Special kind", "Extension", "Fixed", "array", "Empty", "Expresion"};
-}
-
 QStringList TfrmProperties::RowTexts(int row) const {
     const TPropertyData& p = Rows[row];
     return {QString::number(p.Key.ID),
@@ -139,28 +137,12 @@ QStringList TfrmProperties::RowTexts(int row) const {
 int TfrmProperties::TakeRow(const XmlNode& row) {
     TPropertyData data;
     if (!ReadPropertyData(GetDbVersion(), row, &data, false, false)) return -1;
-    for (size_t i = 0; i < Rows.size(); ++i)
-        if (SameKey(Rows[i].Key, data.Key)) {
-            Rows[i] = std::move(data);
-            return static_cast<int>(i);
-        }
-    Rows.push_back(std::move(data));
-    return static_cast<int>(Rows.size()) - 1;
+    return PutRow(std::move(data));
 }
 
 void TfrmProperties::OpenEditor(int row) {
-    if (!Connection) return;
-    if (row < 0)
-        ShowPropertyEditor(nullptr, 0, Connection, {}, nullptr);
-    else
-        ShowPropertyEditor(&Rows[row], 1, Connection, {}, nullptr);
+    if (Connection) ShowPropertyEditor(RowOrNew(row), row < 0 ? 0 : 1, Connection, {}, nullptr);
 }
-
-void TfrmProperties::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const {
-    for (int row : selected) rows.Properties.push_back(Rows[row]);
-}
-
-std::string TfrmProperties::SolutionSql(int solId) const { return PropertiesOfSolutionSql(solId); }
 
 void TfrmProperties::ShowValueCache(bool codeLists) {
     if (!OpenDatabase || !Connection) return;

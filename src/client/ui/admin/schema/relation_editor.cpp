@@ -28,26 +28,18 @@
 
 namespace kx {
 
-namespace relation_editor_ui {
-
-
-}  // namespace relation_editor_ui
-
-using namespace relation_editor_ui;
-
-TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
+TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm("TfrmRelation", 11, parent) {
     setObjectName("frmRelation");
     setToolTip(QString::fromUtf8("Vazba"));
     setMinimumSize(450, 300);
-    acPost = EditorAction(this, "acPost", "Uložit");
-    acCancel = EditorAction(this, "acCancel", "Zrušit");
+    CreateFrameActions();
     acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
     acAddProp->setShortcut(Qt::Key_Insert);
     acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
     acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
     acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
-    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
-    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+    CreateCheckActions();
+    EditActions = {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acDefValues};
     BuildEditorFrame();
     CreateGeneralPage();
     CreateListPages();
@@ -57,46 +49,14 @@ TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm(parent) {
     LoadRelation(nullptr);
 }
 
-TfrmRelation::~TfrmRelation() {
-    BeginDestroy();
-    SetConnection(nullptr);
-}
-
 void TfrmRelation::CreateGeneralPage() {
-    tsGeneral = new QWidget;
-    tsGeneral->setObjectName("tsGeneral");
-    auto* form = new QFormLayout(tsGeneral);
-    edName = new QLineEdit(tsGeneral);
-    edName->setObjectName("edName");
-    form->addRow(QString::fromUtf8("Název:"), edName);
+    QFormLayout* form = BuildGeneralPage(tsGeneral);
     cbBidirectional = EditorCheck(tsGeneral, "cbBidirectional", "Obousměrná");
     cbFlagEmpty = EditorCheck(tsGeneral, "cbFlagEmpty", "Povinně vyplnit");
     form->addRow(cbBidirectional);
     form->addRow(cbFlagEmpty);
-    arrayGroup_ = new QButtonGroup(this);
-    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), tsGeneral);
-    gbArrayKind->setObjectName("gbArrayKind");
-    auto* arrays = new QHBoxLayout(gbArrayKind);
-    const auto radio = [&](QRadioButton*& button, const char* name, const char* text, int id) {
-        button = new QRadioButton(QString::fromUtf8(text), gbArrayKind);
-        button->setObjectName(name);
-        arrayGroup_->addButton(button, id);
-        arrays->addWidget(button);
-    };
-    radio(rbArrayDefault, "rbArrayDefault", "Výchozí", 0);
-    radio(rbArrayArray, "rbArrayArray", "Pole (0-n)", 1);
-    radio(rbArraySingle, "rbArraySingle", "Hodnota (1)", 2);
-    radio(rbSingleNull, "rbSingleNull", "Nepovinná (0-1)", 3);
-    form->addRow(gbArrayKind);
-    lbDBGUIDCap = EditorLabel(tsGeneral, "lbDBGUIDCap", "Databáze");
-    lbDBGUID = EditorLabel(tsGeneral, "lbDBGUID", "");
-    lbRecGUIDCap = EditorLabel(tsGeneral, "lbRecGUIDCap", "ID");
-    lbRecGUID = EditorLabel(tsGeneral, "lbRecGUID", "");
-    lbLastUpdateCap = EditorLabel(tsGeneral, "lbLastUpdateCap", "Změněno");
-    lbLastUpdate = EditorLabel(tsGeneral, "lbLastUpdate", "");
-    form->addRow(lbDBGUIDCap, lbDBGUID);
-    form->addRow(lbRecGUIDCap, lbRecGUID);
-    form->addRow(lbLastUpdateCap, lbLastUpdate);
+    form->addRow(BuildArrayKind(tsGeneral, true));
+    AddRecordFields(form, tsGeneral);
     cbSystemFlag = EditorCheck(tsGeneral, "cbSystemFlag", "Systémová");
     cbSystemFlag->setEnabled(false);
     cbStateFlag = EditorCheck(tsGeneral, "cbStateFlag", "Smazáno");
@@ -207,20 +167,8 @@ void TfrmRelation::ConnectControls() {
     });
     connect(vstProperties, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstProperties, &QTreeWidget::itemDoubleClicked, this, [this] { EditDefaultValue(); });
-    vstProperties->MakeDrag = [this]() -> TSchemaRowsMime* {
-        auto* rows = new TSchemaRowsMime(kListTagProperties, vstProperties, ClassName());
-        rows->Properties = SelectedProperties();
-        return rows;
-    };
-    vstProperties->Accepts = [this](const TSchemaRowsMime& rows) {
-        return AcceptsSchemaRows(&rows, kListTagProperties, vstProperties, ClassName()) && !rows.Properties.empty();
-    };
-    vstProperties->Dropped = [this](const TSchemaRowsMime& rows) { DropProperties(rows.Properties); };
-}
-
-void TfrmRelation::ApplySecurityLevel(int level) {
-    for (QAction* a : {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acDefValues}) a->setVisible(level > 1);
-    sbPost->setVisible(level > 1);
+    LinkSchemaDrags(vstProperties, kListTagProperties, &TSchemaRowsMime::Properties, [this] { return SelectedProperties(); },
+                    [this](const std::vector<TPropertyData>& rows) { DropProperties(rows); });
 }
 
 void TfrmRelation::SetConnection(TConnectionRec* connection) {
@@ -282,9 +230,7 @@ void TfrmRelation::LoadThemes() {
 }
 
 std::vector<TPropertyData> TfrmRelation::SelectedProperties() const {
-    std::vector<TPropertyData> rows;
-    for (QTreeWidgetItem* item : vstProperties->selectedItems()) rows.push_back(State.Props[SchemaRowOf(item)].Data);
-    return rows;
+    return SelectedSchemaRows(vstProperties, State.Props);
 }
 
 void TfrmRelation::AddProperty(const TPropertyData& picked) {
@@ -292,28 +238,18 @@ void TfrmRelation::AddProperty(const TPropertyData& picked) {
     CopyPropertyData(copy, picked, false, false);
     State.Props.Add(copy);
     FillProperties();
-    vstProperties->clearSelection();
-    if (QTreeWidgetItem* item = ItemOfKey(copy.Key)) {
-        vstProperties->setCurrentItem(item);
-        item->setSelected(true);
-    }
-    vstProperties->setFocus();
+    FocusSchemaItem(vstProperties, ItemOfKey(copy.Key));
     UpdateActions();
 }
 
 void TfrmRelation::DropProperties(const std::vector<TPropertyData>& rows) {
-    for (const TPropertyData& source : rows) {
-        TPropertyData copy;
-        CopyPropertyData(copy, source, false, false);
-        State.Props.Add(copy);
-    }
+    AddDroppedProperties(State.Props, rows, false);
     FillProperties();
     UpdateActions();
 }
 
 void TfrmRelation::RemoveSelectedProperties() {
-    if (!CanRemoveSchemaRows(vstProperties, State.Props)) return;
-    for (int row : RemovableSchemaRows(vstProperties, State.Props)) State.Props.Remove(row);
+    if (!RemoveSelectedSchemaRows(vstProperties, State.Props)) return;
     FillProperties();
     UpdateActions();
 }

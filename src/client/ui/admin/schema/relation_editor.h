@@ -12,19 +12,6 @@
 #include "client/ui/admin/schema/schema_editor_form.h"
 #include "client/ui/framework/qvc_form.h"
 
-class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTreeWidgetItem;
-class QWidget;
-
 namespace kx {
 
 struct TConnectionRec;
@@ -33,15 +20,7 @@ class TfrmRelation : public TSchemaEditorForm {
     Q_OBJECT
 public:
     explicit TfrmRelation(QWidget* parent = nullptr);
-    ~TfrmRelation() override;
-    std::string ClassName() const override { return "TfrmRelation"; }
-
-    int GetSecHideIndex() const override { return 11; }
-    int GetOpenSecurityLevel() const override { return 1; }
-    int GetEditSecurityLevel() const override { return 2; }
-    void ApplySecurityLevel(int level) override;
     void SetConnection(TConnectionRec* connection) override;
-    void ProcessCommand(TPrcResponse& response) override;
     void ProcessStream(TPrcResponse& response) override;
     void AfterLanguageChange() override;
 
@@ -62,33 +41,19 @@ public:
     QTreeWidgetItem* ItemOfKey(const TRPL_KEY& key) const;
 
     TRelationEditState State;
-    int PendingReplies = 0;
     bool NameModified = false, NoteModified = false;
     bool BidiTouched = false, EmptyTouched = false, ArrayTouched = false, StateTouched = false;
 
     QWidget* tsGeneral;
     QWidget* tsProperties;
     QWidget* tsThemes;
-    QPlainTextEdit* mNote;
     QCheckBox* cbBidirectional;
     QCheckBox* cbFlagEmpty;
-    QLabel* lbDBGUID;
-    QLabel* lbRecGUID;
-    QLabel* lbLastUpdate;
-    QGroupBox* gbArrayKind;
-    QRadioButton* rbArrayDefault;
-    QRadioButton* rbArrayArray;
-    QRadioButton* rbArraySingle;
-    QRadioButton* rbSingleNull;
     TSchemaRowsTree* vstProperties;
     TSchemaRowsTree* vstThemes;
-    QAction* acCancel;
     QAction* acAddProp;
     QAction* acDelProp;
     QAction* acDefValues;
-    QAction* acCheckAll;
-    QAction* acCheckInverse;
-
 
 private:
     void CreateGeneralPage();
@@ -96,10 +61,8 @@ private:
     void ConnectControls();
     void FillProperties();
     void FillThemes();
-    void ReplyArrived();
     void PickProperty();
-
-    QButtonGroup* arrayGroup_;
+    void AfterFailedAnswer() override { FillProperties(); }
 };
 
 // Opens a relation editor: on the record, else on the relation of the key

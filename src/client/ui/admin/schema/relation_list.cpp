@@ -34,7 +34,15 @@ const TSchemaDefKind kRelationKind{"getRelations",
                                    8,
                                    4,
                                    false,
-                                   false};
+                                   false,
+                                   "TfrmRelations",
+                                   11,
+                                   4,
+                                   0,
+                                   false,
+                                   {"ID", "Name", "BiDi", "Pole", "Empty", "Prop list"},
+                                   {0, 2, 12, 14, 15, 16},
+                                   RelationsOfSolutionSql};
 
 QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -45,22 +53,14 @@ constexpr int kRelationImage = 49;
 
 using namespace relation_list;
 
-TfrmRelations::TfrmRelations(QWidget* parent) : TfrmSchemaDefList(kRelationKind, parent) {
+TfrmRelations::TfrmRelations(QWidget* parent)
+    : TSchemaRowList(kRelationKind, &TSchemaRowsMime::Relations, parent) {
     setObjectName("frmRelations");
     setToolTip(QString::fromUtf8("Vazby"));
     TranslateForm(this);
     AfterLanguageChange();
     AfterOptionsChange();
 }
-
-void TfrmRelations::GetDesktopProperties(StringList& paths, bool& isVisible) {
-    isVisible = true;
-    for (int i = 0; i < 4; ++i) paths.push_back("vstList.Header.Columns[" + std::to_string(i) + "].width");
-    for (const char* p : {"vstList.Header.SortColumn", "vstList.Header.SortDirection", "FilterBySOL"})
-        paths.push_back(p);
-}
-
-QStringList TfrmRelations::ColumnCaptions() const { return {"ID", "Name", "BiDi", "Pole", "Empty", "Prop list"}; }
 
 QStringList TfrmRelations::RowTexts(int row) const {
     const TRelationData& r = Rows[row];
@@ -80,29 +80,13 @@ int TfrmRelations::TakeRow(const XmlNode& row) {
     for (const XmlNode& link : row.children("RPROP")) names += link.child("NAME").text() + ", ";
     if (!names.empty()) names.resize(names.size() - 2);
     data.PropertyNames = names;
-    for (size_t i = 0; i < Rows.size(); ++i)
-        if (SameKey(Rows[i].Key, data.Key)) {
-            Rows[i] = std::move(data);
-            return static_cast<int>(i);
-        }
-    Rows.push_back(std::move(data));
-    return static_cast<int>(Rows.size()) - 1;
+    return PutRow(std::move(data));
 }
 
 void TfrmRelations::OpenEditor(int row) {
-    if (!Connection) return;
     // The editor saves under this list's id: the saved rows come back here.
-    if (row < 0)
-        ShowRelationEditor(nullptr, 0, Connection, RequesterId, nullptr);
-    else
-        ShowRelationEditor(&Rows[row], 1, Connection, RequesterId, nullptr);
+    if (Connection) ShowRelationEditor(RowOrNew(row), row < 0 ? 0 : 1, Connection, RequesterId, nullptr);
 }
-
-void TfrmRelations::FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const {
-    for (int row : selected) rows.Relations.push_back(Rows[row]);
-}
-
-std::string TfrmRelations::SolutionSql(int solId) const { return RelationsOfSolutionSql(solId); }
 
 QIcon TfrmRelations::RowIcon(int) const { return frmDM().ilActions.Image(kRelationImage); }
 

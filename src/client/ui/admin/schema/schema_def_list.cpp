@@ -164,7 +164,9 @@ void TfrmSchemaDefList::DoClose(TCloseAction& action) {
 void TfrmSchemaDefList::AfterLanguageChange() {
     TQVC_Form::AfterLanguageChange();
     SetCaption(toolTip().toStdString());
-    vstList->setHeaderLabels(ColumnCaptions());
+    QStringList captions;
+    for (const char* caption : Kind.Columns) captions << QString::fromUtf8(caption);
+    vstList->setHeaderLabels(captions);
     // The name column is the sort column at start.
     if (!sortChosen_) vstList->sortByColumn(1, Qt::AscendingOrder);
     sortChosen_ = true;
@@ -244,7 +246,7 @@ void TfrmSchemaDefList::FillList() {
         auto* item = new TSchemaDefItem(vstList, RowTexts(row), RowKey(row).ID, Kind.LastTextColumn);
         item->setData(0, kSchemaRowRole, row);
         item->setToolTip(1, QString::fromStdString(RowNote(row)));
-        item->setIcon(IconColumn(), RowIcon(row));
+        item->setIcon(Kind.IconColumn, RowIcon(row));
         if (RowStateFlag(row) != 0)
             for (int c = 0; c < item->columnCount(); ++c) {
                 QFont font = item->font(c);
@@ -319,7 +321,7 @@ void TfrmSchemaDefList::SetSolutionFilter(bool down) {
     tbFilterBySOL->setChecked(down);
     tbFilterBySOL->setText(QString::fromUtf8(down ? "Pouze v řešení" : "Všechny"));
     if (down && Connection) {
-        SendCommand("sqlSelect", SolutionSql(GetSolId()));
+        SendCommand("sqlSelect", Kind.SolutionSql(GetSolId()));
         return;
     }
     FilterIds.clear();
@@ -494,6 +496,18 @@ void TfrmSchemaDefList::DoRefreshEvent(const TRefreshEvent& event, int, int& sta
     }
     status = 1;
     if (ReloadsFor(event.Key.Kind)) RunRefresh();
+}
+
+void TfrmSchemaDefList::GetDesktopProperties(StringList& paths, bool& isVisible) {
+    isVisible = true;
+    for (int i = 0; i < Kind.DesktopColumns; ++i)
+        paths.push_back("vstList.Header.Columns[" + std::to_string(i) + "].width");
+    for (const char* p : {"vstList.Header.SortColumn", "vstList.Header.SortDirection", "FilterBySOL"})
+        paths.push_back(p);
+}
+
+bool TfrmSchemaDefList::ReloadsFor(int dataKind) const {
+    return std::find(Kind.ReloadKinds.begin(), Kind.ReloadKinds.end(), dataKind) != Kind.ReloadKinds.end();
 }
 
 }  // namespace kx

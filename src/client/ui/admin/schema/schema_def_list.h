@@ -50,6 +50,16 @@ struct TSchemaDefKind {
     bool PropertyRules;
     // Properties reload on any notification the list does not know.
     bool ReloadOnOtherNotice;
+    const char* ClassName;          // TfrmProperties
+    int SecHideIndex;               // 12
+    int DesktopColumns;             // the columns whose widths the desktop keeps
+    int IconColumn;                 // the column that shows a row's image
+    // A deleted definition is reloaded to show its new state on 4.x
+    // databases (properties), else its row goes at once.
+    bool ReloadAfterDelete4;
+    std::vector<const char*> Columns;  // the column captions
+    std::vector<int> ReloadKinds;      // the data kinds whose changes reload the list
+    std::string (*SolutionSql)(int64_t solId);
 };
 
 class TfrmSchemaDefList : public TQVC_Form {
@@ -57,6 +67,9 @@ class TfrmSchemaDefList : public TQVC_Form {
 public:
     TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent);
     ~TfrmSchemaDefList() override;
+    std::string ClassName() const override { return Kind.ClassName; }
+    int GetSecHideIndex() const override { return Kind.SecHideIndex; }
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
 
     int GetOpenSecurityLevel() const override { return 1; }
     int GetEditSecurityLevel() const override { return 2; }
@@ -110,7 +123,6 @@ protected:
     virtual std::string RowName(int row) const = 0;
     virtual std::string RowNote(int row) const = 0;
     virtual QStringList RowTexts(int row) const = 0;
-    virtual QStringList ColumnCaptions() const = 0;
     virtual void ClearRows() = 0;
     // Reads the answer row into the row of its key (added when missing);
     // gives the row's index, -1 when the row cannot be read.
@@ -118,15 +130,8 @@ protected:
     virtual void RemoveRow(int row) = 0;
     virtual void OpenEditor(int row) = 0;  // -1: a new definition
     virtual void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const = 0;
-    virtual std::string SolutionSql(int solId) const = 0;
-    virtual bool ReloadsFor(int dataKind) const = 0;
     virtual QColor ListColor() const = 0;
-    // The row's image and the column that shows it.
     virtual QIcon RowIcon(int row) const = 0;
-    virtual int IconColumn() const = 0;
-    // Whether a deleted definition is reloaded to show its new state (4.x
-    // properties) or its row goes at once.
-    virtual bool ReloadAfterDelete() const = 0;
 
     void FillList();
     void CreateExtraButton(QAction* action);
@@ -143,12 +148,54 @@ private:
     std::string KeyParam(const TRPL_KEY& key) const;
     std::string KeysDocument(const std::vector<int>& rows, bool undelete) const;
     void OpenSecurity();
+    bool ReloadsFor(int dataKind) const;
+    bool ReloadAfterDelete() const { return Kind.ReloadAfterDelete4 && GetDbVersion() >= 4; }
     // acRefresh: a reload when the list's rules allow one now.
     void RunRefresh();
     void UpdateActionsWhenRead();
 
     TRPL_KEY focusedBefore_;
     bool sortChosen_ = false;
+};
+
+// A list whose rows are records of one kind (TPropertyData, TRelationData)
+// with their key, name, note and flags; a drag carries copies of them in
+// the drag's field of their kind.
+template <class TRow>
+class TSchemaRowList : public TfrmSchemaDefList {
+public:
+    TSchemaRowList(const TSchemaDefKind& kind, std::vector<TRow> TSchemaRowsMime::*dragRows, QWidget* parent)
+        : TfrmSchemaDefList(kind, parent), dragRows_(dragRows) {}
+
+    std::vector<TRow> Rows;
+
+protected:
+    int RowCount() const override { return static_cast<int>(Rows.size()); }
+    TRPL_KEY RowKey(int row) const override { return Rows[row].Key; }
+    int RowSystemFlag(int row) const override { return Rows[row].SystemFlag; }
+    int RowStateFlag(int row) const override { return Rows[row].StateFlag; }
+    std::string RowName(int row) const override { return Rows[row].Name; }
+    std::string RowNote(int row) const override { return Rows[row].Note; }
+    void ClearRows() override { Rows.clear(); }
+    void RemoveRow(int row) override { Rows.erase(Rows.begin() + row); }
+    void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const override {
+        for (int row : selected) (rows.*dragRows_).push_back(Rows[row]);
+    }
+    // The row of the record's key takes the record, else it is added; its index.
+    int PutRow(TRow data) {
+        for (size_t i = 0; i < Rows.size(); ++i)
+            if (SameKey(Rows[i].Key, data.Key)) {
+                Rows[i] = std::move(data);
+                return static_cast<int>(i);
+            }
+        Rows.push_back(std::move(data));
+        return static_cast<int>(Rows.size()) - 1;
+    }
+    // The record of a row, null for a new definition (row -1).
+    const TRow* RowOrNew(int row) const { return row < 0 ? nullptr : &Rows[row]; }
+
+private:
+    std::vector<TRow> TSchemaRowsMime::*dragRows_;
 };
 
 }  // namespace kx

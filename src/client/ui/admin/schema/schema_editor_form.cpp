@@ -1,25 +1,57 @@
 #include "client/ui/admin/schema/schema_editor_form.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/session/base_data_cmm.h"
 #include "client/ui/admin/schema/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
+#include "common/text/date_format.h"
+#include "common/text/format_settings.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
 
 namespace kx {
+
+TSchemaEditorForm::TSchemaEditorForm(const char* className, int secHideIndex, QWidget* parent)
+    : TQVC_Form(parent), className_(className), secHideIndex_(secHideIndex) {}
+
+TSchemaEditorForm::~TSchemaEditorForm() {
+    BeginDestroy();
+    SetConnection(nullptr);
+}
+
+void TSchemaEditorForm::ApplySecurityLevel(int level) {
+    const bool edit = level >= GetEditSecurityLevel();
+    for (QAction* action : EditActions) action->setVisible(edit);
+    sbPost->setVisible(edit);
+}
+
+QFormLayout* TSchemaEditorForm::BuildGeneralPage(QWidget*& page) {
+    page = new QWidget;
+    page->setObjectName("tsGeneral");
+    auto* form = new QFormLayout(page);
+    edName = new QLineEdit(page);
+    edName->setObjectName("edName");
+    form->addRow(QString::fromUtf8("Název:"), edName);
+    return form;
+}
 
 bool TSchemaEditorForm::MayClose() {
     if (Closing || !HoldsUnsavedChanges()) return Closing = true;
@@ -99,6 +131,95 @@ bool TSchemaEditorForm::SendSave(const std::string& document, const std::string&
     Saving = true;
     UpdateActions();
     return true;
+}
+
+void TSchemaEditorForm::CreateFrameActions() {
+    acPost = EditorAction(this, "acPost", "Uložit");
+    acCancel = EditorAction(this, "acCancel", "Zrušit");
+}
+
+void TSchemaEditorForm::CreateCheckActions() {
+    acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
+    acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
+}
+
+void TSchemaEditorForm::AddRecordFields(QFormLayout* form, QWidget* page) {
+    const auto field = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName,
+                           const char* text) {
+        caption = EditorLabel(page, captionName, text);
+        value = EditorLabel(page, valueName, "");
+        form->addRow(caption, value);
+    };
+    field(lbDBGUIDCap, lbDBGUID, "lbDBGUIDCap", "lbDBGUID", "Databáze");
+    field(lbRecGUIDCap, lbRecGUID, "lbRecGUIDCap", "lbRecGUID", "ID");
+    field(lbLastUpdateCap, lbLastUpdate, "lbLastUpdateCap", "lbLastUpdate", "Změněno");
+}
+
+QGroupBox* TSchemaEditorForm::BuildArrayKind(QWidget* page, bool sideBySide) {
+    arrayGroup_ = new QButtonGroup(this);
+    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), page);
+    gbArrayKind->setObjectName("gbArrayKind");
+    QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(gbArrayKind))
+                                     : static_cast<QBoxLayout*>(new QVBoxLayout(gbArrayKind));
+    const auto radio = [&](QRadioButton*& button, const char* name, const char* text, int id) {
+        button = new QRadioButton(QString::fromUtf8(text), gbArrayKind);
+        button->setObjectName(name);
+        arrayGroup_->addButton(button, id);
+        buttons->addWidget(button);
+    };
+    radio(rbArrayDefault, "rbArrayDefault", "Výchozí", 0);
+    radio(rbArrayArray, "rbArrayArray", "Pole (0-n)", 1);
+    radio(rbArraySingle, "rbArraySingle", "Hodnota (1)", 2);
+    radio(rbSingleNull, "rbSingleNull", "Nepovinná (0-1)", 3);
+    return gbArrayKind;
+}
+
+void TSchemaEditorForm::ShowRecordFields(const TRPL_KEY& key, TDateTime lastUpdate, bool system) {
+    lbDBGUID->setText(QString::number(key.DbID));
+    lbRecGUID->setText(QString::number(key.ID));
+    lbLastUpdate->setText(lastUpdate != 0 ? ToQString(FormatDateTime("c", lastUpdate, *RegionalSettings())) : QString());
+    cbSystemFlag->setChecked(system);
+}
+
+void TSchemaEditorForm::ClearRecordFields() {
+    for (QLabel* label : {lbDBGUID, lbRecGUID, lbLastUpdate}) label->clear();
+    cbSystemFlag->setChecked(false);
+}
+
+void TSchemaEditorForm::ReplyArrived() {
+    if (PendingReplies > 0) --PendingReplies;
+    AfterReplyArrived();
+}
+
+void TSchemaEditorForm::SaveLanded() {
+    Saving = false;
+    Closing = true;
+    QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+}
+
+std::string TSchemaEditorForm::ReadableFailure(const std::string& text) const { return ReadableSaveFailure(text); }
+
+void TSchemaEditorForm::ProcessCommand(TPrcResponse& response) {
+    if (response.Event == "rowsAffected") {
+        if (Saving) SaveLanded();
+        return;
+    }
+    const bool warning = response.Event == "commandWarning";
+    if (!IsFailureAnswer(response.Event) && !warning) return;
+    if (PendingReplies > 0) ReplyArrived();
+    const std::string readable = ReadableFailure(response.Params);
+    if (TfrmMain* main = frmMain()) main->AddServerError(readable);
+    if (Saving && !warning) {
+        Saving = false;
+        Closing = false;
+        ShowSaveFailure(readable);
+    }
+    AfterFailedAnswer();
+    UpdateActions();
+}
+
+std::string SchemaKeyParam(const TRPL_KEY& key) {
+    return "\"key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID) + "\"";
 }
 
 std::string ReadableSaveFailure(const std::string& text, const std::string& column,

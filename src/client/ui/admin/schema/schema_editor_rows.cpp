@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "client/core/records/record_copies.h"
 #include "client/core/records/typed_values.h"
 #include "client/core/session/session_info.h"
 #include "client/ui/picture_icons.h"
@@ -25,6 +26,24 @@ std::vector<size_t> SchemaRowsByName(const std::vector<std::string>& names) {
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     return order;
+}
+
+void FocusSchemaItem(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->clearSelection();
+    if (item) {
+        tree->setCurrentItem(item);
+        item->setSelected(true);
+    }
+    tree->setFocus();
+}
+
+void AddDroppedProperties(TChangeMarkList<TPropertyData>& list, const std::vector<TPropertyData>& rows,
+                          bool keepDefaults) {
+    for (const TPropertyData& source : rows) {
+        TPropertyData copy;
+        CopyPropertyData(copy, source, false, keepDefaults);
+        list.Add(copy);
+    }
 }
 
 std::string PropertyDefaultText(const TPropertyData& p) {

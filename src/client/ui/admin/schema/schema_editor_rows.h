@@ -53,6 +53,32 @@ bool CanRemoveSchemaRows(const QTreeWidget* tree, const List& rows) {
     return selected.size() == 1 && rows[SchemaRowOf(selected.front())].Data.SystemFlag == 0;
 }
 
+// The selected rows a removal takes go from the list; false when removal
+// is not offered for the selection.
+template <class List>
+bool RemoveSelectedSchemaRows(const QTreeWidget* tree, List& rows) {
+    if (!CanRemoveSchemaRows(tree, rows)) return false;
+    for (int row : RemovableSchemaRows(tree, rows)) rows.Remove(row);
+    return true;
+}
+
+// The records of the selected rows.
+template <class List>
+auto SelectedSchemaRows(const QTreeWidget* tree, const List& rows) {
+    std::vector<std::decay_t<decltype(rows[0].Data)>> out;
+    for (QTreeWidgetItem* item : tree->selectedItems()) out.push_back(rows[SchemaRowOf(item)].Data);
+    return out;
+}
+
+// The item (when there is one) becomes the only selected and the current
+// row, and the tree takes the focus.
+void FocusSchemaItem(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// Dropped property definitions join the list as added rows; keepDefaults
+// keeps the values they bring.
+void AddDroppedProperties(TChangeMarkList<TPropertyData>& list, const std::vector<TPropertyData>& rows,
+                          bool keepDefaults);
+
 // Type-to-search: what a row is found by (one key of several tried in turn).
 using TRowSearchKey = std::function<QString(const QTreeWidgetItem*)>;
 // The text of a column as the key.
