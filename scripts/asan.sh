@@ -8,12 +8,13 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KX_ASAN_BUILD_DIR:-$root/build-asan}"
 targets=(common_parser_tests)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" --target "${targets[@]}"
+source "$root/scripts/timing.sh"
+step asan-configure quiet cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF
+step asan-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 for t in "${targets[@]}"; do
   echo "asan: $t"
-  "$build/bin/$t" --gtest_brief=1
+  step "asan-run $t" "$build/bin/$t" --gtest_brief=1
 done

@@ -14,9 +14,10 @@ fi
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${launcher[@]}" >/dev/null
-cmake --build "$build" -j"${KX_JOBS:-$(nproc)}"
+source "$root/scripts/timing.sh"
+step fuzz-configure quiet cmake -S "$root/tests/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" "${launcher[@]}"
+step fuzz-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}"
 # run_one <fuzzer>: one target for its time, from its seed corpus.
 run_one() {
   local fuzzer="$1" name corpus log run seed
@@ -47,11 +48,13 @@ run_one() {
 # leaves its result in <name>.failed when it fails.
 jobs="${KX_JOBS:-$(nproc)}"
 rm -f "$build"/*.failed
+t0=$(date +%s)
 for fuzzer in "$build"/*_fuzz; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   ( run_one "$fuzzer" || touch "$build/$(basename "$fuzzer" _fuzz).failed" ) &
 done
 wait
+echo "step: fuzz-runs $(($(date +%s) - t0))s"
 if compgen -G "$build/*.failed" >/dev/null; then
   echo "fuzz: failed: $(basename -s .failed "$build"/*.failed | tr '\n' ' ')"
   exit 1

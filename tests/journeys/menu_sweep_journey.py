@@ -290,14 +290,15 @@ def no_reminders(j, timeout):
 
 
 def sweep_reminders_popup(j):
-    """The reminders popup says there are none. It comes last: it stays on the screen."""
+    """The reminders popup says there are none, and goes by its close button."""
     j.menu("Zobrazit", "Vyskakovací okénko připomínek")
     text = no_reminders(j, journey.WAIT)
     j.check(text is not None, "Zobrazit → Vyskakovací okénko připomínek shows the reminders popup")
     j.shot("reminders-popup")
     if text is not None:
         j.click(j.find(role="push button", within=text.parent, test=lambda n: n.description == "Zavřít"))
-        j.known_fault(lambda: no_reminders(j, 0.3) is None, "the reminders popup closes by its close button")
+        j.check(lambda: no_reminders(j, 0.3) is None, "the reminders popup closes by its close button")
+        j.shot("reminders-popup-closed")
     j.check(j.client_running(), "the client runs after the reminders popup")
 
 

@@ -45,9 +45,19 @@ std::string EmptyBody(const std::string& procedure) {
     return std::regex_replace(sql, std::regex("CREATE PROCEDURE"), "CREATE OR ALTER PROCEDURE");
 }
 
-// Brings a new database back to the old state: the procedures that read the
-// views lose their bodies, the views go, CLASS_RIGHTS reads the user's rows.
+// The views through which ordinary users' SQL reads the kept tables.
+const char* const kReadViews[] = {"V_OBJECTS",          "V_OBJECT_TREE",          "V_OBJECT_PROPS",
+                                  "V_OBJECT_PROPS_TXT", "V_OBJECT_RELS",          "V_OBJ_REL_PROPS",
+                                  "V_OBJECTS_HISTORY",  "V_LOCATION_HISTORY",     "V_OBJECT_PROPS_HISTORY",
+                                  "V_OBJECT_RELS_HIST", "V_OBJ_REL_PROPS_HIST",   "V_TEMPLATES",
+                                  "V_CONF_SOLUTION",    "V_CONF_USER",            "V_CONF_USERSOL"};
+
+// Brings a new database back to the old state: no views for the users' SQL,
+// the procedures that read the rights views lose their bodies, the views go,
+// CLASS_RIGHTS reads the user's rows.
 void MakeOlder(const std::string& db) {
+    // Dependants first: a view that reads another goes before it.
+    for (auto v = std::rbegin(kReadViews); v != std::rend(kReadViews); ++v) ExecSql(db, std::string("DROP VIEW ") + *v);
     for (const auto& row : QueryRows(db, "select distinct rdb$dependent_name from rdb$dependencies where "
                                          "rdb$dependent_type = 5 and rdb$depended_on_name starting with 'USER_'"))
         ExecSql(db, EmptyBody(row[0]));
@@ -70,6 +80,7 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheGroupAwareRightsProcedures) {
     ASSERT_EQ(QueryValue(db, "select R_SELECT from CLASS_RIGHTS(0, -9999)"), "1");
     ASSERT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'USER_'"),
               "0");
+    ASSERT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'V_'"), "0");
 
     std::string output;
     ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
@@ -80,6 +91,11 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheGroupAwareRightsProcedures) {
               "0");
     EXPECT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'USER_'"),
               std::to_string(std::size(kViews)));
+    // The views of the users' SQL are there and filter by the group's rows.
+    EXPECT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'V_'"),
+              std::to_string(std::size(kReadViews)));
+    EXPECT_EQ(QueryValue(db, "select count(*) from V_OBJECTS where CLASS_ID = -9999"), "0");
+    EXPECT_EQ(QueryValue(db, "select count(*) from V_OBJECTS where OBJECT_ID = 0"), "1");
     // The emptied procedures have their bodies again: a second run finds
     // nothing to change and succeeds.
     EXPECT_EQ(QueryValue(db, "select count(*) from OBJECT_PROPS_FOR_OBJECT(0, 0, null)"), "0");

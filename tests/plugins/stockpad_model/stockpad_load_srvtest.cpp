@@ -126,6 +126,38 @@ TEST_F(StockpadLoad, IncomeAsksForEachPhaseInTurnAndFillsTheLists) {
     EXPECT_EQ(events.progress.back(), "Probíhá načítání materiálů dodavatele...");
 }
 
+// CLERK, no administrator, in the group CLERKS that may not read the empty
+// store, the paint supplier nor the enamel in the main store.
+class StockpadLoadClerk : public StockpadLoad {
+protected:
+    std::string LoginUser() const override { return "CLERK"; }
+    std::string SeedScript() const override {
+        std::string script =
+            "insert into security_users (user_name, flag_group, name) values ('CLERKS', 1, 'Clerks');\n"
+            "update or insert into security_users (user_name, group_name, flag_group, name) values ('CLERK', "
+            "'CLERKS', 0, 'Skladník') matching (user_name);\n";
+        for (const char* hidden : {"-1003", "-1022", "-1012"})
+            script += "insert into security_objects (user_name, object_id, r_select) values ('CLERKS', " +
+                      std::string(hidden) + ", 0);\n";
+        return script + "commit;\n";
+    }
+};
+
+TEST_F(StockpadLoadClerk, IncomeListsOnlyWhatTheUserAndHisGroupMayRead) {
+    const auto dm = LoadMode(kModeIncoming);
+    ASSERT_EQ(events.loaded, 1) << Lines(events.errors) << Lines(SentLines());
+    EXPECT_TRUE(events.failures.empty());
+    EXPECT_EQ(dm->UserName, "Skladník");
+    EXPECT_EQ(Names(dm->Destinations), (std::vector<std::string>{"Dílna", "Hlavní sklad"}));
+    EXPECT_EQ(Names(dm->Sources), (std::vector<std::string>{"Adam Stavitel", "Poznámka ke skladu", "Železářství Novák"}));
+    auto* main = dynamic_cast<TStore*>(dm->GetDestination(1));
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->MaterialCount(), 1);
+    EXPECT_EQ(main->GetMaterial(0)->Name, "Šroub");
+    EXPECT_EQ(dm->GeneratorCount(), 2);
+    EXPECT_EQ(dm->MaterialTypeCount(), 3);
+}
+
 TEST_F(StockpadLoad, TransferEndsAfterTheStoresAndSharesThem) {
     const auto dm = LoadMode(kModeTransfer);
     ASSERT_EQ(events.loaded, 1) << Lines(events.errors) << Lines(SentLines());

@@ -102,8 +102,8 @@ TEST(StockpadSaveOffline, SavingFailsWithoutAReportAndEndsWithOnSavedAfterTheScr
     EXPECT_EQ(asked, 0u) << "no report was rendered";
 
     TTCPCommand reply;
-    reply.Name = "executeDbsScript";
-    reply.ReplyName = "sqlTxtDone";
+    reply.Name = "writeObjects";
+    reply.ReplyName = "objectsWritten";
     dm.CommandDone({2, 18, 0}, reply);
     EXPECT_EQ(savedInStep, (std::vector<int>{20}));
     EXPECT_EQ(dm.Operation, 0);

@@ -64,6 +64,8 @@ protected:
 
     // Rows a test wants in the database before the server opens it (isql-fb script).
     virtual std::string SeedScript() const { return {}; }
+    // Who logs in: the administrator, or an ordinary user through an entry of his own.
+    virtual std::string LoginUser() const { return "SYSDBA"; }
 
     void SetUp() override {
         kx::test::QtApp();
@@ -76,9 +78,13 @@ protected:
                   0)
             << output;
         if (const std::string seed = SeedScript(); !seed.empty()) Isql().Run(seed);
-        kx::test::ListDatabase(server, kx::test::FirebirdEntry("DEMO", database));
+        const std::string user = LoginUser(), alias = user == "SYSDBA" ? "DEMO" : "DEMO_" + user;
+        TSrvDatabaseEntry entry = kx::test::FirebirdEntry(alias, database);
+        entry.UserName = user;
+        kx::test::ListDatabase(server, entry);
         ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(kx::test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey")) << ui.AllConsole();
+        ASSERT_TRUE(kx::test::LoginOnLoopback(manager, rec, server.Port(), alias, "masterkey", user))
+            << ui.AllConsole();
         SetConnectionsManager(&manager);
         mainWindow.Answer = [this](int32_t type, const std::string&) -> std::string {
             if (type == 3) return "ImageIndex=7";

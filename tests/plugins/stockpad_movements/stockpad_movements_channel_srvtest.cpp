@@ -78,7 +78,7 @@ protected:
 TEST_P(StockpadMovementsChannel, ASaveComesBackDoneAndASecondSaveOfTheSameFiguresFails) {
     const std::unique_ptr<TStockpadDM> first = Loaded(), second = Loaded();
     const TTCPCommand done = Save(*first);
-    EXPECT_EQ(done.ReplyName, "sqlTxtDone") << done.ReplyText;
+    EXPECT_EQ(done.ReplyName, "objectsWritten") << done.ReplyText;
     EXPECT_EQ(Count("objects where class_id=-354 and object_id>0"), "2");
     const auto attached = Rows("select p.extension as EXT, octet_length(p.data_binary) as BYTES from object_props p "
                                "join objects o on o.object_id=p.object_id where o.class_id=-354 and o.object_id>0 and "
@@ -88,7 +88,7 @@ TEST_P(StockpadMovementsChannel, ASaveComesBackDoneAndASecondSaveOfTheSameFigure
     EXPECT_EQ(attached[0].at("BYTES"), std::to_string(first->GetMoveable(0)->DocumentHtml.size()));
 
     const TTCPCommand failed = Save(*second);
-    EXPECT_EQ(failed.ReplyName, "sqlTxtFailed");
+    EXPECT_EQ(failed.ReplyName, "commandFail");
     EXPECT_NE(failed.ReplyText.find("Číselná řada"), std::string::npos) << failed.ReplyText;
     EXPECT_EQ(Count("objects where class_id=-354 and object_id>0"), "2");
     EXPECT_EQ(Prop(ids["701"], -17), "25");

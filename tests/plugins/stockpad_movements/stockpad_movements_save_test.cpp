@@ -61,16 +61,16 @@ protected:
     TReport* report = nullptr;
 };
 
-TEST_F(StockpadMovementsSave, RendersEveryDocumentAndSendsTheScriptWithTheirHtml) {
+TEST_F(StockpadMovementsSave, RendersEveryDocumentAndSendsTheWritesWithTheirHtml) {
     const std::vector<TTCPCommand> sent = Save();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].Name, "executeDbsScript");
+    EXPECT_EQ(sent[0].Name, "writeObjects");
     EXPECT_EQ(sent[0].Params, "");
     EXPECT_EQ(client.reportTemplate, "<TEMPLATE/>");
     ASSERT_EQ(client.runs.size(), 3u) << "two documents and the summary";
     EXPECT_NE(client.runs[0].find("TCP_Connection=41\r\nlocation=Stockpad\\prijem.rpt"), std::string::npos);
     const XmlDocument script = LoadXMLDocumentFromStream(sent[0].Stream);
-    const std::vector<XmlNode> attached = script.select("//DATA[@name='BIN']");
+    const std::vector<XmlNode> attached = script.select("//SET_VALUE/DATA_BINARY[@encoded='1']");
     ASSERT_EQ(attached.size(), 2u);
     for (int i = 0; i < 2; ++i) {
         const TMoveable& document = *input.Manager->GetMoveable(i);

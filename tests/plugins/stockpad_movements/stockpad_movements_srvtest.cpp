@@ -1,8 +1,8 @@
-// The saving script run by the real KxSrv4 on a database of the operative
-// store: it makes the documents with their number, time, items and
-// relations and writes the stock figures and the counter (as isql-fb reads
-// them); when another save changed a figure or the counter since loading,
-// the script fails and writes nothing.
+// The saving list of writes run by the real KxSrv4 on a database of the
+// operative store: it makes the documents with their number, time, items
+// and relations and writes the stock figures and the counter (as isql-fb
+// reads them); when another save changed a figure or the counter since
+// loading, the list fails and writes nothing.
 #include <gtest/gtest.h>
 
 #include "common/text/code_pages.h"
@@ -19,7 +19,7 @@ class StockpadMovementsServer : public test::StockServer {
 protected:
     std::string Run(kx::test::TLineClient& client, const std::string& sample) {
         test::TScriptInput input = test::ReadScriptInput(Sample(sample));
-        return AskWithData(client, "1 executeDbsScript", "", test::ScriptOf(input));
+        return AskWithData(client, "1 writeObjects", "", test::ScriptOf(input));
     }
     std::string Documents() { return Count("objects where csol_id=384 and class_id in (-354, -355) and object_id>0"); }
     std::string Items() { return Count("objects where class_id=-358 and object_id>0"); }
@@ -29,7 +29,7 @@ protected:
 
 TEST_P(StockpadMovementsServer, AnIncomeMakesDocumentsItemsAndRelationsAndWritesTheFigures) {
     const std::string reply = Run(admin, "income_save.json");
-    ASSERT_EQ(reply.rfind("1 sqlTxtDone", 0), 0u) << reply;
+    ASSERT_EQ(reply.rfind("1 objectsWritten", 0), 0u) << reply;
     EXPECT_EQ(Documents(), "2");
     EXPECT_EQ(Items(), "4");
     for (const auto& [relation, count] : std::map<std::string, std::string>{{"-4", "2"}, {"-5", "2"}, {"-85", "4"}})
@@ -64,7 +64,7 @@ TEST_P(StockpadMovementsServer, AnIncomeMakesDocumentsItemsAndRelationsAndWrites
 
 TEST_P(StockpadMovementsServer, ATransferRelatesItsItemsToBothMaterials) {
     const std::string reply = Run(admin, "transfer_save.json");
-    ASSERT_EQ(reply.rfind("1 sqlTxtDone", 0), 0u) << reply;
+    ASSERT_EQ(reply.rfind("1 objectsWritten", 0), 0u) << reply;
     EXPECT_EQ(NewRelations("-84", " and object_id_to=" + ids["701"]), "1");
     EXPECT_EQ(NewRelations("-85"), "1");
     EXPECT_EQ(NewRelations("-4", " and object_id_to=" + ids["601"]), "1");
@@ -87,8 +87,8 @@ void StockpadMovementsServer::ExpectRefused(const std::function<void()>& between
     const std::string materials = Count("objects where class_id=-106");
     between();
     const std::string figure = Prop(ids["701"], -17), counter = Prop(generator, -86, "EXTENSION");
-    const std::string reply = AskWithData(admin, "1 executeDbsScript", "", script);
-    EXPECT_EQ(reply.rfind("1 sqlTxtFailed", 0), 0u) << reply;
+    const std::string reply = AskWithData(admin, "1 writeObjects", "", script);
+    EXPECT_EQ(reply.rfind("1 commandFail", 0), 0u) << reply;
     EXPECT_NE(reply.find(Utf8ToCp1250(message)), std::string::npos) << reply;  // the wire's code page
     EXPECT_EQ(Documents(), documentsAfter);
     EXPECT_EQ(Prop(ids["701"], -17), figure);
@@ -103,7 +103,7 @@ TEST_P(StockpadMovementsServer, ASecondUsersSaveBetweenLoadAndSaveMakesTheSaveFa
             kx::test::TLineClient other;
             LogIn(other, "main", "sysdba", "");
             const std::string first = Run(other, "income_save.json");
-            ASSERT_EQ(first.rfind("1 sqlTxtDone", 0), 0u) << first;
+            ASSERT_EQ(first.rfind("1 objectsWritten", 0), 0u) << first;
         },
         "2", "Číselná řada");
 }
@@ -116,6 +116,46 @@ TEST_P(StockpadMovementsServer, ACounterThatMovedSinceLoadingMakesTheSaveFail) {
 TEST_P(StockpadMovementsServer, AStockFigureThatChangedSinceLoadingMakesTheSaveFail) {
     ExpectRefused([this] { Sql("UPDATE OBJECT_PROPS SET DATA='11' WHERE PROPERTY_ID=-17 AND OBJECT_ID=" + ids["702"]); },
                   "0", "Podložka");
+}
+
+TEST_P(StockpadMovementsServer, AClerkSavesAnIncomeWithHisRights) {
+    const int materials = std::stoi(Count("objects where class_id=-106"));
+    const std::string reply = Run(clerk, "income_save.json");
+    ASSERT_EQ(reply.rfind("1 objectsWritten", 0), 0u) << reply;
+    EXPECT_EQ(Documents(), "2");
+    EXPECT_EQ(Items(), "4");
+    EXPECT_EQ(NewRelations("-85"), "4");
+    EXPECT_EQ(Prop(ids["701"], -17), "25");
+    EXPECT_EQ(Prop(generator, -86, "EXTENSION"), "9");
+    EXPECT_EQ(Count("objects where class_id=-106"), std::to_string(materials + 1));
+}
+
+// The clerk lacks one right the save needs: the server refuses the list
+// and nothing of it is written.
+TEST_P(StockpadMovementsServer, AClerkWithoutARightTheSaveNeedsWritesNothing) {
+    const struct {
+        const char* why;
+        std::string rights;
+    } cases[] = {
+        {"documents of the class", "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_INSDEL) VALUES "
+                                   "('BOB', 384, -354, 0)"},
+        {"a material's figures", "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_UPDATE) VALUES ('BOB', " +
+                                     ids["702"] + ", 0)"},
+    };
+    const std::string materials = Count("objects where class_id=-106");
+    for (const auto& c : cases) {
+        Sql("DELETE FROM SECURITY_CLASSES");
+        Sql("DELETE FROM SECURITY_OBJECTS");
+        Sql(c.rights);
+        const std::string reply = Run(clerk, "income_save.json");
+        EXPECT_EQ(reply.rfind("1 commandFail", 0), 0u) << c.why << ": " << reply;
+        EXPECT_NE(reply.find("Access denied"), std::string::npos) << c.why << ": " << reply;
+        EXPECT_EQ(Documents(), "0") << c.why;
+        EXPECT_EQ(Items(), "0") << c.why;
+        EXPECT_EQ(Count("objects where class_id=-106"), materials) << c.why;
+        EXPECT_EQ(Prop(ids["701"], -17), "10") << c.why;
+        EXPECT_EQ(Prop(generator, -86, "EXTENSION"), "7") << c.why;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, StockpadMovementsServer, ::testing::Values(kx::test::SchemaGeneration::V4),

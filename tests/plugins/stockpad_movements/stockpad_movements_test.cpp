@@ -144,12 +144,15 @@ TEST(StockpadMovementsNumbers, GeneratorNumbersDocumentsAndTheScriptWritesItsCou
     EXPECT_EQ(documents[2]->Name, "č. 10");
     EXPECT_TRUE(a->Selected);
     const std::string script = WriteNodeXMLToStream(BuildSaveScript(manager, 46000).root());
-    EXPECT_NE(script.find("update object_props set extension='10' where oprop_id=55"), std::string::npos) << script;
+    EXPECT_NE(script.find("<SET_VALUE value=\"55\"><EXTENSION>10</EXTENSION><LOADED column=\"EXTENSION\""),
+              std::string::npos)
+        << script;
     // Documents without items still get made, numbered and related.
     const XmlDocument built = BuildSaveScript(manager, 46000);
-    EXPECT_EQ(built.select("/DBSETUP/EXPRESSION[@name='MOVEABLE_ID']").size(), 3u);
-    EXPECT_EQ(built.select("/DBSETUP/SELECT[@name='OREL_ID']").size(), 6u);
-    EXPECT_EQ(built.select("/DBSETUP/UPDATE/DATA[@name='NUMBER' and .='10']").size(), 1u);
+    EXPECT_EQ(built.select("/OBJECT_WRITES/NEW_OBJECT[@var='MOVEABLE_ID']").size(), 3u);
+    EXPECT_EQ(built.select("/OBJECT_WRITES/LINK[@from='$MOVEABLE_ID']").size(), 6u);
+    EXPECT_EQ(built.select("/OBJECT_WRITES/SET_VALUE[@object='$MOVEABLE_ID' and @property='-2']/DATA[.='10']").size(),
+              1u);
 
     manager.SelectGenerator(b);
     EXPECT_EQ(a->Value, 7);
@@ -198,7 +201,7 @@ TEST(StockpadMovementsScript, KxStockpadPrintsTheGoldenScript) {
     // only as a parameter.
     EXPECT_NE(run.out.find("NEW_MATERIAL3_ID"), std::string::npos);
     EXPECT_EQ(run.out.find("NEW_MATERIAL1_ID"), std::string::npos);
-    EXPECT_EQ(run.out.find("object_id=701 and property_id=-17"), run.out.rfind("object_id=701 and property_id=-17"));
+    EXPECT_EQ(run.out.find("object=\"701\" property=\"-17\""), run.out.rfind("object=\"701\" property=\"-17\""));
 }
 
 TEST(StockpadMovementsScript, KxStockpadRefusesBadFiles) {
@@ -213,27 +216,26 @@ TEST(StockpadMovementsScript, KxStockpadRefusesBadFiles) {
     }
 }
 
-TEST(StockpadMovementsScript, NamesReachTheScriptOnlyAsParameters) {
+TEST(StockpadMovementsScript, NamesReachTheWritesOnlyAsElementText) {
     const std::string dir = std::string(KX_STOCKPAD_TEST_DIR) + "/data/";
     test::TScriptInput input = test::ReadScriptInput(ReadFile(dir + "income_save.json"));
     const XmlDocument script = BuildSaveScript(*input.Manager, input.Time);
     const std::string name = "Matice 'A' 5% ]]> $SOL_ID";
-    bool asParameter = false;
-    for (const XmlNode& statement : script.root().children()) {
-        const std::string sql = FindCDATASection(statement).value_or(statement.text());
-        EXPECT_EQ(sql.find("Matice"), std::string::npos) << sql;
-        for (const XmlNode& data : statement.children("DATA"))
-            asParameter = asParameter || (data.attr("name") == "NAME" && data.text() == name);
+    bool asText = false;
+    for (const XmlNode& write : script.root().children()) {
+        // No attribute, which the server reads as ids and variables, carries it.
+        for (const auto& [attribute, value] : write.attributes())
+            EXPECT_EQ(value.find("Matice"), std::string::npos) << attribute << "=" << value;
+        for (const XmlNode& text : write.children("NAME")) asText = asText || text.text() == name;
     }
-    EXPECT_TRUE(asParameter);
+    EXPECT_TRUE(asText);
     // The saved bytes read back to the same name.
     std::string bytes;
     SaveXMLDocumentToStream(script, bytes);
     const XmlDocument back = LoadXMLDocumentFromStream(bytes);
-    EXPECT_FALSE(back.select("//DATA[@name='NAME' and .=\"" + name + "\"]").empty());
+    EXPECT_FALSE(back.select("//NEW_OBJECT/NAME[.=\"" + name + "\"]").empty());
 }
 
-// The report data of the sample's documents, as the client gets it.
 TEST(StockpadMovementsReports, ReportDataIsValidXmlAndTransformsAsXsltproc) {
     const std::string dir = std::string(KX_STOCKPAD_TEST_DIR) + "/data/";
     test::TScriptInput input = test::ReadScriptInput(ReadFile(dir + "income_save.json"));

@@ -178,7 +178,7 @@ std::string TOutlookSyncCompare::BuildObjectSelect(const TSyncRow& row, bool sin
     if (singleObject)
         end = "from objects_by_key(" + KeyToStr(SyncItemKey(row.Item), ',') + ") o " + b.Joins;
     else
-        end = "from objects a left join objects_by_key(" + std::to_string(SolId) + ",a.object_id) o on 1=1 " + b.Joins;
+        end = "from v_objects a left join objects_by_key(" + std::to_string(SolId) + ",a.object_id) o on 1=1 " + b.Joins;
     return b.Columns + " " + end + " " + "where o.object_id is not null";
 }
 

@@ -5,6 +5,7 @@
 #include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"
+#include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/xml/xml_markup.h"
 #include "common/xml/xml_utils.h"
@@ -60,63 +61,53 @@ const TPropertyDB* MappedProperty(const TClassDB* cls, std::string_view field) {
     return nullptr;
 }
 
-bool AppendUpdateElement(std::string& script, const TPropertyDB* property, std::string_view value, bool codeList,
-                         bool binary, bool endValue, bool ownColumn, std::string_view timeText) {
-    if (!ownColumn && (!property || property->PropertyID == 0)) return false;
-    const std::string stamp = std::string(", last_update='") + std::string(timeText) + "' where object_id=$RID";
-    script += "<UPDATE><![CDATA[";
-    if (ownColumn) {
-        script += binary ? "update objects set note=:VALUE" : "update objects set name=:VALUE";
-        script += stamp;
-    } else {
-        const std::string id = std::to_string(property->PropertyID);
-        const char* column = binary ? "data_binary" : (endValue || codeList) ? "data_to" : "data";
-        script += std::string("update object_props set ") + column;
-        if (!value.empty()) {
-            script += "=:VALUE ";
-            if (codeList && !binary && !endValue)
-                script += ",data=(select data from property_values where property_id=" + id + " and data_to=:VALUE)";
-        } else {
-            script += "=NULL ";
-            if (codeList) script += ",data=NULL";
-        }
-        script += stamp + " and property_id=" + id + " and state_flag=0";
-    }
-    script += "]]>";
-    if (!value.empty()) {
-        if (binary) script += "<DATA name=\"VALUE\" encoded=\"1\"><![CDATA[" + EncodeBase64(value) + "]]></DATA>";
-        else script += "<DATA name=\"VALUE\">" + XmlEscapeText(value) + "</DATA>";
-    }
-    script += "</UPDATE>";
-    return true;
-}
-
 namespace sync_script_detail {
 
 std::string SyncDateText(TDateTime value) {
     return value == 0 ? std::string() : DateTimeToIsoStr(kDefDateTimeFormat, value);
 }
 
-// The elements of one script, with the stamp text at hand.
+// A value element: NULL for an empty value, the bytes in Base64 for binary.
+std::string ValueElement(const char* name, std::string_view value, bool binary = false) {
+    if (value.empty()) return std::string("<") + name + " null=\"1\"/>";
+    if (binary) return std::string("<") + name + " encoded=\"1\">" + EncodeBase64(value) + "</" + name + ">";
+    return std::string("<") + name + ">" + XmlEscapeText(value) + "</" + name + ">";
+}
+
+// The writes of one item, with the stamp text and the object at hand: the
+// new object's variable or the existing object's id.
 struct TScriptWriter {
     const TSyncScriptInput& in;
     std::string& out;
     std::string time;
+    std::string object;
 
-    void Field(std::string_view field, std::string_view value, bool codeList = false, bool binary = false,
+    std::string Stamp() const { return "<LAST_UPDATE>" + time + "</LAST_UPDATE>"; }
+    // Into the property's value: the end of a range and a code list's code
+    // go to DATA_TO (a code list's DATA is then the code's text), binary
+    // values to DATA_BINARY. False without a mapped property.
+    bool Field(std::string_view field, std::string_view value, bool codeList = false, bool binary = false,
                bool endValue = false) {
-        AppendUpdateElement(out, MappedProperty(in.Class, field), value, codeList, binary, endValue, false, time);
+        const TPropertyDB* property = MappedProperty(in.Class, field);
+        if (!property || property->PropertyID == 0) return false;
+        out += "<SET_VALUE object=\"" + object + "\" property=\"" + std::to_string(property->PropertyID) + "\"";
+        if (codeList && !binary && !endValue) out += " codeList=\"1\"";
+        out += ">";
+        out += ValueElement(binary ? "DATA_BINARY" : (endValue || codeList) ? "DATA_TO" : "DATA", value, binary);
+        out += Stamp() + "</SET_VALUE>";
+        return true;
     }
-    void Own(std::string_view value, bool note) { AppendUpdateElement(out, nullptr, value, false, note, false, true, time); }
+    void Own(std::string_view value, bool note) {
+        out += "<SET_OBJECT object=\"" + object + "\">" + ValueElement(note ? "NOTE" : "NAME", value) + Stamp() +
+               "</SET_OBJECT>";
+    }
     // Into the property when mapped, else into the name or the note.
     void FieldOrOwn(std::string_view field, std::string_view value, bool note) {
-        if (!AppendUpdateElement(out, MappedProperty(in.Class, field), value, false, note, false, false, time))
-            Own(value, note);
+        if (!Field(field, value, false, note)) Own(value, note);
     }
     void HandlerRelation() {
         if (!in.NewObject || IsEmptyItemKey(in.UserKey)) return;
-        out += "<SELECT name=\"SDB\"><![CDATA[select $SOL_ID as SDB, orel_id as SID from make_new_relation($RID," +
-               std::to_string(in.UserKey.ID) + ",-24)]]></SELECT>";
+        out += "<LINK from=\"" + object + "\" to=\"" + std::to_string(in.UserKey.ID) + "\" relation=\"-24\"/>";
     }
 
     void Contact(const TContactItem& c) {
@@ -171,24 +162,11 @@ struct TScriptWriter {
     }
 
     // Ties the mail to the object whose e-mail property holds the address:
-    // fills an empty relation of the kind or makes one.
+    // fills an empty link of the relation or makes one.
     void MailLink(const std::string& address, int relation) {
-        const std::string rel = std::to_string(relation);
-        out += "<SELECT name=\"ODB\"><![CDATA[select first 1 sol_id as ODB, object_id as OID "
-               "from object_props_by_property($SOL_ID,-56,0) where upper(data)=upper(:ADDRESS)]]>"
-               "<DATA name=\"ADDRESS\">" +
-               XmlEscapeText(address) +
-               "</DATA></SELECT>"
-               "<IF expr=\"'$ODB'&lt;&gt;'NULL'\">"
-               "<SELECT name=\"RODB\"><![CDATA[select first 1 $SOL_ID as RODB, orel_id as ROID from object_rels "
-               "where object_id_from=$RID and relation_id=" +
-               rel +
-               " and object_id_to is null]]></SELECT>"
-               "<IF expr=\"'$RODB'&lt;&gt;'NULL'\"><UPDATE><![CDATA[update object_rels set object_id_to=$OID "
-               "where orel_id=$ROID]]></UPDATE></IF>"
-               "<IF expr=\"'$RODB'='NULL'\"><SELECT name=\"SDB\"><![CDATA[select $SOL_ID as SDB, orel_id as SID "
-               "from make_new_relation($RID,$OID," +
-               rel + ")]]></SELECT></IF></IF>";
+        out += "<FIND_OBJECT var=\"ODB\" property=\"-56\">" + XmlEscapeText(address) + "</FIND_OBJECT>";
+        out += "<LINK if=\"$ODB\" from=\"" + object + "\" to=\"$ODB\" relation=\"" + std::to_string(relation) +
+               "\" fill=\"1\"/>";
     }
 
     void Mail(const TMailItem& m) {
@@ -207,23 +185,19 @@ struct TScriptWriter {
     }
 };
 
-std::string KeyOrTop(const TRPL_KEY& key) {
-    if (!IsEmptyItemKey(key)) return KeyToStr(key, ',');
-    return "$SOL_ID,NULL";
-}
-
 }  // namespace sync_script_detail
 
 std::string BuildObjectScript(const TSyncScriptInput& in) {
-    std::string out = "<?xml version=\"1.0\" encoding=\"" + XmlEncoding() + "\"?>\r\n<DBSETUP>";
-    out += "<EXPRESSION name=\"SOL_ID\">" + std::to_string(in.SolId) + "</EXPRESSION>";
-    out += "<EXPRESSION name=\"RESULT\">0</EXPRESSION>";
-    if (in.NewObject)
-        out += "<SELECT name=\"RID\"><![CDATA[select object_id as RID from make_new_object(" + sync_script_detail::KeyOrTop(in.ParentKey) +
-               "," + KeyToStr(in.ClassKey, ',') + ",NULL,NULL)]]></SELECT>";
-    else
-        out += "<EXPRESSION name=\"RID\">" + std::to_string(in.ObjectKey.ID) + "</EXPRESSION>";
-    sync_script_detail::TScriptWriter writer{in, out, DateTimeToIsoStr(kDefDateTimeFormat, in.Stamp)};
+    std::string out = "<?xml version=\"1.0\" encoding=\"" + XmlEncoding() + "\"?>\r\n<OBJECT_WRITES sol=\"" +
+                      std::to_string(in.SolId) + "\">";
+    std::string object = std::to_string(in.ObjectKey.ID);
+    if (in.NewObject) {
+        // Without a location the object goes to the solution's top level.
+        object = "$RID";
+        out += "<NEW_OBJECT var=\"RID\" parent=\"" + (IsEmptyItemKey(in.ParentKey) ? std::string() : std::to_string(in.ParentKey.ID)) +
+               "\" class=\"" + KeyToStr(in.ClassKey, ',') + "\"/>";
+    }
+    sync_script_detail::TScriptWriter writer{in, out, DateTimeToIsoStr(kDefDateTimeFormat, in.Stamp), object};
     std::visit(
         [&](const auto& item) {
             using T = std::decay_t<decltype(item)>;
@@ -233,8 +207,17 @@ std::string BuildObjectScript(const TSyncScriptInput& in) {
             else if constexpr (std::is_same_v<T, TMailItem>) writer.Mail(item);
         },
         in.Item);
-    out += "<IF expr=\"'$RID'&lt;&gt;'NULL'\"><EXPRESSION name=\"RESULT\">1</EXPRESSION></IF></DBSETUP>";
+    out += "</OBJECT_WRITES>";
     return out;
+}
+
+std::pair<std::string, std::string> SyncWritesReply(const std::string& event, const std::string& text, int solId) {
+    if (SameTextAscii(event, "objectsWritten")) {
+        const std::string rid = ParamValue(ParseParamsText(text), "RID");
+        return {"sqlTxtDone", "1," + std::to_string(solId) + "," + (rid.empty() ? std::string("0") : rid)};
+    }
+    if (SameTextAscii(event, "commandFail")) return {"sqlTxtFailed", text};
+    return {event, text};
 }
 
 std::string EncodeSyncScript(const std::string& utf8Script) {

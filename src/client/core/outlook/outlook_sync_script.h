@@ -1,12 +1,14 @@
 #pragma once
-// The DBSETUP script that writes one mail-client item into the records
-// system: creates the object (or names the existing one), writes its name,
-// note and mapped properties with the run's time stamp and, for mails, ties
-// sender and recipients. Item values travel only as DATA values (escaped or
-// Base64), never inside SQL text.
+// The list of object writes (the server's writeObjects) that writes one
+// mail-client item into the records system as one unit: creates the object
+// (or names the existing one), writes its name, note and mapped properties
+// with the run's time stamp and, for mails, ties sender and recipients. The
+// server checks the user's rights on each write; item values travel only as
+// element text (escaped or Base64).
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "client/core/outlook/outlook_compare.h"
 #include "client/core/outlook/outlook_mapping.h"
@@ -20,8 +22,9 @@ std::string ImportanceToCode(int importance);
 std::string BusyStatusToCode(int busyStatus);
 std::string UnReadToCode(bool unread);
 
-// The parameter text of executeDbsScript; the reply is RESULT,SOL_ID,RID.
-inline constexpr std::string_view kSyncScriptDoneParams = "\"done=$RESULT,$SOL_ID,$RID\"";
+// The command the writes go with, and its parameter text (none).
+inline constexpr std::string_view kSyncWritesCommand = "writeObjects";
+inline constexpr std::string_view kSyncScriptDoneParams = "";
 
 struct TSyncScriptInput {
     int Kind = oskNone;
@@ -37,14 +40,13 @@ struct TSyncScriptInput {
     std::optional<std::string> Message;  // a mail's saved copy
 };
 
-// Appends one UPDATE element; false when nothing was appended (no own
-// column and no mapped property).
-bool AppendUpdateElement(std::string& script, const TPropertyDB* property, std::string_view value, bool codeList,
-                         bool binary, bool endValue, bool ownColumn, std::string_view timeText);
-
-// The whole script, UTF-8 (EncodeSyncScript gives the bytes to send).
+// The whole list, UTF-8 (EncodeSyncScript gives the bytes to send).
 std::string BuildObjectScript(const TSyncScriptInput& input);
-// The script in the declared XML encoding.
+// The server's reply to the writes as the run takes a pair's outcome:
+// objectsWritten is "sqlTxtDone" with "1,<solId>,<new object id or 0>", a
+// refusal (commandFail) is "sqlTxtFailed" with its text; others as they are.
+std::pair<std::string, std::string> SyncWritesReply(const std::string& event, const std::string& text, int solId);
+// The list in the declared XML encoding.
 std::string EncodeSyncScript(const std::string& utf8Script);
 
 // The object name a person's contact is written under: "Novák Jan, Ing.".

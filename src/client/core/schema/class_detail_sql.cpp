@@ -1,5 +1,6 @@
 #include "client/core/schema/class_detail_sql.h"
 
+#include "client/core/schema/kept_tables_sql.h"
 #include "client/core/session/base_data_cmm.h"
 
 namespace kx {
@@ -49,48 +50,54 @@ std::string ClassMapSql(int64_t solId, int64_t classId) {
 }
 
 std::string DefaultParentObjectSql(int64_t objectId) {
-    return "select o.*   from OBJECTS o   where o.OBJECT_ID=" + class_detail_sql::N(objectId);
+    return "select o.*   from V_OBJECTS o   where o.OBJECT_ID=" + class_detail_sql::N(objectId);
 }
 
 std::string ClassPreviewsSql(int generation, int64_t solId, int64_t classId) {
     class_detail_sql::CheckGeneration(generation);
     const std::string s = class_detail_sql::N(solId), c = class_detail_sql::N(classId);
+    const std::string templates = kept_sql::Templates(generation);
     const std::string kinds = "((T.EXTENSION='rpt') or (T.EXTENSION='qry'))";
     if (generation == 3) {
         const std::string columns =
             "select T.rpl_guid_db,t.rpl_guid_id,t.rpl_LAST_UPDATE, T.NAME, "
             "T.SPECIAL, T.EXTENSION, T.USER_NAME";
-        return columns + "   from TEMPLATES T   where " + kinds + " AND T.SPECIAL='OBJPREVIEW_CZ_" + s + "_" + c +
-               "' union " + columns + "   from CLASS_PARENTS(" + s + "," + c +
-               ") P   left join TEMPLATES T on "
+        return columns + "   from " + templates + " T   where " + kinds + " AND T.SPECIAL='OBJPREVIEW_CZ_" + s +
+               "_" + c + "' union " + columns + "   from CLASS_PARENTS(" + s + "," + c + ") P   left join " +
+               templates +
+               " T on "
                "T.SPECIAL='OBJPREVIEW_CZ_'||P.rpl_guid_db||'_'||P.rpl_guid_id"
                "   where " +
-               kinds + "  union   " + columns + "   from TEMPLATES T where " + kinds + " AND T.SPECIAL='OBJPREVIEW_CZ'";
+               kinds + "  union   " + columns + "   from " + templates + " T where " + kinds +
+               " AND T.SPECIAL='OBJPREVIEW_CZ'";
     }
     const std::string columns =
         "select T.SOL_ID,t.TEMPLATE_ID,t.LAST_UPDATE, "
         "T.NAME, T.SPECIAL, T.EXTENSION, T.Caption";
     const std::string own = class_detail_sql::OwnSolutions(s);
-    return columns + "   from TEMPLATES T   where " + kinds + " AND T.SPECIAL='OBJPREVIEW_CZ_" + s + "_" + c + "'" +
-           own + " union " + columns + "   from CLASS_PARENTS(" + s + "," + c + ") P" +
-           "   left join TEMPLATES T on "
+    return columns + "   from " + templates + " T   where " + kinds + " AND T.SPECIAL='OBJPREVIEW_CZ_" + s + "_" +
+           c + "'" + own + " union " + columns + "   from CLASS_PARENTS(" + s + "," + c + ") P" + "   left join " +
+           templates +
+           " T on "
            "T.SPECIAL='OBJPREVIEW_CZ_'||P.SOL_ID||'_'||P.CLASS_ID" +
-           "   where " + kinds + own + " union   " + columns + "   from TEMPLATES T where " + kinds +
+           "   where " + kinds + own + " union   " + columns + "   from " + templates + " T where " + kinds +
            " AND T.SPECIAL='OBJPREVIEW_CZ'" + own;
 }
 
 std::string ClassFormsSql(int generation, int64_t solId, int64_t classId) {
     class_detail_sql::CheckGeneration(generation);
     const std::string s = class_detail_sql::N(solId), c = class_detail_sql::N(classId);
+    const std::string templates = kept_sql::Templates(generation);
     if (generation == 3) {
         const std::string columns =
             "select T.rpl_guid_db,t.rpl_guid_id,t.rpl_LAST_UPDATE, T.NAME, "
             "T.SPECIAL, T.EXTENSION, T.USER_NAME";
-        return columns +
-               "   from TEMPLATES T   where T.EXTENSION='ifm' AND "
+        return columns + "   from " + templates +
+               " T   where T.EXTENSION='ifm' AND "
                "T.SPECIAL='OBJFORM_CZ_" +
-               s + "_" + c + "' union " + columns + "   from CLASS_PARENTS(" + s + "," + c +
-               ") P   left join TEMPLATES T on "
+               s + "_" + c + "' union " + columns + "   from CLASS_PARENTS(" + s + "," + c + ") P   left join " +
+               templates +
+               " T on "
                "T.SPECIAL='OBJFORM_CZ_'||P.rpl_guid_db||'_'||P.rpl_guid_id"
                "   where T.EXTENSION='ifm'";
     }
@@ -98,12 +105,12 @@ std::string ClassFormsSql(int generation, int64_t solId, int64_t classId) {
         "select T.SOL_ID,t.TEMPLATE_ID,t.LAST_UPDATE, "
         "T.NAME, T.SPECIAL, T.EXTENSION, T.Caption";
     const std::string own = class_detail_sql::OwnSolutions(s);
-    return columns +
-           "   from TEMPLATES T   where T.EXTENSION='ifm' AND "
+    return columns + "   from " + templates +
+           " T   where T.EXTENSION='ifm' AND "
            "(T.SPECIAL='OBJFORM_CZ_" +
            s + "_" + c + "' or T.SPECIAL='OBJACT_CZ_" + s + "_" + c + "')" + own + " union " + columns +
-           "   from CLASS_PARENTS(" + s + "," + c + ") P" +
-           "   left join TEMPLATES T on "
+           "   from CLASS_PARENTS(" + s + "," + c + ") P" + "   left join " + templates +
+           " T on "
            "(T.SPECIAL='OBJFORM_CZ_'||P.SOL_ID||'_'||P.CLASS_ID or "
            "T.SPECIAL='OBJACT_CZ_'||P.SOL_ID||'_'||P.CLASS_ID)" +
            "   where T.EXTENSION='ifm'" + own;

@@ -1,6 +1,7 @@
 // The statements of the filtered object tree.
 #include <string>
 
+#include "client/core/schema/kept_tables_sql.h"
 #include "client/core/session/filtered_tree_cmm.h"
 
 namespace kx {
@@ -24,9 +25,11 @@ constexpr const char* kObjectColumns4 =
     "  (select R from R_MERGE(so.R_UPDATE,sc.R_UPDATE,null)) as r_update, "
     "  (select R from R_MERGE(so.R_MOVE,sc.R_MOVE,null)) as r_move ";
 
+// The objects and tree rows the user may read, with his merged rights (his
+// own and his groups') on each object and its class.
 std::string TreeJoin4(int64_t solId) {
-    return "from OBJECTS obj "
-           "join OBJECT_TREE ot on ot.OBJECT_ID = obj.OBJECT_ID and ot.SOL_ID =" +
+    return "from V_OBJECTS obj "
+           "join V_OBJECT_TREE ot on ot.OBJECT_ID = obj.OBJECT_ID and ot.SOL_ID =" +
            std::to_string(solId) + " ";
 }
 
@@ -35,9 +38,8 @@ constexpr const char* kClassAndRightsJoins4 =
     "cm.DEST_ID=obj.CLASS_ID "
     "left outer join CLASSES oc "
     "on oc.SOL_ID= COALESCE(cm.SOURCE_SOL_ID, obj.CSOL_ID) and oc.CLASS_ID=COALESCE(cm.SOURCE_ID, obj.CLASS_ID) "
-    "left outer join SECURITY_OBJECTS so on so.USER_NAME=user and so.OBJECT_ID=obj.OBJECT_ID "
-    "left outer join SECURITY_CLASSES sc on sc.USER_NAME=user and sc.SOL_ID=obj.CSOL_ID and "
-    "sc.CLASS_ID=obj.CLASS_ID ";
+    "left outer join USER_SECURITY_OBJECTS so on so.OBJECT_ID=obj.OBJECT_ID "
+    "left outer join USER_SECURITY_CLASSES sc on sc.SOL_ID=obj.CSOL_ID and sc.CLASS_ID=obj.CLASS_ID ";
 
 constexpr const char* kSelectRight4 = "where   coalesce(so.R_SELECT,1)=1 and coalesce(sc.R_SELECT,1)=1 ";
 
@@ -52,7 +54,7 @@ std::string NodeKeyText(const TRPL_KEY& key) { return std::to_string(key.DbID) +
 std::string FilteredPageStatement(int gen, int64_t solId, const std::string& condition, int pageSize,
                                   int64_t offset) {
     if (gen == 3)
-        return Paging(pageSize, offset) + " * from OBJECTS obj where " + condition +
+        return Paging(pageSize, offset) + " * from " + kept_sql::Objects(gen) + " obj where " + condition +
                " order by obj.parent_objects_db, obj.parent_objects_id";
     return Paging(pageSize, offset) +
            "  obj.OBJECT_ID, obj.LAST_UPDATE, "
@@ -63,7 +65,7 @@ std::string FilteredPageStatement(int gen, int64_t solId, const std::string& con
 
 std::string FilteredAncestorStatement(int gen, int64_t solId, const std::string& keyList) {
     if (gen == 3)
-        return "select distinct * from OBJECTS obj where (" + keyList +
+        return "select distinct * from " + kept_sql::Objects(gen) + " obj where (" + keyList +
                ") order by obj.PARENT_OBJECTS_ID desc, obj.PARENT_OBJECTS_DB desc";
     return std::string("select distinct   obj.OBJECT_ID, obj.LAST_UPDATE, ") + kObjectColumns4 + TreeJoin4(solId) +
            " " + kClassAndRightsJoins4 + kSelectRight4 + "  and oc.FLAG_TREE<>2   and (" + keyList + ") ";

@@ -19,7 +19,7 @@ std::string UserHomePageUsersSql() {
 }
 
 std::string UserHomePageTemplatesSql(int solID) {
-    return "select sol_id,template_id,name,extension, caption,icon_id,description from templates where "
+    return "select sol_id,template_id,name,extension, caption,icon_id,description from v_templates where "
            "special='HOMEX_CZ' and extension='rpt' and sol_id=" +
            std::to_string(solID) + " order by caption collate pxw_csy";
 }

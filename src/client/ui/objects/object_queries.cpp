@@ -1,6 +1,7 @@
 #include "client/ui/objects/object_queries.h"
 
 #include "client/core/records/record_readers.h"
+#include "client/core/schema/kept_tables_sql.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_utils.h"
@@ -51,12 +52,15 @@ std::string PropertyValueCondition(int generation, const TRPL_KEY& propertyKey, 
 std::string PropertyValueQuery(int generation, int solId, const TRPL_KEY& propertyKey, const std::string& value) {
     const std::string condition = object_queries::PropertyValueCondition(generation, propertyKey, value);
     if (condition.empty()) return {};
+    const std::string values = kept_sql::ObjectProps(generation);
     if (generation >= 4)
-        return "select o.* from OBJECT_PROPS p left join OBJECTS_BY_KEY(" + std::to_string(solId) +
+        return "select o.* from " + values + " p left join OBJECTS_BY_KEY(" + std::to_string(solId) +
                ", p.OBJECT_ID) o on 1=1 where o.OBJECT_ID is not null" + condition;
     return "select o.RPL_GUID_DB, o.RPL_GUID_ID, (select cp.PATH from CLASS_PATH(o.CLASSES_DB, o.CLASSES_ID, ' ') cp) "
            "as CLASS_NAME, o.NAME, o.PARENT_OBJECTS_DB, o.PARENT_OBJECTS_ID, o.CLASSES_DB, o.CLASSES_ID, o.ICONS_DB, "
-           "o.ICONS_ID, o.LEVEL_INDEX, o.NOTE, o.LOCKED_UN, o.STATE_FLAG, o.SYSTEM_FLAG from OBJECT_PROPS p left join "
+           "o.ICONS_ID, o.LEVEL_INDEX, o.NOTE, o.LOCKED_UN, o.STATE_FLAG, o.SYSTEM_FLAG from " +
+           values +
+           " p left join "
            "OBJECTS_BY_KEY(p.OBJECTS_DB, p.OBJECTS_ID) o on 1=1 where o.RPL_GUID_ID is not null" +
            condition;
 }

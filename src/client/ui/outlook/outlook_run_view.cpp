@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "client/core/outlook/outlook_sync_script.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -44,11 +45,12 @@ void TOutlookRunView::Step() {
 
 void TOutlookRunView::Reply(const std::string& event, const std::string& text) {
     // Reply names are compared ignoring case.
-    static const char* const kNames[] = {"sqlTxtDone", "sqlTxtFailed", "commandFail", "commandWarning"};
+    static const char* const kNames[] = {"objectsWritten", "commandFail", "commandWarning"};
     std::string name = event;
     for (const char* known : kNames)
         if (QString::fromStdString(event).compare(QLatin1String(known), Qt::CaseInsensitive) == 0) name = known;
-    run_.ProcessReply(name, text);
+    const auto [outcome, outcomeText] = SyncWritesReply(name, text, compare_.SolId);
+    run_.ProcessReply(outcome, outcomeText);
     Progressed();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The synchronisation run as the wizard shows it: starts the run of the
-// pairs on the records page, sends its scripts through the window, steps it
+// pairs on the records page, sends its writes through the window, steps it
 // from the event loop, keeps the progress page up to date and ends on the
 // finish page with the result text.
 #include <functional>
@@ -27,7 +27,7 @@ public:
     TOutlookRunView(TOutlookSyncCompare& compare, TOutlSyncSetting& setting, TOutlookOLEApplication& outlook,
                     const TOutlookRunWidgets& widgets);
 
-    // Sends the script as executeDbsScript with the parameter text.
+    // Sends the list of writes as writeObjects with the parameter text.
     std::function<void(const std::string& script, const std::string& params)> SendScript;
     // Asks for Step from the event loop.
     std::function<void()> PostContinue;

@@ -13,6 +13,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
+#include "client/core/outlook/outlook_sync_script.h"
 #include "client/core/outlook/outlook_clean.h"
 #include "client/core/outlook/outlook_display_texts.h"
 #include "client/core/pim/outlook_ole_application.h"
@@ -321,7 +322,7 @@ void TfrmOutlookSync::StartSynchronisation() {
     run_ = std::make_unique<TOutlookRunView>(*compare_, Setting(), *outlook_,
                                              TOutlookRunWidgets{lbStatus, lbStatus2, pbProgress, reReport});
     run_->SendScript = [this](const std::string& script, const std::string& params) {
-        SendStream(script, "executeDbsScript", params);
+        SendStream(script, std::string(kSyncWritesCommand), params);
     };
     run_->PostContinue = [this] { PostContinue(3, kOutlSyncStateRun); };
     run_->ShowFinish = [this] {
@@ -351,7 +352,7 @@ void TfrmOutlookSync::Fail(const std::string& text) {
 void TfrmOutlookSync::ProcessCommand(TPrcResponse& response) {
     const std::string event = LowerAscii(response.Event);
     if (requestState_ == kOutlSyncStateRun && run_ &&
-        (event == "sqltxtdone" || event == "sqltxtfailed" || IsOutlSyncFailure(event))) {
+        (event == "objectswritten" || IsOutlSyncFailure(event))) {
         run_->Reply(response.Event, response.Params);
         return;
     }

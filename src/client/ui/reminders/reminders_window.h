@@ -87,6 +87,10 @@ public:
             *acGoto = nullptr;
     TReminderAlertPopup* aaReminders = nullptr;
 
+protected:
+    // The alert form is never shown itself: closing it takes its popup away.
+    void DoClose(TCloseAction& action) override;
+
 private:
     void Build();
     void BuildMenu();

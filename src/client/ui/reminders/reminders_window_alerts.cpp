@@ -112,6 +112,11 @@ void TfrmReminders::ShowAlerts() {
     lastActive_ = aaReminders->Active();
 }
 
+void TfrmReminders::DoClose(TCloseAction& action) {
+    TQVC_Form::DoClose(action);
+    if (aaReminders && (action == caHide || action == caFree)) aaReminders->hide();
+}
+
 void TfrmReminders::MessageChanged() {
     const int active = aaReminders->Active();
     const int64_t now = Ticks ? Ticks() : QDateTime::currentMSecsSinceEpoch();

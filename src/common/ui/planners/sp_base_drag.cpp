@@ -80,6 +80,7 @@ void TSPBasePlanner::ClearDragPreview() {
 }
 
 void TSPBasePlanner::dragEnterEvent(QDragEnterEvent* event) {
+    autoScrollTimer_.start();
     if (HandleDragOver(event, true))
         event->acceptProposedAction();
     else
@@ -93,10 +94,14 @@ void TSPBasePlanner::dragMoveEvent(QDragMoveEvent* event) {
         event->ignore();
 }
 
-void TSPBasePlanner::dragLeaveEvent(QDragLeaveEvent*) { ClearDragPreview(); }
+void TSPBasePlanner::dragLeaveEvent(QDragLeaveEvent*) {
+    autoScrollTimer_.stop();
+    ClearDragPreview();
+}
 
 void TSPBasePlanner::dropEvent(QDropEvent* event) {
     TSPBasePlanner* from = PlannerOf(event->mimeData());
+    autoScrollTimer_.stop();
     ClearDragPreview();
     const QPoint pos = event->position().toPoint();
     int col = -1, row = -2;

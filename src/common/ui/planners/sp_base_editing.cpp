@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 
 #include <cmath>
 #include <exception>
@@ -134,6 +135,7 @@ void TSPBasePlanner::mouseMoveEvent(QMouseEvent* event) {
         TSPPlanItem* hot = ItemAt(pos.x(), pos.y());
         if (hot != hotItem_) {
             hotItem_ = hot;
+            QToolTip::hideText();
             InvalidateCells();
         }
         UpdateCursor(pos);

@@ -1,6 +1,8 @@
 #include "common/ui/planners/sp_base_planner.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QHelpEvent>
 #include <QEvent>
 #include <QLocale>
 #include <QScrollBar>
@@ -59,6 +61,8 @@ TSPBasePlanner::TSPBasePlanner(QWidget* parent)
         pendingEdit_ = nullptr;
         if (item && !dragStarted_) StartInplaceEdit(item);
     });
+    autoScrollTimer_.setInterval(200);
+    connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollAt(mapFromGlobal(QCursor::pos())); });
     resources_.OnChange = [this] { LayoutChanged(); };
     ResolveClockFormat();
     PrintFont = font();
@@ -230,7 +234,17 @@ QRect TSPBasePlanner::ClientRect() const {
         r.setLeft(r.left() + bar);
     else
         r.setRight(r.right() - bar);
+    r.setBottom(r.bottom() - bottomReserve_);
     return r;
+}
+
+void TSPBasePlanner::SetBottomReserve(int height) {
+    if (height == bottomReserve_) return;
+    bottomReserve_ = std::max(0, height);
+    Layout();
+    RecalcRows();
+    UpdateScrollBar();
+    update();
 }
 
 void TSPBasePlanner::CalcSizes() {
@@ -343,7 +357,7 @@ void TSPBasePlanner::UpdateScrollBar() {
     scrollBar_->setPageStep(std::max(1, page));
     scrollBar_->setValue(fixed ? topRow_ : 0);
     const int w = scrollBar_->sizeHint().width();
-    scrollBar_->setGeometry(isRightToLeft() ? 0 : width() - w, 0, w, height());
+    scrollBar_->setGeometry(isRightToLeft() ? 0 : width() - w, 0, w, height() - bottomReserve_);
 }
 
 void TSPBasePlanner::InvalidateCells() {
@@ -406,6 +420,7 @@ bool TSPBasePlanner::event(QEvent* event) {
         event->accept();
         return true;
     }
+    if (event->type() == QEvent::ToolTip) return ShowItemHint(static_cast<QHelpEvent*>(event));
     return QWidget::event(event);
 }
 

@@ -19,6 +19,7 @@
 #include "common/ui/planners/sp_source.h"
 #include "common/ui/planners/sp_types.h"
 
+class QHelpEvent;
 class QMimeData;
 class QScrollBar;
 
@@ -133,6 +134,16 @@ public:
     void CancelInplaceEdit() { EndInplaceEdit(false); }
     TSPInplaceEdit* InplaceEditor() const { return editor_; }
 
+    // The hint of an item: its times on the first line (dates of an all-day
+    // item, times of an item within one day, else both date-times), then
+    // its text; OnItemHint may replace it.
+    QString ItemHint(const TSPPlanItem* item) const;
+    std::function<void(const TSPPlanItem* item, QString& hint)> OnItemHint;
+    // One step of the scrolling while something is dragged over the
+    // planner with the cursor at pos (every 200 ms while it is).
+    void AutoScrollAt(const QPoint& pos);
+    bool AutoScrolling() const { return autoScrollTimer_.isActive(); }
+
     // Drag and drop: the data of the selected items as this planner drags
     // them; it records where the drag started.
     QMimeData* PrepareDrag();
@@ -183,12 +194,18 @@ signals:
 
 protected:
     virtual void AfterLayout() {}
+    // Keeps a strip of this height at the bottom out of the areas (the
+    // timeline's own horizontal scroll bar lies there).
+    void SetBottomReserve(int height);
+    int BottomReserve() const { return bottomReserve_; }
     virtual void ItemsChanged();
     virtual void FilterChanged() { ItemsChanged(); }
     virtual void ClockFormatChanged() {}
     virtual void WeekStartChanged() { update(); }
     virtual void LayoutChanged();
     virtual void DoInsertItem(TSPPlanItem* item) { emit ItemInserted(item); }
+    // A line of horizontal scrolling for the auto-scroll: -1 left, 1 right.
+    virtual void ScrollHorizontally(int direction) {}
 
     virtual void CalcPrintLayout(QPainter& p, const QRect& r, bool fit);
     virtual void FitPrintLayout(QPainter& p, const QRect& r) {}
@@ -259,6 +276,7 @@ private:
     void CancelResize();
     void UpdateCursor(const QPoint& pos);
     void TypeNewItem(const QString& text);
+    bool ShowItemHint(QHelpEvent* event);
 
     TSPPlannerLink link_;
     TSPPlannerResources resources_;
@@ -274,6 +292,7 @@ private:
     bool filtered_ = false;
     std::string filterText_, filterResource_;
     int textHeight_ = 0, charWidth_ = 0;
+    int bottomReserve_ = 0;
     int headerLines_ = 0, allDayLines_ = 0, footerLines_ = 0, rulerWidth_ = 0;
     bool autoSizeRows_ = false;
     int rowHeight_ = 0;
@@ -287,6 +306,7 @@ private:
     bool afterDoubleClick_ = false;
     TSPPlanItem* pendingEdit_ = nullptr;
     QTimer editTimer_;
+    QTimer autoScrollTimer_;
     TSPInplaceEdit* editor_ = nullptr;
     TSPPlanItem* editedItem_ = nullptr;
     bool editedIsNew_ = false;

@@ -13,28 +13,58 @@ namespace {
 
 }  // namespace
 
+QString TSPDayPlanner::RulerText(int row) const {
+    const int slot = row + (ShowActiveTimeOnly() ? FirstActiveSlot() : 0);
+    const int minutes = slot * MinutesPerSlot(), hour = minutes / 60;
+    if (ClockHours() == 12 && (row == TopRow() || minutes % 720 == 0)) {
+        const QString mark = hour < 12 ? "am" : "pm";
+        if (timeScale_ != ts1Hour) return mark;
+        return QString::asprintf("%d ", hour % 12 == 0 ? 12 : hour % 12) + mark;
+    }
+    if (timeScale_ == ts1Hour)
+        return ClockHours() == 12 ? QString::asprintf("%d:00", hour % 12 == 0 ? 12 : hour % 12)
+                                  : QString::asprintf("%.2d:00", hour);
+    return QString::asprintf("%.2d", minutes % 60);
+}
+
 void TSPDayPlanner::PaintRuler(QPainter& p, const QRect& r) {
     TSPBasePlanner::PaintRuler(p, r);
     const int h = RowHeights(0), c = CharWidth(), mps = MinutesPerSlot();
+    const int shift = ShowActiveTimeOnly() ? FirstActiveSlot() : 0;
     p.setPen(ToQColor(SystemColor(16)));
     for (int row = TopRow(); row < RowCount(); ++row) {
         const int top = r.top() + (row - TopRow()) * h;
         if (top > r.bottom()) break;
-        const int slot = row + (ShowActiveTimeOnly() ? FirstActiveSlot() : 0);
-        const int minutes = slot * mps, hour = minutes / 60;
-        QString text;
-        if (ClockHours() == 12 && (row == TopRow() || minutes % 720 == 0))
-            text = hour < 12 ? "am" : "pm";
-        else if (timeScale_ == ts1Hour)
-            text = QString::asprintf("%.2d:00", hour);
-        else
-            text = QString::asprintf("%.2d", minutes % 60);
         const int box = (timeScale_ == ts1Hour ? 7 : 4) * c;
-        p.drawText(QRect(r.right() - box, top + 3, box, h - 6), Qt::AlignCenter, text);
-        const bool hourNext = ((slot + 1) * mps) % 60 == 0;
+        p.drawText(QRect(r.right() - box, top + 3, box, h - 6), Qt::AlignCenter | Qt::TextSingleLine, RulerText(row));
+        const bool hourNext = ((row + shift + 1) * mps) % 60 == 0;
         const int tick = timeScale_ == ts1Hour ? 8 * c : (hourNext ? r.width() - c : 4 * c);
         p.drawLine(r.right() - tick, top + h - 1, r.right(), top + h - 1);
     }
+    if (timeScale_ != ts1Hour) {
+        // Big hour numbers beside the minutes of their rows.
+        QFont big = p.font();
+        if (big.pixelSize() > 0)
+            big.setPixelSize(big.pixelSize() * 2);
+        else
+            big.setPointSizeF(big.pointSizeF() * 2);
+        p.setFont(big);
+        const QFontMetrics fm(big);
+        const int width = fm.horizontalAdvance("00"), right = r.right() + 1 - 5 * c;
+        const int perHour = 60 / mps;
+        const int firstHour = shift * mps / 60, lastHour = (shift + RowCount() - 1) * mps / 60;
+        for (int hour = firstHour; hour <= lastHour; ++hour) {
+            const int row = hour * perHour - shift;
+            int top = r.top() + (row - TopRow()) * h + (perHour * h - fm.height()) / 2;
+            if (top + fm.height() < r.top() || top > r.bottom()) continue;
+            if (top < r.top()) top = r.top();
+            const QString text = ClockHours() == 12 ? QString::number(hour % 12 == 0 ? 12 : hour % 12)
+                                                    : QString::asprintf("%.2d", hour);
+            p.drawText(QRect(right - width, top, width, fm.height()), Qt::AlignRight | Qt::TextSingleLine, text);
+        }
+        p.setFont(font());
+    }
+    SPDrawScrollMarks(p, r, minItemSlot_ < TopRow(), TopRow() + VisibleRows() < maxItemSlot_, isRightToLeft());
 }
 
 void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {

@@ -52,6 +52,15 @@ public:
                       bool& extendsAfter) const override;
     QRect GetEditRect(const TSPPlanItem* item, int col, int row) const override;
     void RefreshItems() override;
+    // The corner's three lines (CR LF between them) and a column's date
+    // label for a label n average characters wide.
+    QString CornerText() const;
+    static QString DateLabel(TDateTime date, int n);
+    // The text of a ruler row (12 or 24 hours, the am/pm marks).
+    QString RulerText(int row) const;
+    // Columns of one group: the days with grResource, the resources with
+    // grDate, else all columns.
+    int GroupSize() const;
 
 protected:
     void ItemsChanged() override;
@@ -64,6 +73,12 @@ protected:
     void PrintCells(QPainter& p, const TPrintColors& c, int page) override;
     void PaintRuler(QPainter& p, const QRect& r) override;
     void PaintAllDayArea(QPainter& p, const QRect& r) override;
+    void PaintHeader(QPainter& p, const QRect& r) override;
+    void PaintCorner(QPainter& p, const QRect& r) override;
+    void PrintHeader(QPainter& p, const TPrintColors& c, int page) override;
+    void PrintCorner(QPainter& p, const TPrintColors& c, int page) override;
+    void PrintRuler(QPainter& p, const TPrintColors& c, int page) override;
+    void PrintAllDayArea(QPainter& p, const TPrintColors& c, int page) override;
 
 private:
     void Recalc();
@@ -77,6 +92,10 @@ private:
     QRect TimedRect(const TSPDisplayItem& d, int col, bool& before, bool& after) const;
     QRect AllDayRectOf(const TSPDisplayItem& d, int col, bool& before, bool& after) const;
     TDateTime ShownDayLength() const;
+    // The label width in average characters of the header's date labels.
+    int LabelChars(int width, int charWidth) const;
+    // The rows a printed page shows.
+    void PageRows(int page, int& first, int& last) const;
 
     TSPDayViewMode viewMode_ = vmOneDay;
     int dayCount_ = 1;

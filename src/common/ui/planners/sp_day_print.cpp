@@ -14,12 +14,78 @@ void TSPDayPlanner::FitPrintLayout(QPainter& p, const QRect& r) {
     ShrinkPrintFont(p, r, [&] { return print_.Footer.bottom() > r.bottom() || print_.RowHeight <= 0; });
 }
 
+void TSPDayPlanner::PageRows(int page, int& first, int& last) const {
+    const TPrintLayout& l = print_;
+    const int perPage = l.RowHeight > 0 ? std::max(1, l.Cells.height() / l.RowHeight) : 1;
+    first = (page - 1) * perPage;
+    last = std::min(RowCount(), first + perPage) - 1;
+}
+
+void TSPDayPlanner::PrintRuler(QPainter& p, const TPrintColors& c, int page) {
+    TSPBasePlanner::PrintRuler(p, c, page);
+    const TPrintLayout& l = print_;
+    if (l.RowHeight <= 0 || l.Ruler.isEmpty()) return;
+    int first = 0, last = 0;
+    PageRows(page, first, last);
+    const int zero = QFontMetrics(PrintFont, p.device()).horizontalAdvance('0');
+    const int box = (timeScale_ == ts1Hour ? 7 : 4) * zero, mps = MinutesPerSlot();
+    const int shift = ShowActiveTimeOnly() ? FirstActiveSlot() : 0;
+    p.setFont(PrintFont);
+    for (int row = first; row <= last; ++row) {
+        const int top = l.Cells.top() + (row - first) * l.RowHeight;
+        p.setPen(ToQColor(c.Text));
+        const QRect text(l.Ruler.right() + 1 - box, top + l.LineWidth, box, l.RowHeight - 2 * l.LineWidth);
+        // Paper has no big hour numbers: the first row of a page and of each
+        // hour carries its hour in the label.
+        const int minutes = (row + shift) * mps;
+        const bool named = (row == first || minutes % 60 == 0) && ClockHours() == 24;
+        const QString label = named && timeScale_ != ts1Hour
+                                  ? QString::asprintf("%.2d:%.2d", minutes / 60, minutes % 60)
+                                  : RulerText(row);
+        p.drawText(text, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, label);
+        const bool hourNext = ((row + shift + 1) * mps) % 60 == 0;
+        const int tick = timeScale_ == ts1Hour ? 8 * zero : (hourNext ? l.Ruler.width() - zero : 4 * zero);
+        p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
+        const int y = top + l.RowHeight;
+        p.drawLine(l.Ruler.right() - tick, y, l.Ruler.right(), y);
+    }
+}
+
+void TSPDayPlanner::PrintAllDayArea(QPainter& p, const TPrintColors& c, int page) {
+    TSPBasePlanner::PrintAllDayArea(p, c, page);
+    const TPrintLayout& l = print_;
+    if (page != 1 || l.AllDay.isEmpty()) return;
+    p.setFont(PrintFont);
+    for (int g = 0; g < static_cast<int>(allDayItems_.size()); ++g) {
+        const TSPDisplayItems& list = *allDayItems_[g];
+        for (int i = 0; i < list.Count(); ++i) {
+            const TSPDisplayItem& d = *list.Items(i);
+            const int first = std::max(d.FirstSlot, 0), last = std::min(d.LastSlot, DayCount() - 1);
+            if (last < first) continue;
+            const int a = ColumnOf(g, first), b = ColumnOf(g, last);
+            const int left = l.AllDay.left() + std::min(a, b) * l.ColWidth + 2 * l.Gap;
+            const int right = l.AllDay.left() + (std::max(a, b) + 1) * l.ColWidth - 2 * l.Gap;
+            const int top = l.AllDay.top() + 2 * l.Gap + d.Lane * (l.TextHeight + 4 * l.Gap);
+            const QRect ir(QPoint(left, top), QPoint(right - 1, top + l.TextHeight + 2 * l.Gap - 1));
+            if (ir.bottom() > l.AllDay.bottom()) continue;
+            const TColor body = d.Item()->Color() == clNone ? kSPWhite : d.Item()->Color();
+            p.fillRect(ir, ToQColor(BlendColors(body, kSPWhite)));
+            p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(ir);
+            p.setPen(ToQColor(c.Text));
+            p.drawText(ir.adjusted(l.Gap, 0, -l.Gap, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                       QString::fromStdString(d.Item()->Text()));
+        }
+    }
+}
+
 void TSPDayPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
     TSPBasePlanner::PrintCells(p, c, page);
     const TPrintLayout& l = print_;
     if (l.RowHeight <= 0 || l.Cells.isEmpty()) return;
-    const int perPage = std::max(1, l.Cells.height() / l.RowHeight);
-    const int firstRow = (page - 1) * perPage, lastRow = std::min(RowCount(), firstRow + perPage) - 1;
+    int firstRow = 0, lastRow = 0;
+    PageRows(page, firstRow, lastRow);
     const int bar = std::max(5, (p.device() ? p.device()->logicalDpiX() : 96) / 20);
     p.setFont(PrintFont);
     for (int col = 0; col < ColumnCount(); ++col) {

@@ -1,15 +1,19 @@
 #pragma once
 // The drawing routines all planner views share: cell and row-line fills,
-// the time bar fills by bar style, an item's body and frame.
+// the time bar fills by bar style, an item's body and frame, the glow of
+// the hot item, the drop shadow and the marks of items out of sight.
 #include <QRect>
 
 #include <cstdint>
+#include <string>
 
 #include "common/text/colour_utils.h"
 
 class QPainter;
 
 namespace kx {
+
+class TSPPlannerResource;
 
 // The time bar fill of a bar style (0 orange, 1 hatched, 2 blue, 3 purple,
 // 4 white, 5 silver; others white).
@@ -18,8 +22,29 @@ void SPFillBar(QPainter& p, const QRect& r, uint8_t barStyle);
 void SPFillCellBackground(QPainter& p, const QRect& r, bool active, TColor color);
 // A line between rows; hour lines darker.
 void SPFillRowLine(QPainter& p, const QRect& r, bool hourLine, TColor color);
+// A two-colour gradient from color2 at the top (or left) to color.
+void SPFillGradient(QPainter& p, const QRect& r, bool horizontal, TColor color, TColor color2);
 // An item's body from its colour (clNone as white) to white, framed; a
 // selected item gets the highlight frame twice.
 void SPDrawItemBody(QPainter& p, const QRect& r, TColor color, bool selected, bool vertical);
+// The frame of a bar: two pixels of highlight when selected, else one of
+// grey; the sides the item runs on beyond are left open.
+void SPDrawItemBorder(QPainter& p, const QRect& r, bool extendsAfter, bool extendsBefore, bool selected, bool rtl);
+// The warm band along the bottom of the item under the mouse (3 pixels).
+void SPDrawGlow(QPainter& p, const QRect& r);
+// A soft shadow 4 pixels wide right of and below r.
+void SPDrawShadow(QPainter& p, const QRect& r);
+// Arrows in the trailing corner telling of items above or below the rows.
+void SPDrawScrollMarks(QPainter& p, const QRect& r, bool moreAbove, bool moreBelow, bool rtl);
+// The mark of items that did not fit (15 by 7 at the bottom's leading side).
+void SPDrawMoreMark(QPainter& p, const QRect& r, bool rtl);
+inline constexpr int kSPGlowHeight = 3;
+// A sunken line: button shadow, then white one pixel further on.
+void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2);
+
+// The caption of a resource in r: its name, or its short name when the name
+// does not fit (vertical: down the rect's height).
+std::string SPResourceCaption(const TSPPlannerResource& resource, const QRect& r, bool vertical, int charWidth,
+                              int textHeight);
 
 }  // namespace kx

@@ -91,7 +91,7 @@ void SaveData(TStockpadDM& manager, std::function<void(TTCPCommand&)> done) {
     manager.SummaryHtmlFile = std::move(rendered.HtmlFile);
     std::string stream;
     SaveXMLDocumentToStream(BuildSaveScript(manager, saveTime), stream);
-    ServerCommander().SendCommand("executeDbsScript", "", &manager, stream, std::move(done));
+    ServerCommander().SendCommand("writeObjects", "", &manager, stream, std::move(done));
 }
 
 }  // namespace kx::stockpad

@@ -1,11 +1,11 @@
 #pragma once
-// The DBSETUP script that saves the prepared documents in one transaction:
-// new materials, the figures of loaded ones, the documents with their
-// number, time and report, their items and relations, and the generator's
-// counter. Names, numbers and document names travel as DATA parameters,
-// never inside the SQL text. Loaded figures and the counter are written
-// only while the database still holds the values that were loaded; when it
-// does not, a failing step rolls the whole script back.
+// The list of object writes (the server's writeObjects) that saves the
+// prepared documents as one unit: new materials, the figures of loaded
+// ones, the documents with their number, time and report, their items and
+// relations, and the generator's counter. The server checks the user's
+// rights on each write. Loaded figures and the counter are written only
+// while the database still holds the values that were loaded; when it does
+// not, the list fails with the message given and nothing of it is written.
 #include <string>
 #include <string_view>
 
@@ -19,13 +19,10 @@ class TStockpadDM;
 // Raises EKxError when a material or a document cannot be written.
 XmlDocument BuildSaveScript(TStockpadDM& manager, TDateTime saveTime);
 
-// Statement elements of a script (or of an IF inside it).
-XmlNode AddScriptExpression(XmlNode parent, std::string_view name, std::string_view text);
-XmlNode AddScriptSelect(XmlNode parent, std::string_view name, std::string_view sql);
-XmlNode AddScriptUpdate(XmlNode parent, std::string_view sql);
-// A parameter :name of the statement; encoded: value is bytes sent in Base64.
-void AddScriptData(XmlNode statement, std::string_view name, std::string_view value, bool encoded = false);
-// After an UPDATE: when it changed no row, the script fails with message.
-void AddRowsWrittenCheck(XmlNode parent, const std::string& message);
+// A value write of the object's (an id or "$" and a variable) property.
+XmlNode AddValueWrite(XmlNode writes, const std::string& object, int32_t propertyId);
+// The write goes only over the loaded text of column; otherwise the list
+// fails with message.
+void AddLoadedCheck(XmlNode write, std::string_view column, std::string_view loaded, const std::string& message);
 
 }  // namespace kx::stockpad

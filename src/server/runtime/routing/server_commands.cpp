@@ -79,6 +79,7 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
     AddTypeLibCommands(routes);
     AddDbsScriptCommands(routes);
     AddPostFormCommands(routes);
+    AddObjectWritesCommands(routes);
     AddShortcutAndTspCommands(routes);
 }
 

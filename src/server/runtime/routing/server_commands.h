@@ -98,6 +98,9 @@ private:
     void AddDbsScriptCommands(TCommandRoutes& routes);
     // commands/post_form_commands.cpp: postObjectForm on the session platform.
     void AddPostFormCommands(TCommandRoutes& routes);
+    // commands/object_writes_commands.cpp: writeObjects, a client's list of
+    // object writes on the session platform.
+    void AddObjectWritesCommands(TCommandRoutes& routes);
     // shortcut_tsp_routes.cpp: published shortcut lists and TSP runs.
     void AddShortcutAndTspCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session, its connection renewed

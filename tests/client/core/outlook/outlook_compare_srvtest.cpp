@@ -1,6 +1,7 @@
 // The comparison's object queries run on the real KxSrv4 over a fixture
 // database: every class kind, single object and class list, with the range's
-// conditions; the rows read back into items.
+// conditions; the rows read back into items; an ordinary user's list holds
+// only the objects his rights show.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -42,14 +43,23 @@ protected:
             "(10, 1, 1, 'Novák');\n"
             "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES "
             "(11, 1, 2, 'Porada');\ncommit;\n");
-        test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
+        if (const std::string seed = SeedScript(); !seed.empty()) checks->Run(seed);
+        const std::string user = LoginUser(), alias = user == "SYSDBA" ? "DEMO" : "DEMO_" + user;
+        TSrvDatabaseEntry entry = test::FirebirdEntry(alias, database);
+        entry.UserName = user;
+        test::ListDatabase(server, entry);
         ASSERT_TRUE(server.Start()) << server.Error();
-        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
+        ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), alias, "masterkey", user))
             << ui.AllConsole() << server.ReadLog();
         asker.SetConnection(&rec);
         compare.SolId = 1;
         compare.CurrentUserKey = {1, 10};
     }
+
+    // Rows a test adds before the server opens the database (isql-fb script).
+    virtual std::string SeedScript() const { return {}; }
+    // Who logs in: the administrator, or an ordinary user through an entry of his own.
+    virtual std::string LoginUser() const { return "SYSDBA"; }
 
     // The answer of one statement: its DATASET, or the failure.
     std::string Select(const std::string& sql) {
@@ -130,6 +140,33 @@ TEST_F(OutlookCompareOnServer, EveryQueryRunsAndItsRowsRead) {
     compare.ReadObjectRow(compare.DatabaseRows[1], companyDoc.root().child(), true);
     EXPECT_GT(SyncItemLastSync(compare.DatabaseRows[1].Item), 0);
     EXPECT_EQ(std::get<TContactItem>(compare.DatabaseRows[1].Item).Key, (TRPL_KEY{1, 10}));
+}
+
+// CLERK, no administrator, in the group CLERKS that may not read the
+// person "Tajný".
+class OutlookCompareAsClerk : public OutlookCompareOnServer {
+protected:
+    std::string LoginUser() const override { return "CLERK"; }
+    std::string SeedScript() const override {
+        return "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (12, 1, 1, 'Tajný');\n"
+               "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks');\n"
+               "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+               "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME);\n"
+               "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('CLERKS', 12, 0);\n"
+               "commit;\n";
+    }
+};
+
+TEST_F(OutlookCompareAsClerk, TheClassListHoldsOnlyTheObjectsTheUserMayRead) {
+    TClassContactDB* person = setting.AddContactClass();
+    person->SolID = 1;
+    person->ClassID = 1;
+    const std::string answer = Select(compare.BuildRangeSelect(oskContact, *person));
+    ASSERT_EQ(answer.rfind("failed", 0), std::string::npos) << answer;
+    std::vector<std::string> ids;
+    const XmlDocument doc = XmlDocument::LoadMemory(answer);
+    for (XmlNode row = doc.root().child(); row; row = row.nextSibling()) ids.push_back(row.child("OBJECT_ID").text());
+    EXPECT_EQ(ids, (std::vector<std::string>{"10"})) << answer;
 }
 
 }  // namespace

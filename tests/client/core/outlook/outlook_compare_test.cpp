@@ -249,12 +249,12 @@ TEST_F(OutlookCompareTest, ObjectQueriesOfEachClass) {
              "op18 on op18.property_id=-52" + join + "op15 on op15.property_id=-12 where o.object_id is not null"},
         {oskContact, {3, -21}, false,
          "select o.sol_id, o.object_id, o.icon_id, o.LAST_UPDATE, O.O_NAME as COMPANYNAME, op18.DATA as STREET_NUMBER, "
-         "op18.last_update as LAST_UPDATE_18 from objects a left join objects_by_key(3,a.object_id) o on 1=1 " +
+         "op18.last_update as LAST_UPDATE_18 from v_objects a left join objects_by_key(3,a.object_id) o on 1=1 " +
              join + "op18 on op18.property_id=-52 where o.object_id is not null"},
         {oskTask, {3, -30}, false,
          "select o.sol_id, o.object_id, o.icon_id, o.LAST_UPDATE" + solve +
              ", O.O_NAME as SUBJECT, O.NOTE as BODY, op3.DATA as STARTDATE, op3.last_update as LAST_UPDATE_3, "
-             "op7.DATA_TO as STATUS, op7.last_update as LAST_UPDATE_7 from objects a left join "
+             "op7.DATA_TO as STATUS, op7.last_update as LAST_UPDATE_7 from v_objects a left join "
              "objects_by_key(3,a.object_id) o on 1=1 " +
              join + "op3 on op3.property_id=-40" + join + "op7 on op7.property_id=-41 where o.object_id is not null"},
         {oskAppointment, {3, -31}, true,

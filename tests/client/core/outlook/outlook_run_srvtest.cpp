@@ -1,7 +1,9 @@
 // The synchronisation run against the real KxSrv4, driven headless by
 // kxpim: an unkeyed contact of the store folder becomes an object, the item
 // learns its key and stamp, a second run has nothing to do, and a refused
-// script leaves the item as it was. The printed scripts run as they are.
+// list of writes leaves the item as it was; a clerk's run writes with his
+// rights and writes nothing where he lacks them. The printed lists run as
+// they are.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -80,8 +82,15 @@ protected:
             "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, 102, '');\n"
             "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, 103, '');\n"
             "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, 104, '');\n"
+            "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks');\n"
+            "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+            "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME);\n"
             "commit;\n");
         test::ListDatabase(server, test::FirebirdEntry("DEMO", database));
+        // The clerk, a user who is no administrator, logs in through an entry of his own.
+        TSrvDatabaseEntry clerk = test::FirebirdEntry("DEMO_CLERK", database);
+        clerk.UserName = "CLERK";
+        test::ListDatabase(server, clerk);
         ASSERT_TRUE(server.Start()) << server.Error();
         ASSERT_TRUE(test::LoginOnLoopback(manager, rec, server.Port(), "DEMO", "masterkey"))
             << ui.AllConsole() << server.ReadLog();
@@ -99,9 +108,10 @@ protected:
     // whole store folder).
     void StoreSetting(int classId) { test::StoreContactSettingAndRange(asker, ui, MappingText(classId)); }
 
-    TRunOutput Sync() {
-        return RunKxpim(store.str(), {"sync", "--port", QString::number(server.Port()), "--alias", "DEMO", "--user",
-                                      "SYSDBA", "--password", "masterkey"});
+    TRunOutput Sync(bool asClerk = false) {
+        return RunKxpim(store.str(), {"sync", "--port", QString::number(server.Port()), "--alias",
+                                      asClerk ? "DEMO_CLERK" : "DEMO", "--user", asClerk ? "CLERK" : "SYSDBA",
+                                      "--password", "masterkey"});
     }
 
     std::string Value(const std::string& select) {
@@ -164,6 +174,35 @@ TEST_F(OutlookRunOnServer, ContactsSharingANameSettle) {
     EXPECT_EQ(Value("select count(*) from objects where name starting with 'Novák Jan'"), "2");
 }
 
+TEST_F(OutlookRunOnServer, AClerksRunWritesWithHisRights) {
+    StoreSetting(1);
+    ASSERT_EQ(RunKxpim(store.str(), {"add", "contacts", kNovak}).Code, 0);
+    const TRunOutput run = Sync(true);
+    ASSERT_EQ(run.Code, 0) << run.Out;
+    EXPECT_EQ(run.Out.rfind("Synchronised: 1.", 0), 0u) << run.Out;
+    const std::string id = Value("select object_id from objects where name='Novák Jan, Ing.'");
+    ASSERT_NE(id, "<none>") << run.Out;
+    EXPECT_EQ(Value("select data from object_props where object_id=" + id + " and property_id=101"), "Novák");
+    EXPECT_NE(FileText(ContactFile(store.path())).find("X-KX-ITEMKEYID:" + id + "\r\n"), std::string::npos);
+}
+
+// The clerk's group may not create objects of the class: the pair counts as
+// an error with the server's refusal, nothing is written, the item is as it was.
+TEST_F(OutlookRunOnServer, AClerkWithoutTheCreateRightWritesNothing) {
+    checks->Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_INSDEL) VALUES ('CLERKS', 1, 1, 0);\n"
+                "commit;\n");
+    StoreSetting(1);
+    ASSERT_EQ(RunKxpim(store.str(), {"add", "contacts", kNovak}).Code, 0);
+    const std::string before = FileText(ContactFile(store.path()));
+    const TRunOutput run = Sync(true);
+    ASSERT_EQ(run.Code, 0) << run.Out;
+    EXPECT_EQ(run.Out.rfind("Synchronised: 0, errors: 1.\n", 0), 0u) << run.Out;
+    EXPECT_NE(run.Out.find("Access denied"), std::string::npos) << run.Out;
+    EXPECT_EQ(FileText(ContactFile(store.path())), before);
+    EXPECT_EQ(Value("select count(*) from objects where name='Novák Jan, Ing.'"), "0");
+    EXPECT_EQ(Value("select count(*) from object_props where property_id=101 and data='Novák'"), "0");
+}
+
 TEST_F(OutlookRunOnServer, RefusedScriptCountsAsErrorAndKeepsTheStamp) {
     StoreSetting(9);  // a class the database does not know: make_new_object refuses
     const TRunOutput added = RunKxpim(store.str(), {"add", "contacts", kNovak});
@@ -180,7 +219,7 @@ TEST_F(OutlookRunOnServer, RefusedScriptCountsAsErrorAndKeepsTheStamp) {
     EXPECT_EQ(Value("select count(*) from objects where name='Novák Jan, Ing.'"), "0");
 }
 
-// The printed scripts: well-formed, values only in DATA, run by the server.
+// The printed lists: well-formed, values only as element text, run by the server.
 TEST_F(OutlookRunOnServer, PrintedScriptsAreWellFormedAndRun) {
     const TRunOutput script = RunKxpim(store.str(), {"script", "new", "contacts",
                                                      R"({"LastName":"O'Brien <x> & $RID","FirstName":"Jan"})",
@@ -192,23 +231,24 @@ TEST_F(OutlookRunOnServer, PrintedScriptsAreWellFormedAndRun) {
     lint.start("xmllint", {"--noout", QString::fromStdString((store.path() / "script.xml").string())});
     lint.waitForFinished(-1);
     EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
-    // No item value inside the SQL text: every CDATA of the statements lacks it.
-    for (size_t at = script.Out.find("<![CDATA["); at != std::string::npos; at = script.Out.find("<![CDATA[", at + 1)) {
-        const std::string sql = script.Out.substr(at, script.Out.find("]]>", at) - at);
-        EXPECT_EQ(sql.find("Brien"), std::string::npos) << sql;
+    // No item value inside an attribute, which the server reads as ids and variables.
+    for (size_t at = script.Out.find('<'); at != std::string::npos; at = script.Out.find('<', at + 1)) {
+        const std::string tag = script.Out.substr(at, script.Out.find('>', at) - at);
+        EXPECT_EQ(tag.find("Brien"), std::string::npos) << tag;
     }
 
     asker.commands.clear();
-    ASSERT_EQ(asker.SendStream(script.Out, "executeDbsScript", std::string(kSyncScriptDoneParams)), srQueued);
+    ASSERT_EQ(asker.SendStream(script.Out, std::string(kSyncWritesCommand), std::string(kSyncScriptDoneParams)),
+              srQueued);
     ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
     const std::string id = Value("select object_id from objects where name like 'O''Brien%'");
     ASSERT_NE(id, "<none>") << asker.commands[0];
-    EXPECT_EQ(asker.commands[0], "sqlTxtDone|1,1," + id);
+    EXPECT_EQ(asker.commands[0], "objectsWritten|RID=" + id);
     EXPECT_EQ(Value("select data from object_props where object_id=" + id + " and property_id=101"),
               "O'Brien <x> & $RID");
 }
 
-// Task and appointment scripts: the code-list value lands as its code.
+// Task and appointment lists: the code-list value lands as its code.
 TEST_F(OutlookRunOnServer, TaskAndAppointmentCodesAreWritten) {
     struct Case {
         const char* kind;
@@ -227,10 +267,11 @@ TEST_F(OutlookRunOnServer, TaskAndAppointmentCodesAreWritten) {
                                                          QString::fromStdString(mapping.string()), "--sol", "1"});
         ASSERT_EQ(script.Code, 0) << script.Out;
         asker.commands.clear();
-        ASSERT_EQ(asker.SendStream(script.Out, "executeDbsScript", std::string(kSyncScriptDoneParams)), srQueued);
+        ASSERT_EQ(asker.SendStream(script.Out, std::string(kSyncWritesCommand), std::string(kSyncScriptDoneParams)),
+                  srQueued);
         ASSERT_TRUE(WaitUntil([&] { return !asker.commands.empty(); })) << ui.AllConsole();
-        ASSERT_EQ(asker.commands[0].rfind("sqlTxtDone|1,1,", 0), 0u) << c.kind << asker.commands[0];
-        const std::string id = asker.commands[0].substr(15);
+        ASSERT_EQ(asker.commands[0].rfind("objectsWritten|RID=", 0), 0u) << c.kind << asker.commands[0];
+        const std::string id = asker.commands[0].substr(19);
         EXPECT_EQ(Value("select data_to from object_props where object_id=" + id + " and property_id=104"), c.code)
             << c.kind;
     }

@@ -1,6 +1,7 @@
-// The run's object scripts and its pair walk without a server: the value
-// codes written back (and read back the same), where each field goes, values
-// only as DATA, and a pair without class mapping skipped as an error.
+// The run's lists of object writes and its pair walk without a server: the
+// value codes written back (and read back the same), where each field goes,
+// values only as element text, the server's replies as a pair's outcome, and
+// a pair without class mapping skipped as an error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,13 +21,13 @@
 namespace kx {
 namespace {
 
-// The UPDATE element that writes the property, empty when there is none.
+// The SET_VALUE element that writes the property, empty when there is none.
 std::string UpdateOf(const std::string& script, int propertyId) {
-    const std::string marker = "and property_id=" + std::to_string(propertyId) + " ";
+    const std::string marker = "property=\"" + std::to_string(propertyId) + "\"";
     const size_t at = script.find(marker);
     if (at == std::string::npos) return {};
-    const size_t begin = script.rfind("<UPDATE>", at);
-    return script.substr(begin, script.find("</UPDATE>", at) + 9 - begin);
+    const size_t begin = script.rfind("<SET_VALUE ", at);
+    return script.substr(begin, script.find("</SET_VALUE>", at) + 12 - begin);
 }
 
 TSyncScriptInput ScriptOf(const TClassDB& cls, int kind, TSyncItem item) {
@@ -80,23 +81,18 @@ TEST(OutlookRunScript, TaskFieldsGoToTheirPropertiesOrToNameAndNote) {
     task.DueDate = due;
     const std::string script = BuildObjectScript(ScriptOf(cls, oskTask, task));
 
-    EXPECT_NE(UpdateOf(script, 21).find("data_to=:VALUE ,data=(select data from property_values where "
-                                        "property_id=21 and data_to=:VALUE)"),
-              std::string::npos)
+    // A code list's code: DATA_TO, and DATA the code's text from the list.
+    EXPECT_EQ(UpdateOf(script, 21), "<SET_VALUE object=\"$RID\" property=\"21\" codeList=\"1\"><DATA_TO>4</DATA_TO>"
+                                    "<LAST_UPDATE>2026-03-04 05:06:07</LAST_UPDATE></SET_VALUE>")
         << script;
-    EXPECT_NE(UpdateOf(script, 21).find("<DATA name=\"VALUE\">4</DATA>"), std::string::npos);
-    EXPECT_NE(UpdateOf(script, 23).find("update object_props set data_to=:VALUE , last_update='2026-03-04 05:06:07'"),
-              std::string::npos);
-    EXPECT_NE(UpdateOf(script, 23).find(">2026-05-01<"), std::string::npos);
+    EXPECT_EQ(UpdateOf(script, 23), "<SET_VALUE object=\"$RID\" property=\"23\"><DATA_TO>2026-05-01</DATA_TO>"
+                                    "<LAST_UPDATE>2026-03-04 05:06:07</LAST_UPDATE></SET_VALUE>");
     // Unmapped subject and body: the object's own name and note.
-    EXPECT_NE(script.find("update objects set name=:VALUE, last_update='2026-03-04 05:06:07' where object_id=$RID]]>"
-                          "<DATA name=\"VALUE\">Porada &lt;v&gt; &amp; &quot;$RID&quot;</DATA>"),
+    EXPECT_NE(script.find("<SET_OBJECT object=\"$RID\"><NAME>Porada &lt;v&gt; &amp; &quot;$RID&quot;</NAME>"
+                          "<LAST_UPDATE>2026-03-04 05:06:07</LAST_UPDATE></SET_OBJECT>"),
               std::string::npos)
         << script;
-    EXPECT_NE(script.find("update objects set note=:VALUE"), std::string::npos);
-    EXPECT_NE(script.find("<DATA name=\"VALUE\" encoded=\"1\"><![CDATA[xZnDoWRlawo=]]></DATA>"), std::string::npos)
-        << script;
-    EXPECT_EQ(script.find("Porada &lt;v&gt;]]"), std::string::npos);
+    EXPECT_NE(script.find("<SET_OBJECT object=\"$RID\"><NOTE>řádek\n</NOTE>"), std::string::npos) << script;
 }
 
 TEST(OutlookRunScript, UnspecifiedGenderClearsBothColumnsAndTheNameIsTrimmed) {
@@ -107,15 +103,15 @@ TEST(OutlookRunScript, UnspecifiedGenderClearsBothColumnsAndTheNameIsTrimmed) {
     c.FirstName = "Jan";
     c.Title = "Ing.";
     const std::string script = BuildObjectScript(ScriptOf(cls, oskContact, c));
-    EXPECT_NE(UpdateOf(script, 31).find("set data_to=NULL ,data=NULL, last_update="), std::string::npos) << script;
-    EXPECT_EQ(UpdateOf(script, 31).find("<DATA"), std::string::npos);
-    EXPECT_NE(script.find("<DATA name=\"VALUE\">Novák Jan, Ing.</DATA>"), std::string::npos) << script;
+    EXPECT_NE(UpdateOf(script, 31).find("codeList=\"1\"><DATA_TO null=\"1\"/><LAST_UPDATE>"), std::string::npos)
+        << script;
+    EXPECT_NE(script.find("<NAME>Novák Jan, Ing.</NAME>"), std::string::npos) << script;
 
     c.Title.clear();
-    EXPECT_NE(BuildObjectScript(ScriptOf(cls, oskContact, c)).find(">Novák Jan</DATA>"), std::string::npos);
+    EXPECT_NE(BuildObjectScript(ScriptOf(cls, oskContact, c)).find("<NAME>Novák Jan</NAME>"), std::string::npos);
 }
 
-TEST(OutlookRunScript, NewObjectsGoUnderTheLocationOrTheTopLevelAndEndWithTheResult) {
+TEST(OutlookRunScript, NewObjectsGoUnderTheLocationOrTheTopLevel) {
     TClassAppointmentDB cls;
     cls.LoadFromStrings({"ClassKey=1;7", "BusyStatus=0,41"});
     TAppointmentItem a;
@@ -123,34 +119,53 @@ TEST(OutlookRunScript, NewObjectsGoUnderTheLocationOrTheTopLevelAndEndWithTheRes
     TSyncScriptInput in = ScriptOf(cls, oskAppointment, a);
     in.UserKey = {1, 55};
     std::string script = BuildObjectScript(in);
-    EXPECT_NE(script.find("make_new_object($SOL_ID,NULL,1,7,NULL,NULL)"), std::string::npos) << script;
-    EXPECT_NE(script.find("make_new_relation($RID,55,-24)"), std::string::npos);
-    EXPECT_NE(UpdateOf(script, 41).find(">1</DATA>"), std::string::npos);
-    EXPECT_NE(script.find("<IF expr=\"'$RID'&lt;&gt;'NULL'\"><EXPRESSION name=\"RESULT\">1</EXPRESSION></IF>"
-                          "</DBSETUP>"),
-              std::string::npos);
+    EXPECT_NE(script.find("<OBJECT_WRITES sol=\"1\"><NEW_OBJECT var=\"RID\" parent=\"\" class=\"1,7\"/>"),
+              std::string::npos)
+        << script;
+    EXPECT_NE(script.find("<LINK from=\"$RID\" to=\"55\" relation=\"-24\"/>"), std::string::npos);
+    EXPECT_NE(UpdateOf(script, 41).find("<DATA_TO>1</DATA_TO>"), std::string::npos);
+    EXPECT_EQ(script.substr(script.size() - 16), "</OBJECT_WRITES>");
 
     in.ParentKey = {1, 90};
-    EXPECT_NE(BuildObjectScript(in).find("make_new_object(1,90,1,7,NULL,NULL)"), std::string::npos);
+    EXPECT_NE(BuildObjectScript(in).find("<NEW_OBJECT var=\"RID\" parent=\"90\" class=\"1,7\"/>"), std::string::npos);
     in.NewObject = false;
     in.ObjectKey = {1, 300};
     script = BuildObjectScript(in);
-    EXPECT_NE(script.find("<EXPRESSION name=\"RID\">300</EXPRESSION>"), std::string::npos);
-    EXPECT_EQ(script.find("make_new"), std::string::npos);
+    EXPECT_NE(UpdateOf(script, 41).find("<SET_VALUE object=\"300\" property=\"41\""), std::string::npos) << script;
+    EXPECT_EQ(script.find("NEW_OBJECT"), std::string::npos);
+    EXPECT_EQ(script.find("<LINK"), std::string::npos);
 }
 
-TEST(OutlookRunScript, MailAddressesAreBoundParameters) {
+TEST(OutlookRunScript, MailAddressesAreElementText) {
     TClassInboxDB cls;
     cls.LoadFromStrings({"ClassKey=1;7"});
     TMailItem m;
     m.SenderAddress = "a'b@x.cz";
     m.RecipientAddresses = "c@x.cz, \"d e\"@x.cz";
     const std::string script = BuildObjectScript(ScriptOf(cls, oskInbox, m));
-    EXPECT_NE(script.find("<DATA name=\"ADDRESS\">a'b@x.cz</DATA>"), std::string::npos) << script;
-    EXPECT_NE(script.find("<DATA name=\"ADDRESS\">c@x.cz</DATA>"), std::string::npos) << script;
-    EXPECT_NE(script.find("make_new_relation($RID,$OID,-50)"), std::string::npos);
-    EXPECT_NE(script.find("make_new_relation($RID,$OID,-51)"), std::string::npos);
-    EXPECT_EQ(script.find("a'b@x.cz]]"), std::string::npos);
+    EXPECT_NE(script.find("<FIND_OBJECT var=\"ODB\" property=\"-56\">a'b@x.cz</FIND_OBJECT>"
+                          "<LINK if=\"$ODB\" from=\"$RID\" to=\"$ODB\" relation=\"-50\" fill=\"1\"/>"),
+              std::string::npos)
+        << script;
+    EXPECT_NE(script.find("<FIND_OBJECT var=\"ODB\" property=\"-56\">c@x.cz</FIND_OBJECT>"
+                          "<LINK if=\"$ODB\" from=\"$RID\" to=\"$ODB\" relation=\"-51\" fill=\"1\"/>"),
+              std::string::npos);
+}
+
+TEST(OutlookRunScript, TheServersRepliesBecomeThePairsOutcome) {
+    const struct {
+        std::string event, text, outcome, outcomeText;
+    } cases[] = {
+        {"objectsWritten", "ODB=,RID=3021", "sqlTxtDone", "1,5,3021"},
+        {"objectsWritten", "", "sqlTxtDone", "1,5,0"},
+        {"commandFail", "Access denied", "sqlTxtFailed", "Access denied"},
+        {"commandWarning", "w", "commandWarning", "w"},
+    };
+    for (const auto& c : cases) {
+        const auto [outcome, text] = SyncWritesReply(c.event, c.text, 5);
+        EXPECT_EQ(outcome, c.outcome) << c.event << " " << c.text;
+        EXPECT_EQ(text, c.outcomeText) << c.event << " " << c.text;
+    }
 }
 
 // Pairs built by hand: the walk carries out what each proposes.
@@ -295,7 +310,7 @@ TEST_F(OutlookRunWalk, MailCopyLeavesNothingInTheTemporaryFolder) {
     if (saved.empty()) unsetenv("TMPDIR");
     else setenv("TMPDIR", saved.c_str(), 1);
     ASSERT_EQ(scripts.size(), 2u);
-    EXPECT_NE(UpdateOf(scripts[0], 61).find("encoded=\"1\"><![CDATA[RnJvbTog"), std::string::npos) << scripts[0];
+    EXPECT_NE(UpdateOf(scripts[0], 61).find("<DATA_BINARY encoded=\"1\">RnJvbTog"), std::string::npos) << scripts[0];
     EXPECT_EQ(UpdateOf(scripts[1], 61), "");  // no copy: the mail goes in without it
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }

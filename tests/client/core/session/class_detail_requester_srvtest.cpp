@@ -1,7 +1,8 @@
 // The class detail requester against the real KxSrv4 on installer-made
 // databases: every part of a 4.x class (constraints, both juncture variants,
 // class map, default parent object, templates of the class and of its
-// parents), a database whose constraint table is gone, and a 3.x class.
+// parents), a database whose constraint table is gone, a 3.x class, and
+// what an ordinary user in a group may read of them.
 // Each select it sends also runs through isql-fb, which must give as many
 // rows as the requester kept.
 #include <gtest/gtest.h>
@@ -78,8 +79,8 @@ protected:
         rec.Options = kOptionCompressedStreams;
         ASSERT_EQ(manager.ConnectDatabase(rec), 0);
         ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "main";
-        rec.UserName = "SYSDBA";
+        rec.Alias = AsClerk() ? "main_clerk" : "main";
+        rec.UserName = AsClerk() ? "CLERK" : "SYSDBA";
         rec.Password = ScrambleText(test::kListedPassword);
         manager.Login(rec, false);
         ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }))
@@ -95,6 +96,8 @@ protected:
         cmm.OnFinished = [this](TBaseDataCMM&) { ++finished; };
     }
     void TearDown() override { cmm.SetConnection(nullptr); }
+    // Who the client logs in as.
+    virtual bool AsClerk() const { return false; }
 
     bool Load(const TRPL_KEY& key) {
         finished = 0;
@@ -193,6 +196,33 @@ TEST_P(ClassDetailRequesterServer4, JunctureTypeListsTheClassesMappedToIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterServer4, ::testing::Values(SchemaGeneration::V4),
+                         test::GenerationName);
+
+// CLERK, no administrator, in the group CLERKS that may not use the general
+// preview; CLERK himself may not read Eva, the map's default parent.
+class ClassDetailRequesterClerk : public ClassDetailRequesterServer {
+protected:
+    bool AsClerk() const override { return true; }
+    void PrepareDatabase() override {
+        Isql({"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
+              "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+              "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME)",
+              "INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) VALUES ('CLERKS', 0, 902, 0)",
+              "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('CLERK', -5, 0)"});
+    }
+};
+
+TEST_P(ClassDetailRequesterClerk, TheTemplatesAndTheDefaultParentAreOnlyWhatTheUserMayRead) {
+    ASSERT_TRUE(Load({1, 1})) << ui.AllConsole();
+    EXPECT_FALSE(cmm.Failed);
+    EXPECT_EQ(Keys(cmm.JunctureClasses), (std::vector<TRPL_KEY>{{1, 1}, {20, 60}}));
+    EXPECT_EQ(cmm.DefaultParent.JunctureClass->Name, "Spoj");
+    EXPECT_EQ(cmm.DefaultParent.ParentObject->Name, "");
+    EXPECT_EQ(Ids(cmm.Previews), (std::vector<int64_t>{901}));
+    EXPECT_EQ(Ids(cmm.Forms), (std::vector<int64_t>{904}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassDetailRequester, ClassDetailRequesterClerk, ::testing::Values(SchemaGeneration::V4),
                          test::GenerationName);
 
 // The same database without the constraint table of valid children.

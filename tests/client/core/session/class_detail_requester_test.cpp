@@ -109,11 +109,17 @@ TEST_F(ClassDetailRequesterTest, ChainRunsThroughEveryStepAndReadsTheRows) {
     EXPECT_NE(LastSql().find("cm.FLAG_PARENT, cm.DEST_DEF_PARENT_ID"), std::string::npos);
     AnswerSelect("<R><SOL_ID>0</SOL_ID><CLASS_ID>50</CLASS_ID><NAME>Spoj</NAME><FLAG_PARENT>1</FLAG_PARENT>"
                  "<DEST_DEF_PARENT_ID>-5</DEST_DEF_PARENT_ID></R>");
-    EXPECT_EQ(LastSql(), "select o.*   from OBJECTS o   where o.OBJECT_ID=-5");
+    EXPECT_EQ(LastSql(), "select o.*   from V_OBJECTS o   where o.OBJECT_ID=-5");
     AnswerSelect("<R><OBJECT_ID>-5</OBJECT_ID><CSOL_ID>1</CSOL_ID><CLASS_ID>7</CLASS_ID><NAME>Eva</NAME></R>");
     EXPECT_NE(LastSql().find("OBJPREVIEW_CZ_1_7"), std::string::npos);
+    // The templates the user may read, not the table.
+    EXPECT_NE(LastSql().find("   from V_TEMPLATES T   where "), std::string::npos) << LastSql();
+    EXPECT_NE(LastSql().find("left join V_TEMPLATES T on "), std::string::npos) << LastSql();
+    EXPECT_EQ(LastSql().find(" TEMPLATES T"), std::string::npos) << LastSql();
     AnswerSelect("<R><SOL_ID>1</SOL_ID><TEMPLATE_ID>4</TEMPLATE_ID><NAME>nahled</NAME><EXTENSION>rpt</EXTENSION></R>");
     EXPECT_NE(LastSql().find("OBJACT_CZ_1_7"), std::string::npos);
+    EXPECT_NE(LastSql().find("   from V_TEMPLATES T   where "), std::string::npos) << LastSql();
+    EXPECT_EQ(LastSql().find(" TEMPLATES T"), std::string::npos) << LastSql();
     EXPECT_EQ(finished, 0);
     AnswerSelect("<R><SOL_ID>0</SOL_ID><TEMPLATE_ID>6</TEMPLATE_ID><NAME>formular</NAME></R>");
 
@@ -283,6 +289,8 @@ TEST_F(ClassDetailRequester3Test, OlderDatabaseAsksForTemplatesByReplicationKeys
     h.AnswerText("commandFail", "Table unknown");
     EXPECT_EQ(LastSql().rfind("select T.rpl_guid_db,t.rpl_guid_id,t.rpl_LAST_UPDATE", 0), 0u) << LastSql();
     EXPECT_EQ(LastSql().find("SOL_ID"), std::string::npos);
+    // 3.x databases keep the table.
+    EXPECT_NE(LastSql().find("   from TEMPLATES T   where "), std::string::npos) << LastSql();
     AnswerSelect("<R><RPL_GUID_DB>3</RPL_GUID_DB><RPL_GUID_ID>4</RPL_GUID_ID><USER_NAME>ANNA</USER_NAME></R>");
     EXPECT_EQ(LastSql().find("OBJACT_CZ"), std::string::npos);
     ASSERT_EQ(cmm.Previews.size(), 1u);

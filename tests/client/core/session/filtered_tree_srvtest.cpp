@@ -1,6 +1,7 @@
 // The filtered object tree against the real KxSrv4 on a 4.x database whose
 // solution holds objects three levels deep: the pages and ancestor requests
-// it sends, every match under its real parent, an empty first page.
+// it sends, every match under its real parent, an empty first page; for an
+// ordinary user in a group, only what his and his group's rights show.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -40,7 +41,12 @@ protected:
         }
         return s;
     }
-    void PrepareDatabase() override { test::ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA"); }
+    void PrepareDatabase() override {
+        test::ListServerDatabase(server, "pick", database, kPickPassword, "SYSDBA");
+        test::ListServerDatabase(server, "pick_clerk", database, kPickPassword, "CLERK");
+    }
+    // Who the client logs in as.
+    virtual bool AsClerk() const { return false; }
 
     void SetUp() override {
         test::QtApp();
@@ -53,8 +59,8 @@ protected:
         rec.Options = kOptionCompressedStreams;
         ASSERT_EQ(manager.ConnectDatabase(rec), 0);
         ASSERT_TRUE(WaitUntil([&] { return IsConnected(rec.Socket.get()); })) << ui.AllConsole();
-        rec.Alias = "pick";
-        rec.UserName = "SYSDBA";
+        rec.Alias = AsClerk() ? "pick_clerk" : "pick";
+        rec.UserName = AsClerk() ? "CLERK" : "SYSDBA";
         rec.Password = ScrambleText(kPickPassword);
         manager.Login(rec, false);
         ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn || rec.LoginState == lsLoginFailed; }))
@@ -138,6 +144,43 @@ TEST_P(FilteredTreeServer, AnSqlErrorEndsTheLoadWithItsText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gen, FilteredTreeServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
+
+// CLERK, no administrator, is a member of CLERKS: the group may not read
+// Alpha nor change Leaf, CLERK himself may not move Apple.
+class FilteredTreeClerk : public FilteredTreeServer {
+protected:
+    bool AsClerk() const override { return true; }
+    void PrepareDatabase() override {
+        FilteredTreeServer::PrepareDatabase();
+        Isql({"INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')",
+              "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+              "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME)",
+              "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('CLERKS', -14, 0)",
+              "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_UPDATE) VALUES ('CLERKS', -12, 0)",
+              "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_MOVE) VALUES ('CLERK', -13, 0)"});
+    }
+    // name -> "update,move" of every node, names as stored.
+    std::map<std::string, std::string> Nodes() {
+        std::map<std::string, std::string> nodes;
+        for (PTreeNode n = tree.GetFirst(); n; n = tree.GetNext(n)) {
+            const TSelObjectData& d = tree.Data(n);
+            nodes[d.Name.substr(d.Name.rfind(' ') + 1)] =
+                std::to_string(d.RightUpdate) + "," + std::to_string(d.RightMove);
+        }
+        return nodes;
+    }
+};
+
+TEST_P(FilteredTreeClerk, TheTreeShowsWhatTheUserAndHisGroupMayReadWithTheirRights) {
+    ASSERT_TRUE(Load("obj.NAME starting 'A'")) << ui.AllConsole();
+    EXPECT_EQ(loader.ErrorText, "");
+    EXPECT_FALSE(loader.MatchesLeftOut());
+    const std::map<std::string, std::string> expected = {
+        {"Root1", "1,1"}, {"Middle", "1,1"}, {"Leaf", "0,1"}, {"Apple", "1,0"}};
+    EXPECT_EQ(Nodes(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gen, FilteredTreeClerk, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
 
 }  // namespace
 }  // namespace kx

@@ -225,8 +225,12 @@ TEST(FilteredTreeSqlTest, TheStatementsOf4x) {
                          "from object_parents(ot.sol_id, obj.object_id))as P_COUNT,   oc.SOL_ID as CSOL_ID",
                          0),
               0u);
-    EXPECT_NE(page.find("join OBJECT_TREE ot on ot.OBJECT_ID = obj.OBJECT_ID and ot.SOL_ID =17 left outer join "
-                        "CLASS_MAP"),
+    // The objects, tree rows and merged rights the user may read, not the tables.
+    EXPECT_NE(page.find("from V_OBJECTS obj join V_OBJECT_TREE ot on ot.OBJECT_ID = obj.OBJECT_ID and ot.SOL_ID =17 "
+                        "left outer join CLASS_MAP"),
+              std::string::npos);
+    EXPECT_NE(page.find("left outer join USER_SECURITY_OBJECTS so on so.OBJECT_ID=obj.OBJECT_ID left outer join "
+                        "USER_SECURITY_CLASSES sc on sc.SOL_ID=obj.CSOL_ID and sc.CLASS_ID=obj.CLASS_ID "),
               std::string::npos);
     EXPECT_NE(page.find("ot.LOCATED, ot.LOCATED_UN  ,   1 as r_select, "), std::string::npos);
     EXPECT_PRED2(EndsWith, page,
@@ -237,7 +241,12 @@ TEST(FilteredTreeSqlTest, TheStatementsOf4x) {
                        "obj.ICON_ID,",
                        0),
               0u);
-    EXPECT_NE(up.find("ot.SOL_ID =17  left outer join CLASS_MAP"), std::string::npos);
+    EXPECT_NE(up.find("from V_OBJECTS obj join V_OBJECT_TREE ot on ot.OBJECT_ID = obj.OBJECT_ID and ot.SOL_ID =17  "
+                      "left outer join CLASS_MAP"),
+              std::string::npos);
+    for (const std::string& text : {page, up})
+        for (const char* table : {"from OBJECTS ", "join OBJECT_TREE ", "join SECURITY_"})
+            EXPECT_EQ(text.find(table), std::string::npos) << table;
     EXPECT_PRED2(EndsWith, up, "=1   and oc.FLAG_TREE<>2   and ((ot.OBJECT_ID=3)) ");
 }
 

@@ -69,6 +69,10 @@ TEST(ObjectLocateQueries, ThePropertyValueQueryKeepsTheValueALiteral) {
         EXPECT_NE(query.find(c.generation >= 4 ? "OBJECTS_BY_KEY(1, p.OBJECT_ID)" : "OBJECTS_BY_KEY(p.OBJECTS_DB"),
                   std::string::npos)
             << c.what;
+        // 4.x reads the values the user may read, 3.x the table.
+        const char* values = c.generation >= 4 ? " from V_OBJECT_PROPS p left join " : " from OBJECT_PROPS p left join ";
+        EXPECT_NE(query.find(values), std::string::npos)
+            << c.what;
     }
 }
 

@@ -5,6 +5,8 @@
 // placeholder, and the step that marks a reminder seen.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -156,6 +158,19 @@ TEST_F(RemindersWindowServer, AlertPopupsStackAndStepThroughTheirReminders) {
     ASSERT_EQ(popup.Messages.size(), 1u);
     EXPECT_EQ(popup.Messages.front().Tag, -1);
     EXPECT_NE(popup.lbText->text().toStdString().find("Žádná připomenutí"), std::string::npos);
+}
+
+TEST_F(RemindersWindowServer, ThePopupGoesByItsCloseButtonAndByItsTimeout) {
+    for (const bool byButton : {true, false}) {
+        TRecordingReminders& w = Window(true);
+        w.PlaceAlerts();
+        w.ShowAlerts();
+        ASSERT_TRUE(w.aaReminders->isVisible());
+        ASSERT_FALSE(w.isVisible()) << "an alert form shows only its popup";
+        if (byButton) w.aaReminders->btnClose->click();
+        else w.aaReminders->OnAutoHide();
+        EXPECT_FALSE(w.aaReminders->isVisible()) << (byButton ? "close button" : "timeout");
+    }
 }
 
 TEST_F(RemindersWindowServer, ACommandAnotherUserWroteRunsOnlyWhenTheUserAgrees) {

@@ -1,6 +1,9 @@
 // The day and week view: shown days, working time in slots, columns by
-// resource or date, and items placed into the day columns.
+// resource or date, items placed into the day columns, and the texts of the
+// corner, the header and the ruler.
 #include <gtest/gtest.h>
+
+#include <QLocale>
 
 #include "common/ui/planners/sp_errors.h"
 #include "day_fixture.h"
@@ -144,6 +147,55 @@ TEST(DayPlanner, AnItemOfAnotherResourceIsNotShown) {
     TSPPlanItem* jan = f.source.AddItem("Jan", "b", Monday() + At(9), Monday() + At(10));
     EXPECT_EQ(f.planner->ColumnItems(0).Find(eva), nullptr);  // names match exactly
     EXPECT_NE(f.planner->ColumnItems(1).Find(jan), nullptr);
+}
+
+TEST(DayPlanner, TheCornerNamesTheShownDays) {
+    QLocale::setDefault(QLocale::c());
+    struct TCase {
+        TDateTime date;
+        TSPDayViewMode mode;
+        const char* text;
+    } cases[] = {
+        {Monday(), vmOneDay, "11.\r\nMarch\r\n2024"},
+        {Monday(), vmWeek, "11. - 17.\r\nMarch\r\n2024"},
+        {EncodeDate(2025, 7, 2), vmWeek, "30.6.\r\n- 6.7.\r\n2025"},
+    };
+    for (const TCase& c : cases) {
+        test::TDayFixture f;
+        f.planner->SetViewMode(c.mode);
+        f.planner->SetDate(c.date);
+        EXPECT_EQ(f.planner->CornerText().toStdString(), c.text);
+    }
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(DayPlanner, DateLabelsFollowTheirWidth) {
+    QLocale::setDefault(QLocale::c());
+    struct TCase {
+        int n;
+        const char* text;
+    } cases[] = {{31, "Monday 11 March 2024"}, {25, "Mon 11 March 2024"}, {21, "Mon 11 Mar 2024"},
+                 {19, "Mon 11.03.2024"},       {17, "Mon 11 March"},      {10, "Mon 11"},
+                 {7, "11"}};
+    for (const TCase& c : cases) EXPECT_EQ(TSPDayPlanner::DateLabel(Monday(), c.n).toStdString(), c.text) << c.n;
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(DayPlanner, TwelveHourRuler) {
+    test::TDayFixture f;
+    f.planner->SetClockFormat(cf12Hour);
+    f.planner->SetTopRow(0);
+    struct TCase {
+        int row;
+        const char* text;
+    } cases[] = {{0, "am"}, {1, "30"}, {2, "00"}, {3, "30"}, {24, "pm"}, {25, "30"}};
+    for (const TCase& c : cases) EXPECT_EQ(f.planner->RulerText(c.row).toStdString(), c.text) << c.row;
+    f.planner->SetTimeScale(ts1Hour);
+    f.planner->SetTopRow(0);
+    EXPECT_EQ(f.planner->RulerText(0).toStdString(), "12 am");
+    EXPECT_EQ(f.planner->RulerText(13).toStdString(), "1:00");
+    f.planner->SetClockFormat(cf24Hour);
+    EXPECT_EQ(f.planner->RulerText(13).toStdString(), "13:00");
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 
 #include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <string>
+
+#include "view_printing.h"
 
 namespace kx {
 namespace {
@@ -72,11 +75,34 @@ TEST(PlannerSource, KxPlannerRefusesBadInput) {
         {{"requests", "12:00-10:00"}, "error: The range ends before it starts: 12:00-10:00\n"},
         {{"layout", "A=9:75-10:00"}, "error: Not a time HH:MM: 9:75\n"},
         {{"layout", "--slot", "0", "A=09:00-10:00"}, "error: The slot must be at least one minute\n"},
+        {{"print", "agenda", "2024-03-11", "x.pdf"}, "error: Unknown view: agenda\n"},
+        {{"print", "day", "2024-02-30", "x.pdf"}, "error: Not a date YYYY-MM-DD: 2024-02-30\n"},
+        {{"print", "day", "2024-03-11"}, "error: print needs a view, a date and the PDF file\n"},
+        {{"print", "day", "2024-03-11", "/nonexistent/dir/x.pdf"}, "error: Cannot write /nonexistent/dir/x.pdf\n"},
     };
     for (const TCase& c : cases) {
         const TRun run = RunKxPlanner(c.args);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(PlannerPrint, KxPlannerPrintsEveryViewToPdf) {
+    QTemporaryDir dir;
+    struct TCase {
+        const char* view;
+        int pages;
+    } cases[] = {{"day", 2}, {"week", 2}, {"month", 1}, {"year", 1}, {"timeline", 1}};
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QString(c.view) + ".pdf");
+        const TRun run = RunKxPlanner({"print", c.view, "2024-03-11", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "pages=" + std::to_string(c.pages) + "\n") << c.view;
+        EXPECT_EQ(test::PdfPages(file), c.pages) << c.view;
+        const std::string text = test::PdfText(file);
+        // The C locale names the month in English.
+        EXPECT_NE(text.find("March"), std::string::npos) << c.view << ": " << text;
+        EXPECT_NE(text.find("Meeting"), std::string::npos) << c.view;
     }
 }
 

@@ -1,6 +1,7 @@
-// Printing the day view: the three refusals, the page count of fixed rows,
-// and a page too small for its all-day lanes still printing at the
-// smallest font instead of shrinking for ever.
+// Printing the views: the three refusals, the page count of fixed rows,
+// every view in a PDF file as poppler reads it back, and pages too small
+// for their lanes still printing at the smallest font instead of
+// shrinking for ever.
 #include <gtest/gtest.h>
 
 #include <QPageSize>
@@ -10,8 +11,16 @@
 
 #include <cmath>
 
+#include <functional>
+#include <memory>
+
+#include "common/ui/planners/month/sp_month_planner.h"
+#include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
+#include "common/ui/planners/timeline/sp_timeline_planner.h"
+#include "common/ui/planners/year/sp_year_planner.h"
 #include "day_fixture.h"
+#include "view_printing.h"
 
 namespace kx {
 namespace {
@@ -19,28 +28,101 @@ namespace {
 using test::At;
 using test::Monday;
 
-TEST(PlannerPrint, RefusalsNameTheirCause) {
-    test::TDayFixture f;
-    QImage image(400, 400, QImage::Format_RGB32);
-    QPainter p(&image);
-    struct TCase {
-        QPainter* painter;
-        QRect r;
-        int page;
-        const char* error;
-    } cases[] = {
-        {nullptr, QRect(0, 0, 400, 400), 1, "A Canvas is required for printing"},
-        {&p, QRect(10, 10, 0, 100), 1, "An invalid printing area has been specified"},
-        {&p, QRect(0, 0, 400, 400), 0, "The requested page is out of range"},
-        {&p, QRect(0, 0, 400, 400), 99, "The requested page is out of range"},
+// Each view kind, showing Monday 11 March 2024.
+struct TView {
+    const char* name;
+    std::function<std::unique_ptr<TSPBasePlanner>()> make;
+};
+
+template <class TPlanner>
+std::unique_ptr<TSPBasePlanner> Made(const std::function<void(TPlanner&)>& setUp) {
+    auto planner = std::make_unique<TPlanner>();
+    setUp(*planner);
+    planner->resize(800, 600);
+    planner->PrintFont = QFont("DejaVu Sans", 10);
+    return planner;
+}
+
+std::vector<TView> Views() {
+    return {
+        {"day", [] { return Made<TSPDayPlanner>([](auto& p) { p.SetDate(Monday()); p.PrintLinesPerRow = 2; }); }},
+        {"week", [] { return Made<TSPDayPlanner>([](auto& p) { p.SetDate(Monday()); p.SetViewMode(vmWeek); }); }},
+        {"month", [] { return Made<TSPMonthPlanner>([](auto& p) { p.ShowDate(Monday()); }); }},
+        {"year", [] { return Made<TSPYearPlanner>([](auto& p) { p.SetYear(2024); }); }},
+        {"timeline", [] { return Made<TSPTimelinePlanner>([](auto& p) { p.SetStartTime(Monday() + At(8)); }); }},
     };
-    for (const TCase& c : cases) {
-        try {
-            f.planner->Print(c.painter, c.r, 0xFFFFFF, 0xC0C0C0, 0, 0, c.page, false, false);
-            ADD_FAILURE() << c.error;
-        } catch (const ESPPlannerError& e) {
-            EXPECT_STREQ(e.what(), c.error);
+}
+
+void AddItems(TSPCustomSource& source) {
+    source.BeginUpdate();
+    source.AddItem("", "Meeting", Monday() + At(9), Monday() + At(10, 30), false, false, 0x80FFFF, 0);
+    source.AddItem("", "Lunch", Monday() + At(12), Monday() + At(13));
+    source.AddItem("", "Holiday", Monday(), Monday() + 1, true);
+    source.EndUpdate();
+}
+
+TEST(PlannerPrint, RefusalsNameTheirCause) {
+    for (const TView& v : Views()) {
+        std::unique_ptr<TSPBasePlanner> planner = v.make();
+        QImage image(400, 400, QImage::Format_RGB32);
+        QPainter p(&image);
+        struct TCase {
+            QPainter* painter;
+            QRect r;
+            int page;
+            const char* error;
+        } cases[] = {
+            {nullptr, QRect(0, 0, 400, 400), 1, "A Canvas is required for printing"},
+            {&p, QRect(10, 10, 0, 100), 1, "An invalid printing area has been specified"},
+            {&p, QRect(0, 0, 400, 400), 0, "The requested page is out of range"},
+            {&p, QRect(0, 0, 400, 400), 99, "The requested page is out of range"},
+        };
+        for (const TCase& c : cases) {
+            try {
+                planner->Print(c.painter, c.r, 0xFFFFFF, 0xC0C0C0, 0, 0, c.page, false, false);
+                ADD_FAILURE() << v.name << ": " << c.error;
+            } catch (const ESPPlannerError& e) {
+                EXPECT_STREQ(e.what(), c.error) << v.name;
+            }
         }
+    }
+}
+
+TEST(PlannerPrint, EveryViewPrintsItsPagesAndItsMonth) {
+    QTemporaryDir dir;
+    for (const TView& v : Views()) {
+        TSPCustomSource source;
+        std::unique_ptr<TSPBasePlanner> planner = v.make();
+        AddItems(source);
+        planner->SetSource(&source);
+        const QString file = dir.filePath(QString(v.name) + ".pdf");
+        const int pages = test::PrintToPdf(*planner, file);
+        EXPECT_EQ(test::PdfPages(file), pages) << v.name;
+        EXPECT_EQ(pages, std::string(v.name) == "day" ? 2 : 1) << v.name;
+        const std::string text = test::PdfText(file);
+        EXPECT_NE(text.find(SPMonthName(3).toStdString()), std::string::npos) << v.name << ": " << text;
+        EXPECT_NE(text.find("Meeting"), std::string::npos) << v.name;
+    }
+}
+
+TEST(PlannerPrint, FortyLanesOnA6PrintInEveryView) {
+    QTemporaryDir dir;
+    for (const TView& v : Views()) {
+        TSPCustomSource source;
+        std::unique_ptr<TSPBasePlanner> planner = v.make();
+        source.BeginUpdate();
+        for (int i = 0; i < 40; ++i)
+            source.AddItem("", "lane " + std::to_string(i), Monday() + At(8), Monday() + At(9 + i % 5), i % 2 == 0);
+        source.EndUpdate();
+        planner->SetSource(&source);
+        QPdfWriter pdf(dir.filePath(QString(v.name) + "-a6.pdf"));
+        pdf.setPageSize(QPageSize(QPageSize::A6));
+        pdf.setResolution(300);
+        QPainter p(&pdf);
+        const QRect page(0, 0, pdf.width(), pdf.height());
+        EXPECT_NO_THROW(planner->Print(&p, page, 0xFFFFFF, 0xC0C0C0, 0, 0, 1, false, true)) << v.name;
+        EXPECT_GT(planner->PrintLayout().TextHeight, 0) << v.name;
+        EXPECT_EQ(planner->PrintFont.pointSizeF(), 10) << v.name;  // restored
     }
 }
 

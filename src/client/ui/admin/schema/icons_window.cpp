@@ -454,9 +454,9 @@ std::string TfrmIcons4::FilterQuery() const {
            "or exists(select 1 from CLASSES C where C.ICON_ID=I.ICON_ID and (C.SOL_ID=" + sol +
            " or exists(select 1 from CLASS_MAP M where M.SOURCE_SOL_ID=" + sol +
            " and M.DEST_SOL_ID=C.SOL_ID and M.DEST_ID=C.CLASS_ID))) "
-           "or exists(select 1 from OBJECTS O join OBJECT_TREE T on T.OBJECT_ID=O.OBJECT_ID where T.SOL_ID=" + sol +
+           "or exists(select 1 from V_OBJECTS O join V_OBJECT_TREE T on T.OBJECT_ID=O.OBJECT_ID where T.SOL_ID=" + sol +
            " and O.ICON_ID=I.ICON_ID) "
-           "or exists(select 1 from TEMPLATES P where P.ICON_ID=I.ICON_ID) "
+           "or exists(select 1 from V_TEMPLATES P where P.ICON_ID=I.ICON_ID) "
            "or exists(select 1 from MESSAGES G where G.ICON_ID=I.ICON_ID)";
 }
 

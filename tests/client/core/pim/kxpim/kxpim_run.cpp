@@ -152,7 +152,7 @@ int RunKxpimSync(const std::vector<std::string>& args) {
     run.SendScript = [&](const std::string& script, const std::string& params) {
         asker.recorder.streams.clear();
         asker.recorder.commands.clear();
-        asker.recorder.SendStream(script, "executeDbsScript", params);
+        asker.recorder.SendStream(script, std::string(kSyncWritesCommand), params);
     };
     if (run.StartSynchronisation() >= 0) throw std::runtime_error("a conflict stops the run");
     while (!run.Finished) {
@@ -166,7 +166,9 @@ int RunKxpimSync(const std::vector<std::string>& args) {
         const std::string reply = asker.recorder.commands[0];
         asker.recorder.commands.clear();
         const size_t bar = reply.find('|');
-        run.ProcessReply(reply.substr(0, bar), bar == std::string::npos ? std::string() : reply.substr(bar + 1));
+        const auto [outcome, text] = SyncWritesReply(
+            reply.substr(0, bar), bar == std::string::npos ? std::string() : reply.substr(bar + 1), solId);
+        run.ProcessReply(outcome, text);
     }
     std::cout << run.Report << "\n";
     for (const std::string& line : pairs) std::cout << line << "\n";

@@ -1,0 +1,27 @@
+#pragma once
+// Calendar arithmetic of the month and year views: the parts of a date,
+// weekday positions from the week start and the locale's names.
+#include <QString>
+
+#include "common/text/date_time.h"
+#include "common/ui/planners/sp_types.h"
+
+namespace kx {
+
+struct TSPDate {
+    int Year = 0, Month = 0, Day = 0;
+};
+
+TSPDate SPDateOf(TDateTime value);
+// 0 for the first day of the week (Monday or Sunday) .. 6.
+int SPWeekdayPosition(TDateTime date, TSPWeekStart weekStart);
+// The weekday of a position counted from the week start, as Qt numbers
+// them (1 Monday .. 7 Sunday).
+int SPQtDayOfPosition(int position, TSPWeekStart weekStart);
+// The locale's long month name (1 .. 12) and short or long day name.
+QString SPMonthName(int month);
+QString SPDayName(int qtDay, bool shortName);
+// The first day of month (1 .. 12, months past 12 run into later years).
+TDateTime SPFirstOfMonth(int year, int month);
+
+}  // namespace kx
