@@ -85,11 +85,7 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, paren
 
 void TfrmClass::CreateActions() {
     CreateFrameActions();
-    acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
-    acAddProp->setShortcut(Qt::Key_Insert);
-    acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
-    acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
+    CreatePropertyListActions();
     acAddRel = EditorAction(this, "acAddRel", "Přidat vazbu");
     acAddRel->setShortcut(Qt::Key_Insert);
     acDelRel = EditorAction(this, "acDelRel", "Odebrat vazbu");
@@ -234,31 +230,15 @@ void TfrmClass::CreatePropertyDetail(QWidget* parent) {
     form->addRow(pExprInfo);
     pgExpr = new QTabWidget(parent);
     pgExpr->setObjectName("pgExpr");
-    const auto page = [&](const char* name, const char* title, QPlainTextEdit*& memo, QLineEdit*& message,
-                          QToolButton*& button, const char* memoName, const char* msgName, const char* buttonName) {
+    const auto page = [&](const char* name, const char* title, const char* stem, const TExpressionControls& controls) {
         auto* tab = new QWidget;
         tab->setObjectName(name);
-        auto* box = new QVBoxLayout(tab);
-        auto* top = new QHBoxLayout;
-        message = new QLineEdit(tab);
-        message->setObjectName(msgName);
-        button = new QToolButton(tab);
-        button->setObjectName(buttonName);
-        button->setText("...");
-        button->setToolTip(QString::fromUtf8("Kliknutím otevřete výraz v editoru"));
-        top->addWidget(message, 1);
-        top->addWidget(button);
-        memo = new QPlainTextEdit(tab);
-        memo->setObjectName(memoName);
-        box->addLayout(top);
-        box->addWidget(memo, 1);
+        BuildExpressionControls(tab, stem, controls, 1);
         pgExpr->addTab(tab, QString::fromUtf8(title));
     };
-    page("tsDataExpr", "Hodnota", mDataExpr, edDataExprMsg, sbDataExpr, "mDataExpr", "edDataExprMsg", "sbDataExpr");
-    page("tsDataToExpr", "Do", mDataToExpr, edDataToExprMsg, sbDataToExpr, "mDataToExpr", "edDataToExprMsg",
-         "sbDataToExpr");
-    page("tsExtensionExpr", "Rozšíření", mExtensionExpr, edExtensionExprMsg, sbExtensionExpr, "mExtensionExpr",
-         "edExtensionExprMsg", "sbExtensionExpr");
+    page("tsDataExpr", "Hodnota", "DataExpr", {edDataExprMsg, mDataExpr, sbDataExpr});
+    page("tsDataToExpr", "Do", "DataToExpr", {edDataToExprMsg, mDataToExpr, sbDataToExpr});
+    page("tsExtensionExpr", "Rozšíření", "ExtensionExpr", {edExtensionExprMsg, mExtensionExpr, sbExtensionExpr});
     form->addRow(pgExpr);
 }
 

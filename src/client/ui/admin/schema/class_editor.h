@@ -133,9 +133,6 @@ public:
     QToolButton* cbAnyValidChildren;
     QToolButton* tbAddClass;
 
-    QAction* acAddProp;
-    QAction* acDelProp;
-    QAction* acDefValues;
     QAction* acAddRel;
     QAction* acDelRel;
     QAction* acChangeIcon;

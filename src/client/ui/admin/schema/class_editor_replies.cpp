@@ -149,17 +149,12 @@ void TfrmClass::RequestLists(const TRPL_KEY& key, uint8_t) {
     PendingReplies = 2;
     SendCommand("getClassProperties", SchemaKeyParam(key));
     SendCommand("getClassRelations", SchemaKeyParam(key));
-    if (GetDbVersion() == 3) {
-        PendingReplies = 3;
-        SendCommand("getClassThemes", SchemaKeyParam(key));
-    }
+    RequestThemes("getClassThemes", key);
 }
 
 void TfrmClass::RequestClass(const TRPL_KEY& key) {
     State.ClassKey = key;  // the key finds this window while it loads
-    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
-    pMain->setEnabled(false);
-    SendCommand("getClass", SchemaKeyParam(key));
+    RequestRecord("getClass", key);
 }
 
 void TfrmClass::StartUnder(const TClassData& parent) {

@@ -167,33 +167,17 @@ void TfrmProperty::CreateConstraintsPage() {
     pgConstraints = new QWidget;
     pgConstraints->setObjectName("pgConstraints");
     auto* layout = new QVBoxLayout(pgConstraints);
-    const auto group = [&](QGroupBox*& box, const char* name, const char* title, QLineEdit*& message,
-                           QPlainTextEdit*& memo, QToolButton*& button, const char* msgName, const char* memoName,
-                           const char* buttonName) {
+    const auto group = [&](QGroupBox*& box, const char* name, const char* title, const char* stem,
+                           const TExpressionControls& controls) {
         box = new QGroupBox(QString::fromUtf8(title), pgConstraints);
         box->setObjectName(name);
-        auto* inner = new QVBoxLayout(box);
-        auto* top = new QHBoxLayout;
-        message = new QLineEdit(box);
-        message->setObjectName(msgName);
-        button = new QToolButton(box);
-        button->setObjectName(buttonName);
-        button->setText("...");
-        button->setToolTip(QString::fromUtf8("Kliknutím otevřete výraz v editoru"));
-        top->addWidget(message, 1);
-        top->addWidget(button);
-        memo = new QPlainTextEdit(box);
-        memo->setObjectName(memoName);
-        inner->addLayout(top);
-        inner->addWidget(memo);
+        BuildExpressionControls(box, stem, controls, 0);
         layout->addWidget(box);
     };
-    group(gbDataExpr, "gbDataExpr", "Hodnota", edDataExprMsg, mDataExpr, sbDataExpr, "edDataExprMsg", "mDataExpr",
-          "sbDataExpr");
-    group(gbDataToExpr, "gbDataToExpr", "Do", edDataToExprMsg, mDataToExpr, sbDataToExpr, "edDataToExprMsg",
-          "mDataToExpr", "sbDataToExpr");
-    group(gbExtensionExpr, "gbExtensionExpr", "Rozšíření", edExtensionExprMsg, mExtensionExpr, sbExtensionExpr,
-          "edExtensionExprMsg", "mExtensionExpr", "sbExtensionExpr");
+    group(gbDataExpr, "gbDataExpr", "Hodnota", "DataExpr", {edDataExprMsg, mDataExpr, sbDataExpr});
+    group(gbDataToExpr, "gbDataToExpr", "Do", "DataToExpr", {edDataToExprMsg, mDataToExpr, sbDataToExpr});
+    group(gbExtensionExpr, "gbExtensionExpr", "Rozšíření", "ExtensionExpr",
+          {edExtensionExprMsg, mExtensionExpr, sbExtensionExpr});
     auto* info = EditorLabel(pgConstraints, "lbDataInfo",
                            "UPOZORNĚNÍ: Kontrolní výrazy uložené k vlastnosti jsou pouze výchozí pro vlastnost typu "
                            "objektu.");

@@ -128,10 +128,7 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
             ++PendingReplies;
             SendCommand("getPropertyValues", SchemaKeyParam(State.Key));
             if (!rbRegList->isHidden()) SendCommand("getRegListTypes", "");
-            if (GetDbVersion() == 3) {
-                ++PendingReplies;
-                SendCommand("getPropertyThemes", SchemaKeyParam(State.Key));
-            }
+            RequestThemes("getPropertyThemes", State.Key);
         }
     }
     pMain->setEnabled(true);
@@ -145,10 +142,8 @@ void TfrmProperty::RequestProperty(const TRPL_KEY& key) {
     State.Key = key;
     NameModified = ExtensionModified = NoteModified = ExprModified = false;
     KindTouched = SpecialTouched = ArrayTouched = EmptyTouched = FullTextTouched = FixedTouched = StateTouched = false;
-    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
-    pMain->setEnabled(false);
     PendingReplies = 1;
-    SendCommand("getProperties", SchemaKeyParam(key));
+    RequestRecord("getProperties", key);
 }
 
 void TfrmProperty::ReadValues(const std::string& stream) {

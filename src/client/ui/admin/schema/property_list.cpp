@@ -57,7 +57,10 @@ const TSchemaDefKind kPropertyKind{"getProperties",
                                    true,
                                    {"ID", "Name", "Kind", "Special kind", "Extension", "Fixed", "array", "Empty", "Expresion"},
                                    {0, 2, 14},
-                                   PropertiesOfSolutionSql};
+                                   PropertiesOfSolutionSql,
+                                   &TKartexConf::WColor_Properties,
+                                   "frmProperties",
+                                   "Vlastnosti"};
 
 QString ListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -76,8 +79,6 @@ using namespace property_list;
 
 TfrmProperties::TfrmProperties(QWidget* parent)
     : TSchemaRowList(kPropertyKind, &TSchemaRowsMime::Properties, parent) {
-    setObjectName("frmProperties");
-    setToolTip(QString::fromUtf8("Vlastnosti"));
     acUndelete = new QAction(QString::fromUtf8("Obnovit smazané"), this);
     acUndelete->setObjectName("acUndelete");
     addAction(acUndelete);
@@ -204,7 +205,5 @@ QIcon TfrmProperties::RowIcon(int row) const {
     const int kind = Rows[row].Kind;
     return kind >= 0 && kind < images.Count() ? images.Image(kind) : QIcon();
 }
-
-QColor TfrmProperties::ListColor() const { return ToQColor(KartexConf().WColor_Properties); }
 
 }  // namespace kx

@@ -33,11 +33,7 @@ TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm("TfrmRelation", 
     setToolTip(QString::fromUtf8("Vazba"));
     setMinimumSize(450, 300);
     CreateFrameActions();
-    acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
-    acAddProp->setShortcut(Qt::Key_Insert);
-    acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
-    acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
-    acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
+    CreatePropertyListActions();
     CreateCheckActions();
     EditActions = {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acDefValues};
     BuildEditorFrame();

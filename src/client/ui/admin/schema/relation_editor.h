@@ -51,9 +51,6 @@ public:
     QCheckBox* cbFlagEmpty;
     TSchemaRowsTree* vstProperties;
     TSchemaRowsTree* vstThemes;
-    QAction* acAddProp;
-    QAction* acDelProp;
-    QAction* acDefValues;
 
 private:
     void CreateGeneralPage();

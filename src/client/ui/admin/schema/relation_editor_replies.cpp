@@ -55,10 +55,7 @@ void TfrmRelation::LoadRelation(const TRelationData* data) {
     if (State.Mode == 1 && Connection) {
         PendingReplies = 1;
         SendCommand("getRelationProperties", SchemaKeyParam(State.Key));
-        if (GetDbVersion() == 3) {
-            ++PendingReplies;
-            SendCommand("getRelationThemes", SchemaKeyParam(State.Key));
-        }
+        RequestThemes("getRelationThemes", State.Key);
     }
     pMain->setEnabled(true);
     UpdateCaption();
@@ -68,9 +65,7 @@ void TfrmRelation::LoadRelation(const TRelationData* data) {
 
 void TfrmRelation::RequestRelation(const TRPL_KEY& key) {
     State.Key = key;  // the key finds this window while it loads
-    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
-    pMain->setEnabled(false);
-    SendCommand("getRelations", SchemaKeyParam(key));
+    RequestRecord("getRelations", key);
 }
 
 void TfrmRelation::ProcessStream(TPrcResponse& response) {

@@ -42,7 +42,10 @@ const TSchemaDefKind kRelationKind{"getRelations",
                                    false,
                                    {"ID", "Name", "BiDi", "Pole", "Empty", "Prop list"},
                                    {0, 2, 12, 14, 15, 16},
-                                   RelationsOfSolutionSql};
+                                   RelationsOfSolutionSql,
+                                   &TKartexConf::WColor_Relations,
+                                   "frmRelations",
+                                   "Vazby"};
 
 QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 
@@ -55,8 +58,6 @@ using namespace relation_list;
 
 TfrmRelations::TfrmRelations(QWidget* parent)
     : TSchemaRowList(kRelationKind, &TSchemaRowsMime::Relations, parent) {
-    setObjectName("frmRelations");
-    setToolTip(QString::fromUtf8("Vazby"));
     TranslateForm(this);
     AfterLanguageChange();
     AfterOptionsChange();
@@ -89,7 +90,5 @@ void TfrmRelations::OpenEditor(int row) {
 }
 
 QIcon TfrmRelations::RowIcon(int) const { return frmDM().ilActions.Image(kRelationImage); }
-
-QColor TfrmRelations::ListColor() const { return ToQColor(KartexConf().WColor_Relations); }
 
 }  // namespace kx

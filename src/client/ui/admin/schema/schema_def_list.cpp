@@ -68,6 +68,8 @@ using namespace schema_def_list;
 
 TfrmSchemaDefList::TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent)
     : TQVC_Form(parent), Kind(kind) {
+    setObjectName(kind.ObjectName);
+    setToolTip(QString::fromUtf8(kind.Caption));
     resize(640, 420);
     acNew = ListAction(this, "acNew", "Nový", Qt::Key_Insert);
     acEdit = ListAction(this, "acEdit", "Upravit", Qt::CTRL | Qt::Key_Return);
@@ -176,7 +178,7 @@ void TfrmSchemaDefList::AfterLanguageChange() {
 
 void TfrmSchemaDefList::AfterOptionsChange() {
     QPalette palette = vstList->palette();
-    palette.setColor(QPalette::Base, ListColor());
+    palette.setColor(QPalette::Base, ToQColor(KartexConf().*Kind.ListColour));
     vstList->setPalette(palette);
     vstList->setMouseTracking(KartexConf().useHotTrack);
     vstList->viewport()->setAttribute(Qt::WA_Hover, KartexConf().useHotTrack);

@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 
 namespace kx {
 
+struct TKartexConf;
 class TListTypeSearch;
 class XmlNode;
 
@@ -60,6 +61,9 @@ struct TSchemaDefKind {
     std::vector<const char*> Columns;  // the column captions
     std::vector<int> ReloadKinds;      // the data kinds whose changes reload the list
     std::string (*SolutionSql)(int64_t solId);
+    int32_t TKartexConf::*ListColour;  // the user's list colour of the kind
+    const char* ObjectName;            // frmProperties
+    const char* Caption;               // Vlastnosti
 };
 
 class TfrmSchemaDefList : public TQVC_Form {
@@ -130,7 +134,6 @@ protected:
     virtual void RemoveRow(int row) = 0;
     virtual void OpenEditor(int row) = 0;  // -1: a new definition
     virtual void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const = 0;
-    virtual QColor ListColor() const = 0;
     virtual QIcon RowIcon(int row) const = 0;
 
     void FillList();

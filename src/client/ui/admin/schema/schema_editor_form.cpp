@@ -143,6 +143,26 @@ void TSchemaEditorForm::CreateCheckActions() {
     acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
 }
 
+void TSchemaEditorForm::CreatePropertyListActions() {
+    acAddProp = EditorAction(this, "acAddProp", "Přidat vlastnost");
+    acAddProp->setShortcut(Qt::Key_Insert);
+    acDelProp = EditorAction(this, "acDelProp", "Odebrat vlastnost");
+    acDelProp->setShortcut(Qt::CTRL | Qt::Key_Delete);
+    acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
+}
+
+void TSchemaEditorForm::RequestRecord(const char* command, const TRPL_KEY& key) {
+    SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
+    pMain->setEnabled(false);
+    SendCommand(command, SchemaKeyParam(key));
+}
+
+void TSchemaEditorForm::RequestThemes(const char* command, const TRPL_KEY& key) {
+    if (GetDbVersion() != 3) return;
+    ++PendingReplies;
+    SendCommand(command, SchemaKeyParam(key));
+}
+
 void TSchemaEditorForm::AddRecordFields(QFormLayout* form, QWidget* page) {
     const auto field = [&](QLabel*& caption, QLabel*& value, const char* captionName, const char* valueName,
                            const char* text) {

@@ -72,6 +72,8 @@ public:
     bool Saving = false;         // a save waits for its answer
     int PendingReplies = 0;      // the load's answers still to come
     QAction *acPost = nullptr, *acCancel = nullptr, *acCheckAll = nullptr, *acCheckInverse = nullptr;
+    // The property list's actions of the class and relation editors.
+    QAction *acAddProp = nullptr, *acDelProp = nullptr, *acDefValues = nullptr;
 
     // The actions that change the record (shown to users who may edit).
     std::vector<QAction*> EditActions;
@@ -98,6 +100,11 @@ protected:
     // acPost and acCancel; acCheckAll and acCheckInverse.
     void CreateFrameActions();
     void CreateCheckActions();
+    void CreatePropertyListActions();
+    // The window waits disabled for the record of the key (command).
+    void RequestRecord(const char* command, const TRPL_KEY& key);
+    // 3.x databases: the record's themes are asked for as one more reply.
+    void RequestThemes(const char* command, const TRPL_KEY& key);
     // The general page ("tsGeneral") with its form and the name field.
     QFormLayout* BuildGeneralPage(QWidget*& page);
     // The list drags copies of its selected rows (field of the drag of

@@ -5,6 +5,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include <string>
 
 namespace kx {
 
@@ -12,6 +17,17 @@ QLabel* EditorLabel(QWidget* parent, const char* name, const char* text);
 // An action of owner, reachable by its keys while owner has the focus.
 QAction* EditorAction(QWidget* owner, const char* name, const char* text);
 QCheckBox* EditorCheck(QWidget* parent, const char* name, const char* text);
+
+// A check expression's controls in container: its message and the button
+// that opens the expression in the editor, above the expression itself
+// (given memoStretch); named "ed<stem>Msg", "sb<stem>" and "m<stem>".
+struct TExpressionControls {
+    QLineEdit*& Message;
+    QPlainTextEdit*& Memo;
+    QToolButton*& Button;
+};
+void BuildExpressionControls(QWidget* container, const std::string& stem, const TExpressionControls& controls,
+                             int memoStretch);
 
 inline constexpr const char* kBarcodeKinds[] = {"EAN_13",   "EAN_8",    "UPC_A",   "UPC_E",   "CODE39",
                                                 "CODE25I",  "CODE25IP", "CODE128A", "CODE128B", "CODE128C",
