@@ -63,8 +63,7 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, paren
     BuildEditorFrame();
     Notebook->setTabPosition(QTabWidget::West);
     lbSaveFailure->setStyleSheet("color: #b00000");
-    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
-    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
+    ConnectFrameActions();
 
     CreateGeneralPage();
     CreatePropertiesPage();
@@ -96,8 +95,6 @@ void TfrmClass::CreateActions() {
     acDelClass = EditorAction(this, "acDelClass", "Odebrat třídu");
     for (QAction* a : {acAddProp, acDelProp, acAddRel, acDelRel}) a->setShortcutContext(Qt::WidgetShortcut);
     EditActions = {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acChangeIcon, acAddRel, acDelRel, acDefValues};
-    connect(acPost, &QAction::triggered, this, [this] { Post(); });
-    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
     connect(acAddProp, &QAction::triggered, this, [this] { PickProperty(); });
     connect(acDelProp, &QAction::triggered, this, [this] { RemoveSelectedProperties(); });
     connect(acDefValues, &QAction::triggered, this, [this] { EditDefaultValues(); });
@@ -326,11 +323,9 @@ void TfrmClass::CreateChildrenPage() {
 }
 
 void TfrmClass::SetConnection(TConnectionRec* connection) {
-    TQVC_Form::SetConnection(connection);
-    UpdateCaption();
-    if (Connection) {
+    if (AttachTo(connection)) {
         State.DbGeneration = GetDbVersion();
-        Notebook->setTabVisible(Notebook->indexOf(tsThemes), GetDbVersion() == 3);
+        ShowFor3x(tsThemes);
         Notebook->setTabVisible(Notebook->indexOf(tsClassChildren), GetDbVersion() >= 4);
         ShowNewerFeatures(DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0));
     }

@@ -187,10 +187,7 @@ void TfrmProperty::CreateConstraintsPage() {
 }
 
 void TfrmProperty::ConnectControls() {
-    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
-    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
-    connect(acPost, &QAction::triggered, this, [this] { Post(); });
-    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+    ConnectFrameActions();
     connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
         State.Name = text.toStdString();
         NameModified = true;
@@ -307,9 +304,7 @@ void TfrmProperty::ApplySpecialLayout() {
 
 void TfrmProperty::SetConnection(TConnectionRec* connection) {
     if (connection == Connection) return;
-    TQVC_Form::SetConnection(connection);
-    UpdateCaption();
-    if (!Connection) return;
+    if (!AttachTo(connection)) return;
     State.DbGeneration = GetDbVersion();
     const bool newer = DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0);
     for (QWidget* w : std::initializer_list<QWidget*>{gbArrayKind, cbFlagEmpty, cbFullText}) w->setVisible(newer);
@@ -317,7 +312,7 @@ void TfrmProperty::SetConnection(TConnectionRec* connection) {
     const bool codeLists = DatabaseVersionAtLeast(*Connection, 4, 0, 3, 0);
     rbRegList->setVisible(codeLists);
     cbRegListType->setVisible(codeLists);
-    Notebook->setTabVisible(Notebook->indexOf(pgThemes), GetDbVersion() == 3);
+    ShowFor3x(pgThemes);
     ApplySpecialLayout();
     ShowThemesPage();
 }

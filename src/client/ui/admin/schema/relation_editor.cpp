@@ -107,10 +107,7 @@ void TfrmRelation::CreateListPages() {
 }
 
 void TfrmRelation::ConnectControls() {
-    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
-    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
-    connect(acPost, &QAction::triggered, this, [this] { Post(); });
-    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+    ConnectFrameActions();
     connect(acAddProp, &QAction::triggered, this, [this] { PickProperty(); });
     connect(acDelProp, &QAction::triggered, this, [this] { RemoveSelectedProperties(); });
     connect(acDefValues, &QAction::triggered, this, [this] { EditDefaultValue(); });
@@ -168,11 +165,9 @@ void TfrmRelation::ConnectControls() {
 }
 
 void TfrmRelation::SetConnection(TConnectionRec* connection) {
-    TQVC_Form::SetConnection(connection);
-    UpdateCaption();
-    if (Connection) {
+    if (AttachTo(connection)) {
         State.DbGeneration = GetDbVersion();
-        Notebook->setTabVisible(Notebook->indexOf(tsThemes), GetDbVersion() == 3);
+        ShowFor3x(tsThemes);
         const bool newer = DatabaseVersionAtLeast(*Connection, 4, 0, 2, 0);
         gbArrayKind->setVisible(newer);
         cbFlagEmpty->setVisible(newer);

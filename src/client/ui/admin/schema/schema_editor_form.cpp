@@ -151,6 +151,21 @@ void TSchemaEditorForm::CreatePropertyListActions() {
     acDefValues = EditorAction(this, "acDefValues", "Implicitní hodnota");
 }
 
+void TSchemaEditorForm::ConnectFrameActions() {
+    connect(sbPost, &QPushButton::clicked, acPost, &QAction::trigger);
+    connect(sbCancel, &QPushButton::clicked, acCancel, &QAction::trigger);
+    connect(acPost, &QAction::triggered, this, [this] { Post(); });
+    connect(acCancel, &QAction::triggered, this, [this] { CancelEdit(); });
+}
+
+bool TSchemaEditorForm::AttachTo(TConnectionRec* connection) {
+    TQVC_Form::SetConnection(connection);
+    UpdateCaption();
+    return Connection != nullptr;
+}
+
+void TSchemaEditorForm::ShowFor3x(QWidget* page) { Notebook->setTabVisible(Notebook->indexOf(page), GetDbVersion() == 3); }
+
 void TSchemaEditorForm::RequestRecord(const char* command, const TRPL_KEY& key) {
     SetCaption(GetCaption() + " - " + LangConst("PG_LOADINGDATA", "Načítání dat..."));
     pMain->setEnabled(false);

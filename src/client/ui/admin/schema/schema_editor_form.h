@@ -101,6 +101,12 @@ protected:
     void CreateFrameActions();
     void CreateCheckActions();
     void CreatePropertyListActions();
+    // Save and Cancel: the buttons run the actions, the actions post and cancel.
+    void ConnectFrameActions();
+    // Takes the connection and shows it in the caption; true with one.
+    bool AttachTo(TConnectionRec* connection);
+    // The page shows on 3.x databases only (the themes).
+    void ShowFor3x(QWidget* page);
     // The window waits disabled for the record of the key (command).
     void RequestRecord(const char* command, const TRPL_KEY& key);
     // 3.x databases: the record's themes are asked for as one more reply.
