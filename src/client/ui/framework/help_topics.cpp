@@ -1,4 +1,4 @@
-#include "client/ui/help_topics.h"
+#include "client/ui/framework/help_topics.h"
 
 #include <array>
 #include <utility>

@@ -19,7 +19,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/net/response_handler.h"
-#include "client/ui/help_topics.h"
+#include "client/ui/framework/help_topics.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/framework/popup_bounds.h"
 #include "client/ui/framework/qvc_frame.h"

@@ -24,7 +24,7 @@
 #include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/main/windows/form_class_registry.h"
 #include "client/ui/main/actions/main_rights.h"
-#include "client/ui/main/actions/main_form_links.h"
+#include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/framework/qvc_form.h"

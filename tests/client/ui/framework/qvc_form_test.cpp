@@ -18,7 +18,7 @@
 #include "client/core/client_test_helpers.h"
 #include "client/core/net/oms_request.h"
 #include "client/ui/command_form_classes.h"
-#include "client/ui/help_topics.h"
+#include "client/ui/framework/help_topics.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/framework/popup_bounds.h"
 #include "client/ui/framework/qvc_frame.h"

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "client/ui/admin/security/security_pictures.h"
-#include "client/ui/help_topics.h"
+#include "client/ui/framework/help_topics.h"
 #include "client/ui/framework/main_form_host.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"

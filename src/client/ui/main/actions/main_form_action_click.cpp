@@ -11,7 +11,7 @@
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/actions/main_form_links.h"
+#include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"

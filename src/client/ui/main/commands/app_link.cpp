@@ -1,4 +1,4 @@
-#include "client/ui/main/actions/app_link.h"
+#include "client/ui/main/commands/app_link.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "client/core/net/system_commands.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/actions/main_form_links.h"
+#include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/framework/qvc_form.h"
 #include "common/files/process_utils.h"
 #include "common/language/language_manager.h"

@@ -6,7 +6,7 @@
 #include "client/core/session/ex_info_list.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/actions/main_form_links.h"
+#include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/framework/requester_link.h"
 #include "client/ui/web_browser_ready.h"
