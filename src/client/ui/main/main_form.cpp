@@ -51,6 +51,7 @@
 #include "client/ui/main/plughost/main_form_pickers.h"
 #include "client/ui/main/session/main_form_reminders.h"
 #include "client/ui/main/actions/main_form_tools.h"
+#include "client/ui/main/actions/views_menu.h"
 #include "client/ui/main/plughost/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/scripting/script_catalogue.h"
@@ -157,6 +158,8 @@ void TfrmMain::FormCreate() {
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
     QMenu* miView = miView_ = menuBar_->addMenu(QString());
     BindLangText(miView, LangKey("MI_VIEW", "Zobrazit"), "title");
+    viewsMenu_ = new TViewsMenu(*miView_, *this);
+    viewsMenu_->OnShow = [this](QAction* item) { UniversalViewShow(item); };
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });

@@ -68,6 +68,7 @@ class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
+class TViewsMenu;
 class Tscr_func_dm;
 
 // The image in the window's 24-pixel action images of an action shown in the
@@ -503,7 +504,7 @@ public:
     void UniversalViewShow(QAction* item);
     QWidget* UniversalViewShow(TKartexOpenDatabase& session, const TTemplateItem& view);
     // The session the views entries were made for (compared, never used unchecked).
-    TKartexOpenDatabase* ViewsMenuSession() const { return viewsSession_; }
+    TKartexOpenDatabase* ViewsMenuSession() const;
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -661,9 +662,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
-    TKartexOpenDatabase* viewsSession_ = nullptr;
+    // The Show menu's entries of the active session's universal views.
+    TViewsMenu* viewsMenu_ = nullptr;
     TKartexOpenDatabase* panelsSession_ = nullptr;
-    void RemoveViewsMenuItems();
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;

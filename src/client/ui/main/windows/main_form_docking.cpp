@@ -1,7 +1,6 @@
-// The search window docked at the right edge of the main window's client
-// area: the windows beside it make room when it opens and take the room back
-// when it closes. Child windows are top-level here; the area leaves out the
-// main window's menu bar, which a child window would otherwise hide.
+// The main window's client area and the search window docked at its right
+// edge (window_docking.h). Child windows are top-level here; the area leaves
+// out the main window's menu bar, which a child window would otherwise hide.
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -10,30 +9,20 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "client/ui/main/main_form.h"
 #include "client/ui/framework/owned_window.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_docking.h"
 
 namespace kx {
 
-namespace {
-// How near an edge counts as lying on it, and how far left of the search
-// window a window must start to be shrunk.
-constexpr int kEdgeSlack = 8;
-constexpr int kMinimumRest = 48;
+namespace main_form_docking {
 
 QRect WorkArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-bool Near(int a, int b) { return std::abs(a - b) <= kEdgeSlack; }
-
-// Not maximised, and its right, top and bottom edges on the area's.
-bool DockedRight(const QRect& place, bool maximised, const QRect& area) {
-    return !maximised && Near(place.right(), area.right()) && Near(place.top(), area.top()) &&
-           Near(place.bottom(), area.bottom());
-}
-}  // namespace
+}  // namespace main_form_docking
 
 QRect TfrmMain::RealClientArea() const {
     if (QLayout* own = layout()) own->activate();
@@ -78,29 +67,17 @@ std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
 
 void TfrmMain::DockSearchWindow(QWidget* search) {
     const QRect area = RealClientArea();
-    const QRect place = search->geometry();
-    if (!DockedRight(place, IsShownMaximized(*search), area)) return;
-    for (QWidget* window : NeighbourWindows(search)) {
-        QRect other = window->geometry();
-        if (!Near(other.right(), area.right()) || other.left() >= place.left() - kMinimumRest) continue;
-        other.setRight(place.left() - 2);  // ends 1 pixel left of the search window
-        window->setGeometry(other);
-    }
+    if (DockedRight(search->geometry(), IsShownMaximized(*search), area))
+        MakeRoomBeside(search->geometry(), area, NeighbourWindows(search));
 }
 
 void TfrmMain::AfterFormClose(QWidget* closed) {
     if (!closed) return;
     const QRect area = RealClientArea();
-    const QRect place = closed->geometry();
-    if (!DockedRight(place, IsShownMaximized(*closed), area)) return;
-    for (QWidget* window : NeighbourWindows(closed)) {
-        QRect other = window->geometry();
-        if (other.right() < place.left() - kEdgeSlack || other.right() > place.left() + kEdgeSlack) continue;
-        other.setRight(area.right());
-        window->setGeometry(other);
-    }
+    if (DockedRight(closed->geometry(), IsShownMaximized(*closed), area))
+        TakeRoomBack(closed->geometry(), area, NeighbourWindows(closed));
 }
 
-void TfrmMain::LoadDefaultDesktop() { setGeometry(WorkArea()); }
+void TfrmMain::LoadDefaultDesktop() { setGeometry(main_form_docking::WorkArea()); }
 
 }  // namespace kx
