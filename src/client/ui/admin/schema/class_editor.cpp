@@ -42,13 +42,6 @@ TSchemaRowsTree* List(QWidget* parent, const char* name, const QStringList& colu
     return list;
 }
 
-QRadioButton* Radio(QWidget* parent, QButtonGroup* group, const char* name, const char* text, int id) {
-    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    group->addButton(button, id);
-    return button;
-}
-
 
 }  // namespace class_editor_ui
 
@@ -253,16 +246,9 @@ void TfrmClass::CreateRelationsPage() {
     pRelDetail->setObjectName("pRelDetail");
     auto* detail = new QHBoxLayout(pRelDetail);
     relArrayGroup_ = new QButtonGroup(this);
-    gbRelArrayKind = new QGroupBox(QString::fromUtf8("Pole"), pRelDetail);
-    gbRelArrayKind->setObjectName("gbRelArrayKind");
-    auto* arrays = new QHBoxLayout(gbRelArrayKind);
-    rbRelArrayDefault = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArrayDefault", "Výchozí", 0);
-    rbRelArrayArray = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArrayArray", "Pole (0-n)", 1);
-    rbRelArraySingle = Radio(gbRelArrayKind, relArrayGroup_, "rbRelArraySingle", "Hodnota (1)", 2);
-    rbRelSingleNull = Radio(gbRelArrayKind, relArrayGroup_, "rbRelSingleNull", "Nepovinná (0-1)", 3);
-    for (QRadioButton* b : {rbRelArrayDefault, rbRelArrayArray, rbRelArraySingle, rbRelSingleNull})
-        arrays->addWidget(b);
-    detail->addWidget(gbRelArrayKind);
+    detail->addWidget(BuildArrayKindBox(
+        pRelDetail, relArrayGroup_, "Rel",
+        {gbRelArrayKind, rbRelArrayDefault, rbRelArrayArray, rbRelArraySingle, rbRelSingleNull}, true));
     pRelFlagEmpty = new QWidget(pRelDetail);
     pRelFlagEmpty->setObjectName("pRelFlagEmpty");
     auto* empty = new QHBoxLayout(pRelFlagEmpty);

@@ -37,9 +37,7 @@ const char* const kKindNames[] = {"string",   "integer",    "real",       "date"
 
 QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, const char* name, const char* text,
                         int id) {
-    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
-    button->setObjectName(name);
-    group->addButton(button, id);
+    QRadioButton* button = EditorRadio(parent, group, name, text, id);
     layout->addWidget(button);
     return button;
 }

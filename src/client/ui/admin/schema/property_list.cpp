@@ -60,7 +60,8 @@ const TSchemaDefKind kPropertyKind{"getProperties",
                                    PropertiesOfSolutionSql,
                                    &TKartexConf::WColor_Properties,
                                    "frmProperties",
-                                   "Vlastnosti"};
+                                   "Vlastnosti",
+                                   -1};
 
 QString ListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
 

@@ -14,6 +14,9 @@ namespace kx {
 
 namespace relation_list {
 
+// The relation image of the client's action images.
+constexpr int kRelationImage = 49;
+
 const TSchemaDefKind kRelationKind{"getRelations",
                                    "getRelationsByThemes",
                                    "deleteRelation",
@@ -45,12 +48,10 @@ const TSchemaDefKind kRelationKind{"getRelations",
                                    RelationsOfSolutionSql,
                                    &TKartexConf::WColor_Relations,
                                    "frmRelations",
-                                   "Vazby"};
+                                   "Vazby",
+                                   kRelationImage};
 
 QString RelListYes(bool yes) { return yes ? QString::fromStdString(LangConst("STR_YES", "Ano")) : QString(); }
-
-// The relation image of the client's action images.
-constexpr int kRelationImage = 49;
 
 }  // namespace relation_list
 
@@ -88,7 +89,5 @@ void TfrmRelations::OpenEditor(int row) {
     // The editor saves under this list's id: the saved rows come back here.
     if (Connection) ShowRelationEditor(RowOrNew(row), row < 0 ? 0 : 1, Connection, RequesterId, nullptr);
 }
-
-QIcon TfrmRelations::RowIcon(int) const { return frmDM().ilActions.Image(kRelationImage); }
 
 }  // namespace kx

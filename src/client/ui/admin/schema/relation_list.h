@@ -18,7 +18,6 @@ protected:
     QStringList RowTexts(int row) const override;
     int TakeRow(const XmlNode& row) override;
     void OpenEditor(int row) override;
-    QIcon RowIcon(int row) const override;
 };
 
 }  // namespace kx

@@ -15,6 +15,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/connections/client_data_module.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "client/core/schema/schema_sql.h"
@@ -507,6 +508,8 @@ void TfrmSchemaDefList::GetDesktopProperties(StringList& paths, bool& isVisible)
     for (const char* p : {"vstList.Header.SortColumn", "vstList.Header.SortDirection", "FilterBySOL"})
         paths.push_back(p);
 }
+
+QIcon TfrmSchemaDefList::RowIcon(int) const { return frmDM().ilActions.Image(Kind.RowImage); }
 
 bool TfrmSchemaDefList::ReloadsFor(int dataKind) const {
     return std::find(Kind.ReloadKinds.begin(), Kind.ReloadKinds.end(), dataKind) != Kind.ReloadKinds.end();

@@ -64,6 +64,7 @@ struct TSchemaDefKind {
     int32_t TKartexConf::*ListColour;  // the user's list colour of the kind
     const char* ObjectName;            // frmProperties
     const char* Caption;               // Vlastnosti
+    int RowImage;                      // the action image of every row; -1: each row's own
 };
 
 class TfrmSchemaDefList : public TQVC_Form {
@@ -134,7 +135,8 @@ protected:
     virtual void RemoveRow(int row) = 0;
     virtual void OpenEditor(int row) = 0;  // -1: a new definition
     virtual void FillDrag(TSchemaRowsMime& rows, const std::vector<int>& selected) const = 0;
-    virtual QIcon RowIcon(int row) const = 0;
+    // The row's image: the kind's image of every row unless a kind has its own.
+    virtual QIcon RowIcon(int row) const;
 
     void FillList();
     void CreateExtraButton(QAction* action);

@@ -192,21 +192,8 @@ void TSchemaEditorForm::AddRecordFields(QFormLayout* form, QWidget* page) {
 
 QGroupBox* TSchemaEditorForm::BuildArrayKind(QWidget* page, bool sideBySide) {
     arrayGroup_ = new QButtonGroup(this);
-    gbArrayKind = new QGroupBox(QString::fromUtf8("Pole"), page);
-    gbArrayKind->setObjectName("gbArrayKind");
-    QBoxLayout* buttons = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(gbArrayKind))
-                                     : static_cast<QBoxLayout*>(new QVBoxLayout(gbArrayKind));
-    const auto radio = [&](QRadioButton*& button, const char* name, const char* text, int id) {
-        button = new QRadioButton(QString::fromUtf8(text), gbArrayKind);
-        button->setObjectName(name);
-        arrayGroup_->addButton(button, id);
-        buttons->addWidget(button);
-    };
-    radio(rbArrayDefault, "rbArrayDefault", "Výchozí", 0);
-    radio(rbArrayArray, "rbArrayArray", "Pole (0-n)", 1);
-    radio(rbArraySingle, "rbArraySingle", "Hodnota (1)", 2);
-    radio(rbSingleNull, "rbSingleNull", "Nepovinná (0-1)", 3);
-    return gbArrayKind;
+    return BuildArrayKindBox(page, arrayGroup_, "",
+                             {gbArrayKind, rbArrayDefault, rbArrayArray, rbArraySingle, rbSingleNull}, sideBySide);
 }
 
 void TSchemaEditorForm::ShowRecordFields(const TRPL_KEY& key, TDateTime lastUpdate, bool system) {

@@ -25,6 +25,30 @@ QCheckBox* EditorCheck(QWidget* parent, const char* name, const char* text) {
     return box;
 }
 
+QRadioButton* EditorRadio(QWidget* parent, QButtonGroup* group, const char* name, const char* text, int id) {
+    auto* button = new QRadioButton(QString::fromUtf8(text), parent);
+    button->setObjectName(name);
+    group->addButton(button, id);
+    return button;
+}
+
+QGroupBox* BuildArrayKindBox(QWidget* page, QButtonGroup* group, const std::string& infix,
+                             const TArrayKindButtons& buttons, bool sideBySide) {
+    buttons.Box = new QGroupBox(QString::fromUtf8("Pole"), page);
+    buttons.Box->setObjectName(QString::fromStdString("gb" + infix + "ArrayKind"));
+    QBoxLayout* row = sideBySide ? static_cast<QBoxLayout*>(new QHBoxLayout(buttons.Box))
+                                 : static_cast<QBoxLayout*>(new QVBoxLayout(buttons.Box));
+    const auto radio = [&](QRadioButton*& button, const std::string& name, const char* text, int id) {
+        button = EditorRadio(buttons.Box, group, ("rb" + infix + name).c_str(), text, id);
+        row->addWidget(button);
+    };
+    radio(buttons.Default, "ArrayDefault", "Výchozí", 0);
+    radio(buttons.Array, "ArrayArray", "Pole (0-n)", 1);
+    radio(buttons.Single, "ArraySingle", "Hodnota (1)", 2);
+    radio(buttons.SingleNull, "SingleNull", "Nepovinná (0-1)", 3);
+    return buttons.Box;
+}
+
 void BuildExpressionControls(QWidget* container, const std::string& stem, const TExpressionControls& controls,
                              int memoStretch) {
     auto* box = new QVBoxLayout(container);
