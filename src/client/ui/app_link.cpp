@@ -1,4 +1,4 @@
-#include "client/ui/main/commands/app_link.h"
+#include "client/ui/app_link.h"
 
 #include <algorithm>
 

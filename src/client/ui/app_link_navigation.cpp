@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "client/ui/main/commands/app_link.h"
+#include "client/ui/app_link.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/framework/qvc_frame.h"
 #include "common/files/folders.h"

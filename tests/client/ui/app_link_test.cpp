@@ -1,7 +1,7 @@
 // In-program links split into a command and its parameters.
 #include <gtest/gtest.h>
 
-#include "client/ui/main/commands/app_link.h"
+#include "client/ui/app_link.h"
 
 namespace kx {
 namespace {

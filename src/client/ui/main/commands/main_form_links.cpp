@@ -11,7 +11,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/main/commands/app_link.h"
+#include "client/ui/app_link.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/commands/main_form_links.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "client/ui/app_link_navigation.h"
-#include "client/ui/main/commands/app_link.h"
+#include "client/ui/app_link.h"
 
 namespace kx {
 
