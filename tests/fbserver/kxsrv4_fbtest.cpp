@@ -202,5 +202,33 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 7;"), "1");
 }
 
+// An ordinary user's SQL runs on a second connection of his login; it too is
+// opened anew once the server is back, and keeps his rights.
+TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) {
+    firebird_->Isql(database_, "create or alter user CLERK password 'clerkpw';\ncommit;\n");
+    const test::ProcessResult listed =
+        test::RunProcess({std::string(KX_BINARY_DIR) + "/bin/kxdblist", "clerk", database_, "CLERK"},
+                         {"KX_PROGRAM_DIR=" + server_.ProgramDir().string(), "KX_DB_PASSWORD=clerkpw"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.output;
+    TLineClient admin, clerk;
+    Login(admin);
+    ASSERT_EQ(Ask(admin, "1 newObject \"classesKey=1,1\",name=Seen,SOL_ID=1").substr(0, 12), "1 newObject ");
+    ASSERT_TRUE(clerk.Connect(server_.Port()));
+    ASSERT_TRUE(clerk.ReadLine());
+    ASSERT_EQ(Ask(clerk, "login database=clerk,username=CLERK,password=clerkpw").substr(0, 8), "loggedIn");
+    const std::string count = "select count(*) from V_OBJECTS where NAME = 'Seen'";
+    ASSERT_EQ(SelectText(clerk, "2", count), "1");
+    ASSERT_TRUE(firebird_->Stop());
+    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::string lost = Ask(clerk, "3 sqlSelectAsTXT " + count);
+    EXPECT_TRUE(std::regex_match(lost, failed)) << lost;
+
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    EXPECT_EQ(SelectText(clerk, "4", count), "1");
+    const std::string refused = Ask(clerk, "5 sqlExec update OBJECTS set NAME = 'Renamed'");
+    EXPECT_NE(refused.find("no permission"), std::string::npos) << refused;
+    EXPECT_EQ(Value("select count(*) from OBJECTS where NAME = 'Seen';"), "1");
+}
+
 }  // namespace
 }  // namespace kx

@@ -43,6 +43,9 @@ PASSED_SIGNALS = ("SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGINT SIGHUP SIGCHLD SIGALRM
 JOURNEY_SECONDS = float(os.environ.get("KX_JOURNEY_SECONDS", "150"))
 WAIT = 10.0          # default deadline of a wait for the user interface
 START_WAIT = 30.0    # deadline of a program's start
+# The accessibility library's error when a program did not answer within its time-out.
+NO_REPLY = "Did not receive a reply"
+DOUBLE_CLICK_SECONDS = 1.0  # above Qt's double-click time (400 ms unless the desktop sets it)
 
 PR_SET_PDEATHSIG = 1
 PR_SET_CHILD_SUBREAPER = 36
@@ -128,6 +131,7 @@ class Journey:
         self.solutions = []  # solution package folders schemer installs into the new database
         self._app = None
         self._torn_down = False
+        self.last_click = 0.0
         self.started = time.monotonic()
 
     # ---- set-up ---------------------------------------------------------
@@ -463,16 +467,24 @@ class Journey:
     # ---- waiting ----------------------------------------------------------
 
     def poll(self, what, fn, timeout=WAIT, interval=0.05, watch=True):
-        """fn's first true value, tried until the deadline; fails on a crash meanwhile."""
+        """fn's first true value, tried until the deadline; fails on a crash meanwhile.
+        A program too busy to answer the accessibility bus in time is asked again."""
         deadline = time.monotonic() + timeout
+        unanswered = None
         while True:
             if watch:
                 self.check_programs()
-            value = fn()
+            try:
+                value = fn()
+            except Exception as e:
+                if NO_REPLY not in str(e):
+                    raise
+                value, unanswered = None, e
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise JourneyFailed("timed out after %.0f s waiting for %s" % (timeout, what))
+                raise JourneyFailed("timed out after %.0f s waiting for %s%s" %
+                                    (timeout, what, " (last: %s)" % unanswered if unanswered else ""))
             time.sleep(interval)
 
     # ---- the accessibility tree ---------------------------------------------
@@ -635,17 +647,31 @@ class Journey:
 
     def xdotool(self, *args):
         self.run(["xdotool"] + [str(a) for a in args])
+        if "click" in args:
+            self.last_click = time.monotonic()
 
     def click(self, node, button=1, double=False):
         """Clicks the middle of the control with the mouse."""
         x, y, w, h = self.extents(node)
         if w <= 0 or h <= 0:
             raise JourneyFailed("%s %r has no area to click (%d,%d %dx%d)" % (node.roleName, node.name, x, y, w, h))
-        self.xdotool("mousemove", "--sync", x + w // 2, y + h // 2,
+        self.xdotool(*self._pointer_to(x + w // 2, y + h // 2),
                      "click", "--repeat", 2 if double else 1, "--delay", 80, button)
 
     def click_at(self, x, y, button=1):
-        self.xdotool("mousemove", "--sync", x, y, "click", button)
+        self.xdotool(*self._pointer_to(x, y), "click", button)
+
+    def _pointer_to(self, x, y):
+        """xdotool's arguments that bring the pointer to (x, y) and wait until it is there. A pointer
+        already there is left alone (xdotool would wait in vain for it to move, some 15 s); a click
+        there waits out the double-click time after the last one, so the two stay two clicks."""
+        here = dict(line.split("=", 1) for line in self.run(["xdotool", "getmouselocation", "--shell"]).split())
+        if (int(here["X"]), int(here["Y"])) != (x, y):
+            return ["mousemove", "--sync", x, y]
+        pause = DOUBLE_CLICK_SECONDS - (time.monotonic() - self.last_click)
+        if pause > 0:
+            time.sleep(pause)
+        return []
 
     def type(self, text):
         self._bind_letters(text)

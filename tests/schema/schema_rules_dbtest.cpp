@@ -27,6 +27,9 @@ struct Login {
 
 const Login kBob{"BOB", ""};
 const Login kBobPower{"BOB", "POWER"};
+// BOB as the server's connections log him in; without a role he reads the
+// kept tables only through the views and the reading procedures.
+const Login kBobServer{"BOB", "KXSERVER"};
 const Login kAdaAdmin{"ADA", "DBADMIN"};
 
 // One attachment of a login; every statement runs in a transaction of its own.
@@ -296,20 +299,29 @@ TEST_F(SchemaRules, RightsOfUsersAndLevelsOfRoles) {
     EXPECT_EQ(Value("SELECT R_MERGE.R FROM R_MERGE(1, NULL, 0)"), "0");
     EXPECT_EQ(Value("SELECT R_MERGE.R FROM R_MERGE(NULL, 1, NULL)"), "1");
 
-    EXPECT_NE(Failure("DELETE FROM OBJECTS WHERE OBJECT_ID = " + hidden, kBob).find("EXCEPT_ACCESS_DENIED"),
+    EXPECT_NE(Failure("DELETE FROM OBJECTS WHERE OBJECT_ID = " + hidden, kBobServer).find("EXCEPT_ACCESS_DENIED"),
               std::string::npos);
-    EXPECT_NE(Failure("SELECT * FROM MAKE_NEW_OBJECT(2, NULL, 2, 10, 'x', NULL)", kBob).find("EXCEPT_ACCESS_DENIED"),
+    EXPECT_NE(Failure("SELECT * FROM MAKE_NEW_OBJECT(2, NULL, 2, 10, 'x', NULL)", kBobServer)
+                  .find("EXCEPT_ACCESS_DENIED"),
               std::string::npos);
     EXPECT_NE(Failure("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME) VALUES (1, 50, 'x')", kBobPower).find("no permission"),
               std::string::npos);
-    EXPECT_NE(NewObject(1, "NULL", 1, 1, "By Bob", kBob), "<no row>");
+    EXPECT_NE(NewObject(1, "NULL", 1, 1, "By Bob", kBobServer), "<no row>");
+    // Without a role the kept tables are neither read nor written directly.
+    for (const std::string& sql : {"UPDATE OBJECTS SET NAME = 'x' WHERE OBJECT_ID = " + visible,
+                                   std::string("SELECT NAME FROM OBJECTS"),
+                                   std::string("SELECT * FROM MAKE_NEW_OBJECT(1, NULL, 1, 1, 'x', NULL)")})
+        EXPECT_NE(Failure(sql, kBob).find("no permission"), std::string::npos) << sql;
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM V_OBJECTS WHERE OBJECT_ID = " + hidden, kBob), "0");
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM V_OBJECTS WHERE OBJECT_ID = " + visible, kBob), "1");
 
     // the level probes: one row at the level or above, an exception below it
     struct Probe {
         Login login;
         int level;
     };
-    for (const Probe& p : {Probe{kBob, 0}, Probe{kBobPower, 1}, Probe{kAdaAdmin, 3}, Probe{Login{}, 3}}) {
+    for (const Probe& p :
+         {Probe{kBob, 0}, Probe{kBobServer, 0}, Probe{kBobPower, 1}, Probe{kAdaAdmin, 3}, Probe{Login{}, 3}}) {
         int i = 1;
         for (const char* proc : {"SRV_POWER", "SRV_DESIGN", "SRV_DBADMIN"}) {
             std::string error;

@@ -102,5 +102,52 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheGroupAwareRightsProcedures) {
     ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
 }
 
+// The tables the server's commands keep, as older databases granted them.
+const char* const kKeptTables[] = {"OBJECTS",       "OBJECT_TREE",     "OBJECT_PROPS",     "OBJECT_RELS",
+                                   "OBJ_REL_PROPS", "OBJECT_PROPS_TXT", "TEMPLATES",       "CONF_SOLUTION",
+                                   "CONF_USER",     "CONF_USERSOL"};
+const char* const kHistoryTables[] = {"OBJECTS_HISTORY", "LOCATION_HISTORY", "OBJECT_PROPS_HISTORY",
+                                      "OBJECT_RELS_HIST", "OBJ_REL_PROPS_HIST"};
+
+std::string Privileges(const std::string& db, const std::string& holder, const std::string& table) {
+    return QueryValue(db, "select coalesce(list(trim(p), ''), '') from (select distinct RDB$PRIVILEGE p from "
+                          "RDB$USER_PRIVILEGES where RDB$USER = '" + holder + "' and RDB$RELATION_NAME = '" + table +
+                          "' order by 1)");
+}
+
+TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables) {
+    kx::test::TempDir dir;
+    const std::string db = kx::test::CreateSchemaDatabase(dir.path(), {}, "older.fdb");
+    MakeOlder(db);
+    // As before: PUBLIC wrote the kept tables and read the history; no server role.
+    ExecSql(db, "DROP ROLE KXSERVER");
+    for (const char* table : kKeptTables)
+        ExecSql(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO PUBLIC");
+    for (const char* table : kHistoryTables) ExecSql(db, std::string("GRANT SELECT ON ") + table + " TO PUBLIC");
+    ASSERT_EQ(Privileges(db, "PUBLIC", "OBJECTS"), "DISU");
+    ASSERT_EQ(QueryValue(db, "select count(*) from RDB$ROLES where RDB$ROLE_NAME = 'KXSERVER'"), "0");
+
+    std::string output;
+    ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+
+    EXPECT_EQ(QueryValue(db, "select count(*) from RDB$ROLES where RDB$ROLE_NAME = 'KXSERVER'"), "1");
+    EXPECT_EQ(Privileges(db, "PUBLIC", "KXSERVER"), "M");
+    for (const char* table : kKeptTables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
+        for (const char* role : {"KXSERVER", "POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), "DISU");
+    }
+    for (const char* table : kHistoryTables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
+        EXPECT_EQ(Privileges(db, "KXSERVER", table), "S");
+    }
+    for (const char* view : kReadViews) EXPECT_EQ(Privileges(db, "PUBLIC", view), "S") << view;
+    EXPECT_EQ(Privileges(db, "OBJECT_RIGHTS", "OBJECTS"), "S");
+    EXPECT_EQ(Privileges(db, "V_OBJECTS", "OBJECTS"), "S");
+    // A second run finds nothing to change and succeeds.
+    ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+}
+
 }  // namespace
 }  // namespace kx::schemer

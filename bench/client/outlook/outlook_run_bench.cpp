@@ -1,7 +1,7 @@
 // 500 contacts of a store folder inserted as objects by "kxpim DIR sync"
 // (the whole run over the client session: the setting, the range, the
-// loading of the class and the folder, one script per pair, the key and the
-// stamp written back into each item) next to the same scripts sent by a
+// loading of the class and the folder, one list of writes per pair, the key and the
+// stamp written back into each item) next to the same lists sent by a
 // plain line client: the cost of the run's loading, round trips and store
 // writes on top of the server's own work.
 #include <benchmark/benchmark.h>
@@ -159,9 +159,9 @@ void BM_LineClientSameScripts(benchmark::State& state) {
         test::TLineClient client;
         Login(client, setup.server.Port());
         for (size_t i = 0; i < scripts.size(); ++i) {
-            const std::string reply = test::AskWithData(client, std::to_string(i + 1) + " executeDbsScript",
+            const std::string reply = test::AskWithData(client, std::to_string(i + 1) + " writeObjects",
                                                         std::string(kSyncScriptDoneParams), scripts[i]);
-            if (reply.find("sqlTxtDone 1,") == std::string::npos) {
+            if (reply.find(" objectsWritten") == std::string::npos) {
                 state.SkipWithError(reply.c_str());
                 break;
             }

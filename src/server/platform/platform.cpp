@@ -47,6 +47,7 @@ TPlatform::TPlatform(TWSClientInstance* client) {
 
 TPlatform::~TPlatform() {
     // Statements go before the database that their cursors belong to.
+    ClientSql_.reset();
     QueryRun_.reset();
     LockEngine_.reset();
     TemplatesEngine_.reset();
@@ -83,6 +84,7 @@ void TPlatform::Disconnect() {
     LockEngine_->CloseStatements();
     Query->Close();
     if (InTransaction()) Rollback();
+    ClientSql_.reset();
     Database->Close();
     CloseHistory();
     AdminLevel = -1;
@@ -107,11 +109,17 @@ bool TPlatform::Commit(std::string& errorText) {
         if (!provider.empty()) errorText += "\r\n" + provider;
         return false;
     }
+    // The client's SQL connection took part in the explicit transaction.
+    if (ClientSql_ && ClientSql_->InTransaction() && !ClientSql_->Commit(errorText)) {
+        Rollback();
+        return false;
+    }
     if (!InTransaction()) return true;
     return Transaction->TryCommit(errorText);
 }
 
 bool TPlatform::Rollback() {
+    if (ClientSql_) ClientSql_->Rollback();
     if (!InTransaction()) return true;
     std::string ignored;
     return Transaction->TryRollback(ignored);
@@ -123,6 +131,7 @@ bool TPlatform::BeginOwnTransaction(std::string& errorText) {
 }
 
 bool TPlatform::RollbackWithError(std::string& errorText) {
+    if (ClientSql_) ClientSql_->Rollback();
     if (!InTransaction()) return true;
     return Transaction->TryRollback(errorText);
 }

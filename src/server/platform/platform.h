@@ -56,6 +56,17 @@ public:
                std::string& dbVersion, std::string& dbType, bool commonDatabase = false,
                const std::string& serverVersion = {});
 
+    // The connection that runs SQL text a client sent: this one for an
+    // administrator and on 3.x databases; for anyone else a second connection
+    // of the same login without a role, which reads the tables the server's
+    // commands keep only through the views filtered by the user's rights and
+    // writes none of them. Inside this platform's explicit transaction it
+    // holds one of its own that ends with it. nullptr with the reason when it
+    // cannot be opened.
+    TPlatform* ClientSqlPlatform(std::string& errorText);
+    // Set before Login: the connection is opened without the server's role.
+    bool WithoutServerRole = false;
+
     TIBTransaction* GetHistoryTransaction() override;
     TIBDatabase* GetDatabase() override { return Database.get(); }
     void Disconnect() override;
@@ -713,6 +724,15 @@ protected:
     std::string SelectFirstValue(const std::string& sql);
 
 private:
+    // What Login was given, for the client's SQL connection (client_sql_platform.cpp).
+    struct TLoginArgs {
+        std::string alias, database, userName, password, charSet, serverVersion;
+    };
+    TLoginArgs LoginArgs_;
+    std::unique_ptr<TPlatform> ClientSql_;
+    // Attaches with the role given, else the server's; a role the user does
+    // not hold falls back to the server's role.
+    void OpenWithRole(const std::string& role);
     // Generic SQL helpers (platform_generic_sql.cpp).
     // Close, set the text, prepare.
     void PrepareQuery(const std::string& sql);

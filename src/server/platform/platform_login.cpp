@@ -10,6 +10,10 @@ namespace kx {
 
 namespace {
 
+// The role that holds the rights on the tables the server's commands keep;
+// every account may use it (a database without it ignores it).
+const char kServerRole[] = "KXSERVER";
+
 const char kVersionConflict[] = "Database version conflict [expected: 3.0.1.9, 4.0.0.x , found: ";
 
 bool IsAcceptedVersion(const std::string& v) {
@@ -71,12 +75,13 @@ bool TPlatform::Login(const std::string& alias, const std::string& database,
         Database->Params.clear();
         Database->SetDatabaseName(PlatformDatabaseName(database));
         Database->SetParamValue("user_name", userName);
-        if (!role.empty()) Database->SetParamValue("sql_role_name", role);
         if (!charSet.empty()) Database->SetParamValue("lc_ctype", charSet);
         Database->SetParamValue("password", password);
+        LoginArgs_ = {alias, database, userName, password, charSet, serverVersion};
+        ClientSql_.reset();
 
         errorText = "login.OpenFB";
-        Database->Open();
+        OpenWithRole(role);
         errorText = "login.ConnectedFB";
         if (!Database->GetConnected()) {
             errorText = StepFailure(errorText, *Database);
@@ -94,6 +99,27 @@ bool TPlatform::Login(const std::string& alias, const std::string& database,
         errorText = OneLineError(ExceptionClassName(e) + "> " + e.what());
         return false;
     }
+}
+
+void TPlatform::OpenWithRole(const std::string& role) {
+    const std::string wanted = WithoutServerRole ? std::string() : role.empty() ? kServerRole : role;
+    if (!wanted.empty()) Database->SetParamValue("sql_role_name", wanted);
+    Database->Open();
+    if (wanted.empty() || wanted == kServerRole || !Database->GetConnected()) return;
+    // Firebird drops a role the user does not hold without a word; the
+    // server's own statements then still need the server's role.
+    std::string current, ignored;
+    if (BeginOwnTransaction(ignored)) {
+        try {
+            current = Trim(SelectFirstValue("select current_role from rdb$database"));
+        } catch (const EDBError&) {
+        }
+        Commit(ignored);
+    }
+    if (current != "NONE") return;
+    Database->Close();
+    Database->SetParamValue("sql_role_name", kServerRole);
+    Database->Open();
 }
 
 bool TPlatform::LoginCommonDatabase(std::string& errorText, std::string& dbVersion) {

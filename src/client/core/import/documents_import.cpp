@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -237,6 +238,32 @@ bool DocumentScript(const TDocumentsSetup& setup, const TDocumentScriptEntry& en
     return true;
 }
 
+bool DocumentWrites(const TDocumentsSetup& setup, const TDocumentScriptEntry& entry, std::string& writes,
+                    std::string& error) {
+    using namespace documents_import;
+    const std::string sol = std::to_string(setup.sol);
+    const std::string cls = !entry.folder ? KeyToStr(setup.classKey) : sol + ",-1";
+    std::string text = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\r\n<OBJECT_WRITES sol=\"" + sol +
+                       "\"><NEW_OBJECT var=\"RID\" parent=\"" +
+                       (entry.parent.IsEmpty() ? std::string() : std::to_string(entry.parent.ID)) + "\" class=\"" + cls +
+                       "\"><NAME>" + XmlEscapeText(entry.name) + "</NAME></NEW_OBJECT>";
+    const auto value = [&](int64_t property, const std::string& data) {
+        text += "<SET_VALUE object=\"$RID\" property=\"" + std::to_string(property) + "\"><DATA>" + XmlEscapeText(data) +
+                "</DATA></SET_VALUE>";
+    };
+    if (!entry.folder) {
+        value(setup.property.ID, entry.path);
+        value(-16, DateText(entry.fileDate));
+        value(-3, DateText(entry.importDate));
+    }
+    text += "</OBJECT_WRITES>";
+    if (!TryUtf8ToCp1250(text, writes)) {
+        error = LangFormat("DIMP_ERR_CODEPAGE", {FormatArg(entry.path)});
+        return false;
+    }
+    return true;
+}
+
 TDocumentsImportRun::TDocumentsImportRun(TImportRunSender& sender, QObject* parent) : QObject(parent), sender_(sender) {
     TimerWait.setSingleShot(true);
     TimerWait.setInterval(documents_import::kStepDelay);
@@ -292,6 +319,18 @@ void TDocumentsImportRun::ProcessText(const std::string& event, const std::strin
         if (done.HasKey && result == 1) keys_[index_] = done.Key;
         if (result == 1 && !IsFolderEntry(index_)) ++CreatedCount;
         if (result != 1) EntryError(LangFormat("DIMP_ERR_NOTCREATED", {FormatArg(list_.Entries[index_])}));
+        TimerWait.start();
+    } else if (is("objectsWritten")) {
+        if (mode_ != 0 || index_ < 0 || index_ >= static_cast<int>(keys_.size())) return;
+        const std::string rid = ParamValue(ParseParamsText(text), "RID");
+        int64_t id = 0;
+        const auto [end, ec] = std::from_chars(rid.data(), rid.data() + rid.size(), id);
+        if (ec != std::errc() || end != rid.data() + rid.size() || id == 0) {
+            EntryError(LangFormat("DIMP_ERR_NOTCREATED", {FormatArg(list_.Entries[index_])}));
+        } else {
+            keys_[index_] = {setup_.sol, id};
+            if (!IsFolderEntry(index_)) ++CreatedCount;
+        }
         TimerWait.start();
     } else if (is("commandFail") || is("commandWarning") || is("sqlTxtFailed")) {
         if (mode_ != 0) return;
@@ -350,11 +389,15 @@ void TDocumentsImportRun::ImportNextDocument() {
             }
         }
         std::string script, error;
-        if (!DocumentScript(setup_, entry, script, error)) {
+        const bool g4 = setup_.generation == 4;
+        if (!(g4 ? DocumentWrites(setup_, entry, script, error) : DocumentScript(setup_, entry, script, error))) {
             EntryError(error);
             continue;
         }
-        sender_.SendRunStream(script, "executeDbsScript", "\"done=$RESULT,$RDB,$RID\"");
+        if (g4)
+            sender_.SendRunStream(script, "writeObjects", "");
+        else
+            sender_.SendRunStream(script, "executeDbsScript", "\"done=$RESULT,$RDB,$RID\"");
         return;
     }
     ShowResult();

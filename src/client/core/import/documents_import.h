@@ -3,9 +3,9 @@
 // file taken (of a chosen class, its full path in a chosen property, its
 // creation time and the time of the import in the two date properties) and
 // one folder object for every folder below the root that holds, directly or
-// deeper, a file taken. Each entry is one database setup script; all of them
-// run inside one server transaction, one script at a time, continued from a
-// one-shot 10 ms timer. The wizard and the command-line import share the run.
+// deeper, a file taken. Each entry is one list of writes (a database setup
+// script on 3.x databases); all of them run inside one server transaction,
+// one at a time, continued from a one-shot 10 ms timer. The wizard and the command-line import share the run.
 #include <QObject>
 #include <QTimer>
 
@@ -62,9 +62,14 @@ struct TDocumentScriptEntry {
     TRPL_KEY parent;  // empty: the target
 };
 
-// The script of one entry in windows-1250 (names and paths bound as DATA
-// parameters). False with the reason when a text cannot be written in it.
+// The script of one entry of a 3.x database in windows-1250 (names and
+// paths bound as DATA parameters). False with the reason when a text cannot
+// be written in it.
 bool DocumentScript(const TDocumentsSetup& setup, const TDocumentScriptEntry& entry, std::string& script,
+                    std::string& error);
+// On a 4.x database the entry's object and values as a writeObjects list in
+// windows-1250, whose rights the server checks; false likewise.
+bool DocumentWrites(const TDocumentsSetup& setup, const TDocumentScriptEntry& entry, std::string& writes,
                     std::string& error);
 
 class TDocumentsImportRun : public QObject {

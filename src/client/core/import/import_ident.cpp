@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 
 namespace kx {
 
@@ -395,6 +396,7 @@ TImportIdentPlan BuildImportIdentPlan(TImportColumns& items, int rowKind, int ge
         level.query = rowKind == rkRelations ? builder.relationQuery(level.items)
                       : rowKind == rkClasses ? builder.classQuery(level.items)
                                              : builder.objectQuery(level.items, false);
+        if (generation >= 4) level.query = ImportReadsThroughViews(level.query);
     }
     return plan;
 }
@@ -413,7 +415,14 @@ std::string ImportEndQuery(const TImportColumns& items, int side, int generation
     // The builder notes constant paths on its items: a copy keeps the run's own.
     TImportColumns copy = items;
     std::vector<int> lookups;
-    return import_ident::TQueryBuilder(copy, generation, sol, lookups).objectQuery(sideItems, false);
+    const std::string query = import_ident::TQueryBuilder(copy, generation, sol, lookups).objectQuery(sideItems, false);
+    return generation >= 4 ? ImportReadsThroughViews(query) : query;
+}
+
+std::string ImportReadsThroughViews(const std::string& sql) {
+    static const std::regex kKept(R"(\b(objects|object_tree|object_props_txt|object_props|object_rels|obj_rel_props)\b)",
+                                  std::regex::icase);
+    return std::regex_replace(sql, kKept, "v_$1");
 }
 
 }  // namespace kx

@@ -38,4 +38,10 @@ TImportIdentPlan BuildImportIdentPlan(TImportColumns& items, int rowKind, int ge
 // the parameters of the identification queries. side lists those items.
 std::string ImportEndQuery(const TImportColumns& items, int side, int generation, int sol, std::vector<int>& sideItems);
 
+// A 4.x read of the import with the tables the server's commands keep
+// (objects, their places, values and links) read through the views that
+// show only what the user's rights let him read: client SQL of a user who
+// is no administrator may read those tables no other way.
+std::string ImportReadsThroughViews(const std::string& sql);
+
 }  // namespace kx

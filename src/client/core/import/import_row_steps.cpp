@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "client/core/import/import_ident.h"
+#include "client/core/import/import_row_writes.h"
 #include "client/core/records/typed_values.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
@@ -47,13 +48,6 @@ int64_t IntValue(const std::string& text) {
     } catch (const std::exception&) {
         return 0;
     }
-}
-
-// The column a converted-value item writes by its place among the items of
-// its property: data, data_to, extension, then data again.
-const char* ValueColumn(int place) {
-    static const char* const kColumns[] = {"DATA", "DATA_TO", "EXTENSION"};
-    return place < 3 ? kColumns[place] : "DATA";
 }
 
 void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p, std::vector<TImportStep>& steps) {
@@ -113,31 +107,19 @@ void AddPropertySteps(const TImportRunSetup& setup, const TImportRow& row, int p
     }
     std::vector<TImportParam> params;
     std::string list;
-    int place = 0;
-    for (size_t q = 0; q < items.size(); ++q) {
-        const TImportColumn& item = items[q];
-        if (item.OptKey != first.OptKey) continue;
-        const std::string value = ImportItemValue(items, int(q), row);
-        if (item.Option == ioPropValue || item.Option == ioPropText || item.Option == ioRelPropValue ||
-            item.Option == ioRelPropText) {
-            const bool asGiven = item.Option == ioPropText || item.Option == ioRelPropText;
-            const std::string column = asGiven ? "DATA" : ValueColumn(place);
-            ++place;
-            if (std::any_of(params.begin(), params.end(), [&](const TImportParam& x) { return x.name == column; }))
-                continue;  // one column is written once per update
-            const std::string sent = asGiven ? value : ImportSendValue(item, value, column == "DATA_TO");
-            params.push_back({column, int(TDataSetFieldType::String), sent, sent.empty()});
-            list += ", " + column + "=:" + column;
-        } else if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) {
-            params.push_back({"DATA_BINARY", int(TDataSetFieldType::Binary), value, value.empty()});
-            list += ", DATA_BINARY=:DATA_BINARY";
-        }
+    for (const TImportValueColumn& c : ImportValueColumns(items, row, p)) {
+        params.push_back({c.column, int(c.bytes ? TDataSetFieldType::Binary : TDataSetFieldType::String), c.value,
+                          c.value.empty()});
+        list += ", " + c.column + "=:" + c.column;
     }
     const std::string table = relation ? "update obj_rel_props set " : "update object_props set ";
     const std::string where = g3 ? " where rpl_guid_db={VALUE_DB} and rpl_guid_id={VALUE_ID}"
                                  : relation ? " where orprop_id={VALUE_ID}" : " where oprop_id={VALUE_ID}";
     steps.push_back({skValueUpdate, ImportParamDocument(params, {}), table + list.substr(2) + where});
 }
+
+// The lookup of a constant item, reading the tables.
+std::string ConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation);
 
 // A new class takes the parent's icon, fixed-name flag and name, then its
 // property defaults and relations; its own columns follow for every row.
@@ -153,6 +135,35 @@ std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow
     const TImportColumn& item = items[size_t(p)];
     if (item.isConstant()) return item.ConstVal;
     return size_t(p) < row.size() ? row[size_t(p)] : std::string();
+}
+
+std::vector<TImportValueColumn> ImportValueColumns(const TImportColumns& items, const TImportRow& row, int first) {
+    // A converted-value item writes by its place among the items of its
+    // property: data, data_to, extension, then data again.
+    static const char* const kColumns[] = {"DATA", "DATA_TO", "EXTENSION"};
+    std::vector<TImportValueColumn> columns;
+    int place = 0;
+    for (size_t q = 0; q < items.size(); ++q) {
+        const TImportColumn& item = items[q];
+        if (item.OptKey != items[size_t(first)].OptKey) continue;
+        const std::string value = ImportItemValue(items, int(q), row);
+        TImportValueColumn c;
+        if (item.Option == ioPropValue || item.Option == ioPropText || item.Option == ioRelPropValue ||
+            item.Option == ioRelPropText) {
+            const bool asGiven = item.Option == ioPropText || item.Option == ioRelPropText;
+            c.column = asGiven ? "DATA" : place < 3 ? kColumns[place] : "DATA";
+            ++place;
+            c.value = asGiven ? value : ImportSendValue(item, value, c.column == "DATA_TO");
+        } else if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) {
+            c = {"DATA_BINARY", value, true};
+        } else {
+            continue;
+        }
+        // One column is written once per update.
+        if (std::none_of(columns.begin(), columns.end(), [&](const TImportValueColumn& x) { return x.column == c.column; }))
+            columns.push_back(std::move(c));
+    }
+    return columns;
 }
 
 std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart) {
@@ -201,6 +212,11 @@ std::string ImportParamDocument(const std::vector<TImportParam>& params, const s
 }
 
 std::string ImportConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation) {
+    const std::string query = import_row_steps::ConstLookupQuery(item, rowKind, sol, generation);
+    return generation >= 4 ? ImportReadsThroughViews(query) : query;
+}
+
+std::string import_row_steps::ConstLookupQuery(const TImportColumn& item, int rowKind, int sol, int generation) {
     const std::string s = import_row_steps::N(sol);
     const bool classPath = item.Option == ioClass || (item.Option == ioParent && rowKind == rkClasses);
     if (generation < 4) {
@@ -245,6 +261,14 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
     }
     if (setup.rowKind == rkRelations) {
         if (keys.Found.IsEmpty()) import_row_steps::AddRelationCreateSteps(setup, row, keys, steps);
+        if (setup.generation >= 4) {
+            // The link and its values: one list, made once the ends are found.
+            if (!steps.empty() && steps.back().Kind == skCreate) steps.pop_back();
+            steps.push_back({skWrites, {}, {}, {}, [&setup, row](const TImportRowKeys& found) {
+                                 return ImportRelationRowWrites(setup, row, found);
+                             }});
+            return steps;
+        }
         std::set<int64_t> handled;
         for (size_t p = 0; p < items.size(); ++p) {
             const TImportColumn& item = items[p];
@@ -298,11 +322,23 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
                 name = ImportItemValue(items, int(p), row);
                 hasName = true;
             }
+        if (setup.generation >= 4) {
+            steps.push_back({skWrites, {}, {}, {}, [&setup, row, hasName, name](const TImportRowKeys& found) {
+                                 return ImportObjectRowWrites(setup, row, found, hasName, name);
+                             }});
+            return steps;
+        }
         TImportParam nameParam{"C", int(TDataSetFieldType::String), name, name.empty()};
         steps.push_back({skCreate, ImportParamDocument({nameParam}, {}),
                          setup.generation < 4 ? "select rpl_guid_db,rpl_guid_id from make_new_object({PARENT3},{CLASS_DB},{CLASS_ID},:C,null)"
                                               : "select sol_id, object_id from make_new_object(" + import_row_steps::N(setup.sol) +
                                                     ",{PARENT},{CLASS_DB},{CLASS_ID},:C,null)"});
+    }
+    if (setup.generation >= 4) {
+        steps.push_back({skWrites, {}, {}, {}, [&setup, row](const TImportRowKeys& found) {
+                             return ImportObjectRowWrites(setup, row, found, false, {});
+                         }});
+        return steps;
     }
     std::vector<TImportParam> own;
     std::string list;

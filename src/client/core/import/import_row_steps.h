@@ -18,6 +18,16 @@ std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow
 // no date goes as null); others as they are. Empty stays empty (null).
 std::string ImportSendValue(const TImportColumn& item, const std::string& value, bool dataToPart = false);
 
+// The columns one property's value takes from the items of that property
+// (item first and those after it with its key), each column once: converted
+// values by their place (DATA, DATA_TO, EXTENSION, then DATA again), values
+// as given into DATA, binary values into DATA_BINARY (bytes true).
+struct TImportValueColumn {
+    std::string column, value;
+    bool bytes = false;
+};
+std::vector<TImportValueColumn> ImportValueColumns(const TImportColumns& items, const TImportRow& row, int first);
+
 // A one-row DATASET of the parameters, with query as its leading CDATA
 // section when not empty.
 struct TImportParam {

@@ -1,11 +1,14 @@
 #include "client/core/import/import_run.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "client/core/import/import_row_steps.h"
+#include "client/core/import/import_row_writes.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "common/language/language_manager.h"
+#include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -59,6 +62,13 @@ TRPL_KEY StepReplyKey(uint8_t kind, int rowKind, const std::string& stream) {
     }
 }
 
+// A whole number, 0 for any other text.
+int64_t Number(const std::string& text) {
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
 bool StartsWithSelect(const std::string& text) {
     size_t at = text.find_first_not_of(" \t\r\n");
     return at != std::string::npos && SameText(std::string_view(text).substr(at, 6), "select");
@@ -88,6 +98,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     ReportText.clear();
     errors_.clear();
     steps_.clear();
+    runKeys_.clear();
     plan_ = {};
     constIndex_ = -1;
     dbsResult_ = -1;
@@ -145,6 +156,7 @@ void TImportRun::ResolveNextConstant() {
 void TImportRun::NextImportRow() {
     if (++curRow_ >= int(setup_.table.rows.size())) return ShowImportReport();
     keys_ = {};
+    rowSearches_.clear();
     if (setup_.dbsMode) {
         Status(LangConst("UIMP_PG_UPDATING") + " ...");
         return RunDbsRow();
@@ -165,7 +177,17 @@ void TImportRun::SearchNextLevel() {
     const TImportIdentLevel& level = plan_.levels[levelIndex_ - 1];
     const TImportRow& row = setup_.table.rows[size_t(curRow_)];
     const std::vector<TImportParam> params = ImportSearchParams(setup_.items, level.items, row);
-    sender_.SendRunStream(ImportParamDocument(params, level.query), "sqlSelectParams", "");
+    const std::string search = ImportParamDocument(params, level.query);
+    rowSearches_.push_back(search);
+    // A record an earlier row of this run made or found by the same values:
+    // the server keeps the run's writes in its own transaction, which a
+    // user's searches, read in one of their own, do not see.
+    if (const auto known = runKeys_.find(search); known != runKeys_.end()) {
+        keys_.Found = known->second;
+        state_ = rsImportRow;
+        return Continue();
+    }
+    sender_.SendRunStream(search, "sqlSelectParams", "");
 }
 
 void TImportRun::ImportRow() {
@@ -183,6 +205,8 @@ void TImportRun::RunNextStep() {
         if (++stepIndex_ >= int(steps_.size())) {
             // The row counts once its last statement succeeded.
             ++(rowCreates_ ? AddCount : UpdCount);
+            if (!keys_.Found.IsEmpty())
+                for (const std::string& search : rowSearches_) runKeys_[search] = keys_.Found;
             steps_.clear();
             return NextImportRow();
         }
@@ -199,6 +223,12 @@ void TImportRun::RunNextStep() {
         break;
     }
     TImportStep& step = steps_[size_t(stepIndex_)];
+    if (step.Kind == skWrites) {
+        const std::string writes = step.Writes(keys_);
+        if (writes.empty()) return RunNextStep();  // a found record with nothing to write
+        sender_.SendRunStream(writes, "writeObjects", "");
+        return;
+    }
     const std::string text = FillImportStepKeys(step.Sql, keys_);
     step.Params = FillImportStepKeys(step.Params, keys_);
     if (step.Kind == skValueUpdate) keys_.ValueRow = {};
@@ -329,6 +359,12 @@ void TImportRun::ProcessText(const std::string& event, const std::string& text) 
             keys_.Parent = StrToKey(text);
             if (keys_.Parent.IsEmpty()) Fail(LangFormat("UIMP_ERR_NOTFOUND", {curRow_, steps_[size_t(stepIndex_)].LookupValue}));
         }
+        return Continue();
+    }
+    if (SameText(event, "objectsWritten")) {
+        // The new object's or link's key, when the row made one.
+        const int64_t id = import_run::Number(ParamValue(ParseParamsText(text), kImportFoundVar));
+        if (id != 0 && keys_.Found.IsEmpty()) keys_.Found = {setup_.rowKind == rkRelations ? 0 : setup_.sol, id};
         return Continue();
     }
     if (SameText(event, "rowsAffected")) return Continue();

@@ -1,6 +1,7 @@
 #pragma once
 // The run of the universal import: imports the data rows of the source table
-// inside one server transaction, one command at a time. Each reply goes to
+// inside one server transaction, one command at a time; on 4.x databases a
+// row's writes go as one writeObjects list, whose rights the server checks. Each reply goes to
 // ProcessText or ProcessData; the run continues from a one-shot 10 ms timer,
 // so that no command is sent from inside a reply handler. The wizard and the
 // command-line import share it through a small sender interface.
@@ -8,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,15 +39,24 @@ enum TImportStepKind : uint8_t {
     skValueUpdate = 9,
     skValueRowId = 10,
     skValueRowInsert = 11,
+    skWrites = 12,
+};
+
+// The keys gathered while one row's statements run.
+struct TImportRowKeys {
+    TRPL_KEY Found, Parent, Class, Relation, From, To, ValueRow;
 };
 
 // One queued statement. Sql may hold "%K" places filled from the keys
-// gathered so far when the step is sent (see FillStepKeys).
+// gathered so far when the step is sent (see FillStepKeys). A step of kind
+// skWrites is the row's list of writes for writeObjects, made from the keys
+// when it is sent.
 struct TImportStep {
     uint8_t Kind = skCreate;
     std::string Params;  // one-row DATASET document, or empty
     std::string Sql;
     std::string LookupValue;  // the value a lookup searches for; not found = row error
+    std::function<std::string(const TImportRowKeys&)> Writes = {};
 };
 
 enum TImportRunState : int {
@@ -68,11 +79,6 @@ struct TImportRunSetup {
     int firstRec = 1;
     bool dbsMode = false;
     std::string script;
-};
-
-// The keys gathered while one row's statements run.
-struct TImportRowKeys {
-    TRPL_KEY Found, Parent, Class, Relation, From, To, ValueRow;
 };
 
 class TImportRun : public QObject {
@@ -136,6 +142,10 @@ private:
     TImportRowKeys keys_;
     std::vector<TImportStep> steps_;
     std::vector<std::string> errors_;
+    // The searches of the current row, and the record each search of an
+    // earlier row of the run gave it.
+    std::vector<std::string> rowSearches_;
+    std::map<std::string, TRPL_KEY> runKeys_;
 };
 
 }  // namespace kx

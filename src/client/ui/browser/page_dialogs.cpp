@@ -99,10 +99,13 @@ void SaveWebPage(TKxWebBrowser* browser, const std::string& fileName, TPageSaveF
     const QString path = QString::fromStdString(fileName);
     *watch = QObject::connect(
         profile, &QWebEngineProfile::downloadRequested, browser,
-        [watch, page, path, fileName, done](QWebEngineDownloadRequest* request) {
+        [watch, browser, page, path, fileName, done](QWebEngineDownloadRequest* request) {
             if (!request->isSavePageDownload() || request->page() != page) return;
             QObject::disconnect(*watch);
-            QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, request,
+            // Only a browser that still lives hears the outcome: a window closed
+            // meanwhile, or the program ending (its profile then cancels what
+            // still runs), is told nothing.
+            QObject::connect(request, &QWebEngineDownloadRequest::isFinishedChanged, browser,
                              [request, fileName, done] {
                                  if (!request->isFinished()) return;
                                  const bool ok = request->state() == QWebEngineDownloadRequest::DownloadCompleted;

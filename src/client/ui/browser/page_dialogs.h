@@ -20,7 +20,7 @@ std::string PageSaveFilters();
 TPageSaveFormat PageSaveFormatOfFilter(const std::string& filter);
 
 // Writes the page; done gets the error text (empty on success) once the
-// file is written or the writing failed.
+// file is written or the writing failed, unless the browser is gone by then.
 void SaveWebPage(TKxWebBrowser* browser, const std::string& fileName, TPageSaveFormat format,
                  std::function<void(const std::string& error)> done);
 // The save dialog (proposed name: the page's title, else its file name, in

@@ -5,6 +5,7 @@
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/gdi_drawing.h"
 #include "common/ui/planners/sp_base_planner.h"
+#include "common/ui/planners/sp_drawing.h"
 
 namespace kx {
 namespace {
@@ -47,15 +48,25 @@ void TSPBasePlanner::PaintHeader(QPainter& p, const QRect& r) {
     const bool twoLines = GroupBy() != grNone && Resources().Count() > 0 && HeaderLines() >= 2;
     const int top = twoLines ? r.bottom() - (TextHeight() + 6) : r.top();
     if (twoLines) EtchedLine(p, r.left(), top - 1, r.right(), top - 1);
-    p.setPen(palette().color(QPalette::ButtonText));
     for (int i = 0; i < ColumnCount(); ++i) {
         const TSPPlannerColumn& c = Columns(i);
+        // The etched line of the previous column left its pen behind.
+        p.setPen(palette().color(QPalette::ButtonText));
         const QRect cell(QPoint(c.Left, top), QPoint(c.Right, r.bottom()));
         const std::string& text =
             (c.Right - c.Left < static_cast<int>(c.Header.size() + 2) * CharWidth() && !c.ShortHeader.empty())
                 ? c.ShortHeader
                 : c.Header;
-        p.drawText(cell.adjusted(2, 3, -2, -3), Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(text));
+        QRect textRect = cell.adjusted(2, 3, -2, -3);
+        QRect imageRect = cell.adjusted(2, 1, -2, -2);
+        SPDrawLeadingImage(p, imageRect, ImageAt(c.ImageIndex), isRightToLeft(), 1);
+        if (imageRect != cell.adjusted(2, 1, -2, -2)) {
+            if (isRightToLeft())
+                textRect.setRight(imageRect.right());
+            else
+                textRect.setLeft(imageRect.left());
+        }
+        p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, QString::fromStdString(text));
         if (i + 1 < ColumnCount()) EtchedLine(p, c.Right - 1, top + 2, c.Right - 1, r.bottom() - 3);
     }
 }

@@ -71,6 +71,7 @@ TSPBasePlanner::TSPBasePlanner(QWidget* parent)
 }
 
 TSPBasePlanner::~TSPBasePlanner() {
+    SetDateTextSource(nullptr);
     LivePlanners().erase(this);
     resources_.OnChange = nullptr;
 }
@@ -83,6 +84,49 @@ TSPBasePlanner* TSPBasePlanner::PlannerOf(const QMimeData* mime) {
     for (TSPBasePlanner* p : LivePlanners())
         if (reinterpret_cast<quintptr>(p) == address) return p;
     return nullptr;
+}
+
+TSPDateTextSource::~TSPDateTextSource() {
+    while (!users_.empty()) users_.back()->SetDateTextSource(nullptr);
+}
+
+std::string TSPDateTextSource::FirstDateText(TDateTime date) {
+    std::string a, b, c;
+    GetDateTexts(date, a, b, c);
+    return a;
+}
+
+std::string TSPDateTextSource::SecondDateText(TDateTime date) {
+    std::string a, b, c;
+    GetDateTexts(date, a, b, c);
+    return b;
+}
+
+void TSPBasePlanner::SetDateTextSource(TSPDateTextSource* value) {
+    if (value == dateTexts_) return;
+    if (dateTexts_) std::erase(dateTexts_->users_, this);
+    dateTexts_ = value;
+    if (value) value->users_.push_back(this);
+    DateTextSourceChanged();
+}
+
+bool TSPBasePlanner::DoDrawItem(QPainter& p, const TSPPlanItem* item, const QRect& itemRect, const QRect& clip,
+                                bool before, bool after) {
+    if (!OnDrawItem) return false;
+    TSPDrawItemArgs args{item, itemRect, clip, before, after, IsItemSelected(item), item == hotItem_, true};
+    p.save();
+    OnDrawItem(p, args);
+    p.restore();
+    return args.Drawn;
+}
+
+bool TSPBasePlanner::DoDrawCell(QPainter& p, int col, int row, const QRect& cellRect, bool selected) {
+    if (!OnDrawCell) return false;
+    TSPDrawCellArgs args{col, row, cellRect, selected, true};
+    p.save();
+    OnDrawCell(p, args);
+    p.restore();
+    return args.Drawn;
 }
 
 void TSPBasePlanner::SetSource(TSPCustomSource* source) {
@@ -185,6 +229,22 @@ bool TSPBasePlanner::CanShowItem(const TSPPlanItem* item) const {
     for (int i = 0; i < resources_.Count(); ++i)
         if (resources_.Items(i).Name() == item->Resource()) return true;
     return false;
+}
+
+int TSPBasePlanner::ImagesHeight() const {
+    int h = 0;
+    for (const QPixmap& pm : Images) h = std::max(h, pm.height());
+    return h;
+}
+
+const QPixmap* TSPBasePlanner::ImageAt(int index) const {
+    return index >= 0 && index < static_cast<int>(Images.size()) ? &Images[index] : nullptr;
+}
+
+TColor TSPBasePlanner::GroupColor(int resource) const {
+    if (GroupBy() == grNone || resource < 0 || resource >= resources_.Count()) return backgroundColor_;
+    const TColor own = resources_.Items(resource).Color();
+    return own == clNone ? backgroundColor_ : own;
 }
 
 bool TSPBasePlanner::CanEdit() const { return Source() && Source()->CanModify() && !ReadOnly; }

@@ -7,6 +7,7 @@
 // or planner, editing the text in place and creating an item by typing.
 // A view supplies the geometry (cell times, item rectangles, hit parts).
 #include <QFont>
+#include <QPixmap>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +27,37 @@ class QScrollBar;
 namespace kx {
 
 class TSPInplaceEdit;
+class TSPBasePlanner;
+
+// Supplies up to three texts for a date (holidays, name days ...): the year
+// view shows the first under a day's number and the second by its month.
+class TSPDateTextSource {
+public:
+    virtual ~TSPDateTextSource();
+    virtual void GetDateTexts(TDateTime date, std::string& first, std::string& second, std::string& third) = 0;
+    std::string FirstDateText(TDateTime date);
+    std::string SecondDateText(TDateTime date);
+
+private:
+    friend class TSPBasePlanner;
+    std::vector<TSPBasePlanner*> users_;
+};
+
+// What a host's own drawing of an item is told. Drawn comes preset to true:
+// left so, the planner draws nothing more of the item.
+struct TSPDrawItemArgs {
+    const TSPPlanItem* Item = nullptr;
+    QRect ItemRect, ClipRect;
+    bool ExtendsBefore = false, ExtendsAfter = false, Selected = false, Highlighted = false;
+    bool Drawn = true;
+};
+// The same for a cell (row -1: the all-day row).
+struct TSPDrawCellArgs {
+    int Col = 0, Row = 0;
+    QRect CellRect;
+    bool Selected = false;
+    bool Drawn = true;
+};
 
 class TSPBasePlanner : public QWidget {
     Q_OBJECT
@@ -38,6 +70,15 @@ public:
     static const char* const kDragMimeType;
 
     TSPCustomSource* Source() const { return link_.Source(); }
+    // The pictures items' icon entries name (Images) and state icons.
+    std::vector<QPixmap> Images, StateImages;
+    // The greatest height of Images (0 without).
+    int ImagesHeight() const;
+    // Image index of Images, nullptr when it names none.
+    const QPixmap* ImageAt(int index) const;
+    // The background of a resource's cells: its own colour when grouped
+    // and set, else BackgroundColor.
+    TColor GroupColor(int resource) const;
     void SetSource(TSPCustomSource* source);
     TSPPlannerResources& Resources() { return resources_; }
     const TSPPlannerResources& Resources() const { return resources_; }
@@ -139,6 +180,12 @@ public:
     // its text; OnItemHint may replace it.
     QString ItemHint(const TSPPlanItem* item) const;
     std::function<void(const TSPPlanItem* item, QString& hint)> OnItemHint;
+    // The host's own drawing of items and cells (see TSPDrawItemArgs).
+    std::function<void(QPainter& p, TSPDrawItemArgs& args)> OnDrawItem;
+    std::function<void(QPainter& p, TSPDrawCellArgs& args)> OnDrawCell;
+    TSPDateTextSource* DateTextSource() const { return dateTexts_; }
+    // The planner forgets the date texts when they are freed.
+    void SetDateTextSource(TSPDateTextSource* value);
     // One step of the scrolling while something is dragged over the
     // planner with the cursor at pos (every 200 ms while it is).
     void AutoScrollAt(const QPoint& pos);
@@ -201,6 +248,11 @@ protected:
     virtual void ItemsChanged();
     virtual void FilterChanged() { ItemsChanged(); }
     virtual void ClockFormatChanged() {}
+    virtual void DateTextSourceChanged() { update(); }
+    // True when the host drew the item or cell itself.
+    bool DoDrawItem(QPainter& p, const TSPPlanItem* item, const QRect& itemRect, const QRect& clip, bool before,
+                    bool after);
+    bool DoDrawCell(QPainter& p, int col, int row, const QRect& cellRect, bool selected);
     virtual void WeekStartChanged() { update(); }
     virtual void LayoutChanged();
     virtual void DoInsertItem(TSPPlanItem* item) { emit ItemInserted(item); }
@@ -293,6 +345,7 @@ private:
     std::string filterText_, filterResource_;
     int textHeight_ = 0, charWidth_ = 0;
     int bottomReserve_ = 0;
+    TSPDateTextSource* dateTexts_ = nullptr;
     int headerLines_ = 0, allDayLines_ = 0, footerLines_ = 0, rulerWidth_ = 0;
     bool autoSizeRows_ = false;
     int rowHeight_ = 0;

@@ -117,10 +117,19 @@ void FrameArea(QPainter& p, const QRect& r, TColor back, TColor text, TColor lin
 
 void TSPBasePlanner::PrintHeader(QPainter& p, const TPrintColors& c, int) {
     FrameArea(p, print_.Header, c.Back, c.Text, c.Line, print_.LineWidth, PrintFont);
+    // Grouped, the column headers keep to the lower line, framed of its own.
+    const bool twoLines = GroupBy() != grNone && Resources().Count() > 0 && HeaderLines() >= 2;
+    const int lineHeight = print_.TextHeight + 2 * print_.Gap;
+    const int top = twoLines ? print_.Header.bottom() + 1 - lineHeight : print_.Header.top();
+    if (twoLines) {
+        p.setPen(QPen(ToQColor(c.Line), print_.LineWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(print_.Header.left(), top, print_.Header.width(), lineHeight));
+    }
     for (int i = 0; i < ColumnCount(); ++i) {
         const TSPPlannerColumn& col = Columns(i);
         const int x = print_.Header.left() + i * print_.ColWidth;
-        const QRect cell(x, print_.Header.top(), print_.ColWidth, print_.Header.height());
+        const QRect cell(x, top, print_.ColWidth, print_.Header.bottom() + 1 - top);
         const bool narrow = print_.ColWidth < static_cast<int>(col.Header.size() + 2) * CharWidth();
         const std::string& text = narrow && !col.ShortHeader.empty() ? col.ShortHeader : col.Header;
         p.setPen(QPen(ToQColor(c.Line), print_.LineWidth));

@@ -98,11 +98,15 @@ void TSPDayPlanner::PaintHeader(QPainter& p, const QRect& r) {
             const TDateTime date = std::floor(date_) + g;
             if (date == today) p.fillRect(inner, ToQColor(todayColor));
             text = DateLabel(date, n);
-        } else if (g < Resources().Count()) {
-            text = QString::fromStdString(SPResourceCaption(Resources().Items(g), inner, false, CharWidth(), TextHeight()));
+        }
+        QRect textRect = inner;
+        if (GroupBy() == grResource && g < Resources().Count()) {
+            SPDrawLeadingImage(p, textRect, ImageAt(Resources().Items(g).ImageIndex()), isRightToLeft(), 2);
+            text = QString::fromStdString(
+                SPResourceCaption(Resources().Items(g), textRect, false, CharWidth(), TextHeight()));
         }
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, text);
+        p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
         if (g + 1 < groups) SPEtchedLine(p, band.right() - 1, band.top() + 2, band.right() - 1, band.bottom());
     }
 }

@@ -67,8 +67,15 @@ void TSPDayPlanner::PaintRuler(QPainter& p, const QRect& r) {
     SPDrawScrollMarks(p, r, minItemSlot_ < TopRow(), TopRow() + VisibleRows() < maxItemSlot_, isRightToLeft());
 }
 
+bool TSPDayPlanner::EndsGroup(int col) const {
+    if (GroupBy() == grNone || Resources().Count() == 0) return false;
+    return (col + 1) % GroupSize() == 0;
+}
+
 void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
     TSPBasePlanner::PaintAllDayArea(p, r);
+    for (int col = 0; col + 1 < ColumnCount(); ++col)
+        if (EndsGroup(col)) p.fillRect(QRect(Columns(col).Right - 2, r.top(), 2, r.height()), ToQColor(SeparatorColor));
     for (int g = 0; g < static_cast<int>(allDayItems_.size()); ++g) {
         const TSPDisplayItems& list = *allDayItems_[g];
         for (int i = 0; i < list.Count(); ++i) {
@@ -77,10 +84,13 @@ void TSPDayPlanner::PaintAllDayArea(QPainter& p, const QRect& r) {
             const QRect ir = AllDayRectOf(d, ColumnOf(g, std::max(0, std::min(d.FirstSlot, DayCount() - 1))), before,
                                           after);
             if (ir.isEmpty() || ir.bottom() > r.bottom()) continue;
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             SPDrawItemBody(p, ir, d.Item()->Color(), IsItemSelected(d.Item()), false);
+            if (d.Item() == HotItem()) SPDrawGlow(p, ir.adjusted(1, 1, -1, -1));
+            QRect text = ir.adjusted(2, 1, -2, -1);
+            SPDrawIcons(p, text, d.Item()->Icons(), Images, StateImages, isRightToLeft());
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(2, 1, -2, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(d.Item()->Text()));
         }
     }
 }
@@ -110,15 +120,23 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
             const int bottom = r.top() + (row - TopRow() + 1) * h - 1;
             if (bottom - h > r.bottom()) break;
             const bool hourLine = ((row + shift + 1) * mps) % 60 == 0;
+            DoDrawCell(p, col, row, QRect(QPoint(c.Left, bottom + 1 - h), QPoint(c.Right - 1, bottom)),
+                       showSelection && IsCellSelected(col, row));
             SPFillRowLine(p, QRect(c.Left + 6, bottom, c.Right - c.Left - 7, 1), hourLine, color);
         }
-        if (col + 1 < ColumnCount()) p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
+        if (col + 1 < ColumnCount()) {
+            if (EndsGroup(col))
+                p.fillRect(QRect(c.Right - 2, r.top(), 2, r.height()), ToQColor(SeparatorColor));
+            else
+                p.fillRect(QRect(c.Right - 1, r.top(), 1, r.height()), ToQColor(kSPGray));
+        }
         const TSPDisplayItems& list = *columnItems_[col];
         for (int i = 0; i < list.Count(); ++i) {
             const TSPDisplayItem& d = *list.Items(i);
             bool before = false, after = false;
             const QRect ir = TimedRect(d, col, before, after);
             if (ir.bottom() < r.top() - h || ir.top() > r.bottom() + h) continue;
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             QRect bar(ir.left(), ir.top(), 6, ir.height());
             p.fillRect(bar, Qt::white);
             QRect filled = bar;
@@ -128,9 +146,12 @@ void TSPDayPlanner::PaintCells(QPainter& p, const QRect& r) {
             SPDrawItemBody(p, ir.adjusted(6, 0, 0, 0), d.Item()->Color(), IsItemSelected(d.Item()), true);
             p.setPen(ToQColor(IsItemSelected(d.Item()) ? clHighlight : kSPGray));
             p.drawRect(ir.adjusted(0, 0, -1, -1));
+            if (d.Item() == HotItem()) SPDrawGlow(p, ir.adjusted(7, 1, -1, -1));
+            QRect text = ir.adjusted(8, 1, -2, -1);
+            SPDrawIcons(p, text, d.Item()->Icons(), Images, StateImages, isRightToLeft());
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(8, 1, -2, -1), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(d.Item()->Text()));
+            SPDrawShadow(p, ir);
         }
     }
 }

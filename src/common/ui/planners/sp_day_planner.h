@@ -61,6 +61,8 @@ public:
     // Columns of one group: the days with grResource, the resources with
     // grDate, else all columns.
     int GroupSize() const;
+    // Whether a column is the last of its group (a separator follows).
+    bool EndsGroup(int col) const;
 
 protected:
     void ItemsChanged() override;

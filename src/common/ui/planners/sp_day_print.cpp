@@ -34,11 +34,12 @@ void TSPDayPlanner::PrintRuler(QPainter& p, const TPrintColors& c, int page) {
     for (int row = first; row <= last; ++row) {
         const int top = l.Cells.top() + (row - first) * l.RowHeight;
         p.setPen(ToQColor(c.Text));
-        const QRect text(l.Ruler.right() + 1 - box, top + l.LineWidth, box, l.RowHeight - 2 * l.LineWidth);
         // Paper has no big hour numbers: the first row of a page and of each
         // hour carries its hour in the label.
         const int minutes = (row + shift) * mps;
         const bool named = (row == first || minutes % 60 == 0) && ClockHours() == 24;
+        const int width = named ? 7 * zero : box;
+        const QRect text(l.Ruler.right() + 1 - width, top + l.LineWidth, width - l.Gap, l.RowHeight - 2 * l.LineWidth);
         const QString label = named && timeScale_ != ts1Hour
                                   ? QString::asprintf("%.2d:%.2d", minutes / 60, minutes % 60)
                                   : RulerText(row);
@@ -87,16 +88,28 @@ void TSPDayPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
     int firstRow = 0, lastRow = 0;
     PageRows(page, firstRow, lastRow);
     const int bar = std::max(5, (p.device() ? p.device()->logicalDpiX() : 96) / 20);
+    const int mps = MinutesPerSlot(), shift = ShowActiveTimeOnly() ? FirstActiveSlot() : 0;
+    const int h = l.RowHeight;
     p.setFont(PrintFont);
     for (int col = 0; col < ColumnCount(); ++col) {
         const int x = l.Cells.left() + col * l.ColWidth;
+        const TSPPlannerColumn& column = Columns(col);
+        const TColor color = column.BackColor == clNone ? BackgroundColor() : column.BackColor;
+        // The page's rows, the working ones lighter, and their lines.
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const int top = l.Cells.top() + (row - firstRow) * h;
+            const bool working = ShowActiveTimeOnly() ||
+                                 (row >= FirstActiveSlot() && row < FirstActiveSlot() + ActiveSlotCount());
+            SPFillCellBackground(p, QRect(x + bar, top, l.ColWidth - bar, h), working, color);
+            const bool hourLine = ((row + shift + 1) * mps) % 60 == 0;
+            SPFillRowLine(p, QRect(x + bar, top + h - l.LineWidth, l.ColWidth - bar, std::max(1, l.LineWidth)),
+                          hourLine, color);
+        }
         p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(x, l.Cells.top(), bar, l.Cells.height()));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRect(x, l.Cells.top(), l.ColWidth, l.Cells.height()));
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const int y = l.Cells.top() + (row - firstRow + 1) * l.RowHeight;
-            p.drawLine(x + bar, y, x + l.ColWidth, y);
-        }
         const TSPDisplayItems& list = ColumnItems(col);
         for (int i = 0; i < list.Count(); ++i) {
             const TSPDisplayItem& d = *list.Items(i);
@@ -104,20 +117,32 @@ void TSPDayPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const int lanes = std::max(1, d.LaneCount);
             const int laneWidth = (l.ColWidth - 2) / lanes;
             const int span = d.SpanEnd > d.Lane ? d.SpanEnd - d.Lane : 1;
-            const int top = l.Cells.top() + (std::max(d.FirstSlot, firstRow) - firstRow) * l.RowHeight;
-            const int bottom = l.Cells.top() + (std::min(d.LastSlot, lastRow) - firstRow + 1) * l.RowHeight;
+            const bool before = d.FirstSlot < firstRow, after = d.LastSlot > lastRow;
+            const int top = l.Cells.top() + (std::max(d.FirstSlot, firstRow) - firstRow) * h;
+            const int bottom = l.Cells.top() + (std::min(d.LastSlot, lastRow) - firstRow + 1) * h;
             const QRect ir(x + laneWidth * d.Lane, top, laneWidth * span, bottom - top);
             const TColor body = d.Item()->Color() == clNone ? kSPWhite : d.Item()->Color();
             p.fillRect(ir, ToQColor(BlendColors(body, kSPWhite)));
-            SPFillBar(p, QRect(ir.left(), ir.top(), bar, ir.height()), d.Item()->BarStyle());
+            // The time bar from the exact start to the exact end.
+            QRect timeBar(ir.left(), ir.top(), bar, ir.height());
+            p.fillRect(timeBar, Qt::white);
+            if (!before) timeBar.setTop(timeBar.top() + static_cast<int>(h * d.StartFraction));
+            if (!after) timeBar.setBottom(timeBar.bottom() - static_cast<int>((1 - d.EndFraction) * h));
+            SPFillBar(p, timeBar, d.Item()->BarStyle());
             p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
             p.setBrush(Qt::NoBrush);
+            p.drawRect(timeBar);
             p.drawRect(ir);
+            QRect text = ir.adjusted(bar + l.Gap, l.Gap, -l.Gap, -l.Gap);
+            SPPrintIcons(p, text, d.Item()->Icons(), Images, StateImages, BlendColors(body, kSPWhite), isRightToLeft(),
+                         l.TextHeight, l.Gap);
             p.setPen(ToQColor(c.Text));
-            p.drawText(ir.adjusted(bar + l.Gap, l.Gap, -l.Gap, -l.Gap), Qt::TextWordWrap,
-                       QString::fromStdString(d.Item()->Text()));
+            p.drawText(text, Qt::TextWordWrap, QString::fromStdString(d.Item()->Text()));
         }
     }
+    p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(l.Cells);
 }
 
 }  // namespace kx

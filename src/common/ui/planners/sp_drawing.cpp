@@ -6,6 +6,7 @@
 
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/gdi_drawing.h"
+#include "common/ui/planners/sp_plan_item.h"
 #include "common/ui/planners/sp_resources.h"
 #include "common/ui/planners/sp_types.h"
 
@@ -24,6 +25,13 @@ QImage ShadowPiece(const uint8_t (&alpha)[4][4]) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) image.setPixel(x, y, qRgba(0, 0, 0, alpha[y][x]));
     return image;
+}
+
+// The picture of an icon entry, nullptr when the entry names none.
+const QPixmap* IconPicture(int entry, const std::vector<QPixmap>& images, const std::vector<QPixmap>& states) {
+    if (entry >= 0) return entry < static_cast<int>(images.size()) ? &images[entry] : nullptr;
+    const int k = -entry;
+    return k > 0 && k < static_cast<int>(states.size()) ? &states[k] : nullptr;
 }
 
 void Triangle(QPainter& p, int x, int y, bool up) {
@@ -119,6 +127,17 @@ void SPDrawMoreMark(QPainter& p, const QRect& r, bool rtl) {
     p.restore();
 }
 
+void SPDrawLeadingImage(QPainter& p, QRect& r, const QPixmap* image, bool rtl, int gap) {
+    if (!image || image->isNull() || 3 * image->width() > r.width()) return;
+    const int h = std::min(image->height(), r.height());
+    const int x = rtl ? r.right() + 1 - image->width() : r.left();
+    p.drawPixmap(QPoint(x, r.top()), *image, QRect(0, 0, image->width(), h));
+    if (rtl)
+        r.setRight(x - gap - 1);
+    else
+        r.setLeft(x + image->width() + gap);
+}
+
 void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2) {
     p.setPen(ToQColor(kSPBtnShadow));
     p.drawLine(x1, y1, x2, y2);
@@ -127,6 +146,59 @@ void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2) {
         p.drawLine(x1 + 1, y1, x2 + 1, y2);
     else
         p.drawLine(x1, y1 + 1, x2, y2 + 1);
+}
+
+void SPDrawIcons(QPainter& p, QRect& r, const TSPPlanIcons& icons, const std::vector<QPixmap>& images,
+                 const std::vector<QPixmap>& states, bool rtl) {
+    if (icons.Count() == 0 || (images.empty() && states.empty())) return;
+    int w = 0, h = 0;
+    for (const auto* list : {&images, &states})
+        for (const QPixmap& pm : *list) {
+            w = std::max(w, pm.width());
+            h = std::max(h, pm.height());
+        }
+    if (w <= 0 || h <= 0) return;
+    int column = 0, y = r.top(), lastColumn = -1;
+    for (int i = 0; i < icons.Count(); ++i) {
+        const QPixmap* pm = IconPicture(icons.Items(i), images, states);
+        if (!pm) continue;
+        if (lastColumn >= 0 && y + h > r.bottom() + 1) {
+            ++column;
+            y = r.top();
+        }
+        const int x = rtl ? r.right() + 1 - (column + 1) * w : r.left() + column * w;
+        if (x < r.left() || x + w > r.right() + 1) break;
+        p.drawPixmap(QPoint(x, y), *pm, QRect(0, 0, pm->width(), std::min(pm->height(), r.bottom() + 1 - y)));
+        lastColumn = column;
+        y += h;
+    }
+    if (lastColumn < 0) return;
+    if (rtl)
+        r.setRight(std::max(r.left(), r.right() + 1 - (lastColumn + 1) * w - 1));
+    else
+        r.setLeft(std::min(r.right(), r.left() + (lastColumn + 1) * w + 2));
+}
+
+void SPPrintIcons(QPainter& p, QRect& r, const TSPPlanIcons& icons, const std::vector<QPixmap>& images,
+                  const std::vector<QPixmap>& states, TColor back, bool rtl, int size, int gap) {
+    if (icons.Count() == 0 || size <= 0) return;
+    for (int i = 0; i < icons.Count(); ++i) {
+        const QPixmap* pm = IconPicture(icons.Items(i), images, states);
+        if (!pm) continue;
+        if (r.width() < size) break;
+        QPixmap cell(pm->size());
+        cell.fill(ToQColor(back));
+        {
+            QPainter q(&cell);
+            q.drawPixmap(0, 0, *pm);
+        }
+        const QRect square(rtl ? r.right() + 1 - size : r.left(), r.top(), size, size);
+        p.drawPixmap(square, cell);
+        if (rtl)
+            r.setRight(r.right() - size - gap);
+        else
+            r.setLeft(r.left() + size + gap);
+    }
 }
 
 std::string SPResourceCaption(const TSPPlannerResource& resource, const QRect& r, bool vertical, int charWidth,

@@ -2,10 +2,12 @@
 // The drawing routines all planner views share: cell and row-line fills,
 // the time bar fills by bar style, an item's body and frame, the glow of
 // the hot item, the drop shadow and the marks of items out of sight.
+#include <QPixmap>
 #include <QRect>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/text/colour_utils.h"
 
@@ -14,6 +16,16 @@ class QPainter;
 namespace kx {
 
 class TSPPlannerResource;
+class TSPPlanIcons;
+
+// An item's icons in a column at the leading side of r (a new column when
+// the next would reach the bottom); r then starts past them.
+void SPDrawIcons(QPainter& p, QRect& r, const TSPPlanIcons& icons, const std::vector<QPixmap>& images,
+                 const std::vector<QPixmap>& states, bool rtl);
+// The icons on paper: squares of size in a row at the leading side, with
+// gap after each; the first that does not fit ends the row.
+void SPPrintIcons(QPainter& p, QRect& r, const TSPPlanIcons& icons, const std::vector<QPixmap>& images,
+                  const std::vector<QPixmap>& states, TColor back, bool rtl, int size, int gap);
 
 // The time bar fill of a bar style (0 orange, 1 hatched, 2 blue, 3 purple,
 // 4 white, 5 silver; others white).
@@ -41,6 +53,10 @@ void SPDrawMoreMark(QPainter& p, const QRect& r, bool rtl);
 inline constexpr int kSPGlowHeight = 3;
 // A sunken line: button shadow, then white one pixel further on.
 void SPEtchedLine(QPainter& p, int x1, int y1, int x2, int y2);
+
+// An image at the leading side of r when three of its widths fit (at most
+// r's height high); r then starts gap pixels after it.
+void SPDrawLeadingImage(QPainter& p, QRect& r, const QPixmap* image, bool rtl, int gap);
 
 // The caption of a resource in r: its name, or its short name when the name
 // does not fit (vertical: down the rect's height).

@@ -8,7 +8,10 @@
 #include "common/templates/template_header.h"
 #include "common/templates/template_kinds.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/object_sql.h"
 #include "server/platform/templates/query_engine.h"
+#include "server/platform/templates/stored_templates3.h"
+#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 namespace {
@@ -53,12 +56,36 @@ bool LoadTemplate(TPlatform& platform, const std::string& params, TQueryRun& run
     return true;
 }
 
+// A query template that no administrator wrote is its writer's SQL text: for
+// a caller who is no administrator it runs on the connection that holds the
+// caller's own rights (TPlatform::ClientSqlPlatform).
+bool UseCallersRights(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
+    if (!platform.Is4x() || platform.IsUserAdmin()) return true;
+    const StringList list = ParseParamsText(TemplateParams(params));
+    bool byAdministrator = true;
+    if (!RunInOwnTransaction(platform, errorText, true, [&] {
+            byAdministrator = platform.TemplatesEngine().WrittenByAdministrator(
+                SolutionParam(list, "SOL_ID", 0), TrimmedParam(list, "location"), TrimmedParam(list, "extension"));
+            return true;
+        }))
+        return false;
+    if (byAdministrator) return true;
+    TPlatform* sql = platform.ClientSqlPlatform(errorText);
+    if (sql == nullptr) return false;
+    run.Engine.SetDatabase(sql->GetDatabase());
+    return true;
+}
+
+bool LoadForCaller(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
+    return LoadTemplate(platform, params, run, errorText) && UseCallersRights(platform, params, run, errorText);
+}
+
 }  // namespace
 
 int TPlatform::QueryExecute(std::string& dest, const std::string& params, bool compressed, std::string& errorText) {
     TQueryRun run;
     Configure(run, *this, params, compressed);
-    if (!LoadTemplate(*this, params, run, errorText)) return 0;
+    if (!LoadForCaller(*this, params, run, errorText)) return 0;
     if (!run.Engine.Execute()) {
         errorText = run.Engine.ErrorText();
         return 0;
@@ -75,7 +102,7 @@ int TPlatform::QuerySetParams(const std::string& values, std::string& dest, bool
                               const std::string& params) {
     TQueryRun run;
     Configure(run, *this, params, compressed);
-    if (!LoadTemplate(*this, params, run, errorText)) return 0;
+    if (!LoadForCaller(*this, params, run, errorText)) return 0;
     if (!run.Engine.Execute()) {
         errorText = run.Engine.ErrorText();
         return 0;
@@ -114,7 +141,7 @@ bool TPlatform::UniViewRequest(const std::string& params, const std::string& inp
     Configure(run, *this, params, false);
     const bool withValues = input.find_first_not_of(" \t\r\n") != std::string::npos;
     run.Engine.AskNoParams = !withValues;
-    if (!LoadTemplate(*this, params, run, errorText)) return false;
+    if (!LoadForCaller(*this, params, run, errorText)) return false;
     if (!run.Engine.Execute() || (run.Engine.State() == qesWaitingForParams && !run.Engine.SetParams(input))) {
         errorText = run.Engine.ErrorText();
         return false;
@@ -185,7 +212,7 @@ void TPlatform::CreateQueryEngine(bool compressed, const std::string& params, co
 bool TPlatform::StartQueryTemplate(const std::string& params, bool compressed, const std::string& queryId,
                                    std::string& errorText) {
     CreateQueryEngine(compressed, params, queryId);
-    if (!LoadTemplate(*this, params, *QueryRun_, errorText)) {
+    if (!LoadForCaller(*this, params, *QueryRun_, errorText)) {
         FreeQueryEngine();
         return false;
     }

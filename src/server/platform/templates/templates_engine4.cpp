@@ -32,6 +32,17 @@ constexpr const char* kReadableSql =
     "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
     "order by T.SOL_ID desc";
 
+constexpr const char* kWriterSql =
+    "select first 1 iif(T.LAST_UPDATE_UN is null or T.LAST_UPDATE_UN = 'SYSDBA' "
+    "or T.LAST_UPDATE_UN = (select trim(R.RDB$OWNER_NAME) from RDB$RELATIONS R "
+    "where R.RDB$RELATION_NAME = 'RDB$DATABASE') "
+    "or exists (select 1 from RDB$USER_PRIVILEGES P where P.RDB$USER = T.LAST_UPDATE_UN "
+    "and P.RDB$RELATION_NAME in ('DBADMIN', 'RDB$ADMIN') and P.RDB$PRIVILEGE = 'M'), 1, 0) "
+    "from TEMPLATES T left join USER_SECURITY_TEMPLATES ST "
+    "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
+    "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
+    "order by T.SOL_ID desc";
+
 constexpr const char* kOwnRowSql =
     "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1) from TEMPLATES T left join "
     "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
@@ -99,6 +110,15 @@ bool TTemplatesEngine4::TemplateExists(int64_t solID, const std::string& name, c
     const bool found = !q.Eof();
     q.Close();
     return found;
+}
+
+bool TTemplatesEngine4::WrittenByAdministrator(int64_t solID, const std::string& location,
+                                               const std::string& extension) {
+    TIBSQL q(database_, transaction_);
+    OpenTemplateRow(q, kWriterSql, solID, location, extension);
+    const bool byAdministrator = q.Eof() || q.Fields(0).GetAsInt64() == 1;
+    q.Close();
+    return byAdministrator;
 }
 
 bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, std::string& errorText,

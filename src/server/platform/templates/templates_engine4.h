@@ -24,6 +24,11 @@ public:
     void SetAdminCheck(std::function<bool()> isAdmin) { isAdmin_ = std::move(isAdmin); }
 
     bool TemplateExists(int64_t solID, const std::string& name, const std::string& extension);
+    // Whether the template GetTemplate reads was last written by an
+    // administrator (SYSDBA, the owner, a holder of DBADMIN or RDB$ADMIN) or
+    // by the setup (no name). SQL in a template that anyone else wrote is
+    // that user's own text.
+    bool WrittenByAdministrator(int64_t solID, const std::string& location, const std::string& extension);
     // From the solution, else the common one; "Template not found." else.
     bool GetTemplate(int64_t solID, const std::string& location, std::string& errorText, std::string& lastUpdate,
                      std::ostream& out, const std::string& extension);

@@ -25,8 +25,10 @@ bool SqlTxt(TThrDMWorker& w) {
         return RunWorkerCommand(
             w, "sqlTxtResult",
             [&text](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+                TPlatform* sql = worker.Platform()->ClientSqlPlatform(error);
+                if (sql == nullptr) return false;
                 std::ostringstream out;
-                const bool ok = worker.Platform()->SqlSelect(text, out, error, true);
+                const bool ok = sql->SqlSelect(text, out, error, true);
                 result.Stream = std::move(out).str();
                 return ok;
             },
@@ -35,8 +37,10 @@ bool SqlTxt(TThrDMWorker& w) {
     return RunWorkerCommand(
         w, "sqlTxtDone",
         [&text](TThrDMWorker& worker, TWorkerResult&, std::string& error) {
+            TPlatform* sql = worker.Platform()->ClientSqlPlatform(error);
+            if (sql == nullptr) return false;
             std::string count;
-            if (worker.Platform()->SqlExec(text, count)) return true;
+            if (sql->SqlExec(text, count)) return true;
             error = count;
             return false;
         },

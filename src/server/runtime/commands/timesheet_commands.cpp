@@ -19,8 +19,11 @@ using TRowsRequest = bool (*)(TPlatform&, std::string_view, std::ostream&, std::
 TWorkerHandler RowsRequest(std::string replyName, TRowsRequest request) {
     return [replyName, request](TThrDMWorker& w) {
         return RunWorkerCommand(w, replyName, [&](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            // The request's statements are the client's SQL text.
+            TPlatform* sql = worker.Platform()->ClientSqlPlatform(error);
+            if (sql == nullptr) return false;
             std::ostringstream out;
-            const bool ok = request(*worker.Platform(), RequestData(worker), out, error);
+            const bool ok = request(*sql, RequestData(worker), out, error);
             result.Stream = std::move(out).str();
             return ok;
         });
@@ -31,8 +34,10 @@ bool ItemUpdate(TThrDMWorker& w) {
     return RunWorkerCommand(
         w, "tsItemUpdateDone",
         [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            TPlatform* sql = worker.Platform()->ClientSqlPlatform(error);
+            if (sql == nullptr) return false;
             std::string results;
-            if (!TimeSheetItemUpdate(*worker.Platform(), worker.ParamText(), RequestData(worker), results, error))
+            if (!TimeSheetItemUpdate(*sql, worker.ParamText(), RequestData(worker), results, error))
                 return false;
             result.ReplyText = worker.ParamText() + "," + results;
             return true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 #include "common/text/text_case.h"
@@ -320,9 +321,14 @@ void TConnPool::ManagerPass() {
     // being opened: the running ones then drain below the limit for new
     // connections. Dispatching on would keep them above it for as long as
     // other sessions are busy, and a session that logged in meanwhile would
-    // wait for its first connection all that time.
+    // wait for its first connection all that time. While they open,
+    // dispatching also stops at that limit, below the one for new
+    // connections: connections that finish opening together between two
+    // passes must not take the running count up to where the ones still to be
+    // made can no longer be started (and, waiting for them, nothing is
+    // dispatched either).
     const bool opening = created > 0 || preparing > 0 || connect_.Count() > 0;
-    if (!opening || running < limits_.MaxRunningForDispatch) ProcessRequests();
+    ProcessRequests(opening ? limits_.MaxRunningForDispatch : std::numeric_limits<int>::max());
     DeliverResults();
 }
 
@@ -432,8 +438,9 @@ int TConnPool::Balance() {
     return added;
 }
 
-void TConnPool::ProcessRequests() {
+void TConnPool::ProcessRequests(int maxRunning) {
     request_.ForEach([&](void* r, TListSlot*) {
+        if (running_.Count() >= maxRunning) return false;
         TConnRequest* request = AsRequest(r);
         const auto [from, to] = items_.equal_range(request->Key);
         for (auto it = from; it != to; ++it) {

@@ -166,7 +166,7 @@ private:
     void CreateWaitingDbConns();
     void PreparePoolDbs();
     int Balance();  // connect-only requests added
-    void ProcessRequests();
+    void ProcessRequests(int maxRunning);  // dispatches while fewer than maxRunning run
     void DeliverResults();
     void Deliver(TConnRequest* request);
     void OnItemFinished(const TItemPtr& item);

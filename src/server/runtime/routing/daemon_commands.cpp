@@ -7,6 +7,7 @@
 #include "common/text/time_utils.h"
 #include "server/platform/platform.h"
 #include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/client_sql.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 #include "server/runtime/services/update_documents.h"
@@ -100,6 +101,8 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
             Queue(s, "sqlExec", l.RequestId, nullptr, l.Params);
             return;
         }
+        p = ClientSqlOrReply(s, *p, "commandFail", l.RequestId);
+        if (p == nullptr) return;
         std::string text;
         if (!p->SqlExec(l.Params, text)) {
             s.SendReply("commandFail", text, l.RequestId);

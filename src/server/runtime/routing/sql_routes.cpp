@@ -1,6 +1,8 @@
 // SQL and query commands that a session's own transaction keeps on its own
 // platform: a client that opened a transaction sees its uncommitted changes
-// only there. Without that transaction they go to the pool.
+// only there. Without that transaction they go to the pool. The SQL text of
+// a user who is no administrator runs on his platform's second connection,
+// in a transaction of its own that ends with the session's.
 #include <sstream>
 
 #include "common/protocol/line_protocol.h"
@@ -8,6 +10,7 @@
 #include "server/db/ib_sql.h"
 #include "server/platform/platform.h"
 #include "server/runtime/daemon/client_session.h"
+#include "server/runtime/routing/client_sql.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 
@@ -37,6 +40,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
                 Queue(s, name, l.RequestId, nullptr, l.Params);
                 return;
             }
+            p = ClientSqlOrReply(s, *p, "commandFail", l.RequestId);
+            if (p == nullptr) return;
             std::ostringstream out;
             std::string error;
             const bool ok = p->SqlSelect(l.Params, out, error, forceText || !s.GuiActive());
@@ -50,6 +55,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlSelectParams", d.StreamRequestId, &data, d.StreamParams);
             return;
         }
+        p = ClientSqlOrReply(s, *p, "commandFail", d.StreamRequestId);
+        if (p == nullptr) return;
         std::ostringstream out;
         std::string error;
         const bool ok = p->SqlSelectParams(d.StreamParams, data, out, error, !s.GuiActive(), false);
@@ -62,6 +69,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlExecParams", d.StreamRequestId, &data, d.StreamParams);
             return;
         }
+        p = ClientSqlOrReply(s, *p, "commandFail", d.StreamRequestId);
+        if (p == nullptr) return;
         std::string text;
         if (!p->SqlExecParams(d.StreamParams, data, text)) {
             s.SendReply("commandFail", text, d.StreamRequestId);
@@ -78,6 +87,8 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
             Queue(s, "sqlTxt", requestId, &data, {});
             return;
         }
+        p = ClientSqlOrReply(s, *p, "sqlTxtFailed", requestId);
+        if (p == nullptr) return;
         const std::string text(TrimRequestLine(data));
         std::string result;
         if (GetSQLStatementKind(text) == sqkSelect) {

@@ -29,15 +29,21 @@ protected:
                  "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 100, -16);\n"
                  "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 100, -3);\n"
                  "SELECT OBJECT_ID FROM MAKE_NEW_OBJECT(1, NULL, 1, 100, 'Target', NULL);\n"
+                 "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks');\n"
+                 "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+                 "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME);\n"
                  "COMMIT;\n");
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        // The clerk, a user who is no administrator, logs in through an entry of his own.
+        test::ListServerDatabase(server, "clerk", database, test::kListedPassword, "CLERK");
         ASSERT_TRUE(server.Start()) << server.Error();
         target = Value("select object_id from objects where name='Target'");
     }
 
-    test::ProcessResult Import(const std::string& folder, const std::string& classKey) {
-        return test::RunProcess({KX_KXIMPORT, "documents", "--port", std::to_string(server.Port()), "--alias", "main",
-                                 "--user", "SYSDBA", "--password", test::kListedPassword, "--lang",
+    test::ProcessResult Import(const std::string& folder, const std::string& classKey, bool asClerk = false) {
+        return test::RunProcess({KX_KXIMPORT, "documents", "--port", std::to_string(server.Port()), "--alias",
+                                 asClerk ? "clerk" : "main", "--user", asClerk ? "CLERK" : "SYSDBA", "--password",
+                                 test::kListedPassword, "--lang",
                                  std::string(KX_SOURCE_DIR) + "/data/lang/", "--trace", "--class", classKey,
                                  "--property", "200", "--target", "1," + target, folder});
     }
@@ -65,9 +71,8 @@ TEST_F(DocumentsImportCommand, AFolderTreeBecomesFolderAndFileObjectsWithPathAnd
     const test::ProcessResult run = Import(tree.str(), "1,100");
     ASSERT_EQ(run.exitCode, 0) << run.output << server.ReadLog();
     const std::vector<std::string> sent = Sent(run.output);
-    EXPECT_EQ(sent, (std::vector<std::string>{"startTransaction", "executeDbsScript", "executeDbsScript",
-                                              "executeDbsScript", "executeDbsScript", "executeDbsScript",
-                                              "executeDbsScript", "commitTransaction"}))
+    EXPECT_EQ(sent, (std::vector<std::string>{"startTransaction", "writeObjects", "writeObjects", "writeObjects",
+                                              "writeObjects", "writeObjects", "writeObjects", "commitTransaction"}))
         << run.output;
     EXPECT_NE(run.output.find("Files: 4, created: 4, errors: 0"), std::string::npos) << run.output;
     EXPECT_EQ(Value("select count(*) from objects where class_id=-1"), "2");  // sub and sub/deep
@@ -93,6 +98,29 @@ TEST_F(DocumentsImportCommand, AFailingEntryRollsTheRunBack) {
     // The folder created before the failing file went with the rollback.
     EXPECT_EQ(Value("select count(*) from objects where class_id=-1"), "0");
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "1");
+}
+
+// The clerk's import writes with his rights; where his group may not create
+// documents of the class, the run rolls back and nothing is written.
+TEST_F(DocumentsImportCommand, AClerkImportsWithHisRightsAndWithoutThemWritesNothing) {
+    test::WriteFile(tree / "sub" / "one.txt", "x");
+    test::WriteFile(tree / "two.txt", "x");
+    const test::ProcessResult run = Import(tree.str(), "1,100", true);
+    ASSERT_EQ(run.exitCode, 0) << run.output << server.ReadLog();
+    EXPECT_NE(run.output.find("Files: 2, created: 2, errors: 0"), std::string::npos) << run.output;
+    EXPECT_EQ(Value("select p.data from object_props p join objects o on o.object_id=p.object_id "
+                    "where o.name='one' and p.property_id=200"),
+              tree.str() + "/sub/one.txt");
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, database)
+        .Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_INSDEL) VALUES ('CLERKS', 1, 100, 0);\n"
+             "COMMIT;\n");
+    test::WriteFile(tree / "three.txt", "x");
+    const test::ProcessResult refused = Import(tree.str(), "1,100", true);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_EQ(Sent(refused.output).back(), "rollbackTransaction") << refused.output;
+    EXPECT_NE(refused.output.find("Access denied"), std::string::npos) << refused.output;
+    EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "3");  // the target and the first two
+    EXPECT_EQ(Value("select count(*) from objects where class_id=-1"), "1");
 }
 
 // The same on a database of the older generation: keys of two numbers, the

@@ -88,7 +88,7 @@ TEST_F(DocumentsImportWalk, TheFileDateIsItsCreationAndZeroOnceItHasGone) {
 // The script as the server reads it: windows-1250 XML.
 std::string ScriptUtf8(const std::string& script) { return Cp1250ToUtf8(script); }
 
-TEST(DocumentsImportScript, NamesAndPathsAreBoundAsDataAndArriveUnchanged) {
+TEST(DocumentsImportScript, NamesAndPathsGoAsElementTextAndArriveUnchanged) {
     TDocumentsSetup setup;
     setup.generation = 4;
     setup.sol = 1;
@@ -101,24 +101,24 @@ TEST(DocumentsImportScript, NamesAndPathsAreBoundAsDataAndArriveUnchanged) {
     entry.parent = setup.target;
     entry.fileDate = 46000.0;  // midnight: the date alone
     entry.importDate = 46000.5;
-    std::string script, error;
-    ASSERT_TRUE(DocumentScript(setup, entry, script, error)) << error;
-    const std::string text = ScriptUtf8(script);
+    std::string writes, error;
+    ASSERT_TRUE(DocumentWrites(setup, entry, writes, error)) << error;
+    const std::string text = ScriptUtf8(writes);
     EXPECT_EQ(text.substr(0, 45), "<?xml version=\"1.0\" encoding=\"windows-1250\"?>");
-    EXPECT_NE(text.find("make_new_object(1,50,1,100,:N,NULL)"), std::string::npos) << text;
-    EXPECT_NE(text.find("'$RID'&lt;&gt;'NULL'"), std::string::npos);
-    EXPECT_NE(text.find("property_id=200 and state_flag=0"), std::string::npos);
-    EXPECT_NE(text.find("set data='2025-12-09' where object_id=$RID and property_id=-16"), std::string::npos) << text;
-    EXPECT_NE(text.find("set data='2025-12-09 12:00:00' where object_id=$RID and property_id=-3"), std::string::npos);
-    // No name or path in SQL text: the parsed DATA values hold them whole.
-    for (size_t at = text.find("<![CDATA["); at != std::string::npos; at = text.find("<![CDATA[", at + 1)) {
-        const std::string sql = text.substr(at, text.find("]]>", at) - at);
-        EXPECT_EQ(sql.find("it's"), std::string::npos) << sql;
-    }
-    const XmlDocument doc = XmlDocument::LoadMemory(script);
-    std::vector<std::string> data;
-    for (const XmlNode& node : doc.select("//DATA")) data.push_back(node.text());
-    EXPECT_EQ(data, (std::vector<std::string>{entry.name, entry.path}));
+    EXPECT_NE(text.find("<OBJECT_WRITES sol=\"1\"><NEW_OBJECT var=\"RID\" parent=\"50\" class=\"1,100\">"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<SET_VALUE object=\"$RID\" property=\"-16\"><DATA>2025-12-09</DATA></SET_VALUE>"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<SET_VALUE object=\"$RID\" property=\"-3\"><DATA>2025-12-09 12:00:00</DATA></SET_VALUE>"),
+              std::string::npos);
+    // No name or path in an attribute: the parsed element texts hold them whole.
+    const XmlDocument doc = XmlDocument::LoadMemory(writes);
+    for (const XmlNode& node : doc.select("//*"))
+        for (const auto& [name, value] : node.attributes()) EXPECT_EQ(value.find("it's"), std::string::npos) << value;
+    EXPECT_EQ(doc.evalString("string(//NEW_OBJECT/NAME)"), entry.name);
+    EXPECT_EQ(doc.evalString("string(//SET_VALUE[@property='200']/DATA)"), entry.path);
 }
 
 TEST(DocumentsImportScript, FoldersTakeTheFolderClassAndNoParentIsTheTopLevel) {
@@ -129,9 +129,12 @@ TEST(DocumentsImportScript, FoldersTakeTheFolderClassAndNoParentIsTheTopLevel) {
     entry.folder = true;
     entry.name = "sub";
     std::string script, error;
-    ASSERT_TRUE(DocumentScript(setup, entry, script, error));
-    EXPECT_NE(script.find("make_new_object(7,NULL,7,-1,:N,NULL)"), std::string::npos) << script;
-    EXPECT_EQ(script.find("UPDATE"), std::string::npos);
+    ASSERT_TRUE(DocumentWrites(setup, entry, script, error));
+    EXPECT_NE(script.find("<NEW_OBJECT var=\"RID\" parent=\"\" class=\"7,-1\"><NAME>sub</NAME></NEW_OBJECT>"),
+              std::string::npos)
+        << script;
+    EXPECT_EQ(script.find("SET_VALUE"), std::string::npos);
+    // A 3.x database keeps its script.
     setup.generation = 3;
     entry.parent = {2, 9};
     ASSERT_TRUE(DocumentScript(setup, entry, script, error));
@@ -150,6 +153,10 @@ TEST(DocumentsImportScript, ANameWindows1250CannotHoldIsAnError) {
     entry.name = "日本";
     entry.path = "/d/日本.txt";
     std::string script, error;
+    EXPECT_FALSE(DocumentWrites(setup, entry, script, error));
+    EXPECT_FALSE(error.empty());
+    setup.generation = 3;
+    error.clear();
     EXPECT_FALSE(DocumentScript(setup, entry, script, error));
     EXPECT_FALSE(error.empty());
 }

@@ -99,16 +99,17 @@ std::string Level(TImportColumns items, int rowKind, int generation, int level =
     return plan.levels[level - 1].query;
 }
 
+// 4.x reads go through the views of what the user's rights let him read.
 TEST(ImportMapping, ObjectQueriesOfBothGenerations) {
     TImportColumns name = {Column(ioNone), Column(ioNone), Column(ioName, 1)};
     EXPECT_EQ(Level(name, rkObjects, 4),
-              "select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects o\r\nwhere o.state_flag=0\r\n and o.name=:C_2 /*param name*/\r\n");
+              "select 5 as SOL_ID, O.OBJECT_ID from\r\nv_objects o\r\nwhere o.state_flag=0\r\n and o.name=:C_2 /*param name*/\r\n");
     EXPECT_EQ(Level(name, rkObjects, 3),
               "select O.RPL_GUID_DB, O.RPL_GUID_ID from\r\nobjects o\r\nwhere o.state_flag=0\r\n and o.name=:C_2\r\n");
 
     TImportColumns range = {Property(ioPropValue, 9), Property(ioPropValue, 9), Property(ioPropValue, 9)};
     EXPECT_EQ(Level(range, rkObjects, 4),
-              "select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects o\r\nleft join object_props op1 on op1.object_id=o.object_id"
+              "select 5 as SOL_ID, O.OBJECT_ID from\r\nv_objects o\r\nleft join v_object_props op1 on op1.object_id=o.object_id"
               " and op1.property_id=9 and op1.state_flag=0\r\nwhere o.state_flag=0\r\n and op1.data=:C_0\r\n"
               " and op1.data_to=:C_1\r\n and op1.extension=:C_2\r\n");
 
@@ -128,7 +129,7 @@ TEST(ImportMapping, ObjectQueriesOfBothGenerations) {
     // A solution condition without a parent joins the object's tree row.
     TImportColumns solution = {Column(ioName, 1), Column(ioSysAttr, 1, iaSolId)};
     EXPECT_EQ(Level(solution, rkObjects, 4),
-              "select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects o\r\njoin OBJECT_TREE ot on ot.SOL_ID=5 and "
+              "select 5 as SOL_ID, O.OBJECT_ID from\r\nv_objects o\r\njoin v_OBJECT_TREE ot on ot.SOL_ID=5 and "
               "ot.OBJECT_ID=o.OBJECT_ID\r\nwhere o.state_flag=0\r\n and o.name=:C_0 /*param name*/\r\n and ot.sol_id=:C_1\r\n");
 
     // A class path without a parent: objects below the class of that name,
@@ -136,13 +137,29 @@ TEST(ImportMapping, ObjectQueriesOfBothGenerations) {
     TImportColumns classed = {Column(ioClass, 1, iaPathBackslash), Column(ioName, 1)};
     EXPECT_EQ(Level(classed, rkObjects, 4),
               "select 5 as SOL_ID, O.OBJECT_ID from\r\nclasses c \r\nleft join classes_tree_ex(c.sol_id,c.class_id,0) ct on 1=1"
-              "\r\nleft join objects o on o.csol_id=ct.sol_id and o.class_id=ct.class_id\r\nwhere o.state_flag=0\r\n"
+              "\r\nleft join v_objects o on o.csol_id=ct.sol_id and o.class_id=ct.class_id\r\nwhere o.state_flag=0\r\n"
               " and c.state_flag=0 and c.name=:C_0\r\n and o.name=:C_1 /*param name*/\r\n"
               "\r\nunion\r\nselect 5 as SOL_ID, O.OBJECT_ID from\r\nclasses c \r\n"
               "left join class_path_full(c.sol_id,c.class_id,'\\') cp on 1=1 \r\n"
-              "left join objects o on o.csol_id=c.sol_id and o.class_id=c.class_id \r\n"
+              "left join v_objects o on o.csol_id=c.sol_id and o.class_id=c.class_id \r\n"
               "\r\nwhere o.state_flag=0\r\n and c.state_flag=0 and cp.path=:C_0\r\n and o.state_flag=0\r\n"
               " and c.state_flag=0  and o.name=:C_1 /*param name*/\r\n");
+}
+
+TEST(ImportMapping, ReadsOfTheKeptTablesGoThroughTheirViews) {
+    const struct {
+        const char* sql;
+        const char* read;
+    } cases[] = {
+        {"select o.object_id from objects o join OBJECT_TREE t on 1=1", "select o.object_id from v_objects o join v_OBJECT_TREE t on 1=1"},
+        {"from object_props p, object_props_txt x, object_rels r, obj_rel_props rp",
+         "from v_object_props p, v_object_props_txt x, v_object_rels r, v_obj_rel_props rp"},
+        // Procedures, columns and catalogue tables stay.
+        {"objects_tree(5,o.object_id,0) left join classes c on c.class_id=o.objects_id",
+         "objects_tree(5,o.object_id,0) left join classes c on c.class_id=o.objects_id"},
+        {"from v_objects o", "from v_objects o"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ImportReadsThroughViews(c.sql), c.read) << c.sql;
 }
 
 TEST(ImportMapping, ParentsClassesAndLookups) {
@@ -155,7 +172,7 @@ TEST(ImportMapping, ParentsClassesAndLookups) {
     EXPECT_EQ(plan.constLookups, (std::vector<int>{2}));
     EXPECT_TRUE(items[2].ResolvedKey.IsEmpty());
     EXPECT_EQ(plan.levels[0].query,
-              "select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects_tree(5,:CID_2,0) ot\r\nleft join objects o on "
+              "select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects_tree(5,:CID_2,0) ot\r\nleft join v_objects o on "
               "o.object_id=ot.object_id left outer join CLASS_MAP cm on cm.SOURCE_SOL_ID=ot.SOL_ID\r\n"
               "            and cm.DEST_SOL_ID=o.CSOL_ID and cm.DEST_ID=o.CLASS_ID\r\n"
               "            left outer join CLASSES oc\r\n"
@@ -198,7 +215,7 @@ TEST(ImportMapping, RelationQueries) {
     TImportColumns fixed = {Constant(ioRelation, {0, 33}, 1), Constant(ioEndObject, {0, 100}, 1, irFrom),
                             Constant(ioEndObject, {0, 200}, 1, irTo)};
     EXPECT_EQ(Level(fixed, rkRelations, 4),
-              "select ro.orel_id from relations r \r\nleft join object_rels ro \r\n   on r.state_flag=0 and "
+              "select ro.orel_id from relations r \r\nleft join v_object_rels ro \r\n   on r.state_flag=0 and "
               "ro.relation_id=r.relation_id \r\n\r\nwhere ro.state_flag=0\r\n and r.relation_id=33\r\n"
               "\r\n and (\r\n     (ro.object_id_from=100) \r\n  or (ro.object_id_to=100)\r\n  )\r\n"
               "\r\n and (\r\n     (ro.object_id_from=200) \r\n  or (ro.object_id_to=200)\r\n  )\r\n");
@@ -212,11 +229,11 @@ TEST(ImportMapping, RelationQueries) {
     TImportColumns sides = {Column(ioRelation, 1), Side(Column(ioName, 1), irFrom), Property(ioRelPropText, 6),
                             Constant(ioEndObject, {0, 200}, 1, irTo)};
     EXPECT_EQ(Level(sides, rkRelations, 4),
-              "select ro.orel_id from relations r \r\nleft join object_rels ro \r\n   on r.state_flag=0 and "
-              "ro.relation_id=r.relation_id \r\n\r\n left join obj_rel_props rp1 \r\non rp1.orel_id=ro.orel_id and "
+              "select ro.orel_id from relations r \r\nleft join v_object_rels ro \r\n   on r.state_flag=0 and "
+              "ro.relation_id=r.relation_id \r\n\r\n left join v_obj_rel_props rp1 \r\non rp1.orel_id=ro.orel_id and "
               "rp1.property_id=6 and rp1.state_flag=0\r\nwhere ro.state_flag=0\r\n and r.name=:C_0\r\n and rp1.data=:C_2\r\n"
               "\r\n and (\r\n     (ro.object_id_from=200) \r\n  or (ro.object_id_to=200)\r\n  )\r\n"
-              "\r\nand exists(select 5 as SOL_ID, O.OBJECT_ID from\r\nobjects o\r\nwhere o.state_flag=0\r\n"
+              "\r\nand exists(select 5 as SOL_ID, O.OBJECT_ID from\r\nv_objects o\r\nwhere o.state_flag=0\r\n"
               " and o.name=:C_1 /*param name*/\r\n and o.object_id=ro.object_id_from)");
 }
 
@@ -235,7 +252,7 @@ TEST(ImportMapping, KximportReadyAndIdent) {
     };
     EXPECT_EQ(run({"ready"}), "ready 10\n");
     EXPECT_EQ(run({"ident", "--sol", "5"}),
-              "-- level 1\nselect 5 as SOL_ID, O.OBJECT_ID from\r\nobjects o\r\nwhere o.state_flag=0\r\n"
+              "-- level 1\nselect 5 as SOL_ID, O.OBJECT_ID from\r\nv_objects o\r\nwhere o.state_flag=0\r\n"
               " and o.name=:C_0 /*param name*/\r\n\n");
     test::WriteFile(dir / "s.imp", "[Mapping]\nColumns=3\n[MapCol_1]\nOption=2\n");
     EXPECT_EQ(run({"ready"}), "warning 5 \n");

@@ -50,8 +50,13 @@ protected:
                  "INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (-1, 'Colleague', 1);\n"
                  "INSERT INTO CLASS_RELS (CSOL_ID, CLASS_ID, RELATION_ID) VALUES (1, 100, -1);\n"
                  "CREATE TABLE IMPLOG (N INTEGER, A VARCHAR(100), B VARCHAR(100), C VARCHAR(100));\n"
+                 "INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks');\n"
+                 "UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) VALUES ('CLERK', "
+                 "'CLERKS', 0, 'Clerk') MATCHING (USER_NAME);\n"
                  "COMMIT;\n");
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        // The clerk, a user who is no administrator, logs in through an entry of his own.
+        test::ListServerDatabase(server, "clerk", database, test::kListedPassword, "CLERK");
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
@@ -71,9 +76,10 @@ protected:
         return ImportSchemeFile(dir.path(), name).string();
     }
 
-    test::ProcessResult Import(const std::string& scheme, bool trace = false) {
-        std::vector<std::string> argv = {KX_KXIMPORT, "run", "--port", std::to_string(server.Port()), "--alias", "main",
-                                         "--user", "SYSDBA", "--password", test::kListedPassword,
+    test::ProcessResult Import(const std::string& scheme, bool trace = false, bool asClerk = false) {
+        std::vector<std::string> argv = {KX_KXIMPORT, "run", "--port", std::to_string(server.Port()), "--alias",
+                                         asClerk ? "clerk" : "main", "--user", asClerk ? "CLERK" : "SYSDBA",
+                                         "--password", test::kListedPassword,
                                          "--lang", std::string(KX_SOURCE_DIR) + "/data/lang/"};
         if (trace) argv.push_back("--trace");
         argv.push_back(scheme);
@@ -107,11 +113,17 @@ TEST_F(ImportRunServer, ThreeRowsByNameAreCreatedOnceAndFoundTheSecondTime) {
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), "startTransaction");
     EXPECT_EQ(sent.back(), "commitTransaction");
-    // Per row: the search, the new object.
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), "sqlSelectParams"), 6) << first.output;
+    // Per row: the search, then the new object as the server's write.
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "sqlSelectParams"), 3) << first.output;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "writeObjects"), 3) << first.output;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "sqlExecParams") + std::count(sent.begin(), sent.end(), "sqlExec"),
+              0)
+        << first.output;
     EXPECT_NE(first.output.find("<![CDATA[select"), std::string::npos);
     EXPECT_NE(first.output.find("<C_0"), std::string::npos) << first.output;
-    EXPECT_NE(first.output.find("make_new_object(1,null,1,100,:C,null)"), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("<NEW_OBJECT var=\"FOUND\" parent=\"\" class=\"1,100\"><NAME>Bert</NAME>"),
+              std::string::npos)
+        << first.output;
 
     test::ProcessResult second = Import(scheme);
     ASSERT_EQ(second.exitCode, 0) << second.output;
@@ -143,6 +155,41 @@ TEST_F(ImportRunServer, PropertyValuesAreWrittenAndASecondImportCreatesNothing) 
     EXPECT_NE(second.output.find("added: 0, updated: 10, errors: 0"), std::string::npos) << second.output;
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "10");
     EXPECT_EQ(Value("select count(*) from object_props where property_id=-1"), "10");
+}
+
+// The clerk's import: the server writes the objects and values with his
+// rights; where his group may not create objects of the class, the run ends
+// with the refusal, rolls back and nothing is written.
+TEST_F(ImportRunServer, AClerkImportsWithHisRightsAndWithoutThemWritesNothing) {
+    TImportColumn phone = Column("Phone", ioPropValue);
+    phone.OptKey = {0, -1};
+    phone.UpdOpt = iuOverwrite;
+    // Anna twice: the second row finds what the first made in this run.
+    const std::string scheme = Scheme("clerk", {Column("Name", ioName, 1), phone, ContactClass()},
+                                      {"Anna;+420 0", "Bert;+420 2", "Anna;+420 1"});
+    test::ProcessResult first = Import(scheme, true, true);
+    ASSERT_EQ(first.exitCode, 0) << first.output << server.ReadLog();
+    EXPECT_NE(first.output.find("added: 2, updated: 1, errors: 0"), std::string::npos) << first.output;
+    EXPECT_EQ(Value("select count(*) from objects where name='Anna'"), "1");
+    EXPECT_EQ(Value("select op.data from object_props op join objects o on o.object_id=op.object_id "
+                    "where o.name='Bert' and op.property_id=-1 and op.state_flag=0"),
+              "+420 2");
+    const std::string changed = Scheme("clerk2", {Column("Name", ioName, 1), phone, ContactClass()},
+                                       {"Anna;+420 9", "Cyril;+420 3"});
+    test::FbTestDb(test::FbTestDb::ExistingFile{}, database)
+        .Run("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_INSDEL) VALUES ('CLERKS', 1, 100, 0);\n"
+             "COMMIT;\n");
+    test::ProcessResult refused = Import(changed, true, true);
+    EXPECT_EQ(refused.exitCode, 1) << refused.output;
+    EXPECT_NE(refused.output.find("added: 0, updated: 1, errors: 1"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("Access denied"), std::string::npos) << refused.output;
+    const std::vector<std::string> sent = Sent(refused.output);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), "rollbackTransaction");
+    EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "2");
+    EXPECT_EQ(Value("select op.data from object_props op join objects o on o.object_id=op.object_id "
+                    "where o.name='Anna' and op.property_id=-1 and op.state_flag=0"),
+              "+420 1");
 }
 
 TEST_F(ImportRunServer, AClassPathThatNamesNoClassEndsTheRunWithRollback) {

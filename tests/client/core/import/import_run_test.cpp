@@ -91,12 +91,93 @@ TEST(ImportRunValues, TheValueUpdateAndTheSearchesSendTheConvertedValue) {
     TImportRowKeys keys;
     keys.Found = {1, 7};
     const std::vector<TImportStep> steps = QueueImportRowSteps(setup, {" 0042 ", "no date"}, keys);
-    ASSERT_FALSE(steps.empty());
+    // One list of writes for the found object.
+    ASSERT_EQ(steps.size(), 1u);
+    ASSERT_EQ(steps[0].Kind, skWrites);
+    const std::string writes = steps[0].Writes(keys);
     // The located column of a text that is no date goes as null.
-    EXPECT_NE(steps[0].Params.find("<LOCATED type=\"datetime\" isNull=\"1\""), std::string::npos) << steps[0].Params;
-    EXPECT_NE(steps.back().Params.find(">42<"), std::string::npos) << steps.back().Params;
-    EXPECT_EQ(steps.back().Params.find("0042"), std::string::npos);
+    EXPECT_NE(writes.find("<SET_OBJECT object=\"7\"><LOCATED null=\"1\"/></SET_OBJECT>"), std::string::npos) << writes;
+    EXPECT_NE(writes.find("<SET_VALUE object=\"7\" property=\"-2\" insert=\"1\"><DATA>42</DATA></SET_VALUE>"),
+              std::string::npos)
+        << writes;
+    EXPECT_EQ(writes.find("0042"), std::string::npos);
     EXPECT_EQ(ImportItemParam(count, "C_0", " 0042 ").value, "42");
+
+    // A found record with nothing to write sends nothing.
+    setup.items = {count};
+    setup.items[0].UpdOpt = iuNone;
+    const std::vector<TImportStep> idle = QueueImportRowSteps(setup, {"42"}, keys);
+    ASSERT_EQ(idle.size(), 1u);
+    EXPECT_EQ(idle[0].Writes(keys), "");
+    setup.items = {count, stamp};
+
+    // A 3.x database keeps its statements: the value row by its keys.
+    setup.generation = 3;
+    const std::vector<TImportStep> steps3 = QueueImportRowSteps(setup, {" 0042 ", "no date"}, keys);
+    ASSERT_FALSE(steps3.empty());
+    EXPECT_NE(steps3[0].Params.find("<LOCATED type=\"datetime\" isNull=\"1\""), std::string::npos) << steps3[0].Params;
+    EXPECT_NE(steps3.back().Params.find(">42<"), std::string::npos) << steps3.back().Params;
+    EXPECT_EQ(steps3.back().Params.find("0042"), std::string::npos);
+}
+
+// New objects and links: made in the list with their values, the name,
+// note and binary values as element text or Base64, never in SQL.
+TEST(ImportRunValues, ANewRowsWritesMakeItsObjectOrLinkWithItsValues) {
+    TImportRunSetup setup;
+    setup.sol = 1;
+    TImportColumn name;
+    name.Option = ioName;
+    TImportColumn note;
+    note.Option = ioNote;
+    TImportColumn phone;
+    phone.Option = ioPropValue;
+    phone.OptKey = {0, -1};
+    phone.UpdOpt = iuFillEmpty;
+    TImportColumn photo;
+    photo.Option = ioPropBinary;
+    photo.OptKey = {0, -1};
+    TImportColumn parent;
+    parent.Kind = ikConstant;
+    parent.Option = ioParent;
+    parent.ConstKey = {1, 40};
+    TImportColumn type;
+    type.Kind = ikConstant;
+    type.Option = ioClass;
+    type.ConstKey = {1, 100};
+    setup.items = {name, note, phone, photo, parent, type};
+    TImportRowKeys keys;
+    const TImportRow row = {"O'Brien <x> & {FOUND_ID}", "a\r\nb", "+420 1", "\x01\x02", "", ""};
+    std::vector<TImportStep> steps = QueueImportRowSteps(setup, row, keys);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].Writes(keys),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?><OBJECT_WRITES sol=\"1\">"
+              "<NEW_OBJECT var=\"FOUND\" parent=\"40\" class=\"1,100\"><NAME>O'Brien &lt;x&gt; &amp; {FOUND_ID}</NAME>"
+              "</NEW_OBJECT><SET_OBJECT object=\"$FOUND\"><NOTE>a&#13;\nb</NOTE></SET_OBJECT>"
+              "<SET_VALUE object=\"$FOUND\" property=\"-1\" insert=\"1\" onlyEmpty=\"1\"><DATA>+420 1</DATA>"
+              "<DATA_BINARY encoded=\"1\">AQI=</DATA_BINARY></SET_VALUE></OBJECT_WRITES>");
+
+    setup.rowKind = rkRelations;
+    TImportColumn since;
+    since.Option = ioRelPropValue;
+    since.OptKey = {0, -3};
+    since.UpdOpt = iuOverwrite;
+    TImportColumn relation;
+    relation.Kind = ikConstant;
+    relation.Option = ioRelation;
+    relation.ConstKey = {0, -1};
+    TImportColumn from, to;
+    from.Option = to.Option = ioSysAttr;
+    from.AddOpt = to.AddOpt = iaId;
+    from.RelOpt = irFrom;
+    to.RelOpt = irTo;
+    setup.items = {since, relation, from, to};
+    keys = {};
+    steps = QueueImportRowSteps(setup, {"2024", "", "5", "6"}, keys);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_NE(steps[0].Writes(keys).find("<LINK var=\"FOUND\" from=\"5\" to=\"6\" relation=\"-1\"/>"
+                                         "<SET_VALUE link=\"$FOUND\" property=\"-3\" insert=\"1\"><DATA>2024</DATA>"),
+              std::string::npos)
+        << steps[0].Writes(keys);
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 // corner, the header and the ruler.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLocale>
+
+#include <vector>
+
+#include "common/ui/controls/colour_drawing.h"
 
 #include "common/ui/planners/sp_errors.h"
 #include "day_fixture.h"
@@ -179,6 +184,35 @@ TEST(DayPlanner, DateLabelsFollowTheirWidth) {
                  {7, "11"}};
     for (const TCase& c : cases) EXPECT_EQ(TSPDayPlanner::DateLabel(Monday(), c.n).toStdString(), c.text) << c.n;
     QLocale::setDefault(QLocale::system());
+}
+
+TEST(DayPlanner, GroupsEndInASeparator) {
+    struct TCase {
+        TSPGroupBy groupBy;
+        int resources, days;
+        std::vector<int> ends;
+    } cases[] = {
+        {grResource, 2, 3, {2}},
+        {grDate, 3, 2, {2}},
+        {grResource, 0, 3, {}},
+        {grNone, 2, 3, {}},
+    };
+    for (const TCase& c : cases) {
+        test::TDayFixture f(700, 400);
+        f.planner->SetGroupBy(c.groupBy);
+        f.planner->SetDayCount(c.days);
+        for (int i = 0; i < c.resources; ++i) f.planner->Resources().Add("R" + std::to_string(i));
+        std::vector<int> ends;
+        for (int col = 0; col + 1 < f.planner->ColumnCount(); ++col)
+            if (f.planner->EndsGroup(col)) ends.push_back(col);
+        EXPECT_EQ(ends, c.ends) << c.groupBy << " " << c.resources;
+        if (c.ends.empty()) continue;
+        QImage image(f.planner->size(), QImage::Format_RGB32);
+        f.planner->render(&image);
+        const int x = f.planner->Columns(c.ends[0]).Right - 2;
+        EXPECT_EQ(image.pixel(x, f.planner->CellsRect.center().y()), ToQColor(f.planner->SeparatorColor).rgb());
+        EXPECT_EQ(image.pixel(x + 1, f.planner->CellsRect.center().y()), ToQColor(f.planner->SeparatorColor).rgb());
+    }
 }
 
 TEST(DayPlanner, TwelveHourRuler) {

@@ -3,10 +3,16 @@
 // row and the refused values.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
+#include "common/ui/controls/colour_drawing.h"
+
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
 #include "planner_times.h"
+#include "planner_drops.h"
 #include "view_fixture.h"
 
 namespace kx {
@@ -90,6 +96,20 @@ TEST(MonthPlanner, ResourcesSideBySideOrOneBelowTheOther) {
         EXPECT_TRUE(f.planner->GetItemRect(item, 1, 1, before, after).isEmpty());
         EXPECT_FALSE(f.planner->GetItemRect(item, c.firstCol + 1, c.firstRow + 1, before, after).isEmpty());
         EXPECT_EQ(f.planner->GetCellResource(c.firstCol + 1, c.firstRow + 1)->Name(), "Bert");
+        // Two pixels of separator between the resources' pages.
+        QImage image(f.planner->size(), QImage::Format_RGB32);
+        f.planner->render(&image);
+        const QRgb separator = ToQColor(f.planner->SeparatorColor).rgb();
+        const QRect cells = f.planner->CellsRect;
+        if (c.groupBy == grResource) {
+            const int x = f.planner->Columns(6).Right - 2, y = cells.top() + f.planner->RowTops(2) + 5;
+            EXPECT_EQ(image.pixel(x, y), separator);
+            EXPECT_EQ(image.pixel(x + 1, y), separator);
+        } else {
+            const int y = cells.top() + f.planner->RowTops(6) - 2, x = f.planner->Columns(3).Left + 5;
+            EXPECT_EQ(image.pixel(x, y), separator);
+            EXPECT_EQ(image.pixel(x, y + 1), separator);
+        }
         TSPPlanItem* stranger = f.source.AddItem("Nobody", "n", EncodeDate(2024, 3, 5), EncodeDate(2024, 3, 6), true);
         for (int i = 0; i < f.planner->WeekListCount(); ++i) EXPECT_EQ(f.planner->WeekItems(i).Find(stranger), nullptr);
     }
@@ -169,6 +189,71 @@ TEST(MonthPlanner, RefusedMonthAndYearKeepThePage) {
     f.planner->SetMonth(12);
     f.planner->SetYear(2025);
     EXPECT_EQ(f.planner->FirstOfMonth(), EncodeDate(2025, 12, 1));
+}
+
+TEST(MonthPlanner, DraggedItemsShowWhereTheyWouldLandAndMoveThere) {
+    TMonthFixture f(900, 600);
+    f.planner->SetGroupBy(grResource);
+    f.planner->ShowDate(EncodeDate(2024, 3, 1));
+    f.planner->Resources().Add("Anna");
+    f.planner->Resources().Add("Bert");
+    int saves = 0;
+    f.source.OnItemSave = [&](TSPCustomSource&, TSPPlanItem*) { ++saves; };
+    TSPPlanItem* item =
+        f.source.AddItem("Anna", "a", EncodeDate(2024, 3, 6) + At(9), EncodeDate(2024, 3, 6) + At(10));
+    bool before = false, after = false;
+    const QRect r = f.planner->GetItemRect(item, 2, 1, before, after);
+    QTest::mousePress(f.planner.get(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(f.planner->SelectedCount(), 1);
+    QMimeData* mime = f.planner->PrepareDrag();
+    EXPECT_EQ(f.planner->DragStartTime(), EncodeDate(2024, 3, 6));
+    // Over Anna's Friday of the next week the item shows only there.
+    test::DragOver(f.planner.get(), mime, f.Cell(4, 2));
+    EXPECT_EQ(f.planner->DropResource(), "Anna");
+    ASSERT_NE(f.planner->WeekItems(2).Find(item), nullptr);
+    EXPECT_NEAR(f.planner->WeekItems(2).Find(item)->Offset(), 9, 1e-9);
+    EXPECT_EQ(f.planner->WeekItems(1).Find(item), nullptr);
+    // Over Bert's it shows there, and in Anna's week too, as another
+    // resource's drop may copy.
+    const QPoint target = f.Cell(7 + 4, 2);
+    test::DragOver(f.planner.get(), mime, target);
+    EXPECT_EQ(f.planner->DropResource(), "Bert");
+    ASSERT_NE(f.planner->WeekItems(6 + 2).Find(item), nullptr);
+    EXPECT_NEAR(f.planner->WeekItems(6 + 2).Find(item)->Offset(), 9, 1e-9);
+    EXPECT_EQ(f.planner->WeekItems(2).Find(item), nullptr);
+    EXPECT_NE(f.planner->WeekItems(1).Find(item), nullptr);
+    QTest::mouseRelease(f.planner.get(), Qt::LeftButton, {}, r.center());
+    test::DropAt(f.planner.get(), mime, target);
+    EXPECT_NEAR(item->StartTime(), EncodeDate(2024, 3, 15) + At(9), 1e-9);
+    EXPECT_EQ(item->Resource(), "Bert");
+    EXPECT_EQ(saves, 1);
+    EXPECT_NE(f.planner->WeekItems(6 + 2).Find(item), nullptr);
+}
+
+TEST(MonthPlanner, TheHostMayDrawItemsItself) {
+    TMonthFixture f;
+    f.planner->ShowDate(EncodeDate(2024, 3, 1));
+    TSPPlanItem* item = f.source.AddItem("", "own", EncodeDate(2024, 3, 6), EncodeDate(2024, 3, 7), true, false, 0x00FF00);
+    bool before = false, after = false;
+    const QRect r = f.planner->GetItemRect(item, 2, 1, before, after);
+    for (bool drawn : {true, false}) {
+        std::vector<TSPDrawItemArgs> calls;
+        f.planner->OnDrawItem = [&](QPainter& p, TSPDrawItemArgs& a) {
+            calls.push_back(a);
+            p.fillRect(a.ItemRect, Qt::black);
+            a.Drawn = drawn;
+        };
+        QImage image(f.planner->size(), QImage::Format_RGB32);
+        f.planner->render(&image);
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].Item, item);
+        EXPECT_EQ(calls[0].ItemRect, r);
+        EXPECT_EQ(calls[0].ClipRect, f.planner->CellsRect);
+        // Left drawn, the host's black stays; else the planner's green bar.
+        const QColor seen = image.pixelColor(r.left() + 3, r.top() + 2);  // clear of the centred text
+        EXPECT_EQ(seen == QColor(Qt::black), drawn) << seen.name().toStdString();
+        if (!drawn) EXPECT_EQ(seen, QColor(0, 255, 0));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/ui/planners/sp_inplace_edit.h"
 #include "day_fixture.h"
+#include "planner_drops.h"
 
 namespace kx {
 namespace {
@@ -121,15 +122,7 @@ TEST(PlannerEditing, ATypedItemWhoseSaveFailsIsFreed) {
 }
 
 // Sends the drag data over the target's cell and drops it there.
-void DropAt(TSPBasePlanner* target, QMimeData* mime, const QPoint& p) {
-    QDragEnterEvent enter(p, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDragMoveEvent move(p, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &move);
-    QDropEvent drop(p, Qt::MoveAction, mime, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &drop);
-    delete mime;
-}
+using test::DropAt;
 
 TEST(PlannerEditing, DroppingMovesTimedItemsExactlyAndAllDayItemsByDays) {
     test::TDayFixture f(700);

@@ -11,15 +11,10 @@
 
 #include <cmath>
 
-#include <functional>
-#include <memory>
-
-#include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
-#include "common/ui/planners/timeline/sp_timeline_planner.h"
-#include "common/ui/planners/year/sp_year_planner.h"
 #include "day_fixture.h"
+#include "view_kinds.h"
 #include "view_printing.h"
 
 namespace kx {
@@ -27,39 +22,9 @@ namespace {
 
 using test::At;
 using test::Monday;
-
-// Each view kind, showing Monday 11 March 2024.
-struct TView {
-    const char* name;
-    std::function<std::unique_ptr<TSPBasePlanner>()> make;
-};
-
-template <class TPlanner>
-std::unique_ptr<TSPBasePlanner> Made(const std::function<void(TPlanner&)>& setUp) {
-    auto planner = std::make_unique<TPlanner>();
-    setUp(*planner);
-    planner->resize(800, 600);
-    planner->PrintFont = QFont("DejaVu Sans", 10);
-    return planner;
-}
-
-std::vector<TView> Views() {
-    return {
-        {"day", [] { return Made<TSPDayPlanner>([](auto& p) { p.SetDate(Monday()); p.PrintLinesPerRow = 2; }); }},
-        {"week", [] { return Made<TSPDayPlanner>([](auto& p) { p.SetDate(Monday()); p.SetViewMode(vmWeek); }); }},
-        {"month", [] { return Made<TSPMonthPlanner>([](auto& p) { p.ShowDate(Monday()); }); }},
-        {"year", [] { return Made<TSPYearPlanner>([](auto& p) { p.SetYear(2024); }); }},
-        {"timeline", [] { return Made<TSPTimelinePlanner>([](auto& p) { p.SetStartTime(Monday() + At(8)); }); }},
-    };
-}
-
-void AddItems(TSPCustomSource& source) {
-    source.BeginUpdate();
-    source.AddItem("", "Meeting", Monday() + At(9), Monday() + At(10, 30), false, false, 0x80FFFF, 0);
-    source.AddItem("", "Lunch", Monday() + At(12), Monday() + At(13));
-    source.AddItem("", "Holiday", Monday(), Monday() + 1, true);
-    source.EndUpdate();
-}
+using test::TView;
+using test::Views;
+using test::AddItems;
 
 TEST(PlannerPrint, RefusalsNameTheirCause) {
     for (const TView& v : Views()) {
@@ -102,6 +67,31 @@ TEST(PlannerPrint, EveryViewPrintsItsPagesAndItsMonth) {
         const std::string text = test::PdfText(file);
         EXPECT_NE(text.find(SPMonthName(3).toStdString()), std::string::npos) << v.name << ": " << text;
         EXPECT_NE(text.find("Meeting"), std::string::npos) << v.name;
+    }
+}
+
+TEST(PlannerPrint, TheDayOnPaperNamesItsResourcesDaysAndHours) {
+    QTemporaryDir dir;
+    for (TSPGroupBy groupBy : {grDate, grResource}) {
+        TSPCustomSource source;
+        std::unique_ptr<TSPBasePlanner> planner = test::Made<TSPDayPlanner>([&](auto& p) {
+            p.SetDate(Monday());
+            p.SetDayCount(2);
+            p.SetGroupBy(groupBy);
+            p.Resources().Add("Anna");
+            p.Resources().Add("Bert");
+            p.PrintLinesPerRow = 2;
+        });
+        planner->SetSource(&source);
+        const QString file = dir.filePath(QString("grouped%1.pdf").arg(groupBy));
+        ASSERT_EQ(test::PrintToPdf(*planner, file), 2);
+        const std::string text = test::PdfText(file);
+        for (const char* word : {"Anna", "Bert", "00:00", "01:00", "11. - 12."})
+            EXPECT_NE(text.find(word), std::string::npos) << groupBy << " " << word << ": " << text;
+        // The second page starts with the hour of its first row.
+        const size_t second = text.find('\f');
+        ASSERT_NE(second, std::string::npos);
+        EXPECT_NE(text.find(":", second), std::string::npos);
     }
 }
 

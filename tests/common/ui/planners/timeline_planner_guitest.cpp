@@ -32,6 +32,8 @@ TEST(TimelinePlanner, AColCountBelowOneIsRefused) {
     }
     f.planner->SetColCount(24);
     EXPECT_EQ(f.planner->ColumnCount(), 24);
+    EXPECT_EQ(f.planner->HorizontalBar()->maximum(), 48);
+    EXPECT_EQ(f.planner->HorizontalBar()->pageStep(), 24);
 }
 
 TEST(TimelinePlanner, TheStartSnapsToTheColumnSpan) {

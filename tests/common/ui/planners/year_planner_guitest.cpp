@@ -3,6 +3,9 @@
 // and refused values.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
 #include "common/ui/planners/year/sp_year_planner.h"
@@ -116,6 +119,65 @@ TEST(YearPlanner, ATypedItemIsAllDayAndSaved) {
     EXPECT_TRUE(typed->AllDay());
     EXPECT_EQ(typed->StartTime(), EncodeDate(2024, 2, 1));
     EXPECT_EQ(typed->GetChanges() & chAllDay, 0);
+}
+
+// Holidays of the tests: a first text on 1 January, second texts naming
+// seasons.
+class TSeasons : public TSPDateTextSource {
+public:
+    void GetDateTexts(TDateTime date, std::string& first, std::string& second, std::string&) override {
+        const TSPDate d = SPDateOf(date);
+        if (d.Month == 1 && d.Day == 1) first = "New Year";
+        if (d.Month == 1 || d.Month == 2) second = "Winter";
+        if (d.Month == 12) second = d.Day < 21 ? "Autumn" : "Winter";
+    }
+};
+
+TEST(YearPlanner, DateTextsLabelMonthsAndDays) {
+    TYearFixture f(900, 600);
+    f.planner->SetYear(2024);
+    TSPPlanItem* item = f.source.AddItem("", "x", EncodeDate(2024, 1, 2), EncodeDate(2024, 1, 3), true);
+    bool before = false, after = false;
+    const int plainTop = f.planner->GetItemRect(item, 0, 0, before, after).top();
+    {
+        TSeasons seasons;
+        f.planner->SetDateTextSource(&seasons);
+        EXPECT_EQ(f.planner->MonthLabel(0), SPMonthName(1) + "\r\nWinter");
+        EXPECT_EQ(f.planner->MonthLabel(3), SPMonthName(4));
+        EXPECT_EQ(f.planner->MonthLabel(11), SPMonthName(12) + "\r\nAutumn-Winter");
+        EXPECT_EQ(f.planner->DayText(f.planner->FirstColumnOfRow(0), 0), "New Year");
+        EXPECT_EQ(f.planner->DayText(f.planner->FirstColumnOfRow(0) + 1, 0), "");
+        // The bars make room for the day texts.
+        EXPECT_EQ(f.planner->GetItemRect(item, 0, 0, before, after).top(), plainTop + f.planner->DayNumberHeight());
+    }
+    // Freed date texts are forgotten.
+    EXPECT_EQ(f.planner->DateTextSource(), nullptr);
+    EXPECT_EQ(f.planner->MonthLabel(0), SPMonthName(1));
+}
+
+TEST(YearPlanner, CellsTheHostDrawsGetNoDayNumber) {
+    TYearFixture f(900, 600);
+    f.planner->SetYear(2024);
+    int cells = 0;
+    f.planner->OnDrawCell = [&](QPainter& p, TSPDrawCellArgs& a) {
+        ++cells;
+        p.fillRect(a.CellRect, Qt::black);
+        a.Drawn = a.Row == 0;  // January only
+    };
+    QImage image(f.planner->size(), QImage::Format_RGB32);
+    f.planner->render(&image);
+    EXPECT_EQ(cells, 12 * 37);
+    auto dark = [&](int col, int row) {
+        const TSPPlannerColumn& c = f.planner->Columns(col);
+        const int top = f.planner->CellsRect.top() + f.planner->RowTops(row);
+        int n = 0;
+        for (int y = top + 2; y < top + f.planner->RowHeights(row) - 2; ++y)
+            for (int x = c.Left + 2; x < c.Right - 2; ++x) n += qGray(image.pixel(x, y)) < 60;
+        return n;
+    };
+    const int col = f.planner->FirstColumnOfRow(1) + 3;
+    EXPECT_GT(dark(3, 0), 30);     // the host's black, nothing over it
+    EXPECT_LT(dark(col, 1), 30);   // drawn over by the planner: only the number
 }
 
 }  // namespace

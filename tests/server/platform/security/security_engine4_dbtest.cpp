@@ -117,7 +117,11 @@ TEST_F(SecurityEngine4Db, ARefusedEntryOrABrokenDocumentLeavesNothing) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_FALSE(p.InTransaction());
         EXPECT_EQ(Count("select 1 from SECURITY_USERS where USER_NAME starting with 'KX'"), 0u) << c.document;
-        EXPECT_EQ(Count("select 1 from RDB$USER_PRIVILEGES where RDB$USER starting with 'KX'"), 0u) << c.document;
+        // (KXSERVER is the server's role, holder of the table rights.)
+        EXPECT_EQ(Count("select 1 from RDB$USER_PRIVILEGES where RDB$USER starting with 'KX' "
+                        "and RDB$USER <> 'KXSERVER'"),
+                  0u)
+            << c.document;
         EXPECT_EQ(Count("select 1 from CONF_USER where USER_NAME starting with 'KX'"), 0u) << c.document;
         EXPECT_EQ(Accounts(), 0u) << c.document;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/streams/hk_streams.h"
 #include "records_server_fixture.h"
 
 namespace kx::test {
@@ -106,6 +107,203 @@ TEST_P(ClientSqlRights, TheSettingsViewsShowAUserHisOwnRowsAndTheSolutionsRows) 
         EXPECT_TRUE(Shows(reply, shown)) << line << "\n" << reply;
         EXPECT_FALSE(Shows(reply, "adminpw")) << line << "\n" << reply;
     }
+}
+
+// Not one of the kept tables is written by a clerk's SQL, whichever command
+// carries it; the engine's refusal comes back and the rows stay as they were.
+TEST_P(ClientSqlRights, AClerksSqlWritesNoneOfTheKeptTables) {
+    JoinClerks();
+    const std::string id = NewObject("Kept");
+    Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + id + ", -1, 'keptphone')");
+    Sql("INSERT INTO CONF_USER (USER_NAME, SECTION, NAME, DATA) VALUES ('BOB', 'MAIL', 'PW', 'bobpw')");
+    const std::string where = " where object_id=" + id;
+    const std::string writes[] = {
+        "update objects set name='Renamed'" + where,
+        "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) values (0, 900, 'T', 'sht', "
+        "'<SCHED_TASK/>')",
+        "delete from object_tree" + where,
+        "update object_props set data='x'" + where,
+        "insert into object_rels (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID) values (" + id + ", " + id + ", -1)",
+        "delete from obj_rel_props",
+        "delete from object_props_txt",
+        "delete from objects_history",
+        "delete from location_history",
+        "delete from object_props_history",
+        "update conf_user set data='x'",
+        "insert into conf_usersol (USER_NAME, SOL_ID, SECTION, NAME, DATA) values ('BOB', 1, 'A', 'B', 'C')",
+        "delete from conf_solution",
+        "update security_objects set r_select=1",
+    };
+    const std::string before = Value("select count(*) || name from objects" + where + " group by name") + "|" +
+                               Value("select list(data) from object_props") + "|" +
+                               Value("select count(*) from object_tree" + where) + "|" +
+                               Value("select count(*) from templates") + "|" + Value("select list(data) from conf_user");
+    int n = 0;
+    for (const std::string& sql : writes) {
+        SCOPED_TRACE(sql);
+        for (const std::string& line : {"sqlExec " + sql, std::string("sqlTxt")}) {
+            const std::string id = std::to_string(++n);
+            const std::string reply =
+                line == "sqlTxt" ? AskWithData(clerk, id + " sqlTxt", "", sql) : Reply(clerk, id + " " + line);
+            EXPECT_TRUE(Shows(reply, "no permission")) << reply;
+        }
+    }
+    // The commands whose statement or values come in a data block.
+    for (const auto& [line, data] :
+         {std::pair<std::string, std::string>{"90 sqlSelectParams", "<P><![CDATA[select NAME from OBJECTS]]></P>"},
+          {"91 sqlExecParams", "<P><![CDATA[update OBJECTS set NAME = 'Renamed']]></P>"}}) {
+        const std::string reply = AskWithData(clerk, line, "", data);
+        EXPECT_TRUE(Shows(reply, "no permission")) << line << "\n" << reply;
+    }
+    const std::string after = Value("select count(*) || name from objects" + where + " group by name") + "|" +
+                              Value("select list(data) from object_props") + "|" +
+                              Value("select count(*) from object_tree" + where) + "|" +
+                              Value("select count(*) from templates") + "|" + Value("select list(data) from conf_user");
+    EXPECT_EQ(after, before);
+    // The server's own commands of the same session still write.
+    EXPECT_EQ(Ask(clerk, "99 newObject \"classesKey=" + classKey + "\",name=Mine,SOL_ID=1").substr(0, 13),
+              "99 newObject ");
+    EXPECT_EQ(Value("select count(*) from objects where name='Mine'"), "1");
+}
+
+// A role the user does not hold leaves him the server's role for the
+// server's commands and his SQL as restricted as without it.
+TEST_P(ClientSqlRights, ARoleTheUserDoesNotHoldFallsBackToTheServersRole) {
+    TLineClient pretender;
+    LogIn(pretender, "clerk", "bob", ",role=DBADMIN");
+    EXPECT_EQ(Ask(pretender, "1 newObject \"classesKey=" + classKey + "\",name=ByPretender,SOL_ID=1").substr(0, 12),
+              "1 newObject ");
+    EXPECT_EQ(Value("select count(*) from objects where name='ByPretender'"), "1");
+    const std::string refused = Ask(pretender, "2 sqlExec update objects set name='Renamed'");
+    EXPECT_TRUE(Shows(refused, "no permission")) << refused;
+    EXPECT_EQ(Value("select count(*) from objects where name='Renamed'"), "0");
+}
+
+// Plain reads of the kept tables are refused; the views, the catalogue and
+// the other tables answer, and so do the reading procedures, by his rights.
+TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
+    const std::string hidden = NewObject("Hidden"), open = NewObject("Open");
+    Restrict(hidden, "select");
+    const struct {
+        std::string line, expected, absent;
+    } cases[] = {
+        {"1 sqlSelectAsTXT select name from objects", "no permission", "Hidden"},
+        {"2 sqlSelect select * from conf_user", "no permission", ""},
+        {"3 sqlSelectAsTXT select count(*) from objects_history", "no permission", ""},
+        {"4 sqlSelectAsTXT select * from templates", "no permission", ""},
+        {"5 sqlSelectAsTXT select DBVERSION from dbversion", "4.0.0", ""},
+        {"6 sqlSelectAsTXT select name from classes where sol_id=1", "Person", ""},
+        {"7 sqlSelectAsTXT select rdb$relation_name from rdb$relations where rdb$relation_name='OBJECTS'", "OBJECTS",
+         ""},
+        {"8 sqlSelectAsTXT select o.O_NAME from OBJECTS_BY_KEY(1, " + open + ") o", "Open", ""},
+        {"9 sqlSelectAsTXT select 'n:' || count(*) from OBJECTS_BY_KEY(1, " + hidden + ") o", "n:0", "Hidden"},
+        {"10 sqlSelectAsTXT select 'p:' || coalesce(path, '-') from OBJECT_FULL_NAME(1, " + hidden + ", ' ')", "p:-",
+         "Hidden"},
+        {"11 sqlSelectAsTXT select path from OBJECT_FULL_NAME(1, " + open + ", ' ')", "Open", ""},
+        {"12 sqlExec update messages set received=null where message_id=-1", "12 rowsAffected 0", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string reply = Reply(clerk, c.line);
+        EXPECT_TRUE(Shows(reply, c.expected)) << c.line << "\n" << reply;
+        if (!c.absent.empty()) {
+            EXPECT_FALSE(Shows(reply, c.absent)) << c.line << "\n" << reply;
+        }
+    }
+}
+
+TEST_P(ClientSqlRights, AnAdministratorKeepsFullSql) {
+    const std::string id = NewObject("Plain");
+    EXPECT_EQ(Ask(admin, "1 sqlExec update objects set name='Renamed' where object_id=" + id), "1 rowsAffected 1");
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Renamed");
+    EXPECT_TRUE(Shows(Reply(admin, "2 sqlSelectAsTXT select name from objects"), "Renamed"));
+}
+
+// Inside a clerk's explicit transaction his SQL is refused as well, and the
+// transaction ends as asked.
+TEST_P(ClientSqlRights, AClerksTransactionKeepsTheRefusals) {
+    const std::string id = NewObject("Kept");
+    EXPECT_EQ(Ask(clerk, "1 startTransaction"), "1 transactionStarted");
+    EXPECT_TRUE(Shows(Reply(clerk, "2 sqlExec update objects set name='R' where object_id=" + id), "no permission"));
+    EXPECT_TRUE(Shows(Reply(clerk, "3 sqlSelectAsTXT select name from v_objects"), "Kept"));
+    EXPECT_EQ(Ask(clerk, "4 commitTransaction"), "4 transactionCommited");
+    EXPECT_EQ(Value("select name from objects where object_id=" + id), "Kept");
+}
+
+// The statements of a time sheet request are the client's SQL as well.
+TEST_P(ClientSqlRights, AClerksTimeSheetStatementsKeepHisRights) {
+    const std::string hidden = NewObject("Hidden"), open = NewObject("Open");
+    Restrict(hidden, "select");
+    const std::string update = "<TS_ITEM_UPDATE><UPDATE><![CDATA[update objects set name = 'R' where object_id = " +
+                               open + "]]></UPDATE></TS_ITEM_UPDATE>";
+    const std::string refused = AskWithData(clerk, "1 tsItemUpdate", "", update);
+    EXPECT_TRUE(Shows(refused, "1 tsItemUpdateFailed") && Shows(refused, "no permission")) << refused;
+    EXPECT_EQ(Value("select name from objects where object_id=" + open), "Open");
+    const std::string groups = "<TS_GROUPS_REQUEST><GROUPS><GROUP><![CDATA[select name from v_objects]]></GROUP>"
+                               "</GROUPS></TS_GROUPS_REQUEST>";
+    const std::string header = AskWithData(clerk, "2 tsGroupsRequest", "", groups);
+    ASSERT_TRUE(Shows(header, " tsGroups")) << header;
+    const std::string listed = FramePayload(clerk, header);
+    EXPECT_TRUE(Shows(listed, "Open")) << listed;
+    EXPECT_FALSE(Shows(listed, "Hidden")) << listed;
+    const std::string items = "<TS_ITEMS_REQUEST><ITEMS><ITEM><![CDATA[select name from objects]]></ITEM>"
+                              "</ITEMS></TS_ITEMS_REQUEST>";
+    const std::string itemsReply = AskWithData(clerk, "3 tsItemsRequest", "", items);
+    EXPECT_TRUE(Shows(itemsReply, "no permission")) << itemsReply;
+}
+
+// A query template that an administrator stored keeps the server's rights
+// when a clerk runs it: it reads the objects table that his own SQL may not.
+TEST_P(ClientSqlRights, AnAdministratorsStoredQueryStillRunsForAClerk) {
+    NewObject("Stored");
+    {
+        TPlatform p;
+        std::string error, version, type;
+        ASSERT_TRUE(p.Login("seed", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type)) << error;
+        ASSERT_TRUE(p.SaveTemplate("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Names\">"
+                                   "<SQL name=\"ITEMS\"><![CDATA[select NAME from OBJECTS where NAME = 'Stored']]>"
+                                   "</SQL></QUERY>",
+                                   "location=Names,SOL_ID=1", error))
+            << error;
+        p.Disconnect();
+    }
+    const std::string reply = AskWithData(clerk, "1 cxQuerySetParams", "ver=4.0,location=Names,SOL_ID=1", "<X/>");
+    ASSERT_TRUE(Shows(reply, "1 stream ")) << reply;
+    THKStreams streams;
+    streams.LoadFromStream(FramePayload(clerk, reply));
+    std::string result;
+    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    EXPECT_TRUE(Shows(result, "Stored")) << result;
+}
+
+// A query template a clerk stored himself is his SQL: it runs with his rights.
+TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
+    const std::string hidden = NewObject("Hidden");
+    NewObject("Open");
+    Restrict(hidden, "select");
+    const auto store = [&](const std::string& location, const std::string& table) {
+        const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"" + location +
+                                "\"><SQL name=\"ITEMS\"><![CDATA[select NAME from " + table + "]]></SQL></QUERY>";
+        ASSERT_EQ(AskWithData(clerk, "1 uploadTemplate", "location=" + location + ",extension=qry,SOL_ID=1", doc),
+                  "1 templateUploaded location=" + location + ",extension=qry,SOL_ID=1");
+    };
+    store("Raw", "OBJECTS");
+    store("Viewed", "V_OBJECTS");
+    const std::string raw = AskWithData(clerk, "2 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
+    EXPECT_TRUE(Shows(raw, "2 commandFail") && Shows(raw, "no permission")) << raw;
+    const std::string older = Ask(clerk, "3 cxQueryExecute location=Raw,SOL_ID=1");
+    EXPECT_TRUE(Shows(older, "no permission")) << older;
+    const std::string viewed = AskWithData(clerk, "4 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
+    ASSERT_TRUE(Shows(viewed, "4 stream ")) << viewed;
+    THKStreams streams;
+    streams.LoadFromStream(FramePayload(clerk, viewed));
+    std::string result;
+    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    EXPECT_TRUE(Shows(result, "Open")) << result;
+    EXPECT_FALSE(Shows(result, "Hidden")) << result;
+    // The administrator runs the clerk's query with his own full rights.
+    const std::string byAdmin = AskWithData(admin, "5 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
+    EXPECT_TRUE(Shows(byAdmin, "5 stream ")) << byAdmin;
+    FramePayload(admin, byAdmin);
 }
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, ClientSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);

@@ -1,9 +1,9 @@
 // The tables of rights and of settings against a user's own SQL, through the
 // real KxSrv4: what a user sends with sqlExec changes no rights row unless
 // he holds the administrators' role, and no settings of another user or of a
-// solution; isql-fb reads each table as it was. His own settings stay his to
-// write, the administrators' role writes rights through the security
-// commands and a copied object keeps its rights.
+// solution, nor his own settings; isql-fb reads each table as it was. The
+// server's commands write his own settings, the administrators' role writes
+// rights through the security commands and a copied object keeps its rights.
 #include <regex>
 #include <vector>
 
@@ -133,10 +133,11 @@ TEST_P(RightsAndSettingsWrites, SettingsOfOthersAndOfSolutionsAreWrittenByAdmini
                      {{"update " + t.name + " set DATA = 'bob' where USER_NAME = 'SYSDBA'", false},
                       {"delete from " + t.name + " where USER_NAME = 'SYSDBA'", false},
                       {insert("SYSDBA", "M"), false},
-                      {insert("BOB", "N"), true},
+                      // His own rows too: settings are written by the server's commands alone.
+                      {insert("BOB", "N"), false},
                       {"update " + t.name + " set USER_NAME = 'SYSDBA', NAME = 'M' where USER_NAME = 'BOB'", false},
-                      {"update " + t.name + " set DATA = 'mine' where USER_NAME = 'BOB'", true},
-                      {"delete from " + t.name + " where USER_NAME = 'BOB'", true}});
+                      {"update " + t.name + " set DATA = 'mine' where USER_NAME = 'BOB'", false},
+                      {"delete from " + t.name + " where USER_NAME = 'BOB'", false}});
     }
     Sql("INSERT INTO CONF_SOLUTION (SOL_ID, SECTION, NAME, DATA) VALUES (1, 'S', 'N', 'all')");
     ExpectWrites(bob, "CONF_SOLUTION",

@@ -81,7 +81,7 @@ const std::vector<std::string> kStreamCommands = {
     "addUser", "addUsersToGroup", "copySecurityRights", "deleteThemes", "deleteUsers", "insertSecurityGroup",
     "insertThemes", "removeGroupsFromUser", "removeSecurityGroups", "removeUsersFromGroup", "setExtraOptions",
     "setSecurityForRecords", "updateSecurityGroup", "updateThemes", "updateUser", "postObjectForm",
-    "storeCardDepot", "getImportFromTypeLibScript", "importFromTypeLib", "publishShortcuts", "tspStream",
+    "storeCardDepot", "getImportFromTypeLibScript", "importFromTypeLib", "publishShortcuts", "tspStream", "writeObjects",
     "uniViewRequest"};
 
 TEST_F(CommandRoutes, EveryNameOfTheProtocolRoutesAsItsKindInAnyLetterCase) {

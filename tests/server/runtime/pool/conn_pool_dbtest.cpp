@@ -1,10 +1,10 @@
 // The connection pool with real connection workers on an installer-made
 // database: request order per session, failures that answer, login
 // failures, cancelling a session, the queue limit, idle trimming under an
-// injected clock, a session logging in under load, and many sessions asking
-// one request at a time through the server's main loop. The commands are a
-// small table of the test's own so that each request's cost is under the
-// test's control.
+// injected clock, a session logging in under load, connections that open
+// all at once under load, and many sessions asking one request at a time
+// through the server's main loop. The commands are a small table of the
+// test's own so that each request's cost is under the test's control.
 #include "server/runtime/pool/conn_pool.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/schema_db.h"
@@ -187,6 +188,16 @@ protected:
             ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
             io.restart();
             io.run_one_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Waits for the workers (their logins) while the main loop stands still,
+    // so that the next pass finds all they did meanwhile at once.
+    void WaitOffTheLoop(const std::function<bool()>& pred) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!pred()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "timed out";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
@@ -440,6 +451,33 @@ TEST_F(ConnPool, ASessionLoggingInUnderLoadGetsItsConnection) {
     }
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return Of(kBusy + 1).size() == 1; }));
     EXPECT_EQ(Of(kBusy + 1)[0].replyText, "late");
+}
+
+// Ten connections that finish opening between two passes of a loaded main
+// loop, while an eleventh is still to be opened: the pass dispatches no more
+// than the limit for dispatching while connections open, so the eleventh can
+// still be started (it needs fewer running than the limit for new ones) and
+// every session's request runs. Dispatching all ten at once put the running
+// count at the limit for new connections: the connection balancing then asked
+// for could not be made, and while it waited nothing was dispatched either,
+// so the eleventh request waited beside its open connection until running
+// requests ended.
+TEST_F(ConnPool, ConnectionsOpenedAllAtOnceLeaveRoomForTheOnesStillOpening) {
+    constexpr int kBusy = 11;
+    limits.MaxConnections = kBusy + 1;  // room for one more for balancing
+    TConnPool pool(io, host, limits, [this] { return clock; });
+    const auto gate = [](int session) { return "held-" + std::to_string(session); };
+    struct TOpenAll {
+        std::function<void()> open;
+        ~TOpenAll() { open(); }
+    } openAll{[&] {
+        for (int i = 1; i <= kBusy; ++i) gates.Open(gate(i));
+    }};
+    for (int i = 1; i <= kBusy; ++i) pool.AddRequest(&NewSession(i), "slow", "0", nullptr, gate(i));
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Items == kBusy; }));
+    ASSERT_NO_FATAL_FAILURE(WaitOffTheLoop([&] { return pool.Counts().Idle == limits.MaxPreparing; }));
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Running == kBusy; }));
+    EXPECT_EQ(pool.Counts().Request, 0);
 }
 
 // Sessions that each send their next request as soon as the last one is

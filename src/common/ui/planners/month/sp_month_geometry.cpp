@@ -49,7 +49,7 @@ QRect TSPMonthPlanner::DisplayRect(const TSPDisplayItem& d, int col, int row, bo
     int first = 0, last = 0;
     SlotColumns(d, col, first, last, before, after);
     if (first >= ColumnCount() || last >= ColumnCount()) return {};
-    const int h = TextHeight();
+    const int h = std::max(TextHeight(), ImagesHeight());
     const int top = CellsRect.top() + RowTops(row) - RowTops(TopRow()) + TextHeight() + (h + 3) * d.Lane;
     const int bottom = top + h + 2;
     int left = 0, right = 0;

@@ -24,10 +24,12 @@ void TSPMonthPlanner::PaintHeader(QPainter& p, const QRect& r) {
             const int left = std::min(Columns(g * 7).Left, Columns(g * 7 + 6).Left);
             const int right = std::max(Columns(g * 7).Right, Columns(g * 7 + 6).Right);
             const QRect band(QPoint(left, r.top()), QPoint(right - 1, r.top() + line - 1));
+            QRect textRect = band.adjusted(2, 0, -2, 0);
+            SPDrawLeadingImage(p, textRect, ImageAt(Resources().Items(g).ImageIndex()), isRightToLeft(), 2);
             const std::string caption =
-                SPResourceCaption(Resources().Items(g), band, false, CharWidth(), TextHeight());
+                SPResourceCaption(Resources().Items(g), textRect, false, CharWidth(), TextHeight());
             p.setPen(palette().color(QPalette::ButtonText));
-            p.drawText(band.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextSingleLine,
+            p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine,
                        QString::fromStdString(caption));
             if (g + 1 < Resources().Count())
                 SPEtchedLine(p, isRightToLeft() ? left : right - 2, band.top() + 2, isRightToLeft() ? left : right - 2,
@@ -58,6 +60,14 @@ void TSPMonthPlanner::PaintRuler(QPainter& p, const QRect& r) {
     }
 }
 
+void TSPMonthPlanner::DrawCellLines(QPainter& p, int col, int top, int bottom) {
+    if (col + 1 >= ColumnCount()) return;
+    const TSPPlannerColumn& c = Columns(col);
+    const bool groupEnd = GroupBy() == grResource && Resources().Count() > 0 && col % 7 == 6;
+    const int x = isRightToLeft() ? c.Left : c.Right - (groupEnd ? 2 : 1);
+    p.fillRect(QRect(x, top, groupEnd ? 2 : 1, bottom - top), ToQColor(groupEnd ? SeparatorColor : kSPGray));
+}
+
 void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
     const TColor highlightToday = BlendColors(clHighlight, BackgroundColor());
     const TColor lightToday = BlendColors(kSPWhite, highlightToday);
@@ -72,14 +82,16 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
             const TSPPlannerColumn& c = Columns(col);
             const QRect cell(QPoint(c.Left, top), QPoint(c.Right - 1, bottom - 1));
             const int group = GroupBy() == grDate ? g : GroupOfCell(col, row);
-            TColor color = BackgroundColor();
-            if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
-                color = Resources().Items(group).Color();
-            SPFillCellBackground(p, cell, InShownMonth(col, row), color);
+            const TColor color = GroupColor(group);
             TDateTime day = -1, end = -1;
             GetCellTimes(col, row, day, end);
             const bool isToday = day == today;
             const bool lit = focusCells && IsCellSelected(col, row);
+            if (DoDrawCell(p, col, row, cell, lit)) {
+                DrawCellLines(p, col, top, bottom);
+                continue;
+            }
+            SPFillCellBackground(p, cell, InShownMonth(col, row), color);
             QRect label(QPoint(cell.left() + 2 - 1, cell.top() + 1), QSize(cell.width() - 4 + 1, TextHeight()));
             if (lit)
                 p.fillRect(label, ToQColor(isToday ? highlightToday : clHighlight));
@@ -88,11 +100,7 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
             p.setPen(ToQColor(lit ? clHighlightText : clWindowText));
             p.drawText(label.adjusted(1, 0, -1, 0), (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::TextSingleLine,
                        QString::fromStdString(DayLabel(col, row, wideLabels)));
-            if (col + 1 < ColumnCount()) {
-                const bool groupEnd = GroupBy() == grResource && Resources().Count() > 0 && col % 7 == 6;
-                const int x = rtl ? c.Left : c.Right - (groupEnd ? 2 : 1);
-                p.fillRect(QRect(x, top, groupEnd ? 2 : 1, bottom - top), ToQColor(groupEnd ? SeparatorColor : kSPGray));
-            }
+            DrawCellLines(p, col, top, bottom);
         }
         if (row + 1 < RowCount()) {
             const bool groupEnd = GroupBy() == grDate && Resources().Count() > 0 && row % 6 == 5;
@@ -112,6 +120,7 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
                     SPDrawMoreMark(p, QRect(QPoint(ir.left(), top), QPoint(ir.right(), bottom - 1)), rtl);
                     continue;
                 }
+                if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 const bool selected = IsItemSelected(item), bar = IsBar(d);
                 QColor text = palette().color(QPalette::Text);
@@ -131,7 +140,8 @@ void TSPMonthPlanner::PaintCells(QPainter& p, const QRect& r) {
                     const DateTimeParts t = DecodeDateTime(item->StartTime());
                     s = QString::asprintf("%02d:%02d ", t.hour, t.minute) + s;
                 }
-                const QRect tr = ir.adjusted(1, 1, -1, -1);
+                QRect tr = ir.adjusted(1, 1, -1, -1);
+                SPDrawIcons(p, tr, item->Icons(), Images, StateImages, rtl);
                 const bool centred = bar && p.fontMetrics().horizontalAdvance(s) <= tr.width();
                 p.setPen(text);
                 p.drawText(tr, (centred ? Qt::AlignHCenter : (rtl ? Qt::AlignRight : Qt::AlignLeft)) | Qt::AlignVCenter |

@@ -65,6 +65,7 @@ protected:
 
 private:
     void MonthLayout();
+    void DrawCellLines(QPainter& p, int col, int top, int bottom);
     void RebuildItems();
     void AddToWeeks(TSPPlanItem* item, int group, TDateTime offset);
     const TSPDisplayItem* FindDisplayItem(const TSPPlanItem* item, int col, int row) const;

@@ -80,9 +80,8 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
             const QRect cell(x, top, l.ColWidth, l.RowHeight);
             const int group = GroupOfCell(col, row);
-            TColor color = BackgroundColor();
-            if (GroupBy() != grNone && group < Resources().Count() && Resources().Items(group).Color() != clNone)
-                color = Resources().Items(group).Color();
+            if (DoDrawCell(p, col, row, cell, false)) continue;
+            const TColor color = GroupColor(group);
             SPFillCellBackground(p, cell, InShownMonth(col, row), color);
             p.setPen(ToQColor(c.Text));
             p.drawText(QRect(cell.left() + 1, cell.top() + 1, cell.width() - 2, l.TextHeight),
@@ -103,6 +102,7 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
                 bool before = false, after = false;
                 const QRect ir = PrintRect(d, col, row, before, after);
                 if (ir.bottom() >= top + l.RowHeight) continue;
+                if (DoDrawItem(p, d.Item(), ir, l.Cells, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 const bool bar = IsBar(d);
                 if (bar || item->Color() != clNone) {
@@ -113,7 +113,9 @@ void TSPMonthPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
                         p.drawRect(ir);
                     }
                 }
-                const QRect tr = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                QRect tr = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                SPPrintIcons(p, tr, item->Icons(), Images, StateImages,
+                             item->Color() == clNone ? kSPWhite : item->Color(), rtl, l.TextHeight, l.Gap);
                 QString s = QString::fromStdString(item->Text());
                 if (!item->AllDay() && p.fontMetrics().horizontalAdvance("00:00 00") < tr.width()) {
                     const DateTimeParts t = DecodeDateTime(item->StartTime());

@@ -108,7 +108,8 @@ void TSPTimelinePlanner::PaintRuler(QPainter& p, const QRect& r) {
         const int top = r.top() + RowTops(row) - RowTops(TopRow());
         if (top > r.bottom()) break;
         const QRect band(r.left(), top, r.width(), RowHeights(row));
-        const QRect inner = band.adjusted(2, 2, -2, -2);
+        QRect inner = band.adjusted(2, 2, -2, -2);
+        SPDrawLeadingImage(p, inner, ImageAt(Resources().Items(row).ImageIndex()), isRightToLeft(), 2);
         const std::string caption =
             SPResourceCaption(Resources().Items(row), inner, false, CharWidth(), TextHeight());
         p.setPen(palette().color(QPalette::ButtonText));
@@ -121,15 +122,12 @@ void TSPTimelinePlanner::PaintRuler(QPainter& p, const QRect& r) {
 void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
     const bool focusCells = hasFocus() && selectedItems_.empty();
     const bool rtl = isRightToLeft();
-    const bool grouped = GroupBy() != grNone && Resources().Count() > 0;
     int bottomOfRows = r.top();
     for (int row = TopRow(); row < RowCount(); ++row) {
         const int top = r.top() + RowTops(row) - RowTops(TopRow()), bottom = top + RowHeights(row);
         if (top > r.bottom()) break;
         bottomOfRows = bottom;
-        TColor color = BackgroundColor();
-        if (grouped && row < Resources().Count() && Resources().Items(row).Color() != clNone)
-            color = Resources().Items(row).Color();
+        const TColor color = GroupColor(row);
         SPFillCellBackground(p, QRect(QPoint(r.left(), top), QPoint(r.right(), bottom - 1)), true, color);
         for (int col = 0; col < ColumnCount(); ++col) {
             const TSPPlannerColumn& c = Columns(col);
@@ -138,7 +136,9 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
             GetCellTimes(col, row, s, e);
             const int weekday = DayOfWeek(s);  // 1 Sunday .. 7 Saturday
             const bool weekend = WeekStart() == wsMonday ? (weekday == 1 || weekday == 7) : (weekday == 6 || weekday == 7);
-            if (focusCells && IsCellSelected(col, row))
+            const bool lit = focusCells && IsCellSelected(col, row);
+            if (DoDrawCell(p, col, row, cell, lit)) {
+            } else if (lit)
                 p.fillRect(cell, ToQColor(clHighlight));
             else if (weekend)
                 p.fillRect(cell, ToQColor(BlendColors(BlendColors(color, kSPWhite), kSPWhite)));
@@ -156,6 +156,7 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
                 SPDrawMoreMark(p, QRect(QPoint(ir.left(), top), QPoint(ir.right(), bottom - 1)), rtl);
                 continue;
             }
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             const TSPPlanItem* item = d.Item();
             SPFillGradient(p, ir, false, item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite);
             const QRect bar(ir.left(), ir.top(), 5, ir.height());
@@ -165,9 +166,10 @@ void TSPTimelinePlanner::PaintCells(QPainter& p, const QRect& r) {
             p.drawRect(bar.adjusted(0, 0, -1, -1));
             SPDrawItemBorder(p, ir, after, before, IsItemSelected(item), rtl);
             if (item == HotItem()) SPDrawGlow(p, ir);
+            QRect text = ir.adjusted(2 + 5, 5 + 2, -2, -2);
+            SPDrawIcons(p, text, item->Icons(), Images, StateImages, rtl);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(2 + 5, 5 + 2, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(item->Text()));
         }
         if (!(AutoSizeRows() && row + 1 == RowCount())) p.fillRect(QRect(r.left(), bottom - 1, r.width(), 1), ToQColor(kSPGray));
     }

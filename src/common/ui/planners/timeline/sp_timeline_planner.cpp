@@ -16,7 +16,7 @@ namespace {
 
 int64_t TimelineMs(TDateTime t) { return std::llround(t * kMSecsPerDay); }
 TDateTime TimelineDays(int64_t ms) { return static_cast<double>(ms) / kMSecsPerDay; }
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+int64_t TimelineFloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ TDateTime TSPTimelinePlanner::ScrollStep() const {
 
 TDateTime TSPTimelinePlanner::Snap(TDateTime time) const {
     const int64_t unit = colTimeSpan_ == ctDay ? kMSecsPerDay : colTimeSpan_ == ct1Minute ? 60'000 : 3'600'000;
-    return TimelineDays(FloorDiv(TimelineMs(time), unit) * unit);
+    return TimelineDays(TimelineFloorDiv(TimelineMs(time), unit) * unit);
 }
 
 void TSPTimelinePlanner::SetColTimeSpan(TSPColumnTimeSpan value) {
@@ -111,6 +111,7 @@ void TSPTimelinePlanner::UpdateLayout() {
     rows_.resize(RowCount());
     BuildDisplayItems();
     ResetScrollOrigin();
+    UpdateHorzScrollBar();
 }
 
 void TSPTimelinePlanner::LayoutChanged() {

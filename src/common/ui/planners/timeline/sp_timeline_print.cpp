@@ -71,15 +71,16 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
     const TPrintLayout& l = print_;
     if (l.RowHeight <= 0) return;
     const bool rtl = isRightToLeft();
-    const bool grouped = GroupBy() != grNone && Resources().Count() > 0;
     p.setFont(PrintFont);
     const int rows = std::min(RowCount(), l.Cells.height() / l.RowHeight);
     for (int row = 0; row < rows; ++row) {
         const QRect band(l.Cells.left(), l.Cells.top() + row * l.RowHeight, l.Cells.width(), l.RowHeight);
-        TColor color = BackgroundColor();
-        if (grouped && row < Resources().Count() && Resources().Items(row).Color() != clNone)
-            color = Resources().Items(row).Color();
+        const TColor color = GroupColor(row);
         SPFillCellBackground(p, band, true, color);
+        for (int col = 0; col < colCount_; ++col) {
+            const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
+            DoDrawCell(p, col, row, QRect(x, band.top(), l.ColWidth, band.height()), false);
+        }
         for (int col = 0; col + 1 < colCount_; ++col) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + (col + 1) * l.ColWidth;
             SPFillRowLine(p, QRect(x - l.LineWidth, band.top(), std::max(1, l.LineWidth), band.height()), col % 2 == 1, color);
@@ -91,6 +92,7 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
                 bool before = false, after = false;
                 const QRect ir = PrintRect(d, row, before, after);
                 if (ir.isEmpty() || ir.bottom() > band.bottom()) continue;
+                if (DoDrawItem(p, d.Item(), ir, l.Cells, before, after)) continue;
                 const TSPPlanItem* item = d.Item();
                 p.fillRect(ir, ToQColor(BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite)));
                 p.setPen(QPen(ToQColor(0x404040), std::max(1, l.LineWidth / 2)));
@@ -99,9 +101,12 @@ void TSPTimelinePlanner::PrintCells(QPainter& p, const TPrintColors& c, int page
                 const bool leftOpen = rtl ? after : before, rightOpen = rtl ? before : after;
                 if (!leftOpen) p.drawLine(ir.topLeft(), ir.bottomLeft());
                 if (!rightOpen) p.drawLine(ir.topRight(), ir.bottomRight());
+                QRect text = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+                SPPrintIcons(p, text, item->Icons(), Images, StateImages,
+                             BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite), rtl, l.TextHeight,
+                             l.Gap);
                 p.setPen(ToQColor(c.Text));
-                p.drawText(ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                           QString::fromStdString(item->Text()));
+                p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(item->Text()));
             }
         }
         p.setPen(QPen(ToQColor(c.Line), l.LineWidth));

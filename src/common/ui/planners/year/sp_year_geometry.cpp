@@ -27,8 +27,9 @@ QRect TSPYearPlanner::DisplayRect(const TSPDisplayItem& d, int row, bool& before
     first = std::max(first, 0) + m.FirstColumn;
     last = std::min(last, m.Days - 1) + m.FirstColumn;
     if (first >= ColumnCount() || last >= ColumnCount()) return {};
-    const int h = TextHeight();
-    const int top = CellsRect.top() + RowTops(row) + dayNumberHeight_ + (h + 3) * d.Lane, bottom = top + h + 2;
+    const int h = std::max(TextHeight(), ImagesHeight());
+    const int texts = DateTextSource() ? dayNumberHeight_ : 0;
+    const int top = CellsRect.top() + RowTops(row) + dayNumberHeight_ + texts + (h + 3) * d.Lane, bottom = top + h + 2;
     int left = Columns(first).Left, right = Columns(last).Right - 1;
     if (isRightToLeft()) {
         left = Columns(last).Left + 1;
@@ -58,7 +59,9 @@ QRect TSPYearPlanner::PrintRect(const TSPDisplayItem& d, int row, bool& before, 
         left += l.Cells.left();
         right += l.Cells.left();
     }
-    const int top = l.Cells.top() + row * l.RowHeight + dayNumberHeight + 2 * g + (4 * g + l.TextHeight) * d.Lane;
+    const int texts = DateTextSource() ? dayNumberHeight : 0;
+    const int top =
+        l.Cells.top() + row * l.RowHeight + dayNumberHeight + texts + 2 * g + (4 * g + l.TextHeight) * d.Lane;
     return QRect(QPoint(left + half, top), QPoint(right - half - 1, top + l.TextHeight + 2 * g - 1));
 }
 

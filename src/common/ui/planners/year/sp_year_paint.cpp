@@ -25,7 +25,7 @@ void TSPYearPlanner::PaintRuler(QPainter& p, const QRect& r) {
     for (int row = 0; row < RowCount(); ++row) {
         const QRect band(r.left(), r.top() + RowTops(row), r.width(), RowHeights(row));
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(band, Qt::AlignCenter, MonthLabel(row));
+        p.drawText(band, Qt::AlignCenter, QString(MonthLabel(row)).replace("\r\n", "\n"));
         if (row + 1 < RowCount()) SPEtchedLine(p, r.left(), band.bottom() - 1, r.right(), band.bottom() - 1);
     }
 }
@@ -37,10 +37,14 @@ void TSPYearPlanner::PaintCells(QPainter& p, const QRect& r) {
     const bool rtl = isRightToLeft();
     for (int row = 0; row < RowCount(); ++row) {
         const int top = r.top() + RowTops(row), bottom = top + RowHeights(row);
+        std::vector<bool> hostDrawn(ColumnCount(), false);
         for (int col = 0; col < ColumnCount(); ++col) {
             const TSPPlannerColumn& c = Columns(col);
             const QRect cell(QPoint(c.Left, top), QPoint(c.Right - 1, bottom - 1));
-            if (!IsValidCell(col, row)) {
+            const bool valid = IsValidCell(col, row), lit = valid && focusCells && IsCellSelected(col, row);
+            hostDrawn[col] = DoDrawCell(p, col, row, cell, lit);
+            if (hostDrawn[col]) {
+            } else if (!valid) {
                 if (c.BackColor == clNone)
                     p.fillRect(cell, palette().color(QPalette::Window));
                 else
@@ -48,7 +52,6 @@ void TSPYearPlanner::PaintCells(QPainter& p, const QRect& r) {
             } else {
                 TDateTime day = -1, end = -1;
                 GetCellTimes(col, row, day, end);
-                const bool lit = focusCells && IsCellSelected(col, row);
                 if (lit)
                     p.fillRect(cell, ToQColor(clHighlight));
                 else if (day == today)
@@ -70,22 +73,29 @@ void TSPYearPlanner::PaintCells(QPainter& p, const QRect& r) {
                 SPDrawMoreMark(p, QRect(QPoint(ir.left(), top), QPoint(ir.right(), bottom - 1)), rtl);
                 continue;
             }
+            if (DoDrawItem(p, d.Item(), ir, r, before, after)) continue;
             const TSPPlanItem* item = d.Item();
             const bool selected = IsItemSelected(item);
             SPFillGradient(p, ir, false, kSPWhite, item->Color() == clNone ? kSPWhite : item->Color());
             SPDrawItemBorder(p, ir, after, before, selected, rtl);
             if (item == HotItem()) SPDrawGlow(p, selected ? ir.adjusted(0, 2, 0, -2) : ir);
+            QRect text = ir.adjusted(1, 1, -1, -1);
+            SPDrawIcons(p, text, item->Icons(), Images, StateImages, rtl);
             p.setPen(palette().color(QPalette::Text));
-            p.drawText(ir.adjusted(1, 1, -1, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(item->Text()));
         }
         p.setFont(DayNumberFont(font()));
         for (int col = months_[row].FirstColumn; col < months_[row].FirstColumn + months_[row].Days; ++col) {
+            if (hostDrawn[col]) continue;
             const TSPPlannerColumn& c = Columns(col);
             const bool lit = focusCells && IsCellSelected(col, row);
             p.setPen(ToQColor(lit ? clHighlightText : clWindowText));
             p.drawText(QRect(c.Left + 1, top, c.Right - c.Left - 2, dayNumberHeight_), Qt::AlignLeft | Qt::TextSingleLine,
                        QString::number(col - months_[row].FirstColumn + 1));
+            const QString dayText = DayText(col, row);
+            if (!dayText.isEmpty())
+                p.drawText(QRect(QPoint(c.Left + 1, top + dayNumberHeight_), QPoint(c.Right - 2, bottom - 1)),
+                           Qt::AlignRight | Qt::AlignTop | Qt::TextWordWrap, dayText);
         }
         p.setFont(font());
     }
@@ -105,7 +115,7 @@ void TSPYearPlanner::PrintRuler(QPainter& p, const TPrintColors& c, int page) {
     for (int row = 0; row < RowCount(); ++row) {
         const QRect band(l.Ruler.left(), l.Cells.top() + row * l.RowHeight, l.Ruler.width(), l.RowHeight);
         p.setPen(ToQColor(c.Text));
-        p.drawText(band, Qt::AlignCenter, MonthLabel(row));
+        p.drawText(band, Qt::AlignCenter, QString(MonthLabel(row)).replace("\r\n", "\n"));
         p.setPen(QPen(ToQColor(c.Line), l.LineWidth));
         if (row + 1 < RowCount()) p.drawLine(band.left(), band.bottom(), band.right(), band.bottom());
     }
@@ -124,12 +134,17 @@ void TSPYearPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
         for (int col = 0; col < ColumnCount(); ++col) {
             const int x = rtl ? l.Cells.right() + 1 - (col + 1) * l.ColWidth : l.Cells.left() + col * l.ColWidth;
             const QRect cell(x, top, l.ColWidth, l.RowHeight);
-            if (IsValidCell(col, row)) {
+            if (DoDrawCell(p, col, row, cell, false)) {
+            } else if (IsValidCell(col, row)) {
                 SPFillCellBackground(p, cell, Columns(col).BackColor == clNone, BackgroundColor());
                 p.setFont(numbers);
                 p.setPen(ToQColor(c.Text));
                 p.drawText(cell.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                            QString::number(col - months_[row].FirstColumn + 1));
+                const QString dayText = DayText(col, row);
+                if (!dayText.isEmpty())
+                    p.drawText(cell.adjusted(l.Gap, l.Gap + numberHeight, -l.Gap, -l.Gap), Qt::AlignRight | Qt::TextWordWrap,
+                               dayText);
             } else if (Columns(col).BackColor != clNone) {
                 SPFillCellBackground(p, cell, true, kSPGray);
             }
@@ -144,6 +159,7 @@ void TSPYearPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             bool before = false, after = false;
             const QRect ir = PrintRect(d, row, before, after, numberHeight);
             if (ir.bottom() >= top + l.RowHeight) continue;
+            if (DoDrawItem(p, d.Item(), ir, l.Cells, before, after)) continue;
             const TSPPlanItem* item = d.Item();
             p.fillRect(ir, ToQColor(BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite)));
             p.setPen(QPen(ToQColor(0x404040), std::max(1, l.LineWidth / 2)));
@@ -152,9 +168,11 @@ void TSPYearPlanner::PrintCells(QPainter& p, const TPrintColors& c, int page) {
             const bool leftOpen = rtl ? after : before, rightOpen = rtl ? before : after;
             if (!leftOpen) p.drawLine(ir.topLeft(), ir.bottomLeft());
             if (!rightOpen) p.drawLine(ir.topRight(), ir.bottomRight());
+            QRect text = ir.adjusted(l.Gap, l.Gap, -l.Gap, -l.Gap);
+            SPPrintIcons(p, text, item->Icons(), Images, StateImages,
+                         BlendColors(item->Color() == clNone ? kSPWhite : item->Color(), kSPWhite), rtl, l.TextHeight, l.Gap);
             p.setPen(ToQColor(c.Text));
-            p.drawText(ir.adjusted(l.Gap, 0, -l.Gap, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                       QString::fromStdString(item->Text()));
+            p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromStdString(item->Text()));
         }
     }
 }

@@ -159,6 +159,27 @@ void TSPYearPlanner::DoInsertItem(TSPPlanItem* item) {
     TSPBasePlanner::DoInsertItem(item);
 }
 
+void TSPYearPlanner::DateTextSourceChanged() {
+    TSPBasePlanner::DateTextSourceChanged();
+    MonthLayout();
+}
+
+QString TSPYearPlanner::DayText(int col, int row) const {
+    TDateTime day = -1, end = -1;
+    GetCellTimes(col, row, day, end);
+    if (!DateTextSource() || day < 0) return {};
+    return QString::fromStdString(DateTextSource()->FirstDateText(day));
+}
+
+QString TSPYearPlanner::MonthText(int row) const {
+    if (!DateTextSource()) return {};
+    const TMonthRow& m = months_.at(row);
+    const QString first = QString::fromStdString(DateTextSource()->SecondDateText(m.First));
+    const QString last = QString::fromStdString(DateTextSource()->SecondDateText(m.First + m.Days - 1));
+    if (first.isEmpty() || last.isEmpty() || first == last) return first.isEmpty() ? last : first;
+    return first + "-" + last;
+}
+
 QString TSPYearPlanner::CornerText() const {
     if (firstMonth_ == 1) return QString::number(year_);
     return QString::number(year_) + "-" + QString::number(year_ + 1);
@@ -168,6 +189,8 @@ QString TSPYearPlanner::MonthLabel(int row) const {
     const TSPDate d = SPDateOf(months_.at(row).First);
     QString text = SPMonthName(d.Month);
     if (firstMonth_ != 1 && (d.Month == 1 || row == 0)) text += " " + QString::number(d.Year);
+    const QString extra = MonthText(row);
+    if (!extra.isEmpty()) text += "\r\n" + extra;
     return text;
 }
 

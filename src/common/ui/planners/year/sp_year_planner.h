@@ -31,6 +31,10 @@ public:
     // The texts of the corner and of a month's ruler row.
     QString CornerText() const;
     QString MonthLabel(int row) const;
+    // Texts of the date text source: a day's first text, and the month's
+    // from the second texts of its first and last days.
+    QString DayText(int col, int row) const;
+    QString MonthText(int row) const;
 
     bool IsValidCell(int col, int row) const override;
     void GetCellTimes(int col, int row, TDateTime& start, TDateTime& end) const override;
@@ -47,6 +51,7 @@ protected:
     void WeekStartChanged() override;
     void DoInsertItem(TSPPlanItem* item) override;
     void changeEvent(QEvent* event) override;
+    void DateTextSourceChanged() override;
     void PaintCorner(QPainter& p, const QRect& r) override;
     void PaintRuler(QPainter& p, const QRect& r) override;
     void PaintCells(QPainter& p, const QRect& r) override;

@@ -1,5 +1,6 @@
 // The reports window's commands beside the report, with the real web engine
-// offscreen: the browser's save-as in its four forms, the page properties
+// offscreen: the browser's save-as in its four forms (and a save that
+// outlives its browser, which tells nobody), the page properties
 // shown as plain text, the browser options, Enter reaching the page as
 // Ctrl+M, the documents list's menu and icons, and the Favorites menu.
 #include <gtest/gtest.h>
@@ -14,10 +15,14 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
 
 #include <filesystem>
 #include <fstream>
@@ -119,6 +124,32 @@ TEST_F(ReportsWindowPages, TheBrowserSavesThePageInEachOfItsFormats) {
         EXPECT_NE(ReadPageFile(out.path() / c.name).find(c.holds), std::string::npos) << c.name;
     }
     EXPECT_EQ(ReadPageFile(out.path() / "text.txt").find("<p>"), std::string::npos);
+}
+
+// A window closed while its page is still being written, or the program
+// ending then (the profile cancels what still runs), must not hear the
+// outcome: its handler would run on a freed window.
+TEST_F(ReportsWindowPages, ASaveThatOutlivesItsBrowserTellsNobody) {
+    auto* browser = new TKxWebBrowser;
+    browser->resize(400, 300);
+    browser->show();
+    const fs::path page = dir.path() / "big.htm";
+    WritePageFile(page, "<html><body><p>" + std::string(1 << 18, 'x') + "</p></body></html>");
+    browser->NavigateTo(page.string());
+    ASSERT_TRUE(WaitUntil([&] { return browser->ReadyState() == 4; }));
+    QPointer<QWebEngineDownloadRequest> request;
+    QObject::connect(browser->page()->profile(), &QWebEngineProfile::downloadRequested, browser,
+                     [&request](QWebEngineDownloadRequest* r) { request = r; });
+    auto told = std::make_shared<int>(0);
+    SaveWebPage(browser, (dir.path() / "big.mht").string(), TPageSaveFormat::Archive,
+                [told](const std::string&) { ++*told; });
+    ASSERT_TRUE(WaitUntil([&] { return !request.isNull(); }));
+    ASSERT_FALSE(request->isFinished());
+    delete browser;
+    request->cancel();
+    test::DrainEvents();
+    EXPECT_TRUE(request->isFinished());
+    EXPECT_EQ(*told, 0);
 }
 
 TEST_F(ReportsWindowPages, SaveAsTakesTheFormatOfTheChosenFilter) {
