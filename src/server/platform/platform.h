@@ -64,6 +64,12 @@ public:
     // holds one of its own that ends with it. nullptr with the reason when it
     // cannot be opened.
     TPlatform* ClientSqlPlatform(std::string& errorText);
+    // The connection for the SQL of the stored template that the parameter
+    // text names (location, SOL_ID, extension, else the given one): the
+    // server's rights when an administrator or the setup wrote it, else
+    // ClientSqlPlatform, as for text the client sent.
+    TPlatform* TemplateSqlPlatform(const std::string& params, const std::string& extension,
+                                   std::string& errorText);
     // Set before Login: the connection is opened without the server's role.
     bool WithoutServerRole = false;
 

@@ -27,12 +27,11 @@ public:
     virtual std::string Caption() const;
     // Fills the object from one reply row; false when the row is not usable.
     virtual bool LoadFromRow(const XmlNode& row);
-    // The object's statements when element is a DBSETUP root, else the
-    // object as one report row in element; false when it cannot be written.
+    // The object as one report row in element; false when it cannot be written.
     bool WriteToXML(XmlNode element);
     // The report row: the common columns of every object.
     virtual bool WriteReportRow(XmlNode row);
-    // The saving script's statements: none for stores and partners.
+    // The object's writes in the save's list: none for stores and partners.
     virtual bool WriteStatements(XmlNode script);
 
     // The object picker's answer (name=value lines); false without an object id.

@@ -38,8 +38,7 @@ bool AddObjectRow(XmlNode row, std::string_view name, TObjectDB* object) {
 }  // namespace
 
 bool TObjectDB::WriteToXML(XmlNode element) {
-    if (!element) return false;
-    return element.name() == "DBSETUP" ? WriteStatements(element) : WriteReportRow(element);
+    return element && WriteReportRow(element);
 }
 
 bool TObjectDB::WriteStatements(XmlNode) { return true; }

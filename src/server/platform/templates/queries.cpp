@@ -8,10 +8,7 @@
 #include "common/templates/template_header.h"
 #include "common/templates/template_kinds.h"
 #include "server/platform/platform.h"
-#include "server/platform/sql/object_sql.h"
 #include "server/platform/templates/query_engine.h"
-#include "server/platform/templates/stored_templates3.h"
-#include "server/platform/templates/templates_engine4.h"
 
 namespace kx {
 namespace {
@@ -57,22 +54,11 @@ bool LoadTemplate(TPlatform& platform, const std::string& params, TQueryRun& run
 }
 
 // A query template that no administrator wrote is its writer's SQL text: for
-// a caller who is no administrator it runs on the connection that holds the
-// caller's own rights (TPlatform::ClientSqlPlatform).
+// a caller who is no administrator it runs with the caller's own rights.
 bool UseCallersRights(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
-    if (!platform.Is4x() || platform.IsUserAdmin()) return true;
-    const StringList list = ParseParamsText(TemplateParams(params));
-    bool byAdministrator = true;
-    if (!RunInOwnTransaction(platform, errorText, true, [&] {
-            byAdministrator = platform.TemplatesEngine().WrittenByAdministrator(
-                SolutionParam(list, "SOL_ID", 0), TrimmedParam(list, "location"), TrimmedParam(list, "extension"));
-            return true;
-        }))
-        return false;
-    if (byAdministrator) return true;
-    TPlatform* sql = platform.ClientSqlPlatform(errorText);
+    TPlatform* sql = platform.TemplateSqlPlatform(params, std::string(kQueryExtension), errorText);
     if (sql == nullptr) return false;
-    run.Engine.SetDatabase(sql->GetDatabase());
+    if (sql != &platform) run.Engine.SetDatabase(sql->GetDatabase());
     return true;
 }
 

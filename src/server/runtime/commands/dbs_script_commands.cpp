@@ -16,13 +16,24 @@ namespace {
 
 constexpr std::string_view kMsgFailed = "executeDbsScriptMsgFailed";
 
+// The connection a script runs on. A stored one (blank data) that no
+// administrator wrote is its writer's SQL: for a caller who is no
+// administrator it runs with his own rights. nullptr with the reason.
+TPlatform* ScriptPlatform(TPlatform& platform, const std::string& params, const std::string& data,
+                          std::string& error) {
+    if (!TrimWhiteSpace(data).empty()) return &platform;
+    return platform.TemplateSqlPlatform(params, "dbs", error);
+}
+
 bool ExecuteDbsScript(TThrDMWorker& w) {
     return RunWorkerCommand(
         w, "sqlTxtDone",
         [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
             if (worker.Data() == nullptr) return false;
-            return worker.Platform()->ExecuteDbsScript(worker.ParamText(), TrimWhiteSpace(*worker.Data()), false,
-                                                       result.ReplyText, error, ServerDbsScriptHooks());
+            TPlatform* p = ScriptPlatform(*worker.Platform(), worker.ParamText(), *worker.Data(), error);
+            if (p == nullptr) return false;
+            return p->ExecuteDbsScript(worker.ParamText(), TrimWhiteSpace(*worker.Data()), false, result.ReplyText,
+                                       error, ServerDbsScriptHooks());
         },
         kSqlTxtFailed);
 }
@@ -31,8 +42,10 @@ bool ExecuteDbsScriptMsg(TThrDMWorker& w) {
     return RunWorkerCommand(
         w, "dbsScriptMsgDone",
         [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
+            TPlatform* p = ScriptPlatform(*worker.Platform(), worker.ParamText(), {}, error);
+            if (p == nullptr) return false;
             TDbsScriptMsgResult run =
-                RunDbsScriptMsg(*worker.Platform(), worker.ParamText(), worker.Data() ? *worker.Data() : std::string());
+                RunDbsScriptMsg(*p, worker.ParamText(), worker.Data() ? *worker.Data() : std::string());
             if (!run.Ok) {
                 error = run.Error;
                 return false;
@@ -62,6 +75,11 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
             return;
         }
         std::string done, error;
+        p = ScriptPlatform(*p, d.StreamParams, data, error);
+        if (p == nullptr) {
+            s.SendReply(kSqlTxtFailed, error, d.StreamRequestId);
+            return;
+        }
         if (!p->ExecuteDbsScript(d.StreamParams, TrimWhiteSpace(data), false, done, error, ServerDbsScriptHooks())) {
             s.SendReply(kSqlTxtFailed, done.starts_with('%') ? "%" + error : error, d.StreamRequestId);
             return;
@@ -74,6 +92,12 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
         TPlatform* p = OpenTransaction(s);
         if (p == nullptr) {
             Queue(s, "executeDbsScriptMsg", d.StreamRequestId, &data, d.StreamParams);
+            return;
+        }
+        std::string error;
+        p = ScriptPlatform(*p, d.StreamParams, {}, error);
+        if (p == nullptr) {
+            s.SendReply(kMsgFailed, error, d.StreamRequestId);
             return;
         }
         const TDbsScriptMsgResult run = RunDbsScriptMsg(*p, d.StreamParams, data);

@@ -1,0 +1,1 @@
+#include "common/ui/designer/design_host.h"
