@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory.h"
@@ -15,14 +16,14 @@ namespace kx {
 
 namespace {
 
-bool StoredClassIs(const QObject* o, std::initializer_list<std::string_view> names) {
+bool DesignClassIs(const QObject* o, std::initializer_list<std::string_view> names) {
     const std::string cls = StoredClassName(o);
     for (std::string_view n : names)
         if (SameTextAscii(cls, n)) return true;
     return false;
 }
 
-bool IsDescendantOf(const QObject* object, const QObject* root) {
+bool DesignLiesUnder(const QObject* object, const QObject* root) {
     for (const QObject* o = object; o; o = o->parent())
         if (o == root) return true;
     return false;
@@ -43,7 +44,7 @@ bool NameTaken(const QObject* root, const std::string& name, const std::vector<s
 }  // namespace
 
 QObject* DesignedComponentOf(QObject* object, const QWidget* root) {
-    if (!IsDescendantOf(object, root)) return nullptr;
+    if (!DesignLiesUnder(object, root)) return nullptr;
     for (QObject* o = object; o; o = o->parent()) {
         if (o == root) return o;
         if (!StoredClassName(o).empty()) return o;
@@ -53,21 +54,21 @@ QObject* DesignedComponentOf(QObject* object, const QWidget* root) {
 
 bool IsDesignedControl(const QObject* object, const QWidget* root) {
     return object && object != root && object->isWidgetType() && !StoredClassName(object).empty() &&
-           IsDescendantOf(object, root);
+           DesignLiesUnder(object, root);
 }
 
 bool IsPageControl(const QObject* object) { return qobject_cast<const QTabWidget*>(object) != nullptr; }
 
-bool IsTabSheet(const QObject* object) { return StoredClassIs(object, {"TTabSheet"}); }
+bool IsTabSheet(const QObject* object) { return DesignClassIs(object, {"TTabSheet"}); }
 
 bool IsContainerControl(const QObject* object, const QWidget* root) {
     if (object == root) return true;
-    return StoredClassIs(object, {"TPanel", "TGroupBox", "TScrollBox", "TTabSheet", "TJvXPContainer", "TFrame",
+    return DesignClassIs(object, {"TPanel", "TGroupBox", "TScrollBox", "TTabSheet", "TJvXPContainer", "TFrame",
                                   "TToolBar"});
 }
 
 bool IsGraphicControl(const QObject* object) {
-    return StoredClassIs(object, {"TLabel", "TBevel", "TImage", "TSplitter"});
+    return DesignClassIs(object, {"TLabel", "TBevel", "TImage", "TSplitter"});
 }
 
 QWidget* ChildHostOf(QObject* container) {
@@ -89,9 +90,14 @@ void SetControlBounds(QObject* control, const QRect& rect) {
     auto* w = qobject_cast<QWidget*>(control);
     if (!w) return;
     TReadContext ctx;
-    const std::pair<const char*, int> parts[] = {
-        {"Left", rect.x()}, {"Top", rect.y()}, {"Width", rect.width()}, {"Height", rect.height()}};
-    for (const auto& [name, value] : parts) {
+    const QRect now = w->geometry();
+    // Only the parts that change: a move leaves the size alone.
+    const std::tuple<const char*, int, bool> parts[] = {{"Left", rect.x(), rect.x() != now.x()},
+                                                        {"Top", rect.y(), rect.y() != now.y()},
+                                                        {"Width", rect.width(), rect.width() != now.width()},
+                                                        {"Height", rect.height(), rect.height() != now.height()}};
+    for (const auto& [name, value, changes] : parts) {
+        if (!changes) continue;
         if (const TPropertyMap* map = FindPropertyMap(control, name); map && map->Set) {
             map->Set(control, TComponentValue::MakeInteger(value), ctx);
         }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <charconv>
@@ -83,11 +84,11 @@ const char* ReferencedClass(std::string_view name) {
     return it == classes.end() ? "" : it->second;
 }
 
-bool NameIs(std::string_view name, std::initializer_list<std::string_view> names) {
+bool DesignNameIs(std::string_view name, std::initializer_list<std::string_view> names) {
     return std::any_of(names.begin(), names.end(), [&](std::string_view n) { return SameTextAscii(n, name); });
 }
 
-bool EndsWithText(std::string_view name, std::string_view tail) {
+bool DesignEndsWith(std::string_view name, std::string_view tail) {
     return name.size() >= tail.size() && SameTextAscii(name.substr(name.size() - tail.size()), tail);
 }
 
@@ -106,13 +107,13 @@ TValueKind KindByValue(const TComponentValue& v) {
 }
 
 TValueKind KindByName(std::string_view name) {
-    if (NameIs(name, {"Caption", "Hint", "Text", "EditMask", "PasswordChar"})) return TValueKind::Text;
-    if (NameIs(name, {"Visible", "Enabled", "ShowHint", "ParentShowHint", "ParentColor", "ParentFont", "ParentBackground",
+    if (DesignNameIs(name, {"Caption", "Hint", "Text", "EditMask", "PasswordChar"})) return TValueKind::Text;
+    if (DesignNameIs(name, {"Visible", "Enabled", "ShowHint", "ParentShowHint", "ParentColor", "ParentFont", "ParentBackground",
                       "TabStop", "AutoSize", "WordWrap", "ReadOnly", "Default", "Cancel", "Checked", "Transparent",
                       "Stretch", "Center", "Proportional", "Sorted", "MultiLine", "AutoSelect", "HideSelection",
                       "WantReturns", "WantTabs", "Flat", "RowSelect", "KeyPreview", "ShowCaption"}))
         return TValueKind::Boolean;
-    if (NameIs(name, {"Tag", "TabOrder", "HelpContext", "MaxLength", "ItemIndex", "ImageIndex", "TabIndex", "BorderWidth",
+    if (DesignNameIs(name, {"Tag", "TabOrder", "HelpContext", "MaxLength", "ItemIndex", "ImageIndex", "TabIndex", "BorderWidth",
                       "Left", "Top", "Width", "Height", "ClientWidth", "ClientHeight", "Columns", "DropDownCount",
                       "Font.Height", "Font.Size", "Margin", "Spacing"}))
         return TValueKind::Integer;
@@ -136,9 +137,9 @@ TDesignProperty DescribeProperty(QWidget* root, QObject* component, const TPrope
         return p;
     }
     if (SameTextAscii(map.Name, "Font.Name")) return {map.Name, TValueKind::Font};
-    if (EndsWithText(map.Name, "Color")) return {map.Name, TValueKind::Colour};
-    if (EndsWithText(map.Name, ".Strings")) return {map.Name, TValueKind::Lines};
-    if (EndsWithText(map.Name, ".Data")) return {map.Name, TValueKind::Picture};
+    if (DesignEndsWith(map.Name, "Color")) return {map.Name, TValueKind::Colour};
+    if (DesignEndsWith(map.Name, ".Strings")) return {map.Name, TValueKind::Lines};
+    if (DesignEndsWith(map.Name, ".Data")) return {map.Name, TValueKind::Picture};
     p.Kind = KindByName(map.Name);
     if (p.Kind == TValueKind::Other && map.Get)
         if (const auto v = map.Get(component)) p.Kind = KindByValue(*v);
@@ -154,12 +155,12 @@ bool IsEventProperty(std::string_view name) {
     throw EDesignError(DesignText(kDtBadValue, {std::string(text), std::string(name)}));
 }
 
-std::string Trimmed(std::string_view text) {
+std::string DesignTrimmed(std::string_view text) {
     const size_t b = text.find_first_not_of(" \t"), e = text.find_last_not_of(" \t");
     return b == std::string_view::npos ? std::string() : std::string(text.substr(b, e - b + 1));
 }
 
-std::optional<int64_t> WholeNumber(const std::string& t) {
+std::optional<int64_t> DesignWholeNumber(const std::string& t) {
     int64_t value = 0;
     const bool hex = !t.empty() && t[0] == '$';
     const char* begin = t.data() + (hex ? 1 : 0);
@@ -170,7 +171,7 @@ std::optional<int64_t> WholeNumber(const std::string& t) {
 }
 
 // The identifier among choices (as the table spells it), any case.
-std::optional<std::string> Choice(const std::vector<std::string>& choices, std::string_view text) {
+std::optional<std::string> DesignChoice(const std::vector<std::string>& choices, std::string_view text) {
     for (const std::string& c : choices)
         if (SameTextAscii(c, text)) return c;
     return std::nullopt;
@@ -187,7 +188,7 @@ TComponentValue NotationValue(std::string_view text, std::string_view name) {
 }
 
 TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
-    const std::string t = Trimmed(input);
+    const std::string t = DesignTrimmed(input);
     switch (p.Kind) {
         case TValueKind::Text:
         case TValueKind::Font: return TComponentValue::MakeString(std::string(input));
@@ -197,11 +198,11 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
             return LinesValue(lines);
         }
         case TValueKind::Integer:
-            if (const auto v = WholeNumber(t)) return TComponentValue::MakeInteger(*v);
+            if (const auto v = DesignWholeNumber(t)) return TComponentValue::MakeInteger(*v);
             RefuseValue(input, p.Name);
         case TValueKind::Boolean:
         case TValueKind::Enumeration:
-            if (const auto c = Choice(p.Choices, t)) return TComponentValue::MakeIdent(*c);
+            if (const auto c = DesignChoice(p.Choices, t)) return TComponentValue::MakeIdent(*c);
             if (p.Choices.empty() && !t.empty()) return NotationValue(t, p.Name);
             RefuseValue(input, p.Name);
         case TValueKind::Set: {
@@ -209,8 +210,8 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
             if (inner.size() >= 2 && inner.front() == '[' && inner.back() == ']') inner = inner.substr(1, inner.size() - 2);
             std::vector<std::string> items;
             for (const QString& part : ToQString(inner).split(',', Qt::SkipEmptyParts)) {
-                const std::string item = Trimmed(FromQString(part));
-                const auto c = Choice(p.Choices, item);
+                const std::string item = DesignTrimmed(FromQString(part));
+                const auto c = DesignChoice(p.Choices, item);
                 if (!c) RefuseValue(input, p.Name);
                 items.push_back(*c);
             }
@@ -218,14 +219,14 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
         }
         case TValueKind::Colour:
             // Written as the class library writes colours: by name where one has it.
-            if (const auto v = WholeNumber(t)) {
+            if (const auto v = DesignWholeNumber(t)) {
                 const std::string ident = ColorToString(static_cast<TColor>(*v));
                 return ident.starts_with("cl") ? TComponentValue::MakeIdent(ident) : TComponentValue::MakeInteger(*v);
             }
             if (StringToColor(t)) return TComponentValue::MakeIdent(t);
             RefuseValue(input, p.Name);
         case TValueKind::Reference:
-            if (const auto c = Choice(p.Choices, t)) return TComponentValue::MakeIdent(*c);
+            if (const auto c = DesignChoice(p.Choices, t)) return TComponentValue::MakeIdent(*c);
             RefuseValue(input, p.Name);
         case TValueKind::Picture: RefuseValue(input, p.Name);
         case TValueKind::Other: return NotationValue(t, p.Name);
@@ -277,6 +278,8 @@ void ApplyValue(QWidget* root, QObject* component, const TPropertyMap& map, cons
     ctx.PixelsPerInch = PixelsPerInchOf(root);
     const auto before = MappedValues(component);
     try {
+        // The change is the designer's, not the user's: no OnChange runs.
+        const QSignalBlocker quiet(component);
         map.Set(component, value, ctx);
     } catch (const EKxError&) {
         RefuseValue(shown, map.Name);
@@ -299,7 +302,7 @@ bool IsComponentName(std::string_view name) {
 }
 
 void Rename(QWidget* root, QObject* component, std::string_view name) {
-    const std::string n = Trimmed(name);
+    const std::string n = DesignTrimmed(name);
     if (!IsComponentName(n)) throw EDesignError(DesignText(kDtBadName, {n}));
     QObject* other = FindDesignedComponent(root, n);
     if (other && other != component) throw EDesignError(DesignText(kDtNameTaken, {n}));

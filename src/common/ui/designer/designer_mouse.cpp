@@ -85,7 +85,7 @@ bool TFormDesigner::MousePress(QObject* receiver, const QPoint& at, Qt::MouseBut
     if (const int h = HandleAt(at, handled); h >= 0) {
         if (IsLocked(handled)) return true;
         resized_ = handled;
-        handle_index_ = h;
+        handleIndex_ = h;
         moved_ = {{handled, qobject_cast<QWidget*>(handled)->geometry()}};
         drag_ = TDrag::Resize;
         return true;
@@ -178,7 +178,7 @@ void TFormDesigner::ResizeTo(const QPoint& at) {
     if (moved_.empty() || !moved_.front().Control) return;
     const QRect start = moved_.front().Start;
     const QPoint delta = at - pressAt_;
-    const THandleEdges e = EdgesOf(handle_index_);
+    const THandleEdges e = EdgesOf(handleIndex_);
     int left = start.x(), top = start.y(), right = start.x() + start.width(), bottom = start.y() + start.height();
     const auto edge = [this](int value, int step) { return snap_ ? SnapValue(value, step) : value; };
     if (e.Left) left = std::min(edge(left + delta.x(), gridX_), right);
@@ -285,6 +285,9 @@ bool TFormDesigner::KeyPress(int key, Qt::KeyboardModifiers mods) {
         case Qt::Key_Up: dy = -1; break;
         case Qt::Key_Down: dy = 1; break;
         case Qt::Key_Delete: DeleteSelection(); return true;
+        case Qt::Key_Escape:  // up to the container
+            if (selection_.size() == 1 && selection_[0] != root_) Select(DesignedParentOf(selection_[0], root_));
+            return true;
         case Qt::Key_A: if (ctrl) SelectAll(); return ctrl;
         case Qt::Key_C: if (ctrl) Copy(); return ctrl;
         case Qt::Key_X: if (ctrl) Cut(); return ctrl;

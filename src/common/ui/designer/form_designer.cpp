@@ -17,6 +17,24 @@ namespace {
 constexpr int kHandleSize = 6;
 const QColor kLockedHandle(0x80, 0x00, 0x00);  // maroon
 
+// The keys the surface answers itself.
+bool IsDesignerKey(int key, Qt::KeyboardModifiers mods) {
+    const bool ctrlOnly = (mods & ~Qt::KeypadModifier) == Qt::ControlModifier;
+    switch (key) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Delete:
+        case Qt::Key_Escape: return true;
+        case Qt::Key_A:
+        case Qt::Key_C:
+        case Qt::Key_V:
+        case Qt::Key_X: return ctrlOnly;
+        default: return false;
+    }
+}
+
 // The events by which a control would react to the user.
 bool IsUserInput(QEvent::Type type) {
     switch (type) {
@@ -179,8 +197,10 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* event) {
     }
     if (!IsUserInput(type) || !IsOnSurface(watched)) return false;
     switch (type) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick: {
+        case QEvent::MouseButtonDblClick:
+            if (QObject* c = DesignedComponentOf(watched, root_)) emit DoubleClicked(c);
+            break;
+        case QEvent::MouseButtonPress: {
             auto* e = static_cast<QMouseEvent*>(event);
             if (watched->isWidgetType()) MousePress(watched, SurfacePoint(e), e->button(), e->modifiers());
             break;
@@ -191,6 +211,16 @@ bool TFormDesigner::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QKeyEvent*>(event);
             KeyPress(e->key(), e->modifiers());
             break;
+        }
+        case QEvent::ShortcutOverride: {
+            // The designer's own keys stay on the surface; the others (save,
+            // the panes' keys) reach the shortcuts of the window around it.
+            auto* e = static_cast<QKeyEvent*>(event);
+            if (IsDesignerKey(e->key(), e->modifiers()))
+                e->accept();
+            else
+                e->ignore();
+            return true;
         }
         default: break;
     }

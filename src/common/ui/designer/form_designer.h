@@ -124,6 +124,8 @@ signals:
     void ControlInserted(QObject* control);
     void Modified();
     void SelectionChanged();
+    // A double click on a control (or the form).
+    void DoubleClicked(QObject* component);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -168,10 +170,9 @@ private:
     QObject* bandParent_ = nullptr;
     std::string insertClass_;
     QObject* resized_ = nullptr;
-    int handle_index_ = -1;
+    int handleIndex_ = -1;
     std::vector<TMoved> moved_;
 
-    friend class TDesignHandleLayer;
 };
 
 }  // namespace kx

@@ -20,7 +20,7 @@ namespace kx {
 
 namespace {
 
-std::string Upper(const std::string& s) { return AsciiUpperCase(s); }
+std::string InspectorUpper(const std::string& s) { return AsciiUpperCase(s); }
 
 }  // namespace
 
@@ -63,15 +63,15 @@ void TPropertyInspector::SetHiddenProperties(const std::string& className, const
 }
 
 void TPropertyInspector::SetCaptionColour(const std::string& property, const QColor& colour) {
-    captionColours_[Upper(property)] = colour;
+    captionColours_[InspectorUpper(property)] = colour;
     Rebuild();
 }
 
 void TPropertyInspector::SetTranslations(const TInspectorTranslations& translations) {
     translations_ = {};
-    for (const auto& [name, shown] : translations.Names) translations_.Names[Upper(name)] = shown;
+    for (const auto& [name, shown] : translations.Names) translations_.Names[InspectorUpper(name)] = shown;
     for (const auto& [name, values] : translations.Values)
-        for (const auto& [ident, shown] : values) translations_.Values[Upper(name)][Upper(ident)] = shown;
+        for (const auto& [ident, shown] : values) translations_.Values[InspectorUpper(name)][InspectorUpper(ident)] = shown;
     Rebuild();
 }
 
@@ -85,11 +85,11 @@ std::vector<TDesignProperty> TPropertyInspector::CommonProperties() const {
     std::vector<TDesignProperty> common = DesignProperties(root_, objects_[0]);
     for (size_t i = 1; i < objects_.size(); ++i) {
         std::set<std::string> names;
-        for (const TDesignProperty& p : DesignProperties(root_, objects_[i])) names.insert(Upper(p.Name));
+        for (const TDesignProperty& p : DesignProperties(root_, objects_[i])) names.insert(InspectorUpper(p.Name));
         // A name is no property to set on several components at once.
         common.erase(std::remove_if(common.begin(), common.end(),
                                     [&](const TDesignProperty& p) {
-                                        return !names.count(Upper(p.Name)) || SameTextAscii(p.Name, "Name");
+                                        return !names.count(InspectorUpper(p.Name)) || SameTextAscii(p.Name, "Name");
                                     }),
                      common.end());
     }
@@ -148,19 +148,19 @@ int TPropertyInspector::RowOf(const std::string& name) const {
 
 QString TPropertyInspector::RowCaption(int row) const {
     const std::string& name = RowProperty(row).Name;
-    const auto it = translations_.Names.find(Upper(name));
+    const auto it = translations_.Names.find(InspectorUpper(name));
     return ToQString(it == translations_.Names.end() ? name : it->second);
 }
 
 QColor TPropertyInspector::RowCaptionColour(int row) const {
-    const auto it = captionColours_.find(Upper(RowProperty(row).Name));
+    const auto it = captionColours_.find(InspectorUpper(RowProperty(row).Name));
     return it == captionColours_.end() ? QColor() : it->second;
 }
 
 QString TPropertyInspector::ShownValue(int row, const std::string& identifier) const {
-    const auto values = translations_.Values.find(Upper(RowProperty(row).Name));
+    const auto values = translations_.Values.find(InspectorUpper(RowProperty(row).Name));
     if (values != translations_.Values.end())
-        if (const auto it = values->second.find(Upper(identifier)); it != values->second.end())
+        if (const auto it = values->second.find(InspectorUpper(identifier)); it != values->second.end())
             return ToQString(it->second);
     return ToQString(identifier);
 }

@@ -153,6 +153,7 @@ void TPlatform::ExecuteQueryTemplate(const TTemplateStorage& storage, std::strin
             errorText = kTemplateNotFound;
             return;
         }
+        if (!UseCallersRights(*this, params, run, errorText)) return;
         if (!run.Engine.Execute()) errorText = run.Engine.ErrorText();
         else run.Result.SaveToStream(dest);
     } catch (const std::exception& e) {

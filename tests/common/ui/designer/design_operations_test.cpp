@@ -57,6 +57,15 @@ TEST(DesignSurfaceClipboard, CopyAndPasteKeepTagsAndRenameClashes) {
     // Pasting the same again: the next free name.
     d.Designer->Paste(d.Root.get());
     EXPECT_TRUE(d.W("Edit1"));
+    // A container's children are renamed with it.
+    d.Designer->Select(d.W("pnlBox"));
+    d.Designer->Copy();
+    const auto panel = d.Designer->Paste(d.Root.get());
+    ASSERT_EQ(1u, panel.size());
+    EXPECT_EQ("Panel", FromQString(panel[0]->objectName()));
+    ASSERT_TRUE(d.W("Edit2"));
+    EXPECT_EQ(panel[0], d.W("Edit2")->parent());
+    EXPECT_EQ(d.W("pnlBox"), d.W("edtInner")->parent());
 }
 
 TEST(DesignSurfaceClipboard, CutAndPasteBringTheControlBackWithItsChildren) {

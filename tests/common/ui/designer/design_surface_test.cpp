@@ -3,7 +3,10 @@
 // the designed controls never react.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QClipboard>
 #include <QImage>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -205,6 +208,40 @@ TEST(DesignSurfaceInert, TheFormsCloseRequestIsRefused) {
     EXPECT_TRUE(d.Root->isVisible());
 }
 
+TEST(DesignSurfaceKeys, TheWindowsShortcutsStillRunAndTheSurfaceKeepsItsOwn) {
+    QWidget window;  // outlives the designed form inside it
+    TDesigned d;
+    d.Root->setParent(&window);
+    int saves = 0, copies = 0;
+    QAction save(&window), copy(&window);
+    save.setShortcut(QKeySequence("Ctrl+S"));
+    copy.setShortcut(QKeySequence("Ctrl+C"));
+    window.addAction(&save);
+    window.addAction(&copy);
+    QObject::connect(&save, &QAction::triggered, [&] { ++saves; });
+    QObject::connect(&copy, &QAction::triggered, [&] { ++copies; });
+    window.resize(420, 320);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QWidget* edit = d.W("edtInner");
+    edit->setFocus();
+    Click(edit, {5, 5});
+    QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(1, saves);
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(0, copies);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("edtInner"));
+    // Esc goes up to the container; a double click is told.
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_EQ(std::vector<QObject*>{d.W("pnlBox")}, d.Designer->Selection());
+    QObject* doubled = nullptr;
+    QObject::connect(d.Designer.get(), &TFormDesigner::DoubleClicked, [&](QObject* c) { doubled = c; });
+    QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(edit, doubled);
+    EXPECT_TRUE(qobject_cast<QLineEdit*>(edit)->text().isEmpty());
+}
+
 TEST(DesignSurfaceGrid, StepAndSnapSettable) {
     TDesigned d;
     d.Designer->SetGridStep(8, 8);
@@ -213,6 +250,16 @@ TEST(DesignSurfaceGrid, StepAndSnapSettable) {
     d.Designer->SetSnapToGrid(false);
     Drag(d.W("btnOK"), {10, 10}, {13, 15});
     EXPECT_EQ(QPoint(19, 205), d.W("btnOK")->pos());
+    // The grid shows on the form between the controls, and goes when told.
+    const auto at = [&](QPoint p) {
+        QApplication::processEvents();
+        return d.Root->grab().toImage().pixelColor(p);
+    };
+    const QColor dot = d.Root->palette().color(QPalette::WindowText);
+    EXPECT_EQ(dot, at({8, 8}));
+    EXPECT_NE(dot, at({9, 9}));
+    d.Designer->SetShowGrid(false);
+    EXPECT_NE(dot, at({8, 8}));
     d.Designer->SetGridStep(0, -3);
     EXPECT_EQ(1, d.Designer->GridX());
     EXPECT_EQ(1, d.Designer->GridY());

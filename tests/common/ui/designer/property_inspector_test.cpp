@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "common/ui/designer/design_fixture.h"
@@ -14,6 +16,16 @@
 #include "common/ui/designer/property_inspector.h"
 
 namespace kx {
+
+// A runtime window stand-in: its handler counts.
+class TRecalcCountingHost : public QWidget {
+    Q_OBJECT
+public:
+    int Recalculated = 0;
+public slots:
+    void RecalcComponents() { ++Recalculated; }
+};
+
 namespace {
 
 using namespace design_test;
@@ -207,5 +219,58 @@ TEST(PropertyInspectorLook, HiddenPropertiesCaptionColoursAndTranslations) {
     EXPECT_EQ("alClient", in.Value("Align").toStdString());
 }
 
+TEST(PropertyInspectorValues, ListsPicturesAndReferencesWriteTheirStoredNotation) {
+    const std::string form = std::string(kMenuForm).insert(
+        std::string(kMenuForm).rfind("end"),
+        "  object mmNote: TMemo\n    Left = 8\n    Top = 240\n    Width = 100\n    Height = 40\n    TabOrder = 3\n  end\n"
+        "  object imgLogo: TImage\n    Left = 120\n    Top = 240\n    Width = 32\n    Height = 32\n  end\n");
+    TDesigned d(form);
+    TPropertyInspector inspector;
+    inspector.SetRoot(d.Root.get());
+    inspector.SetObjects({d.W("mmNote")});
+    ASSERT_EQ(TValueKind::Lines, inspector.RowProperty(inspector.RowOf("Lines.Strings")).Kind);
+    ASSERT_TRUE(inspector.SetValue("Lines.Strings", "první\ndruhý"));
+    EXPECT_EQ("první | druhý", inspector.RowValue(inspector.RowOf("Lines.Strings")).toStdString());
+    ASSERT_TRUE(inspector.SetValue("PopupMenu", "pmEdit"));
+    inspector.SetObjects({d.W("imgLogo")});
+    QTemporaryDir dir;
+    const QString png = dir.filePath("logo.png");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(png));
+    ASSERT_TRUE(inspector.SetPicture("Picture.Data", FromQString(png))) << FromQString(inspector.Message());
+    EXPECT_FALSE(inspector.SetPicture("Picture.Data", FromQString(dir.filePath("missing.png"))));
+    const std::string text = d.Text();
+    EXPECT_NE(std::string::npos, text.find("Lines.Strings = (\n      'prvn'#237\n      'druh'#253)")) << text;
+    EXPECT_NE(std::string::npos, text.find("PopupMenu = pmEdit"));
+    EXPECT_NE(std::string::npos, text.find("Picture.Data = {", text.find("object imgLogo")));
+    TDesigned back(text);
+    EXPECT_EQ(text, back.Text());
+}
+
+TEST(PropertyInspectorValues, SettingAValueRunsNoHandler) {
+    const char* form = R"(object frmX: TForm
+  object edtA: TEdit
+    Left = 8
+    Top = 8
+    Width = 80
+    Height = 21
+    OnChange = RecalcComponents
+  end
+end
+)";
+    auto* host = new TRecalcCountingHost;
+    TDesigned d(form, host);
+    ASSERT_EQ("RecalcComponents", BoundHandler(d.W("edtA"), "OnChange"));
+    TPropertyInspector inspector;
+    inspector.SetRoot(d.Root.get());
+    inspector.SetObjects({d.W("edtA")});
+    ASSERT_TRUE(inspector.SetValue("Text", "nový"));
+    EXPECT_EQ(0, host->Recalculated);
+    EXPECT_EQ("nový", inspector.RowValue(inspector.RowOf("Text")).toStdString());
+}
+
 }  // namespace
 }  // namespace kx
+
+#include "property_inspector_test.moc"

@@ -90,6 +90,31 @@ TEST_P(ReportRunner, FailuresGiveTheRunsText) {
     EXPECT_EQ(*c.FindStream("INLINEREPORT_Given.htm"), "<b>a&lt;b</b>");
 }
 
+// A report's query that an ordinary user stored runs for him with his own
+// rights: the kept tables only through their views. An administrator's
+// query keeps the server's rights.
+TEST_P(ReportRunner, AUsersOwnQueryRunsWithHisRights) {
+    if (!Is4x()) GTEST_SKIP() << "the rights connection belongs to 4.x databases";
+    Store("Sales", SalesReport());
+    Store("SalesG", kGraph);
+    ASSERT_TRUE(User().SaveTemplate("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Q\"><SQL>"
+                                    "select NAME from TEMPLATES order by NAME</SQL></QUERY>",
+                                    "location=SalesQ" + Sol(), error))
+        << error;
+    std::string container;
+    EXPECT_FALSE(RunReportTemplate("location=Sales" + Sol(), nullptr, container, true, PlatformReportLoaders(User()),
+                                   error));
+    EXPECT_NE(error.find("no permission"), std::string::npos) << error;
+    EXPECT_TRUE(Run("location=Sales", container)) << error;
+    ASSERT_TRUE(User().SaveTemplate("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Q\"><SQL>"
+                                    "select NAME from V_TEMPLATES order by NAME</SQL></QUERY>",
+                                    "location=SalesQ" + Sol(), error))
+        << error;
+    EXPECT_TRUE(RunReportTemplate("location=Sales" + Sol(), nullptr, container, true, PlatformReportLoaders(User()),
+                                  error))
+        << error;
+}
+
 TEST_P(ReportRunner, NestedTemplateItemsOnlyOn4x) {
     Store("Inner", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><REPORT name=\"Vnit\xC5\x99n\xC3\xAD\"/>");
     const std::string given =

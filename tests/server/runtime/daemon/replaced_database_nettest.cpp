@@ -27,17 +27,20 @@ class ReplacedDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
         database = test::CreateSchemaDatabase(server.Root(), {}, "main.fdb");
-        test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run("create table KEPT_ROWS (N integer); commit;");
+        test::FbTestDb(test::FbTestDb::ExistingFile{}, database)
+            .Run("create table KEPT_ROWS (N integer); grant all on KEPT_ROWS to public; commit;");
         // What a backup of that moment restores into.
         fs::copy_file(database, server.Root() / "restored.fdb");
         test::ListServerDatabase(server, "main", database, test::kListedPassword);
+        test::ListServerDatabase(server, "clerk", database, test::kListedPassword, "BOB");
         ASSERT_TRUE(server.Start()) << server.Error();
     }
 
-    void Login(TLineClient& session) {
+    void Login(TLineClient& session, const std::string& alias = "main", const std::string& user = "SYSDBA") {
         ASSERT_TRUE(session.Connect(server.Port()));
         ASSERT_TRUE(session.ReadLine());
-        ASSERT_EQ(Ask(session, "login password=" + test::kListedPassword + ",database=main,username=SYSDBA").substr(0, 8),
+        ASSERT_EQ(Ask(session, "login password=" + test::kListedPassword + ",database=" + alias + ",username=" + user)
+                      .substr(0, 8),
                   "loggedIn");
     }
     static std::string Insert(TLineClient& session, int n) {
@@ -75,6 +78,22 @@ TEST_F(ReplacedDatabase, EveryAnsweredWriteIsInTheFileInPlace) {
     Login(after);
     EXPECT_EQ(Insert(after, 5), "5 rowsAffected 1");
     EXPECT_EQ(RowsOnDisk(), answered + "5;");
+}
+
+// An ordinary user's SQL runs on a second connection of his session: it too
+// notices the replaced file and writes nothing into the unlinked one.
+TEST_F(ReplacedDatabase, AClerksSqlConnectionWritesOnlyIntoTheFileInPlace) {
+    TLineClient clerk;
+    Login(clerk, "clerk", "BOB");
+    ASSERT_EQ(Insert(clerk, 1), "1 rowsAffected 1");
+    fs::rename(server.Root() / "restored.fdb", database);
+    const std::string told = Insert(clerk, 2);
+    EXPECT_NE(told.find("was replaced while this connection had it open"), std::string::npos) << told;
+    std::string answered;
+    for (int n = 3; n <= 4; ++n)
+        if (Insert(clerk, n) == std::to_string(n) + " rowsAffected 1") answered += std::to_string(n) + ";";
+    EXPECT_EQ(RowsOnDisk(), answered);
+    EXPECT_EQ(answered, "3;4;");
 }
 
 }  // namespace
