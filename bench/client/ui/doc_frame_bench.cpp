@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <random>
 
-#include "client/ui/doc_value_server.h"
+#include "client/ui/documents/doc_value_server.h"
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"

@@ -2,7 +2,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/bookmarks/bookmarks_window.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/preview/home_page_window.h"
 #include "client/ui/reminders/object_reminder.h"

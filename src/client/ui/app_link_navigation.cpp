@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "client/ui/main/app_link.h"
-#include "client/ui/qvc_form.h"
-#include "client/ui/qvc_frame.h"
+#include "client/ui/app_link.h"
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/files/folders.h"
 
 namespace kx {

@@ -1,6 +1,6 @@
 #include "client/ui/client_component_classes.h"
 
-#include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/pickers/object_select_edit.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "client/core/session/ex_info_list.h"
-#include "client/ui/action_panel.h"
+#include "client/ui/framework/action_panel.h"
 
 namespace kx {
 

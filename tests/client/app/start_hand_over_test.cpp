@@ -13,7 +13,7 @@
 #include "client/app/hand_over.h"
 #include "client/app/start_args.h"
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"

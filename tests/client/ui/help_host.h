@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 
 namespace kx::test {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/ui/templates/report_template_print.h"
 #include "common/records/object_records.h"
 #include "common/templates/template_header.h"

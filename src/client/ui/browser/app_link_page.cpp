@@ -11,7 +11,7 @@
 
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
-#include "client/ui/main/app_link.h"
+#include "client/ui/app_link.h"
 
 namespace kx {
 namespace {

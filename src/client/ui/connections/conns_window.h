@@ -3,7 +3,7 @@
 // of the main window, with its menu and status bar, and keeps the frame's
 // switches, console height and tree style in the user's desktop.
 #include "client/ui/connections/connections_frame.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 #include <QColor>
 

@@ -21,7 +21,7 @@
 #include "client/core/records/record_vocabularies.h"
 #include "common/files/password_form.h"
 #include "client/ui/connections/widget_helpers.h"
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 

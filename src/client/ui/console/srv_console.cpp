@@ -26,7 +26,7 @@
 #include "client/ui/console/srv_console_colours.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"

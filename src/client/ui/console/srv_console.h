@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/ui/console/srv_console_groups.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLabel;

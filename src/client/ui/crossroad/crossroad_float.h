@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "client/ui/crossroad/crossroad_web_display.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 namespace kx {
 

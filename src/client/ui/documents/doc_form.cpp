@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/ui/connections/prop_kind_images.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 
 namespace kx {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/ui/documents/doc_frame.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QMenu;
 

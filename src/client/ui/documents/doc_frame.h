@@ -20,7 +20,7 @@
 
 #include "client/ui/documents/doc_cache_steps.h"
 #include "client/ui/documents/doc_frame_rows.h"
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/records/object_records.h"
 
 class QAction;

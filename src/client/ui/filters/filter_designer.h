@@ -4,7 +4,7 @@
 // tool bar, which stands above or below the view as the user's options say.
 #include <string>
 
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 
 class QToolBar;
 class QVBoxLayout;

@@ -5,7 +5,7 @@
 // options changed.
 #include <string>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 namespace kx {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLabel;

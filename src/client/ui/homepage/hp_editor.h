@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/templates/homepage/hp_admin_rows.h"
 #include "common/templates/homepage/hp_buttons.h"
 #include "common/templates/homepage/hp_documents.h"

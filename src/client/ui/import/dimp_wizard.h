@@ -13,7 +13,7 @@
 #include "client/core/import/documents_import.h"
 #include "client/core/records/client_records.h"
 #include "common/records/object_records.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QCheckBox;
 class QLabel;

@@ -18,7 +18,7 @@
 #include "client/core/import/import_run.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QCheckBox;
 class QComboBox;

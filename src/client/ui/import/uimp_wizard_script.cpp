@@ -6,9 +6,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include "client/ui/editor_search_actions.h"
+#include "client/ui/scripting/editor_search_actions.h"
 #include "client/ui/import/uimp_wizard.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 
 namespace kx {
 

@@ -1,14 +1,14 @@
-#include "client/ui/admin/icons_window.h"
-#include "client/ui/admin/recycle_bin.h"
-#include "client/ui/admin/security_manager3.h"
-#include "client/ui/admin/security_manager4.h"
-#include "client/ui/admin/class_editor.h"
-#include "client/ui/admin/class_tree3.h"
-#include "client/ui/admin/classes_manager.h"
-#include "client/ui/admin/property_editor.h"
-#include "client/ui/admin/property_list.h"
-#include "client/ui/admin/relation_list.h"
-#include "client/ui/admin/relation_editor.h"
+#include "client/ui/admin/schema/icons_window.h"
+#include "client/ui/admin/recycle/recycle_bin.h"
+#include "client/ui/admin/security/security_manager3.h"
+#include "client/ui/admin/security/security_manager4.h"
+#include "client/ui/admin/schema/class_editor.h"
+#include "client/ui/admin/classes/class_tree3.h"
+#include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/admin/schema/property_editor.h"
+#include "client/ui/admin/schema/property_list.h"
+#include "client/ui/admin/schema/relation_list.h"
+#include "client/ui/admin/schema/relation_editor.h"
 #include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
@@ -27,7 +27,7 @@
 #include <utility>
 
 #include "client/core/records/client_records.h"
-#include "client/ui/owned_window.h"
+#include "client/ui/framework/owned_window.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/ini_saver.h"
@@ -45,15 +45,16 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/homepage/hp_editor.h"
-#include "client/ui/main/command_executor.h"
-#include "client/ui/main/main_form_pickers.h"
-#include "client/ui/main/main_form_reminders.h"
-#include "client/ui/main/main_form_tools.h"
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/commands/command_executor.h"
+#include "client/ui/main/plughost/main_form_pickers.h"
+#include "client/ui/main/session/main_form_reminders.h"
+#include "client/ui/main/actions/main_form_tools.h"
+#include "client/ui/main/actions/views_menu.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 #include "client/ui/documents/doc_form.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -157,6 +158,8 @@ void TfrmMain::FormCreate() {
     connect(pumOpenDB_, &QMenu::aboutToShow, this, [this] { FillOpenDatabaseMenu(); });
     QMenu* miView = miView_ = menuBar_->addMenu(QString());
     BindLangText(miView, LangKey("MI_VIEW", "Zobrazit"), "title");
+    viewsMenu_ = new TViewsMenu(*miView_, *this);
+    viewsMenu_->OnShow = [this](QAction* item) { UniversalViewShow(item); };
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
     connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });

@@ -21,13 +21,13 @@
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/connections/image_list.h"
 #include "client/ui/connections/errors_list_form.h"
-#include "client/ui/main/desktop_layout_settings.h"
-#include "client/ui/main/form_class_registry.h"
-#include "client/ui/main/main_rights.h"
-#include "client/ui/main/main_form_links.h"
+#include "client/ui/main/windows/desktop_layout_settings.h"
+#include "client/ui/main/windows/form_class_registry.h"
+#include "client/ui/main/actions/main_rights.h"
+#include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
-#include "client/ui/main_form_host.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
 #include "common/ui/controls/timer_theme.h"
 
@@ -68,6 +68,7 @@ class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
+class TViewsMenu;
 class Tscr_func_dm;
 
 // The image in the window's 24-pixel action images of an action shown in the
@@ -503,7 +504,7 @@ public:
     void UniversalViewShow(QAction* item);
     QWidget* UniversalViewShow(TKartexOpenDatabase& session, const TTemplateItem& view);
     // The session the views entries were made for (compared, never used unchecked).
-    TKartexOpenDatabase* ViewsMenuSession() const { return viewsSession_; }
+    TKartexOpenDatabase* ViewsMenuSession() const;
     // The solutions menu of the button and of tbSOLs, and a choice from it.
     void pumSolutionsPopup();
     void bSolutionsChange(QAction* item);
@@ -661,9 +662,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QVBoxLayout* mainLayout_ = nullptr;
     QMenu* miView_ = nullptr;
-    TKartexOpenDatabase* viewsSession_ = nullptr;
+    // The Show menu's entries of the active session's universal views.
+    TViewsMenu* viewsMenu_ = nullptr;
     TKartexOpenDatabase* panelsSession_ = nullptr;
-    void RemoveViewsMenuItems();
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;

@@ -12,7 +12,7 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"

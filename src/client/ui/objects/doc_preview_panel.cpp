@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "client/ui/documents/doc_frame.h"
-#include "client/ui/objects/sys_edit_paint.h"
+#include "client/ui/objects/grid/sys_edit_paint.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/splitter_ex.h"

@@ -22,7 +22,7 @@
 #include "client/core/session/search4_cmm.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window_parts.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/logging/logger.h"

@@ -14,7 +14,7 @@
 #include "client/core/outlook/outlook_setting.h"
 #include "client/core/pim/pim_store.h"
 #include "client/ui/connections/image_list.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QLabel;
 class QPlainTextEdit;

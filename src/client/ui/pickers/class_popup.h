@@ -12,7 +12,7 @@
 #include "client/core/records/client_records.h"
 #include "client/ui/pickers/picker_hooks.h"
 #include "client/ui/pickers/places_bar.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;

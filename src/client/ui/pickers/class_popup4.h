@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/core/records/client_records.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QLineEdit;

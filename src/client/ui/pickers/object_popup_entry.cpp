@@ -11,7 +11,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/object_select_edit.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 namespace kx {
 

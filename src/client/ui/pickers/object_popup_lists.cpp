@@ -17,7 +17,7 @@
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/object_popup.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

@@ -8,7 +8,7 @@
 
 #include "common/records/object_records.h"
 #include "client/core/session/search4_cmm.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLineEdit;

@@ -8,7 +8,7 @@
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/pickers/selection_names.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "common/logging/errors.h"
 #include "common/text/base64.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 
 class QMenu;
 class QTreeWidget;

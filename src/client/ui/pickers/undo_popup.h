@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/ui/pickers/undo_rows.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QLabel;
 class QLineEdit;

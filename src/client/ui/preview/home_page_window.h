@@ -12,7 +12,7 @@
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/browser/browser_hooks.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QAction;
 class QLineEdit;

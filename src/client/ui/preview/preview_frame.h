@@ -16,8 +16,8 @@
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/browser/browser_hooks.h"
-#include "client/ui/preview_pane.h"
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/preview_pane.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/records/rpl_key.h"
 #include "common/templates/template_header.h"
 

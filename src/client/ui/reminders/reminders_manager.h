@@ -12,7 +12,7 @@
 
 #include "client/core/reminders/reminder_conditions.h"
 #include "client/core/reminders/reminder_records.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QComboBox;
 class QLabel;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "client/core/session/session_info.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 
 class QComboBox;
 class QLabel;

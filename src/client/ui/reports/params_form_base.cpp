@@ -12,7 +12,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/client_data_module.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

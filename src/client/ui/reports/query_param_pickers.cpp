@@ -6,7 +6,7 @@
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/rel_popup.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/records/object_records.h"
 #include "common/text/param_list.h"
 #include "common/text/str_utils.h"

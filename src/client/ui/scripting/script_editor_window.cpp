@@ -24,7 +24,7 @@
 #include "client/core/records/display_texts.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "client/ui/userforms/ufd_script_run.h"
 #include "common/files/folders.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "client/core/plugins/script_cache_kinds.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/ui/connections/search_text_tree.h"
 
 class QAction;

@@ -13,7 +13,7 @@
 
 #include "client/core/records/client_records.h"
 #include "client/core/session/search4_cmm.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/ui/templates/report_template_print.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 

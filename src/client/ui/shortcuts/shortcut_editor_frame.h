@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "client/ui/shortcuts/shortcut_params.h"
 
 class QCheckBox;

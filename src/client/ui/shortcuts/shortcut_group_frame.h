@@ -3,7 +3,7 @@
 // name, note and colour. The host applies it when it reports a change.
 #include <functional>
 
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "common/text/colour_utils.h"
 
 class QColorDialog;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/core/net/oms_request.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/ui/templates/template_popup.h"
 #include "common/text/param_list.h"
 

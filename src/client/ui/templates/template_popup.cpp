@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "client/ui/main/main_form.h"
-#include "client/ui/popup_bounds.h"
+#include "client/ui/framework/popup_bounds.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"

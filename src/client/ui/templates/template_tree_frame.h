@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_frame.h"
+#include "client/ui/framework/qvc_frame.h"
 #include "client/ui/templates/template_tree_nodes.h"
 
 class QAction;

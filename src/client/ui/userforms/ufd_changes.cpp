@@ -17,7 +17,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
-#include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security/security_rights_frame.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"

@@ -17,7 +17,7 @@
 #include "client/core/forms/data_mapping.h"
 #include "client/core/forms/user_form_cache.h"
 #include "client/ui/documents/doc_frame.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/ui/userforms/ufd_calculated.h"
 #include "common/records/rpl_key.h"
 #include "common/templates/forms/form_records.h"

@@ -14,7 +14,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/admin/security_rights_frame.h"
+#include "client/ui/admin/security/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"

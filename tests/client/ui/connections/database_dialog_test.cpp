@@ -11,7 +11,7 @@
 
 #include "client/ui/connections/reg_db_list_dialog.h"
 #include "client/ui/help_host.h"
-#include "client/ui/main_form_host.h"
+#include "client/ui/framework/main_form_host.h"
 #include "common/files/password_form.h"
 #include "common/language/language_manager.h"
 #include "support/qt/modal_driver.h"

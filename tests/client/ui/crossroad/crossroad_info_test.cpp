@@ -7,7 +7,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/app_link_navigation.h"
 #include "client/ui/browser/kx_web_browser.h"
-#include "client/ui/main/app_link.h"
+#include "client/ui/app_link.h"
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_info.h"
 #include "client/ui/crossroad/crossroad_page.h"

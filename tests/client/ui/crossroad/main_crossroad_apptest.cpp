@@ -14,7 +14,7 @@
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_page.h"
 #include "client/ui/crossroad/crossroad_web_display.h"
-#include "client/ui/main/command_executor.h"
+#include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_boxes.h"
 #include "common/files/folders.h"

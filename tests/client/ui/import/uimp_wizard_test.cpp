@@ -25,8 +25,8 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/find_replace_dialogs.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/find_replace_dialogs.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "common/ui/dialogs/confirm_replace_dialog.h"
 #include "client/core/import/import_scheme.h"
 #include "client/ui/import/uimp_wizard.h"

@@ -18,7 +18,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/connections/tmp_connection_request.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "main_form_boxes.h"
 #include "common/files/folders.h"

@@ -184,7 +184,7 @@ TEST_F(ShortcutEditorTest, ShortcutEditorNameFollowsTheCommandUntilTyped) {
 }  // namespace kx
 
 #include "client/core/plugins/script_cache.h"
-#include "client/ui/desktop_manager.h"
+#include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "main_form_boxes.h"
@@ -317,8 +317,8 @@ TEST_F(ShortcutEditorTest, ShortcutEditorIconsOfAFile) {
 #include <QTest>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/find_replace_dialogs.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/find_replace_dialogs.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {

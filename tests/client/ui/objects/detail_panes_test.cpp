@@ -17,7 +17,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/objects/doc_preview_panel.h"
-#include "client/ui/objects/object_history.h"
+#include "client/ui/objects/history/object_history.h"
 #include "client/ui/objects/objects_window.h"
 #include "common/files/folders.h"
 #include "common/ui/controls/splitter_ex.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "client/ui/objects/nav_history.h"
+#include "client/ui/objects/history/nav_history.h"
 #include "client/ui/objects/object_queries.h"
 #include "client/ui/objects/objects_window.h"
 #include "support/qt/qt_wait.h"

@@ -13,10 +13,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/ui/objects/object_tree_order.h"
+#include "client/ui/objects/tree/object_tree_order.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/objects_window_parts.h"
-#include "client/ui/objects/sys_edit_rows.h"
+#include "client/ui/objects/grid/sys_edit_rows.h"
 #include "common/files/folders.h"
 #include "common/text/date_time.h"
 #include "common/text/format_settings.h"

@@ -16,7 +16,7 @@
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/object_select_edit.h"
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "client/core/caches/user_record_lists.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

@@ -11,9 +11,9 @@
 #include <filesystem>
 
 #include "client/core/caches/user_record_lists.h"
-#include "client/ui/admin/class_tree3.h"
+#include "client/ui/admin/classes/class_tree3.h"
 #include "client/ui/browser/kx_web_browser.h"
-#include "client/ui/main/app_link.h"
+#include "client/ui/app_link.h"
 #include "common/files/folders.h"
 #include "common/ui/components/component_registry.h"
 #include "client/ui/browser/http_folder_server.h"

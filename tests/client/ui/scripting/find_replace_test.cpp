@@ -8,8 +8,8 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/find_replace_dialogs.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/find_replace_dialogs.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "common/files/ini_file.h"
 #include "common/text/param_list.h"
 #include "common/ui/dialogs/confirm_replace_dialog.h"

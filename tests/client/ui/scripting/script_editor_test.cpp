@@ -18,7 +18,7 @@
 #include "client/core/plugins/script_cache.h"
 #include "client/core/records/display_texts.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/script_catalogue.h"
+#include "client/ui/scripting/script_catalogue.h"
 #include "client/ui/scripting/script_editor_window.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"

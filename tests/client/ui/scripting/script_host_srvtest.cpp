@@ -14,7 +14,7 @@
 
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/connections/file_dialog.h"
-#include "client/ui/requester_link.h"
+#include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
 #include "client/ui/main/main_form_server.h"
 #include "client/ui/scripting/script_editor_window.h"

@@ -4,7 +4,7 @@
 
 #include <QAction>
 
-#include "client/ui/popup_bounds.h"
+#include "client/ui/framework/popup_bounds.h"
 #include "client/ui/templates/template_tree_frame.h"
 
 namespace kx {

@@ -18,8 +18,8 @@
 #include <fstream>
 
 #include "client/core/forms/object_form_select.h"
-#include "client/ui/admin/security_rights_frame.h"
-#include "client/ui/doc_value_server.h"
+#include "client/ui/admin/security/security_rights_frame.h"
+#include "client/ui/documents/doc_value_server.h"
 #include "client/ui/documents/doc_view_settings.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"

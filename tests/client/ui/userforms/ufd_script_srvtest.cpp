@@ -11,7 +11,7 @@
 
 #include "client/core/forms/object_form_select.h"
 #include "client/core/plugins/script_cache.h"
-#include "client/ui/doc_value_server.h"
+#include "client/ui/documents/doc_value_server.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
 #include "client/ui/userforms/ufd_script_run.h"

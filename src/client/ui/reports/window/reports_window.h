@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/qvc_form.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/templates/reports/query_param.h"
 #include "common/templates/template_header.h"
 

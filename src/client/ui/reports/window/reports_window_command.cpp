@@ -26,7 +26,7 @@
 #include "client/ui/command_form_classes.h"
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/main/main_form.h"
-#include "client/ui/main/plugin_host_requests.h"
+#include "client/ui/main/plughost/plugin_host_requests.h"
 #include "client/ui/reports/window/mail_sending.h"
 #include "client/ui/reports/window/reports_support.h"
 #include "client/ui/reports/window/reports_window.h"

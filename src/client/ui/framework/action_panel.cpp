@@ -1,0 +1,199 @@
+#include "client/ui/framework/action_panel.h"
+
+#include <QMenu>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace kx {
+
+TActionPanel::TActionPanel(QWidget* parent)
+    : QFrame(parent), left_(new QToolButton(this)), right_(new QToolButton(this)),
+      menuButton_(new QToolButton(this)), inner_(new QWidget(this)) {
+    left_->setObjectName("btnScrollLeft");
+    right_->setObjectName("btnScrollRight");
+    menuButton_->setObjectName("btnMenu");
+    inner_->setObjectName("pnlInner");
+    for (QToolButton* b : {left_, right_, menuButton_}) {
+        b->setAutoRaise(true);
+        b->hide();
+    }
+    connect(left_, &QToolButton::clicked, this, [this] { ScrollLeft(); });
+    connect(right_, &QToolButton::clicked, this, [this] { ScrollRight(); });
+    ConfigureControls();
+}
+
+TActionPanel::~TActionPanel() { ClearActions(); }
+
+void TActionPanel::SetMenu(QMenu* menu) {
+    if (menu_ == menu) return;
+    menu_ = menu;
+    ConfigureControls();
+    Relayout();
+}
+
+void TActionPanel::SetMenuButtonUse(bool use) {
+    if (menuButtonUse_ == use) return;
+    menuButtonUse_ = use;
+    ConfigureControls();
+    Relayout();
+}
+
+void TActionPanel::SetControlIcons(const QIcon& left, const QIcon& right) {
+    leftIcon_ = left;
+    rightIcon_ = right;
+    ConfigureControls();
+    Relayout();
+}
+
+void TActionPanel::SetControlButtonWidth(int width) {
+    if (controlButtonWidth_ == width) return;
+    controlButtonWidth_ = width;
+    Relayout();
+}
+
+void TActionPanel::SetActionButtonWidth(int width) {
+    if (actionButtonWidth_ == width) return;
+    actionButtonWidth_ = width;
+    ResizeButtons();
+}
+
+void TActionPanel::SetMinActionButtonWidth(int width) {
+    if (minActionButtonWidth_ == width) return;
+    minActionButtonWidth_ = width;
+    Relayout();
+}
+
+void TActionPanel::SetActionButtonHeight(int height) {
+    if (actionButtonHeight_ == height) return;
+    actionButtonHeight_ = height;
+    ResizeButtons();
+}
+
+void TActionPanel::SetActionButtonLayout(Qt::ToolButtonStyle layout) {
+    if (buttonLayout_ == layout) return;
+    buttonLayout_ = layout;
+    for (TActionObject* entry : buttons_)
+        if (entry->Button) entry->Button->setToolButtonStyle(layout);
+    Relayout();
+}
+
+void TActionPanel::SetPaddingHorz(int padding) {
+    if (paddingHorz_ == padding) return;
+    paddingHorz_ = padding;
+    Relayout();
+}
+
+void TActionPanel::SetPaddingVert(int padding) {
+    if (paddingVert_ == padding) return;
+    paddingVert_ = padding;
+    Relayout();
+}
+
+int TActionPanel::ButtonWidth(QToolButton* button) const {
+    // Never wider than the panel shows: a longer caption is trimmed there.
+    const int room = inner_->width() > 0 ? inner_->width() : button->sizeHint().width();
+    return std::max(actionButtonWidth_, std::min(button->sizeHint().width(), room));
+}
+
+void TActionPanel::ResizeButtons() {
+    for (TActionObject* entry : buttons_)
+        if (entry->Button) entry->Button->resize(ButtonWidth(entry->Button), actionButtonHeight_);
+    Relayout();
+}
+
+// "<" and ">" show their images when given, else their captions. Without a
+// menu button, ">" also opens the menu from its drop-down part.
+void TActionPanel::ConfigureControls() {
+    auto setFace = [](QToolButton* b, const QIcon& icon, const char* caption) {
+        b->setIcon(icon);
+        b->setText(icon.isNull() ? caption : QString());
+    };
+    setFace(left_, leftIcon_, "<");
+    setFace(right_, rightIcon_, ">");
+    right_->setMenu(menuButtonUse_ ? nullptr : menu_.data());
+    right_->setPopupMode(menuButtonUse_ ? QToolButton::DelayedPopup : QToolButton::MenuButtonPopup);
+    menuButton_->setMenu(menuButtonUse_ ? menu_.data() : nullptr);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TActionPanel::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    Relayout();
+}
+
+void TActionPanel::ScrollLeft() {
+    scrollOffset_ = std::max(0, scrollOffset_ - (actionButtonWidth_ + paddingHorz_));
+    Relayout();
+}
+
+void TActionPanel::ScrollRight() {
+    scrollOffset_ = std::min(contentWidth_, scrollOffset_ + actionButtonWidth_ + paddingHorz_);
+    Relayout();
+}
+
+// The control buttons take the edges, the action buttons fill columns of
+// the inner panel from its top left, shifted left by the scroll offset.
+void TActionPanel::Relayout() {
+    if (layingOut_) return;
+    layingOut_ = true;
+    const int h = height();
+    int leftEdge = 0;
+    int rightEdge = width();
+    for (QToolButton* b : {menuButton_, right_}) {
+        if (b->isHidden()) continue;
+        rightEdge -= controlButtonWidth_;
+        b->setGeometry(rightEdge, 0, controlButtonWidth_, h);
+    }
+    if (!left_->isHidden()) {
+        left_->setGeometry(0, 0, controlButtonWidth_, h);
+        leftEdge = controlButtonWidth_;
+    }
+    inner_->setGeometry(leftEdge + paddingHorz_, 0, std::max(0, rightEdge - leftEdge - 2 * paddingHorz_), h);
+
+    int x = -scrollOffset_;
+    int y = 0;
+    int columnWidth = 0;
+    bool columnEmpty = true;
+    // The buttons of a column share the width of the widest, so that every caption fits.
+    std::vector<QToolButton*> column;
+    const auto closeColumn = [&] {
+        for (QToolButton* b : column) b->resize(columnWidth, b->height());
+        column.clear();
+    };
+    for (TActionObject* entry : buttons_) {
+        QToolButton* b = entry->Button;
+        if (!b) continue;
+        if (!columnEmpty && y + b->height() > inner_->height()) {
+            closeColumn();
+            x += columnWidth + paddingHorz_;
+            y = 0;
+            columnWidth = 0;
+            columnEmpty = true;
+        }
+        b->move(x, y);
+        b->setVisible(x >= 0 && inner_->width() - x >= minActionButtonWidth_);
+        columnWidth = std::max(columnWidth, ButtonWidth(b));
+        column.push_back(b);
+        y += b->height() + paddingVert_;
+        columnEmpty = false;
+    }
+    closeColumn();
+    contentWidth_ = columnEmpty && x == -scrollOffset_ ? 0 : x + columnWidth + scrollOffset_;
+
+    const bool canLeft = scrollOffset_ > 0;
+    const bool canRight = scrollOffset_ < contentWidth_ && inner_->width() < contentWidth_ - scrollOffset_;
+    left_->setEnabled(canLeft);
+    right_->setEnabled(canRight);
+    const bool scrolling = canLeft || canRight;
+    const bool changed = left_->isHidden() == scrolling || right_->isHidden() == scrolling ||
+                         menuButton_->isHidden() == menuButtonUse_;
+    left_->setVisible(scrolling);
+    right_->setVisible(scrolling);
+    menuButton_->setVisible(menuButtonUse_);
+    layingOut_ = false;
+    if (changed) Relayout();
+}
+
+}  // namespace kx

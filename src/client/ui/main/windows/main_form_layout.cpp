@@ -1,0 +1,238 @@
+// The main window's desktop look: the shortcut bar's settings, the window-tab
+// panel with its style and place, the progress indicator and the commands
+// that act on all child windows.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMovie>
+#include <QVBoxLayout>
+
+#include <filesystem>
+
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/framework/owned_window.h"
+#include "client/ui/framework/window_list.h"
+#include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
+#include "common/ui/tabs/pw_tab_control.h"
+#include "common/ui/tabs/pw_tab_styles.h"
+#include "common/ui/model/lang_texts.h"
+
+namespace kx {
+namespace {
+
+constexpr const char* kLayoutHomePageClass = "TfrmHomePage";
+
+bool LayoutIsHomePage(const TQVC_Form* form) { return form && form->ClassName() == kLayoutHomePageClass; }
+
+// The tab bar setting of the interface in use (0 the navigation pages).
+bool& LayoutShowTabsSetting() {
+    TKartexConf& conf = KartexConf();
+    return InterfaceStyle == 0 ? conf.ShowMDITabs4 : conf.ShowMDITabs;
+}
+
+}  // namespace
+
+std::string TfrmMain::MainDesktopFile() const {
+    if (desktopManager_ && !desktopManager_->FileName().empty()) return desktopManager_->FileName();
+    const std::string folder = desktopManager_ ? desktopManager_->Directory() : ClientFolders().DesktopsFolder;
+    return folder + kLastDesktop + kDesktopExt;
+}
+
+bool TfrmMain::LoadShortcutsLayout() {
+    const TIniDocument desktop = TIniDocument::Load(MainDesktopFile());
+    const TIniDocument product = TIniDocument::Load(GetProductIniFileName());
+    TKX_ShortCutList* list = openDatabases_ ? &openDatabases_->ShortCuts : nullptr;
+    const bool changed = ReadShortcutsLayout(desktop, product, list ? list->GetGroupCount() : 0, ShortcutsLayout);
+    TKartexConf& conf = KartexConf();
+    conf.SIconsSmall = ShortcutsLayout.SIconsSmall;
+    conf.SWordWrap = ShortcutsLayout.SWordWrap;
+    conf.WColor_Shortcuts = ShortcutsLayout.WColor_Shortcuts;
+    conf.ShowShortcuts = ShortcutsLayout.ShowShortcuts;
+    conf.SGradStyle = ShortcutsLayout.SGradStyle;
+    ApplyShortcutColors();
+    return changed;
+}
+
+void TfrmMain::ApplyShortcutFilter(const std::string& groupsText, const std::string& itemsText) {
+    ShortcutsLayout.GroupsShow = groupsText;
+    ShortcutsLayout.ItemsShow = itemsText;
+    if (TKX_ShortCutList* list = openDatabases_ ? &openDatabases_->ShortCuts : nullptr)
+        list->SetVisibility(groupsText, itemsText);
+}
+
+void TfrmMain::ApplyShortcutColors() {
+    ShortcutColours.clear();
+    TKX_ShortCutList* list = openDatabases_ ? &openDatabases_->ShortCuts : nullptr;
+    const int count = list ? list->GetGroupCount() : 0;
+    for (int i = 0; i < count; ++i) {
+        const int own = list->GetGroup(i)->Color;
+        const TColor base = own != 0 && own != clNone ? static_cast<TColor>(own) : ShortcutsLayout.WColor_Shortcuts;
+        ShortcutColours.push_back(ShortcutGroupColours(base, ShortcutsLayout.SGradStyle));
+    }
+}
+
+void TfrmMain::LoadDesktopSettings() {
+    const TIniDocument ini = TIniDocument::Load(MainDesktopFile());
+    if (Hooks.CrossRoadDesktop) {
+        TIniDocument copy = ini;
+        Hooks.CrossRoadDesktop(copy, true);
+    }
+    TKartexConf& conf = KartexConf();
+    conf.MDITabWidth = ini.ReadInteger("Special.MDITabs", "TabWidth", conf.MDITabWidth);
+    conf.MDITabPos = ini.ReadInteger("Special.MDITabs", "TabPos", conf.MDITabPos);
+    conf.MDITabStyle = ini.ReadInteger("Special.MDITabs", "TabStyle", conf.MDITabStyle);
+    CheckMDITabWidth(conf.MDITabWidth);
+    CheckMDITabPos(conf.MDITabPos);
+    CheckMDITabStyle(conf.MDITabStyle);
+    conf.ShowMDITabs = ini.ReadBool("Special.MDITabs", "ShowMDITabs", conf.ShowMDITabs);
+    conf.ShowMDITabs4 = ini.ReadBool("Special.MDITabs", "ShowMDITabs4", conf.ShowMDITabs4);
+    const bool shown = LayoutShowTabsSetting();
+    pMDITab->setVisible(shown);
+    acShowMDITabs->setChecked(shown);
+    SemiCloseFlag = ini.ReadBool("Special.frmConns", "SemiCloseFlag", true);
+    conf.ShowHomePageToolBar = ini.ReadBool("Special.HomePage", "ShowHomePageToolBar", false);
+    conf.HomePageMax = ini.ReadBool("Special.HomePage", "HomePageMax", true);
+    conf.ObjectsAddToolBar = ini.ReadBool("Special.Misc", "ObjectsAddToolBar", true);
+    conf.ObjAddToolBarStyle = ini.ReadInteger("Special.Misc", "ObjAddToolBarStyle", 0);
+    conf.ShortcutsIntegration = ini.ReadBool("Special.Misc", "ShortcutsIntegration", true);
+    const std::string indicator = ini.ReadString("Special.Misc", "ProgressIndicator", "");
+    DatabaseFilter = ini.ReadString("Special.Misc", "DatabaseFilter", "");
+    if (indicator != ProgressIndicator || !ProgressMovie) {
+        ProgressIndicator = indicator;
+        LoadProgressIndicator();
+    }
+    ApplyMDITabLayout();
+}
+
+void TfrmMain::ApplyMDITabLayout() {
+    const TKartexConf& conf = KartexConf();
+    const TMDITabGeometry g = MDITabGeometry(conf.MDITabStyle, conf.MDITabPos);
+    if (std::unique_ptr<TBaseComponentStyle> style = CreateTabStyle(MDITabStyleName(conf.MDITabStyle)))
+        style->ApplyStyle(ptMDITabs);
+    ptMDITabs->SetTabOrientation(g.TabsFaceTop ? TPwTabOrientation::toTop : TPwTabOrientation::toBottom);
+    bvlMDI->setVisible(g.Bevel);
+    pMDITab->setFixedHeight(g.Height);
+    // Above the work area under the tool bars, or between it and the status bar.
+    mainLayout_->removeWidget(pMDITab);
+    mainLayout_->insertWidget(g.OnTop ? mainLayout_->indexOf(tbMainFncs) + 1 : mainLayout_->indexOf(statusBar_), pMDITab);
+    ptMDITabs->SetTabWidth(conf.MDITabWidth);
+    ptMDITabs->setVisible(pMDITab->isVisibleTo(this));
+}
+
+void TfrmMain::LoadProgressIndicator() {
+    const std::string file = ProgressIndicatorFile(ProgressIndicator, GetUserDataFolder(TSpecialFolder::AppData));
+    delete ProgressMovie;
+    ProgressMovie = nullptr;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return;
+    ProgressMovie = new QMovie(QString::fromStdString(file), QByteArray(), lbProgress);
+    if (!ProgressMovie->isValid()) {
+        delete ProgressMovie;
+        ProgressMovie = nullptr;
+        return;
+    }
+    lbProgress->setMovie(ProgressMovie);
+    ProgressMovie->start();
+}
+
+void TfrmMain::acShowMDITabsClick() {
+    const bool shown = !pMDITab->isVisibleTo(this);
+    acShowMDITabs->setChecked(shown);
+    pMDITab->setVisible(shown);
+    LayoutShowTabsSetting() = shown;
+    ApplyMDITabLayout();
+}
+
+void TfrmMain::miCloseMDITabsClick() {
+    pMDITab->setVisible(false);
+    LayoutShowTabsSetting() = false;
+    acShowMDITabs->setChecked(false);
+    ptMDITabs->setVisible(false);
+}
+
+// ------------------------------------------------------------------ all child windows
+
+void TfrmMain::tbWinMinAllClick() {
+    for (TQVC_Form* form : ChildForms())
+        if (form->isVisible()) form->showMinimized();
+    try {
+        QApplication::processEvents();
+    } catch (const std::exception& e) {
+        ReportException(e.what(), e);
+    }
+}
+
+void TfrmMain::tbWinNormAllClick() {
+    for (TQVC_Form* form : ChildForms())
+        if (form->isVisible() && form->isMinimized()) form->showNormal();
+}
+
+void TfrmMain::tbWinTileAllClick() {
+    if (TQVC_Form* active = ActiveChildForm(); active && IsShownMaximized(*active) && !RestoreFromArea(*active))
+        active->showNormal();
+    QApplication::processEvents();
+    if (Stopping()) return;
+    std::vector<TQVC_Form*> forms;
+    for (TQVC_Form* form : ChildForms())
+        if (form->isVisible() && !form->isMinimized()) forms.push_back(form);
+    if (forms.empty()) return;
+    // Side by side over the work area, each the same width.
+    const QRect area = RealClientArea();
+    const int width = area.width() / static_cast<int>(forms.size());
+    for (size_t i = 0; i < forms.size(); ++i)
+        forms[i]->setGeometry(area.left() + static_cast<int>(i) * width, area.top(), width, area.height());
+}
+
+void TfrmMain::tbWinCloseAllClick() { CloseAllWindows(true); }
+
+void TfrmMain::PostCloseToChildren(bool onlyActive) {
+    const std::vector<TQVC_Form*> forms = onlyActive ? std::vector<TQVC_Form*>{ActiveChildForm()} : ChildForms();
+    for (TQVC_Form* form : forms) {
+        if (!form || LayoutIsHomePage(form)) continue;
+        QPointer<TQVC_Form> guarded(form);
+        QMetaObject::invokeMethod(
+            this, [guarded] { if (guarded) guarded->close(); }, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMain::AdvGlowButton2Click() { PostCloseToChildren(false); }
+
+void TfrmMain::acWindowCloseExecute() { PostCloseToChildren(true); }
+
+void TfrmMain::UpdateWindowCloseAction() {
+    if (acWindowClose) acWindowClose->setEnabled(!LayoutIsHomePage(ActiveChildForm()));
+}
+
+void TfrmMain::CreateWindowActions(QMenu* menu) {
+    const auto make = [&](QAction*& action, const char* name, const TLangKey& caption,
+                          void (TfrmMain::*run)()) {
+        action = menu->addAction(QString());
+        action->setObjectName(name);
+        BindLangText(action, caption);
+        connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+    };
+    make(tbWinMinAll, "miWinMinAll", LangKey("MI_WINMINALL", "Minimalizovat vše"), &TfrmMain::tbWinMinAllClick);
+    make(tbWinNormAll, "miWinNormAll", LangKey("MI_WINNORMALL", "Obnovit vše"), &TfrmMain::tbWinNormAllClick);
+    make(tbWinTileAll, "miWinTileAll", LangKey("MI_WINTILEALL", "Uspořádat vedle sebe"), &TfrmMain::tbWinTileAllClick);
+    make(tbWinCloseAll, "miWinCloseAll", LangKey("MI_WINCLOSEALL", "Zavřít vše"), &TfrmMain::tbWinCloseAllClick);
+    make(acWindowClose, "acWindowClose", LangKey("AC_WINDOWCLOSE", "Zavřít okno"), &TfrmMain::acWindowCloseExecute);
+    make(acShowMDITabs, "acShowMDITabs", LangKey("AC_SHOWMDITABS", "Záložky oken"), &TfrmMain::acShowMDITabsClick);
+    acShowMDITabs->setCheckable(true);
+    // The click toggles by itself: the check follows the panel.
+    acShowMDITabs->setChecked(true);
+    make(miCloseMDITabs, "miCloseMDITabs", LangKey("MI_CLOSEMDITABS", "Skrýt záložky oken"),
+         &TfrmMain::miCloseMDITabsClick);
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowCloseAction(); });
+}
+
+}  // namespace kx
