@@ -20,6 +20,14 @@ protected:
         if (header.find(" stream ") == std::string::npos) return header;
         return header + "|" + FramePayload(client, header);
     }
+    // The query result stream of a query's stream reply ("" without one).
+    std::string QueryResult(TLineClient& client, const std::string& reply) {
+        THKStreams streams;
+        streams.LoadFromStream(FramePayload(client, reply));
+        std::string result;
+        EXPECT_TRUE(streams.GetStream("QUERYRESULT", result)) << reply;
+        return result;
+    }
     // BOB as a member of the group CLERKS.
     void JoinClerks() {
         Sql("INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')");
@@ -304,10 +312,7 @@ TEST_P(ClientSqlRights, AnAdministratorsStoredQueryStillRunsForAClerk) {
     }
     const std::string reply = AskWithData(clerk, "1 cxQuerySetParams", "ver=4.0,location=Names,SOL_ID=1", "<X/>");
     ASSERT_TRUE(Shows(reply, "1 stream ")) << reply;
-    THKStreams streams;
-    streams.LoadFromStream(FramePayload(clerk, reply));
-    std::string result;
-    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    const std::string result = QueryResult(clerk, reply);
     EXPECT_TRUE(Shows(result, "Stored")) << result;
 }
 
@@ -330,10 +335,7 @@ TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
     EXPECT_TRUE(Shows(older, "no permission")) << older;
     const std::string viewed = AskWithData(clerk, "4 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
     ASSERT_TRUE(Shows(viewed, "4 stream ")) << viewed;
-    THKStreams streams;
-    streams.LoadFromStream(FramePayload(clerk, viewed));
-    std::string result;
-    ASSERT_TRUE(streams.GetStream("QUERYRESULT", result));
+    const std::string result = QueryResult(clerk, viewed);
     EXPECT_TRUE(Shows(result, "Open")) << result;
     EXPECT_FALSE(Shows(result, "Hidden")) << result;
     // The administrator runs the clerk's query with his own full rights.
