@@ -8,7 +8,7 @@
 #include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/commands/posted_form_data.h"
-#include "server/runtime/commands/report_mht.h"
+#include "server/runtime/commands/reports/report_mht.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/services/tsp_engine.h"
 #include "server/runtime/pool/worker_params.h"

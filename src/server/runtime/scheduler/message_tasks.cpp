@@ -8,7 +8,7 @@
 #include "server/platform/platform.h"
 #include "server/runtime/scheduler/sched_tasks.h"
 #include "common/files/folders.h"
-#include "server/runtime/commands/inline_sheet.h"
+#include "server/runtime/commands/reports/inline_sheet.h"
 #include "server/runtime/services/dbs_script_runs.h"
 #include "server/runtime/services/mht_builder.h"
 

@@ -10,7 +10,7 @@
 #include "server/platform/sql/object_sql.h"
 #include "common/logging/errors.h"
 #include "common/templates/template_header.h"
-#include "server/runtime/commands/report_mht.h"
+#include "server/runtime/commands/reports/report_mht.h"
 #include "server/runtime/server_settings.h"
 #include "server/runtime/services/mht_builder.h"
 #include "server/runtime/services/smtp_mail.h"

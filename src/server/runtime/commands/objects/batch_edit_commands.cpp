@@ -1,4 +1,4 @@
-#include "server/runtime/commands/batch_edit_commands.h"
+#include "server/runtime/commands/objects/batch_edit_commands.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "server/runtime/commands/extended_info_commands.h"
+#include "server/runtime/commands/objects/extended_info_commands.h"
 
 #include <filesystem>
 #include <ostream>

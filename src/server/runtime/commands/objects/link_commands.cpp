@@ -1,4 +1,4 @@
-#include "server/runtime/commands/link_commands.h"
+#include "server/runtime/commands/objects/link_commands.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "server/runtime/commands/object_commands.h"
+#include "server/runtime/commands/objects/object_commands.h"
 
 #include <functional>
 #include <sstream>

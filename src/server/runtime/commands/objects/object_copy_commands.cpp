@@ -1,4 +1,4 @@
-#include "server/runtime/commands/object_copy_commands.h"
+#include "server/runtime/commands/objects/object_copy_commands.h"
 
 #include <string>
 

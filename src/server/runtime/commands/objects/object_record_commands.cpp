@@ -1,4 +1,4 @@
-#include "server/runtime/commands/object_record_commands.h"
+#include "server/runtime/commands/objects/object_record_commands.h"
 
 #include <sstream>
 #include <string>

@@ -1,4 +1,4 @@
-#include "server/runtime/commands/inline_sheet.h"
+#include "server/runtime/commands/reports/inline_sheet.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/runtime/commands/report_commands.h"
+#include "server/runtime/commands/reports/report_commands.h"
 
 #include <string>
 

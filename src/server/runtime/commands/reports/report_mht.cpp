@@ -1,4 +1,4 @@
-#include "server/runtime/commands/report_mht.h"
+#include "server/runtime/commands/reports/report_mht.h"
 
 #include "common/streams/hk_streams.h"
 #include "common/xml/xml_utils.h"

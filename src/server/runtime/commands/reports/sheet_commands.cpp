@@ -1,4 +1,4 @@
-#include "server/runtime/commands/sheet_commands.h"
+#include "server/runtime/commands/reports/sheet_commands.h"
 
 #include <filesystem>
 #include <sstream>
@@ -7,7 +7,7 @@
 #include "common/files/folders.h"
 #include "common/text/quoted_pair.h"
 #include "server/platform/platform.h"
-#include "server/runtime/commands/inline_sheet.h"
+#include "server/runtime/commands/reports/inline_sheet.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
 #include "server/runtime/pool/worker_commands.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/streams/hk_streams.h"
-#include "records_server_fixture.h"
+#include "server/runtime/commands/records_server_fixture.h"
 
 namespace kx::test {
 namespace client_sql_rights {

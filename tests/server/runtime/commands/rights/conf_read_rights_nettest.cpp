@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "records_server_fixture.h"
+#include "server/runtime/commands/records_server_fixture.h"
 
 namespace kx::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "support/protocol_exchange.h"
-#include "records_server_fixture.h"
+#include "server/runtime/commands/records_server_fixture.h"
 
 namespace kx::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <regex>
 #include <vector>
 
-#include "records_server_fixture.h"
+#include "server/runtime/commands/records_server_fixture.h"
 #include "support/fb_test_db.h"
 
 namespace kx::test {

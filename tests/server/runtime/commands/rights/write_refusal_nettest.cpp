@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "common/files/password_form.h"
-#include "records_server_fixture.h"
+#include "server/runtime/commands/records_server_fixture.h"
 
 namespace kx::test {
 namespace {
