@@ -8,9 +8,13 @@
 //
 //   runtime_server_soak [--seconds 600] [--clients 200] [--deaf 10] [--quitters 5]
 //                       [--deaf-interval-ms 100] [--reply-wait 60] [--measure] [--fbserver]
+//                       [--quitters-read]
 //
 // --fbserver puts the database on a private Firebird server over TCP instead
 // of the embedded engine.
+// --quitters-read lets the quitting clients read their reply before they go
+// (sessions that end after the request, to compare with those that leave
+// in the middle of it).
 // --measure instead logs the clients in, lets them open more pool
 // connections and prints the memory per session and per connection.
 #include <poll.h>
@@ -60,6 +64,7 @@ struct TOptions {
     int ReplyWaitS = 60;
     bool Measure = false;
     bool FbServer = false;
+    bool QuittersRead = false;
 };
 
 TOptions ParseOptions(int argc, char** argv) {
@@ -81,6 +86,7 @@ TOptions ParseOptions(int argc, char** argv) {
         else if (a == "--reply-wait") o.ReplyWaitS = next();
         else if (a == "--measure") o.Measure = true;
         else if (a == "--fbserver") o.FbServer = true;
+        else if (a == "--quitters-read") o.QuittersRead = true;
         else {
             std::fprintf(stderr, "unknown argument %s\n", a.c_str());
             std::exit(2);
@@ -380,7 +386,8 @@ void Deaf(TRun& run, int client) {
 }
 
 // A client that logs in, sends a pooled request and goes away before the
-// reply, again and again (half of the times with a reset).
+// reply (after it with --quitters-read), again and again (half of the times
+// with a reset).
 void Quitter(TRun& run, int client) {
     std::mt19937 random(static_cast<unsigned>(client));
     for (int seq = 1; !run.Stop; ++seq) {
@@ -390,7 +397,8 @@ void Quitter(TRun& run, int client) {
             continue;
         }
         c.SendLine("1 " + MixCommand(1 + seq % 2, kQuitterClientBase + client, seq));
-        std::this_thread::sleep_for(microseconds(random() % 5000));
+        if (run.Options.QuittersRead) c.ReadLine(seconds(run.Options.ReplyWaitS));
+        else std::this_thread::sleep_for(microseconds(random() % 5000));
         if (seq % 2 == 0) {
             linger hard{1, 0};
             ::setsockopt(c.Fd(), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
