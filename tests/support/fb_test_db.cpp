@@ -1,12 +1,16 @@
 #include "support/fb_test_db.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,10 +42,17 @@ std::string Trimmed(std::string s) {
 ProcessResult RunProcess(const std::vector<std::string>& argv) { return RunProcess(argv, {}); }
 
 ProcessResult RunFirebirdTool(const std::vector<std::string>& argv) {
-    return RunProcess(argv, {"LC_ALL=C.UTF-8"});
+    // A tool stuck on the engine's shared locks fails its test instead of
+    // holding the machine-wide accounts lock until the test's timeout.
+    return RunProcess(argv, {"LC_ALL=C.UTF-8"}, std::chrono::seconds(240));
 }
 
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    return RunProcess(argv, env, std::chrono::seconds(0));
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         std::chrono::seconds limit) {
     std::vector<std::string> entries;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -75,13 +86,33 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
         throw std::runtime_error("cannot start " + argv[0]);
     }
     ProcessResult result;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool killed = false;
     char buf[4096];
-    ssize_t n;
-    while ((n = read(fds[0], buf, sizeof buf)) > 0) result.output.append(buf, static_cast<size_t>(n));
+    for (;;) {
+        int wait = -1;
+        if (limit.count() > 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            wait = static_cast<int>(std::max<int64_t>(0, left.count()));
+        }
+        pollfd readable{fds[0], POLLIN, 0};
+        const int ready = poll(&readable, 1, wait);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        result.output.append(buf, static_cast<size_t>(n));
+    }
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exitCode = WIFEXITED(status) && !killed ? WEXITSTATUS(status) : -1;
+    if (killed) result.output += "\n" + argv[0] + " ended after " + std::to_string(limit.count()) + " s\n";
     return result;
 }
 

@@ -2,6 +2,7 @@
 // A fresh embedded Firebird database (WIN1250) in a temporary folder, and
 // isql-fb runs against it for checks. isql-fb runs with the same Firebird
 // environment as the code under test (kx::PrepareEmbeddedFirebird).
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -20,6 +21,10 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& argv);
 // The same with NAME=value entries that replace or add to the environment.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env);
+// The same, killed after limit (0: no limit) with exit code -1 and a line
+// that says so.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         std::chrono::seconds limit);
 // Runs a Firebird tool (isql-fb, gbak) with a UTF-8 locale: the tools take
 // file names in the locale's character set, and a test's environment may
 // give none.
