@@ -109,6 +109,29 @@ TEST(ScriptListBindings, TheGridColoursRowsAndShowsOnlyItsOwnMembers) {
     for (const TCase& c : refused) EXPECT_EQ(engine.Run(c.text).rfind("compile: [Error]", 0), 0u) << c.text;
 }
 
+TEST(ScriptListBindings, TheListViewsItemsAreIndexedThroughTheirDefaultProperty) {
+    auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
+    TGlueEngine engine(form.get());
+    EXPECT_EQ(engine.Run("var I: TListItem;\r\n"
+                         "I := lv.Items.Add; I.Caption := 'první'; I.SubItems.Add('a'); I.SubItems.Add('b');\r\n"
+                         "lv.Items.Add.Caption := 'druhý';\r\n"
+                         "Writeln(lv.Items[0].Caption + '|' + lv.Items[0].SubItems.Text + IntToStr(lv.Items.Count) + "
+                         "IntToStr(lv.Items[1].Index));\r\n"
+                         "lv.Items.Delete(0); Writeln(lv.Items[0].Caption); Writeln(I.Caption);"),
+              "první|a\nb\n21\ndruhý\nerror: Invalid object: the TListItem was freed or deleted");
+}
+
+TEST(ScriptListBindings, PageControlsSwitchAndNameTheirSheets) {
+    auto form = Form("object frmP: TForm\n  object pc: TPageControl\n    object ts1: TTabSheet\n      Caption = 'Jedna'\n"
+                     "    end\n    object ts2: TTabSheet\n      Caption = 'Dva'\n    end\n  end\nend\n");
+    TGlueEngine engine(form.get());
+    EXPECT_EQ(engine.Run("pc.ACTIVEPAGEINDEX := 1; Writeln(IntToStr(pc.PAGECOUNT) + pc.ACTIVEPAGE.CAPTION + pc.PAGES[0].CAPTION);\r\n"
+                         "ts1.CAPTION := 'První'; ts2.TABVISIBLE := False; pc.ACTIVEPAGE := ts1;\r\n"
+                         "Writeln(pc.PAGES[0].CAPTION + IntToStr(pc.ACTIVEPAGEINDEX) + IntToStr(Ord(ts2.TABVISIBLE)) + "
+                         "IntToStr(ts2.PAGEINDEX));"),
+              "2DvaJedna\nPrvní001\n");
+}
+
 TEST(ScriptIniBindings, AnInMemoryFileIsWrittenOnUpdateAndReadThroughItsBaseClass) {
     test::TempDir dir;
     const std::string file = (dir / "nastaveni.ini").string();
