@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "common/files/atomic_file.h"
-#include "common/language/language_manager.h"
 #include "common/streams/lh5_codec.h"
 #include "common/text/code_pages.h"
 #include "common/text/text_case.h"
@@ -139,10 +138,6 @@ void MergeFiles(TVXMessage& m, std::vector<TVXFileData>& file) {
     }
 }
 
-bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 }  // namespace
 
 void VXFileToStream(std::string& out, const TVXFileData& f) {
@@ -272,23 +267,6 @@ bool TVXMessage::LoadFromFile(const std::string& fileName, bool mergeAttachOnly)
     file.close();
     LoadFromFileFormat(bytes, mergeAttachOnly);
     return true;
-}
-
-std::string MessageFileName(const TVXMessage& message) {
-    if (message.dmID().empty())
-        return "mss_" + std::to_string(message.ObjectKey.SolID) + "_" + std::to_string(message.ObjectKey.ID) + ".dzb";
-    if (!AllDigits(message.dmID()))
-        throw kx::EKxError(kx::LangFormat("ERR_MESSAGE_ID", {message.dmID()}, "Neplatné ID datové zprávy: %s"));
-    return "msg_" + message.dmID() + ".dzb";
-}
-
-std::string MessageFilePath(const std::string& folder, const TVXMessage& message) {
-    return (std::filesystem::path(folder) / MessageFileName(message)).string();
-}
-
-std::string MessageFileErrorText(const std::exception& error) {
-    const std::string message = error.what();
-    return kx::LangConst(kx::AsciiUpperCase(message), message);
 }
 
 }  // namespace mailvault
