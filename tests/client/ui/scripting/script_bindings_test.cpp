@@ -91,6 +91,19 @@ TEST(ScriptDataBindings, SelectedDataCopiesAllTwelveFields) {
                          " FloatToStr(D.Last_Update + D.Located));\r\n"
                          "soe.DlgTitle := 'Vyber'; Writeln(soe.DlgTitle); soe.InitKey_ID := 12; Writeln(IntToStr(soe.InitKey_ID));"),
               "0|||0|0\nVyber\n12\n");
+    // The events hold the script's functions; nil takes them away.
+    EXPECT_EQ(engine.Run("function Allow(const db, id : Integer; const cdb, cid : Integer; const ObjName : String) : Boolean;\r\n"
+                         "begin\r\n  Result := ObjName = 'ano';\r\nend;\r\n"
+                         "procedure Cleared(Sender: TObject);\r\nbegin\r\n  Writeln('cleared');\r\nend;\r\nbegin\r\n"
+                         "  soe.OnAllowNewObject := @Allow; soe.OnClearObject := @Cleared;\r\n"
+                         "  if soe.OnAllowNewObject <> nil then Writeln('set');\r\nend."),
+              "set\n");
+    ASSERT_TRUE(edit->OnClearObject);
+    StdOut().Text.clear();
+    edit->OnClearObject(edit);
+    EXPECT_EQ(StdOut().Text, "cleared\r\n");
+    EXPECT_EQ(engine.Run("soe.OnClearObject := nil; if soe.OnClearObject = nil then Writeln('gone');"), "gone\n");
+    EXPECT_FALSE(edit->OnClearObject);
 }
 
 TEST(ScriptListBindings, TheGridColoursRowsAndShowsOnlyItsOwnMembers) {
