@@ -364,6 +364,8 @@ void TfrmFilterDesigner::SetModified(bool value) {
 
 std::string TfrmFilterDesigner::SQLText() const { return FromQString(seSQL->text()); }
 
+void TfrmFilterDesigner::SetSQLText(const std::string& text) { seSQL->setText(ToQString(text)); }
+
 int TfrmFilterDesigner::GetConditionCount() {
     return TrimWhiteSpace(FromQString(seSQL->text())).empty() ? Template.GetConditionCount() : 0;
 }

@@ -77,6 +77,7 @@ public:
     void NewFilter(TTemplateHeader header, const TTemplateStorage& storage);
     void SetConditionValue(int condition, int field, const std::string& text);
     std::string SQLText() const;
+    void SetSQLText(const std::string& text);
     // 0 while the SQL editor holds text.
     int GetConditionCount();
     bool HasParameters() { return Template.HasParameters(); }

@@ -82,9 +82,7 @@ void TfrmFilters4::BindDesigner() {
     };
     Designer->OnRequestColumns = [this] {
         if (!Connection) return;
-        std::string params;
-        AddSolIdParam(2, params);
-        SendCommand("getFilterAvailableColumns", params);
+        SendCommand("getFilterAvailableColumns", ParamSol());
     };
     Designer->OnModified = [this] { UpdateCurrentCaption(); };
     Designer->OnRendered = [this] { ShowConditionText(); };
@@ -145,8 +143,7 @@ void TfrmFilters4::ExecuteFilterTemplate(QObject* sender, const TTemplateStorage
     ClearSheet();
     vstSheet->EndUpdate();
     const std::string stream = Designer->SaveTemplateToStream();
-    std::string params;
-    AddSolIdParam(2, params);
+    std::string params = ParamSol();
     if (DiagnosticRun && GetDbVersion() >= 4) params = "SQL=1," + params;
     lastCommand_ = "getObjectsSheet";
     SendStream(stream, "getObjectsSheet", params);
