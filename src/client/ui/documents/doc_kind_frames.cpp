@@ -2,6 +2,7 @@
 
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_text.h"
+#include "client/ui/documents/rtf/doc_rtf.h"
 
 namespace kx {
 
@@ -19,6 +20,7 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
     switch (frameClass) {
         case TDocFrameClass::Image: return Make<TfrmDocImage>(parent);
         case TDocFrameClass::Text: return Make<TfrmDocText>(parent);
+        case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
         default: return {};
     }
 }

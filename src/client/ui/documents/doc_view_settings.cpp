@@ -2,6 +2,7 @@
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_kind_frame.h"
 #include "client/ui/documents/doc_text.h"
+#include "client/ui/documents/rtf/doc_rtf.h"
 
 namespace kx {
 
@@ -23,6 +24,12 @@ void ApplyDocViewSettings(TDocKindFrame& frame) {
     if (auto* image = dynamic_cast<TfrmDocImage*>(&frame); image && !s.ZoomFit) image->SetZoomMode();
     if (auto* text = dynamic_cast<TfrmDocText*>(&frame))
         text->SetViewOptions(s.DocTxtFont, s.DocTxtFontSize, s.DocTxtFontCharset);
+    if (auto* rtf = dynamic_cast<TfrmDocRtf*>(&frame)) {
+        // The action toggles: checked the opposite way first, wrapping ends as the option says.
+        rtf->acWordWrap->setChecked(!s.DocRtfWrap);
+        rtf->acWordWrap->trigger();
+        rtf->SetViewOptions(s.DocRtfFont, s.DocRtfFontSize, s.DocRtfFontCharset);
+    }
 }
 
 bool PreviewDocumentFile(TDocKindFrame& frame, const std::string& fileName) {
