@@ -35,7 +35,7 @@ bool NameBefore(std::string_view a, std::string_view b) {
     });
 }
 
-[[noreturn]] void Fail(const std::string& code) { throw EMessageFileError(code); }
+[[noreturn]] void FailFile(const std::string& code) { throw EMessageFileError(code); }
 
 void WriteValue(std::string& out, const TPublishedProperty<TVXMessage>& p, const TVXMessage& m) {
     const TPropertyValue v = p.get(m);
@@ -97,7 +97,7 @@ bool ReadValue(TValueReader& in, uint8_t kind, TPropertyValue& value) {
         }
         default: return false;
     }
-    if (!ok) Fail("DZB_BROKEN_FILE");
+    if (!ok) FailFile("DZB_BROKEN_FILE");
     return true;
 }
 
@@ -217,7 +217,7 @@ bool SaveMessageFile(const TVXMessage& message, const std::string& fileName) {
 }
 
 void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly) {
-    if (bytes.empty()) Fail("DZB_EMPTY");
+    if (bytes.empty()) FailFile("DZB_EMPTY");
     std::string header(bytes.substr(0, kDzbHeader.size()));
     header.resize(kDzbHeader.size(), '\0');
     std::string expanded;
@@ -228,15 +228,15 @@ void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly
         kx::ExpandStreamRest(bytes.substr(kDzcHeader.size()), expanded);
         body = expanded;
     } else {
-        Fail("DZB_NOT_DZB");
+        FailFile("DZB_NOT_DZB");
     }
     TValueReader in(body);
     std::string name;
-    if (!in.ReadShortStr(name) || name != "VXMESSAGE") Fail("DZB_NOT_MESSAGE");
+    if (!in.ReadShortStr(name) || name != "VXMESSAGE") FailFile("DZB_NOT_MESSAGE");
     for (;;) {
         uint8_t kind = 0;
         // The data ending where a value's name should come is a broken file.
-        if (!in.ReadShortStr(name) || !in.ReadByte(kind)) Fail("DZB_BROKEN_FILE");
+        if (!in.ReadShortStr(name) || !in.ReadByte(kind)) FailFile("DZB_BROKEN_FILE");
         if (name == "dmFiles" && kind == tkArray) break;
         TPropertyValue value;
         if (!ReadValue(in, kind, value)) throw EMessageFileError("Property " + name + " nacist rucne");
@@ -245,18 +245,18 @@ void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly
     }
     int32_t count = 0;
     // Every entry takes at least its two tags: a count beyond that is no file of ours.
-    if (!in.ReadInt32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 18) Fail("DZB_BROKEN_FILE");
+    if (!in.ReadInt32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 18) FailFile("DZB_BROKEN_FILE");
     std::vector<TVXFileData> files(static_cast<size_t>(count));
     size_t pos = in.Pos();
     for (TVXFileData& f : files)
-        if (!VXFileFromStream(body, pos, f)) Fail("DZB_BROKEN_FILE");
+        if (!VXFileFromStream(body, pos, f)) FailFile("DZB_BROKEN_FILE");
     if (mergeAttachOnly) {
         MergeFiles(*this, files);
     } else {
         Files = std::move(files);
     }
     TValueReader tail(body, pos);
-    if (!tail.ReadShortStr(name) || name != "*VXMESSAGE") Fail("DZB_BROKEN_FILE");
+    if (!tail.ReadShortStr(name) || name != "*VXMESSAGE") FailFile("DZB_BROKEN_FILE");
     Modified = true;
 }
 
