@@ -240,6 +240,11 @@ TEST_F(ScriptTreeBindings, CollapseTreeByLevelsAndTheParentTest) {
          " IntToStr(Ord(vst.intTestNodeParent(A11))) + IntToStr(Ord(vst.intTestNodeParent(vst.RootNode))));",
          "1111\n"},
         {"if TreeFromNode(A11) = vst then Writeln('vst');", "vst\n"},
+        {"vst.FullExpand(0); Writeln(IntToStr(Ord(vst.Expanded[A])) + IntToStr(Ord(vst.Expanded[A1])) + T(vst.GetLast(0)) +"
+         " T(vst.GetLast(A))); vst.FullCollapse(A); Writeln(IntToStr(Ord(vst.Expanded[A1])));",
+         "11BetA11\n0\n"},
+        {"vst.CheckState[B] := csCheckedNormal; Writeln(IntToStr(Ord(vst.CheckState[B])) + IntToStr(Ord(vst.CheckState[C])));",
+         "20\n"},
         {"TreeFromNode(0);", "error: Node must not be nil."},
         {"Writeln(T(123456));", "error: Invalid node: 123456"},
         {"vst.DeleteNode(A1, True); Writeln(T(A11));", "error: Invalid node"},
