@@ -2,8 +2,8 @@
 an object's plain-text document in its window (the command
 system.editDocument that a link or a desktop shortcut runs, handed to the
 running client), types a line and saves it with Ctrl+S; the database then
-holds the typed text. The object's RTF letter opens in its window as well,
-and the date row's preview in the objects window shows the calendar, whose
+holds the typed text. The object's RTF letter opens in its window in the RTF
+frame with its formatting buttons, and the date row's preview in the objects window shows the calendar, whose
 click changes the row's value.
 
 What an administrator prepares outside the client: a class with a text
@@ -91,9 +91,12 @@ def type_note(j):
 def open_letter(j):
     window = edit_document(j, LETTER_PROP, LETTER)
     j.shot("letter-window")
-    j.known_fault(lambda: j.exists(role=None, within=window, timeout=2.0,
-                                   test=lambda n: "dekujeme" in (n.name or "") or "dekujeme" in (j.text_of(n) or "")),
-                  "the RTF letter shows its text in the RTF frame")
+    j.check(lambda: j.exists(role=None, within=window, timeout=2.0,
+                             test=lambda n: n.roleName in ("text", "paragraph", "document text") and
+                             "dekujeme" in (j.text_of(n) or "")),
+            "the RTF letter shows its text in the RTF frame")
+    j.check(lambda: j.exists("Tučně", within=window, timeout=0.5) and j.exists("Číslování", within=window, timeout=0.5),
+            "the RTF frame offers its formatting buttons")
     title = window.name
     j.close_button(title)
     j.wait_gone(title)
