@@ -50,7 +50,8 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
     switch (frameClass) {
         case TDocFrameClass::Image:
         case TDocFrameClass::Text:
-        case TDocFrameClass::Rtf: return true;
+        case TDocFrameClass::Rtf:
+        case TDocFrameClass::Media: return true;
         default: return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_text.h"
+#include "client/ui/documents/media/doc_media.h"
 #include "client/ui/documents/rtf/doc_rtf.h"
 
 namespace kx {
@@ -21,6 +22,7 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
         case TDocFrameClass::Image: return Make<TfrmDocImage>(parent);
         case TDocFrameClass::Text: return Make<TfrmDocText>(parent);
         case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
+        case TDocFrameClass::Media: return Make<TfrmDocMedia>(parent);
         default: return {};
     }
 }
