@@ -51,7 +51,8 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
         case TDocFrameClass::Image:
         case TDocFrameClass::Text:
         case TDocFrameClass::Rtf:
-        case TDocFrameClass::Media: return true;
+        case TDocFrameClass::Media:
+        case TDocFrameClass::Cmm: return true;
         default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "client/ui/documents/doc_kind_frames.h"
 
+#include "client/ui/documents/doc_cmm.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_text.h"
 #include "client/ui/documents/media/doc_media.h"
@@ -23,6 +24,7 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
         case TDocFrameClass::Text: return Make<TfrmDocText>(parent);
         case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
         case TDocFrameClass::Media: return Make<TfrmDocMedia>(parent);
+        case TDocFrameClass::Cmm: return Make<TfrmDocCmm>(parent);
         default: return {};
     }
 }
