@@ -52,7 +52,8 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
         case TDocFrameClass::Text:
         case TDocFrameClass::Rtf:
         case TDocFrameClass::Media:
-        case TDocFrameClass::Cmm: return true;
+        case TDocFrameClass::Cmm:
+        case TDocFrameClass::Ole: return true;
         default: return false;
     }
 }
