@@ -105,6 +105,15 @@ TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {
     ScriptFormatTexts().optFloatFormat = "#0.00";
 }
 
+TEST(ScriptHostGlueFunctions, TheFormatTextsFollowTheUsersOptions) {
+    const TScriptFormatTexts saved = ScriptFormatTexts();
+    SetScriptFormatTexts("d.M.yyyy", "HH:mm:ss", "#,##0.000");
+    TGlueEngine engine;
+    EXPECT_EQ(engine.Run("Writeln(optDateFormat + '|' + optTimeFormat + '|' + optDateTimeFormat + '|' + optFloatFormat);"),
+              "d.M.yyyy|HH:mm:ss|d.M.yyyy HH:mm:ss|#,##0.000\n");
+    ScriptFormatTexts() = saved;
+}
+
 TEST(ScriptHostGlueFunctions, PropertyPathsStartAtAGlobalComponent) {
     QWidget form;
     LoadComponentText(&form, "object frmGlobal: TForm\n  Caption = 'Okno'\n  object edText: TEdit\n    Text = 'a'\n  end\nend\n");

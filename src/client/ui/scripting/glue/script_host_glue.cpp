@@ -206,6 +206,14 @@ TScriptFormatTexts& ScriptFormatTexts() {
     return texts;
 }
 
+void SetScriptFormatTexts(const std::string& date, const std::string& time, const std::string& number) {
+    TScriptFormatTexts& t = ScriptFormatTexts();
+    t.optDateFormat = date;
+    t.optTimeFormat = time;
+    t.optDateTimeFormat = date + " " + time;
+    t.optFloatFormat = number;
+}
+
 std::string ScriptReferFormName(const std::string& item, const std::string& formName, int number) {
     if (!formName.empty()) return formName;
     const std::string lower = AsciiLowerCase(item);
