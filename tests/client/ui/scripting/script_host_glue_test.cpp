@@ -3,6 +3,7 @@
 // scripts compiled once.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QWidget>
 
 #include <cstdlib>
@@ -79,6 +80,26 @@ TEST(ScriptHostGlueForms, APickerOfTheExtendedClassIsADateTimePickerAndReadsZero
     EXPECT_EQ(engine.Run("var P: TDateTimePicker;\r\nP := dtp; Writeln(FloatToStr(dtp.DATETIME));"), "0\n");
     EXPECT_EQ(engine.Run("dtp.DATETIME := 45000.5; Writeln(FloatToStr(dtp.DATETIME));"), "45000.5\n");
     EXPECT_DOUBLE_EQ(picker->DateTime(), 45000.5);
+}
+
+TEST(ScriptHostGlueForms, AMonthCalendarGivesAndTakesWholeDays) {
+    QWidget form;
+    LoadComponentText(&form, "object frmD: TForm\n  object mc: TMonthCalendar\n  end\nend\n");
+    auto* calendar = form.findChild<QCalendarWidget*>("mc");
+    ASSERT_NE(calendar, nullptr);
+    calendar->setSelectedDate(QDate(2023, 3, 15));
+    TGlueEngine engine(&form);
+    struct TCase {
+        std::string text, output;
+    } cases[] = {
+        {"Writeln(FloatToStr(mc.DATE));", "45000\n"},
+        {"mc.Date := 45001.75; Writeln(FloatToStr(mc.Date));", "45001\n"},
+        {"mc.MinDate := 44990; mc.MaxDate := 45010; Writeln(FloatToStr(mc.MinDate) + ' ' + FloatToStr(mc.MaxDate));",
+         "44990 45010\n"},
+        {"mc.Date := 45020; Writeln(FloatToStr(mc.Date));", "45010\n"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(engine.Run(c.text), c.output) << c.text;
+    EXPECT_EQ(calendar->selectedDate(), QDate(2023, 3, 25));
 }
 
 TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {

@@ -116,7 +116,7 @@ void DeclareDateControls(TScriptBinding& unit) {
                 picker(c)->SetDateTime(v.kind == TScriptValueKind::Float ? v.f : static_cast<double>(v.i));
             });
     }
-    unit.Class("TMONTHCALENDAR", "TCOMMONCALENDAR");
+    DeclareMonthCalendar(unit);
 }
 
 QTabWidget& Pages(TScriptCall& c) {
@@ -242,7 +242,7 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Type("TPoint = record X, Y: Integer; end");
     unit.Class("TApplication", "TComponent");
     if (d.UsesUnit("datectrls")) DeclareDateControls(unit);
-    unit.Class("TfrmPreviewFrame", "TWINCONTROL");
+    DeclarePreviewFrame(unit);
     if (d.UsesUnit("comctrls")) DeclareTabControls(engine, unit);
     if (d.UsesUnit("inifiles")) IniFilesCompImport(engine);
     if (d.UsesUnit("listview")) ListViewCompImport(engine);
