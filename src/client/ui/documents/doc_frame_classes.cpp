@@ -53,7 +53,8 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
         case TDocFrameClass::Rtf:
         case TDocFrameClass::Media:
         case TDocFrameClass::Cmm:
-        case TDocFrameClass::Ole: return true;
+        case TDocFrameClass::Ole:
+        case TDocFrameClass::Html: return true;
         default: return false;
     }
 }

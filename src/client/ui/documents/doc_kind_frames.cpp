@@ -26,6 +26,8 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
         case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
         case TDocFrameClass::Media: return Make<TfrmDocMedia>(parent);
         case TDocFrameClass::Cmm: return Make<TfrmDocCmm>(parent);
+        // Until the HTML editor is built, pages open read-only.
+        case TDocFrameClass::Html: return Make<TfrmDocCmm>(parent);
         case TDocFrameClass::Ole: return Make<TfrmDocOle>(parent);
         default: return {};
     }
