@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "client/core/forms/data_mapping.h"
@@ -183,6 +184,45 @@ TEST(ScriptListBindings, TheListViewsItemsAreIndexedThroughTheirDefaultProperty)
                          "IntToStr(lv.Items[1].Index));\r\n"
                          "lv.Items.Delete(0); Writeln(lv.Items[0].Caption); Writeln(I.Caption);"),
               "první|a\nb\n21\ndruhý\nerror: Invalid object: the TListItem was freed or deleted");
+}
+
+TEST(ScriptListBindings, TheListViewsColumnsSwitchesAndFocus) {
+    auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
+    auto* view = form->findChild<QTreeWidget*>("lv");
+    ASSERT_NE(view, nullptr);
+    TGlueEngine engine(form.get());
+    const std::string fill =
+        "var I, J: TListItem; C: TListColumn;\r\nbegin\r\nlv.Items.Clear; I := lv.Items.Add; I.Caption := 'a';"
+        " J := lv.Items.Add; J.Caption := 'c';\r\n";
+    struct TCase {
+        std::string body, output;
+    } cases[] = {
+        {"Writeln(IntToStr(lv.Columns.Count)); C := lv.Columns.Add; C.Caption := 'Jméno'; C.Width := 120;"
+         " lv.Columns.Add.Caption := 'Město'; Writeln(IntToStr(lv.Columns.Count) + lv.Columns[0].Caption +"
+         " lv.Column[1].Caption + IntToStr(lv.Columns[0].Width) + IntToStr(lv.Columns[1].Index));",
+         "0\n2JménoMěsto1201\n"},
+        {"lv.Items.Insert(1).Caption := 'b'; Writeln(lv.Items[1].Caption + IntToStr(lv.Items.IndexOf(J)) +"
+         " IntToStr(lv.Items.Count));",
+         "b23\n"},
+        {"lv.Checkboxes := True; I.Checked := True; lv.Items.Add.Caption := 'd';\r\n"
+         "Writeln(IntToStr(Ord(lv.Checkboxes)) + IntToStr(Ord(I.Checked)) + IntToStr(Ord(lv.Items[2].Checked)));",
+         "110\n"},
+        {"lv.ItemFocused := J; lv.Selected := I; Writeln(lv.ItemFocused.Caption + IntToStr(Ord(J.Focused)) +"
+         " IntToStr(Ord(I.Focused)) + lv.Selected.Caption + IntToStr(lv.SelCount));",
+         "c10a1\n"},
+        {"lv.ViewStyle := vsReport; lv.RowSelect := True; lv.MultiSelect := True; lv.ReadOnly := True;\r\n"
+         "Writeln(IntToStr(Ord(lv.ViewStyle)) + IntToStr(Ord(lv.RowSelect)) + IntToStr(Ord(lv.MultiSelect)) +"
+         " IntToStr(Ord(lv.ReadOnly)) + IntToStr(Ord(lv.ShowColumnHeaders)));",
+         "31111\n"},
+        {"Writeln(lv.Columns[5].Caption);", "error: List index out of bounds (5)"},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = engine.Run(fill + c.body + "\r\nend.");
+        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
+    }
+    EXPECT_FALSE(view->isHeaderHidden());
+    EXPECT_EQ(view->headerItem()->text(0).toStdString(), "Jméno");
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST(ScriptListBindings, PageControlsSwitchAndNameTheirSheets) {
