@@ -369,6 +369,15 @@ TEST_F(ScriptTreeBindings, WalkingSelectionAndChildrenOfNodes) {
         {"vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A]))); vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A])));",
          "1\n0\n"},
         {"vst.BeginUpdate; vst.Text[B, 0] := 'Gama'; vst.EndUpdate; Writeln(T(B) + IntToStr(Ord(vst.IsEditing)));", "Gama0\n"},
+        {"vst.Selected[A1] := True; vst.Selected[A] := True; vst.Selected[C] := True; Writeln(IntToStr(Length("
+         "vst.GetSortedSelection(False))) + IntToStr(Length(vst.GetSortedSelection(True))) + T(vst.GetSortedSelection(True)[1]));",
+         "32Bet\n"},
+        {"Writeln(T(vst.GetFirstVisible) + IntToStr(vst.VisibleCount)); vst.Expanded[A] := True; vst.IsVisible[B] := False;"
+         " Writeln(IntToStr(vst.VisibleCount));",
+         "Alpha3\n3\n"},
+        {"vst.SortTree(0, sdDescending, False); Writeln(T(vst.GetFirst) + T(vst.GetNextSibling(vst.GetFirst)));"
+         " vst.Sort(0, 0, sdAscending, False); Writeln(T(vst.GetFirst));",
+         "BetaBet\nAlpha\n"},
         {"vst.GetPrevious(0);", "error: Node must not be nil."},
     };
     for (const TCase& c : cases) {
