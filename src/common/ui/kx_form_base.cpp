@@ -83,7 +83,7 @@ void TKxFormBase::closeEvent(QCloseEvent* e) {
 }
 
 void TKxFormBase::keyPressEvent(QKeyEvent* e) {
-    if (KeyPreview && OnKeyDown && e != previewed_) {
+    if (KeyPreview && OnKeyDown && !previewed_.Is(e)) {
         int key = e->key();
         OnKeyDown(this, key, e->modifiers());
         if (key == 0) return;
@@ -112,7 +112,7 @@ bool TKxFormBase::eventFilter(QObject* watched, QEvent* event) {
         if (watched != this && KeyPreview && OnKeyDown) {
             auto* key = static_cast<QKeyEvent*>(event);
             int code = key->key();
-            previewed_ = key;  // not again when it bubbles up to the form
+            previewed_ = TPreviewedKey(key);  // not again when it bubbles up to the form
             OnKeyDown(watched, code, key->modifiers());
             if (code == 0) return true;
         }

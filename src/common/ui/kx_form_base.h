@@ -3,6 +3,7 @@
 // a modal result, a modal loop, a key preview and a close handling that
 // subclasses extend through DoClose. The client's own base window class
 // takes its place under these forms later, keeping DoClose.
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 
@@ -77,7 +78,24 @@ private:
     bool closing_ = false;
     TFormStyle formStyle_ = fsNormal;
     QPointer<QWidget> activeControl_;
-    const QEvent* previewed_ = nullptr;
+    // The key last previewed for a control. A key the control took never
+    // comes up to the form, and the next key may be built at its address:
+    // what the event says tells the two apart.
+    struct TPreviewedKey {
+        TPreviewedKey() = default;
+        explicit TPreviewedKey(const QKeyEvent* e)
+            : Event(e), Key(e->key()), Modifiers(e->modifiers()), Stamp(e->timestamp()), Text(e->text()) {}
+        bool Is(const QKeyEvent* e) const {
+            return e == Event && e->key() == Key && e->modifiers() == Modifiers && e->timestamp() == Stamp &&
+                   e->text() == Text;
+        }
+        const QKeyEvent* Event = nullptr;
+        int Key = 0;
+        Qt::KeyboardModifiers Modifiers;
+        quint64 Stamp = 0;
+        QString Text;
+    };
+    TPreviewedKey previewed_;
 };
 
 // The first TKxFormBase up the parent (or owner) chain of object, or null.
