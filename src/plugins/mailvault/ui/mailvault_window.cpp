@@ -25,10 +25,11 @@ std::string MvText(const char* constant, const char* def) { return kx::LangConst
 
 TfrmMailvault::TfrmMailvault(QWidget* parent) : kx::TKxFormBase(parent) {
     if (QScreen* screen = this->screen()) scale_ = screen->logicalDotsPerInch() / 96.0;
-    ++pageLock_;  // BeginPageUpdate: no page shows itself while being built
+    ++pageLock_;  // no page shows itself while being built
     BuildFrame();
     SetSendErrorsHandler(&ShowSendErrors);
     LoadWindowState();
+    --pageLock_;
 }
 
 TfrmMailvault::~TfrmMailvault() {
@@ -52,6 +53,7 @@ void TfrmMailvault::Prepare(uint8_t mode, const std::string& hint) {
 
 void TfrmMailvault::FormShow() {
     setEnabled(false);
+    ++pageLock_;  // BeginPageUpdate: the loads show no page, the mode's first page follows
     std::string error;
     const char* failure = nullptr;
     if (!binding_.LoadWebServiceLibrary(error))
@@ -61,6 +63,7 @@ void TfrmMailvault::FormShow() {
     if (failure) {
         kx::MsgBox(failure, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR, error);
         QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+        --pageLock_;
         setEnabled(true);
         return;
     }
