@@ -14,6 +14,7 @@
 #include "tray_shortcuts.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
+#include "client/ui/documents/media/media_player.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"
@@ -53,6 +54,7 @@ void PrepareWebEngine() {
 int main(int argc, char** argv) {
     using namespace kx;
     PrepareWebEngine();
+    ChooseMediaBackend();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -35,15 +35,19 @@ const char* const kButtonNames[] = {"btPlay", "btPause", "btStop", "btNext", "bt
 
 constexpr int64_t kStepMs = 5000;
 
-// Qt's GStreamer back end lacks pieces on a plain desktop and stops the
-// program; the FFmpeg one plays from the library alone. A choice made in the
-// environment stays. It must be made before the first player exists.
 QMediaPlayer* MakePlayer(QObject* owner) {
-    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    ChooseMediaBackend();
     return new QMediaPlayer(owner);
 }
 
 }  // namespace
+
+// Qt's GStreamer back end lacks pieces on a plain desktop and stops the
+// program; the FFmpeg one plays from the library alone. A choice made in the
+// environment stays.
+void ChooseMediaBackend() {
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
 
 TMediaPlayer2::TMediaPlayer2(QWidget* parent)
     : QWidget(parent), Player(MakePlayer(this)), Audio(new QAudioOutput(this)), Sink(new QVideoSink(this)) {

@@ -16,6 +16,10 @@ class QVideoSink;
 
 namespace kx {
 
+// The back end of every media player of the program (the media frame's, the
+// reminders' sound): chosen before the first player exists.
+void ChooseMediaBackend();
+
 class TMediaPlayer2 : public QWidget {
     Q_OBJECT
 public:
