@@ -163,6 +163,8 @@ const std::vector<TVariableLookup> kVariableLookups = {
     // A message file's failure names its text by the reader's code.
     {"plugins/mailvault/core/message_file_names.cpp", "plugins/mailvault/core/message_file.cpp",
      {"DZB_EMPTY", "DZB_NOT_DZB", "DZB_NOT_MESSAGE", "DZB_BROKEN_FILE"}},
+    // The media frame's file details.
+    {"client/ui/documents/media/doc_media.cpp", "", {"FF_FILEKIND", "FF_FILESIZE", "STR_LENGTH"}},
     // The plan descriptions build their identifiers in many ways; the plan
     // description tests read their sentences in both languages.
     {"common/templates/schedules/plan_description.cpp", "", {}},
