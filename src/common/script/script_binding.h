@@ -68,4 +68,13 @@ private:
     TScriptBindingMode mode_;
 };
 
+// The host object a bound method is called on (its first argument) as a T;
+// a dead or missing one is a script error that names what it should be.
+template <class T>
+T& ScriptSelf(TScriptCall& c, const char* what) {
+    auto* p = static_cast<T*>(ScriptHostPointer(c.Arg(0)));
+    if (!p) c.Run().Fail(std::string("Invalid object: not a ") + what);
+    return *p;
+}
+
 }  // namespace kx

@@ -18,12 +18,6 @@ namespace {
 
 using A = TScriptPropertyAccess;
 
-template <class T>
-T& Self(TScriptCall& c, const char* what) {
-    auto* p = static_cast<T*>(ScriptHostPointer(c.Arg(0)));
-    if (!p) c.Run().Fail(std::string("Invalid object: not a ") + what);
-    return *p;
-}
 
 // A mapping as a script value of its own class.
 TScriptValue MappingValue(TScriptEngine& engine, TScriptCall& c, TAbstractMapping* m) {
@@ -37,7 +31,7 @@ TScriptValue MappingValue(TScriptEngine& engine, TScriptCall& c, TAbstractMappin
 
 TScriptValue Plain(TScriptCall& c, void* p) { return p ? c.Run().objects->Value(p, {}, {}, false) : TScriptValue::NullValue(); }
 
-TAbstractMapping& Mapping(TScriptCall& c) { return Self<TAbstractMapping>(c, "mapping"); }
+TAbstractMapping& Mapping(TScriptCall& c) { return ScriptSelf<TAbstractMapping>(c, "mapping"); }
 TPropertyMapping& PropMapping(TScriptCall& c) {
     auto* m = dynamic_cast<TPropertyMapping*>(&Mapping(c));
     if (!m) c.Run().Fail("Invalid object: not a property mapping");
@@ -48,10 +42,10 @@ TRelationMapping& RelMapping(TScriptCall& c) {
     if (!m) c.Run().Fail("Invalid object: not a relation mapping");
     return *m;
 }
-TMappingList& List(TScriptCall& c) { return Self<TMappingList>(c, "mapping list"); }
-TCheckMsgs& Msgs(TScriptCall& c) { return Self<TCheckMsgs>(c, "message list"); }
-TCheckMsg& Msg(TScriptCall& c) { return Self<TCheckMsg>(c, "message"); }
-TPropertyMappingPart& Part(TScriptCall& c) { return Self<TPropertyMappingPart>(c, "mapping part"); }
+TMappingList& List(TScriptCall& c) { return ScriptSelf<TMappingList>(c, "mapping list"); }
+TCheckMsgs& Msgs(TScriptCall& c) { return ScriptSelf<TCheckMsgs>(c, "message list"); }
+TCheckMsg& Msg(TScriptCall& c) { return ScriptSelf<TCheckMsg>(c, "message"); }
+TPropertyMappingPart& Part(TScriptCall& c) { return ScriptSelf<TPropertyMappingPart>(c, "mapping part"); }
 
 void DeclareMessages(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TCheckMsg");

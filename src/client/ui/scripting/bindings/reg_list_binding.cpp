@@ -11,16 +11,10 @@ namespace {
 
 using A = TScriptPropertyAccess;
 
-template <class T>
-T& Self(TScriptCall& c, const char* what) {
-    auto* p = static_cast<T*>(ScriptHostPointer(c.Arg(0)));
-    if (!p) c.Run().Fail(std::string("Invalid object: not a ") + what);
-    return *p;
-}
-TRegLists& Lists(TScriptCall& c) { return Self<TRegLists>(c, "code-list cache"); }
-TRegList& List(TScriptCall& c) { return Self<TRegList>(c, "code list"); }
-TRegListValue& Value(TScriptCall& c) { return Self<TRegListValue>(c, "code-list value"); }
-TSubTypeValue& SubType(TScriptCall& c) { return Self<TSubTypeValue>(c, "subtype"); }
+TRegLists& Lists(TScriptCall& c) { return ScriptSelf<TRegLists>(c, "code-list cache"); }
+TRegList& List(TScriptCall& c) { return ScriptSelf<TRegList>(c, "code list"); }
+TRegListValue& Value(TScriptCall& c) { return ScriptSelf<TRegListValue>(c, "code-list value"); }
+TSubTypeValue& SubType(TScriptCall& c) { return ScriptSelf<TSubTypeValue>(c, "subtype"); }
 
 TScriptValue Obj(TScriptCall& c, void* p) { return p ? c.Run().objects->Value(p, {}, {}, false) : TScriptValue::NullValue(); }
 
