@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSplitter>
 #include <QToolButton>
 
 #include <filesystem>
@@ -26,6 +25,7 @@
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
 #include "client/ui/templates/report_template_print.h"
+#include "client/ui/views/view_tree_detail_area.h"
 #include "client/ui/views/view_tree_window.h"
 #include "common/files/file_formats.h"
 #include "common/files/file_utils.h"
@@ -119,7 +119,6 @@ void TfrmView_Tree::SetDetailVisible(bool value) {
     if (value == detailVisible_) return;
     detailVisible_ = value;
     miShowDetail->setChecked(value);
-    pDetail->setVisible(value);
     SetDetailAtRight(detailAtRight_);
     if (value) DetailTimerTick();
 }
@@ -127,7 +126,7 @@ void TfrmView_Tree::SetDetailVisible(bool value) {
 void TfrmView_Tree::SetDetailAtRight(bool value) {
     detailAtRight_ = value;
     miDetailAtRight->setChecked(value);
-    if (detailVisible_) seDetail->setOrientation(value ? Qt::Horizontal : Qt::Vertical);
+    Panel1->SetPlacement(detailVisible_, value);
 }
 
 void TfrmView_Tree::DetailTimerTick() {

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,6 +19,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/framework/preview_pane.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/views/view_tree_detail_area.h"
 #include "common/language/language_manager.h"
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
@@ -37,7 +37,7 @@ std::string ViewText(const char* component, const char* property, const char* de
 }  // namespace
 
 TfrmView_Tree::TfrmView_Tree(QWidget* parent)
-    : TQVC_Form(parent), vstList(new TVirtualStringTree), Nodes(*vstList, [](const TCommonData& r) {
+    : TQVC_Form(parent), vstList(new TEmptyTextVTree), Nodes(*vstList, [](const TCommonData& r) {
           return UniViewRowText(r);
       }) {
     setObjectName("frmView_Tree");
@@ -118,27 +118,20 @@ void TfrmView_Tree::CreateControls() {
     ToolBarAdd->setObjectName("ToolBarAdd");
     ToolBarAdd->hide();
     layout->addWidget(ToolBarAdd);
-    seDetail = new QSplitter(this);
-    seDetail->setObjectName("seDetail");
-    seDetail->setHandleWidth(7);
-    seDetail->setChildrenCollapsible(false);
-    vstList->setParent(seDetail);
     vstList->setObjectName("vstList");
     vstList->Header()->setVisible(false);
     vstList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstList->setContextMenuPolicy(Qt::CustomContextMenu);
     vstList->OnGetCellData = [this](PVirtualNode node, int column, int role) { return CellData(node, column, role); };
-    seDetail->addWidget(vstList);
-    pDetail = new QWidget(seDetail);
+    pDetail = new QWidget(this);
     pDetail->setObjectName("pDetail");
     auto* detailLayout = new QVBoxLayout(pDetail);
     detailLayout->setContentsMargins(0, 0, 0, 0);
     PreviewFrame = MakePreviewPane(pDetail, true);
     if (PreviewFrame) detailLayout->addWidget(PreviewFrame->PaneWidget());
-    seDetail->addWidget(pDetail);
-    seDetail->setStretchFactor(0, 3);
-    seDetail->setStretchFactor(1, 2);
-    layout->addWidget(seDetail, 1);
+    Panel1 = new TViewDetailArea(this, vstList, pDetail);
+    seDetail = Panel1->Splitter;
+    layout->addWidget(Panel1, 1);
     auto* status = new QWidget(this);
     status->setObjectName("StatusBar");
     auto* statusLayout = new QHBoxLayout(status);
@@ -270,7 +263,8 @@ void TfrmView_Tree::ApplySecurityLevel(int level) {
 
 void TfrmView_Tree::GetDesktopProperties(StringList& paths, bool& isVisible) {
     TQVC_Form::GetDesktopProperties(paths, isVisible);
-    for (const char* path : {"DetailAtRight", "DetailVisible", "LookUpAsFilter"}) paths.push_back(path);
+    for (const char* path : {"DetailAtRight", "DetailVisible", "pDetail.width", "pDetail.height", "LookUpAsFilter"})
+        paths.push_back(path);
 }
 
 void TfrmView_Tree::AfterLanguageChange() {
@@ -296,6 +290,7 @@ void TfrmView_Tree::AfterLanguageChange() {
     miAdd->setTitle(tbAdd->text());
     UpdateCaptions();
     ShowLookUpPrompt();
+    ShowEmptyTreeText();
     vstList->viewport()->update();
 }
 
@@ -325,6 +320,21 @@ std::string TfrmView_Tree::StatusText(int panel) const {
 void TfrmView_Tree::SetStatus(int panel, const std::string& text) {
     StatusPanels[panel]->setText(QString::fromStdString(text));
     if (panel == 0 && text.empty()) StatusPanels[2]->clear();
+    ShowEmptyTreeText();
+}
+
+std::string TfrmView_Tree::EmptyTreeText() const {
+    if (PendingLoads > 0) return LangConst("PG_LOADINGDATA", "Načítání dat...");
+    if (!Connection) return LangConst("STR_NODBSELECTED", "Není vybrána databáze");
+    if (!StatusPanels[2]->text().isEmpty()) return StatusPanels[2]->text().toStdString();
+    return LangConst("LS_EMPTY_MS", "Žádné položky");
+}
+
+void TfrmView_Tree::ShowEmptyTreeText() {
+    const QString text = QString::fromStdString(EmptyTreeText());
+    if (text == vstList->EmptyText) return;
+    vstList->EmptyText = text;
+    vstList->viewport()->update();
 }
 
 void TfrmView_Tree::UpdateCaptions() {
@@ -364,6 +374,7 @@ void TfrmView_Tree::UpdateActions() {
     acLookUp->setEnabled(connected && !updatingLookUp_ && !LookUpGrey() && !edLookup->text().isEmpty());
     tbAdd->setEnabled(AddAvailable);
     miAdd->setEnabled(AddAvailable);
+    ShowEmptyTreeText();
 }
 
 QVariant TfrmView_Tree::CellData(PVirtualNode node, int column, int role) const {
@@ -526,7 +537,7 @@ void TfrmView_Tree::Reload() {
     TCommonData* focused = Row(vstList->FocusedNode());
     RememberedKind = focused ? focused->Kind : 0;
     RememberedKey = focused ? UniViewRowKey(*focused) : TRPL_KEY{};
-    StatusPanels[2]->clear();
+    SetStatus(2, {});
     Nodes.Clear();
     if (PreviewFrame) PreviewFrame->ClearPreview();
     if (!Connection) {
@@ -548,7 +559,7 @@ void TfrmView_Tree::ApplyResult(const std::string& stream) {
         const TUniViewContext context = OpenDatabase ? UniViewContextOf(*OpenDatabase) : TUniViewContext{};
         LoadUniViewResult(stream, Nodes, context, true, nullptr);
     } catch (const EKxError& e) {
-        StatusPanels[2]->setText(QString::fromStdString(e.what()));
+        SetStatus(2, e.what());
     }
     SortRows();
     PendingLoads = std::max(0, PendingLoads - 1);
@@ -588,7 +599,7 @@ void TfrmView_Tree::ProcessCommand(TPrcResponse& response) {
     if (name == "commandfail" || name == "commandwarning") {
         PendingLoads = std::max(0, PendingLoads - 1);
         SetStatus(0, response.Params);
-        StatusPanels[2]->setText(QString::fromStdString(response.Params));
+        SetStatus(2, response.Params);
         UpdateActions();
     }
 }

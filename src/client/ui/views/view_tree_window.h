@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/core/session/uni_view_rows.h"
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/framework/selection_source.h"
 #include "client/ui/templates/report_template_print.h"
@@ -29,13 +30,14 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
-class QSplitter;
 class QToolBar;
 class QToolButton;
 
 namespace kx {
 
 class IPreviewPane;
+class TSplitterEx;
+class TViewDetailArea;
 
 class TfrmView_Tree : public TQVC_Form, public ISelectionSource, public IViewTreeWindow {
     Q_OBJECT
@@ -99,6 +101,8 @@ public:
     QString CaptionText() const;
     void SetCaptionText(const QString& text);
     std::string StatusText(int panel) const;
+    // What the tree shows in its middle while it has no rows.
+    std::string EmptyTreeText() const;
 
     // --- main window's callbacks ---
     std::function<int(QObject* sender, const std::string& command, const std::string& params)> OnExecuteCommand;
@@ -132,9 +136,10 @@ public:
     bool SortDescending = false;
 
     // --- controls ---
-    TVirtualStringTree* vstList;
+    TEmptyTextVTree* vstList;
     TVirtualTreeNodes<TCommonData> Nodes;
-    QSplitter* seDetail;
+    TViewDetailArea* Panel1;
+    TSplitterEx* seDetail;
     QWidget* pDetail;
     IPreviewPane* PreviewFrame = nullptr;
     QLabel *lbCurrentName, *lbCurrentDescr, *imgLookup;
@@ -158,6 +163,7 @@ private:
     void UpdateCaptions();
     void UpdateCount();
     void SetStatus(int panel, const std::string& text);
+    void ShowEmptyTreeText();
     void ApplyOptions();
     void ApplyOption(const TQueryParam& param);
     void SortRows();
