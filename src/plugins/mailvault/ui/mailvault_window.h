@@ -6,6 +6,8 @@
 // repaints and stays responsive between items. While a run works the
 // working page animates and the window cannot be closed.
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,9 +24,11 @@
 #include <utility>
 #include <vector>
 
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/kx_form_base.h"
 #include "plugins/mailvault/core/mailvault_records.h"
 #include "plugins/mailvault/core/vx_binding.h"
+#include "plugins/mailvault/ui/mailvault_search.h"
 #include "plugins/mailvault/ui/mailvault_working_bar.h"
 
 namespace mailvault {
@@ -83,6 +87,16 @@ public:
     void SyncMessageClick();
     void CheckOutboxClick();
     void LoggerClick();
+    // The search page: one search with the form's values; the form
+    // laid out for the chosen box type; the page emptied.
+    void SearchClick();
+    void DbTypeClick();
+    void ClearSearchPage();
+    TSearchForm SearchFormValues() const;
+    // An information box with a service's status message.
+    void ShowServiceError(const std::string& statusMessage);
+    std::vector<TVXContact> SearchResults;
+
     // Finishes a run on the log page; used by every end of a run, also an
     // early one, so that the window stays closable.
     void FinishRun(const std::string& line);
@@ -123,6 +137,19 @@ public:
     QTreeView* vstContact;
     QTreeView* vstContactDetail;
     QTreeView* vstSearch;
+    QGroupBox* grpSearch;
+    QComboBox* cmbDbType;
+    QLineEdit* edtDbID;
+    QLineEdit* edtIC;
+    QLineEdit* edtFirmName;
+    QLineEdit* edtFirstName;
+    QLineEdit* edtLastName;
+    kx::TDateTimePickerEx* dtpDateOfBirth;
+    QLineEdit* edtCity;
+    QLineEdit* edtStreet;
+    QLineEdit* edtNumberInMunicipality;
+    QLineEdit* edtNumberInStreet;
+    QPushButton* sbSearch;
     QTreeView* vstNewContact;
     QTreeView* vstContactSearch;
     QTreeView* vstMessageIn;
@@ -145,6 +172,7 @@ private:
     QWidget* BuildConnectPage();
     QWidget* BuildSelectionPage();
     QWidget* BuildListPage(std::vector<std::pair<QTreeView**, const char*>> lists);
+    QWidget* BuildSearchPage();
     QWidget* BuildMessagePage();
     QWidget* BuildOutboxPage();
     QWidget* BuildSettingsPage();
@@ -183,6 +211,7 @@ private:
     int returnPage_ = -1;
     double scale_ = 1.0;
     bool closed_ = false;
+    QFormLayout* searchForm_ = nullptr;
 };
 
 // The texts of the data box window's language constants, Czech when the

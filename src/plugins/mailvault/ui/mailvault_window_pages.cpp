@@ -85,7 +85,7 @@ void TfrmMailvault::BuildFrame() {
     AddPage("tsConnect", BuildConnectPage());
     AddPage("tsSelection", BuildSelectionPage());
     AddPage("tsContact", BuildListPage({{&vstContact, "vstContact"}, {&vstContactDetail, "vstContactDetail"}}));
-    AddPage("tsSearch", BuildListPage({{&vstSearch, "vstSearch"}}));
+    AddPage("tsSearch", BuildSearchPage());
     AddPage("tsNewContact", BuildListPage({{&vstNewContact, "vstNewContact"}}));
     AddPage("tsContactSearch", BuildListPage({{&vstContactSearch, "vstContactSearch"}}));
     AddPage("tsMessage", BuildMessagePage());

@@ -160,3 +160,37 @@ TEST_F(MailvaultMainWindow, AJobPageBacksToTheSelectionWithAnEndLine) {
 
 }  // namespace
 }  // namespace mailvault
+
+namespace mailvault {
+namespace {
+
+using MailvaultSearchPage = test::MailvaultWindowServer;
+
+TEST_F(MailvaultSearchPage, SearchesTheOfflineDirectoryByTypeAndFirm) {
+    TfrmMailvault& w = Open(1);
+    LogIn("qzvk", "qzvk");
+    w.ClearSearchPage();
+    w.ShowPage(tsSearch);
+    EXPECT_EQ(w.sbNext->text().toStdString(), "Přiřadit");
+    w.cmbDbType->setCurrentIndex(2);
+    EXPECT_FALSE(w.edtFirstName->isVisible());
+    EXPECT_TRUE(w.edtFirmName->isVisible());
+    w.edtFirmName->setText("Trading");
+    w.SearchClick();
+    ASSERT_EQ(w.vstSearch->model()->rowCount(), 2);
+    EXPECT_EQ(w.vstSearch->model()->index(0, 0).data().toString().toStdString(), "ABC Trading s.r.o.");
+    EXPECT_EQ(w.vstSearch->model()->index(0, 1).data().toString().toStdString(), "Dlouhá 12, 11000 Praha, CZ");
+    EXPECT_EQ(w.vstSearch->model()->index(0, 2).data().toString().toStdString(), "abc1234");
+    // A box id alone finds its one box.
+    w.edtDbID->setText("xyz5678");
+    w.SearchClick();
+    ASSERT_EQ(w.SearchResults.size(), 1u);
+    EXPECT_EQ(w.SearchResults[0].firmName(), "Xyz Trading a.s.");
+    w.ClearSearchPage();
+    EXPECT_EQ(w.vstSearch->model()->rowCount(), 0);
+    EXPECT_EQ(w.cmbDbType->currentIndex(), 0);
+    EXPECT_TRUE(w.edtDbID->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace mailvault

@@ -1,0 +1,168 @@
+// The search page of the data box window: a form laid out by box type, the
+// search in the data box directory and its result list.
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include "common/language/language_manager.h"
+#include "common/text/code_pages.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "plugins/mailvault/ui/mailvault_search.h"
+#include "plugins/mailvault/ui/mailvault_window.h"
+
+namespace mailvault {
+namespace {
+
+QLineEdit* NewSearchEdit(QWidget* parent, const char* name, const char* caption, QFormLayout* form,
+                         QWidget*& row) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    const QString text = QString::fromStdString(MvText(name, caption));
+    edit->setAccessibleName(text);
+    form->addRow(text + ":", edit);
+    row = edit;
+    return edit;
+}
+
+std::string Text(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
+
+std::string WideField(const char16_t* text) {
+    return text ? kx::WideStringToString(std::u16string_view(text), kx::kCodePageUtf8) : std::string();
+}
+
+}  // namespace
+
+QWidget* TfrmMailvault::BuildSearchPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    grpSearch = new QGroupBox(QString::fromStdString(MvText("grpSearch", "Hledaná schránka")), page);
+    grpSearch->setObjectName("grpSearch");
+    auto* form = new QFormLayout(grpSearch);
+    cmbDbType = new QComboBox(grpSearch);
+    cmbDbType->setObjectName("cmbDbType");
+    cmbDbType->setAccessibleName(QString::fromStdString(MvText("STR_SEARCH_DBTYPE", "Typ schránky")));
+    for (const char* item : {"Fyzická osoba", "Podnikající fyzická osoba", "Právnická osoba", "Orgán veřejné moci"})
+        cmbDbType->addItem(QString::fromUtf8(item));
+    form->addRow(cmbDbType->accessibleName() + ":", cmbDbType);
+    QWidget* unused = nullptr;
+    edtDbID = NewSearchEdit(grpSearch, "edtDbID", "ID datové schránky", form, unused);
+    edtIC = NewSearchEdit(grpSearch, "edtIC", "IČ", form, unused);
+    edtFirmName = NewSearchEdit(grpSearch, "edtFirmName", "Název firmy", form, unused);
+    edtFirstName = NewSearchEdit(grpSearch, "edtFirstName", "Jméno", form, unused);
+    edtLastName = NewSearchEdit(grpSearch, "edtLastName", "Příjmení", form, unused);
+    dtpDateOfBirth = new kx::TDateTimePickerEx(grpSearch);
+    dtpDateOfBirth->setObjectName("dtpDateOfBirth");
+    dtpDateOfBirth->SetFormatString("dd.MM.yyyy");
+    dtpDateOfBirth->SetDateTime(0);
+    dtpDateOfBirth->setAccessibleName(QString::fromStdString(MvText("dtpDateOfBirth", "Datum narození")));
+    form->addRow(dtpDateOfBirth->accessibleName() + ":", dtpDateOfBirth);
+    edtCity = NewSearchEdit(grpSearch, "edtCity", "Obec", form, unused);
+    edtStreet = NewSearchEdit(grpSearch, "edtStreet", "Ulice", form, unused);
+    edtNumberInMunicipality = NewSearchEdit(grpSearch, "edtNumberInMunicipality", "Číslo popisné", form, unused);
+    edtNumberInStreet = NewSearchEdit(grpSearch, "edtNumberInStreet", "Číslo orientační", form, unused);
+    searchForm_ = form;
+    sbSearch = new QPushButton(QString::fromStdString(MvText("STR_BT_SEARCH", "Hledat")), grpSearch);
+    sbSearch->setObjectName("sbSearch");
+    form->addRow(QString(), sbSearch);
+    layout->addWidget(grpSearch);
+    vstSearch = new QTreeView(page);
+    vstSearch->setObjectName("vstSearch");
+    vstSearch->setAccessibleName(QString::fromStdString(MvText("vstSearch", "Nalezené schránky")));
+    vstSearch->setRootIsDecorated(false);
+    auto* model = new QStandardItemModel(0, 3, vstSearch);
+    model->setHorizontalHeaderLabels({QString::fromStdString(MvText("STR_COL_NAME", "Název")),
+                                      QString::fromStdString(MvText("STR_COL_ADDRESS", "Adresa")),
+                                      QString::fromStdString(MvText("STR_COL_DBID", "ID schránky"))});
+    vstSearch->setModel(model);
+    layout->addWidget(vstSearch, 1);
+    connect(cmbDbType, &QComboBox::currentIndexChanged, this, &TfrmMailvault::DbTypeClick);
+    connect(sbSearch, &QPushButton::clicked, this, &TfrmMailvault::SearchClick);
+    DbTypeClick();
+    return page;
+}
+
+void TfrmMailvault::DbTypeClick() {
+    const int item = cmbDbType->currentIndex();
+    const bool person = item == 0 || item == 1;
+    const auto show = [this](QWidget* field, bool shown) { searchForm_->setRowVisible(field, shown); };
+    show(edtIC, item != 0);
+    show(edtFirmName, !person);
+    for (QWidget* field : {static_cast<QWidget*>(edtFirstName), static_cast<QWidget*>(edtLastName),
+                           static_cast<QWidget*>(edtCity), static_cast<QWidget*>(edtStreet),
+                           static_cast<QWidget*>(edtNumberInMunicipality), static_cast<QWidget*>(edtNumberInStreet)})
+        show(field, person);
+    show(dtpDateOfBirth, item == 0);
+}
+
+TSearchForm TfrmMailvault::SearchFormValues() const {
+    TSearchForm f;
+    f.DbTypeItem = cmbDbType->currentIndex();
+    f.DbID = Text(edtDbID);
+    // Fields the type hides are not sent.
+    const bool person = f.DbTypeItem == 0 || f.DbTypeItem == 1;
+    if (f.DbTypeItem != 0) f.IC = Text(edtIC);
+    if (!person) f.FirmName = Text(edtFirmName);
+    if (person) {
+        f.FirstName = Text(edtFirstName);
+        f.LastName = Text(edtLastName);
+        f.City = Text(edtCity);
+        f.Street = Text(edtStreet);
+        f.NumberInMunicipality = Text(edtNumberInMunicipality);
+        f.NumberInStreet = Text(edtNumberInStreet);
+    }
+    if (f.DbTypeItem == 0) f.BirthDate = dtpDateOfBirth->DateTime();
+    return f;
+}
+
+void TfrmMailvault::ClearSearchPage() {
+    cmbDbType->setCurrentIndex(0);
+    DbTypeClick();
+    for (QLineEdit* e : grpSearch->findChildren<QLineEdit*>()) e->clear();
+    dtpDateOfBirth->SetDateTime(0);
+    SearchResults.clear();
+    static_cast<QStandardItemModel*>(vstSearch->model())->removeRows(0, vstSearch->model()->rowCount());
+}
+
+void TfrmMailvault::SearchClick() {
+    auto* model = static_cast<QStandardItemModel*>(vstSearch->model());
+    model->removeRows(0, model->rowCount());
+    TVXFindDBInput in{};
+    TVXFindDBOutput out{};
+    SearchQuery(SearchFormValues()).AssignToOwnerInfo(in.dbOwnerInfo);
+    try {
+        binding_.FindMailvault(in, out);
+    } catch (...) {
+        ReleaseOwnerInfoTexts(in.dbOwnerInfo);
+        throw;
+    }
+    ReleaseOwnerInfoTexts(in.dbOwnerInfo);
+    const std::string code = WideField(out.dbStatus.dbStatusCode);
+    if (code != "0000") {
+        FreeResultArray(out.dbResults);
+        ShowServiceError(WideField(out.dbStatus.dbStatusMessage));
+        return;
+    }
+    SearchResults.clear();
+    for (uint16_t i = 0; i < out.dbResultsLen; ++i) {
+        TVXContact result;
+        result.AssignFromOwnerInfo(out.dbResults[i]);
+        QList<QStandardItem*> row;
+        for (const std::string& text : SearchResultTexts(result)) {
+            auto* item = new QStandardItem(QString::fromStdString(text));
+            item->setEditable(false);
+            row.append(item);
+        }
+        model->appendRow(row);
+        SearchResults.push_back(std::move(result));
+    }
+    FreeResultArray(out.dbResults);
+}
+
+void TfrmMailvault::ShowServiceError(const std::string& statusMessage) {
+    kx::MsgBox(kx::LangFormat("INFORM_MESSAGE", {statusMessage}, "Datová schránka hlásí: %s"),
+               MvText("MT_INFORMATION", "Informace"), kx::MB_OK | kx::MB_ICONINFORMATION);
+}
+
+}  // namespace mailvault
