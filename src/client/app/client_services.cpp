@@ -23,6 +23,7 @@
 #include "client/ui/scripting/script_host_functions.h"
 #include "client/ui/scripting/script_editor_window.h"
 #include "client/ui/console/srv_console.h"
+#include "client/ui/documents/html/doc_html.h"
 #include "client/ui/help/help_window.h"
 #include "client/ui/options/options_command.h"
 #include "client/ui/scripting/script_host_hooks.h"
@@ -85,6 +86,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     RegisterClientComponentClasses();
     RegisterBrowserComponentClass();
     RegisterPreviewFrame();
+    RegisterHtmlDocFrame();
     InstallPreviewWindows(main);
     InstallSearchOutputExport();
     // A user form's browser shows a mail, news or script link as a page with that link.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "client/ui/documents/doc_kind_frames.h"
 #include "common/files/file_formats.h"
 
 namespace kx {
@@ -53,8 +54,8 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
         case TDocFrameClass::Rtf:
         case TDocFrameClass::Media:
         case TDocFrameClass::Cmm:
-        case TDocFrameClass::Ole:
-        case TDocFrameClass::Html: return true;
+        case TDocFrameClass::Ole: return true;
+        case TDocFrameClass::Html: return HasHtmlDocFrameMaker();
         default: return false;
     }
 }

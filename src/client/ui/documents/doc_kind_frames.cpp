@@ -17,7 +17,16 @@ TDocKindFrameParts Make(QWidget* parent) {
     return {frame, frame};
 }
 
+THtmlDocFrameMaker& HtmlMaker() {
+    static THtmlDocFrameMaker maker;
+    return maker;
+}
+
 }  // namespace
+
+void SetHtmlDocFrameMaker(THtmlDocFrameMaker maker) { HtmlMaker() = std::move(maker); }
+
+bool HasHtmlDocFrameMaker() { return static_cast<bool>(HtmlMaker()); }
 
 TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent) {
     switch (frameClass) {
@@ -26,8 +35,7 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
         case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
         case TDocFrameClass::Media: return Make<TfrmDocMedia>(parent);
         case TDocFrameClass::Cmm: return Make<TfrmDocCmm>(parent);
-        // Until the HTML editor is built, pages open read-only.
-        case TDocFrameClass::Html: return Make<TfrmDocCmm>(parent);
+        case TDocFrameClass::Html: return HtmlMaker() ? HtmlMaker()(parent) : TDocKindFrameParts{};
         case TDocFrameClass::Ole: return Make<TfrmDocOle>(parent);
         default: return {};
     }

@@ -38,11 +38,12 @@ TEST(DocCmm, APageIsShownReadOnlyWithoutItsScripts) {
     EXPECT_EQ(panels, (std::map<int, std::string>{{2, ""}, {3, ""}, {4, ""}}));
 }
 
-TEST(DocCmm, HtmlDocumentsOpenInThePageFrameForNow) {
+TEST(DocCmm, EditedHtmlDocumentsNeedTheEditorNotThePageFrame) {
+    // Without the web engine's editor handed over, an HTML value has no frame.
     const TDocKindFrameParts parts = CreateDocKindFrame(TDocFrameClass::Html, nullptr);
-    std::unique_ptr<QWidget> owner(parts.Widget);
-    EXPECT_NE(dynamic_cast<TfrmDocCmm*>(parts.Frame), nullptr);
-    EXPECT_TRUE(parts.Frame->ReadOnly());
+    EXPECT_EQ(parts.Widget, nullptr);
+    EXPECT_EQ(parts.Frame, nullptr);
+    EXPECT_FALSE(IsDocFrameClassAvailable(TDocFrameClass::Html));
 }
 
 }  // namespace

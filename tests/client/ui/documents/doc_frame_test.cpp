@@ -92,9 +92,10 @@ namespace kx {
 namespace {
 
 TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
-    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps", "pdf", "doc", "xlsx", "htm"})
+    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps", "pdf", "doc", "xlsx"})
         EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
-    for (const char* ext : {"exe", "zzz"})
+    // The HTML editor comes with the web engine, which this program lacks.
+    for (const char* ext : {"exe", "zzz", "htm"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
 }
 

@@ -1,0 +1,202 @@
+// The HTML document frame on the real engine: what a save writes for each
+// kind of page and file name, the point sizes of the font dialog, which
+// keystrokes mark the page modified, loading a web archive, and the host
+// finding the frame once the program has handed it over.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <filesystem>
+#include <optional>
+
+#include "browser_fixture.h"
+#include "client/ui/browser/html_commands.h"
+#include "client/ui/browser/html_loading.h"
+#include "client/ui/browser/html_saving.h"
+#include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/documents/doc_kind_frames.h"
+#include "client/ui/documents/html/doc_html.h"
+#include "client/ui/documents/html/doc_html_rules.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DocHtml, PointSizesMapToHtmlSizes) {
+    const std::pair<int, int> cases[] = {{6, 1}, {8, 1}, {10, 2}, {11, 2}, {14, 4}, {17, 4},
+                                         {18, 5}, {36, 7}, {40, 7}};
+    for (const auto& [points, size] : cases) EXPECT_EQ(HtmlFontSizeForPoints(points), size) << points;
+    EXPECT_EQ(PointsForHtmlFontSize(4), 14);
+    EXPECT_EQ(PointsForHtmlFontSize(0), 8);
+}
+
+TEST(DocHtml, SaveTargetByExtensionPartsAndAutoConvert) {
+    struct Case {
+        const char* ext;
+        bool parts, autoConvert;
+        const char* target;
+    } const cases[] = {
+        {"html", false, false, "htm"}, {"htm", true, false, "htm"}, {"htm", true, true, "mht"},
+        {"eml", true, false, "eml"},   {"mht", false, true, "htm"}, {"mht", true, false, "mht"},
+        {"html", true, false, "mht"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HtmlSaveTarget(c.ext, c.parts, c.autoConvert), c.target) << c.ext << c.parts << c.autoConvert;
+}
+
+TEST(DocHtml, KeysThatChangeThePage) {
+    const struct {
+        int key, modifiers;
+        bool changes;
+    } cases[] = {
+        {Qt::Key_A, 0, true},        {Qt::Key_Space, 0, true},    {Qt::Key_Backspace, 0, true},
+        {Qt::Key_Return, 0, true},   {Qt::Key_Delete, 0, true},   {Qt::Key_Left, 0, false},
+        {Qt::Key_Down, 0, false},    {Qt::Key_F3, 0, false},      {Qt::Key_Shift, Qt::ShiftModifier, false},
+        {Qt::Key_S, Qt::ControlModifier, false}, {Qt::Key_A, Qt::ShiftModifier, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(KeyChangesPage(c.key, c.modifiers), c.changes) << c.key;
+}
+
+// A frame shown on its own, its empty page ready.
+class DocHtmlFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame.resize(800, 600);
+        frame.show();
+        ASSERT_TRUE(test::WaitUntil([&] { return HasHtmlDocument(frame.wbHtml) && IsDesignMode(frame.wbHtml); }));
+        frame.OnExtensionChanged = [this](const std::string& ext) { extensionAsked = ext; };
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        test::WriteFile(dir / name, text);
+        return dir / name;
+    }
+    std::string PngFile() {
+        // A 1x1 picture the engine can show.
+        static const unsigned char png[] = {
+            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
+            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
+            0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05,
+            0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42,
+            0x60, 0x82};
+        return Write("pic.png", std::string(reinterpret_cast<const char*>(png), sizeof png)).string();
+    }
+    size_t FileCount() const { return std::distance(fs::directory_iterator(dir.path()), {}); }
+
+    test::TempDir dir;
+    TfrmDocHtml frame;
+    std::optional<std::string> extensionAsked;
+};
+
+TEST_F(DocHtmlFrame, PlainPageUnderAnotherNameAsksForHtmAndWritesNothing) {
+    const fs::path page = Write("x.html", "<html><body><p>Jen text</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    EXPECT_TRUE(IsDesignMode(frame.wbHtml));
+    const size_t before = FileCount();
+    EXPECT_FALSE(frame.SaveToFile((dir / "out.html").string()));
+    EXPECT_EQ(extensionAsked, "htm");
+    EXPECT_EQ(FileCount(), before);
+}
+
+TEST_F(DocHtmlFrame, PageWithImagesStaysHtmlUnlessAutoConvert) {
+    PngFile();
+    const fs::path page = Write("x.htm", "<html><body><p>Obr</p><img src=\"pic.png\"></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    frame.SetSelfModified(true);
+    ASSERT_TRUE(frame.SaveToFile(page.string()));
+    EXPECT_FALSE(extensionAsked);
+    EXPECT_FALSE(frame.SelfModified());
+    EXPECT_NE(test::ReadFile(page).find("pic.png"), std::string::npos);
+    frame.AutoConvert = true;
+    EXPECT_FALSE(frame.SaveToFile(page.string()));
+    EXPECT_EQ(extensionAsked, "mht");
+}
+
+TEST_F(DocHtmlFrame, MailNameWithStyleSheetGetsAMimeArchiveEmailReads) {
+    Write("style.css", "p { color: rgb(0, 128, 0); }\n");
+    const fs::path page =
+        Write("x.htm", "<html><head><link rel=stylesheet href=\"style.css\"></head><body><p>Zelená</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    const fs::path mail = dir / "x.eml";
+    ASSERT_TRUE(frame.SaveToFile(mail.string()));
+    EXPECT_FALSE(extensionAsked);
+    const std::string got = test::RunPython(
+        "import email, sys\n"
+        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+        "print(m.get_content_type(), len(m.get_payload()))\n",
+        {QString::fromStdString(mail.string())});
+    EXPECT_EQ(got.rfind("multipart/related ", 0), 0u) << got;
+}
+
+TEST_F(DocHtmlFrame, LoadingAnArchiveLeavesNoCopyBesideIt) {
+    Write("style.css", "p { color: rgb(0, 128, 0); }\n");
+    const fs::path page =
+        Write("x.htm", "<html><head><link rel=stylesheet href=\"style.css\"></head><body><p>Archiv</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    frame.AutoConvert = true;
+    const fs::path archive = dir / "x.mht";
+    ASSERT_TRUE(frame.SaveToFile(archive.string()));
+    const size_t before = FileCount();
+    ASSERT_TRUE(frame.LoadFromFile(archive.string()));
+    EXPECT_NE(GetWebDocumentText(frame.wbHtml).find("Archiv"), std::string::npos);
+    EXPECT_EQ(FileCount(), before);
+}
+
+TEST_F(DocHtmlFrame, ArrowKeysLeaveThePageUnmodifiedALetterMarksItOnce) {
+    int marks = 0;
+    frame.OnSelfModified = [&] { ++marks; };
+    frame.BrowserKeyEvent(Qt::Key_Right, Qt::NoModifier, true, false, frame.wbHtml);
+    frame.BrowserKeyEvent(Qt::Key_Down, Qt::NoModifier, true, false, frame.wbHtml);
+    EXPECT_FALSE(frame.SelfModified());
+    frame.BrowserKeyEvent(Qt::Key_K, Qt::NoModifier, true, false, frame.wbHtml);
+    frame.BrowserKeyEvent(Qt::Key_L, Qt::NoModifier, true, false, frame.wbHtml);
+    EXPECT_TRUE(frame.SelfModified());
+    EXPECT_EQ(marks, 1);
+}
+
+TEST_F(DocHtmlFrame, TypedTextIsSavedAsHtml) {
+    int marks = 0;
+    frame.OnSelfModified = [&] { ++marks; };
+    FocusWebDocument(frame.wbHtml);
+    QWidget* target = frame.wbHtml->focusProxy() ? frame.wbHtml->focusProxy() : frame.wbHtml;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        QTest::keyClicks(target, "Ahoj");
+        return GetWebDocumentText(frame.wbHtml).find("Ahoj") != std::string::npos;
+    }));
+    EXPECT_TRUE(frame.SelfModified());
+    EXPECT_EQ(marks, 1);
+    const fs::path page = dir / "typed.htm";
+    ASSERT_TRUE(frame.SaveToFile(page.string()));
+    EXPECT_NE(test::ReadFile(page).find("Ahoj"), std::string::npos);
+}
+
+TEST_F(DocHtmlFrame, FontDialogSizesAndGrowAtTheTop) {
+    const fs::path page = Write("x.htm", "<html><body><p id=t>Velikost</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
+    for (const auto& [points, size] : {std::pair{6, 1}, {11, 2}, {40, 7}, {14, 4}}) {
+        frame.ApplyFontPoints(points);
+        EXPECT_EQ(GetCommandNumber(frame.wbHtml, "FontSize"), size) << points;
+    }
+    frame.ApplyFontPoints(40);
+    frame.findChild<QAction*>("acFontGrow")->trigger();
+    EXPECT_EQ(GetCommandNumber(frame.wbHtml, "FontSize"), 7);
+}
+
+TEST(DocHtml, TheHostOpensHtmlInTheEditorOnceHandedOver) {
+    RegisterHtmlDocFrame();
+    EXPECT_TRUE(IsDocFrameClassAvailable(TDocFrameClass::Html));
+    const TDocKindFrameParts parts = CreateDocKindFrame(TDocFrameClass::Html, nullptr);
+    std::unique_ptr<QWidget> owner(parts.Widget);
+    auto* html = dynamic_cast<TfrmDocHtml*>(parts.Frame);
+    ASSERT_NE(html, nullptr);
+    EXPECT_NE(html->ContextMenu(), nullptr);
+    // A preview still shows the page read-only.
+    EXPECT_EQ(GetDocumentFrameClass("page.htm", true), TDocFrameClass::Cmm);
+}
+
+}  // namespace
+}  // namespace kx
