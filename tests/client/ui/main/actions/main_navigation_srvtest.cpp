@@ -75,7 +75,8 @@ TEST_F(MainNavigationServer, SolutionsButtonShowsTheActiveSolution) {
     ASSERT_NE(session, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return session->Solutions->FilledFromServer(); }, 15000));
     // The list from the server makes its first solution the active one.
-    const std::map<int, std::string> captions{{7, "SKLAD, Sklad"}, {8, "Načítání jména"}};
+    // A solution stored without a short name shows its name in upper case.
+    const std::map<int, std::string> captions{{7, "SKLAD, Sklad"}, {8, "BEZ ZKRATKY, Bez zkratky"}};
     ASSERT_EQ(captions.count(session->SolIdValue()), 1u) << session->SolIdValue();
     EXPECT_EQ(main->bSolutionsButton->Caption(), captions.at(session->SolIdValue()));
     const auto choose = [&](int solId) {
