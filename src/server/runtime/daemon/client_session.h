@@ -104,6 +104,10 @@ public:
     void AnswerArrived();
     // The pool dropped the session's work: no answer comes.
     void ForgetAwaitedAnswers();
+    // Counts the times the pool dropped the session's work (any thread):
+    // a result delivered before the last drop is not sent.
+    uint64_t PoolEpoch() const { return poolEpoch_.load(std::memory_order_acquire); }
+    void NextPoolEpoch() { poolEpoch_.fetch_add(1, std::memory_order_acq_rel); }
     // Runs call on the session's thread and waits for it; at once when
     // called there (or when the thread has ended).
     void RunOnThread(const std::function<void()>& call);
@@ -222,6 +226,7 @@ private:
     std::deque<std::function<void()>> mail_;
     bool mailPosted_ = false;
     int awaitedAnswers_ = 0;
+    std::atomic<uint64_t> poolEpoch_{0};
     mutable std::mutex listingLock_;
     TListing listing_;
 

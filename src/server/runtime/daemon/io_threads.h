@@ -5,6 +5,7 @@
 // thread the listener gave it, so one session's output keeps its order.
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
 
 #include <atomic>
 #include <cstddef>
@@ -42,6 +43,9 @@ private:
     void Run();
 
     asio::io_context io_;
+    // Made with the thread: its reactor's descriptors (epoll, wake-up and
+    // timer) are taken at the start, not by the first session to come.
+    asio::steady_timer reactor_{io_};
     asio::executor_work_guard<asio::io_context::executor_type> work_;
     std::atomic<int> awaiting_{0};
     std::thread thread_;

@@ -279,6 +279,7 @@ void TConnPool::SetRTMOption(TPoolSession session, const std::string& name, cons
 
 bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
     TGuard lock(shared_->Lock);
+    host_.SessionCancelled(session);
     progress = "1";
     for (auto it = params_.begin(); it != params_.end();) {
         if (it->first.rfind(std::to_string(reinterpret_cast<uintptr_t>(session)), 0) == 0 &&

@@ -91,6 +91,9 @@ public:
     // Called under the pool's lock, on any thread: the host takes what it
     // needs of the request and hands it to the session's thread.
     virtual void DeliverResult(TConnRequest& request, int kind) = 0;
+    // The session's work is being dropped (under the lock): what was
+    // delivered before and has not reached the session yet is stale.
+    virtual void SessionCancelled(TPoolSession) {}
     // The session's connections could not log in and every request that
     // waited for them has been delivered as failed (under the lock).
     virtual void KeyFailed(TPoolSession) {}

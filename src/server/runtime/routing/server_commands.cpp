@@ -186,7 +186,15 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
         daemon_.FindClient(static_cast<const TWSClientInstance*>(request.Session));
     if (session == nullptr || (request.ConnectOnly && kind != kPoolFailure)) return;
     auto result = std::make_shared<TConnRequest>(std::move(request));
-    session->Deliver([this, session, result, kind] { SendResult(*session, *result, kind); });
+    session->Deliver([this, session, result, kind, epoch = session->PoolEpoch()] {
+        SendResult(*session, *result, kind, epoch);
+    });
+}
+
+void TServerCommands::SessionCancelled(TPoolSession s) {
+    // The session itself is cancelling on its thread, or the daemon for it:
+    // the pointer is alive.
+    static_cast<TWSClientInstance*>(const_cast<void*>(s))->NextPoolEpoch();
 }
 
 void TServerCommands::KeyFailed(TPoolSession s) {
@@ -195,8 +203,10 @@ void TServerCommands::KeyFailed(TPoolSession s) {
     if (session != nullptr) session->Deliver([session] { session->Close(); });
 }
 
-void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, int kind) {
+void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, int kind, uint64_t epoch) {
     TWSClientInstance* session = &s;
+    // A result of work the pool dropped since (a logout) is not sent.
+    if (epoch != session->PoolEpoch()) return;
     if (!request.ConnectOnly) session->AnswerArrived();
     if (!session->Connected()) return;
     try {

@@ -51,6 +51,7 @@ public:
     uint32_t LastReceiveTick(TPoolSession session) override;
     void DeliverResult(TConnRequest& request, int kind) override;
     void KeyFailed(TPoolSession session) override;
+    void SessionCancelled(TPoolSession session) override;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override;
 
 private:
@@ -72,7 +73,7 @@ private:
     // map itself is shared and guarded).
     TSessionState* State(const TWSClientInstance& session);
     // On the session's thread: a pool result delivered to it.
-    void SendResult(TWSClientInstance& session, TConnRequest& request, int kind);
+    void SendResult(TWSClientInstance& session, TConnRequest& request, int kind, uint64_t epoch);
 
     // session_login.cpp
     void Login(TWSClientInstance& session, const std::string& params);

@@ -269,7 +269,8 @@ TEST_F(DaemonTest, AnIdleSessionIsAbortedAfterTheInactivityLimit) {
     TLineClient idle;
     Connect(idle);
     EXPECT_TRUE(idle.WaitForClose());
-    EXPECT_EQ(OnIo([this] { return daemon_->Clients().size(); }), 0u);
+    // The session leaves the list on its own thread, after its socket closed.
+    EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().empty(); }));
 }
 
 TEST_F(DaemonTest, StopEndsEverySessionAndLogsTheShutdown) {
