@@ -181,9 +181,8 @@ void TWSClientInstance::StartDataStream(std::string_view params, std::string_vie
     if (announced.Size < 1) throw EDataStreamError("Data stream cannot be empty!");
     const auto size = static_cast<size_t>(announced.Size);
     if (size > limits_.MaxStreamSize) {
-        throw EDataStreamError(LangFormat(srv_text::StreamTooLarge.Id,
-                                          {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)},
-                                          srv_text::StreamTooLarge.Default));
+        const FormatArg sizes[] = {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)};
+        throw EDataStreamError(ServerFormat(srv_text::StreamTooLarge, sizes));
     }
     data_.DataStream.clear();
     data_.Received = 0;

@@ -400,8 +400,8 @@ void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
 
 void TTcpDaemon::HandleLineTooLong(TWSClientInstance& session, std::string_view head) {
     const TRequestLine line = SplitRequestLine(TrimRequestLine(head));
-    const std::string text = LangFormat(srv_text::LineTooLong.Id, {static_cast<int64_t>(settings_.MaxLineLength)},
-                                        srv_text::LineTooLong.Default);
+    const FormatArg limit[] = {static_cast<int64_t>(settings_.MaxLineLength)};
+    const std::string text = ServerFormat(srv_text::LineTooLong, limit);
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
     session.SendReply(kCommandFail, text, line.RequestId);
