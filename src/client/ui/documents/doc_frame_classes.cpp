@@ -46,6 +46,15 @@ TDocFrameClass GetDocumentFrameClass(std::string_view fileName, bool asPreview) 
     return found;
 }
 
-bool IsDocFrameClassAvailable(TDocFrameClass frameClass) { return frameClass == TDocFrameClass::Image; }
+bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
+    switch (frameClass) {
+        case TDocFrameClass::Image:
+        case TDocFrameClass::Text:
+        case TDocFrameClass::Rtf:
+        case TDocFrameClass::Media:
+        case TDocFrameClass::Cmm: return true;
+        default: return false;
+    }
+}
 
 }  // namespace kx

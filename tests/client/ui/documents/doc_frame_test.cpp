@@ -92,8 +92,9 @@ namespace kx {
 namespace {
 
 TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
-    EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass("png", false)));
-    for (const char* ext : {"mp3", "pdf", "txt", "rtf", "htm", "ps", "exe"})
+    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps"})
+        EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
+    for (const char* ext : {"pdf", "htm", "exe"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
 }
 
