@@ -326,6 +326,10 @@ void TWSClientInstance::AdvanceDelivered() {
 // ---- journal and timer -------------------------------------------------------------
 
 bool TWSClientInstance::OpenJournal(std::string& error) {
+    // The next free number of the user's journals is found and taken in one
+    // step: sessions of one user on other threads log in at the same time.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
     journal_ = TClientJournal::Open(daemon_.JournalBase(), LoginRec.UserName, error);
     return journal_ != nullptr;
 }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "common/streams/hk_streams.h"
@@ -384,6 +385,29 @@ TEST_F(DaemonTest, SessionsOnSeveralThreadsEachGetTheirOwnRepliesInOrder) {
     for (std::thread& thread : threads) thread.join();
     for (int c = 0; c < kClients; ++c) EXPECT_EQ(faults[c], "") << "client " << c;
     EXPECT_EQ(OnIo([this] { return daemon_->ConnectionCounter(); }), kClients);
+}
+
+// Sessions of one user opening their journals at the same moment, on
+// several threads: each gets a file of its own.
+TEST_F(DaemonTest, SessionsOfOneUserOpeningJournalsAtOnceEachGetTheirOwn) {
+    TDaemonSettings settings;
+    settings.IOThreads = 4;
+    StartDaemon(settings);
+    constexpr int kClients = 16;
+    std::vector<std::unique_ptr<TLineClient>> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.push_back(std::make_unique<TLineClient>());
+        Connect(*clients.back());
+    }
+    for (auto& client : clients) ASSERT_TRUE(client->SendLine("1 journal NOVAK"));
+    for (int c = 0; c < kClients; ++c) EXPECT_EQ(clients[c]->ReadLine(), "1 journal") << "client " << c;
+    std::set<std::string> files;
+    for (auto& client : clients) {
+        client->SendLine("2 note mine");
+        const std::string reply = client->ReadLine().value_or("");
+        files.insert(reply.substr(std::string("2 noted ").size()));
+    }
+    EXPECT_EQ(files.size(), static_cast<size_t>(kClients));
 }
 
 // A turn's journal lines are written before that turn's replies go out: a
