@@ -3,7 +3,7 @@ script command (Kartex4 /C script.probe.Run) while the client runs, turns a
 delimited text of the clerk's into a dBase table that another program reads.
 Then a sample's user form, whose save script sets an OnCheckValues handler
 that refuses a note starting with a small letter, shows that error on Ctrl+S
-and posts nothing.
+(the shortcut of the form's menu item Uložit) and posts nothing.
 
 Prepared beside the programs, as an administrator would: the script
 probe.pas in the all-users scripts folder, the clerk's text file in his home
@@ -93,12 +93,10 @@ def refused_save(j):
     j.shot("note-typed")
     before = j.windows()
     new_window = lambda: next((w for w in j.windows() if w not in before), None)  # noqa: E731
+    # The form's menu item Uložit carries the shortcut Ctrl+S; the form shows no menu bar of its own.
     j.key("ctrl+s")
-    # The form's menu item Uložit carries the shortcut Ctrl+S; a stored form's main menu is not
-    # shown, and its items' shortcuts do not reach the window.
-    if not j.known_fault(lambda: new_window() is not None, "Ctrl+S runs the user form's save item", 3.0):
-        j.click(j.find("Uložit", "push button", form))
-    box = j.poll("the message of the refused values", new_window, journey.START_WAIT)
+    j.check(lambda: new_window() is not None, "Ctrl+S runs the user form's save item", journey.START_WAIT)
+    box = j.poll("the message of the refused values", new_window, 1.0)
     j.shot("values-refused")
     texts = " ".join((n.name or "") + " " + (n.text or "") for n in box.findChildren(lambda n: True))
     print("message box: %r / %r" % (box.name, texts), flush=True)

@@ -52,7 +52,9 @@ bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
         case TDocFrameClass::Text:
         case TDocFrameClass::Rtf:
         case TDocFrameClass::Media:
-        case TDocFrameClass::Cmm: return true;
+        case TDocFrameClass::Cmm:
+        case TDocFrameClass::Ole:
+        case TDocFrameClass::Html: return true;
         default: return false;
     }
 }

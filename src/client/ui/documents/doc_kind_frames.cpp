@@ -4,6 +4,7 @@
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_text.h"
 #include "client/ui/documents/media/doc_media.h"
+#include "client/ui/documents/ole/doc_ole.h"
 #include "client/ui/documents/rtf/doc_rtf.h"
 
 namespace kx {
@@ -25,6 +26,9 @@ TDocKindFrameParts CreateDocKindFrame(TDocFrameClass frameClass, QWidget* parent
         case TDocFrameClass::Rtf: return Make<TfrmDocRtf>(parent);
         case TDocFrameClass::Media: return Make<TfrmDocMedia>(parent);
         case TDocFrameClass::Cmm: return Make<TfrmDocCmm>(parent);
+        // Until the HTML editor is built, pages open read-only.
+        case TDocFrameClass::Html: return Make<TfrmDocCmm>(parent);
+        case TDocFrameClass::Ole: return Make<TfrmDocOle>(parent);
         default: return {};
     }
 }

@@ -159,7 +159,7 @@ public:
     QLineEdit *edName, *edCathegory, *edVersion, *edLocation, *edSecurity;
     QPlainTextEdit* mDescr;
     QMenu *pumAddCondition, *pumOperators, *miNextConditions, *miSysAttrConditions;
-    QAction *acExecute, *acExecuteSimple, *acPost, *acLoadFromFile, *acSaveToFile, *acDelCond, *acClearAllCond,
+    QAction *acExecute, *acExecuteSimple, *acPost, *acPostAsNew, *acLoadFromFile, *acSaveToFile, *acDelCond, *acClearAllCond,
         *acMoveCondUp, *acMoveCondDn, *acDuplicateCond, *acRefreshColumns, *acAddColumn, *acDelColumn, *acMoveColUp,
         *acMoveColDn, *acGetColWidth, *acCopySQL;
     QTimer *TimerUpdateVisual, *TimerExecute;

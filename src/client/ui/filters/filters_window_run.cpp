@@ -114,6 +114,7 @@ void TfrmFilters4::TemplatesLoaded() {
 void TfrmFilters4::TemplateLoaded(const TTemplateStorage& storage, const std::string& stream) {
     if (Connection) Designer->UserName = Connection->UserName;
     Designer->LoadTemplate(storage, stream);
+    UpdateCurrentCaption();
     if (ExecuteOnLoad) {
         ExecuteOnLoad = false;
         ExecuteFilterTemplate(Templates, storage);

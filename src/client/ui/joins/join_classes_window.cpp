@@ -429,7 +429,10 @@ void TfrmJoinClasses::ApplyChildren(int side, const TRPL_KEY& key, const std::st
         }
     }
     tree->SetExpanded(waiting, true);
-    for (PVirtualNode group : groups) SortChildren(tree, group);
+    for (PVirtualNode group : groups) {
+        SortChildren(tree, group);
+        tree->SetExpanded(group, true);
+    }
     SortChildren(tree, waiting);
     UpdateActions();
 }

@@ -258,6 +258,9 @@ void TfrmMain::FormCreate() {
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;
     openDatabases_->DesktopFolder = ClientFolders().DesktopsFolder;
+    // The sessions ask for the language's templates (the database's views) from their first request.
+    openDatabases_->LangId = LanguageManager().GetLangID();
+    openDatabases_->ProductId = LanguageManager().ProjectName();
     SetOpenDatabases(openDatabases_.get());
     // Sessions come and go, change solution or read their extended information.
     const auto solutionChanged = [this](void* s) { iAfterSolutionChange(static_cast<TKartexOpenDatabase*>(s)); };

@@ -5,7 +5,9 @@
 #include <QTextBrowser>
 
 #include <map>
+#include <memory>
 
+#include "client/ui/documents/doc_kind_frames.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -34,6 +36,13 @@ TEST(DocCmm, APageIsShownReadOnlyWithoutItsScripts) {
     frame.StatusText = [&](int panel, const std::string& t) { panels[panel] = t; };
     frame.UpdateStatus();
     EXPECT_EQ(panels, (std::map<int, std::string>{{2, ""}, {3, ""}, {4, ""}}));
+}
+
+TEST(DocCmm, HtmlDocumentsOpenInThePageFrameForNow) {
+    const TDocKindFrameParts parts = CreateDocKindFrame(TDocFrameClass::Html, nullptr);
+    std::unique_ptr<QWidget> owner(parts.Widget);
+    EXPECT_NE(dynamic_cast<TfrmDocCmm*>(parts.Frame), nullptr);
+    EXPECT_TRUE(parts.Frame->ReadOnly());
 }
 
 }  // namespace

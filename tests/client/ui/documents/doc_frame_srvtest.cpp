@@ -18,6 +18,7 @@
 #include "common/files/folders.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/folder_roots.h"
+#include "support/sample_documents.h"
 
 namespace kx {
 namespace {
@@ -67,7 +68,8 @@ std::string ImageBytes(const char* format, Qt::GlobalColor color) {
     return bytes.toStdString();
 }
 
-const std::string kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+// A real one-page PDF: the host shows it in its frame.
+const std::string kPdf = test::SamplePdf("Scan");
 
 class DocFrame : public ::testing::Test {
 protected:

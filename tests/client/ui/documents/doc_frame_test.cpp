@@ -92,9 +92,9 @@ namespace kx {
 namespace {
 
 TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
-    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps"})
+    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps", "pdf", "doc", "xlsx", "htm"})
         EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
-    for (const char* ext : {"pdf", "htm", "exe"})
+    for (const char* ext : {"exe", "zzz"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -38,6 +39,8 @@ TEST_F(FiltersWindow, ACommandOpensItsTemplateWithoutTheListAndShowsItsRows) {
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X,show=simple"));
     EXPECT_FALSE(window->ShowFilterTemplates());
     EXPECT_TRUE(window->pNavigate->isHidden());
+    EXPECT_EQ(window->lbCurrentName->text().toStdString(), "Novákovi");
+    EXPECT_EQ(window->windowTitle().toStdString(), "Filtry - Novákovi");
     std::vector<std::string> names = Names(*window);
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
@@ -82,7 +85,7 @@ TEST_F(FiltersWindow, ADiagnosticRunDumpsTheAnswerAndReportsItsFigures) {
     ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(messages.front().substr(0, 2), "3|");
     EXPECT_NE(messages.front().find("Bylo zpracováno 3 řádků"), std::string::npos) << messages.front();
-    EXPECT_FALSE(window->Designer->tbDebugSQL->isHidden());
+    EXPECT_TRUE(window->Designer->tbDebugSQL->isVisibleTo(window->Designer));
 }
 
 TEST(FiltersDump, ALocationFromTheServerNamesAFileOfTheLogsFolderOnly) {
@@ -127,14 +130,14 @@ TEST_F(FiltersWindow, AFilterSavedUnderANewNameIsATemplate) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
     TfrmFilterDesigner& d = *window->Designer;
-    d.CurrentStorage.AsNew = true;
     d.edName->setText("Novákovi znovu");
-    d.SetModified(true);
-    d.acPost->trigger();
+    d.acPostAsNew->trigger();
     ASSERT_TRUE(WaitUntil([&] { return Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME = 'Novákovi znovu'") == "1"; }))
         << server.ReadLog();
     ASSERT_TRUE(WaitUntil([&] { return !d.CurrentStorage.AsNew; }));
     EXPECT_FALSE(d.Modified());
+    EXPECT_EQ(d.CurrentStorage.Location, "Novákovi znovu");
+    EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME = 'X'"), "1");
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {

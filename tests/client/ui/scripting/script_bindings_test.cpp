@@ -255,4 +255,35 @@ TEST_F(ScriptTreeBindings, CollapseTreeByLevelsAndTheParentTest) {
     }
 }
 
+TEST_F(ScriptTreeBindings, WalkingSelectionAndChildrenOfNodes) {
+    struct TCase {
+        const char* body;
+        const char* output;
+    } cases[] = {
+        {"Writeln(T(vst.GetPrevious(B)) + ' ' + T(vst.GetPrevious(A)) + ' ' + T(vst.GetLastChild(0)) + ' ' +"
+         " T(vst.GetLastChild(A)) + ' ' + T(vst.GetLastChild(B)));",
+         "A11 0 Bet A1 0\n"},
+        {"vst.Selected[A1] := True; vst.Selected[C] := True; Writeln(T(vst.GetNextSelected(A)) + ' ' +"
+         " T(vst.GetNextSelected(A1)) + ' ' + T(vst.GetNextSelected(C)));",
+         "A1 Bet 0\n"},
+        {"Writeln(IntToStr(vst.AbsoluteIndex(A)) + IntToStr(vst.AbsoluteIndex(A11)) + IntToStr(vst.AbsoluteIndex(C)));",
+         "024\n"},
+        {"Writeln(IntToStr(Ord(vst.HasAsParent(A11, A))) + IntToStr(Ord(vst.HasAsParent(A, A11))) +"
+         " IntToStr(Ord(vst.HasAsParent(A, A))) + IntToStr(Ord(vst.HasChildren[A1])) + IntToStr(Ord(vst.HasChildren[B])));",
+         "10010\n"},
+        {"vst.DeleteChildren(A, True); Writeln(IntToStr(vst.ChildCount[A]) + ' ' + IntToStr(vst.TotalCount));", "0 3\n"},
+        {"vst.SelectAll(False); Writeln(IntToStr(vst.SelectedCount)); vst.DeleteSelectedNodes; Writeln(IntToStr(vst.TotalCount));",
+         "5\n0\n"},
+        {"vst.Selected[A1] := True; vst.Selected[A] := True; vst.DeleteSelectedNodes; Writeln(T(vst.GetFirst));", "Beta\n"},
+        {"vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A]))); vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A])));",
+         "1\n0\n"},
+        {"vst.BeginUpdate; vst.Text[B, 0] := 'Gama'; vst.EndUpdate; Writeln(T(B) + IntToStr(Ord(vst.IsEditing)));", "Gama0\n"},
+        {"vst.GetPrevious(0);", "error: Node must not be nil."},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = Run(c.body);
+        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
+    }
+}
+
 }  // namespace kx::script_glue_test

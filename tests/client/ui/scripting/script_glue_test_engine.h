@@ -66,6 +66,8 @@ private:
     std::unique_ptr<TScriptWidgets> widgets_;
 };
 
+// Tests of other folders take the engine alone.
+#ifdef KX_KXCLIENTSCRIPT
 struct TProgramRun {
     int exitCode = -1;
     std::string output;
@@ -79,5 +81,6 @@ inline TProgramRun RunKxClientScript(const std::vector<std::string>& args) {
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput().toStdString()};
 }
+#endif
 
 }  // namespace kx::script_glue_test

@@ -3,6 +3,7 @@
 // scripts compiled once.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QWidget>
 
 #include <cstdlib>
@@ -81,6 +82,26 @@ TEST(ScriptHostGlueForms, APickerOfTheExtendedClassIsADateTimePickerAndReadsZero
     EXPECT_DOUBLE_EQ(picker->DateTime(), 45000.5);
 }
 
+TEST(ScriptHostGlueForms, AMonthCalendarGivesAndTakesWholeDays) {
+    QWidget form;
+    LoadComponentText(&form, "object frmD: TForm\n  object mc: TMonthCalendar\n  end\nend\n");
+    auto* calendar = form.findChild<QCalendarWidget*>("mc");
+    ASSERT_NE(calendar, nullptr);
+    calendar->setSelectedDate(QDate(2023, 3, 15));
+    TGlueEngine engine(&form);
+    struct TCase {
+        std::string text, output;
+    } cases[] = {
+        {"Writeln(FloatToStr(mc.DATE));", "45000\n"},
+        {"mc.Date := 45001.75; Writeln(FloatToStr(mc.Date));", "45001\n"},
+        {"mc.MinDate := 44990; mc.MaxDate := 45010; Writeln(FloatToStr(mc.MinDate) + ' ' + FloatToStr(mc.MaxDate));",
+         "44990 45010\n"},
+        {"mc.Date := 45020; Writeln(FloatToStr(mc.Date));", "45010\n"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(engine.Run(c.text), c.output) << c.text;
+    EXPECT_EQ(calendar->selectedDate(), QDate(2023, 3, 25));
+}
+
 TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {
     test::TempDir dir;
     test::WriteFile(dir / "report_3.txt", "x");
@@ -103,6 +124,15 @@ TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {
     };
     for (const TCase& c : cases) EXPECT_EQ(engine.Run(c.text), c.output) << c.text;
     ScriptFormatTexts().optFloatFormat = "#0.00";
+}
+
+TEST(ScriptHostGlueFunctions, TheFormatTextsFollowTheUsersOptions) {
+    const TScriptFormatTexts saved = ScriptFormatTexts();
+    SetScriptFormatTexts("d.M.yyyy", "HH:mm:ss", "#,##0.000");
+    TGlueEngine engine;
+    EXPECT_EQ(engine.Run("Writeln(optDateFormat + '|' + optTimeFormat + '|' + optDateTimeFormat + '|' + optFloatFormat);"),
+              "d.M.yyyy|HH:mm:ss|d.M.yyyy HH:mm:ss|#,##0.000\n");
+    ScriptFormatTexts() = saved;
 }
 
 TEST(ScriptHostGlueFunctions, PropertyPathsStartAtAGlobalComponent) {

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -157,6 +158,31 @@ TVirtualStringTree* TreeHolding(PVirtualNode node) {
     return nullptr;
 }
 
+// The tree's nodes in depth-first order without the hidden root.
+std::vector<PVirtualNode> NodesInOrder(TVirtualStringTree& tree) {
+    std::vector<PVirtualNode> all;
+    CollectNodes(tree.RootNode(), all);
+    all.erase(all.begin());
+    return all;
+}
+
+// The node next to node in depth-first order (forward or back) that passes
+// test; none at the end.
+PVirtualNode StepInOrder(TVirtualStringTree& tree, PVirtualNode node, bool forward,
+                         const std::function<bool(PVirtualNode)>& test) {
+    const std::vector<PVirtualNode> order = NodesInOrder(tree);
+    const auto at = std::find(order.begin(), order.end(), node);
+    if (at == order.end()) return nullptr;
+    if (forward) {
+        for (auto it = at + 1; it != order.end(); ++it)
+            if (test(*it)) return *it;
+    } else {
+        for (auto it = std::make_reverse_iterator(at); it != order.rend(); ++it)
+            if (test(*it)) return *it;
+    }
+    return nullptr;
+}
+
 void DeclareTypes(TScriptBinding& unit) {
     unit.Type("XPointer = Cardinal");
     unit.Constant("VTVersion = '4.3.0'");
@@ -178,6 +204,84 @@ void DeclareTypes(TScriptBinding& unit) {
 }
 
 using TNodeStep = PVirtualNode (TVirtualStringTree::*)(PVirtualNode) const;
+
+// Walking, selection, updates and editing.
+void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
+    using TNodeTest = bool (*)(TVirtualStringTree&, PVirtualNode);
+    const auto inOrder = [&unit, cls](const char* name, bool forward, TNodeTest test) {
+        unit.Method(cls, std::string("Function ") + name + "( Node : PVirtualNode) : PVirtualNode",
+                    [forward, test](TScriptCall& c) {
+                        TVirtualStringTree& t = Tree(c);
+                        PVirtualNode from = NodeOf(c, t, c.Arg(1), false);
+                        PVirtualNode found = StepInOrder(t, from, forward, [&t, test](PVirtualNode n) { return test(t, n); });
+                        c.Result() = TScriptValue::Int(NodeNumber(c, t, found));
+                    });
+    };
+    inOrder("GetPrevious", false, [](TVirtualStringTree&, PVirtualNode) { return true; });
+    inOrder("GetNextSelected", true, [](TVirtualStringTree& t, PVirtualNode n) { return t.Selected(n); });
+    unit.Method(cls, "Function GetPreviousVisible( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        c.Result() = TScriptValue::Int(NodeNumber(c, t, t.GetPreviousVisible(NodeOf(c, t, c.Arg(1), false))));
+    });
+    unit.Method(cls, "Function GetLastChild( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1));
+        n = n ? n : t.RootNode();
+        c.Result() = TScriptValue::Int(NodeNumber(c, t, n->Children.empty() ? nullptr : n->Children.back().get()));
+    });
+    unit.Method(cls, "Function AbsoluteIndex( Node : PVirtualNode) : Cardinal", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
+        const std::vector<PVirtualNode> order = NodesInOrder(t);
+        c.Result() = TScriptValue::Int(std::find(order.begin(), order.end(), n) - order.begin());
+    });
+    unit.Method(cls, "Function HasAsParent( Node, PotentialParent : PVirtualNode) : Boolean", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1));
+        PVirtualNode parent = NodeOf(c, t, c.Arg(2));
+        bool found = false;
+        for (PVirtualNode p = n && parent ? n->Parent : nullptr; p && !found; p = p->Parent) found = p == parent;
+        c.Result() = TScriptValue::Bool(found);
+    });
+    unit.Property(cls, "HasChildren", "Boolean PVirtualNode", A::ReadOnly, [](TScriptCall& c) {
+        c.Result() = TScriptValue::Bool(!NodeOf(c, Tree(c), c.Arg(1), false)->Children.empty());
+    });
+    unit.Method(cls, "Procedure DeleteChildren( Node : PVirtualNode; ResetHasChildren : Boolean)", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1));
+        n = n ? n : t.RootNode();
+        t.BeginUpdate();
+        while (!n->Children.empty()) t.DeleteNode(n->Children.back().get());
+        t.EndUpdate();
+    });
+    unit.Method(cls, "Procedure DeleteSelectedNodes", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        // A selected node under another selected one goes with it.
+        for (PVirtualNode n : t.SelectedNodes())
+            if (Holds(t, n)) t.DeleteNode(n);
+    });
+    unit.Method(cls, "Procedure ToggleNode( Node : PVirtualNode)", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
+        t.SetExpanded(n, !t.Expanded(n));
+    });
+    unit.Method(cls, "Procedure SelectAll( VisibleOnly : Boolean)", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        const bool visibleOnly = c.Arg(1).i != 0;
+        for (PVirtualNode n : NodesInOrder(t))
+            if (!visibleOnly || t.IsVisible(n)) t.SetSelected(n, true);
+    });
+    unit.Method(cls, "Procedure BeginUpdate", [](TScriptCall& c) { Tree(c).BeginUpdate(); });
+    unit.Method(cls, "Procedure EndUpdate", [](TScriptCall& c) { Tree(c).EndUpdate(); });
+    unit.Method(cls, "Function EditNode( Node : PVirtualNode; Column : TColumnIndex) : Boolean", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        c.Result() = TScriptValue::Bool(t.EditNode(NodeOf(c, t, c.Arg(1), false), static_cast<int>(c.Arg(2).i)));
+    });
+    unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).EndEditNode()); });
+    unit.Method(cls, "Function CancelEditNode : Boolean",
+                [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).CancelEditNode()); });
+    unit.Method(cls, "Function IsEditing : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).IsEditing()); });
+}
 
 void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     unit.Method(cls, "Function SearchNode( aText : String) : PVirtualNode", [](TScriptCall& c) {
@@ -302,6 +406,7 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     unit.Property(cls, "SearchDirection", "TVTSearchDirection", A::ReadWrite,
                   [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).property(kSearchDirection).toInt()); },
                   [](TScriptCall& c) { Tree(c).setProperty(kSearchDirection, static_cast<int>(c.Arg(1).i)); });
+    DeclareMoreTreeMembers(unit, cls);
 }
 
 }  // namespace

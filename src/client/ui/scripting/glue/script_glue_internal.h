@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "common/script/script_binding.h"
 #include "common/script/script_engine.h"
 #include "common/script/script_nodes.h"
 
@@ -12,6 +13,8 @@ namespace kx {
 
 void DeclareGlueFunctions(TScriptEngine& engine);
 void DeclareGlueFormatVariables(TScriptEngine& engine);
+void DeclareMonthCalendar(TScriptBinding& unit);
+void DeclarePreviewFrame(TScriptBinding& unit);
 
 // A program object as a script value (nil for none), alive while it lives.
 TScriptValue GlueObjectValue(TScriptCall& c, QObject* object);

@@ -116,7 +116,7 @@ void DeclareDateControls(TScriptBinding& unit) {
                 picker(c)->SetDateTime(v.kind == TScriptValueKind::Float ? v.f : static_cast<double>(v.i));
             });
     }
-    unit.Class("TMONTHCALENDAR", "TCOMMONCALENDAR");
+    DeclareMonthCalendar(unit);
 }
 
 QTabWidget& Pages(TScriptCall& c) {
@@ -206,6 +206,14 @@ TScriptFormatTexts& ScriptFormatTexts() {
     return texts;
 }
 
+void SetScriptFormatTexts(const std::string& date, const std::string& time, const std::string& number) {
+    TScriptFormatTexts& t = ScriptFormatTexts();
+    t.optDateFormat = date;
+    t.optTimeFormat = time;
+    t.optDateTimeFormat = date + " " + time;
+    t.optFloatFormat = number;
+}
+
 std::string ScriptReferFormName(const std::string& item, const std::string& formName, int number) {
     if (!formName.empty()) return formName;
     const std::string lower = AsciiLowerCase(item);
@@ -234,7 +242,7 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Type("TPoint = record X, Y: Integer; end");
     unit.Class("TApplication", "TComponent");
     if (d.UsesUnit("datectrls")) DeclareDateControls(unit);
-    unit.Class("TfrmPreviewFrame", "TWINCONTROL");
+    DeclarePreviewFrame(unit);
     if (d.UsesUnit("comctrls")) DeclareTabControls(engine, unit);
     if (d.UsesUnit("inifiles")) IniFilesCompImport(engine);
     if (d.UsesUnit("listview")) ListViewCompImport(engine);

@@ -1,0 +1,85 @@
+// The month calendar and the preview frame as scripts see them. The frame
+// shows pages in the web engine and lives in a library above this one: it is
+// reached through its published properties.
+#include <QCalendarWidget>
+
+#include "client/ui/scripting/glue/script_glue_internal.h"
+#include "common/script/script_binding.h"
+#include "common/text/date_time.h"
+
+namespace kx {
+
+namespace {
+
+using A = TScriptPropertyAccess;
+
+// Date-time values count days from 1899-12-30; a calendar holds whole days.
+const QDate kDayZero(1899, 12, 30);
+
+TScriptValue DateValue(const QDate& date) {
+    return TScriptValue::Float(static_cast<double>(kDayZero.daysTo(date)));
+}
+
+QDate DateOf(const TScriptValue& v) {
+    const double value = v.kind == TScriptValueKind::Float ? v.f : static_cast<double>(v.i);
+    return kDayZero.addDays(DatePart(value));
+}
+
+QCalendarWidget& Calendar(TScriptCall& c) {
+    auto* calendar = qobject_cast<QCalendarWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
+    if (!calendar) c.Run().Fail("Invalid object: not a month calendar");
+    return *calendar;
+}
+
+QObject& Preview(TScriptCall& c) {
+    QObject* frame = ScriptHostAs<QObject>(c.Arg(0));
+    if (!frame || !frame->inherits("kx::TfrmPreviewFrame")) c.Run().Fail("Invalid object: not a preview frame");
+    return *frame;
+}
+
+void PreviewProperty(TScriptBinding& unit, const char* name, const char* type, bool writable) {
+    const auto read = [name](TScriptCall& c) {
+        const QVariant v = Preview(c).property(name);
+        c.Result() = v.typeId() == QMetaType::Bool  ? TScriptValue::Bool(v.toBool())
+                     : v.typeId() == QMetaType::Int ? TScriptValue::Int(v.toInt())
+                                                    : TScriptValue::Str(v.toString().toStdString());
+    };
+    const auto write = [name](TScriptCall& c) {
+        const TScriptValue& v = c.Arg(1);
+        Preview(c).setProperty(name, v.kind == TScriptValueKind::Boolean ? QVariant(v.i != 0)
+                                                                          : QVariant(QString::fromStdString(v.s)));
+    };
+    if (writable) unit.Property("TfrmPreviewFrame", name, type, A::ReadWrite, read, write);
+    else unit.Property("TfrmPreviewFrame", name, type, A::ReadOnly, read);
+}
+
+}  // namespace
+
+void DeclareMonthCalendar(TScriptBinding& unit) {
+    unit.Class("TMONTHCALENDAR", "TCOMMONCALENDAR");
+    unit.Property("TMONTHCALENDAR", "DATE", "TDateTime", A::ReadWrite,
+                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).selectedDate()); },
+                  [](TScriptCall& c) { Calendar(c).setSelectedDate(DateOf(c.Arg(1))); });
+    unit.Property("TMONTHCALENDAR", "MINDATE", "TDateTime", A::ReadWrite,
+                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).minimumDate()); },
+                  [](TScriptCall& c) { Calendar(c).setMinimumDate(DateOf(c.Arg(1))); });
+    unit.Property("TMONTHCALENDAR", "MAXDATE", "TDateTime", A::ReadWrite,
+                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).maximumDate()); },
+                  [](TScriptCall& c) { Calendar(c).setMaximumDate(DateOf(c.Arg(1))); });
+}
+
+void DeclarePreviewFrame(TScriptBinding& unit) {
+    unit.Class("TfrmPreviewFrame", "TWINCONTROL");
+    PreviewProperty(unit, "Location", "String", true);
+    PreviewProperty(unit, "LocationsCount", "Integer", false);
+    unit.Property("TfrmPreviewFrame", "Locations", "String Integer", A::ReadOnly, [](TScriptCall& c) {
+        QString location;
+        QMetaObject::invokeMethod(&Preview(c), "Locations", Qt::DirectConnection, Q_RETURN_ARG(QString, location),
+                                  Q_ARG(int, static_cast<int>(c.Arg(1).i)));
+        c.Result() = TScriptValue::Str(location.toStdString());
+    });
+    PreviewProperty(unit, "LocationListVisible", "Boolean", true);
+    PreviewProperty(unit, "ToolBarVisible", "Boolean", true);
+}
+
+}  // namespace kx
