@@ -47,15 +47,20 @@ bool TryLoad(std::string_view stream, XmlDocument& doc) {
 bool ReadSolutionElement(const XmlNode& e, TKX_SolutionInfo& s) {
     s.SolId = WholeNumberOr(e.attr("sol"), 0);
     s.LastUpdate = e.attr("last_update");
+    // A name without a short name of its own (none, or an empty one: the
+    // server writes the column either way) stands in upper case for it.
+    bool named = false, shortNamed = false;
     for (XmlNode c : e.children()) {
         const std::string n = c.name();
         if (n == "NAME") {
             s.Name = c.text();
-            if (s.ShortName.empty()) s.ShortName = UpperCaseUser(s.Name);
+            named = true;
         } else if (n == "VERSION") s.Version = c.text();
         else if (n == "RTM_VER") s.RtmVer = c.text();
-        else if (n == "SHORTNAME") s.ShortName = c.text();
-        else if (n == "TXT_DB") s.TxtDb = c.text();
+        else if (n == "SHORTNAME") {
+            if (!c.text().empty()) s.ShortName = c.text();
+            shortNamed = shortNamed || !c.text().empty();
+        } else if (n == "TXT_DB") s.TxtDb = c.text();
         else if (n == "ICON") s.Icon = c.text();
         else if (n == "NOTE") {
             // Base64 of the note's windows-1250 bytes, as the wire has it.
@@ -63,6 +68,7 @@ bool ReadSolutionElement(const XmlNode& e, TKX_SolutionInfo& s) {
             s.Note = !TryDecodeBase64(c.text(), note) ? std::string() : IsValidUtf8(note) ? note : Cp1250ToUtf8(note);
         }
     }
+    if (named && !shortNamed) s.ShortName = UpperCaseUser(s.Name);
     return s.SolId != 0;
 }
 

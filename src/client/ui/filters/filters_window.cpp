@@ -106,6 +106,11 @@ TfrmFilters4::~TfrmFilters4() {
     std::filesystem::remove(ConditionPageFile(), ec);
 }
 
+void TfrmFilters4::DoClose(TCloseAction& action) {
+    action = caFree;
+    TQVC_Form::DoClose(action);
+}
+
 void TfrmFilters4::BuildActions() {
     const auto action = [this](const char* name, const std::string& text) {
         auto* a = new QAction(ToQString(text), this);
@@ -430,6 +435,7 @@ bool TfrmFilters4::CanReuseForCommand(const TOMS_Request& request) const {
 }
 
 void TfrmFilters4::ApplyCommand() {
+    commandShown_ = false;
     if (!CommandRequest) {
         SelectTemplateByLocation({});
         return;

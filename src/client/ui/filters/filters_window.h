@@ -63,6 +63,11 @@ public:
     bool CanReuseForCommand(const TOMS_Request& request) const override;
     void ApplyCommand() override;
 
+protected:
+    // Closing frees the window (its widths are kept and its page file goes then).
+    void DoClose(TCloseAction& action) override;
+
+public:
     // After the options changed: the designer places its tool bar.
     void RefreshDesigner();
 
@@ -183,6 +188,7 @@ private:
     int pendingMessageKind_ = 0;
     std::string pendingMessage_, pendingDetail_;
     bool destroying_ = false;
+    bool commandShown_ = false;
 };
 
 }  // namespace kx

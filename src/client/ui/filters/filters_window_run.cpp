@@ -201,7 +201,7 @@ void TfrmFilters4::UpdateCurrentCaption() {
     lbCurrentName->setText(ToQString(text));
     lbCurrentDescr->setText(Designer->mDescr->toPlainText());
     const std::string title = LangConst("AC_FILTERS", "Filtry") + (name.empty() ? std::string() : " - " + name);
-    setWindowTitle(ToQString(title));
+    SetCaption(title);
 }
 
 std::string TfrmFilters4::ConditionPageFile() const {

@@ -200,6 +200,11 @@ void TfrmFilters4::AfterSheetRead(const std::string& stream, int64_t start) {
     }
     if (Console) Console("FLT", SheetConsoleLine(location, Sheet->Rows.size(), stream.size(), start - SendTick, end - start));
     DiagnosticRun = false;
+    // The rows a command asked for are shown in front, whatever opened meanwhile.
+    if (CommandRequest && !commandShown_) {
+        commandShown_ = true;
+        BringFormToTop(this);
+    }
     if (PVirtualNode first = vstSheet->GetFirst()) {
         vstSheet->SetFocusedNode(first);
         vstSheet->SetSelected(first, true);

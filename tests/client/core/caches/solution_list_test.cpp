@@ -82,6 +82,32 @@ TEST(SolutionListTest, ServerSolutionsWithoutAValidIdAreSkipped) {
     EXPECT_EQ(list.LoadState(), slsFromServer);
 }
 
+// The server writes every column of the row, an empty short name too: the
+// button over the solutions showed "Načítání jména" for good when an empty
+// SHORTNAME took the place of the name in upper case.
+TEST(SolutionListTest, AnEmptyShortNameLeavesTheNameInUpperCase) {
+    struct Case {
+        const char* inner;
+        const char* shortName;
+    } cases[] = {
+        {"<NAME>Fakturace</NAME><SHORTNAME></SHORTNAME>", "FAKTURACE"},
+        {"<NAME>Fakturace</NAME><SHORTNAME/>", "FAKTURACE"},
+        {"<NAME>Fakturace</NAME>", "FAKTURACE"},
+        {"<NAME>Fakturace</NAME><SHORTNAME>FAK</SHORTNAME>", "FAK"},
+        {"<SHORTNAME>FAK</SHORTNAME><NAME>Fakturace</NAME>", "FAK"},
+    };
+    for (const Case& c : cases) {
+        TKX_SolutionList list(nullptr, nullptr, nullptr, "srv", "4050", "DEMO", "jan");
+        ASSERT_TRUE(list.LoadFromServer("<SOLUTIONS>" + Solution("7", c.inner) + "</SOLUTIONS>")) << c.inner;
+        EXPECT_EQ(list.GetSolution(0).ShortName, c.shortName) << c.inner;
+    }
+    // A renamed solution without a short name of its own follows its new name.
+    TKX_SolutionList list(nullptr, nullptr, nullptr, "srv", "4050", "DEMO", "jan");
+    ASSERT_TRUE(list.LoadFromServer("<SOLUTIONS>" + Solution("7", "<NAME>Sklad</NAME><SHORTNAME/>") + "</SOLUTIONS>"));
+    ASSERT_TRUE(list.LoadFromServer("<SOLUTIONS>" + Solution("7", "<NAME>Kniha</NAME><SHORTNAME/>") + "</SOLUTIONS>"));
+    EXPECT_EQ(list.GetSolution(0).ShortName, "KNIHA");
+}
+
 TEST(SolutionListTest, NamesActiveSolutionAndEvents) {
     TImageHeap large(kIconSize32), small(kIconSize16);
     TKX_SolutionList list(&large, &small, nullptr, "srv", "4050", "DEMO", "jan");

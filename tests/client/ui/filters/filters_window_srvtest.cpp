@@ -85,7 +85,10 @@ TEST_F(FiltersWindow, ADiagnosticRunDumpsTheAnswerAndReportsItsFigures) {
     ASSERT_TRUE(WaitUntil([&] { return !messages.empty(); }));
     EXPECT_EQ(messages.front().substr(0, 2), "3|");
     EXPECT_NE(messages.front().find("Bylo zpracováno 3 řádků"), std::string::npos) << messages.front();
-    EXPECT_TRUE(window->Designer->tbDebugSQL->isVisibleTo(window->Designer));
+    // The diagnostics page's button shows through its tool bar action.
+    auto* action = qobject_cast<QAction*>(window->Designer->tbDebugSQL->property("barAction").value<QObject*>());
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->isVisible());
 }
 
 TEST(FiltersDump, ALocationFromTheServerNamesAFileOfTheLogsFolderOnly) {

@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "client/core/forms/data_mapping.h"
@@ -122,6 +123,57 @@ TEST(ScriptListBindings, TheGridColoursRowsAndShowsOnlyItsOwnMembers) {
     for (const TCase& c : refused) EXPECT_EQ(engine.Run(c.text).rfind("compile: [Error]", 0), 0u) << c.text;
 }
 
+TEST(ScriptListBindings, GridRowsAndColumnsMoveClearAndSelect) {
+    auto form = Form("object frmG: TForm\n  object grd: TAdvStringGrid\n  end\nend\n");
+    auto* grid = form->findChild<QTableWidget*>("grd");
+    ASSERT_NE(grid, nullptr);
+    TGlueEngine engine(form.get());
+    // Three columns and three rows: a0 b0 c0 / a1 b1 c1 / a2 b2 c2.
+    const std::string fill =
+        "var R, C: Integer;\r\nbegin\r\ngrd.ColCount := 3; grd.RowCount := 3;\r\n"
+        "for R := 0 to 2 do for C := 0 to 2 do grd.Cells[C, R] := Chr(Ord('a') + C) + IntToStr(R);\r\n";
+    const auto row = [&](int r) {
+        std::string out;
+        for (int c = 0; c < grid->columnCount(); ++c) out += (grid->item(r, c) ? grid->item(r, c)->text().toStdString() : "-") + " ";
+        return out;
+    };
+    struct TCase {
+        std::string body, output;
+    } cases[] = {
+        {"grd.SwapRows(0, 2); grd.SwapColumns(0, 1); Writeln(grd.Cells[0, 0] + grd.Cells[1, 2] + grd.AllCells[2, 1]);",
+         "b2a0c1\n"},
+        {"grd.InsertCols(1, 2); grd.RemoveCols(0, 1); Writeln(IntToStr(grd.AllColCount) + grd.Cells[2, 0] + '[' +"
+         " grd.Cells[0, 0] + ']');",
+         "4b0[]\n"},
+        {"grd.ClearRows(1, 1); grd.ClearCols(2, 1); Writeln(grd.Cells[0, 1] + '|' + grd.Cells[2, 0] + '|' + grd.Cells[1, 2]);",
+         "||b2\n"},
+        {"grd.SelectRange(0, 1, 1, 2); Writeln(IntToStr(grd.SelectedCellsCount) + IntToStr(Ord(grd.IsSelected(1, 1))) +"
+         " IntToStr(Ord(grd.IsSelected(2, 1)))); Writeln(grd.SelectedText);",
+         "410\na1\tb1\na2\tb2\n\n"},
+        {"grd.RowSelect[1] := True; grd.ColSelect[2] := True; Writeln(IntToStr(grd.SelectedRowCount) +"
+         " IntToStr(grd.SelectedRow[0]) + IntToStr(Ord(grd.RowSelect[1])) + IntToStr(Ord(grd.ColSelect[2])) +"
+         " IntToStr(Ord(grd.ColSelect[0])));",
+         "11110\n"},
+        {"grd.Row := 1; grd.Col := 2; grd.CurrentCell := 'x'; Writeln(grd.Cells[2, 1] + IntToStr(grd.RealRow) +"
+         " IntToStr(grd.RealCol));",
+         "x12\n"},
+        {"grd.ReadOnly[0, 0] := True; grd.Alignments[1, 0] := taCenter; grd.RowModified[2] := True;\r\n"
+         "Writeln(IntToStr(Ord(grd.ReadOnly[0, 0])) + IntToStr(Ord(grd.ReadOnly[1, 0])) + IntToStr(Ord(grd.Alignments[1, 0])) +"
+         " IntToStr(Ord(grd.Alignments[0, 0])) + IntToStr(Ord(grd.RowModified[2])) + IntToStr(Ord(grd.RowModified[1])));",
+         "102010\n"},
+        {"grd.AllColWidths[1] := 77; grd.RowFontColor[0] := $00FF00; Writeln(IntToStr(grd.AllColWidths[1]));", "77\n"},
+        {"grd.SwapRows(0, 5);", "error: Grid index out of range"},
+    };
+    for (const TCase& c : cases) {
+        grid->clearSelection();
+        grid->setProperty("kxRowModified2", false);
+        const std::string out = engine.Run(fill + c.body + "\r\nend.");
+        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out << "\n" << row(0) << "/" << row(1) << "/" << row(2);
+    }
+    EXPECT_EQ(grid->item(0, 0)->foreground().color(), QColor(0, 255, 0));
+    EXPECT_TRUE(grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+}
+
 TEST(ScriptListBindings, TheListViewsItemsAreIndexedThroughTheirDefaultProperty) {
     auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
     TGlueEngine engine(form.get());
@@ -132,6 +184,45 @@ TEST(ScriptListBindings, TheListViewsItemsAreIndexedThroughTheirDefaultProperty)
                          "IntToStr(lv.Items[1].Index));\r\n"
                          "lv.Items.Delete(0); Writeln(lv.Items[0].Caption); Writeln(I.Caption);"),
               "první|a\nb\n21\ndruhý\nerror: Invalid object: the TListItem was freed or deleted");
+}
+
+TEST(ScriptListBindings, TheListViewsColumnsSwitchesAndFocus) {
+    auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
+    auto* view = form->findChild<QTreeWidget*>("lv");
+    ASSERT_NE(view, nullptr);
+    TGlueEngine engine(form.get());
+    const std::string fill =
+        "var I, J: TListItem; C: TListColumn;\r\nbegin\r\nlv.Items.Clear; I := lv.Items.Add; I.Caption := 'a';"
+        " J := lv.Items.Add; J.Caption := 'c';\r\n";
+    struct TCase {
+        std::string body, output;
+    } cases[] = {
+        {"Writeln(IntToStr(lv.Columns.Count)); C := lv.Columns.Add; C.Caption := 'Jméno'; C.Width := 120;"
+         " lv.Columns.Add.Caption := 'Město'; Writeln(IntToStr(lv.Columns.Count) + lv.Columns[0].Caption +"
+         " lv.Column[1].Caption + IntToStr(lv.Columns[0].Width) + IntToStr(lv.Columns[1].Index));",
+         "0\n2JménoMěsto1201\n"},
+        {"lv.Items.Insert(1).Caption := 'b'; Writeln(lv.Items[1].Caption + IntToStr(lv.Items.IndexOf(J)) +"
+         " IntToStr(lv.Items.Count));",
+         "b23\n"},
+        {"lv.Checkboxes := True; I.Checked := True; lv.Items.Add.Caption := 'd';\r\n"
+         "Writeln(IntToStr(Ord(lv.Checkboxes)) + IntToStr(Ord(I.Checked)) + IntToStr(Ord(lv.Items[2].Checked)));",
+         "110\n"},
+        {"lv.ItemFocused := J; lv.Selected := I; Writeln(lv.ItemFocused.Caption + IntToStr(Ord(J.Focused)) +"
+         " IntToStr(Ord(I.Focused)) + lv.Selected.Caption + IntToStr(lv.SelCount));",
+         "c10a1\n"},
+        {"lv.ViewStyle := vsReport; lv.RowSelect := True; lv.MultiSelect := True; lv.ReadOnly := True;\r\n"
+         "Writeln(IntToStr(Ord(lv.ViewStyle)) + IntToStr(Ord(lv.RowSelect)) + IntToStr(Ord(lv.MultiSelect)) +"
+         " IntToStr(Ord(lv.ReadOnly)) + IntToStr(Ord(lv.ShowColumnHeaders)));",
+         "31111\n"},
+        {"Writeln(lv.Columns[5].Caption);", "error: List index out of bounds (5)"},
+    };
+    for (const TCase& c : cases) {
+        const std::string out = engine.Run(fill + c.body + "\r\nend.");
+        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
+    }
+    EXPECT_FALSE(view->isHeaderHidden());
+    EXPECT_EQ(view->headerItem()->text(0).toStdString(), "Jméno");
+    EXPECT_EQ(view->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 TEST(ScriptListBindings, PageControlsSwitchAndNameTheirSheets) {
@@ -278,6 +369,15 @@ TEST_F(ScriptTreeBindings, WalkingSelectionAndChildrenOfNodes) {
         {"vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A]))); vst.ToggleNode(A); Writeln(IntToStr(Ord(vst.Expanded[A])));",
          "1\n0\n"},
         {"vst.BeginUpdate; vst.Text[B, 0] := 'Gama'; vst.EndUpdate; Writeln(T(B) + IntToStr(Ord(vst.IsEditing)));", "Gama0\n"},
+        {"vst.Selected[A1] := True; vst.Selected[A] := True; vst.Selected[C] := True; Writeln(IntToStr(Length("
+         "vst.GetSortedSelection(False))) + IntToStr(Length(vst.GetSortedSelection(True))) + T(vst.GetSortedSelection(True)[1]));",
+         "32Bet\n"},
+        {"Writeln(T(vst.GetFirstVisible) + IntToStr(vst.VisibleCount)); vst.Expanded[A] := True; vst.IsVisible[B] := False;"
+         " Writeln(IntToStr(vst.VisibleCount));",
+         "Alpha3\n3\n"},
+        {"vst.SortTree(0, sdDescending, False); Writeln(T(vst.GetFirst) + T(vst.GetNextSibling(vst.GetFirst)));"
+         " vst.Sort(0, 0, sdAscending, False); Writeln(T(vst.GetFirst));",
+         "BetaBet\nAlpha\n"},
         {"vst.GetPrevious(0);", "error: Node must not be nil."},
     };
     for (const TCase& c : cases) {

@@ -1,14 +1,13 @@
-// The list view and the string grid for scripts: list items and columns
-// over the view's rows, grid cells, sizes and row colours over the table.
+// The string grid for scripts: cells, sizes, selection and row colours over
+// the table.
 #include <QColor>
 #include <QTableWidget>
-#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
 
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "common/script/script_binding.h"
-#include "common/script_ui/script_strings.h"
-
-#include <QPointer>
 
 namespace kx {
 
@@ -20,12 +19,6 @@ QTableWidget& Grid(TScriptCall& c) {
     auto* g = qobject_cast<QTableWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
     if (!g) c.Run().Fail("Invalid object: not a grid");
     return *g;
-}
-
-QTreeWidget& View(TScriptCall& c) {
-    auto* v = qobject_cast<QTreeWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!v) c.Run().Fail("Invalid object: not a list view");
-    return *v;
 }
 
 // Delphi's colour: $00BBGGRR.
@@ -44,87 +37,200 @@ QTableWidgetItem* CellItem(QTableWidget& g, int64_t col, int64_t row, TScriptCal
 }
 
 
-// A list item's sub-items: the texts of its columns after the first.
-class TListSubItems : public TScriptStrings {
-public:
-    TListSubItems(QTreeWidget* view, QTreeWidgetItem* item) : view_(view), item_(item) {}
-    bool Alive() const { return view_ && view_->indexOfTopLevelItem(item_) >= 0; }
-    std::vector<std::string> Lines() const override {
-        std::vector<std::string> out;
-        if (!Alive()) return out;
-        for (int col = 1; col < item_->columnCount(); ++col) out.push_back(item_->text(col).toStdString());
-        return out;
-    }
-    void SetLines(std::vector<std::string> lines) override {
-        if (!Alive()) return;
-        if (view_->columnCount() < static_cast<int>(lines.size()) + 1) view_->setColumnCount(static_cast<int>(lines.size()) + 1);
-        for (int col = 1; col < item_->columnCount() || col <= static_cast<int>(lines.size()); ++col)
-            item_->setText(col, col <= static_cast<int>(lines.size()) ? QString::fromStdString(lines[col - 1]) : QString());
-    }
+// Delphi's TAlignment: taLeftJustify, taRightJustify, taCenter.
+Qt::Alignment AlignmentOf(int64_t v) {
+    const Qt::Alignment h = v == 1 ? Qt::AlignRight : v == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    return h | Qt::AlignVCenter;
+}
+int64_t AlignmentValue(Qt::Alignment a) { return a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0; }
 
-private:
-    QPointer<QTreeWidget> view_;
-    QTreeWidgetItem* item_;
-};
-
-// An item enters scripts with its list view: it is alive while the view holds it.
-TScriptValue ItemValue(TScriptCall& c, QTreeWidget* view, QTreeWidgetItem* item) {
-    if (!view || !item) return TScriptValue::NullValue();
-    QPointer<QTreeWidget> v(view);
-    return c.Run().objects->Value(item, [v, item] { return v && v->indexOfTopLevelItem(item) >= 0; }, {}, false);
+// The cells' selection: whole rows and columns, ranges, counts and texts.
+void DeclareGridSelection(TScriptBinding& unit, const char* cls) {
+    unit.Method(cls, "procedure ClearSelection;", [](TScriptCall& c) { Grid(c).clearSelection(); });
+    unit.Method(cls, "procedure SelectRange(FromCol, ToCol, FromRow, ToRow: Integer);", [](TScriptCall& c) {
+        QTableWidget& g = Grid(c);
+        g.clearSelection();
+        g.setRangeSelected(QTableWidgetSelectionRange(static_cast<int>(c.Arg(3).i), static_cast<int>(c.Arg(1).i),
+                                                      static_cast<int>(c.Arg(4).i), static_cast<int>(c.Arg(2).i)),
+                           true);
+    });
+    unit.Method(cls, "function IsSelected(ACol, ARow: Integer): Boolean;", [](TScriptCall& c) {
+        QTableWidgetItem* item = CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, true);
+        c.Result() = TScriptValue::Bool(item->isSelected());
+    });
+    unit.Property(cls, "SelectedCells", "Boolean Integer Integer", A::ReadWrite,
+                  [](TScriptCall& c) {
+                      c.Result() = TScriptValue::Bool(CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, true)->isSelected());
+                  },
+                  [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setSelected(c.Arg(1).i != 0); });
+    unit.Property(cls, "SelectedCellsCount", "Integer", A::ReadOnly,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).selectionModel()->selectedIndexes().size()); });
+    const auto selectedRows = [](QTableWidget& g) {
+        std::vector<int> rows;
+        for (const QModelIndex& i : g.selectionModel()->selectedRows()) rows.push_back(i.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    unit.Property(cls, "SelectedRowCount", "Integer", A::ReadOnly, [selectedRows](TScriptCall& c) {
+        c.Result() = TScriptValue::Int(static_cast<int64_t>(selectedRows(Grid(c)).size()));
+    });
+    unit.Property(cls, "SelectedRow", "Integer Integer", A::ReadOnly, [selectedRows](TScriptCall& c) {
+        const std::vector<int> rows = selectedRows(Grid(c));
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= static_cast<int64_t>(rows.size())) c.Run().Fail("List index out of bounds");
+        c.Result() = TScriptValue::Int(rows[static_cast<size_t>(c.Arg(1).i)]);
+    });
+    const auto lineSelected = [&unit, cls](const char* name, bool rows) {
+        unit.Property(
+            cls, name, "Boolean Integer", A::ReadWrite,
+            [rows](TScriptCall& c) {
+                QItemSelectionModel* m = Grid(c).selectionModel();
+                const int i = static_cast<int>(c.Arg(1).i);
+                c.Result() = TScriptValue::Bool(rows ? m->isRowSelected(i, {}) : m->isColumnSelected(i, {}));
+            },
+            [rows](TScriptCall& c) {
+                QTableWidget& g = Grid(c);
+                const int i = static_cast<int>(c.Arg(2).i);
+                const QTableWidgetSelectionRange range = rows ? QTableWidgetSelectionRange(i, 0, i, g.columnCount() - 1)
+                                                              : QTableWidgetSelectionRange(0, i, g.rowCount() - 1, i);
+                g.setRangeSelected(range, c.Arg(1).i != 0);
+            });
+    };
+    lineSelected("RowSelect", true);
+    lineSelected("ColSelect", false);
+    // The selected cells' texts: a tab between cells, a line break between rows.
+    unit.Method(cls, "function SelectedText: string;", [](TScriptCall& c) {
+        QTableWidget& g = Grid(c);
+        std::string out;
+        for (int row = 0; row < g.rowCount(); ++row) {
+            std::string line;
+            bool any = false;
+            for (int col = 0; col < g.columnCount(); ++col) {
+                QTableWidgetItem* item = g.item(row, col);
+                if (!item || !item->isSelected()) continue;
+                if (any) line += '\t';
+                line += item->text().toStdString();
+                any = true;
+            }
+            if (any) out += line + "\r\n";
+        }
+        c.Result() = TScriptValue::Str(out);
+    });
 }
 
-QTreeWidgetItem& Item(TScriptCall& c) {
-    auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(0)));
-    if (!item) c.Run().Fail("Invalid object: not a list item");
-    return *item;
-}
-
-void DeclareListItem(TScriptBinding& unit) {
-    const char* cls = "TListItem";
-    unit.Property(cls, "Caption", "string", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Str(Item(c).text(0).toStdString()); },
-                  [](TScriptCall& c) { Item(c).setText(0, QString::fromStdString(c.Arg(1).s)); });
-    unit.Property(cls, "Checked", "Boolean", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Item(c).checkState(0) == Qt::Checked); },
-                  [](TScriptCall& c) { Item(c).setCheckState(0, c.Arg(1).i ? Qt::Checked : Qt::Unchecked); });
-    unit.Property(cls, "Selected", "Boolean", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Item(c).isSelected()); },
-                  [](TScriptCall& c) { Item(c).setSelected(c.Arg(1).i != 0); });
-    unit.Property(cls, "Index", "Integer", A::ReadOnly, [](TScriptCall& c) {
-        QTreeWidget* view = Item(c).treeWidget();
-        c.Result() = TScriptValue::Int(view ? view->indexOfTopLevelItem(&Item(c)) : -1);
+// Rows and columns moved, cleared and sized, cell attributes.
+void DeclareGridEditing(TScriptBinding& unit, const char* cls) {
+    unit.Property(
+        cls, "AllCells", "string Integer Integer", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTableWidgetItem* item = CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, false);
+            c.Result() = TScriptValue::Str(item ? item->text().toStdString() : std::string());
+        },
+        [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setText(QString::fromStdString(c.Arg(1).s)); });
+    unit.Property(cls, "AllColCount", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).columnCount()); });
+    unit.Property(cls, "AllRowCount", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).rowCount()); });
+    unit.Property(cls, "RealRow", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).currentRow()); });
+    unit.Property(cls, "RealCol", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).currentColumn()); });
+    unit.Property(
+        cls, "CurrentCell", "string", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTableWidgetItem* item = Grid(c).currentItem();
+            c.Result() = TScriptValue::Str(item ? item->text().toStdString() : std::string());
+        },
+        [](TScriptCall& c) {
+            QTableWidget& g = Grid(c);
+            if (g.currentRow() < 0 || g.currentColumn() < 0) c.Run().Fail("The grid has no current cell");
+            CellItem(g, g.currentColumn(), g.currentRow(), c, true)->setText(QString::fromStdString(c.Arg(1).s));
+        });
+    unit.Method(cls, "procedure RemoveCols(ColIndex, CCount: Integer);", [](TScriptCall& c) {
+        for (int64_t i = 0; i < c.Arg(2).i; ++i) Grid(c).removeColumn(static_cast<int>(c.Arg(1).i));
     });
-    unit.Property(cls, "SubItems", "TStrings", A::ReadOnly, [](TScriptCall& c) {
-        auto* strings = new TListSubItems(Item(c).treeWidget(), &Item(c));
-        c.Result() = c.Run().objects->ValueOf(static_cast<TScriptStrings*>(strings), [strings] { return strings->Alive(); },
-                                              [strings] { delete strings; });
+    unit.Method(cls, "procedure InsertCols(ColIndex, CCount: Integer);", [](TScriptCall& c) {
+        for (int64_t i = 0; i < c.Arg(2).i; ++i) Grid(c).insertColumn(static_cast<int>(c.Arg(1).i));
     });
-    unit.Method(cls, "procedure Delete;", [](TScriptCall& c) { delete &Item(c); });
-}
-
-void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
-    const char* cls = "TListItems";
-    unit.Property(cls, "Count", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(View(c).topLevelItemCount()); });
-    unit.Property(cls, "Item", "TListItem Integer", A::ReadOnly, [](TScriptCall& c) {
-        QTreeWidgetItem* item = View(c).topLevelItem(static_cast<int>(c.Arg(1).i));
-        if (!item) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
-        c.Result() = ItemValue(c, &View(c), item);
+    const auto clearLines = [&unit, cls](const char* declaration, bool rows) {
+        unit.Method(cls, declaration, [rows](TScriptCall& c) {
+            QTableWidget& g = Grid(c);
+            for (int64_t line = c.Arg(1).i; line < c.Arg(1).i + c.Arg(2).i; ++line)
+                for (int other = 0; other < (rows ? g.columnCount() : g.rowCount()); ++other)
+                    if (QTableWidgetItem* item = rows ? CellItem(g, other, line, c, false) : CellItem(g, line, other, c, false))
+                        item->setText(QString());
+        });
+    };
+    clearLines("procedure ClearRows(RowIndex, RCount: Integer);", true);
+    clearLines("procedure ClearNormalRows(RowIndex, RCount: Integer);", true);
+    clearLines("procedure ClearCols(ColIndex, CCount: Integer);", false);
+    clearLines("procedure ClearNormalCols(ColIndex, CCount: Integer);", false);
+    unit.Method(cls, "procedure ClearNormalCells;", [](TScriptCall& c) { Grid(c).clearContents(); });
+    unit.Method(cls, "procedure ClearSelectedCells;", [](TScriptCall& c) {
+        for (QTableWidgetItem* item : Grid(c).selectedItems()) item->setText(QString());
     });
-    unit.DefaultProperty(cls, "Item");
-    unit.Method(cls, "function Add: TListItem;", [](TScriptCall& c) {
-        auto* item = new QTreeWidgetItem(&View(c));
-        c.Result() = ItemValue(c, &View(c), item);
+    const auto swap = [&unit, cls](const char* declaration, bool rows) {
+        unit.Method(cls, declaration, [rows](TScriptCall& c) {
+            QTableWidget& g = Grid(c);
+            const int64_t a = c.Arg(1).i, b = c.Arg(2).i;
+            for (int other = 0; other < (rows ? g.columnCount() : g.rowCount()); ++other) {
+                const int ra = rows ? int(a) : other, ca = rows ? other : int(a);
+                const int rb = rows ? int(b) : other, cb = rows ? other : int(b);
+                CellItem(g, ca, ra, c, false);
+                CellItem(g, cb, rb, c, false);
+                QTableWidgetItem* first = g.takeItem(ra, ca);
+                QTableWidgetItem* second = g.takeItem(rb, cb);
+                if (second) g.setItem(ra, ca, second);
+                if (first) g.setItem(rb, cb, first);
+            }
+        });
+    };
+    swap("procedure SwapRows(ARow1, ARow2: Integer);", true);
+    swap("procedure SwapColumns(ACol1, ACol2: Integer);", false);
+    unit.Method(cls, "procedure ScrollInView(ColIndex, RowIndex: Integer);", [](TScriptCall& c) {
+        Grid(c).scrollToItem(CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, true));
     });
-    unit.Method(cls, "procedure Clear;", [](TScriptCall& c) { View(c).clear(); });
-    unit.Method(cls, "procedure Delete(Index: Integer);", [](TScriptCall& c) {
-        QTreeWidgetItem* item = View(c).topLevelItem(static_cast<int>(c.Arg(1).i));
-        if (!item) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
-        delete item;
+    unit.Method(cls, "procedure AutoSizeColumns(const DoFixedCols: Boolean; const Padding: Integer);", [](TScriptCall& c) {
+        QTableWidget& g = Grid(c);
+        g.resizeColumnsToContents();
+        for (int col = 0; col < g.columnCount(); ++col) g.setColumnWidth(col, g.columnWidth(col) + static_cast<int>(c.Arg(2).i));
     });
-    unit.Property(cls, "Owner", "TCustomListView", A::ReadOnly, [&engine](TScriptCall& c) {
-        TScriptValue v = c.Run().objects->ValueOf<QObject>(&View(c), {}, {}, false);
-        if (v.box) v.box->classType = engine.FindType("TListView");
-        c.Result() = v;
+    unit.Method(cls, "procedure AutoSizeCol(const ACol: Integer);",
+                [](TScriptCall& c) { Grid(c).resizeColumnToContents(static_cast<int>(c.Arg(1).i)); });
+    unit.Method(cls, "procedure AutoSizeRows(const DoFixedRows: Boolean; const Padding: Integer);", [](TScriptCall& c) {
+        QTableWidget& g = Grid(c);
+        g.resizeRowsToContents();
+        for (int row = 0; row < g.rowCount(); ++row) g.setRowHeight(row, g.rowHeight(row) + static_cast<int>(c.Arg(2).i));
     });
+    unit.Method(cls, "procedure AutoSizeRow(const ARow: Integer);",
+                [](TScriptCall& c) { Grid(c).resizeRowToContents(static_cast<int>(c.Arg(1).i)); });
+    unit.Property(cls, "AllColWidths", "Integer Integer", A::ReadWrite,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Grid(c).columnWidth(static_cast<int>(c.Arg(1).i))); },
+                  [](TScriptCall& c) { Grid(c).setColumnWidth(static_cast<int>(c.Arg(2).i), static_cast<int>(c.Arg(1).i)); });
+    unit.Property(
+        cls, "ReadOnly", "Boolean Integer Integer", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTableWidgetItem* item = CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, true);
+            c.Result() = TScriptValue::Bool(!(item->flags() & Qt::ItemIsEditable));
+        },
+        [](TScriptCall& c) {
+            QTableWidgetItem* item = CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true);
+            item->setFlags(c.Arg(1).i ? item->flags() & ~Qt::ItemIsEditable : item->flags() | Qt::ItemIsEditable);
+        });
+    unit.Property(
+        cls, "Alignments", "TAlignment Integer Integer", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTableWidgetItem* item = CellItem(Grid(c), c.Arg(1).i, c.Arg(2).i, c, true);
+            c.Result() = TScriptValue::Int(AlignmentValue(Qt::Alignment(item->textAlignment())));
+        },
+        [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setTextAlignment(AlignmentOf(c.Arg(1).i)); });
+    unit.Property(cls, "RowFontColor", "TColor Integer", A::WriteOnly, {}, [](TScriptCall& c) {
+        QTableWidget& g = Grid(c);
+        for (int col = 0; col < g.columnCount(); ++col) CellItem(g, col, c.Arg(2).i, c, true)->setForeground(ColorOf(c.Arg(1).i));
+    });
+    unit.Property(
+        cls, "RowModified", "Boolean Integer", A::ReadWrite,
+        [](TScriptCall& c) {
+            c.Result() = TScriptValue::Bool(Grid(c).property(("kxRowModified" + std::to_string(c.Arg(1).i)).c_str()).toBool());
+        },
+        [](TScriptCall& c) { Grid(c).setProperty(("kxRowModified" + std::to_string(c.Arg(2).i)).c_str(), c.Arg(1).i != 0); });
+    unit.Method(cls, "procedure BeginUpdate;", [](TScriptCall& c) { Grid(c).setUpdatesEnabled(false); });
+    unit.Method(cls, "procedure EndUpdate;", [](TScriptCall& c) { Grid(c).setUpdatesEnabled(true); });
 }
 
 }  // namespace
@@ -146,6 +252,8 @@ void AdvGridCompImport(TScriptEngine& engine) {
             },
             [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setText(QString::fromStdString(c.Arg(1).s)); });
     }
+    // The cell alignment is the controls' TAlignment, which no other unit of ours declares.
+    if (!engine.FindType("TAlignment")) unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
     unit.Type("TCellHAlign = ( haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull )");
     unit.Type("TCellVAlign = ( vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull )");
     const char* cls = "TAdvStringGrid";
@@ -177,33 +285,11 @@ void AdvGridCompImport(TScriptEngine& engine) {
     unit.Method(cls, "procedure InsertRows(RowIndex, RCount: Integer);", [](TScriptCall& c) {
         for (int64_t i = 0; i < c.Arg(2).i; ++i) Grid(c).insertRow(static_cast<int>(c.Arg(1).i));
     });
+    DeclareGridSelection(unit, cls);
+    DeclareGridEditing(unit, cls);
     unit.Method(cls, "function Search(s: string): Integer;", [](TScriptCall& c) {
         const QList<QTableWidgetItem*> found = Grid(c).findItems(QString::fromStdString(c.Arg(1).s), Qt::MatchContains);
         c.Result() = TScriptValue::Int(found.isEmpty() ? -1 : found.front()->row());
-    });
-}
-
-void ListViewCompImport(TScriptEngine& engine) {
-    TScriptBinding unit(engine, "uPSI_ListView", TScriptBindingMode::Generated);
-    unit.Type("TViewStyle = ( vsIcon, vsSmallIcon, vsList, vsReport )");
-    unit.Type("TWidth = Integer");
-    unit.Class("TListItems");
-    unit.Class("TCustomListView", "TWinControl");
-    unit.Class("TListItem");
-    DeclareListItem(unit);
-    DeclareListItems(unit, engine);
-    unit.Property("TCustomListView", "SelCount", "Integer", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(View(c).selectedItems().size()); });
-    unit.Property("TCustomListView", "Selected", "TListItem", A::ReadOnly, [](TScriptCall& c) {
-        const QList<QTreeWidgetItem*> selected = View(c).selectedItems();
-        c.Result() = ItemValue(c, &View(c), selected.isEmpty() ? nullptr : selected.front());
-    });
-    unit.Class("TListView", "TCustomListView");
-    unit.Property("TListView", "Items", "TListItems", A::ReadOnly, [&engine](TScriptCall& c) {
-        QPointer<QObject> p(&View(c));
-        TScriptValue v = c.Run().objects->ValueOf<QObject>(&View(c), [p] { return !p.isNull(); }, {}, false);
-        if (v.box) v.box->classType = engine.FindType("TListItems");
-        c.Result() = v;
     });
 }
 

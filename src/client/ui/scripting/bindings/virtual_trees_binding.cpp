@@ -183,6 +183,35 @@ PVirtualNode StepInOrder(TVirtualStringTree& tree, PVirtualNode node, bool forwa
     return nullptr;
 }
 
+// The nodes a user can see: visible, with every ancestor expanded.
+std::vector<PVirtualNode> ShownNodes(TVirtualStringTree& tree) {
+    std::vector<PVirtualNode> shown;
+    for (PVirtualNode n : NodesInOrder(tree)) {
+        bool open = tree.IsVisible(n);
+        for (PVirtualNode p = n->Parent; open && p && p != tree.RootNode(); p = p->Parent) open = p->Expanded && tree.IsVisible(p);
+        if (open) shown.push_back(n);
+    }
+    return shown;
+}
+
+enum TSortOrder : int { sdAscendingOrder = 0, sdDescendingOrder = 1 };
+
+// Children sorted by their texts in the column (the first for none); the
+// whole subtree when deep.
+void SortByText(TVirtualStringTree& tree, PVirtualNode parent, int column, bool descending, bool deep) {
+    const int col = std::max(0, column);
+    const auto less = [&tree, col, descending](PVirtualNode a, PVirtualNode b) {
+        const int order = QString::fromStdString(tree.Text(a, col)).localeAwareCompare(QString::fromStdString(tree.Text(b, col)));
+        return descending ? order > 0 : order < 0;
+    };
+    std::vector<PVirtualNode> parents{parent ? parent : tree.RootNode()};
+    if (deep) {
+        parents.clear();
+        CollectNodes(parent ? parent : tree.RootNode(), parents);
+    }
+    for (PVirtualNode p : parents) tree.SortChildren(p, less);
+}
+
 void DeclareTypes(TScriptBinding& unit) {
     unit.Type("XPointer = Cardinal");
     unit.Constant("VTVersion = '4.3.0'");
@@ -271,6 +300,35 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         for (PVirtualNode n : NodesInOrder(t))
             if (!visibleOnly || t.IsVisible(n)) t.SetSelected(n, true);
     });
+    // Selected nodes in tree order; resolved, a node under a selected one is left out.
+    unit.Method(cls, "Function GetSortedSelection( Resolve : Boolean) : TNodeArray", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        const bool resolve = c.Arg(1).i != 0;
+        auto nodes = std::make_shared<TScriptBox>();
+        for (PVirtualNode n : NodesInOrder(t)) {
+            if (!t.Selected(n)) continue;
+            bool under = false;
+            for (PVirtualNode p = n->Parent; resolve && p && p != t.RootNode() && !under; p = p->Parent) under = t.Selected(p);
+            if (!under) nodes->items.push_back(TScriptValue::Int(NodeNumber(c, t, n)));
+        }
+        c.Result() = TScriptValue::Boxed(TScriptValueKind::Array, std::move(nodes));
+    });
+    unit.Method(cls, "Function GetFirstVisible : PVirtualNode", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        const std::vector<PVirtualNode> shown = ShownNodes(t);
+        c.Result() = TScriptValue::Int(NodeNumber(c, t, shown.empty() ? nullptr : shown.front()));
+    });
+    unit.Property(cls, "VisibleCount", "Cardinal", A::ReadOnly,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(ShownNodes(Tree(c)).size())); });
+    unit.Method(cls, "Procedure Sort( Node : PVirtualNode; Column : TColumnIndex; Direction : TSortDirection; DoInit : Boolean)",
+                [](TScriptCall& c) {
+                    TVirtualStringTree& t = Tree(c);
+                    SortByText(t, NodeOf(c, t, c.Arg(1)), static_cast<int>(c.Arg(2).i), c.Arg(3).i == sdDescendingOrder, false);
+                });
+    unit.Method(cls, "Procedure SortTree( Column : TColumnIndex; Direction : TSortDirection; DoInit : Boolean)",
+                [](TScriptCall& c) {
+                    SortByText(Tree(c), nullptr, static_cast<int>(c.Arg(1).i), c.Arg(2).i == sdDescendingOrder, true);
+                });
     unit.Method(cls, "Procedure BeginUpdate", [](TScriptCall& c) { Tree(c).BeginUpdate(); });
     unit.Method(cls, "Procedure EndUpdate", [](TScriptCall& c) { Tree(c).EndUpdate(); });
     unit.Method(cls, "Function EditNode( Node : PVirtualNode; Column : TColumnIndex) : Boolean", [](TScriptCall& c) {

@@ -1,0 +1,98 @@
+"""The filters window as a clerk reaches it: `Kartex4 /C system.showFilter` on the filter X of the solution
+opens it without the templates list and shows the objects X finds; the filter's entry of the navigation
+panel's page "Nový" opens it too; saved from the designer under a new name it is a template of its own;
+the window closes by its close button."""
+
+import os
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import journey  # noqa: E402
+
+# Prepared by the administrator outside the client: solution 1 with four persons and the filter X
+# ("Novákovi": the name starts with Novák), installed by schemer.
+SOLUTION = os.path.join(HERE, "filters_window_solution")
+MAIN = "Kartex4 4.0.3.0"
+TITLE = "Filtry - Novákovi"
+BUTTON = lambda n: n.roleName in ("push button", "toggle button", "check box", "radio button")  # noqa: E731
+
+
+def sheet_names(j, window):
+    cells = j.windows() and [c for c in window.findChildren(lambda n: n.roleName == "table cell")]
+    return sorted({c.name for c in cells if c.name})
+
+
+def command(j, *args):
+    env = dict(j.env, QT_QPA_PLATFORM="xcb", KX_USER_DIR=os.path.join(j.root, "User"),
+               KX_COMMON_DIR=os.path.join(j.root, "Common"))
+    return subprocess.run([os.path.join(j.bin, "Kartex4"), "/C"] + list(args), env=env, capture_output=True,
+                          text=True, timeout=journey.START_WAIT)
+
+
+def expected_rows(j):
+    return sorted(r[0] for r in j.isql("select name from objects where name starting with 'Novák' "
+                                       "and state_flag = 0"))
+
+
+def from_command(j):
+    done = command(j, "system.showFilter", "tmplLocation=X;show=simple")
+    j.check(done.returncode == 0, "the second start hands showFilter over and ends with 0 (%d: %s%s)" %
+            (done.returncode, done.stdout, done.stderr))
+    window = j.window(TITLE, journey.START_WAIT)
+    expected = expected_rows(j)
+    j.check(lambda: all(j.exists(name, "table cell", window) is not None for name in expected),
+            "the sheet shows the rows of X's condition (%s)" % expected)
+    j.check(lambda: j.sees(j.find(expected[0], "table cell", window), TITLE), "the window with the rows is in front")
+    j.check(j.exists("Dvořák", "table cell", window) is None, "an object X does not find is not in the sheet")
+    j.check(j.exists("Filtry", "page tab", window) is None, "the simple display shows no templates list")
+    j.check(lambda: j.exists(role="label", within=window, test=lambda n: n.name.startswith("Počet záznamů: %d" % len(expected))) is not None,
+            "the record count is the number of rows")
+    j.shot("filter-from-command")
+    return window
+
+
+def save_as_new(j, window):
+    j.click(j.find("Návrh filtru", "page tab", window))
+    j.check(j.exists("Diagnostika", within=window, test=BUTTON) is None, "the diagnostics page shows only after a diagnostic run")
+    j.click(j.find("Hlavička", within=window, test=BUTTON))
+    name = j.find("Název", "text", window)
+    j.fill(name, "Novákovi kopie")
+    j.shot("designer-header")
+    j.click(j.find("Uložit jako nový filtr", within=window, test=BUTTON))
+    j.check(lambda: j.isql("select count(*) from templates where name = 'Novákovi kopie' and extension = 'flt'")[0][0] == "1",
+            "the filter saved under the new name is a template")
+    j.check(j.isql("select count(*) from templates where name = 'X'")[0][0] == "1", "X stays as it was")
+    j.shot("saved-as-new")
+
+
+def from_panel(j, main):
+    j.close_button("Filtry - Novákovi kopie")
+    j.wait_gone("Filtry - Novákovi kopie")
+    j.click(j.find("Nový", "page tab", main))
+    entry = j.find("Novákovi", within=main, test=lambda n: n.roleName in ("push button", "menu item", "table cell", "list item"),
+                   timeout=journey.START_WAIT)
+    j.shot("panel-entry")
+    j.click(entry)
+    window = j.window(TITLE, journey.START_WAIT)
+    j.check(lambda: j.exists("Nováková", "table cell", window) is not None, "the panel's entry opens X with its rows")
+    j.check(lambda: j.sees(j.find("Nováková", "table cell", window), TITLE), "the window with the rows is in front")
+    j.shot("filter-from-panel")
+    j.close_button(TITLE)
+    j.wait_gone(TITLE)
+
+
+def steps(j):
+    j.start_server()
+    j.start_client()
+    main = j.login_as()
+    j.window("Domovská stránka", journey.START_WAIT)
+    window = from_command(j)
+    save_as_new(j, window)
+    from_panel(j, main)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit()
+
+
+journey.run(steps, solutions=[SOLUTION])

@@ -1,0 +1,162 @@
+// The data box window's frame against the real KxSrv4: the accounts, the
+// log-in over the offline store with its stored password and last user
+// name, the selection page of each mode and the settings page's Back.
+#include <gtest/gtest.h>
+
+#include "common/files/password_form.h"
+#include "plugins/mailvault/ui/mailvault_login.h"
+#include "plugins/mailvault/ui/mailvault_window_fixture.h"
+
+namespace mailvault {
+namespace {
+
+using MailvaultMainWindow = test::MailvaultWindowServer;
+
+TEST_F(MailvaultMainWindow, OffersTheAccountWithItsUserNameAndGreetsByName) {
+    TfrmMailvault& w = Open(1);
+    EXPECT_EQ(w.Page(), tsConnect);
+    ASSERT_EQ(w.cmbMailvault->count(), 1);
+    // The server names an object of the list with its class.
+    EXPECT_EQ(w.cmbMailvault->itemText(0).toStdString(), "Datová schránka Schránka úřadu");
+    EXPECT_TRUE(w.cmbMailvault->isEnabled());
+    EXPECT_EQ(w.edtUserName->text().toStdString(), "qzvk");
+    EXPECT_FALSE(w.edtUserName->isEnabled());  // the account gives it
+    EXPECT_FALSE(w.chkSavePassword->isChecked());
+    EXPECT_FALSE(w.pnButtons->isVisible());
+    EXPECT_EQ(w.DisplayName, "Database administrator");
+}
+
+TEST_F(MailvaultMainWindow, LogInOutcomes) {
+    const struct {
+        const char* user;
+        const char* password;
+        bool store;
+        int page;
+        const char* box;
+    } cases[] = {
+        {"qzvk", "qzvk", true, tsSelection, ""},
+        {"qzvk", "spatne", true, tsConnect, "Přihlášení se nezdařilo: chybné uživatelské jméno nebo heslo."},
+        {"qzvk", "qzvk", false, tsConnect, "Soubor s daty datové schránky pro práci bez připojení neexistuje."},
+        {"qzvk", "", true, tsConnect, "Zadejte uživatelské jméno a heslo."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password + (c.store ? "" : " without store"));
+        if (!c.store) std::filesystem::remove(Store());
+        TfrmMailvault& w = Open(1);
+        const std::string shown = *c.box ? Shown([&] { LogIn(c.user, c.password); }) : (LogIn(c.user, c.password), "");
+        EXPECT_EQ(w.Page(), c.page);
+        EXPECT_EQ(w.Connected, c.page == tsSelection);
+        EXPECT_EQ(shown, c.box);
+        if (!c.store)
+            std::filesystem::copy_file(std::filesystem::path(KX_SOURCE_DIR) / "data/plugins/Mailvault.xml", Store());
+    }
+}
+
+TEST_F(MailvaultMainWindow, ALogInStoresTheLastUserAndTheTickedPassword) {
+    Open(1);
+    LogIn("qzvk", "qzvk", true);
+    ASSERT_EQ(window->Page(), tsSelection);
+    ASSERT_EQ(window->ChosenAccount, 0);
+    auto rows = Isql().Query("select SECTION, NAME, DATA from CONF_USERSOL where SOL_ID=488 order by SECTION;");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("SECTION"), "MAILVAULT");
+    EXPECT_EQ(rows[0].at("NAME"), "LAST_LOG");
+    EXPECT_EQ(rows[0].at("DATA"), "qzvk");
+    EXPECT_EQ(rows[1].at("SECTION"), "Mailvault.Password");
+    EXPECT_EQ(rows[1].at("NAME"), "qzvk");
+    EXPECT_EQ(rows[1].at("DATA"), kx::ScrambleText("qzvk"));
+    // The next window reads the stored password for the account.
+    Open(1);
+    EXPECT_EQ(window->edtPassword->text().toStdString(), "qzvk");
+    EXPECT_TRUE(window->chkSavePassword->isChecked());
+    // Unticked, the stored one is emptied and the next window asks for it.
+    LogIn("qzvk", "qzvk", false);
+    rows = Isql().Query("select DATA from CONF_USERSOL where SOL_ID=488 and SECTION='Mailvault.Password';");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at("DATA"), "<null>");
+    Open(1);
+    EXPECT_EQ(window->edtPassword->text().toStdString(), "");
+    EXPECT_FALSE(window->chkSavePassword->isChecked());
+}
+
+TEST_F(MailvaultMainWindow, AUserNameWithQuotesIsStoredAsGiven) {
+    const std::string name = "ur\"ad, section=X";
+    kx::TTCPCommand reply;
+    kx::ServerCommander().ExecCommand("setConfValue", PasswordParams(name, "tajne"), "", reply);
+    kx::ServerCommander().ExecCommand("setConfValue", LastLoginParams(name), "", reply);
+    const auto rows = Isql().Query("select SECTION, NAME, DATA from CONF_USERSOL where SOL_ID=488 order by SECTION;");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].at("DATA"), name);
+    EXPECT_EQ(rows[1].at("SECTION"), "Mailvault.Password");
+    EXPECT_EQ(rows[1].at("NAME"), name);
+    EXPECT_EQ(rows[1].at("DATA"), kx::ScrambleText("tajne"));
+}
+
+TEST_F(MailvaultMainWindow, SelectionButtonsOfEachMode) {
+    struct TPlace {
+        const char* button;
+        int left, top;
+    };
+    const struct {
+        uint8_t mode;
+        std::vector<TPlace> shown;
+        const char* focus;
+    } cases[] = {
+        {1, {{"sbContact", 0, 0}, {"sbContactSearch", 200, 0}, {"sbMessage", 0, 50}, {"sbOutbox", 200, 50},
+             {"sbLogger", 0, 100}, {"sbClose", 200, 100}}, "sbMessage"},
+        {2, {{"sbContact", 0, 0}, {"sbContactSearch", 0, 50}, {"sbLogger", 0, 100}, {"sbClose", 0, 150}}, "sbContact"},
+        {3, {{"sbMessage", 0, 0}, {"sbOutbox", 0, 50}, {"sbLogger", 0, 100}, {"sbClose", 0, 150}}, "sbMessage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TfrmMailvault& w = Open(c.mode);
+        LogIn("qzvk", "qzvk");
+        ASSERT_EQ(w.Page(), tsSelection);
+        int visible = 0;
+        for (QPushButton* b : w.Panel14->findChildren<QPushButton*>()) visible += b->isVisible();
+        EXPECT_EQ(visible, static_cast<int>(c.shown.size()));
+        for (const TPlace& p : c.shown) {
+            auto* b = w.Panel14->findChild<QPushButton*>(p.button);
+            ASSERT_TRUE(b);
+            EXPECT_TRUE(b->isVisible()) << p.button;
+            EXPECT_EQ(b->pos(), QPoint(p.left, p.top)) << p.button;
+            EXPECT_EQ(b->size(), QSize(197, 48));
+        }
+        EXPECT_EQ(w.focusWidget() ? w.focusWidget()->objectName().toStdString() : "", c.focus);
+        EXPECT_FALSE(w.pnButtons->isVisible());
+    }
+}
+
+TEST_F(MailvaultMainWindow, BackOnTheSettingsPageBeforeALogInClosesTheWindow) {
+    TfrmMailvault& w = Open(0, "Nastavte datovou schránku");
+    EXPECT_EQ(w.Page(), tsSettings);
+    EXPECT_EQ(w.WizardStep, wsSettings);
+    EXPECT_EQ(w.lbPageHint->text().toStdString(), "Nastavte datovou schránku");
+    EXPECT_FALSE(w.sbNext->isEnabled());
+    EXPECT_FALSE(w.meSettings->toPlainText().isEmpty());
+    w.BackClick();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MailvaultMainWindow, TheHintShowsOnceThenTheSheetHintsReturn) {
+    TfrmMailvault& w = Open(3, "Jednou");
+    EXPECT_EQ(w.lbPageHint->text().toStdString(), "Jednou");
+    LogIn("qzvk", "qzvk");
+    EXPECT_EQ(w.lbPageHint->text().toStdString(), PageHint(tsSelection));
+}
+
+TEST_F(MailvaultMainWindow, AJobPageBacksToTheSelectionWithAnEndLine) {
+    TfrmMailvault& w = Open(3);
+    LogIn("qzvk", "qzvk");
+    w.SyncMessageClick();
+    EXPECT_EQ(w.Page(), tsMessage);
+    EXPECT_EQ(w.sbNext->text().toStdString(), "Přijmout a odeslat");
+    w.BackClick();
+    EXPECT_EQ(w.Page(), tsSelection);
+    ASSERT_EQ(w.LogLines().size(), 1u);
+    w.CloseFormClick();
+    EXPECT_FALSE(w.isVisible());
+}
+
+}  // namespace
+}  // namespace mailvault
