@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -104,7 +105,12 @@ void TServerProcess::WriteSettings(const TServerStart& start) {
         if (!fs::is_directory(ini)) fs::remove(ini);
         return;
     }
-    WriteFile(ini, "[Server]\nPort=" + std::to_string(port_) + "\nAddr=127.0.0.1\n" + start.ServerLines + "\n" +
+    // KX_TEST_IO_THREADS runs every test server on that many I/O threads,
+    // unless the test chose its own.
+    std::string threads;
+    if (const char* n = std::getenv("KX_TEST_IO_THREADS"); n && *n && start.ServerLines.find("IOThreads=") == std::string::npos)
+        threads = "IOThreads=" + std::string(n) + "\n";
+    WriteFile(ini, "[Server]\nPort=" + std::to_string(port_) + "\nAddr=127.0.0.1\n" + threads + start.ServerLines + "\n" +
                        start.OtherSections);
 }
 

@@ -4,7 +4,7 @@
 // 50th and 99th percentile of the latency.
 //   engineFloor  a one-row select through libfbclient in an open transaction
 //                in this process: what the engine itself needs
-//   getDateTime  answered by the daemon on the main thread: the network and
+//   getDateTime  answered by the daemon on the session's I/O thread: the network and
 //                dispatch floor
 //   pooled       a command that goes through the connection pool to a worker
 //                (KX_BENCH_POOLED, default "sqlSelect select 1 from rdb$database")
@@ -13,9 +13,17 @@
 //   remote...    the pooled ones on a database of a private Firebird server
 //                over TCP (the same KxSrv4), x_embedded their ratios to the
 //                embedded engine's figures at the same client count
+//   redisPing    redis-server on a private loopback port and
+//                redis-benchmark -t ping_inline -n 200000 -q at 1, 10 and 50
+//                clients (Debian's redis-server and redis-tools; reported
+//                as missing when they are not installed): the yardstick of
+//                a small request on this machine
 // Every pooled figure is printed next to its floors: net_* are getDateTime's
 // at the same client count, x_net the ratios (p50 over the floor's p50,
-// throughput over the floor's throughput), engine_p50_us the engine's.
+// throughput over the floor's throughput), engine_p50_us the engine's,
+// rps_x_engine the throughput over the engine's; rps_x_redis is a figure's
+// throughput over Redis PING's at the same client count.
+// KX_BENCH_IO_THREADS sets the server's [Server] IOThreads.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,10 +36,16 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "common/protocol/server_db_list.h"
 #include "fbclient/fb_direct.h"
 #include "support/firebird_server.h"
 #include "support/line_client.h"
+#include "support/listening_port.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
 
@@ -91,7 +105,9 @@ TBenchServer& Server() {
         }
         ListDatabase(s, "bench", s.Database, kPassword);
         AddRemoteDatabase(s);
-        if (!s.Process->Start()) std::abort();
+        kx::test::TServerStart start;
+        if (const char* threads = std::getenv("KX_BENCH_IO_THREADS")) start.ServerLines = std::string("IOThreads=") + threads + "\n";
+        if (!s.Process->Start(start)) std::abort();
         return s;
     }();
     return server;
@@ -131,6 +147,7 @@ struct TFigures {
 // The floors measured earlier in the same run.
 std::map<int, TFigures> g_engine;
 std::map<int, TFigures> g_net;
+std::map<int, TFigures> g_redis;
 
 TFigures Summarize(std::vector<double>& latencies, double seconds) {
     std::sort(latencies.begin(), latencies.end());
@@ -159,7 +176,109 @@ void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients
     if (const auto engine = g_engine.find(clients); engine != g_engine.end()) {
         state.counters["engine_p50_us"] = engine->second.P50;
         state.counters["engine_req_per_s"] = benchmark::Counter(engine->second.Rps);
+        state.counters["rps_x_engine"] = f.Rps / engine->second.Rps;
     }
+}
+
+void ReportAgainstRedis(benchmark::State& state, const TFigures& f, int clients) {
+    const auto redis = g_redis.find(clients);
+    if (redis == g_redis.end()) return;
+    state.counters["redis_req_per_s"] = benchmark::Counter(redis->second.Rps);
+    state.counters["rps_x_redis"] = f.Rps / redis->second.Rps;
+}
+
+// ---- Redis on a private port -------------------------------------------------------
+
+bool HasProgram(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// redis-server without persistence on a free loopback port, ended with the
+// run.
+class TRedis {
+public:
+    TRedis() {
+        port_ = kx::test::FreeLoopbackPort();
+        const std::string port = std::to_string(port_);
+        std::vector<std::string> args = {"redis-server", "--port", port, "--bind", "127.0.0.1", "--save", "",
+                                         "--appendonly", "no", "--protected-mode", "no", "--loglevel", "warning"};
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "redis-server", nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        // Ready once it answers PING (and it is ours: it holds the port).
+        const auto deadline = steady_clock::now() + seconds(20);
+        while (pid_ > 0 && steady_clock::now() < deadline) {
+            TLineClient c;
+            if (kx::test::ProcessListensOn(pid_, static_cast<uint16_t>(port_)) && c.Connect(static_cast<uint16_t>(port_)) &&
+                c.SendLine("PING") && c.ReadLine().value_or("") == "+PONG")
+                return;
+            std::this_thread::sleep_for(milliseconds(20));
+        }
+        Stop();
+    }
+    ~TRedis() { Stop(); }
+    bool Running() const { return pid_ > 0; }
+    int Port() const { return port_; }
+
+private:
+    void Stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// redis-benchmark's own figures for PING at the client count: requests per
+// second and the p50 it prints with -q ("PING_INLINE: 123.45 requests per
+// second, p50=0.095 msec").
+bool RedisPing(int port, int clients, TFigures& f) {
+    const std::string command = "redis-benchmark -h 127.0.0.1 -p " + std::to_string(port) + " -c " +
+                                std::to_string(clients) + " -t ping_inline -n 200000 -q 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return false;
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    pclose(pipe);
+    // -q rewrites its progress line with CR: the last figures count.
+    static const std::regex figures("PING_INLINE: ([0-9.]+) requests per second(, p50=([0-9.]+) msec)?");
+    bool found = false;
+    for (std::sregex_iterator it(out.begin(), out.end(), figures), end; it != end; ++it) {
+        f.Rps = std::stod((*it)[1]);
+        f.P50 = (*it)[3].matched ? std::stod((*it)[3]) * 1000.0 : 0;
+        found = true;
+    }
+    return found;
+}
+
+void BM_redisPing(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    if (!HasProgram("redis-server") || !HasProgram("redis-benchmark")) {
+        state.SkipWithError("redis-server or redis-benchmark is missing (Debian packages redis-server, redis-tools)");
+        return;
+    }
+    static TRedis redis;
+    if (!redis.Running()) {
+        state.SkipWithError("redis-server did not start");
+        return;
+    }
+    TFigures f;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        if (!RedisPing(redis.Port(), clients, f)) {
+            state.SkipWithError("redis-benchmark gave no figures");
+            return;
+        }
+        state.SetIterationTime(duration<double>(steady_clock::now() - start).count());
+    }
+    state.counters["req_per_s"] = benchmark::Counter(f.Rps);
+    state.counters["p50_us"] = f.P50;
+    g_redis[clients] = f;
 }
 
 TTarget Embedded() { return {"bench", kPassword}; }
@@ -248,7 +367,10 @@ void BM_engineFloor(benchmark::State& state) {
     g_engine[threads] = f;
 }
 
-void BM_getDateTime(benchmark::State& state) { g_net[static_cast<int>(state.range(0))] = Load(state, "getDateTime"); }
+void BM_getDateTime(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    ReportAgainstRedis(state, g_net[clients] = Load(state, "getDateTime"), clients);
+}
 
 std::map<int, TFigures> g_pooled;
 std::map<int, TFigures> g_pooledWrite;
@@ -256,6 +378,7 @@ std::map<int, TFigures> g_pooledWrite;
 void BM_pooled(benchmark::State& state) {
     const int clients = static_cast<int>(state.range(0));
     ReportAgainstFloors(state, g_pooled[clients] = Load(state, Pooled()), clients);
+    ReportAgainstRedis(state, g_pooled[clients], clients);
 }
 
 void BM_pooledWrite(benchmark::State& state) {
@@ -279,9 +402,10 @@ void BM_remotePooledWrite(benchmark::State& state) {
     ReportAgainstEmbedded(state, Load(state, PooledWrite(), Remote()), g_pooledWrite);
 }
 
-BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_redisPing)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_remotePooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_remotePooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

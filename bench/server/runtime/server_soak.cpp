@@ -2,7 +2,8 @@
 // logged-in clients for a long time with a mix of daemon, pooled read and
 // pooled write commands, some clients that never read their replies and
 // some that disconnect in the middle of a request. Checks that the
-// well-behaved clients get every reply in order, samples the server's
+// well-behaved clients get every reply in order, each read with its own
+// session's value (none misrouted), samples the server's
 // resident memory and afterwards that every answered write is in the
 // database (isql-fb).
 //
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -185,11 +187,27 @@ bool Login(TLineClient& c, uint16_t port, const std::string& password) {
     return reply && reply->rfind("loggedIn", 0) == 0;
 }
 
-// The three commands of the mix; the write inserts (client, seq).
-std::string MixCommand(int step, int client, int seq) {
+// What the pooled read of a client's step selects: its answer names the
+// session and the request it belongs to.
+std::string ReadTag(int client, long step) { return std::to_string(static_cast<long long>(client) * 1000000 + step % 1000000); }
+
+// The text holds the number on its own (no digit on either side).
+bool HoldsNumber(const std::string& text, const std::string& number) {
+    for (size_t at = text.find(number); at != std::string::npos; at = text.find(number, at + 1)) {
+        const bool before = at > 0 && std::isdigit(static_cast<unsigned char>(text[at - 1]));
+        const size_t end = at + number.size();
+        const bool after = end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]));
+        if (!before && !after) return true;
+    }
+    return false;
+}
+
+// The three commands of the mix; the read selects its tag, the write inserts
+// (client, seq).
+std::string MixCommand(long step, int client, int seq) {
     switch (step % 3) {
     case 0: return "getDateTime";
-    case 1: return "sqlSelect select 1 from rdb$database";
+    case 1: return "sqlSelectAsTXT select " + ReadTag(client, step) + " from rdb$database";
     default:
         return "sqlExec insert into SOAK_WRITES (CLIENT_NO, SEQ) values (" + std::to_string(client) + ", " +
                std::to_string(seq) + ")";
@@ -202,6 +220,7 @@ struct TReply {
     TReplyKind Kind = TReplyKind::Lost;
     std::string Id;
     std::string Line;
+    std::string Payload;  // of a stream frame
 };
 
 // Reads one reply: a line, with the payload of a stream frame.
@@ -213,8 +232,11 @@ TReply ReadReply(TLineClient& c, seconds wait) {
     r.Line = *line;
     r.Id = line->substr(0, line->find(' '));
     std::smatch m;
-    if (std::regex_search(*line, m, frame) && !c.ReadBytes(std::stoul(m[3]), duration_cast<milliseconds>(wait)))
-        return r;
+    if (std::regex_search(*line, m, frame)) {
+        auto payload = c.ReadBytes(std::stoul(m[3]), duration_cast<milliseconds>(wait));
+        if (!payload) return r;
+        r.Payload = std::move(*payload);
+    }
     const bool numbered = !r.Id.empty() && std::all_of(r.Id.begin(), r.Id.end(), ::isdigit);
     const bool failed = line->find(" commandFail") != std::string::npos ||
                         line->find(" commandException") != std::string::npos;
@@ -229,6 +251,7 @@ struct TTally {
     std::atomic<long> Failures{0};
     std::atomic<long> Lost{0};
     std::atomic<long> OutOfOrder{0};
+    std::atomic<long> Misrouted{0};  // a read answered with another request's value
     std::atomic<long> Late{0};  // after the reply wait, within four times more
     std::atomic<long> Stray{0};
     std::atomic<long> Reconnects{0};
@@ -339,6 +362,11 @@ void WellBehaved(TRun& run, int client) {
         if (r.Id != id) {
             ++run.Tally.OutOfOrder;
             run.Tally.Note("client " + std::to_string(client) + " sent " + id + ", got \"" + r.Line + "\"");
+        } else if (step % 3 == 1 && r.Kind == TReplyKind::Answer &&
+                   !HoldsNumber(r.Payload, ReadTag(client, step))) {
+            ++run.Tally.Misrouted;
+            run.Tally.Note("client " + std::to_string(client) + " read " + ReadTag(client, step) + ", got \"" +
+                           r.Payload.substr(0, 200) + "\"");
         }
         if (r.Kind == TReplyKind::Failure) {
             ++run.Tally.Failures;
@@ -502,9 +530,9 @@ int Soak(const TOptions& o) {
     const long missing = MissingWrites(run, *server, answeredWrites);
     const TTally& t = run.Tally;
     std::printf("\nwell-behaved clients %d: answered %ld, failure replies %ld, lost %ld, late %ld, out of order %ld, "
-                "stray lines %ld, reconnects %ld, login failures %ld, sessions ended by loginFail %ld\n",
+                "misrouted %ld, stray lines %ld, reconnects %ld, login failures %ld, sessions ended by loginFail %ld\n",
                 wellBehaved, t.Answered.load(), t.Failures.load(), t.Lost.load(), t.Late.load(), t.OutOfOrder.load(),
-                t.Stray.load(),
+                t.Misrouted.load(), t.Stray.load(),
                 t.Reconnects.load(), t.LoginFailures.load(), t.SessionsEnded.load());
     std::printf("lost by command: getDateTime %ld, pooled select %ld, pooled insert %ld; slowest reply %.1f s\n",
                 t.LostByStep[0].load(), t.LostByStep[1].load(), t.LostByStep[2].load(), t.SlowestMs.load() / 1000.0);
@@ -518,7 +546,7 @@ int Soak(const TOptions& o) {
     for (const std::string& note : run.Tally.Notes) std::printf("  %s\n", note.c_str());
     server->Process.Stop();
     PrintServerErrors(server->Process.ReadLog());
-    const bool ok = t.Lost == 0 && t.OutOfOrder == 0 && t.Stray == 0 && missing == 0;
+    const bool ok = t.Lost == 0 && t.OutOfOrder == 0 && t.Misrouted == 0 && t.Stray == 0 && missing == 0;
     std::printf("%s\n", ok ? "soak passed" : "soak FAILED");
     return ok ? 0 : 1;
 }

@@ -81,10 +81,24 @@ std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, s
     return std::unique_ptr<TClientJournal>(new TClientJournal(std::move(file)));
 }
 
-bool TClientJournal::Write(std::string_view text, int level, int kind) {
-    const std::string line = LogTimeText() + ";" + std::to_string(level) + ";" + std::to_string(kind) + ";" +
-                             LogLineText(text) + "\r\n";
-    return file_->Append(line);
+TClientJournal::~TClientJournal() { Flush(); }
+
+void TClientJournal::Write(std::string_view text, int level, int kind) {
+    pending_ += LogTimeText();
+    pending_ += ';';
+    pending_ += std::to_string(level);
+    pending_ += ';';
+    pending_ += std::to_string(kind);
+    pending_ += ';';
+    pending_ += LogLineText(text);
+    pending_ += "\r\n";
+}
+
+bool TClientJournal::Flush() {
+    if (pending_.empty()) return true;
+    const bool written = file_->Append(pending_);
+    pending_.clear();
+    return written;
 }
 
 }  // namespace kx

@@ -69,14 +69,24 @@ public:
     // base; nothing and the reason in error when it cannot be created.
     static std::unique_ptr<TClientJournal> Open(std::string_view logBase, std::string_view userName,
                                                 std::string& error);
-    // False on a write error.
-    bool Write(std::string_view text, int level, int kind);
-    int64_t Size() const { return file_->Size(); }
+    // What is still held is written.
+    ~TClientJournal();
+    TClientJournal(const TClientJournal&) = delete;
+    TClientJournal& operator=(const TClientJournal&) = delete;
+    // Takes the line into the buffer; nothing is written until Flush, so a
+    // busy session costs one write per turn of its thread, not per request.
+    void Write(std::string_view text, int level, int kind);
+    // False on a write error (the held lines are dropped).
+    bool Flush();
+    bool HasPending() const { return !pending_.empty(); }
+    // Written and held bytes together.
+    int64_t Size() const { return file_->Size() + static_cast<int64_t>(pending_.size()); }
     const std::string& FileName() const { return file_->FileName(); }
 
 private:
     explicit TClientJournal(std::unique_ptr<TLogFile> file) : file_(std::move(file)) {}
     std::unique_ptr<TLogFile> file_;
+    std::string pending_;
 };
 
 // logBase + "Logs/Journal/<yyyy>/<m>/" for the date.

@@ -1,5 +1,7 @@
 #include "server/runtime/server_settings.h"
 
+#include <algorithm>
+
 #include "common/records/dataset_writer.h"
 #include "common/files/folders.h"
 #include "common/text/format_settings.h"
@@ -47,6 +49,7 @@ TServerSettings ReadServerSettings(const std::string& serverIni, const std::stri
     s.TimeFormat = formats.ReadString("Kartex", "TimeFormat", s.TimeFormat);
     if (s.Ini.Library) s.LibraryFolder = IncludeTrailingSlash(*s.Ini.Library);
     else s.LibraryFolder = GetAppRootFolder() + "Library/";
+    s.IOThreads = std::max(0, server.ReadInteger("Server", "IOThreads", 0));
     return s;
 }
 
@@ -69,6 +72,7 @@ TDaemonSettings MakeDaemonSettings(const TServerSettings& settings) {
     d.MaxLineLength = static_cast<size_t>(settings.Ini.MaxLineLength);
     d.MaxStreamSize = static_cast<size_t>(settings.Ini.MaxStreamSize);
     d.MaxQueuedOutput = static_cast<size_t>(settings.Ini.MaxQueuedOutput);
+    d.IOThreads = settings.IOThreads;
     return d;
 }
 

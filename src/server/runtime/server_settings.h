@@ -23,6 +23,9 @@ struct TServerSettings {
     // the platform libraries: [Server] Library when the key exists, else
     // <installation root>/Library/
     std::string LibraryFolder;
+    // [Server] IOThreads: the threads that run the client sessions; 0 (or
+    // missing): from the number of cores
+    int IOThreads = 0;
 };
 
 // A ProductSrv.ini that exists but cannot be read raises EKxError (a

@@ -63,7 +63,11 @@ TEST(ClientJournal, OpensInTheFolderOfTheMonth) {
     const fs::path expected = temp / "Logs" / "Journal" / std::to_string(today.year) / std::to_string(today.month) /
                               "NOVAK_1.log";
     EXPECT_EQ(journal->FileName(), expected.string());
-    ASSERT_TRUE(journal->Write("getObject key=1\r\nx", 0, 0));
+    journal->Write("getObject key=1\r\nx", 0, 0);
+    EXPECT_EQ(test::ReadFile(expected), "") << "held until flushed";
+    EXPECT_EQ(journal->Size(), 44);
+    ASSERT_TRUE(journal->Flush());
+    EXPECT_EQ(journal->Size(), 44);
     EXPECT_TRUE(std::regex_match(test::ReadFile(expected),
                                  std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d;0;0;getObject key=1\\\\nx\r\n")));
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "common/files/folders.h"
 #include "common/text/format_settings.h"
 #include "support/folder_roots.h"
@@ -23,6 +26,7 @@ TEST(ServerSettings, NoFilesGiveEveryDefault) {
     EXPECT_EQ(d.MaxLineLength, 8u * 1024 * 1024);
     EXPECT_EQ(d.MaxStreamSize, 256u * 1024 * 1024);
     EXPECT_EQ(d.MaxQueuedOutput, 16u * 1024 * 1024);
+    EXPECT_EQ(d.IOThreads, 0) << "from the cores";
     EXPECT_EQ(s.Ini.Encoding, "windows-1250");
     EXPECT_EQ(s.Ini.LogPath, "");
     EXPECT_EQ(s.Ini.SmtpServer, "");
@@ -55,6 +59,26 @@ TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsA
     const TServerSettings service = ReadServerSettings(server, product, true);
     EXPECT_EQ(service.FloatFormat, "0.0");
     EXPECT_EQ(service.TimeFormat, "hh:nn");
+}
+
+struct IoThreadsCase {
+    const char* line;
+    int setting;
+};
+
+TEST(ServerSettings, IOThreadsGiveTheSessionsThreadsAndNothingUsableMeansFromTheCores) {
+    const IoThreadsCase cases[] = {{"IOThreads=3", 3}, {"IOThreads=1", 1}, {"IOThreads=0", 0},
+                                   {"IOThreads=-2", 0}, {"IOThreads=many", 0}, {"", 0}};
+    for (const IoThreadsCase& c : cases) {
+        test::TestFolderRoots roots;
+        const std::string server = (roots.program() / "ProductSrv.ini").string();
+        test::WriteFile(server, std::string("[Server]\n") + c.line + "\n");
+        const TServerSettings s = ReadServerSettings(server, (roots.user() / "Product.ini").string(), false);
+        EXPECT_EQ(MakeDaemonSettings(s).IOThreads, c.setting) << c.line;
+        const int threads = IoThreadCount(MakeDaemonSettings(s).IOThreads);
+        if (c.setting > 0) EXPECT_EQ(threads, c.setting) << c.line;
+        else EXPECT_EQ(threads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2)) << c.line;
+    }
 }
 
 TEST(ServerSettings, OptionsListEveryKeyWithItsSection) {

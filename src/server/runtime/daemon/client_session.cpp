@@ -3,16 +3,22 @@
 #include <asio/post.hpp>
 #include <asio/write.hpp>
 
+#include <future>
+#include <vector>
+
 #include "common/language/language_manager.h"
 #include "common/text/tick_counter.h"
 #include "server/runtime/daemon/command_hash.h"
+#include "server/runtime/daemon/io_threads.h"
 #include "server/runtime/daemon/server_texts.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 
 namespace kx {
 
-TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, asio::ip::tcp::socket socket, const TSessionLimits& limits)
+TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, TIoThread& thread, asio::ip::tcp::socket socket,
+                                     const TSessionLimits& limits)
     : daemon_(daemon),
+      thread_(thread),
       socket_(std::move(socket)),
       inactivity_(socket_.get_executor()),
       limits_(limits),
@@ -30,13 +36,82 @@ TWSClientInstance::~TWSClientInstance() = default;
 
 bool TWSClientInstance::Connected() const { return socket_.is_open() && !closing_; }
 
+bool TWSClientInstance::RunsHere() const { return thread_.RunsHere(); }
+
+void TWSClientInstance::Post(std::function<void()> call) {
+    asio::post(thread_.IoContext(), [self = shared_from_this(), call = std::move(call)] { call(); });
+}
+
+void TWSClientInstance::Deliver(std::function<void()> call) {
+    std::lock_guard lock(mailLock_);
+    mail_.push_back(std::move(call));
+    if (mailPosted_) return;
+    mailPosted_ = true;
+    asio::post(thread_.IoContext(), [self = shared_from_this()] { self->TakeMail(); });
+}
+
+void TWSClientInstance::TakeMail() {
+    std::deque<std::function<void()>> mail;
+    {
+        std::lock_guard lock(mailLock_);
+        mail.swap(mail_);
+        mailPosted_ = false;
+    }
+    for (const auto& call : mail) call();
+}
+
+void TWSClientInstance::AwaitAnswer() {
+    ++awaitedAnswers_;
+    thread_.AwaitAnswer();
+}
+
+void TWSClientInstance::AnswerArrived() {
+    if (awaitedAnswers_ == 0) return;
+    --awaitedAnswers_;
+    thread_.AnswerArrived();
+}
+
+void TWSClientInstance::ForgetAwaitedAnswers() {
+    while (awaitedAnswers_ > 0) AnswerArrived();
+}
+
+void TWSClientInstance::RunOnThread(const std::function<void()>& call) {
+    if (RunsHere() || thread_.IoContext().stopped()) {
+        call();
+        return;
+    }
+    std::promise<void> done;
+    Post([&] {
+        try {
+            call();
+        } catch (...) {
+        }
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+TWSClientInstance::TListing TWSClientInstance::Listing() const {
+    std::lock_guard lock(listingLock_);
+    return listing_;
+}
+
+void TWSClientInstance::PublishListing() {
+    std::lock_guard lock(listingLock_);
+    listing_.UserName = LoginRec.UserName;
+    listing_.Database = LoginRec.Database;
+}
+
 // ---- start and reading -------------------------------------------------------
 
-void TWSClientInstance::Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting) {
+void TWSClientInstance::Prepare(int64_t connectionNumber, TDateTime daemonStartTime) {
     connectTime_ = Now();
     connectionNumber_ = connectionNumber;
     daemonStartTime_ = daemonStartTime;
     sessionID_ = MakeSessionID(daemonStartTime, connectionNumber);
+}
+
+void TWSClientInstance::Start(std::string_view greeting) {
     SendReply("connected", greeting, "");
     RestartInactivityTimer();
     Read();
@@ -45,7 +120,7 @@ void TWSClientInstance::Start(int64_t connectionNumber, TDateTime daemonStartTim
 void TWSClientInstance::Read() {
     if (!socket_.is_open() || closing_) return;
     if (OutputFull()) {
-        inputPaused_ = true;
+        inputPaused_.store(true, std::memory_order_relaxed);
         return;
     }
     socket_.async_read_some(asio::buffer(input_), [self = shared_from_this()](const std::error_code& error,
@@ -74,8 +149,8 @@ void TWSClientInstance::TakeInput() {
 }
 
 void TWSClientInstance::ResumeInput() {
-    if (!inputPaused_ || OutputFull() || !Connected()) return;
-    inputPaused_ = false;
+    if (!InputPaused() || OutputFull() || !Connected()) return;
+    inputPaused_.store(false, std::memory_order_relaxed);
     TakeInput();
 }
 
@@ -106,9 +181,8 @@ void TWSClientInstance::StartDataStream(std::string_view params, std::string_vie
     if (announced.Size < 1) throw EDataStreamError("Data stream cannot be empty!");
     const auto size = static_cast<size_t>(announced.Size);
     if (size > limits_.MaxStreamSize) {
-        throw EDataStreamError(LangFormat(srv_text::StreamTooLarge.Id,
-                                          {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)},
-                                          srv_text::StreamTooLarge.Default));
+        const FormatArg sizes[] = {static_cast<int64_t>(size), static_cast<int64_t>(limits_.MaxStreamSize)};
+        throw EDataStreamError(ServerFormat(srv_text::StreamTooLarge, sizes));
     }
     data_.DataStream.clear();
     data_.Received = 0;
@@ -152,14 +226,33 @@ void TWSClientInstance::SendMfStream(std::string_view data, std::string_view req
 }
 
 void TWSClientInstance::Queue(std::string bytes) {
-    if (!output_.empty() && queuedBytes_ + bytes.size() > limits_.HardQueuedOutput()) {
-        daemon_.ReportOutputOverflow(*this, queuedBytes_ + bytes.size());
+    const size_t queued = QueuedOutput();
+    if (!output_.empty() && queued + bytes.size() > limits_.HardQueuedOutput()) {
+        daemon_.ReportOutputOverflow(*this, queued + bytes.size());
         Abort();
         return;
     }
-    queuedBytes_ += bytes.size();
+    queuedBytes_.store(queued + bytes.size(), std::memory_order_relaxed);
     output_.push_back(std::move(bytes));
+    ScheduleTurnEnd();
+}
+
+void TWSClientInstance::ScheduleTurnEnd() {
+    if (turnPosted_) return;
+    turnPosted_ = true;
+    asio::post(thread_.IoContext(), [self = shared_from_this()] { self->EndTurn(); });
+}
+
+void TWSClientInstance::EndTurn() {
+    turnPosted_ = false;
+    FlushJournal();
     if (!writing_) WriteNext();
+}
+
+void TWSClientInstance::FlushJournal() {
+    if (!journal_ || journal_->Flush()) return;
+    journal_.reset();
+    daemon_.WriteServerLog("exception WriteClientLog EInOutError>write failed", log_level::Error);
 }
 
 void TWSClientInstance::WriteNext() {
@@ -168,16 +261,27 @@ void TWSClientInstance::WriteNext() {
         if (closing_) Shutdown();
         return;
     }
+    if (!socket_.is_open()) return;
     writing_ = true;
-    asio::async_write(socket_, asio::buffer(output_.front()),
-                      [self = shared_from_this()](const std::error_code& error, size_t) { self->OnWritten(error); });
+    // Everything queued goes in one gathered write.
+    constexpr size_t kMaxBuffers = 64;
+    std::vector<asio::const_buffer> buffers;
+    buffers.reserve(std::min(output_.size(), kMaxBuffers));
+    for (const std::string& bytes : output_) {
+        if (buffers.size() == kMaxBuffers) break;
+        buffers.push_back(asio::buffer(bytes));
+    }
+    const size_t count = buffers.size();
+    asio::async_write(socket_, buffers, [self = shared_from_this(), count](const std::error_code& error, size_t) {
+        self->OnWritten(error, count);
+    });
 }
 
-void TWSClientInstance::OnWritten(const std::error_code& error) {
+void TWSClientInstance::OnWritten(const std::error_code& error, size_t buffers) {
     if (error) {
         writing_ = false;
         output_.clear();
-        queuedBytes_ = 0;
+        queuedBytes_.store(0, std::memory_order_relaxed);
         if (error != asio::error::operation_aborted) {
             daemon_.WriteClientLog("Error #" + std::to_string(error.value()), log_level::Error, this,
                                    journal_kind::Request);
@@ -185,8 +289,12 @@ void TWSClientInstance::OnWritten(const std::error_code& error) {
         Abort();
         return;
     }
-    queuedBytes_ -= output_.front().size();
-    output_.pop_front();
+    size_t sent = 0;
+    for (size_t i = 0; i < buffers; ++i) {
+        sent += output_.front().size();
+        output_.pop_front();
+    }
+    queuedBytes_.fetch_sub(sent, std::memory_order_relaxed);
     RestartInactivityTimer();
     if (data_.TransferState == TTransferState::WritingReply || data_.TransferState == TTransferState::WritingFrame)
         data_.TransferState = TTransferState::Idle;
@@ -218,8 +326,17 @@ void TWSClientInstance::AdvanceDelivered() {
 // ---- journal and timer -------------------------------------------------------------
 
 bool TWSClientInstance::OpenJournal(std::string& error) {
+    // The next free number of the user's journals is found and taken in one
+    // step: sessions of one user on other threads log in at the same time.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
     journal_ = TClientJournal::Open(daemon_.JournalBase(), LoginRec.UserName, error);
     return journal_ != nullptr;
+}
+
+void TWSClientInstance::CloseJournal() {
+    FlushJournal();
+    journal_.reset();
 }
 
 // Activity only moves a time stamp: the one armed timer, when it fires,
@@ -257,7 +374,9 @@ void TWSClientInstance::OnInactive(const std::error_code& error) {
 void TWSClientInstance::Close() {
     if (!socket_.is_open() || closing_) return;
     closing_ = true;
-    if (!writing_) Shutdown();
+    // The turn's end, or the last write, shuts the socket down once the
+    // queued output is sent.
+    if (!writing_ && !turnPosted_) WriteNext();
 }
 
 void TWSClientInstance::Shutdown() {
@@ -270,6 +389,7 @@ void TWSClientInstance::Abort() {
     closing_ = true;
     inactivity_.cancel();
     if (!socket_.is_open()) return;
+    FlushJournal();
     std::error_code ignored;
     socket_.close(ignored);
     // The pending read completes with operation_aborted and tells the daemon;
@@ -282,6 +402,7 @@ void TWSClientInstance::NotifyClosed(const std::error_code& error) {
     closed_ = true;
     closing_ = true;
     inactivity_.cancel();
+    FlushJournal();
     if (socket_.is_open()) {
         std::error_code ignored;
         socket_.close(ignored);

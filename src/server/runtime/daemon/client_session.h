@@ -2,8 +2,9 @@
 // One connected client of the daemon (TWSClientInstance): its socket, the
 // reading of its lines and data streams, the writing of its replies and
 // frames, its inactivity timer, its counters of requests and delivered
-// results, its login record and its journal. Everything but the counters
-// belongs to the main thread (the daemon's io_context).
+// results, its login record and its journal. Everything but the counters,
+// the listing and the output figures belongs to the session's own I/O
+// thread; other threads reach the session through Post.
 #include <asio/ip/tcp.hpp>
 #include <asio/steady_timer.hpp>
 
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +29,7 @@
 namespace kx {
 
 class TTcpDaemon;
+class TIoThread;
 
 // A data-stream announcement that cannot be accepted.
 class EDataStreamError : public EKxError {
@@ -80,12 +83,34 @@ public:
     static constexpr uint8_t kCompressedStreamsOption = 1;
     static constexpr uint8_t kGuiOption = 2;
 
-    TWSClientInstance(TTcpDaemon& daemon, asio::ip::tcp::socket socket, const TSessionLimits& limits);
+    // The socket belongs to the io_context of thread.
+    TWSClientInstance(TTcpDaemon& daemon, TIoThread& thread, asio::ip::tcp::socket socket,
+                      const TSessionLimits& limits);
     ~TWSClientInstance();
     TWSClientInstance(const TWSClientInstance&) = delete;
     TWSClientInstance& operator=(const TWSClientInstance&) = delete;
 
     TTcpDaemon& Daemon() const { return daemon_; }
+    TIoThread& Thread() const { return thread_; }
+    // The caller runs on the session's own thread.
+    bool RunsHere() const;
+    // Runs call on the session's own thread (later, also when called there).
+    void Post(std::function<void()> call);
+    // Runs call on the session's thread after the calls delivered before it,
+    // from whatever thread: the pool's results keep their order this way.
+    void Deliver(std::function<void()> call);
+    // Pooled requests sent and not yet answered (the session's thread).
+    void AwaitAnswer();
+    void AnswerArrived();
+    // The pool dropped the session's work: no answer comes.
+    void ForgetAwaitedAnswers();
+    // Counts the times the pool dropped the session's work (any thread):
+    // a result delivered before the last drop is not sent.
+    uint64_t PoolEpoch() const { return poolEpoch_.load(std::memory_order_acquire); }
+    void NextPoolEpoch() { poolEpoch_.fetch_add(1, std::memory_order_acq_rel); }
+    // Runs call on the session's thread and waits for it; at once when
+    // called there (or when the thread has ended).
+    void RunOnThread(const std::function<void()>& call);
     int32_t SessionID() const { return sessionID_; }
     int64_t ConnectionNumber() const { return connectionNumber_; }
     TDateTime ConnectTime() const { return connectTime_; }
@@ -98,15 +123,24 @@ public:
     bool GuiActive() const { return (StreamOptions & kGuiOption) != 0; }
     bool IsLoggedIn() const { return LoginRec.LoggedIn == 1; }
 
+    // What other sessions see of this one (the session list): the user name
+    // and database of its login, published when it logs in or out.
+    struct TListing {
+        std::string UserName;
+        std::string Database;
+    };
+    TListing Listing() const;
+    void PublishListing();
+
     TClientInstanceConnectionData& Data() { return data_; }
     const TClientInstanceConnectionData& Data() const { return data_; }
     // Connected and not closing.
     bool Connected() const;
     bool InLineMode() const { return reader_.InLineMode(); }
     // Bytes of replies and frames not yet taken by the socket.
-    size_t QueuedOutput() const { return queuedBytes_; }
+    size_t QueuedOutput() const { return queuedBytes_.load(std::memory_order_relaxed); }
     // Input waits until the client has read its replies.
-    bool InputPaused() const { return inputPaused_; }
+    bool InputPaused() const { return inputPaused_.load(std::memory_order_relaxed); }
 
     // Frames; nothing when the session is not connected. The stream's whole
     // content is sent.
@@ -127,8 +161,12 @@ public:
     void AdvanceDelivered();
 
     bool OpenJournal(std::string& error);
-    void CloseJournal() { journal_.reset(); }
+    // Writes what the journal holds and closes it.
+    void CloseJournal();
     TClientJournal* Journal() const { return journal_.get(); }
+    // A line went into the journal's buffer: it is written at the end of the
+    // thread's turn, before the replies of that turn go out.
+    void JournalWritten() { ScheduleTurnEnd(); }
 
     void RestartInactivityTimer();
     // Sends what is queued, then closes (the daemon's deferred close).
@@ -142,7 +180,10 @@ private:
         std::string Bytes;
     };
 
-    void Start(int64_t connectionNumber, TDateTime daemonStartTime, std::string_view greeting);
+    // On the listener's thread, before the session is listed.
+    void Prepare(int64_t connectionNumber, TDateTime daemonStartTime);
+    // On the session's thread.
+    void Start(std::string_view greeting);
     void Read();
     void OnRead(const std::error_code& error, size_t count);
     void TakeInput();
@@ -150,14 +191,20 @@ private:
     bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
     void ResumeInput();
     void Queue(std::string bytes);
+    // Replies and journal lines of one turn of the thread go out together
+    // at its end: the journal first, then one gathered write.
+    void ScheduleTurnEnd();
+    void EndTurn();
+    void FlushJournal();
     void WriteNext();
-    void OnWritten(const std::error_code& error);
+    void OnWritten(const std::error_code& error, size_t buffers);
     void OnInactive(const std::error_code& error);
     void ArmInactivityTimer(std::chrono::steady_clock::duration wait);
     void Shutdown();
     void NotifyClosed(const std::error_code& error);
 
     TTcpDaemon& daemon_;
+    TIoThread& thread_;
     asio::ip::tcp::socket socket_;
     asio::steady_timer inactivity_;
     bool inactivityArmed_ = false;
@@ -173,10 +220,21 @@ private:
     int32_t sessionID_ = 0;
     std::unique_ptr<TClientJournal> journal_;
 
+    void TakeMail();
+
+    std::mutex mailLock_;
+    std::deque<std::function<void()>> mail_;
+    bool mailPosted_ = false;
+    int awaitedAnswers_ = 0;
+    std::atomic<uint64_t> poolEpoch_{0};
+    mutable std::mutex listingLock_;
+    TListing listing_;
+
     std::deque<std::string> output_;
-    size_t queuedBytes_ = 0;
+    std::atomic<size_t> queuedBytes_{0};
     bool writing_ = false;
-    bool inputPaused_ = false;  // no read pending while the output is full
+    bool turnPosted_ = false;
+    std::atomic<bool> inputPaused_{false};  // no read pending while the output is full
     bool closing_ = false;  // no more input; close once the output is sent
     bool closed_ = false;   // the daemon was told
     std::array<char, 64 * 1024> input_{};

@@ -1,6 +1,6 @@
 #pragma once
 // The routing table of the daemon: command name (by its hash, so letter
-// case does not matter) to the handler that answers it on the main thread.
+// case does not matter) to the handler that answers it on the session's own thread.
 // A route with a stream handler marks a command that announces a data
 // stream; the stream handler runs once the data has arrived.
 #include <cstdint>

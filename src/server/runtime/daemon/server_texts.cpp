@@ -1,5 +1,7 @@
 #include "server/runtime/daemon/server_texts.h"
 
+#include <mutex>
+
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -15,9 +17,22 @@ std::string& NoText() {
     return text;
 }
 
+std::mutex& LookupLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
-std::string ServerText(const TServerText& text) { return LangConst(text.Id, text.Default); }
+std::string ServerText(const TServerText& text) {
+    std::lock_guard guard(LookupLock());
+    return LangConst(text.Id, text.Default);
+}
+
+std::string ServerFormat(const TServerText& text, std::span<const FormatArg> args) {
+    std::lock_guard guard(LookupLock());
+    return LangFormat(text.Id, args, text.Default);
+}
 
 const std::string& BooleanYesText() { return YesText(); }
 const std::string& BooleanNoText() { return NoText(); }

@@ -1,8 +1,11 @@
 #pragma once
 // The server's own texts, looked up in the language files by identifier;
 // the default is the text of the default language.
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "common/text/format_text.h"
 
 namespace kx {
 
@@ -25,8 +28,12 @@ inline constexpr TServerText StreamTooLarge{"STR_STREAMTOOLARGE",
                                             "Datový proud je příliš velký: %d bajtů (nejvýše %d bajtů)."};
 }  // namespace srv_text
 
-// The text of the current language.
+// The text of the current language. The language manager notes the
+// identifiers it lacks as it is asked; the server asks from many threads,
+// so its lookups go through one lock here.
 std::string ServerText(const TServerText& text);
+// The text used as a format with the arguments.
+std::string ServerFormat(const TServerText& text, std::span<const FormatArg> args);
 
 // The "Yes" and "No" texts with which Boolean values are rendered (filter
 // results, reports): "Ano" and "Ne" until the daemon starts and takes the

@@ -76,12 +76,16 @@ TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringLis
       logBase_(OptionsLogBase(options_)),
       acceptor_(io),
       acceptRetry_(io),
-      stopGrace_(io) {}
+      stopGrace_(io),
+      ioThreads_(std::make_unique<TIoThreads>(IoThreadCount(settings_.IOThreads))) {}
 
 TTcpDaemon::~TTcpDaemon() {
+    JoinSessions();
     StopServices();
     for (const TSession& session : clients_) session->Abort();
 }
+
+void TTcpDaemon::JoinSessions() { ioThreads_->Join(); }
 
 // ---- start and stop -----------------------------------------------------------
 
@@ -173,37 +177,46 @@ void TTcpDaemon::Stop() {
         busy_ = true;
         const std::string shutdown = ServerText(srv_text::ServerShutdown);
         WriteServerLog(shutdown + " begin", log_level::Info);
-        const std::vector<TSession> sessions = clients_;
-        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it) {
-            TWSClientInstance& session = **it;
-            if (CancelClient) CancelClient(session);
-            if (session.Connected()) WriteClientLog(shutdown, log_level::Warning, &session, journal_kind::Request);
-            if (session.IsLoggedIn() && LogoutClient) LogoutClient(session);
-            if (session.Connected()) session.Close();
-        }
+        const std::vector<TSession> sessions = Clients();
+        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
+            (*it)->RunOnThread([&, session = it->get()] { StopSession(*session, shutdown); });
         std::error_code ignored;
         acceptRetry_.cancel();
         acceptor_.close(ignored);
         StopServices();
         WriteServerLog(shutdown + " end", log_level::Info);
-        log_.Close();
+        {
+            std::lock_guard lock(logLock_);
+            log_.Close();
+        }
         AbortAfterGrace();
         busy_ = false;
     }
     active_ = false;
 }
 
+// On the session's thread.
+void TTcpDaemon::StopSession(TWSClientInstance& session, const std::string& shutdown) {
+    if (CancelClient) CancelClient(session);
+    if (session.Connected()) WriteClientLog(shutdown, log_level::Warning, &session, journal_kind::Request);
+    if (session.IsLoggedIn() && LogoutClient) LogoutClient(session);
+    if (session.Connected()) session.Close();
+}
+
 // Sessions still sending when the grace ends (a client that does not read)
 // are aborted; the timer goes as soon as the last session has.
 void TTcpDaemon::AbortAfterGrace() {
-    if (clients_.empty()) return;
-    std::vector<std::weak_ptr<TWSClientInstance>> closing(clients_.begin(), clients_.end());
+    const std::vector<TSession> sessions = Clients();
+    if (sessions.empty()) return;
+    std::vector<std::weak_ptr<TWSClientInstance>> closing(sessions.begin(), sessions.end());
     stopGrace_.expires_after(std::chrono::milliseconds(std::max<int64_t>(settings_.StopGraceMs, 0)));
-    stopGrace_.async_wait([closing = std::move(closing)](const std::error_code& error) {
+    stopGrace_.async_wait([this, closing = std::move(closing)](const std::error_code& error) {
         if (error) return;
         for (const auto& weak : closing)
-            if (const auto session = weak.lock()) session->Abort();
+            if (const auto session = weak.lock()) session->Post([session] { session->Abort(); });
     });
+    // The last session may have gone meanwhile, before the timer was set.
+    if (Clients().empty()) stopGrace_.cancel();
 }
 
 uint16_t TTcpDaemon::ListeningPort() const {
@@ -215,12 +228,14 @@ uint16_t TTcpDaemon::ListeningPort() const {
 // ---- the listener ------------------------------------------------------------------
 
 void TTcpDaemon::Accept() {
-    acceptor_.async_accept([this](const std::error_code& error, asio::ip::tcp::socket socket) {
-        OnAccept(error, std::move(socket));
+    TIoThread& thread = ioThreads_->Next();
+    acceptor_.async_accept(thread.IoContext(), [this, &thread](const std::error_code& error,
+                                                               asio::ip::tcp::socket socket) {
+        OnAccept(error, thread, std::move(socket));
     });
 }
 
-void TTcpDaemon::OnAccept(const std::error_code& error, asio::ip::tcp::socket socket) {
+void TTcpDaemon::OnAccept(const std::error_code& error, TIoThread& thread, asio::ip::tcp::socket socket) {
     if (!acceptor_.is_open()) return;
     if (error && IsResourceShortage(error)) {
         RetryAcceptLater(error);
@@ -235,10 +250,14 @@ void TTcpDaemon::OnAccept(const std::error_code& error, asio::ip::tcp::socket so
     if (error) {
         ReportAcceptError(error, "");
     } else {
-        auto session = std::make_shared<TWSClientInstance>(*this, std::move(socket), SessionLimits());
-        clients_.push_back(session);
+        auto session = std::make_shared<TWSClientInstance>(*this, thread, std::move(socket), SessionLimits());
+        session->Prepare(++connectionCounter_, startTime_);
+        {
+            std::lock_guard lock(clientsLock_);
+            clients_.push_back(session);
+        }
         if (ClientCountChanged) ClientCountChanged(+1);
-        session->Start(++connectionCounter_, startTime_, bannerText_);
+        session->Post([session, banner = bannerText_] { session->Start(banner); });
     }
     Accept();
 }
@@ -274,6 +293,7 @@ TSessionLimits TTcpDaemon::SessionLimits() const {
                           .MaxQueuedOutput = settings_.MaxQueuedOutput};
 }
 
+// On the session's thread.
 void TTcpDaemon::OnClientDisconnect(TWSClientInstance& session, const std::error_code& error) {
     if (error) {
         WriteClientLog("Error #" + std::to_string(error.value()) + " - " + error.message(), log_level::Error,
@@ -285,17 +305,39 @@ void TTcpDaemon::OnClientDisconnect(TWSClientInstance& session, const std::error
         CancelClient(session);
     }
     session.CloseJournal();
-    const auto it = std::find_if(clients_.begin(), clients_.end(),
-                                 [&](const TSession& s) { return s.get() == &session; });
-    if (it == clients_.end()) return;
-    const TSession keep = *it;  // the session outlives this call
-    clients_.erase(it);
-    if (ClientCountChanged) ClientCountChanged(-1);
-    if (clients_.empty() && !acceptor_.is_open()) stopGrace_.cancel();  // stopped: nobody left to wait for
+    RemoveClient(session);
 }
 
-bool TTcpDaemon::IsClient(const TWSClientInstance* session) const {
-    return std::any_of(clients_.begin(), clients_.end(), [&](const TSession& s) { return s.get() == session; });
+void TTcpDaemon::RemoveClient(TWSClientInstance& session) {
+    TSession keep;  // the session outlives this call
+    bool last = false;
+    {
+        std::lock_guard lock(clientsLock_);
+        const auto it = std::find_if(clients_.begin(), clients_.end(),
+                                     [&](const TSession& s) { return s.get() == &session; });
+        if (it == clients_.end()) return;
+        keep = *it;
+        clients_.erase(it);
+        last = clients_.empty();
+    }
+    // The host's count and the stop's grace timer belong to the main thread.
+    asio::post(io_, [this, last] {
+        if (ClientCountChanged) ClientCountChanged(-1);
+        if (last && !acceptor_.is_open()) stopGrace_.cancel();  // stopped: nobody left to wait for
+    });
+}
+
+std::vector<TTcpDaemon::TSession> TTcpDaemon::Clients() const {
+    std::lock_guard lock(clientsLock_);
+    return clients_;
+}
+
+bool TTcpDaemon::IsClient(const TWSClientInstance* session) const { return FindClient(session) != nullptr; }
+
+TTcpDaemon::TSession TTcpDaemon::FindClient(const TWSClientInstance* session) const {
+    std::lock_guard lock(clientsLock_);
+    const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const TSession& s) { return s.get() == session; });
+    return it == clients_.end() ? nullptr : *it;
 }
 
 std::string TTcpDaemon::JournalBase() const { return logBase_; }
@@ -358,8 +400,8 @@ void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
 
 void TTcpDaemon::HandleLineTooLong(TWSClientInstance& session, std::string_view head) {
     const TRequestLine line = SplitRequestLine(TrimRequestLine(head));
-    const std::string text = LangFormat(srv_text::LineTooLong.Id, {static_cast<int64_t>(settings_.MaxLineLength)},
-                                        srv_text::LineTooLong.Default);
+    const FormatArg limit[] = {static_cast<int64_t>(settings_.MaxLineLength)};
+    const std::string text = ServerFormat(srv_text::LineTooLong, limit);
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
     session.SendReply(kCommandFail, text, line.RequestId);
@@ -396,16 +438,18 @@ std::string TTcpDaemon::UserAndAddress(const TWSClientInstance& session) {
 
 // ---- logs -----------------------------------------------------------------------------
 
-void TTcpDaemon::WriteServerLog(std::string_view text, int level) { log_.Write(text, level); }
+void TTcpDaemon::WriteServerLog(std::string_view text, int level) {
+    std::lock_guard lock(logLock_);
+    log_.Write(text, level);
+}
 
+// On the session's thread: the line is written at the end of the thread's
+// turn (a full journal at once, before the next one opens).
 void TTcpDaemon::WriteClientLog(std::string_view text, int level, TWSClientInstance* session, int kind) {
     if (session == nullptr || text.empty() || session->Journal() == nullptr) return;
     TClientJournal& journal = *session->Journal();
-    if (!journal.Write(text, level, kind)) {
-        session->CloseJournal();
-        WriteServerLog("exception WriteClientLog EInOutError>write failed", log_level::Error);
-        return;
-    }
+    journal.Write(text, level, kind);
+    session->JournalWritten();
     if (journal.Size() <= kJournalRotateSize) return;
     session->CloseJournal();
     if (!settings_.LogClientActions) return;
@@ -414,8 +458,11 @@ void TTcpDaemon::WriteClientLog(std::string_view text, int level, TWSClientInsta
 }
 
 void TTcpDaemon::WriteToEveryJournal(std::string_view text, int level) {
-    for (const TSession& session : clients_)
-        if (session->Connected()) WriteClientLog(text, level, session.get(), journal_kind::Request);
+    for (const TSession& session : Clients()) {
+        session->Post([this, session, text = std::string(text), level] {
+            if (session->Connected()) WriteClientLog(text, level, session.get(), journal_kind::Request);
+        });
+    }
 }
 
 }  // namespace kx

@@ -1,8 +1,11 @@
 #pragma once
-// The daemon (TTcpDaemon): the listening socket and one session per client,
-// all on one io_context run by the main thread; the server log and the
-// client journals; the routing of command lines and completed data streams
-// to their handlers.
+// The daemon (TTcpDaemon): the listening socket on the main thread's
+// io_context and one session per client, each on one of the daemon's I/O
+// threads; the server log and the client journals; the routing of command
+// lines and completed data streams to their handlers.
+//
+// The list of sessions and the server log are shared by all threads and
+// guarded here; a session's own state is touched on its thread only.
 //
 // What the daemon does with a command is the routing table's business
 // (Routes()); commands without a route go to QueueCommand, the door to the
@@ -15,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "common/text/param_list.h"
 #include "server/runtime/daemon/client_session.h"
 #include "server/runtime/daemon/command_routes.h"
+#include "server/runtime/daemon/io_threads.h"
 #include "server/runtime/server_log.h"
 
 namespace kx {
@@ -43,6 +48,8 @@ struct TDaemonSettings {
     size_t MaxQueuedOutput = 16 * 1024 * 1024;  // per session, see TSessionLimits
     // After Stop, how long the sessions may still send what they have queued.
     int64_t StopGraceMs = 2000;
+    // Threads that run the sessions; 0: from the number of cores.
+    int IOThreads = 0;
 };
 
 class TTcpDaemon {
@@ -67,12 +74,20 @@ public:
     bool Start();
     // Closes the listener and every session, logs the shutdown. Sessions
     // get StopGraceMs to send what they have queued; then they are aborted.
+    // Runs on the main thread; each session is closed on its own.
     void Stop();
+    // Ends the I/O threads (what they still hold is not run): after this no
+    // session runs any more, and whatever the sessions use may go. The
+    // daemon cannot listen again.
+    void JoinSessions();
     bool Active() const { return active_; }
     // The port actually listened on (the setting may be 0 in tests).
     uint16_t ListeningPort() const;
 
+    // The main thread's io_context: the listener, the pool's manager, the
+    // background services.
     asio::io_context& IoContext() { return io_; }
+    TIoThreads& IoThreads() { return *ioThreads_; }
     TCommandRoutes& Routes() { return routes_; }
     const TDaemonSettings& Settings() const { return settings_; }
     const StringList& Options() const { return options_; }
@@ -80,8 +95,11 @@ public:
     const std::string& VersionText() const { return versionText_; }
     TDateTime StartTime() const { return startTime_; }
     int64_t ConnectionCounter() const { return connectionCounter_; }
-    const std::vector<TSession>& Clients() const { return clients_; }
+    // The sessions at this moment, in the order they connected.
+    std::vector<TSession> Clients() const;
     bool IsClient(const TWSClientInstance* session) const;
+    // The session while it is listed, else null.
+    TSession FindClient(const TWSClientInstance* session) const;
     // The log base folder of ProductSrv.ini (server log and journals).
     std::string JournalBase() const;
     const std::string& LogFileName() const { return log_.FileName(); }
@@ -98,13 +116,14 @@ public:
     // its pooled connections must follow.
     std::function<void(TWSClientInstance& session, const std::string& name, const std::string& value)>
         SetRuntimeOption;
-    // The host's client count (+1 on connect, -1 on disconnect).
+    // The host's client count (+1 on connect, -1 on disconnect), called on
+    // the main thread.
     std::function<void(int delta)> ClientCountChanged;
 
     void WriteServerLog(std::string_view text, int level);
     void WriteClientLog(std::string_view text, int level, TWSClientInstance* session, int kind);
 
-    // Called by the sessions (main thread).
+    // Called by the sessions (on their threads).
     void HandleCommandLine(TWSClientInstance& session);
     void HandleDataStream(TWSClientInstance& session);
     void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
@@ -121,7 +140,7 @@ private:
     void LoadFilterExtensionFiles();
     void Listen();
     void Accept();
-    void OnAccept(const std::error_code& error, asio::ip::tcp::socket socket);
+    void OnAccept(const std::error_code& error, TIoThread& thread, asio::ip::tcp::socket socket);
     void ReportAcceptError(const std::error_code& error, std::string_view detail);
     void RetryAcceptLater(const std::error_code& error);
     void AbortAfterGrace();
@@ -131,6 +150,8 @@ private:
     void ReportCommandException(TWSClientInstance& session, const std::exception& error,
                                 const std::string& requestId);
     void WriteToEveryJournal(std::string_view text, int level);
+    void StopSession(TWSClientInstance& session, const std::string& shutdown);
+    void RemoveClient(TWSClientInstance& session);
     void StartUpdateCheck();
     void StartServices();
     void StopServices();
@@ -154,7 +175,11 @@ private:
     int64_t acceptRefusals_ = 0;
     std::chrono::steady_clock::time_point acceptReportedAt_{};
     asio::steady_timer stopGrace_;
+    // Declared before the sessions: they go first.
+    std::unique_ptr<TIoThreads> ioThreads_;
+    mutable std::mutex clientsLock_;
     std::vector<TSession> clients_;
+    std::mutex logLock_;
     TServerLog log_;
     TCommandRoutes routes_;
     // Checks the vendor's update service while listening, when

@@ -16,6 +16,7 @@ namespace kx {
 struct TConnPoolItem {
     TPoolSession Session = nullptr;
     bool Cancelled = false;
+    bool Opened = false;  // its connection opened once
     TConnRequest* Current = nullptr;
     uint64_t CurrentTag = 0;  // the worker's tag of Current
     std::shared_ptr<TThrBaseDMWorker> Worker;
@@ -101,7 +102,8 @@ std::string GetRequestLogText(const TConnRequest& request) {
 }
 
 TConnPool::TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClock clock)
-    : io_(io), host_(host), limits_(limits), clock_(std::move(clock)), timer_(io), alive_(std::make_shared<bool>(true)) {
+    : io_(io), host_(host), limits_(limits), clock_(std::move(clock)), timer_(io), shared_(std::make_shared<TShared>()) {
+    shared_->Pool = this;
     if (!clock_) {
         clock_ = [] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -113,16 +115,19 @@ TConnPool::TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClo
 }
 
 TConnPool::~TConnPool() {
-    alive_.reset();
-    timer_.cancel();
     std::vector<TItemPtr> items;
-    g_computing.fetch_sub(computing_, std::memory_order_relaxed);
-    for (auto& [key, item] : items_) {
-        item->Cancelled = true;
-        item->Worker->Shutdown();
-        items.push_back(item);
+    {
+        TGuard lock(shared_->Lock);
+        shared_->Pool = nullptr;
+        timer_.cancel();
+        g_computing.fetch_sub(computing_, std::memory_order_relaxed);
+        for (auto& [key, item] : items_) {
+            item->Cancelled = true;
+            item->Worker->Shutdown();
+            items.push_back(item);
+        }
+        items_.clear();
     }
-    items_.clear();
     // Connections close before the pool goes: a worker ends after its
     // current command.
     for (const TItemPtr& item : items) item->Worker->WaitForEnd();
@@ -155,12 +160,14 @@ void TConnPool::StartTimer() {
     if (limits_.TimerPeriodMs <= 0 || timerRunning_ || items_.empty()) return;
     timerRunning_ = true;
     timer_.expires_after(std::chrono::milliseconds(limits_.TimerPeriodMs));
-    std::weak_ptr<bool> alive = alive_;
-    timer_.async_wait([this, alive](const std::error_code& error) {
-        if (error || alive.expired()) return;
-        timerRunning_ = false;
-        TimerPass();
-        StartTimer();
+    timer_.async_wait([shared = shared_](const std::error_code& error) {
+        if (error) return;
+        TGuard lock(shared->Lock);
+        TConnPool* pool = shared->Pool;
+        if (pool == nullptr) return;
+        pool->timerRunning_ = false;
+        pool->TrimIdle();
+        pool->StartTimer();
     });
 }
 
@@ -179,13 +186,27 @@ std::unique_ptr<TConnRequest> TConnPool::NewRequest(TPoolSession session, bool c
     return request;
 }
 
+// Off the session's thread the session is not asked: its connection
+// parameters were taken when it first asked.
 std::unique_ptr<TConnRequest> TConnPool::CloneConnect(const TConnRequest& request) {
-    return NewRequest(request.Session, true);
+    auto clone = std::make_unique<TConnRequest>();
+    clone->Session = request.Session;
+    clone->ConnectOnly = true;
+    clone->Key = request.Key;
+    const auto it = params_.find(request.Key);
+    if (it != params_.end()) clone->ConnParams = it->second;
+    return clone;
+}
+
+void TConnPool::RememberParams(TPoolSession session, const std::string& key) {
+    if (params_.find(key) == params_.end()) params_.emplace(key, host_.ConnParams(session));
 }
 
 bool TConnPool::AddRequest(TPoolSession session, const std::string& command, const std::string& requestId,
                            const std::string* data, const std::string& params) {
+    TGuard lock(shared_->Lock);
     auto request = NewRequest(session, false);
+    RememberParams(session, request->Key);
     request->Command = command;
     request->Params = params;
     request->RequestId = requestId;
@@ -194,14 +215,26 @@ bool TConnPool::AddRequest(TPoolSession session, const std::string& command, con
     request->Times.Queued = Tick();
     request->Sequence = host_.NextRequestNumber(session);
     lastActivity_ = Now();
+    const std::string key = request->Key;
     const bool accepted = AddToQueue(std::move(request));
+    // An idle connection of the session takes the request at once. One that
+    // waits asks for its connections now, as the manager's pass would when
+    // none is being opened (the manager opens them); a refusal is answered
+    // by the manager.
+    if (accepted && DispatchKey(key)) return true;
+    if (accepted && !Opening()) Balance();
     WakeManager();
     return accepted;
 }
 
 bool TConnPool::AddConnectRequests(TPoolSession session, int n) {
+    TGuard lock(shared_->Lock);
     bool accepted = true;
-    for (int i = 0; i < n && accepted; ++i) accepted = AddToQueue(NewRequest(session, true));
+    for (int i = 0; i < n && accepted; ++i) {
+        auto request = NewRequest(session, true);
+        params_.insert_or_assign(request->Key, request->ConnParams);
+        accepted = AddToQueue(std::move(request));
+    }
     WakeManager();
     return accepted;
 }
@@ -231,6 +264,8 @@ bool TConnPool::AddToQueue(std::unique_ptr<TConnRequest> request) {
 }
 
 void TConnPool::SetRTMOption(TPoolSession session, const std::string& name, const std::string& value) {
+    TGuard lock(shared_->Lock);
+    params_.insert_or_assign(host_.PoolKeyOf(session), host_.ConnParams(session));
     connect_.ForEach([&](void* r, TListSlot*) {
         if (AsRequest(r)->Session == session) kx::SetParamValue(AsRequest(r)->ConnParams, name, value);
         return true;
@@ -243,7 +278,16 @@ void TConnPool::SetRTMOption(TPoolSession session, const std::string& name, cons
 }
 
 bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
+    TGuard lock(shared_->Lock);
+    host_.SessionCancelled(session);
     progress = "1";
+    for (auto it = params_.begin(); it != params_.end();) {
+        if (it->first.rfind(std::to_string(reinterpret_cast<uintptr_t>(session)), 0) == 0 &&
+            PoolKey(session, it->second) == it->first)
+            it = params_.erase(it);
+        else
+            ++it;
+    }
     for (auto it = items_.begin(); it != items_.end(); ++it)
         if (it->second->Session == session) it->second->Cancelled = true;
     const auto drop = [&](TLinkedList& list, const char* step) {
@@ -265,6 +309,7 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
     for (auto it = items_.begin(); it != items_.end();) {
         if (it->second->Session == session) {
             SetCurrent(*it->second, nullptr);
+            if (!it->second->Opened) --unopened_;
             it->second->Worker->Shutdown();  // ends after its current command
             it = items_.erase(it);
         } else {
@@ -281,11 +326,12 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
 void TConnPool::WakeManager() {
     if (passPosted_) return;
     passPosted_ = true;
-    std::weak_ptr<bool> alive = alive_;
-    asio::post(io_, [this, alive] {
-        if (alive.expired()) return;
-        passPosted_ = false;
-        ManagerPass();
+    asio::post(io_, [shared = shared_] {
+        TGuard lock(shared->Lock);
+        TConnPool* pool = shared->Pool;
+        if (pool == nullptr) return;
+        pool->passPosted_ = false;
+        pool->ManagerPass();
     });
 }
 
@@ -333,7 +379,6 @@ void TConnPool::ManagerPass() {
 }
 
 void TConnPool::CreateWaitingDbConns() {
-    std::weak_ptr<bool> alive = alive_;
     connect_.ForEach([&](void* r, TListSlot* slot) {
         TConnRequest* request = AsRequest(r);
         TListSlot* own = slot;
@@ -342,22 +387,23 @@ void TConnPool::CreateWaitingDbConns() {
         item->Session = request->Session;
         item->Params = request->ConnParams;
         item->Key = request->Key;
-        asio::io_context& io = io_;
-        item->Worker = host_.CreateWorker(item->Params, [&io](std::function<void()> call) {
-            asio::post(io, std::move(call));
-        });
+        // The worker reports on its own thread, under the pool's lock.
+        item->Worker = host_.CreateWorker(item->Params, [](std::function<void()> call) { call(); });
         std::weak_ptr<TConnPoolItem> weak = item;
-        item->Worker->OnNotify = [this, alive, weak](TThrWorker&) {
+        item->Worker->OnNotify = [shared = shared_, weak](TThrWorker&) {
+            TGuard lock(shared->Lock);
             auto it = weak.lock();
-            if (alive.expired() || !it || it->Cancelled) return;
-            OnItemFinished(it);
+            if (shared->Pool == nullptr || !it || it->Cancelled) return;
+            shared->Pool->OnItemFinished(it);
         };
-        item->Worker->OnResult = [this, alive, weak](TThrWorker&, const std::string& text) {
+        item->Worker->OnResult = [shared = shared_, weak](TThrWorker&, const std::string& text) {
+            TGuard lock(shared->Lock);
             auto it = weak.lock();
-            if (alive.expired() || !it || it->Cancelled) return;
-            OnItemError(it, text);
+            if (shared->Pool == nullptr || !it || it->Cancelled) return;
+            shared->Pool->OnItemError(it, text);
         };
         item->Worker->Start();
+        ++unopened_;
         items_.emplace(item->Key, item);
         StartTimer();
         delete request;
@@ -446,19 +492,47 @@ void TConnPool::ProcessRequests(int maxRunning) {
         for (auto it = from; it != to; ++it) {
             TConnPoolItem& item = *it->second;
             if (item.Cancelled || item.Current != nullptr || StateOf(item) != TDMW_State::Prepared) continue;
-            request_.MoveTo(running_, request, request->Slot);
-            SetCurrent(item, request);
-            request->Times.Given = Tick();
-            if (item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
-                item.CurrentTag = item.Worker->HandedTag();
-            } else {
-                SetCurrent(item, nullptr);
-                running_.MoveTo(request_, request, request->Slot);
-            }
+            Dispatch(item, request);
             break;
         }
         return true;
     });
+}
+
+bool TConnPool::Dispatch(TConnPoolItem& item, TConnRequest* request) {
+    request_.MoveTo(running_, request, request->Slot);
+    SetCurrent(item, request);
+    request->Times.Given = Tick();
+    if (item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
+        item.CurrentTag = item.Worker->HandedTag();
+        return true;
+    }
+    SetCurrent(item, nullptr);
+    running_.MoveTo(request_, request, request->Slot);
+    return false;
+}
+
+bool TConnPool::DispatchKey(const std::string& key) {
+    const int maxRunning = Opening() ? limits_.MaxRunningForDispatch : std::numeric_limits<int>::max();
+    const auto [from, to] = items_.equal_range(key);
+    if (from == to) return false;
+    bool left = false;
+    request_.ForEach([&](void* r, TListSlot*) {
+        TConnRequest* request = AsRequest(r);
+        if (request->Key != key) return true;
+        if (running_.Count() >= maxRunning) {
+            left = true;
+            return false;
+        }
+        for (auto it = from; it != to; ++it) {
+            TConnPoolItem& item = *it->second;
+            if (item.Cancelled || item.Current != nullptr || StateOf(item) != TDMW_State::Prepared) continue;
+            if (Dispatch(item, request)) return true;
+        }
+        left = true;  // no idle connection: the manager may add one
+        return false;
+    });
+    return !left;
 }
 
 void TConnPool::DeliverResults() {
@@ -510,8 +584,11 @@ bool AboutCurrent(const TConnPoolItem& item) {
 
 }  // namespace
 
+// On the worker's thread: its result goes to the session, and the next
+// request of its key, when one waits, is handed to it before it sleeps.
 void TConnPool::OnItemFinished(const TItemPtr& item) {
-    if (StateOf(*item) == TDMW_State::Result) {
+    const TDMW_State state = StateOf(*item);
+    if (state == TDMW_State::Result) {
         if (AboutCurrent(*item)) {
             CollectResult(*item, false, {});
             SetPrepared(*item);
@@ -521,7 +598,19 @@ void TConnPool::OnItemFinished(const TItemPtr& item) {
             SetPrepared(*item);
         }
     }
-    WakeManager();
+    bool dispatched = false;
+    if (!item->Opened && StateOf(*item) == TDMW_State::Prepared) {
+        // The last connection to open lifts the limit of dispatching for
+        // every key, as the manager's pass would.
+        item->Opened = true;
+        --unopened_;
+        ProcessRequests(Opening() ? limits_.MaxRunningForDispatch : std::numeric_limits<int>::max());
+        dispatched = request_.Count() == 0;
+    } else {
+        dispatched = DispatchKey(item->Key);
+    }
+    DeliverResults();
+    if (!dispatched || Opening() || request_.Count() > 0) WakeManager();
 }
 
 void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {
@@ -529,6 +618,7 @@ void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {
         if (!AboutCurrent(*item)) return;
         CollectResult(*item, true, text);
         SetPrepared(*item);
+        DeliverResults();
         WakeManager();
         return;
     }
@@ -551,6 +641,7 @@ void TConnPool::CollectResult(TConnPoolItem& item, bool failed, const std::strin
 }
 
 void TConnPool::RemoveItem(const TItemPtr& item) {
+    if (!item->Opened && !item->Cancelled) --unopened_;
     item->Cancelled = true;
     item->Worker->Shutdown();
     const auto [from, to] = items_.equal_range(item->Key);
@@ -575,7 +666,10 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
     std::vector<TItemPtr> others;
     for (auto it = from; it != to; ++it) others.push_back(it->second);
     for (const TItemPtr& other : others) RemoveItem(other);
-    auto connect = NewRequest(item->Session, true);
+    auto connect = std::make_unique<TConnRequest>();
+    connect->Session = item->Session;
+    connect->ConnectOnly = true;
+    connect->Key = key;
     connect->Failed = true;
     connect->ReplyName = "commandException";
     connect->ReplyText = text;
@@ -599,19 +693,24 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
         delete AsRequest(r);
         return true;
     });
-    // The failures go out now, right behind the login failure: the session
-    // is closed once the handlers posted before that close have run, and a
-    // later pass would find it gone.
+    // The failures go out now, right behind the login failure; then the
+    // session is closed.
     DeliverResults();
+    host_.KeyFailed(item->Session);
     WakeManager();
 }
 
 // ---- idle trimming -------------------------------------------------------------------
 
 void TConnPool::TimerPass() {
+    TGuard lock(shared_->Lock);
+    TrimIdle();
+}
+
+void TConnPool::TrimIdle() {
     if (connect_.Count() + request_.Count() + result_.Count() + running_.Count() > 0) lastActivity_ = Now();
     if (Now() - lastActivity_ < limits_.IdleTrimMs) return;
-    std::map<std::string, int> perKey = ConnectionsPerKey();
+    std::map<std::string, int> perKey = PerKey();
     for (const auto& [key, count] : perKey) {
         int removals = PoolIdleRemovals(count);
         std::vector<TItemPtr> idle;
@@ -628,6 +727,7 @@ void TConnPool::TimerPass() {
 // ---- state ---------------------------------------------------------------------------
 
 TConnPool::TCounts TConnPool::Counts(TPoolSession session) const {
+    TGuard lock(shared_->Lock);
     TCounts counts;
     for (const auto& [key, item] : items_) {
         if (session != nullptr && item->Session != session) continue;
@@ -652,6 +752,11 @@ TConnPool::TCounts TConnPool::Counts(TPoolSession session) const {
 }
 
 std::map<std::string, int> TConnPool::ConnectionsPerKey() const {
+    TGuard lock(shared_->Lock);
+    return PerKey();
+}
+
+std::map<std::string, int> TConnPool::PerKey() const {
     std::map<std::string, int> perKey;
     for (const auto& [key, item] : items_) ++perKey[key];
     return perKey;

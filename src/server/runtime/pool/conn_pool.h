@@ -7,9 +7,13 @@
 // requests. Idle connections are trimmed after a quiet period; a session
 // that goes takes all its work with it.
 //
-// All bookkeeping runs on the main thread (the daemon's io_context): the
-// workers post their reports there, so no decision races a socket write and
-// the main thread never waits for the database.
+// The bookkeeping is guarded by one lock, taken by the sessions' threads
+// (requests, cancels), the workers (their reports run on the worker's own
+// thread: a finished worker collects its result, hands it to its session
+// and takes the next queued request of its key at once) and the main
+// thread (the manager's passes that open and balance connections, the idle
+// timer). No database call and no socket write happens under it: results
+// go to the host, which hands them to the session's own thread.
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
@@ -17,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -83,7 +88,15 @@ public:
     virtual uint32_t LastReceiveTick(TPoolSession session) = 0;
     // A result (kPoolResult) or failure (kPoolFailure) for the session; a
     // failed connect-only request means its session could not log in.
+    // Called under the pool's lock, on any thread: the host takes what it
+    // needs of the request and hands it to the session's thread.
     virtual void DeliverResult(TConnRequest& request, int kind) = 0;
+    // The session's work is being dropped (under the lock): what was
+    // delivered before and has not reached the session yet is stale.
+    virtual void SessionCancelled(TPoolSession) {}
+    // The session's connections could not log in and every request that
+    // waited for them has been delivered as failed (under the lock).
+    virtual void KeyFailed(TPoolSession) {}
     virtual std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) = 0;
 };
 
@@ -155,8 +168,16 @@ public:
     // Connections per key.
     std::map<std::string, int> ConnectionsPerKey() const;
 
+    // What the workers' reports hold of the pool: the lock and, while the
+    // pool lives, the pool itself.
+    struct TShared {
+        std::mutex Lock;
+        TConnPool* Pool = nullptr;
+    };
+
 private:
     using TItemPtr = std::shared_ptr<TConnPoolItem>;
+    using TGuard = std::lock_guard<std::mutex>;
 
     std::unique_ptr<TConnRequest> NewRequest(TPoolSession session, bool connectOnly);
     std::unique_ptr<TConnRequest> CloneConnect(const TConnRequest& request);
@@ -167,6 +188,14 @@ private:
     void PreparePoolDbs();
     int Balance();  // connect-only requests added
     void ProcessRequests(int maxRunning);  // dispatches while fewer than maxRunning run
+    // Hands the queued requests of a key to its idle connections, as the
+    // manager's pass would; false when it leaves work for the manager.
+    bool DispatchKey(const std::string& key);
+    bool Opening() const { return unopened_ > 0 || connect_.Count() > 0; }
+    bool Dispatch(TConnPoolItem& item, TConnRequest* request);
+    std::map<std::string, int> PerKey() const;
+    void TrimIdle();
+    void RememberParams(TPoolSession session, const std::string& key);
     void DeliverResults();
     void Deliver(TConnRequest* request);
     void OnItemFinished(const TItemPtr& item);
@@ -191,11 +220,15 @@ private:
     TLinkedList request_{"Request", 262140};
     TLinkedList connect_{"Connect", 65535};
     int computing_ = 0;  // items with a current request
+    int unopened_ = 0;   // items whose connection has not opened yet
+    // The connection parameters of each key, taken on its session's thread
+    // when it first asks: the manager clones connect requests from them.
+    std::map<std::string, StringList> params_;
     bool passPosted_ = false;
     int64_t lastActivity_ = 0;
     asio::steady_timer timer_;
     bool timerRunning_ = false;
-    std::shared_ptr<bool> alive_;
+    std::shared_ptr<TShared> shared_;
 };
 
 }  // namespace kx

@@ -56,7 +56,7 @@ void TThrDMWorker::Cleanup() {
     TThrBaseDMWorker::Cleanup();
 }
 
-// Called on the main thread: the plug-ins hear of it on the worker thread,
+// Called by the pool (any thread): the plug-ins hear of it on the worker thread,
 // before its next command, as every call of a connection comes from there.
 void TThrDMWorker::SetParamValue(const std::string& name, const std::string& value) {
     TThrBaseDMWorker::SetParamValue(name, value);

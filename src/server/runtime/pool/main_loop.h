@@ -5,9 +5,9 @@
 namespace kx {
 
 // Runs the io_context until it stops or runs out of work, as io.run() does.
-// While a pool worker computes a request, the loop polls instead of
-// sleeping for a short while: the worker's report then runs at once instead
-// of after a wake-up of the main thread.
+// The workers' reports no longer come here (they go to the sessions' own
+// threads, which poll for them), so the main thread simply sleeps between
+// its events.
 void RunMainLoop(asio::io_context& io);
 
 }  // namespace kx

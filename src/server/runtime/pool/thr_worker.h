@@ -1,9 +1,10 @@
 #pragma once
 // TThrWorker: a background thread that sleeps on its wake-up event, runs
 // one unit of work (DoWork) when woken, reports the outcome to its owner and
-// goes back to sleep. The owner lives on the main thread: reports are posted
-// to it (Post), never run on the worker, so only the main thread touches
-// sockets and the pool's bookkeeping.
+// goes back to sleep. Reports go through the owner's Post: an owner on the
+// main thread posts them there; the connection pool runs them at once on
+// the worker, under its own lock, so that a worker that reported can be
+// handed its next unit before it sleeps.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -26,14 +27,15 @@ public:
     EThreadInUse() : EKxError("Thread in use") {}
 };
 
-// Runs a call on the owner's thread (asio::post to the main io_context).
+// Runs a call for the owner: on its thread (asio::post to the main
+// io_context), or at once.
 using TPostToOwner = std::function<void(std::function<void()>)>;
 
 class TThrWorker : public std::enable_shared_from_this<TThrWorker> {
 public:
-    // Raised on the owner's thread after a unit of work ended normally.
+    // Raised through Post after a unit of work ended normally.
     using TNotifyEvent = std::function<void(TThrWorker& sender)>;
-    // Raised on the owner's thread by DoResult with the error text.
+    // Raised through Post by DoResult with the error text.
     using TResultEvent = std::function<void(TThrWorker& sender, const std::string& text)>;
 
     explicit TThrWorker(TPostToOwner post);
@@ -56,7 +58,7 @@ public:
     TThrWorkerState GetWorkerState() const;
     std::string ErrorText() const;
     // The tag of the unit of work that the report being handled (OnNotify,
-    // OnResult) is about; read in those handlers on the owner's thread.
+    // OnResult) is about; read in those handlers.
     uint64_t ReportTag() const { return reportTag_; }
 
     TNotifyEvent OnNotify;
@@ -101,7 +103,7 @@ private:
     std::condition_variable endedEvent_;
     mutable std::mutex errorLock_;
     std::string errorText_;
-    uint64_t reportTag_ = 0;  // owner's thread only
+    uint64_t reportTag_ = 0;  // the thread that runs the reports only
     std::thread thread_;
     std::shared_ptr<TThrWorker> self_;  // held by the running thread
 };

@@ -1,4 +1,4 @@
-// The commands the daemon answers itself on the main thread: login and the
+// The commands the daemon answers itself on the session's thread: login and the
 // lists around it, date and version, and the transaction a session opens
 // on its own platform.
 #include "common/text/code_pages.h"

@@ -1,6 +1,6 @@
 // The daemon's security administration commands: users, groups, their
 // members and extra options, and the rights of records. They run on the
-// main thread with the session's own platform, which refuses changes from
+// session's thread with its own platform, which refuses changes from
 // anyone but an administrator; a change is journalled before it is answered.
 #include <functional>
 #include <sstream>

@@ -57,6 +57,8 @@ TServerCommands::TServerCommands(TTcpDaemon& daemon, TConnPool::TLimits limits) 
 }
 
 TServerCommands::~TServerCommands() {
+    // No session may run a command of these any more.
+    daemon_.JoinSessions();
     daemon_.QueueCommand = nullptr;
     daemon_.CancelClient = nullptr;
     daemon_.LogoutClient = nullptr;
@@ -84,11 +86,13 @@ void TServerCommands::AddRoutes(TCommandRoutes& routes) {
 }
 
 TServerCommands::TSessionState* TServerCommands::State(const TWSClientInstance& session) {
+    std::lock_guard lock(sessionsLock_);
     const auto it = sessions_.find(&session);
     return it == sessions_.end() ? nullptr : &it->second;
 }
 
 TPlatform* TServerCommands::SessionPlatform(const TWSClientInstance& session) const {
+    std::lock_guard lock(sessionsLock_);
     const auto it = sessions_.find(&session);
     return it == sessions_.end() ? nullptr : it->second.Platform.get();
 }
@@ -107,6 +111,7 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", state->PoolFailure, requestId);
         return;
     }
+    session.AwaitAnswer();
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
@@ -129,6 +134,7 @@ TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, c
 
 void TServerCommands::CancelClient(TWSClientInstance& session) {
     std::string progress;
+    session.ForgetAwaitedAnswers();
     pool_->CancelClient(&session, progress);
 }
 
@@ -173,20 +179,42 @@ std::shared_ptr<TThrBaseDMWorker> TServerCommands::CreateWorker(StringList param
     return std::make_shared<TThrDMWorker>(std::move(post), std::move(params));
 }
 
+// Under the pool's lock, on a worker's or a session's thread: the result
+// goes to the session's own thread, behind the ones delivered before it.
 void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
-    auto* session = static_cast<TWSClientInstance*>(const_cast<void*>(request.Session));
-    if (session == nullptr || !daemon_.IsClient(session)) return;
+    const TTcpDaemon::TSession session =
+        daemon_.FindClient(static_cast<const TWSClientInstance*>(request.Session));
+    if (session == nullptr || (request.ConnectOnly && kind != kPoolFailure)) return;
+    auto result = std::make_shared<TConnRequest>(std::move(request));
+    session->Deliver([this, session, result, kind, epoch = session->PoolEpoch()] {
+        SendResult(*session, *result, kind, epoch);
+    });
+}
+
+void TServerCommands::SessionCancelled(TPoolSession s) {
+    // The session itself is cancelling on its thread, or the daemon for it:
+    // the pointer is alive.
+    static_cast<TWSClientInstance*>(const_cast<void*>(s))->NextPoolEpoch();
+}
+
+void TServerCommands::KeyFailed(TPoolSession s) {
+    const TTcpDaemon::TSession session = daemon_.FindClient(static_cast<const TWSClientInstance*>(s));
+    // Behind the failures of the requests that waited for the connection.
+    if (session != nullptr) session->Deliver([session] { session->Close(); });
+}
+
+void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, int kind, uint64_t epoch) {
+    TWSClientInstance* session = &s;
+    // A result of work the pool dropped since (a logout) is not sent.
+    if (epoch != session->PoolEpoch()) return;
+    if (!request.ConnectOnly) session->AnswerArrived();
+    if (!session->Connected()) return;
     try {
         const auto kindOf = static_cast<TStreamKind>(request.StreamKind);
         if (kind == kPoolFailure && request.ConnectOnly) {
             daemon_.WriteServerLog("THR_POOL_LOGIN_FAIL" + TTcpDaemon::UserAndAddress(*session), log_level::Error);
             session->SendReply("loginFail", "THR_POOL_LOGIN_FAIL", "");
             if (TSessionState* state = State(*session)) state->PoolFailure = request.ReplyText;
-            // Deferred: the failures of the requests that waited for the
-            // connection are written behind this reply first.
-            asio::post(daemon_.IoContext(), [weak = session->weak_from_this()] {
-                if (auto s = weak.lock()) s->Close();
-            });
             return;
         }
         if (request.ConnectOnly) return;

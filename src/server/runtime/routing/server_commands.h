@@ -6,6 +6,7 @@
 // routing table and hooks; lives as long as the daemon's main loop.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "server/runtime/pool/conn_pool.h"
@@ -49,6 +50,8 @@ public:
     void AdvanceDelivered(TPoolSession session) override;
     uint32_t LastReceiveTick(TPoolSession session) override;
     void DeliverResult(TConnRequest& request, int kind) override;
+    void KeyFailed(TPoolSession session) override;
+    void SessionCancelled(TPoolSession session) override;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override;
 
 private:
@@ -66,7 +69,11 @@ private:
     void Queue(TWSClientInstance& session, const std::string& name, const std::string& requestId,
                const std::string* data, const std::string& params);
     void CancelClient(TWSClientInstance& session);
+    // The session's own state (its thread only touches what it holds; the
+    // map itself is shared and guarded).
     TSessionState* State(const TWSClientInstance& session);
+    // On the session's thread: a pool result delivered to it.
+    void SendResult(TWSClientInstance& session, TConnRequest& request, int kind, uint64_t epoch);
 
     // session_login.cpp
     void Login(TWSClientInstance& session, const std::string& params);
@@ -115,6 +122,7 @@ private:
     TPlatform* OpenTransaction(const TWSClientInstance& session) const;
 
     TTcpDaemon& daemon_;
+    mutable std::mutex sessionsLock_;
     std::map<const TWSClientInstance*, TSessionState> sessions_;
     std::unique_ptr<TConnPool> pool_;
 };

@@ -102,7 +102,11 @@ void TServerCommands::Login(TWSClientInstance& session, const std::string& param
         session.SendReply("loginFail", reason, "");
         return;
     }
-    TSessionState& stored = sessions_[&session] = std::move(state);
+    TSessionState* stored = nullptr;
+    {
+        std::lock_guard lock(sessionsLock_);
+        stored = &(sessions_[&session] = std::move(state));
+    }
     session.LoginRec.LoggedIn = 1;
     if (daemon_.Settings().LogClientActions && session.Journal() == nullptr) {
         std::string error;
@@ -112,8 +116,11 @@ void TServerCommands::Login(TWSClientInstance& session, const std::string& param
     daemon_.WriteClientLog(ServerText(srv_text::UserLoggedIn) + " [Database:" + rec.Database +
                                ", IP: " + session.PeerAddress() + ", Port: " + std::to_string(session.PeerPort()) + "]",
                            log_level::Security, &session, journal_kind::Login);
-    session.SendReply("loggedIn", ParamValue(list, "logParams") == "1" ? LoggedInText(session, stored) : "", "");
+    session.SendReply("loggedIn", ParamValue(list, "logParams") == "1" ? LoggedInText(session, *stored) : "", "");
     pool_->AddConnectRequests(&session, 1);
+    // Other sessions list this one from now on, as they would have seen it
+    // once its login had been handled.
+    session.PublishListing();
 }
 
 std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const StringList& list, TSessionState& state) {
@@ -197,9 +204,19 @@ void TServerCommands::Logout(TWSClientInstance& session) {
     } catch (const std::exception& e) {
         error += std::string("CancelClient failed. ") + e.what();
     }
-    // Freeing the platform closes its connection without committing.
-    sessions_.erase(&session);
+    // Freeing the platform closes its connection without committing, here
+    // on the session's thread and outside the lock.
+    TSessionState gone;
+    {
+        std::lock_guard lock(sessionsLock_);
+        if (const auto it = sessions_.find(&session); it != sessions_.end()) {
+            gone = std::move(it->second);
+            sessions_.erase(it);
+        }
+    }
+    gone.Platform.reset();
     ClearConnectionRec(session.LoginRec);
+    session.PublishListing();
     if (session.Journal() != nullptr) {
         const std::string text = ServerText(srv_text::UserLoggedOut);
         if (!error.empty()) daemon_.WriteServerLog(text + " " + error, log_level::Info);
@@ -223,32 +240,35 @@ void TServerCommands::GetDBList(TWSClientInstance& session, const std::string& r
 }
 
 void TServerCommands::GetClients(TWSClientInstance& session, const std::string& requestId, const std::string& user) {
-    const auto& clients = daemon_.Clients();
+    // What the other sessions published, not their own records: those
+    // belong to their threads.
+    std::vector<std::pair<TWSClientInstance::TListing, TTcpDaemon::TSession>> clients;
+    for (const TTcpDaemon::TSession& client : daemon_.Clients()) clients.emplace_back(client->Listing(), client);
     std::string out;
     if (session.GuiActive()) {
         XmlDocument doc = XmlDocument::Create("USERS");
-        for (const auto& client : clients) {
-            if (!user.empty() && client->LoginRec.UserName != user) continue;
+        for (const auto& [listing, client] : clients) {
+            if (!user.empty() && listing.UserName != user) continue;
             XmlNode node = doc.root().appendChild("USER");
-            node.setAttr("name", client->LoginRec.UserName);
+            node.setAttr("name", listing.UserName);
             node.setAttr("connect_time", DateTimeToDEF_DateTimeFormat(client->ConnectTime()));
             node.setAttr("address", client->PeerAddress());
             node.setAttr("port", std::to_string(client->PeerPort()));
-            node.setAttr("database", client->LoginRec.Database);
+            node.setAttr("database", listing.Database);
         }
         out = ServerXmlText(doc);
     } else {
         // A text table in windows-1250, like every text stream; its columns
         // are counted in those bytes.
         size_t width = 0;
-        for (const auto& client : clients) width = std::max(width, Utf8ToCp1250Lenient(client->LoginRec.UserName).size());
+        for (const auto& [listing, client] : clients) width = std::max(width, Utf8ToCp1250Lenient(listing.UserName).size());
         out = Pad("User", width) + "   " + Pad("connected", 19) + "   " + Pad("IP address", 15) + "   " +
               Pad("port", 5) + "   database\r\n";
-        for (const auto& client : clients) {
-            if (!user.empty() && client->LoginRec.UserName != user) continue;
-            std::string database = Utf8ToCp1250Lenient(client->LoginRec.Database);
+        for (const auto& [listing, client] : clients) {
+            if (!user.empty() && listing.UserName != user) continue;
+            std::string database = Utf8ToCp1250Lenient(listing.Database);
             if (!database.empty() && database.back() == '\\') database.pop_back();
-            out += Pad(Utf8ToCp1250Lenient(client->LoginRec.UserName), width) + "   " +
+            out += Pad(Utf8ToCp1250Lenient(listing.UserName), width) + "   " +
                    Pad(DateTimeToDEF_DateTimeFormat(client->ConnectTime()), 19) + "   " +
                    Pad(client->PeerAddress(), 15) + "   " + Pad(std::to_string(client->PeerPort()), 5) + "   " +
                    database + "\r\n";

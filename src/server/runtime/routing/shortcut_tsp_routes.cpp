@@ -1,5 +1,5 @@
 // The daemon's own answers to published shortcut lists and TSP runs, on
-// the main thread with the session's platform.
+// the session's thread with its platform.
 #include <cerrno>
 #include <cstring>
 #include <filesystem>

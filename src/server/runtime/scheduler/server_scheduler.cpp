@@ -47,6 +47,7 @@ TServerScheduler::TServerScheduler(TSchedulerContext context) : context_(std::mo
 }
 
 TServerScheduler::~TServerScheduler() {
+    std::lock_guard lock(lock_);
     if (context_.Timer) context_.Timer->Disarm();
     Log().LogInfo("Služba plánovace úloh zastavena " + SchedDateTimeText(Now()));
     busy_ = false;
@@ -64,6 +65,7 @@ void TServerScheduler::EnableTimer() {
 }
 
 void TServerScheduler::OnTimer() {
+    std::lock_guard lock(lock_);
     timerEnabled_ = false;
     if (starting_) {
         starting_ = false;
@@ -118,6 +120,7 @@ void TServerScheduler::EndPass(bool forced) {
 }
 
 void TServerScheduler::OnWorkerDone() {
+    std::lock_guard lock(lock_);
     if (!busy_) return;
     interval_ = kNextDatabaseMs;
     busy_ = false;
@@ -160,6 +163,7 @@ int64_t TServerScheduler::NextCheckInterval() {
 }
 
 bool TServerScheduler::ForceCheck(const std::string& params, std::string& message) {
+    std::lock_guard lock(lock_);
     message.clear();
     bool disabled = false;
     bool ok = false;

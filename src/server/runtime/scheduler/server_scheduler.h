@@ -5,6 +5,7 @@
 // requests for an extraordinary run (schedForceCheck).
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "common/text/date_time.h"
@@ -35,7 +36,9 @@ public:
     TServerScheduler(const TServerScheduler&) = delete;
     TServerScheduler& operator=(const TServerScheduler&) = delete;
 
-    // params: database, SOL_ID, location; empty: a full pass.
+    // params: database, SOL_ID, location; empty: a full pass. Any thread:
+    // a session's request meets the main thread's timer and reports under
+    // the scheduler's lock.
     bool ForceCheck(const std::string& params, std::string& message);
     std::string GetStatusText();
     void RefreshDBList();
@@ -59,6 +62,8 @@ private:
     void EndPass(bool forced);
     int FindEntry(const std::string& name) const;
 
+    // Held by ForceCheck, the timer, the worker's reports and the end.
+    std::mutex lock_;
     TSchedulerContext context_;
     std::shared_ptr<TSchedulerWorker> worker_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

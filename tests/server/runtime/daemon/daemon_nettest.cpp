@@ -7,9 +7,11 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/post.hpp>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "common/streams/hk_streams.h"
@@ -61,6 +63,11 @@ void AddTestRoutes(TTcpDaemon& daemon) {
         std::string error;
         s.SendReply(s.OpenJournal(error) ? "journal" : "commandFail", error, l.RequestId);
     }));
+    // Journals its parameter text, then answers with the journal's file.
+    routes.Add(Route("note", [](TWSClientInstance& s, const TRequestLine& l) {
+        s.Daemon().WriteClientLog(l.Params, 0, &s, 0);
+        s.SendReply("noted", s.Journal() ? s.Journal()->FileName() : "", l.RequestId);
+    }));
     routes.Add(Route("fillJournal", [](TWSClientInstance& s, const TRequestLine& l) {
         const std::string line(1000, 'j');
         for (int i = 0; i < 70; ++i) s.Daemon().WriteClientLog(line, 0, &s, 0);
@@ -75,6 +82,8 @@ protected:
         settings.Addr = "127.0.0.1";
         settings.MaxLineLength = 200;
         settings.MaxStreamSize = 1000;
+        if (const char* threads = std::getenv("KX_TEST_IO_THREADS"); threads && settings.IOThreads == 0)
+            settings.IOThreads = std::atoi(threads);
         daemon_ = std::make_unique<TTcpDaemon>(io_, settings, StringList{"Server.LogPath=" + temp_.str()},
                                                "Test banner", "Test version");
         AddSessionCommands(daemon_->Routes());
@@ -261,7 +270,8 @@ TEST_F(DaemonTest, AnIdleSessionIsAbortedAfterTheInactivityLimit) {
     TLineClient idle;
     Connect(idle);
     EXPECT_TRUE(idle.WaitForClose());
-    EXPECT_EQ(OnIo([this] { return daemon_->Clients().size(); }), 0u);
+    // The session leaves the list on its own thread, after its socket closed.
+    EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().empty(); }));
 }
 
 TEST_F(DaemonTest, StopEndsEverySessionAndLogsTheShutdown) {
@@ -342,6 +352,80 @@ TEST_F(DaemonTest, StopLetsSessionsSendWhatTheyHaveQueuedForAGraceThenAbortsThem
     EXPECT_TRUE(reader.WaitForClose());
     EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().empty(); }));
     EXPECT_TRUE(stuck.WaitForClose());
+}
+
+// Sessions spread over several threads, all busy at once: each gets its
+// own replies, every one of them, in the order it asked.
+TEST_F(DaemonTest, SessionsOnSeveralThreadsEachGetTheirOwnRepliesInOrder) {
+    TDaemonSettings settings;
+    settings.IOThreads = 4;
+    StartDaemon(settings);
+    constexpr int kClients = 12;
+    constexpr int kRequests = 300;
+    std::vector<std::string> faults(kClients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([this, c, &faults] {
+            TLineClient client;
+            if (!client.Connect(port_) || !client.ReadLine()) {
+                faults[c] = "no greeting";
+                return;
+            }
+            std::string burst;
+            for (int i = 0; i < kRequests; ++i)
+                burst += std::to_string(i) + " echo " + std::to_string(c) + "-" + std::to_string(i) + "\r\n";
+            if (!client.Send(burst)) faults[c] = "not sent";
+            for (int i = 0; i < kRequests && faults[c].empty(); ++i) {
+                const std::string expected = std::to_string(i) + " echoed " + std::to_string(c) + "-" + std::to_string(i);
+                const std::string reply = client.ReadLine().value_or("<nothing>");
+                if (reply != expected) faults[c] = "reply " + std::to_string(i) + ": " + reply;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int c = 0; c < kClients; ++c) EXPECT_EQ(faults[c], "") << "client " << c;
+    EXPECT_EQ(OnIo([this] { return daemon_->ConnectionCounter(); }), kClients);
+}
+
+// Sessions of one user opening their journals at the same moment, on
+// several threads: each gets a file of its own.
+TEST_F(DaemonTest, SessionsOfOneUserOpeningJournalsAtOnceEachGetTheirOwn) {
+    TDaemonSettings settings;
+    settings.IOThreads = 4;
+    StartDaemon(settings);
+    constexpr int kClients = 16;
+    std::vector<std::unique_ptr<TLineClient>> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.push_back(std::make_unique<TLineClient>());
+        Connect(*clients.back());
+    }
+    for (auto& client : clients) ASSERT_TRUE(client->SendLine("1 journal NOVAK"));
+    for (int c = 0; c < kClients; ++c) EXPECT_EQ(clients[c]->ReadLine(), "1 journal") << "client " << c;
+    std::set<std::string> files;
+    for (auto& client : clients) {
+        client->SendLine("2 note mine");
+        const std::string reply = client->ReadLine().value_or("");
+        files.insert(reply.substr(std::string("2 noted ").size()));
+    }
+    EXPECT_EQ(files.size(), static_cast<size_t>(kClients));
+}
+
+// A turn's journal lines are written before that turn's replies go out: a
+// client that has its answer finds the line on disk.
+TEST_F(DaemonTest, AJournalLineIsOnDiskOnceItsReplyHasArrived) {
+    StartDaemon();
+    TLineClient client;
+    Connect(client);
+    client.SendLine("1 journal NOVAK");
+    ASSERT_EQ(client.ReadLine(), "1 journal");
+    for (int i = 0; i < 20; ++i) {
+        const std::string text = "line " + std::to_string(i);
+        client.SendLine(std::to_string(i) + " note " + text);
+        const std::string reply = client.ReadLine().value_or("");
+        const std::string prefix = std::to_string(i) + " noted ";
+        ASSERT_EQ(reply.substr(0, prefix.size()), prefix);
+        EXPECT_NE(test::ReadFile(reply.substr(prefix.size())).find(";0;0;" + text + "\r\n"), std::string::npos) << i;
+    }
 }
 
 TEST_F(DaemonTest, JournalsContinueInTheNextFileOnceFull) {

@@ -15,6 +15,7 @@
 #include <asio/steady_timer.hpp>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <future>
 #include <map>
@@ -128,36 +129,68 @@ public:
         int64_t delivered = -1;
         StringList params;
     };
+    // Like the daemon's sessions: what the pool delivers (under its lock, on
+    // a worker's thread or the caller's) runs on the main loop's thread, in
+    // the order delivered; deliveries and closed belong to that thread.
+    asio::io_context* io = nullptr;
     std::vector<Delivery> deliveries;
-    std::map<TPoolSession, Session*> sessions;
+    std::map<TPoolSession, Session*> sessions;  // under sessionsLock
+    std::mutex sessionsLock;
     // Like the daemon: a session whose connection cannot log in is closed
-    // through the main loop's queue; what is delivered to it afterwards
-    // never reaches its client.
-    asio::io_context* closeOnLoginFailure = nullptr;
+    // behind the failures of the requests that waited for it; what is
+    // delivered to it afterwards never reaches its client.
+    bool closeOnLoginFailure = false;
     std::set<TPoolSession> closed;
     int afterClose = 0;
 
-    StringList ConnParams(TPoolSession s) override { return sessions.at(s)->params; }
-    int64_t NextRequestNumber(TPoolSession s) override { return ++sessions.at(s)->next; }
-    int64_t LastDeliveredNumber(TPoolSession s) override { return sessions.at(s)->delivered; }
-    void AdvanceDelivered(TPoolSession s) override { ++sessions.at(s)->delivered; }
+    Session& At(TPoolSession s) {
+        std::lock_guard guard(sessionsLock);
+        return *sessions.at(s);
+    }
+    StringList ConnParams(TPoolSession s) override { return At(s).params; }
+    int64_t NextRequestNumber(TPoolSession s) override { return ++At(s).next; }
+    int64_t LastDeliveredNumber(TPoolSession s) override { return At(s).delivered; }
+    void AdvanceDelivered(TPoolSession s) override { ++At(s).delivered; }
     uint32_t LastReceiveTick(TPoolSession) override { return 1; }
     void DeliverResult(TConnRequest& r, int kind) override {
-        if (closed.count(r.Session) != 0) {
-            ++afterClose;
-            return;
-        }
-        if (closeOnLoginFailure != nullptr && r.ConnectOnly && kind == kPoolFailure)
-            asio::post(*closeOnLoginFailure, [this, session = r.Session] { closed.insert(session); });
-        deliveries.push_back({sessions.at(r.Session)->id, r.RequestId, r.ReplyName, r.ReplyText, r.ResultStream, kind,
-                              r.ConnectOnly});
-        if (delivered) delivered(r.Session, deliveries.back());
+        Delivery d{At(r.Session).id, r.RequestId, r.ReplyName, r.ReplyText, r.ResultStream, kind, r.ConnectOnly};
+        Mail([this, session = r.Session, d = std::move(d)] {
+            if (closed.count(session) != 0) {
+                ++afterClose;
+                return;
+            }
+            deliveries.push_back(d);
+            if (delivered) delivered(session, deliveries.back());
+        });
+    }
+    void KeyFailed(TPoolSession s) override {
+        if (closeOnLoginFailure) Mail([this, s] { closed.insert(s); });
     }
     // Called after each delivery, on the main loop's thread.
     std::function<void(TPoolSession, const Delivery&)> delivered;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override {
         return std::make_shared<TThrDMWorker>(std::move(post), std::move(params), TestCommands());
     }
+
+private:
+    void Mail(std::function<void()> call) {
+        std::lock_guard guard(mailLock_);
+        mail_.push_back(std::move(call));
+        if (mailPosted_) return;
+        mailPosted_ = true;
+        asio::post(*io, [this] {
+            std::deque<std::function<void()>> mail;
+            {
+                std::lock_guard guard(mailLock_);
+                mail.swap(mail_);
+                mailPosted_ = false;
+            }
+            for (const auto& call : mail) call();
+        });
+    }
+    std::mutex mailLock_;
+    std::deque<std::function<void()>> mail_;
+    bool mailPosted_ = false;
 };
 
 class ConnPool : public ::testing::Test {
@@ -176,7 +209,10 @@ protected:
         s->id = id;
         s->params = {"ClientUFD=0", "GUI=1", "Alias=test", "Database=" + db, "UserName=SYSDBA",
                      "Password=masterkey", "Role=", "CharSet=WIN1250", "CommonDatabase=0"};
-        host.sessions[s.get()] = s.get();
+        {
+            std::lock_guard guard(host.sessionsLock);
+            host.sessions[s.get()] = s.get();
+        }
         owned.push_back(std::move(s));
         return *owned.back();
     }
@@ -210,6 +246,8 @@ protected:
 
     static test::TempDir* dir;
     static std::string database;
+    ConnPool() { host.io = &io; }
+
     asio::io_context io;
     TestHost host;
     std::vector<std::unique_ptr<TestHost::Session>> owned;
@@ -303,7 +341,7 @@ TEST_F(ConnPool, AConnectionThatCannotOpenFailsTheSessionsRequests) {
 }
 
 TEST_F(ConnPool, TheRequestsThatWaitedForAFailedConnectionAreAnsweredBeforeItsSessionCloses) {
-    host.closeOnLoginFailure = &io;
+    host.closeOnLoginFailure = true;
     TConnPool pool(io, host, limits, [this] { return clock; });
     TestHost::Session& failing = NewSession(1, (dir->path() / "missing.fdb").string());
     TestHost::Session& fine = NewSession(2);
@@ -454,7 +492,7 @@ TEST_F(ConnPool, ASessionLoggingInUnderLoadGetsItsConnection) {
 }
 
 // Ten connections that finish opening between two passes of a loaded main
-// loop, while an eleventh is still to be opened: the pass dispatches no more
+// loop, while an eleventh is still to be opened: they dispatch no more
 // than the limit for dispatching while connections open, so the eleventh can
 // still be started (it needs fewer running than the limit for new ones) and
 // every session's request runs. Dispatching all ten at once put the running
@@ -475,8 +513,19 @@ TEST_F(ConnPool, ConnectionsOpenedAllAtOnceLeaveRoomForTheOnesStillOpening) {
     }};
     for (int i = 1; i <= kBusy; ++i) pool.AddRequest(&NewSession(i), "slow", "0", nullptr, gate(i));
     ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Items == kBusy; }));
-    ASSERT_NO_FATAL_FAILURE(WaitOffTheLoop([&] { return pool.Counts().Idle == limits.MaxPreparing; }));
-    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Running == kBusy; }));
+    // A connection that opens takes its session's request at once, on its
+    // worker: no more than the limit for dispatching while others open.
+    ASSERT_NO_FATAL_FAILURE(WaitOffTheLoop([&] {
+        const TConnPool::TCounts c = pool.Counts();
+        return c.Idle + c.Running == limits.MaxPreparing;
+    }));
+    EXPECT_LE(pool.Counts().Running, limits.MaxRunningForDispatch);
+    ASSERT_NO_FATAL_FAILURE(RunUntil([&] { return pool.Counts().Running == kBusy; })) << [&] {
+        const TConnPool::TCounts c = pool.Counts();
+        return "items " + std::to_string(c.Items) + ", idle " + std::to_string(c.Idle) + ", preparing " +
+               std::to_string(c.Preparing) + ", connect " + std::to_string(c.Connect) + ", queued " +
+               std::to_string(c.Request) + ", running " + std::to_string(c.Running);
+    }();
     EXPECT_EQ(pool.Counts().Request, 0);
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// The threads that run the client sessions: each has an io_context of its
+// own, and everything of a session (reading, framing, the daemon's own
+// commands, its replies, its journal, its inactivity timer) runs on the one
+// thread the listener gave it, so one session's output keeps its order.
+#include <asio/executor_work_guard.hpp>
+#include <asio/io_context.hpp>
+#include <asio/steady_timer.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kx {
+
+// The number of I/O threads for a setting: the setting when above 0, else
+// one for every two cores; at least 1.
+int IoThreadCount(int setting);
+
+class TIoThread {
+public:
+    TIoThread();
+    ~TIoThread();
+    TIoThread(const TIoThread&) = delete;
+    TIoThread& operator=(const TIoThread&) = delete;
+
+    asio::io_context& IoContext() { return io_; }
+    bool RunsHere() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // Pooled requests of this thread's sessions not yet answered: while
+    // there are any the thread polls for a short while before it sleeps, so
+    // that an answer that follows soon runs without a wake-up.
+    void AwaitAnswer() { awaiting_.fetch_add(1, std::memory_order_relaxed); }
+    void AnswerArrived() { awaiting_.fetch_sub(1, std::memory_order_relaxed); }
+    int Awaiting() const { return awaiting_.load(std::memory_order_relaxed); }
+
+    void Start();
+    // Ends the loop (what is queued is not run) and joins the thread.
+    void Join();
+
+private:
+    void Run();
+
+    asio::io_context io_;
+    // Made with the thread: its reactor's descriptors (epoll, wake-up and
+    // timer) are taken at the start, not by the first session to come.
+    asio::steady_timer reactor_{io_};
+    asio::executor_work_guard<asio::io_context::executor_type> work_;
+    std::atomic<int> awaiting_{0};
+    std::thread thread_;
+};
+
+class TIoThreads {
+public:
+    explicit TIoThreads(int count);
+    ~TIoThreads();
+    TIoThreads(const TIoThreads&) = delete;
+    TIoThreads& operator=(const TIoThreads&) = delete;
+
+    size_t Count() const { return threads_.size(); }
+    TIoThread& At(size_t index) { return *threads_[index]; }
+    // The next thread in turn, for a new session.
+    TIoThread& Next();
+    // The thread running the caller, or null.
+    TIoThread* Current();
+    void Join();
+
+private:
+    std::vector<std::unique_ptr<TIoThread>> threads_;
+    std::atomic<size_t> next_{0};
+};
+
+}  // namespace kx
