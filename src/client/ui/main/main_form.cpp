@@ -11,6 +11,7 @@
 #include "client/ui/admin/schema/relation_editor.h"
 #include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/objects/objects_window.h"
 
 #include <QAction>
@@ -188,7 +189,8 @@ void TfrmMain::FormCreate() {
     }
     layout->addWidget(statusBar_);
     CreateLanguageWindowsHelp();
-    connect(anProgress, &QAction::visibleChanged, lbProgress, [this] { lbProgress->setVisible(anProgress->isVisible()); });
+    QLabel* progress = &windowTabs_->Progress();
+    connect(anProgress, &QAction::visibleChanged, progress, [this, progress] { progress->setVisible(anProgress->isVisible()); });
     ApplyMDITabLayout();
 
     ApplyInterfaceStyle(InterfaceStyle);

@@ -69,6 +69,7 @@ class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
 class TViewsMenu;
+class TWindowTabs;
 class Tscr_func_dm;
 
 // The image in the window's 24-pixel action images of an action shown in the
@@ -436,10 +437,9 @@ public:
     std::vector<TShortcutGroupColours> ShortcutColours;
     bool SemiCloseFlag = true;
     std::string ProgressIndicator, DatabaseFilter;
-    QWidget* pMDITab = nullptr;
-    QFrame* bvlMDI = nullptr;
-    QLabel* lbProgress = nullptr;
-    QMovie* ProgressMovie = nullptr;
+    // The window bar (its panel, tabs and progress indicator); it lives
+    // until the main window lets go of the window list.
+    TWindowTabs& WindowTabs() const { return *windowTabs_; }
     QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
             *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
 
@@ -569,8 +569,6 @@ public:
     QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;
 
     // --- Window tabs and the open-windows switcher ---
-    // The window bar: one tab per open window, through the window list.
-    TPwTabControl* ptMDITabs = nullptr;
     // The switcher over every listed window; it closes itself after use.
     TfrmWindows* ShowWindowSwitcher(QPoint topLeft);
 
@@ -579,7 +577,6 @@ public:
     TConnectionRec* TimerDBOpenedConnection = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -664,6 +661,7 @@ private:
     QMenu* miView_ = nullptr;
     // The Show menu's entries of the active session's universal views.
     TViewsMenu* viewsMenu_ = nullptr;
+    std::unique_ptr<TWindowTabs> windowTabs_;
     TKartexOpenDatabase* panelsSession_ = nullptr;
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
