@@ -59,6 +59,7 @@ class TfrmDM;
 class TfrmErrorsList;
 class TfrmWindows;
 class TActionPanel;
+class TActionPanels;
 class TX2_GlowButton;
 struct TKX_Solution;
 struct TKX_ExInfo;
@@ -71,10 +72,6 @@ class TPlugInHostRequests;
 class TViewsMenu;
 class TWindowTabs;
 class Tscr_func_dm;
-
-// The image in the window's 24-pixel action images of an action shown in the
-// navigation pages' panels; -1 for the others (they show their own).
-int NaviMenuFixImage(const std::string& action);
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
 extern uint8_t InterfaceStyle;
@@ -558,14 +555,11 @@ public:
     void RunShortCut(const TKX_ShortCut& shortCut);
     // The shortcut the last panel or bar click ran.
     const TKX_ShortCut* CurrentShortCut = nullptr;
-    // The 24-pixel images of the window's actions in the panels.
-    TImageList imgs24_MenuFix{24};
-    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;
+    // The navigation pages with their action panels.
+    TActionPanels& ActionPanels() const { return *actionPanels_; }
+    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr;
     TX2_GlowButton* bSolutionsButton = nullptr;
     QLineEdit* edFullText = nullptr;
-    QTabWidget* pgNaviPages = nullptr;
-    TActionPanel *paNewObjects = nullptr, *paFilters = nullptr, *paReports = nullptr, *paActions = nullptr,
-                 *paSettings = nullptr, *paDesign = nullptr, *paAdmin = nullptr;
     QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;
 
     // --- Window tabs and the open-windows switcher ---
@@ -662,7 +656,7 @@ private:
     // The Show menu's entries of the active session's universal views.
     TViewsMenu* viewsMenu_ = nullptr;
     std::unique_ptr<TWindowTabs> windowTabs_;
-    TKartexOpenDatabase* panelsSession_ = nullptr;
+    TActionPanels* actionPanels_ = nullptr;
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;
