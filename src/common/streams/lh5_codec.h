@@ -26,4 +26,12 @@ void CompressStream(std::string_view source, std::string& dest);
 void DecompressStream(std::string_view source, std::string& dest,
                       size_t maxSize = kDefaultMaxStreamSize);
 
+// The names the named-stream container's users (the data box message files)
+// know these two by: the rest of a stream from its position, compressed or
+// expanded.
+inline void CompressStreamRest(std::string_view source, std::string& dest) { CompressStream(source, dest); }
+inline void ExpandStreamRest(std::string_view source, std::string& dest, size_t maxSize = kDefaultMaxStreamSize) {
+    DecompressStream(source, dest, maxSize);
+}
+
 }  // namespace kx

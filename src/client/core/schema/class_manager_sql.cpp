@@ -46,4 +46,27 @@ std::string SetUseJuncturedParentSql(const TRPL_KEY& cls, bool use) {
            class_manager_sql::ByClassMapSource(cls);
 }
 
+std::string JunctureClassSql(const TRPL_KEY& member, const TRPL_KEY& juncture) {
+    using class_manager_sql::N;
+    return "select * from SRV_JUNCTURE_CLASS(" + N(member.DbID) + "," + N(member.ID) + "," + N(juncture.DbID) + "," +
+           N(juncture.ID) + ", null)";
+}
+
+std::string JunctureDataSql(const TRPL_KEY& cls) {
+    using class_manager_sql::N;
+    return "select * from MAKE_JUNCTURE_DATA(" + N(cls.DbID) + "," + N(cls.ID) + ")";
+}
+
+std::string ClassRecordCountSql(const TRPL_KEY& cls) {
+    using class_manager_sql::N;
+    return "select ot.SOL_ID, count(*) as CNT from object_tree ot join objects o on o.OBJECT_ID=ot.OBJECT_ID "
+           "where o.csol_id=" +
+           N(cls.DbID) + " and o.class_id=" + N(cls.ID) + " group by ot.SOL_ID";
+}
+
+std::string SetMemberDefaultParentSql(const TRPL_KEY& member, int64_t objectId, bool useJuncturedParent) {
+    return "update class_map set DEST_DEF_PARENT_ID=" + class_manager_sql::N(objectId) +
+           ", FLAG_PARENT=" + (useJuncturedParent ? "1" : "0") + class_manager_sql::ByClassMapSource(member);
+}
+
 }  // namespace kx

@@ -16,6 +16,8 @@
 
 namespace mailvault {
 
+class TKX_SettingMailvault;
+
 using TDateTime = double;
 
 enum class TPropertyKind { Text, Int32, Int64, Boolean, DateTime, DbType };
@@ -106,6 +108,14 @@ public:
 
     virtual ~TVXContact() = default;
     virtual void AssignFromOwnerInfo(const TVXOwnerInfo& info);
+
+    // Storage in the system database (record_storage.cpp): the fields from
+    // a DATASET of the object's property rows, without change flags; the
+    // DBSETUP script of the changes, empty when nothing is to be stored.
+    // A save whose settings lack the class or the folder raises with the
+    // settings check's text and gives nothing.
+    void LoadFromProperties(std::string_view rows, const TKX_SettingMailvault& settings);
+    std::string SaveScript(const TKX_SettingMailvault& settings);
     // Every text as a new copy; release them with ReleaseOwnerInfoTexts.
     virtual void AssignToOwnerInfo(TVXOwnerInfo& info) const;
 
@@ -223,6 +233,20 @@ public:
     static const std::vector<TPublishedProperty<TVXMessage>>& Properties();
 
     virtual ~TVXMessage() = default;
+
+    // Storage in the system database (record_storage.cpp), as for contacts;
+    // loadBinaries takes the attachments' contents from DATA_BINARY,
+    // saveBinaries writes them.
+    void LoadFromProperties(std::string_view rows, bool loadBinaries, const TKX_SettingMailvault& settings);
+    std::string SaveScript(bool saveBinaries, const TKX_SettingMailvault& settings);
+
+    // Message files (message_file.cpp): reads a DZB or DZC file; with
+    // mergeAttachOnly the values stay and the file's attachments merge into
+    // the list. False when the file cannot be opened; a broken file raises
+    // EMessageFileError (DZB_EMPTY, DZB_NOT_DZB, DZB_NOT_MESSAGE, DZB_BROKEN_FILE, ...).
+    bool LoadFromFile(const std::string& fileName, bool mergeAttachOnly);
+    void LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly);
+
     virtual void AssignFromEnvelope(const TVXDmEnvelope& e);
     virtual void AssignFromReturnedEnvelope(const TVXReturnedMessageEnvelope& e);
     virtual void AssignFromDelivery(const TVXDelivery& d);

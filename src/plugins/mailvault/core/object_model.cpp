@@ -27,16 +27,16 @@ bool HasLine(const TStringList& lines, std::string_view name) {
 
 template <size_t N>
 void LoadSlots(const TStringList& lines, const std::array<const char*, N>& names,
-               std::array<std::unique_ptr<TPropertyDB>, N>& slots) {
+               std::array<std::unique_ptr<TPropertyDB>, N>& propertySlots) {
     for (size_t i = 0; i < N; ++i)
-        slots[i] = ParsePropertyRef(LineValue(lines, names[i]));
+        propertySlots[i] = ParsePropertyRef(LineValue(lines, names[i]));
 }
 
 template <size_t N>
 void WriteSlots(std::ostream& out, const std::array<const char*, N>& names,
-                const std::array<std::unique_ptr<TPropertyDB>, N>& slots) {
+                const std::array<std::unique_ptr<TPropertyDB>, N>& propertySlots) {
     for (size_t i = 0; i < N; ++i)
-        out << names[i] << '=' << FormatPropertyRef(slots[i].get()) << "\r\n";
+        out << names[i] << '=' << FormatPropertyRef(propertySlots[i].get()) << "\r\n";
 }
 
 TStringList ReadStream(std::istream& stream) {

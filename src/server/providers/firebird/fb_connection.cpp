@@ -269,6 +269,7 @@ void Connection::Commit() {
         // transaction with a lost connection.
         EndCursors();
         tr_ = 0;
+        definitions_ = false;
     }
     st.Check();
 }
@@ -281,6 +282,7 @@ void Connection::Rollback() {
     if (!st.Failed() || st.ConnectionLost()) {
         EndCursors();
         tr_ = 0;
+        definitions_ = false;
     }
     st.Check();
 }
@@ -359,10 +361,12 @@ int32_t Connection::Execute(const std::string& sql, kx_param_callback callback, 
         else
             isc_rollback_retaining(st.get(), &tr_);
         st.Check();
+        definitions_ = false;
         return 0;
     }
     if (statement->Type() == isc_info_sql_stmt_start_trans)
         throw FbError("SET TRANSACTION is not supported here: " + sql);
+    if (statement->Type() == isc_info_sql_stmt_ddl) definitions_ = true;
     statement->BindParams(callback, userData);
     statement->Execute();
     int32_t rows = statement->RowsAffected();

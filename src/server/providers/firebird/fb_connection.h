@@ -63,6 +63,9 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return tr_ != 0; }
+    // The transaction changed definitions (tables, procedures, grants):
+    // the engine applies them when it commits.
+    bool ChangesDefinitions() const { return tr_ != 0 && definitions_; }
     bool Connected() const { return db_ != 0 && !lost_; }
     // The server ended the attachment and its transactions: their handles
     // are released here, so the next start reaches the engine and answers
@@ -108,6 +111,7 @@ private:
     isc_tr_handle readTr_ = 0;  // kept open while attached
     bool reading_ = false;      // tr_ is readTr_
     bool lost_ = false;
+    bool definitions_ = false;  // tr_ ran a definition statement
     std::unique_ptr<Statement> prepared_;
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
     Cursor* lastCursor_ = nullptr;

@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <pthread.h>
+
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +28,29 @@ namespace {
 std::mutex g_mutex;
 std::unordered_map<kx_db_handle, std::unique_ptr<Connection>> g_connections;
 kx_db_handle g_lastHandle = 0;
+// The embedded engine crashes when a change of definitions commits while
+// another attachment of the process runs a request on what it changes (a
+// login reading the version procedure the administrator rewrites). Every
+// call runs shared; a definition statement and the end of its transaction
+// run alone, ahead of the calls that come after it asked.
+class DefinitionsGate {
+public:
+    DefinitionsGate() {
+        pthread_rwlockattr_t attr;
+        pthread_rwlockattr_init(&attr);
+        pthread_rwlockattr_setkind_np(&attr, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+        pthread_rwlock_init(&lock_, &attr);
+        pthread_rwlockattr_destroy(&attr);
+    }
+    void lock() { pthread_rwlock_wrlock(&lock_); }
+    void unlock() { pthread_rwlock_unlock(&lock_); }
+    void lock_shared() { pthread_rwlock_rdlock(&lock_); }
+    void unlock_shared() { pthread_rwlock_unlock(&lock_); }
+
+private:
+    pthread_rwlock_t lock_;
+};
+DefinitionsGate g_definitions;
 // Errors of calls that have no connection (a failed open, a bad handle).
 thread_local std::string t_error;
 
@@ -54,12 +80,18 @@ void SetError(Connection* connection, const std::string& text) {
     (connection ? connection->LastError : t_error) = text;
 }
 
-// Runs one call on the connection of a handle; failures become `failure`.
-template <class R, class F>
-R Guard(kx_db_handle handle, R failure, F&& call) {
+// Runs one call on the connection of a handle, alone when `alone` says so
+// of the connection; failures become `failure`.
+template <class R, class A, class F>
+R GuardAlone(kx_db_handle handle, R failure, A&& alone, F&& call) {
     Connection* connection = Find(handle);
     try {
         if (!connection) throw FbError("Invalid database handle");
+        if (alone(*connection)) {
+            std::unique_lock<DefinitionsGate> lock(g_definitions);
+            return call(*connection);
+        }
+        std::shared_lock<DefinitionsGate> lock(g_definitions);
         return call(*connection);
     } catch (const FbError& e) {
         if (connection && e.ConnectionLost()) connection->MarkLost();
@@ -72,6 +104,13 @@ R Guard(kx_db_handle handle, R failure, F&& call) {
     return failure;
 }
 
+template <class R, class F>
+R Guard(kx_db_handle handle, R failure, F&& call) {
+    return GuardAlone(handle, failure, [](const Connection&) { return false; }, std::forward<F>(call));
+}
+
+bool EndsDefinitionChanges(const Connection& c) { return c.ChangesDefinitions(); }
+
 template <class F>
 int32_t OpenGuarded(kx_db_handle* handle, F&& open) {
     if (!handle) {
@@ -81,6 +120,7 @@ int32_t OpenGuarded(kx_db_handle* handle, F&& open) {
     try {
         PrepareEmbeddedFirebird();
         EnsureSecurityDatabase();
+        std::shared_lock<DefinitionsGate> lock(g_definitions);
         auto connection = std::make_unique<Connection>();
         open(*connection);
         *handle = Register(std::move(connection));
@@ -141,6 +181,7 @@ KX_EXPORT int32_t open_database(kx_db_handle* handle, const char* connect) {
         *handle = 0;
         if (!connection) return 0;
         try {
+            std::shared_lock<DefinitionsGate> lock(g_definitions);
             connection->Detach();
         } catch (...) {
         }
@@ -174,7 +215,7 @@ KX_EXPORT int32_t start_read_transaction(kx_db_handle handle) {
 }
 
 KX_EXPORT int32_t commit(kx_db_handle handle) {
-    return Guard<int32_t>(handle, 0, [](Connection& c) {
+    return GuardAlone<int32_t>(handle, 0, EndsDefinitionChanges, [](Connection& c) {
         if (!c.Connected()) throw FbError("The connection to the database was lost");
         c.Commit();
         return 1;
@@ -182,7 +223,7 @@ KX_EXPORT int32_t commit(kx_db_handle handle) {
 }
 
 KX_EXPORT int32_t rollback(kx_db_handle handle) {
-    return Guard<int32_t>(handle, 0, [](Connection& c) { c.Rollback(); return 1; });
+    return GuardAlone<int32_t>(handle, 0, EndsDefinitionChanges, [](Connection& c) { c.Rollback(); return 1; });
 }
 
 KX_EXPORT int32_t fetch_params(kx_db_handle handle, const char* sql, kx_param_callback callback,
@@ -263,7 +304,9 @@ KX_EXPORT int32_t close_blob_field(kx_db_handle, const char*, const char*) { ret
 
 KX_EXPORT int32_t exec_sql(kx_db_handle handle, const char* sql, kx_param_callback callback,
                            void* userData) {
-    return Guard<int32_t>(handle, -1, [&](Connection& c) {
+    // A script's own COMMIT after a definition ends the change too.
+    const auto alone = [&](const Connection& c) { return c.ChangesDefinitions() || ChangesDefinitions(Text(sql)); };
+    return GuardAlone<int32_t>(handle, -1, alone, [&](Connection& c) {
         return c.Execute(Text(sql), callback, userData);
     });
 }

@@ -92,6 +92,13 @@ bool KeepsColonReferences(std::string_view sql) {
 
 }  // namespace
 
+bool ChangesDefinitions(std::string_view sql) {
+    const std::string w = LeadingWords(sql, 1);
+    for (const char* word : {"CREATE", "ALTER", "RECREATE", "DROP", "COMMENT", "GRANT", "REVOKE", "DECLARE"})
+        if (w == word) return true;
+    return false;
+}
+
 std::map<std::string, std::string> ParseConnectString(std::string_view text) {
     std::map<std::string, std::string> result;
     size_t i = 0;

@@ -19,6 +19,9 @@ std::map<std::string, std::string> ParseConnectString(std::string_view text);
 // EXECUTE BLOCK) keep their ":" references: those name local variables.
 std::string PreprocessParams(std::string_view sql, std::vector<std::string>& names);
 
+// True for a statement that changes definitions (CREATE, ALTER, DROP, GRANT, ...).
+bool ChangesDefinitions(std::string_view sql);
+
 // The statement without a trailing ";" and blanks (DSQL takes no terminator).
 std::string_view StripTerminator(std::string_view sql);
 
