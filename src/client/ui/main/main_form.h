@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "client/ui/connections/conns_window.h"
-#include "client/ui/connections/image_list.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/main/windows/form_class_registry.h"
@@ -35,9 +34,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QMovie;
-class QFrame;
-class QTabWidget;
 class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
@@ -58,14 +54,12 @@ class TfrmConnections;
 class TfrmDM;
 class TfrmErrorsList;
 class TfrmWindows;
-class TActionPanel;
 class TActionPanels;
 class TX2_GlowButton;
 struct TKX_Solution;
 struct TKX_ExInfo;
 struct TTemplateItem;
 struct TKX_ShortCut;
-class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
