@@ -9,10 +9,10 @@ build="${KX_ASAN_BUILD_DIR:-$root/build-asan}"
 targets=(common_parser_tests)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 source "$root/scripts/timing.sh"
-# The test program itself unoptimised, as in build.sh; the libraries it tests
+# The test program is unoptimised (the tree's default); the libraries it tests
 # keep the sanitizer build's -O1.
 step asan-configure quiet cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF -DKX_TEST_COMPILE_OPTIONS="-O0;-g1"
+  -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF
 step asan-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"

@@ -15,7 +15,7 @@
 #include "client/ui/browser/link_urls.h"
 #include "client/ui/userforms/ufd_files.h"
 #include "client/ui/userforms/ufd_form.h"
-#include "client/ui/userforms/ufd_script_run.h"
+#include "client/ui/scripting/glue/script_run.h"
 #include "client/ui/client_component_classes.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
@@ -113,13 +113,13 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     InstallServerConsole(main);
     InstallOptionsCommand(main);
     InstallHelpWindow(main);
-    // A script command runs its method in an engine of its own with the main
-    // window's hooks; a failure is shown, not thrown at the caller.
+    // A script command runs its method in the engine its cached script keeps
+    // (compiled once) with the main window's hooks; a failure is shown, not
+    // thrown at the caller.
     main.Executor().Services.ExecuteScriptMethod = [&main](const std::string& script, const std::string& method,
                                                            const StringList& values) {
         try {
-            TClientScriptEngine engine;
-            ExecuteScriptMethod(script, method, values, &engine.Engine());
+            ExecuteScriptMethod(script, method, values);
         } catch (const std::exception& e) {
             if (main.Executor().Services.Alert) main.Executor().Services.Alert(e.what(), LangConst("MT_ERROR"), true);
         }

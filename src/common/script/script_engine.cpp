@@ -113,6 +113,7 @@ bool TScriptEngine::Compile(std::string_view text) {
         return false;
     }
     program_.reset();
+    source_ = std::string(text);
     globals_.clear();
     imported_ = false;
     messages_.clear();

@@ -104,6 +104,9 @@ public:
     // ---- compile ----
     bool Compile(std::string_view text);
     bool Compiled() const { return program_ != nullptr; }
+    // The text of the compile under way or last made: the compile hooks read
+    // the script's directives from it.
+    const std::string& Source() const { return source_; }
     const TScriptMessages& Messages() const { return messages_; }
     // The messages one a line (CR LF), or "compile failed" when a failed
     // compile gave none.
@@ -147,6 +150,7 @@ private:
     TScriptLimits limits_;
     FormatSettings settings_;
     std::unique_ptr<TScriptProgram> program_;
+    std::string source_;
     std::vector<TScriptValue> globals_;
     bool imported_ = false;
     int running_ = 0;  // runs under way (a host routine may call back into the engine)

@@ -306,7 +306,9 @@ TScriptValue TScriptBinaryExpr::Eval(TScriptRun& run) const {
         case TScriptOpMode::Identity: {
             bool same = a.kind == b.kind;
             if (same && a.kind == VK::Routine) same = a.routine == b.routine;
-            if (same && a.kind == VK::Object) same = a.box == b.box;
+            // Two values of one host object are the same object: each hand-over makes a box of its own.
+            if (same && a.kind == VK::Object)
+                same = a.box == b.box || (a.box && b.box && a.box->host && a.box->host == b.box->host);
             return TScriptValue::Bool(op == Op::Eq ? same : !same);
         }
         case TScriptOpMode::Variant:

@@ -6,6 +6,7 @@
 
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
+#include "plugins/mailvault/core/mailvault_settings.h"
 #include "plugins/mailvault/mailvault_data_module.h"
 #include "plugins/support/plugin_exports.h"
 #include "plugins/support/plugin_hooks.h"
@@ -80,9 +81,10 @@ void MailvaultLibraryMain() {
         if (MailvaultDataModule()) MailvaultDataModule()->DeInitForm(form);
     };
     // No connection of its own: the channel asks the client again at its
-    // next use (the data box settings, once loaded, will be emptied here too).
+    // next use, and the data box settings of the old database are emptied.
     hooks.OnSetupConnection = [](bool unregister, int64_t, int64_t, int64_t socket, const char*) {
         ServerCommander().ConnectionChanged(unregister, socket);
+        ::mailvault::ResetMailvaultSettings();
     };
     hooks.OnGetPlugInEvent = DoGetPlugInEvent;
     hooks.OnGetPlugInEventCount = [] {

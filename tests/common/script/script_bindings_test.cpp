@@ -162,6 +162,17 @@ TEST(ScriptBindingsMembers, ScriptsReachDeclaredMembers) {
     }
 }
 
+// Every read of Host hands over a value of its own: still one object.
+TEST(ScriptBindingsMembers, TwoHandOversOfOneHostObjectAreTheSameObject) {
+    Fixture f;
+    FakeHost other;
+    f.engine.AddLiveVariable("Other: TFakeHost", [&f, &other] { return f.engine.Objects().Value(&other); },
+                             [](const TScriptValue&) {});
+    EXPECT_EQ(f.Run("var H: TFakeHost;\r\nH := Host;\r\n"
+                    "if (H = Host) and (Host = Host) and (Host <> Other) and not (H <> Host) then Writeln('same');"),
+              "same\n");
+}
+
 TEST(ScriptBindingsMembers, HostSeesWhatTheScriptWrote) {
     Fixture f;
     ASSERT_EQ(f.Run("Host.Cells[1, 2] := 'v'; Host.Secret := 7; Host.Kind := fkThree; Host.Kinds := [fkOne];"), "");

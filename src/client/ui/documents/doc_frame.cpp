@@ -18,7 +18,7 @@
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/documents/doc_frame_classes.h"
 #include "client/ui/documents/doc_frame_name.h"
-#include "client/ui/documents/doc_image.h"
+#include "client/ui/documents/doc_kind_frames.h"
 #include "client/ui/documents/doc_kind_frame.h"
 #include "client/ui/documents/doc_view_settings.h"
 #include "common/files/file_formats.h"
@@ -337,9 +337,9 @@ void TfrmDocFrame::ShowDocument() {
     if (cls != TDocFrameClass::None) {
         if (!ShowsClass(static_cast<int>(cls))) {
             DropKindFrame();
-            auto* image = new TfrmDocImage(pMain);
-            KindWidget = image;
-            KindFrame = image;
+            const TDocKindFrameParts parts = CreateDocKindFrame(cls, pMain);
+            KindWidget = parts.Widget;
+            KindFrame = parts.Frame;
             KindClass = static_cast<int>(cls);
             PlaceKindFrame();
             ApplyDocViewSettings(*KindFrame);

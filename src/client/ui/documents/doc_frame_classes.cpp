@@ -46,6 +46,12 @@ TDocFrameClass GetDocumentFrameClass(std::string_view fileName, bool asPreview) 
     return found;
 }
 
-bool IsDocFrameClassAvailable(TDocFrameClass frameClass) { return frameClass == TDocFrameClass::Image; }
+bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
+    switch (frameClass) {
+        case TDocFrameClass::Image:
+        case TDocFrameClass::Text: return true;
+        default: return false;
+    }
+}
 
 }  // namespace kx

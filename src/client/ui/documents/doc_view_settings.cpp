@@ -1,6 +1,7 @@
 #include "client/ui/documents/doc_view_settings.h"
 #include "client/ui/documents/doc_image.h"
 #include "client/ui/documents/doc_kind_frame.h"
+#include "client/ui/documents/doc_text.h"
 
 namespace kx {
 
@@ -18,8 +19,10 @@ std::string NewDocumentExtension(int docNewAs) {
 }
 
 void ApplyDocViewSettings(TDocKindFrame& frame) {
-    // Frames of other kinds take their settings once this build has them.
-    if (auto* image = dynamic_cast<TfrmDocImage*>(&frame); image && !DocViewSettings().ZoomFit) image->SetZoomMode();
+    const TDocViewSettings& s = DocViewSettings();
+    if (auto* image = dynamic_cast<TfrmDocImage*>(&frame); image && !s.ZoomFit) image->SetZoomMode();
+    if (auto* text = dynamic_cast<TfrmDocText*>(&frame))
+        text->SetViewOptions(s.DocTxtFont, s.DocTxtFontSize, s.DocTxtFontCharset);
 }
 
 bool PreviewDocumentFile(TDocKindFrame& frame, const std::string& fileName) {

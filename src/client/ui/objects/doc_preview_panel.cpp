@@ -90,6 +90,11 @@ void TDocPreviewPanel::Clear() {
         Frame->deleteLater();
         Frame = nullptr;
     }
+    if (ValueFrame) {
+        ValueFrame->hide();
+        ValueFrame->deleteLater();
+        ValueFrame = nullptr;
+    }
     Row = nullptr;
     Title->setText(ToQString(DefaultTitle()));
     NotAvailable->show();
@@ -97,6 +102,15 @@ void TDocPreviewPanel::Clear() {
 
 void TDocPreviewPanel::SetFrame(TfrmDocFrame* frame) {
     Frame = frame;
+    if (!frame) return;
+    NotAvailable->hide();
+    frame->setParent(Container);
+    Container->layout()->addWidget(frame);
+    frame->show();
+}
+
+void TDocPreviewPanel::SetValueFrame(QWidget* frame) {
+    ValueFrame = frame;
     if (!frame) return;
     NotAvailable->hide();
     frame->setParent(Container);

@@ -26,6 +26,8 @@ public:
     void Clear();
     // The frame shown in the container (owned from now on).
     void SetFrame(TfrmDocFrame* frame);
+    // A value's own editor (date, code list, barcode) in the container instead.
+    void SetValueFrame(QWidget* frame);
     void SetTitle(const std::string& title);
     void LanguageChanged();
 
@@ -36,6 +38,7 @@ public:
     QWidget* Container = nullptr;
     QLabel* NotAvailable = nullptr;
     TfrmDocFrame* Frame = nullptr;
+    QWidget* ValueFrame = nullptr;
     const void* Row = nullptr;  // the row shown (a grid node)
     // The list whose colours the caption's gradient takes (the panel's own when none).
     QWidget* ColourSource = nullptr;

@@ -26,7 +26,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/scripting/script_catalogue.h"
 #include "client/ui/scripting/script_host_hooks.h"
-#include "client/ui/userforms/ufd_script_run.h"
+#include "client/ui/scripting/glue/script_run.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/files/trusted_files.h"

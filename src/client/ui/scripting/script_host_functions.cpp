@@ -26,6 +26,9 @@
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/framework/requester_link.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
+#include "client/ui/scripting/bindings/script_bindings.h"
+#include "client/ui/scripting/glue/script_table_files.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "client/ui/scripting/script_server_request.h"
 #include "common/language/language_manager.h"
@@ -139,15 +142,6 @@ bool HostRunFileDialog(TFileDialog& dialog, std::string& fileName, const std::st
     return true;
 }
 
-// The readers and the writer of tables come with the user forms' import
-// functions; until then a script hears that they are not available.
-THostCall HostTableFileNotAvailable() {
-    return [](TScriptCall& c) {
-        c.Arg(2) = TScriptValue::Str(LangConst("ERR_SCRIPT_TABLEFILES", "Čtení a zápis tabulkových souborů není k dispozici."));
-        SetHostResult(c, false);
-    };
-}
-
 // The window named by class (compared without case) and its component.
 QObject* HostFindBrowser(TfrmMain& main, const std::string& name) {
     const size_t point = name.find('.');
@@ -167,6 +161,7 @@ void HostNavigate(QObject* browser, const std::string& url) {
 // ------------------------------------------------------------------ hooks
 
 TScriptHostFunctions::TScriptHostFunctions(TfrmMain& main) : QObject(&main), main_(&main) {
+    ScriptGlueMainForm() = &main;
     TScriptHostHooks& hooks = MainScriptHooks();
     hooks.CompImport = [this](TScriptEngine& e) { return pasScriptCompImport(e); };
     hooks.ExecImport = [this](TScriptEngine& e) { return pasScriptExecImport(e); };
@@ -190,9 +185,6 @@ TPlugInCache* HostScriptPlugIns() {
 
 // The types the declarations below name.
 int TScriptHostFunctions::pasScriptCompImport(TScriptEngine& engine) {
-    TScriptBinding unit(engine, "MainForm_Shared", TScriptBindingMode::Checked);
-    unit.Type("TPoint = record X, Y: Integer; end");
-    unit.Type("TArrayOfArrayOfString = array of array of string");
     if (TPlugInCache* plugIns = HostScriptPlugIns()) return plugIns->PassCompImport(engine.PlugInHandle());
     return 0;
 }
@@ -441,7 +433,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         sessionImages(true, false),
         sessionImages(false, true),
         sessionImages(true, true),
-        [](TScriptCall&) {},
+        [](TScriptCall& c) { SetGridFooterCalcType(HostSenderOf(c), c.Arg(1).i, c.Arg(2).i); },
         [](TScriptCall& c) { SetHostResult(c, false); },
         [](TScriptCall& c) {
             TDateTime date = c.Arg(1).f;
@@ -454,12 +446,10 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
             c.Arg(1) = TScriptValue::Float(date);
             SetHostResult(c, ok);
         },
-        HostTableFileNotAvailable(),
-        HostTableFileNotAvailable(),
-        HostTableFileNotAvailable(),
-        HostTableFileNotAvailable(),
     };
-    for (int i = 0; i < kHostDeclarationCount; ++i) engine.AddFunction(kHostDeclarations[i], calls[static_cast<size_t>(i)]);
+    std::vector<THostCall> all = calls;
+    for (TScriptHostFunction& table : ScriptTableFunctions()) all.push_back(std::move(table));
+    for (int i = 0; i < kHostDeclarationCount; ++i) engine.AddFunction(kHostDeclarations[i], all[static_cast<size_t>(i)]);
 }
 
 }  // namespace kx

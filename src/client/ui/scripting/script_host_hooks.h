@@ -19,8 +19,9 @@ struct TScriptHostHooks {
 // The slots the main window fills.
 TScriptHostHooks& MainScriptHooks();
 
-// Points the engine's four hook points at the process-wide slots.
-void InstallMainScriptHooks(TScriptEngine& engine);
+// Points the engine's four hook points at the common steps every script
+// gets (its owner the main window) and then at the process-wide slots.
+void InstallMainScriptHooks(TScriptEngine& engine, TScriptWidgets* widgets = nullptr);
 
 // An engine of the client with the program's classes (strings, components,
 // forms) and the main window's hooks: what the script runner and the script

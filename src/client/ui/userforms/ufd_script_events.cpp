@@ -2,9 +2,10 @@
 #include <exception>
 
 #include "client/core/net/system_commands.h"
+#include "client/core/plugins/script_cache.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
-#include "client/ui/userforms/ufd_script_run.h"
+#include "client/ui/scripting/glue/script_run.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -38,7 +39,10 @@ void TfrmUFDForm::ScriptFunction(QObject* sender) {
     if (entry.Command.empty()) return;
     std::string kind, module, name;
     SplitCommandName(entry.Command, kind, module, name);
-    // A failure must not leave the control's handler: it goes to the error list.
+    // A failure must not leave the control's handler: it goes to the error list,
+    // and so does a script the cache does not hold (running it does nothing).
+    if (!ScriptCache().FindScript(module))
+        return ReportError("ScriptFunction", LangFormat("ERR_SCRIPT_NOTFOUND", {module}, "Skript %s nebyl nalezen."));
     try {
         ExecuteScriptMethod(module, name, UfdEventParameterLines(entry.Params), &Scripts().pasScript());
     } catch (const std::exception& e) {
@@ -52,7 +56,7 @@ void TfrmUFDForm::DirectScript(QObject* sender) {
     Template->FindEvent(sender->objectName().toStdString(), "onclick", entry);
     if (entry.Params.empty()) return;
     try {
-        RunScriptText(entry.Params, entry.Command, {}, &Scripts().pasScript(), {});
+        ExecuteScriptText(entry.Params, entry.Command, {}, &Scripts().pasScript(), {});
     } catch (const std::exception& e) {
         AskUser(sender->objectName().toStdString() + " - " + entry.Command + "\r\n" + e.what(), LangConst("MT_ERROR"),
                 16, {});

@@ -1,7 +1,17 @@
 // The functions user form scripts call, in the order the compiler learns
 // them. Those that rest on the window itself work; the others tell the
 // script that they are not available yet.
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLineEdit>
 #include <QObject>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QUrl>
+
+#include <algorithm>
 
 #include <cctype>
 #include <string>
@@ -9,10 +19,15 @@
 
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/scripting/bindings/script_bindings.h"
+#include "client/ui/scripting/glue/form_word_documents.h"
+#include "client/ui/scripting/glue/script_table_files.h"
+#include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
 #include "common/script/script_binding.h"
 #include "common/script_ui/script_widgets.h"
+#include "common/text/text_case.h"
 
 namespace kx {
 
@@ -48,6 +63,39 @@ TRPL_KEY UfdDefaultDatabaseKey(const TfrmUFDForm& form, int64_t id) {
 
 }  // namespace
 
+bool& TUfdScriptHost::OpenWordDocuments() {
+    static bool open = true;
+    return open;
+}
+
+void TUfdScriptHost::OpenWordDocument(const std::string& file) {
+    if (OpenWordDocuments()) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file)));
+}
+
+// A control of the window by name in any case, and its value as text.
+TWordControlLookup TUfdScriptHost::WordControlLookup() {
+    return [this](const std::string& name, std::string& value) {
+        for (QObject* o : form_.findChildren<QObject*>()) {
+            if (!SameTextAscii(o->objectName().toStdString(), name)) continue;
+            if (qobject_cast<QLineEdit*>(o) || qobject_cast<QPlainTextEdit*>(o) || qobject_cast<QTextEdit*>(o) ||
+                qobject_cast<QComboBox*>(o)) {
+                value = ControlText(o);
+                return 1;
+            }
+            if (auto* spin = qobject_cast<QAbstractSpinBox*>(o)) {
+                value = spin->text().toStdString();
+                return 1;
+            }
+            if (auto* check = qobject_cast<QCheckBox*>(o)) {
+                value = check->isChecked() ? "1" : "0";
+                return 1;
+            }
+            return 2;
+        }
+        return 0;
+    };
+}
+
 void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
     TfrmUFDForm& f = form_;
     // With a sender: the window's own operation on that control.
@@ -57,6 +105,7 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
         };
     };
     const auto onForm = [&f](void (TfrmUFDForm::*op)()) { return [&f, op](TScriptCall&) { (f.*op)(); }; };
+    const std::vector<TScriptHostFunction> tables = ScriptTableFunctions();
     const std::vector<TUfdScriptFunction> functions = {
         {0, "function pass_priority_test : String;", [](TScriptCall& c) { c.Result() = TScriptValue::Str("RUNTIME"); }},
         {1, "procedure ShowHelpContext(Topic:string);", {}},
@@ -112,9 +161,29 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
          "function AttachDoc( aApplicationType: string; aTemplateFN, aWorkFN: string; bOverWrite: Boolean; "
          "sReplaceMacros: string; OnDocClose, OnDocUpdate: TNotifyEvent; var aDoc: Variant; var ErrMsg: string): "
          "Integer; ",
-         {}},
-        {1, "procedure ReleaseDoc(var aDoc: Variant; bCloseDoc: Boolean);", {}},
-        {1, "function ReplaceMacros(var aDoc: Variant; sReplaceMacros: string): Integer;", {}},
+         [this](TScriptCall& c) {
+             c.Arg(7) = TScriptValue::NullValue();
+             const int result = AttachWordDocument(c.Arg(0).s, c.Arg(1).s, c.Arg(2).s, c.Arg(3).i != 0, c.Arg(4).s,
+                                                   WordControlLookup());
+             if (result == 0) {
+                 wordDocuments_.push_back(c.Arg(2).s);
+                 c.Arg(7) = TScriptValue::Str(c.Arg(2).s);
+                 OpenWordDocument(c.Arg(2).s);
+             }
+             c.Result() = TScriptValue::Int(result);
+         }},
+        {1, "procedure ReleaseDoc(var aDoc: Variant; bCloseDoc: Boolean);",
+         [this](TScriptCall& c) {
+             // The form forgets the document; the file stays as it was saved.
+             std::erase(wordDocuments_, c.Arg(0).s);
+             c.Arg(0) = TScriptValue::NullValue();
+         }},
+        {1, "function ReplaceMacros(var aDoc: Variant; sReplaceMacros: string): Integer;",
+         [this](TScriptCall& c) {
+             const std::string doc = c.Arg(0).kind == TScriptValueKind::String ? c.Arg(0).s : std::string();
+             const bool known = std::find(wordDocuments_.begin(), wordDocuments_.end(), doc) != wordDocuments_.end();
+             c.Result() = TScriptValue::Int(known ? ReplaceMacrosInDocument(doc, c.Arg(1).s, WordControlLookup()) : 3);
+         }},
         {2, "procedure ScriptSendRemoteCommand(command:string;params:string;ReceiveComp:TComponent);", {}},
         {2, "procedure ScriptSendRemoteData(command:string;params:string;data:string;ReceiveComp:TComponent);", {}},
         {2, "function GetEditFrameFileName(const FrameName:string):string;", {}},
@@ -182,7 +251,8 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
              c.Arg(2) = TScriptValue::Int(kind);
              c.Result() = TScriptValue::Bool(marked);
          }},
-        {2, "procedure SetGridFooterCalcType(Sender:TObject;Col:Integer;CalcType:Integer);", {}},
+        {2, "procedure SetGridFooterCalcType(Sender:TObject;Col:Integer;CalcType:Integer);",
+         [](TScriptCall& c) { SetGridFooterCalcType(UfdSenderOf(c), c.Arg(1).i, c.Arg(2).i); }},
         {2,
          "function DoSchedulePlan(var PlanCode,PlanDescription:string;const DlgTitle:string;LeftTop:TPoint;"
          "RefDateTime:TDateTime):Boolean;",
@@ -192,19 +262,19 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
         {2,
          "function ReadDbfTableIntoArray(const TableName:string;var pArray:TArrayOfArrayOfString;var "
          "ErrMess:string;CodePage:string):Boolean;",
-         {}},
+         tables[0]},
         {2,
          "function WriteDbfTableFromArray(const TableName:string;var pArray:TArrayOfArrayOfString;var "
          "ErrMess:string;CodePage:string):Boolean;",
-         {}},
+         tables[1]},
         {2,
          "function ReadTxtFileIntoArray(const FileName:string;var pArray:TArrayOfArrayOfString;var "
          "ErrMess:string;IsFixed:Boolean;pQuote:string;pSeparator:string;CodePage:string):Boolean;",
-         {}},
+         tables[2]},
         {2,
          "function ReadXlsFileIntoArray(const FileName:string;var pArray:TArrayOfArrayOfString;var "
          "ErrMess:string;SheetIndex:integer;CodePage:string):Boolean;",
-         {}},
+         tables[3]},
         {3, "function getRecVersion(const SendCommand: Boolean; var Object_ID: Integer; var LUMP: Double): Boolean;",
          [&f](TScriptCall& c) {
              // Asking the server waits for the synchronous request of scripts.

@@ -6,10 +6,12 @@
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/scripting/bindings/script_bindings.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
+#include "client/ui/scripting/glue/script_run.h"
 #include "client/ui/scripting/script_watchdog.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_form.h"
-#include "client/ui/userforms/ufd_script_run.h"
 #include "common/script/script_binding.h"
 #include "common/script_ui/script_strings.h"
 #include "common/script_ui/script_widgets.h"
@@ -94,7 +96,6 @@ TUfdScriptHost::TEngine& TUfdScriptHost::Make(std::string name) {
     TEngine& e = *owned;
     e.Name = std::move(name);
     e.Widgets = std::make_unique<TScriptWidgets>(e.Engine);
-    e.Widgets->DeclareForm(&form_);
     e.Params = std::make_unique<TUfdParamStrings>(form_.ExtraParameters);
     e.Engine.OnCompImport = [this, &e](TScriptEngine&) { CompImport(e); };
     e.Engine.OnExecImport = [this, &e](TScriptEngine&) { ExecImport(e); };
@@ -111,6 +112,9 @@ TUfdScriptHost::TEngine& TUfdScriptHost::Make(std::string name) {
 // ------------------------------------------------------------------ the four hooks
 
 void TUfdScriptHost::CompImport(TEngine& e) {
+    ScriptCompImport(e.Engine);
+    DataMappingCompImport(e.Engine);
+    ObjectSelectEditCompImport(e.Engine);
     DeclareSharedImports(e.Engine);
     TScriptBinding unit(e.Engine, "UFDForm", TScriptBindingMode::Checked);
     unit.Type("TRefreshEventNotify = procedure(aSender: TObject; aSenderType, aDb, aID: Integer; var Handled : Boolean)");
@@ -122,6 +126,7 @@ void TUfdScriptHost::CompImport(TEngine& e) {
 }
 
 void TUfdScriptHost::ExecImport(TEngine& e) {
+    ScriptExecImport(e.Engine);
     SetScriptExceptionHandler(e.Engine, [this](TScriptEngine& engine, const TScriptRunErrorInfo& error,
                                                const std::string& text) { UserFormScriptException(engine, error, text); });
     TPlugInCache* plugIns = PlugInCache();
@@ -129,6 +134,7 @@ void TUfdScriptHost::ExecImport(TEngine& e) {
 }
 
 void TUfdScriptHost::Compile(TEngine& e) {
+    ScriptCompile(e.Engine, GlueOwner(e));
     DeclareFunctions(e, 0);
     e.Engine.AddVariable("SelfEx: TFRMUFDFORM");
     e.Engine.AddVariable("ExtraParameters: TStringList");
@@ -142,6 +148,7 @@ void TUfdScriptHost::Compile(TEngine& e) {
 }
 
 void TUfdScriptHost::Execute(TEngine& e) {
+    ScriptExecute(e.Engine, GlueOwner(e));
     e.Engine.SetVariable("SelfEx", FormValue(e));
     e.Engine.SetVariable("ExtraParameters",
                          e.Engine.Objects().ValueOf(e.Params.get(), {}, {}, false));
@@ -151,27 +158,17 @@ void TUfdScriptHost::Execute(TEngine& e) {
 
 // ------------------------------------------------------------------ declarations
 
-// What every engine of the client knows besides the controls: the types the
-// form class, the mapping list and the object select edit name.
+// The types the form class and the window's functions name besides those
+// of the common steps and the bindings.
 void TUfdScriptHost::DeclareSharedImports(TScriptEngine& engine) {
     TScriptBinding unit(engine, "UFDForm_Shared", TScriptBindingMode::Checked);
-    unit.Class("TMappingList");
-    unit.Class("TCheckMsgs");
-    unit.Type("TOnCheckValues = procedure(var Ok: Boolean; aMsgs: TCheckMsgs)");
     unit.Type("TCloseQueryEvent = procedure(Sender: TObject; var CanClose: Boolean)");
-    unit.Type("TOnAllowNewObject = function (const db, id : Integer; const cdb, cid : Integer; const ObjName : String) "
-              ": Boolean");
-    unit.Type("TBeforeCreateNewObject = procedure ( var AllowCreate :  Boolean; var Class_db, Class_id : Integer; "
-              "var Location : String; var Parent_db, Parent_id : Integer; const Parent_cdb, Parent_cid : Integer; "
-              "var ObjName : String)");
-    unit.Type("TPoint = record X, Y: Integer; end");
-    unit.Type("TArrayOfArrayOfString = array of array of string");
     unit.Class("TPicture");
-    unit.Class("TRegListValue");
     unit.Class("TCustomControl", "TWinControl");
     unit.Class("TImage", "TControl");
-    unit.Class("TVirtualStringTree", "TWinControl");
 }
+
+TScriptGlueOwner TUfdScriptHost::GlueOwner(TEngine& e) { return {&form_, e.Widgets.get(), true}; }
 
 void TUfdScriptHost::DeclareFormClass(TEngine& e) {
     TScriptBinding unit(e.Engine, "UFDForm", TScriptBindingMode::Checked);

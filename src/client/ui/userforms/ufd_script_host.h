@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/scripting/glue/form_word_documents.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
 #include "common/script/script_engine.h"
 #include "common/script_ui/script_strings.h"
 #include "common/script_ui/script_widgets.h"
@@ -42,6 +44,9 @@ public:
     void UserFormScriptException(TScriptEngine& engine, const TScriptRunErrorInfo& error,
                                  const std::string& scriptText);
 
+    // Attached Word documents open in their program; tests switch it off.
+    static bool& OpenWordDocuments();
+
     // The texts of the error box's info and detail, as the handler writes them.
     static std::string ExceptionInfoText(const TScriptRunErrorInfo& error);
     static std::string ExceptionDetailText(const TScriptRunErrorInfo& error, const std::string& scriptText);
@@ -63,6 +68,9 @@ private:
     void Compile(TEngine& e);
     void Execute(TEngine& e);
     void DeclareSharedImports(TScriptEngine& engine);
+    TScriptGlueOwner GlueOwner(TEngine& e);
+    TWordControlLookup WordControlLookup();
+    void OpenWordDocument(const std::string& file);
     void DeclareFormClass(TEngine& e);
     void DeclareButtonClass(TEngine& e);
     void DeclareVariables(TEngine& e);
@@ -78,6 +86,7 @@ private:
     std::vector<std::unique_ptr<TEngine>> engines_;
     TEngine* main_ = nullptr;
     TEngine* debug_ = nullptr;
+    std::vector<std::string> wordDocuments_;  // the work files of AttachDoc
 };
 
 }  // namespace kx

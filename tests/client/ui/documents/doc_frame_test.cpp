@@ -92,8 +92,8 @@ namespace kx {
 namespace {
 
 TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
-    EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass("png", false)));
-    for (const char* ext : {"mp3", "pdf", "txt", "rtf", "htm", "ps", "exe"})
+    for (const char* ext : {"png", "txt"}) EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
+    for (const char* ext : {"mp3", "pdf", "rtf", "htm", "ps", "exe"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
 }
 

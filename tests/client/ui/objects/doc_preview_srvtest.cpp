@@ -1,15 +1,18 @@
 // The document preview panels of the objects window against the real
 // KxSrv4: the focused value decides whether the panel shows, a stored
-// document opens in the host frame, kinds whose viewers the client does not
-// have yet show the "not available" text, clearing frees the frame, and a
-// document that cannot close yet holds the grid's focus.
+// document opens in the host frame, a date in the calendar that writes the
+// row, clearing frees the frame, and a document that cannot close yet holds
+// the grid's focus.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/values/doc_date.h"
+#include "client/ui/documents/values/month_calendar.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_server.h"
 #include "common/language/language_manager.h"
@@ -77,13 +80,19 @@ TEST_P(DocPreviewPanels, TheFocusedValueDecidesThePreview) {
     EXPECT_EQ(w.pDocPreview->Frame->parentWidget(), w.pDocPreview->Container);
     EXPECT_EQ(w.pDocPreview->Title->text().toStdString(), "Smlouva");
 
-    // A date: its calendar is not part of the client yet.
+    // A date: the calendar, whose click writes the row's value.
     ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 905)));
     EXPECT_EQ(w.pDocPreview->Frame, nullptr);
     EXPECT_TRUE(w.DocPreviewVisible);
-    EXPECT_FALSE(w.pDocPreview->NotAvailable->isHidden());
-    EXPECT_EQ(w.pDocPreview->NotAvailable->text().toStdString(), LangConst("STR_NOTAVAILABLE", "Není k dispozici"));
+    EXPECT_TRUE(w.pDocPreview->NotAvailable->isHidden());
+    auto* calendar = dynamic_cast<TfrmDocDate*>(w.pDocPreview->ValueFrame);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->parentWidget(), w.pDocPreview->Container);
+    EXPECT_EQ(calendar->GetDateTime(), EncodeDate(2024, 5, 1));
     EXPECT_EQ(w.pDocPreview->Title->text().toStdString(), "Datum");
+    emit calendar->mcDate->MonthWidgets().front()->clicked(QDate(2024, 5, 17));
+    EXPECT_EQ(w.SysEditRow(ValueRow(w, 905))->Property->Data, "2024-05-17");
+    EXPECT_EQ(w.SysEditRow(ValueRow(w, 905))->State, rsModified);
 
     // A text value has no preview: the panel hides by itself.
     ASSERT_TRUE(FocusAndPreview(w, ValueRow(w, 906)));

@@ -14,7 +14,7 @@
 #include "client/ui/documents/doc_value_server.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
-#include "client/ui/userforms/ufd_script_run.h"
+#include "client/ui/scripting/glue/script_run.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"
 
@@ -134,7 +134,7 @@ protected:
     // The text run in the window's main engine; its globals stay readable.
     TScriptEngine& Run(const std::string& text) {
         TScriptEngine& engine = form->Scripts().pasScript();
-        RunScriptText(text, "PascalScript", {}, &engine, {});
+        ExecuteScriptText(text, "PascalScript", {}, &engine, {});
         return engine;
     }
     std::string Global(TScriptEngine& engine, const char* name) {
@@ -258,7 +258,7 @@ TEST_F(FormScriptEngineServer, ARunTimeErrorIsLoggedAndShownWithItsPlace) {
 TEST_F(FormScriptEngineServer, AnErrorWithoutAnExceptionObjectHasNoObjPart) {
     TScriptEngine& engine = form->Scripts().pasScript();
     engine.Limits().maxSteps = 1000;
-    EXPECT_THROW(RunScriptText("while True do ;", "PascalScript", {}, &engine, {}), EScriptRunError);
+    EXPECT_THROW(ExecuteScriptText("while True do ;", "PascalScript", {}, &engine, {}), EScriptRunError);
     const std::vector<std::string> logged = PassExceptions();
     ASSERT_EQ(logged.size(), 1u) << ::testing::PrintToString(form->LogLines);
     EXPECT_EQ(logged[0].rfind("PASS Exception [Procedure ", 0), 0u) << logged[0];
@@ -273,13 +273,13 @@ TEST_F(FormScriptEngineServer, AFormsScriptCannotFreeTheFormAndLongRunsAreWatche
     EXPECT_TRUE(engine.OnRunning);
     EXPECT_TRUE(form->Scripts().CreateInternalEngine().OnRunning);
     try {
-        RunScriptText("Self.Free;", "PascalScript", {}, &engine, {});
+        ExecuteScriptText("Self.Free;", "PascalScript", {}, &engine, {});
         ADD_FAILURE() << "Self.Free ran";
     } catch (const EScriptRunError& e) {
         EXPECT_STREQ(e.what(), "Invalid object: a form is not freed by a script");
     }
     // The window is whole and its script goes on.
-    RunScriptText("Self.Caption := 'still here';", "PascalScript", {}, &engine, {});
+    ExecuteScriptText("Self.Caption := 'still here';", "PascalScript", {}, &engine, {});
     EXPECT_EQ(form->windowTitle().toStdString(), "still here");
 }
 

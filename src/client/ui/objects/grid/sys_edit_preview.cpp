@@ -1,13 +1,14 @@
 // The document preview panels below the system edit grid and the history
 // list: the focused value shown in a preview frame. Stored documents open in
-// the document host frame; the date, code-list, bar-code and link viewers
-// are not part of the client yet, so their rows show the "not available"
-// text.
+// the document host frame; dates, code-list values and barcodes in their own
+// editors, which write the value into the row; the link viewers are not part
+// of the client yet, so their rows show the "not available" text.
 #include <QApplication>
 #include <QToolButton>
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/values/doc_value_frames.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/objects_window.h"
 
@@ -80,7 +81,18 @@ void TfrmObjects4::ShowDocPreview() {
         if (row && SysEditRowHasPreview(*row)) {
             const TObjPropData& p = *row->Property;
             pDocPreview->SetTitle(p.Name);
-            if (p.SpecialKind != 4 && IsDocHostKind(p.Kind)) {
+            if (HasValueFrame(p)) {
+                const bool editable = SysEditCellEditable(node, 1);
+                QWidget* frame = CreateValueFrame(pDocPreview->Container, *row->Property, vstSysEdit->FocusedColumn(),
+                                                  [this, node, editable](const std::function<void()>& write) {
+                                                      if (!editable) return;
+                                                      vstSysEdit->EndEditNode();
+                                                      write();
+                                                      MarkSysEditRowChanged(node);
+                                                  });
+                if (frame) frame->setEnabled(editable);
+                pDocPreview->SetValueFrame(frame);
+            } else if (IsDocHostKind(p.Kind)) {
                 TfrmDocFrame::TBinding binding;
                 binding.Key = p.Key;
                 binding.PropData = &p;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "client/core/plugins/script_cache.h"
-#include "client/ui/userforms/ufd_script_run.h"
+#include "client/ui/scripting/glue/script_run.h"
 
 namespace kx {
-namespace ufd_script_run_test {
+namespace script_run_test {
 
 std::string Global(TScriptEngine& engine, const char* name) {
     const std::optional<TScriptValue> v = engine.GetVariable(name);
@@ -20,18 +20,18 @@ TEST(FormScriptEngineRun, OnlyThePascalDialectRuns) {
     } cases[] = {{"PascalScript", true}, {"PASCALSCRIPT", true}, {"JavaScript", false}, {"vbscript", false}, {"", false}};
     for (const TCase& c : cases) {
         TScriptEngine engine;
-        RunScriptText("var S: string;\r\nS := 'ran';", c.language, {}, &engine, {});
+        ExecuteScriptText("var S: string;\r\nS := 'ran';", c.language, {}, &engine, {});
         EXPECT_EQ(engine.Compiled(), c.runs) << c.language;
         if (c.runs) EXPECT_EQ(Global(engine, "S"), "ran");
     }
     // Without an engine nothing runs and nothing is raised.
-    EXPECT_NO_THROW(RunScriptText("this is no script", "PascalScript", {}, nullptr, {}));
+    EXPECT_NO_THROW(ExecuteScriptText("this is no script", "PascalScript", {}, nullptr, {}));
 }
 
 TEST(FormScriptEngineRun, FailuresRaiseTheCompilerMessagesOrTheRunTimeError) {
     TScriptEngine engine;
     try {
-        RunScriptText("begin X := ; end.", "PascalScript", {}, &engine, {});
+        ExecuteScriptText("begin X := ; end.", "PascalScript", {}, &engine, {});
         ADD_FAILURE() << "compiled";
     } catch (const EScriptRunError& e) {
         EXPECT_NE(std::string(e.what()).find("[Error] ("), std::string::npos) << e.what();
@@ -43,7 +43,7 @@ TEST(FormScriptEngineRun, FailuresRaiseTheCompilerMessagesOrTheRunTimeError) {
     });
     const std::string text = "raise Exception.Create('bum');";
     try {
-        RunScriptText(text, "PascalScript", {}, &engine, {});
+        ExecuteScriptText(text, "PascalScript", {}, &engine, {});
         ADD_FAILURE() << "ran";
     } catch (const EScriptRunError& e) {
         EXPECT_STREQ(e.what(), "bum");
@@ -74,7 +74,7 @@ TEST(FormScriptEngineRun, AScriptTheUserStoppedEndsWithoutAnError) {
         });
         std::string raised;
         try {
-            RunScriptText(c.text, "PascalScript", {}, &engine, {});
+            ExecuteScriptText(c.text, "PascalScript", {}, &engine, {});
         } catch (const EScriptRunError& e) {
             raised = e.what();
         }
@@ -95,9 +95,10 @@ TEST(FormScriptEngineRun, AMethodOfACachedScriptGetsTheParametersAsAnArray) {
     EXPECT_EQ(Global(engine, "Got"), "a=1;b;");
     ExecuteScriptMethod("ufd_run_demo", "Bare", {}, &engine);
     EXPECT_EQ(Global(engine, "Got"), "bare");
-    EXPECT_THROW(ExecuteScriptMethod("no_such_script", "Bare", {}), EScriptRunError);
+    // A script the cache does not hold runs nothing.
+    EXPECT_NO_THROW(ExecuteScriptMethod("no_such_script", "Bare", {}));
     ScriptCache().Remove(ScriptCache().FindScript("ufd_run_demo"));
 }
 
-}  // namespace ufd_script_run_test
+}  // namespace script_run_test
 }  // namespace kx

@@ -1,0 +1,160 @@
+// What every client script gets: the directives that choose its imports,
+// the forms {$REFER names, the functions of the common table, and cached
+// scripts compiled once.
+#include <gtest/gtest.h>
+
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "client/core/plugins/script_cache.h"
+#include "client/ui/scripting/glue/script_run.h"
+#include "common/ui/components/component_factory.h"
+#include "common/ui/controls/date_time_picker_ex.h"
+#include "script_glue_test_engine.h"
+#include "support/temp_dir.h"
+
+namespace kx::script_glue_test {
+
+namespace {
+
+std::string Script(const test::TempDir& dir, const std::string& name, const std::string& text) {
+    test::WriteFile(dir / name, text);
+    return (dir / name).string();
+}
+
+}  // namespace
+
+TEST(ScriptHostGlueDirectives, UsesChoosesTheFormVariablesAndTheStandardOutput) {
+    test::TempDir dir;
+    struct TCase {
+        const char* text;
+        int exitCode;
+        const char* output;  // the start of what is printed
+    } cases[] = {
+        {"{$USES std}\r\nWriteln('ahoj');", 0, "ahoj\n"},
+        {"{$USES std}\r\nWriteln(Application.Name);", 1, "[Error] (2:9): "},
+        {"{$USES forms,\r\n std}\r\nif Application <> nil then Writeln('both');", 0, "both\n"},
+        {"{$USES forms}\r\nWriteln('x'); if StdOut = nil then ;", 1, "[Error] (2:"},
+        {"if Self = nil then Writeln('|'); if StdOut <> nil then Writeln('all');", 0, "|\nall\n"},
+    };
+    for (const TCase& c : cases) {
+        const TProgramRun run = RunKxClientScript({"run", Script(dir, "s.pas", c.text)});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.text << "\n" << run.output;
+        EXPECT_EQ(run.output.rfind(c.output, 0), 0u) << c.text << "\n" << run.output;
+    }
+}
+
+TEST(ScriptHostGlueDirectives, ReferNamesUnnamedFormsOfAClassAndTheirComponents) {
+    test::TempDir dir;
+    const std::string form = Script(dir, "x.dfm", "object TfrmX\n  object Edit1: TEdit\n    Text = 'e'\n  end\nend\n");
+    const std::string owner = Script(dir, "o.dfm", "object frmOwner: TForm\n  object Memo1: TMemo\n  end\nend\n");
+    const std::string text =
+        "{$REFER self,TfrmX}\r\n"
+        "Writeln(IntToStr(Ord(frmx1 <> nil)) + IntToStr(Ord(frmx2 <> nil)) + frmx1_Edit1.Text + frmx2_Edit1.Text);\r\n"
+        "if Memo1 <> nil then Writeln('self');";
+    const TProgramRun run = RunKxClientScript({"run", "--form", owner, "--form", form, "--form", form,
+                                               Script(dir, "s.pas", text)});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "11ee\nself\n");
+    EXPECT_EQ(ScriptReferFormName("TfrmX", "", 2), "frmx2");
+    EXPECT_EQ(ScriptReferFormName("TfrmX", "frmNamed", 1), "frmNamed");
+}
+
+TEST(ScriptHostGlueDirectives, DfmReferDeclaresVariablesOfTheNamedTypes) {
+    TGlueEngine engine;
+    EXPECT_EQ(engine.Run("{$DFMREFER Extra: TStringList, Bad, N:Integer}\r\nN := 3; Writeln(IntToStr(N)); "
+                         "if Extra = nil then Writeln('nil');"),
+              "3\nnil\n");
+}
+
+TEST(ScriptHostGlueForms, APickerOfTheExtendedClassIsADateTimePickerAndReadsZeroWhenEmpty) {
+    QWidget form;
+    LoadComponentText(&form, "object frmD: TForm\n  object dtp: TDateTimePickerEx\n  end\nend\n");
+    auto* picker = form.findChild<TDateTimePickerEx*>("dtp");
+    ASSERT_NE(picker, nullptr);
+    TGlueEngine engine(&form);
+    picker->SetDateTime(0);
+    EXPECT_EQ(engine.Run("var P: TDateTimePicker;\r\nP := dtp; Writeln(FloatToStr(dtp.DATETIME));"), "0\n");
+    EXPECT_EQ(engine.Run("dtp.DATETIME := 45000.5; Writeln(FloatToStr(dtp.DATETIME));"), "45000.5\n");
+    EXPECT_DOUBLE_EQ(picker->DateTime(), 45000.5);
+}
+
+TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {
+    test::TempDir dir;
+    test::WriteFile(dir / "report_3.txt", "x");
+    TGlueEngine engine;
+    const std::string base = (dir / "report.txt").string();
+    struct TCase {
+        std::string text, output;
+    } cases[] = {
+        {"var F: string;\r\nif GetNextFileName('" + base + "', '_', F) then Writeln(ExtractFileName(F));", "report_4.txt\n"},
+        {"Writeln(ChangeFileExt('a/b.txt', '.dbf') + ' ' + ExtractFilePath('a/b.txt') + ' ' + IncludeTrailingBackslash('c'));",
+         "a/b.dbf a/ c/\n"},
+        {"Writeln(StrReplace('aXbxc', 'x', '-', True, True) + StrReplace('aXbxc', 'x', '-', False, False));", "a-b-caXb-c\n"},
+        {"Writeln(IntToStr(LastDelimiter('/.', 'a/b.c')) + IntToStr(StrCharCount('a,b,c', ',')));", "42\n"},
+        {"Writeln(AnsiQuotedStr('a\"b', '\"'));", "\"a\"\"b\"\n"},
+        {"Writeln(AnsiToOem('Č') + OemToAnsi(AnsiToOem('Žluť')));", "¬Žluť\n"},
+        {"Writeln(DateTimeToDEF_DateTimeFormat(IncTimes(EncodeDate(2020, 1, 1), 25, 30, 0, 0)));", "2020-01-02 01:30:00\n"},
+        {"Writeln(FloatToDEF_FloatStr(StrToFloatGeneral('1,5', 0)));", "1.5\n"},
+        {"optFloatFormat := '0.000'; Writeln(FormatFloat(optFloatFormat, 2));", "2.000\n"},
+        {"Cls; Writeln('a'); Cls; Writeln('b');", "b\n"},
+    };
+    for (const TCase& c : cases) EXPECT_EQ(engine.Run(c.text), c.output) << c.text;
+    ScriptFormatTexts().optFloatFormat = "#0.00";
+}
+
+TEST(ScriptHostGlueFunctions, DeleteTreeRefusesTheRootAndTheHomeFolder) {
+    test::TempDir dir;
+    test::WriteFile(dir / "t/sub/a.txt", "a");
+    TGlueEngine engine;
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/root";
+    struct TCase {
+        std::string folder;
+        const char* answer;
+    } cases[] = {{"/", "False"}, {home, "False"}, {home + "/", "False"}, {(dir / "t").string(), "True"}, {"", "False"}};
+    for (const TCase& c : cases)
+        EXPECT_EQ(engine.Run("if DeleteTree('" + c.folder + "') then Writeln('True') else Writeln('False');"),
+                  std::string(c.answer) + "\n")
+            << c.folder;
+    EXPECT_FALSE(std::filesystem::exists(dir / "t"));
+    EXPECT_TRUE(std::filesystem::exists(home));
+}
+
+TEST(ScriptHostGlueCache, ACachedScriptCompilesOnceUnlessItAsksToRecompile) {
+    // The script's global counts its runs since its last compile.
+    const std::string body = "var N: Integer;\r\nprocedure Run;\r\nbegin\r\n  N := N + 1;\r\n  Writeln(IntToStr(N));\r\nend;\r\n"
+                             "begin\r\nend.";
+    struct TCase {
+        const char* name;
+        std::string text;
+        const char* output;
+    } cases[] = {{"glue_once", body, "1\r\n2\r\n"}, {"glue_each", "{$RECOMPILE}\r\n" + body, "1\r\n1\r\n"}};
+    for (const TCase& c : cases) {
+        ScriptCache().AddText(c.text, std::string(c.name) + ".pas");
+        StdOut().Text.clear();
+        ExecuteScriptMethod(c.name, "Run", {});
+        ExecuteScriptMethod(c.name, "Run", {});
+        EXPECT_EQ(StdOut().Text, c.output) << c.name;
+        ScriptCache().Remove(ScriptCache().FindScript(c.name));
+    }
+}
+
+TEST(ScriptHostGlueCache, FailuresRaiseTheCompilerMessagesAndOtherLanguagesRunNothing) {
+    ScriptCache().AddText("begin X := ; end.", "glue_broken.pas");
+    try {
+        ExecuteScriptMethod("glue_broken", {}, {});
+        ADD_FAILURE() << "compiled";
+    } catch (const EScriptRunError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("[Error] (", 0), 0u) << e.what();
+    }
+    // The failed compile is forgotten: the next call compiles again and fails again.
+    EXPECT_THROW(ExecuteScriptMethod("glue_broken", {}, {}), EScriptRunError);
+    ScriptCache().Remove(ScriptCache().FindScript("glue_broken"));
+    ScriptCache().AddText("this is no pascal", "glue_other.js");
+    EXPECT_NO_THROW(ExecuteScriptMethod("glue_other", {}, {}));
+    ScriptCache().Remove(ScriptCache().FindScript("glue_other"));
+}
+
+}  // namespace kx::script_glue_test
