@@ -35,6 +35,7 @@
 #include "client/ui/menus/solutions_menu.h"
 #include "client/ui/pickers/search_popup.h"
 #include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
 #include "common/ui/model/lang_texts.h"
 
 namespace kx {
