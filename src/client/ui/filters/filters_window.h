@@ -1,29 +1,186 @@
 #pragma once
 // TfrmFilters4: the window in which a user finds objects by filter
-// templates. So far only what the options need of it: the filter designer
-// on the panel pFltDef, made when the window is, and its refresh after the
-// options changed.
+// templates. On the left the filter templates of the database and the text
+// of the current condition; on the right the designer of the current
+// filter and the sheet of the objects its last run found, with a detail
+// pane (preview and history) of the focused object. The in-program command
+// system.showFilter opens it on one template.
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/objects/history/object_history.h"
+#include "common/records/rpl_key.h"
+#include "common/templates/filters/filter_dataset.h"
+#include "common/templates/template_header.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabWidget;
+class QTextBrowser;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
 
 namespace kx {
 
+class IPreviewPane;
 class TfrmFilterDesigner;
+class TfrmTemplTree;
+struct TConditionItemField;
 
 class TfrmFilters4 : public TQVC_Form {
     Q_OBJECT
 public:
     explicit TfrmFilters4(QWidget* parent = nullptr);
+    ~TfrmFilters4() override;
 
     std::string ClassName() const override { return "TfrmFilters4"; }
 
-    // After the options changed: the designer, when there is one, places
-    // its tool bar by the options.
+    // --- window base ---
+    int GetSecHideIndex() const override { return 1; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    void ApplySecurityLevel(int) override {}
+    std::string GetHelpTopic(const std::string& topic) const override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    void RefreshData() override;
+    int GetRequesterFlag() const override { return 1; }
+    void SetConnection(TConnectionRec* connection) override;
+    bool IsBusy() const override { return false; }
+    void ProcessCommand(TPrcResponse& response) override;
+    void ProcessStream(TPrcResponse& response) override;
+    bool AcceptsCommand(std::string_view commandName) const override;
+    bool CanReuseForCommand(const TOMS_Request& request) const override;
+    void ApplyCommand() override;
+
+    // After the options changed: the designer places its tool bar.
     void RefreshDesigner();
 
-    QWidget* pFltDef;
+    // --- templates and runs ---
+    void SelectTemplateByLocation(const std::string& location);
+    void SetShowFilterTemplates(bool show);
+    bool ShowFilterTemplates() const { return showTemplates_; }
+    void ExecuteFilterTemplate(QObject* sender, const TTemplateStorage& storage);
+    void NewFilterTemplate(const TTemplateStorage& storage, const TTemplateHeader& header);
+    void UpdateCurrentCaption();
+    // The page of the current condition, written to ConditionPageFile().
+    void ShowConditionText();
+    std::string ConditionPageFile() const;
+
+    // --- the sheet ---
+    void LoadObjectsSheetFromStream(const std::string& stream);
+    void ClearSheet();
+    void GroupSheet();
+    void SortSheet(int column, bool descending);
+    int RecordCount() const { return recordCount_; }
+    // The row a node shows (nullptr for a group header).
+    TSheetRowData* SheetRow(PVirtualNode node) const;
+    bool IsHeaderNode(PVirtualNode node) const;
+    PVirtualNode FindSheetNode(const TRPL_KEY& key) const;
+    void RemoveObjectRow(const TRPL_KEY& key);
+    std::string SheetText(PVirtualNode node, int column) const;
+    // The focused object of the sheet (new objects of menus go under it).
+    std::optional<TRPL_KEY> FocusedItem() const;
+
+    // --- detail ---
+    void RequestHistory();
+    void ClearCurrentDetail();
+
+    // Where column widths are kept (the desktop file).
+    std::function<std::string()> DesktopFile;
+    // Messages queued during reply handling, shown by TimerMsg; replaceable.
+    std::function<void(int kind, const std::string& text, const std::string& detail)> ShowMessage;
+    // The main window's reports window shows a written list.
+    std::function<void(const std::string& file)> OnShowReport;
+    // The report template of kind MULTI that prints the sheet's objects.
+    std::function<bool(TTemplateStorage& storage)> OnChooseMultiReport;
+    // The export file; the save dialog when unset.
+    std::function<std::string(const std::string& proposed)> ChooseExportFile;
+    // Lines of the connections console ("OMS", "FLT").
+    std::function<void(const std::string& name, const std::string& text)> Console;
+
+    // --- controls ---
+    QTabWidget *pNavigate, *nbFilter, *pDetail;
+    QWidget *tsFltList, *tsCondition, *pFltTemplates, *tsSheet, *tsDesign, *pFltDef, *tsPreview, *pPreview, *tsHistory;
+    QToolBar *tlbFltList, *tlbFltQuick, *AdvToolBar1;
+    QTextBrowser* wbFilterCondition;
+    QSplitter* seFltTemplates;
+    QLabel *lbCurrentName, *lbCurrentDescr, *pFltStats;
+    TVirtualStringTree* vstSheet;
+    QTreeWidget* vstHistory;
+    QToolButton *tbStyleShowDetail, *tbPrint;
+    QAction *acRefresh, *acEdit, *acDelete, *acNewAfter, *acRefreshCurrent, *acSetBookmark, *acShowInTree,
+        *acDataToReport, *acPrint, *acExport, *acAutoColWidth;
+    QMenu* pumList;
+    TfrmTemplTree* Templates = nullptr;
     TfrmFilterDesigner* Designer = nullptr;  // owned by pFltDef
+    IPreviewPane* Preview = nullptr;
+    QTimer TimerSelFilter, TimerDetail, TimerPreview, TimerMsg, TimerObjHistRefresh, TimerNavigate_FC;
+
+    // --- state ---
+    std::unique_ptr<TFilterDataSet> Sheet;
+    bool SheetLoaded = false;
+    bool SheetLoading = false;
+    bool PlainList = false;
+    int SortColumn = -1;
+    bool SortDescending = false;
+    TTemplateStorage PendingStorage;
+    bool ExecuteOnLoad = false;
+    bool CommandBusy = false;
+    bool DiagnosticRun = false;
+    int64_t SendTick = 0;
+    TRPL_KEY DetailKey;
+    std::vector<TObjHistRow> HistoryRows;
+    int HistoryRequests = 0;
+
+private:
+    void BuildLayout();
+    void BuildActions();
+    void BindTemplates();
+    void BindDesigner();
+    void TimerSelFilterTick();
+    void TemplateLoaded(const TTemplateStorage& storage, const std::string& stream);
+    void TemplatesLoaded();
+    bool PostFilterTemplate(TTemplateStorage& storage, const std::string& stream);
+    void TemplateUploaded(const TTemplateStorage& storage, const std::string& error, bool success);
+    bool ExecuteTemplateUpdate() const;
+    void QueueMessage(int kind, const std::string& text, const std::string& detail);
+    void ReplyFailed(TPrcResponse& response);
+    void AfterSheetRead(const std::string& stream, int64_t start);
+    void FillSheetColumns();
+    void SaveColumnWidths();
+    void LoadColumnWidths();
+    void UpdateRecordCount();
+    void UpdateActions();
+    void SheetFocusChanged();
+    void TimerDetailTick();
+    void ShowHistoryRows();
+    void DeleteSelected();
+    void EditFocused();
+    void ExportSheet();
+    void DataToReport();
+    void PrintSheet();
+    bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at);
+    std::string ParamSol() const;
+
+    bool showTemplates_ = true;
+    int recordCount_ = 0;
+    std::string lastCommand_;
+    // Group header rows: nodes point to them by negative data.
+    std::vector<std::unique_ptr<TSheetRowData>> groupRows_;
+    int pendingMessageKind_ = 0;
+    std::string pendingMessage_, pendingDetail_;
+    bool destroying_ = false;
 };
 
 }  // namespace kx

@@ -27,6 +27,18 @@ protected:
         options.generation = GetParam();
         v4 = GetParam() == SchemaGeneration::V4;
         database = CreateSchemaDatabase(server.Root(), options);
+        // One attachment seeds the database: each of the test's own
+        // attachments costs the embedded engine a start of its own.
+        DirectOn(database, [&](TPlatform& p) { Seed(p); });
+        ListServerDatabase(server, "main", database, kPassword);
+        ListServerDatabase(server, "clerk", database, kPassword, "BOB");
+        ASSERT_TRUE(server.Start(start)) << server.Error();
+        LogIn(admin, "main", "sysdba", "");
+        LogIn(clerk, "clerk", "bob", v4 ? "" : ",role=DESIGN");
+    }
+
+    // The classes, the property and (3.x) BOB's group the tests share.
+    void Seed(TPlatform& p) {
         if (v4) {
             for (const char* sql :
                  {"INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')",
@@ -34,30 +46,25 @@ protected:
                   "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 2, 'Firm', 2)",
                   "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-1, 'Phone', 0)",
                   "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID, DATA) VALUES (1, 1, -1, 'none')"})
-                Sql(sql);
+                ExecCount(p, sql);
             classKey = "1,1";
             otherClassKey = "1,2";
-        } else {
-            Sql("INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)");
-            classKey = "1," + Value("select max(rpl_guid_id) from classes");
-            Sql("INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Firm', 2)");
-            otherClassKey = "1," + Value("select max(rpl_guid_id) from classes");
-            Sql("INSERT INTO PROPERTIES (NAME, KIND) VALUES ('Phone', 0)");
-            propertyID = Value("select max(rpl_guid_id) from properties");
-            Sql("INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID, DATA) VALUES (" +
-                classKey + ", 1, " + propertyID + ", 'none')");
-            // Administrators have every right on 3.x: BOB is a member of an ordinary group.
-            Sql("INSERT INTO SECURITY_GROUPS (NAME) VALUES ('Clerks')");
-            group = Value("select max(rpl_guid_id) from security_groups");
-            Sql("INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('BOB', 1, " +
-                group + ")");
-            Sql("GRANT DESIGN TO BOB");
+            return;
         }
-        ListServerDatabase(server, "main", database, kPassword);
-        ListServerDatabase(server, "clerk", database, kPassword, "BOB");
-        ASSERT_TRUE(server.Start(start)) << server.Error();
-        LogIn(admin, "main", "sysdba", "");
-        LogIn(clerk, "clerk", "bob", v4 ? "" : ",role=DESIGN");
+        ExecCount(p, "INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Person', 2)");
+        classKey = "1," + SelectText(p, "select max(rpl_guid_id) from classes");
+        ExecCount(p, "INSERT INTO CLASSES (NAME, FIXED_NAME) VALUES ('Firm', 2)");
+        otherClassKey = "1," + SelectText(p, "select max(rpl_guid_id) from classes");
+        ExecCount(p, "INSERT INTO PROPERTIES (NAME, KIND) VALUES ('Phone', 0)");
+        propertyID = SelectText(p, "select max(rpl_guid_id) from properties");
+        ExecCount(p, "INSERT INTO CLASS_PROPS (CLASSES_DB, CLASSES_ID, PROPERTIES_DB, PROPERTIES_ID, DATA) VALUES (" +
+                         classKey + ", 1, " + propertyID + ", 'none')");
+        // Administrators have every right on 3.x: BOB is a member of an ordinary group.
+        ExecCount(p, "INSERT INTO SECURITY_GROUPS (NAME) VALUES ('Clerks')");
+        group = SelectText(p, "select max(rpl_guid_id) from security_groups");
+        ExecCount(p, "INSERT INTO SECURITY_MEMBERS (USER_NAME, SECURITY_GROUPS_DB, SECURITY_GROUPS_ID) VALUES ('BOB', 1, " +
+                         group + ")");
+        ExecCount(p, "GRANT DESIGN TO BOB");
     }
 
     void LogIn(TLineClient& client, const std::string& alias, const std::string& user, const std::string& extra) {

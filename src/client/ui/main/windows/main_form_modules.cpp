@@ -20,6 +20,7 @@
 #include "client/ui/admin/schema/relation_editor.h"
 #include "client/ui/admin/schema/schema_def_list.h"
 #include "client/ui/connections/connections_frame.h"
+#include "client/ui/documents/doc_form.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/framework/requester_link.h"
 #include "client/ui/main/commands/command_executor.h"
@@ -359,6 +360,28 @@ TQVC_Form* TfrmMain::OpenUserForm(TKartexOpenDatabase* session, const TRPL_KEY& 
     return form;
 }
 
+namespace {
+
+// The document window of a stored value that the command names by its key
+// only: the window reads the value itself.
+int EditDocumentCommand(TfrmMain& main, TCommandRun& run) {
+    const TRPL_KEY key = run.Key("akey");
+    if (!run.Connection || key.IsEmpty()) return crFailed;
+    const TfrmDocFrame::TBinding binding{key,
+                                         nullptr,
+                                         run.Alias("akey"),
+                                         run.Param("openReadOnly") == "1",
+                                         run.Param("isInHist") == "1",
+                                         run.Param("isRelProp") == "1"};
+    TfrmDocForm* form = OpenDocumentForm(
+        run.Connection, binding,
+        [&main](TConnectionRec* c, const TRPL_KEY& k, const std::string& t, const TObjPropData& p, bool r, bool h,
+                bool l) { main.OpenDocumentWindow(c, k, t, p, r, h, l); });
+    return form ? 0 : crFailed;
+}
+
+}  // namespace
+
 int TfrmMain::OpenModuleService(TCommandRun& run) {
     TConnectionRec* c = run.Connection;
     const std::string& name = run.Name;
@@ -370,6 +393,7 @@ int TfrmMain::OpenModuleService(TCommandRun& run) {
     if (name == "editClass") return ShowClass(c, run.Key("ckey"));
     if (name == "editProperty") return ShowProperty(c, run.Key("pkey"));
     if (name == "editRelation") return ShowRelation(c, run.Key("rkey"));
+    if (name == "editDocument") return EditDocumentCommand(*this, run);
     return crFailed;
 }
 

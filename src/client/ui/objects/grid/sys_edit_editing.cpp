@@ -12,6 +12,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "client/core/records/typed_values.h"
+#include "client/ui/filters/calculator.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/objects/grid/sys_edit_links.h"
 #include "client/ui/objects/grid/sys_edit_values.h"
@@ -134,6 +135,19 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
                 clWindow, true, start,
                 [this, web](TVirtualStringTree*, PVirtualNode, int, std::string& text) {
                     web ? WWWRefBtnClick(text) : FileRefBtnClick(text);
+                },
+                QPixmap(), 2, {}, false);
+        }
+        if (p.Kind == vkInteger || p.Kind == vkReal) {
+            // Numbers get the calculator behind the "..." button.
+            const bool integer = p.Kind == vkInteger;
+            return TButtonEditLinkEx::Create(
+                clWindow, true, start,
+                [this, integer](TVirtualStringTree* tree, PVirtualNode n, int c, std::string& text) {
+                    const QRect cell = tree->CellRect(n, c);
+                    const QPoint at = tree->viewport()->mapToGlobal(cell.bottomRight());
+                    ExecuteCalculator(SysEditRow(n) && SysEditRow(n)->Property ? SysEditRow(n)->Property->Name : "",
+                                      at, text, 6, integer);
                 },
                 QPixmap(), 2, {}, false);
         }

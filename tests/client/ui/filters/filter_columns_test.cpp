@@ -1,0 +1,127 @@
+// The designer's columns and sort pages: the available columns from the
+// server's list and their order, columns added and removed, expressions
+// that change a column's kind, and sort settings that follow removals.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "client/ui/filters/filter_designer.h"
+#include "filters_lang.h"
+
+namespace kx {
+namespace {
+
+const char* const kAvailable =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATASET>"
+    "<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>7</RPL_GUID_ID><NAME>Plat</NAME><COLUMN_KIND>3</COLUMN_KIND></R>"
+    "<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>8</RPL_GUID_ID><NAME>Adresa</NAME><COLUMN_KIND>0</COLUMN_KIND></R>"
+    "<R><RPL_GUID_DB>1</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID><NAME>Nadřízený</NAME><COLUMN_KIND>1</COLUMN_KIND></R>"
+    "<R><RPL_GUID_DB>0</RPL_GUID_DB><RPL_GUID_ID>0</RPL_GUID_ID><NAME>KONTAKT</NAME><LABEL>Kontakt</LABEL>"
+    "<COLUMN_KIND>5</COLUMN_KIND><DEPEND_COLUMN>PROPERTY,1,8,RELATION,1,9</DEPEND_COLUMN></R>"
+    "</DATASET>";
+
+class FilterColumns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::LoadCzechTexts();
+        designer = std::make_unique<TfrmFilterDesigner>(nullptr);
+        const std::string stream = kAvailable;
+        designer->LoadAvailableColumns(&stream);
+    }
+    std::vector<std::string> Visible() {
+        std::vector<std::string> names;
+        for (int i = 0; i < designer->vstColAvail->topLevelItemCount(); ++i)
+            if (!designer->vstColAvail->topLevelItem(i)->isHidden())
+                names.push_back(designer->vstColAvail->topLevelItem(i)->text(0).toStdString());
+        return names;
+    }
+    QTreeWidgetItem* Available(const std::string& caption) {
+        for (int i = 0; i < designer->vstColAvail->topLevelItemCount(); ++i)
+            if (designer->vstColAvail->topLevelItem(i)->text(0).toStdString() == caption)
+                return designer->vstColAvail->topLevelItem(i);
+        return nullptr;
+    }
+    void Add(const std::string& caption) {
+        designer->vstColAvail->clearSelection();
+        QTreeWidgetItem* item = Available(caption);
+        ASSERT_NE(item, nullptr) << caption;
+        item->setSelected(true);
+        designer->acAddColumn->trigger();
+    }
+    std::unique_ptr<TfrmFilterDesigner> designer;
+};
+
+TEST_F(FilterColumns, ThePropertyFamilySortsTogetherAfterThePlainColumns) {
+    const std::vector<std::string> names = Visible();
+    ASSERT_EQ(names.size(), 11u + 5u);  // the custom column waits for its dependency
+    // Plain columns first, by caption; then the property family by caption, then the relation.
+    EXPECT_EQ(names[0], LangConst("FC_FULL_PATH") + " ");
+    const std::vector<std::string> keyed(names.begin() + 11, names.end());
+    EXPECT_EQ(keyed, (std::vector<std::string>{"Adresa", "Plat", "Plat [do]", "Plat [od]", "Nadřízený"}));
+}
+
+TEST_F(FilterColumns, AnAddedColumnHidesAndComesBackWhenRemoved) {
+    Add("Plat");
+    ASSERT_EQ(designer->Template.GetColumnCount(), 2);
+    EXPECT_EQ(designer->Template.GetColumn(1).Tag, "PROPERTY");
+    EXPECT_EQ(designer->Template.GetColumn(1).Key, "1,7");
+    EXPECT_EQ(Available("Plat")->isHidden(), true);
+    designer->vstColumns->topLevelItem(0)->setSelected(true);
+    designer->acDelColumn->trigger();
+    EXPECT_EQ(designer->Template.GetColumnCount(), 1);
+    EXPECT_FALSE(Available("Plat")->isHidden());
+}
+
+TEST_F(FilterColumns, ACustomColumnWaitsForTheColumnItDependsOn) {
+    EXPECT_TRUE(Available("Kontakt")->isHidden());
+    Add("Adresa");
+    EXPECT_TRUE(Available("Kontakt")->isHidden());
+    Add("Nadřízený");
+    EXPECT_FALSE(Available("Kontakt")->isHidden());
+}
+
+TEST_F(FilterColumns, RemovingTheSortColumnResetsTheSortAndEarlierColumnsMoveItDown) {
+    Add("Adresa");
+    Add("Plat");
+    designer->Template.SetSortColumn(2);
+    designer->Template.SetSortDescending(true);
+    designer->Template.SetGroupByColumn(1);
+    designer->vstColumns->clearSelection();
+    designer->vstColumns->topLevelItem(0)->setSelected(true);
+    designer->acDelColumn->trigger();
+    EXPECT_EQ(designer->Template.GetSortColumn(), 1);
+    EXPECT_TRUE(designer->Template.GetSortDescending());
+    EXPECT_EQ(designer->Template.GetGroupByColumn(), 0);
+    designer->vstColumns->topLevelItem(0)->setSelected(true);
+    designer->acDelColumn->trigger();
+    EXPECT_EQ(designer->Template.GetSortColumn(), 0);
+    EXPECT_FALSE(designer->Template.GetSortDescending());
+}
+
+TEST_F(FilterColumns, AnExpressionMakesACalculatedOrSummaryColumnAndClearingItAPlainOne) {
+    designer->mNewColumn->setText("Vlastní");
+    designer->acAddColumn->trigger();
+    ASSERT_EQ(designer->Template.GetColumnCount(), 2);
+    EXPECT_EQ(designer->Template.GetColumn(1).Tag, "Vlastn_");
+    designer->vstColumns->setCurrentItem(designer->vstColumns->topLevelItem(0));
+    designer->mColExpr->setText("$1*2");
+    designer->mColExpr->textEdited("$1*2");
+    designer->mColExpr->returnPressed();
+    EXPECT_EQ(designer->Template.GetColumn(1).Kind, fckCalculated);
+    EXPECT_EQ(designer->Template.GetColumn(1).Tag, "CALCULATED");
+    designer->cbColSumOp->setCurrentIndex(1);
+    designer->cbColSumOp->activated(1);
+    EXPECT_EQ(designer->Template.GetColumn(1).Kind, fckSummary);
+    EXPECT_EQ(designer->Template.GetColumn(1).SecondKey, "sum");
+    designer->mColExpr->setText("");
+    designer->mColExpr->textEdited("");
+    designer->mColExpr->returnPressed();
+    EXPECT_EQ(designer->Template.GetColumn(1).Kind, fckPlain);
+    EXPECT_EQ(designer->Template.GetColumn(1).Tag, "Vlastn_");
+}
+
+}  // namespace
+}  // namespace kx
