@@ -2,7 +2,13 @@
 
 #include "client/ui/admin/security/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/doc_cmm.h"
 #include "client/ui/documents/doc_image.h"
+#include "client/ui/documents/doc_text.h"
+#include "client/ui/documents/media/doc_media.h"
+#include "client/ui/documents/media/media_player.h"
+#include "client/ui/documents/ole/doc_ole.h"
+#include "client/ui/documents/rtf/doc_rtf.h"
 #include "client/ui/pickers/object_select_edit.h"
 #include "common/ui/components/component_registry.h"
 
@@ -13,6 +19,12 @@ void RegisterClientComponentClasses() {
     // it to a value: creating it loads nothing.
     RegisterFormComponentClass("TfrmDocFrame", [] { return static_cast<QObject*>(new TfrmDocFrame); });
     RegisterFormComponentClass("TfrmDocImage", [] { return static_cast<QObject*>(new TfrmDocImage); });
+    RegisterFormComponentClass("TfrmDocText", [] { return static_cast<QObject*>(new TfrmDocText); });
+    RegisterFormComponentClass("TfrmDocRtf", [] { return static_cast<QObject*>(new TfrmDocRtf); });
+    RegisterFormComponentClass("TfrmDocCmm", [] { return static_cast<QObject*>(new TfrmDocCmm); });
+    RegisterFormComponentClass("TfrmDocMedia", [] { return static_cast<QObject*>(new TfrmDocMedia); });
+    RegisterFormComponentClass("TfrmDocOle", [] { return static_cast<QObject*>(new TfrmDocOle); });
+    RegisterFormComponentClass("TMediaPlayer2", [] { return static_cast<QObject*>(new TMediaPlayer2); });
     // The object selector edit drops the object picker down; it finds its
     // connection on the window it stands on.
     RegisterFormComponentClass("TSelectObjectEdit", [] { return static_cast<QObject*>(new TSelectObjectEdit); });

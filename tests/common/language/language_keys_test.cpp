@@ -152,6 +152,17 @@ const std::vector<TVariableLookup> kVariableLookups = {
     {"plugins/mailvault/mailvault_library.cpp", "data/lang/plugins/MAILVAULT.EN",
      {"MNU_SHOW_CONTACT_HINT", "MNU_SHOW_MESSAGE_HINT", "MNU_MAILVAULT_SIGNEXT_HINT",
       "MNU_MAILVAULT_VERIFYEXT_HINT", "MNU_SETUP_MAILVAULT_HINT"}},
+    // The data box settings' check, line by line, and the records' storage.
+    {"plugins/mailvault/core/mailvault_settings.cpp", "",
+     {"ERR_SETTING_NOTINBOXLOC", "ERR_SETTING_NOTOUTBOXLOC", "ERR_SETTING_NOTCONTACTLOC", "ERR_SETTING_NOTCONTACTTYPE",
+      "ERR_SETTING_NOTMESSINTYPE", "ERR_SETTING_NOTMESSOUTTYPE", "ERR_SETTING_NOTPATH",
+      "ERR_SETTING_NOTOBJECTKEY_CONTACT", "ERR_SETTING_NOTDBID_CONTACT", "ERR_SETTING_NOTOBJECTKEY_MESSIN",
+      "ERR_SETTING_NOTDMID_MESSIN", "ERR_SETTING_NOTOBJECTKEY_MESSOUT", "ERR_SETTING_NOTDMID_MESSOUT"}},
+    {"plugins/mailvault/core/record_storage.cpp", "",
+     {"ERR_SETTING_NOTCONTACTTYPE", "ERR_SETTING_NOTCONTACTLOC", "ERR_SETTING_NOTMESSINTYPE"}},
+    // A message file's failure names its text by the reader's code.
+    {"plugins/mailvault/core/message_file_names.cpp", "plugins/mailvault/core/message_file.cpp",
+     {"DZB_EMPTY", "DZB_NOT_DZB", "DZB_NOT_MESSAGE", "DZB_BROKEN_FILE"}},
     // The plan descriptions build their identifiers in many ways; the plan
     // description tests read their sentences in both languages.
     {"common/templates/schedules/plan_description.cpp", "", {}},

@@ -12,6 +12,7 @@
 #include "client/ui/connections/prop_kind_images.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace {
@@ -33,9 +34,9 @@ TfrmDocForm::TfrmDocForm(QWidget* parent) : TQVC_Form(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     auto* menus = new QMenuBar(this);
     layout->setMenuBar(menus);
-    miDocument = menus->addMenu("Document");
+    miDocument = menus->addMenu(QString::fromStdString(LangProperty("TfrmDocForm.miDocument.Caption", "Dokument")));
     miDocument->setObjectName("miDocument");
-    miEdit = menus->addMenu("Edit");
+    miEdit = menus->addMenu(QString::fromStdString(LangProperty("TfrmDocForm.miEdit.Caption", "Úpravy")));
     miEdit->setObjectName("miEdit");
     OpenForms().push_back(this);
 }

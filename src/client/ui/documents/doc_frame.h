@@ -139,6 +139,8 @@ protected:
 private:
     static bool HasFile(const std::filesystem::path& file);
     void BuildUi();
+    // The actions' captions and hints in the user's language.
+    void ApplyActionTexts();
     // Sends a command (with stream: a stream); without a connection the
     // error step runs instead.
     bool Send(const std::string& command, const std::string& params, const std::string* stream = nullptr);

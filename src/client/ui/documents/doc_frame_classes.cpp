@@ -49,7 +49,11 @@ TDocFrameClass GetDocumentFrameClass(std::string_view fileName, bool asPreview) 
 bool IsDocFrameClassAvailable(TDocFrameClass frameClass) {
     switch (frameClass) {
         case TDocFrameClass::Image:
-        case TDocFrameClass::Text: return true;
+        case TDocFrameClass::Text:
+        case TDocFrameClass::Rtf:
+        case TDocFrameClass::Media:
+        case TDocFrameClass::Cmm:
+        case TDocFrameClass::Ole: return true;
         default: return false;
     }
 }

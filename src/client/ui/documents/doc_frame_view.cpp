@@ -128,8 +128,36 @@ void TfrmDocFrame::BuildUi() {
     Panels[5]->setMinimumWidth(187);
     outer->addWidget(StatusBar);
     connect(edData, &QLineEdit::textEdited, this, [this] { UpdateActions(); });
+    ApplyActionTexts();
 }
+
+void TfrmDocFrame::ApplyActionTexts() {
+    const struct {
+        QAction* action;
+        const char *caption, *hint;
+    } texts[] = {
+        {acPost, "Uložit", "Uložit dokument do databáze"},
+        {acClear, "Vymazat", "Vymazat dokument"},
+        {acNewWindow, "Nové okno", "Otevřít dokument v samostatném okně"},
+        {acOpenWith, "Otevřít v", "Otevřít dokument jiným programem"},
+        {acOpen, "Otevřít...", "Načíst dokument ze souboru"},
+        {acSaveCopy, "Uložit kopii...", "Uložit kopii dokumentu do souboru"},
+        {acPrintPreview, "Náhled", "Náhled před tiskem"},
+        {acPrint, "Tisk...", "Vytisknout dokument"},
+        {acPrintDirect, "Tisknout", "Vytisknout dokument bez dotazu"},
+        {acCut, "Vyjmout", "Vyjmout do schránky"},
+        {acCopy, "Kopírovat", "Kopírovat do schránky"},
+        {acPaste, "Vložit", "Vložit ze schránky"},
+    };
+    for (const auto& t : texts) {
+        const std::string base = "TfrmDocFrame." + t.action->objectName().toStdString();
+        t.action->setText(QString::fromStdString(LangProperty(base + ".Caption", t.caption)));
+        t.action->setToolTip(QString::fromStdString(LangProperty(base + ".Hint", t.hint)));
+    }
+}
+
 void TfrmDocFrame::LanguageChanged() {
+    ApplyActionTexts();
     NewDataName = LangConst("STR_NEWDATANAME");
     if (Callbacks.OnCaptionChanged) Callbacks.OnCaptionChanged(*this);
     if (KindFrame) KindFrame->LanguageChanged();

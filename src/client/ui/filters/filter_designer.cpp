@@ -49,8 +49,13 @@ QToolButton* DesignerPageButton(QToolBar* bar, const char* name, const std::stri
     button->setAutoExclusive(true);
     button->setProperty("page", page);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(button);
+    // A widget of a tool bar shows and hides through its action.
+    button->setProperty("barAction", QVariant::fromValue<QObject*>(bar->addWidget(button)));
     return button;
+}
+
+void ShowBarButton(QToolButton* button, bool visible) {
+    if (auto* action = qobject_cast<QAction*>(button->property("barAction").value<QObject*>())) action->setVisible(visible);
 }
 
 QsciScintilla* DesignerSqlEditor(QWidget* parent, const char* name) {
@@ -121,6 +126,7 @@ void TfrmFilterDesigner::BuildActions() {
     acExecute = action("acExecute", LangConst("FLT_EXECUTE", "Spustit filtr"), Qt::Key_F5);
     acExecuteSimple = action("acExecuteSimple", LangConst("FLT_EXECUTESIMPLE", "Spustit s diagnostikou"));
     acPost = action("acPost", LangConst("FLT_POST", "Uložit filtr"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    acPostAsNew = action("acPostAsNew", LangConst("FLT_POSTASNEW", "Uložit jako nový filtr"));
     acLoadFromFile = action("acLoadFromFile", LangConst("FLT_LOADFROMFILE", "Načíst ze souboru..."));
     acSaveToFile = action("acSaveToFile", LangConst("FLT_SAVETOFILE", "Uložit do souboru..."));
     acDelCond = action("acDelCond", LangConst("FLT_DELCOND", "Odstranit podmínku"));
@@ -138,6 +144,16 @@ void TfrmFilterDesigner::BuildActions() {
     connect(acExecute, &QAction::triggered, this, [this] { if (OnExecute) OnExecute(acExecute); });
     connect(acExecuteSimple, &QAction::triggered, this, [this] { if (OnExecute) OnExecute(acExecuteSimple); });
     connect(acPost, &QAction::triggered, this, [this] { PostFilter(); });
+    // The filter under its name as another template; the one it came from stays.
+    connect(acPostAsNew, &QAction::triggered, this, [this] {
+        CurrentStorage.AsNew = true;
+        CurrentStorage.Location.clear();
+        CurrentStorage.Key = {};
+        NewNotStored = true;
+        modified_ = false;
+        SetModified(true);
+        PostFilter();
+    });
     connect(acSaveToFile, &QAction::triggered, this, [this] { SaveToFileAction(); });
     connect(acLoadFromFile, &QAction::triggered, this, [this] { LoadFromFileAction(); });
     for (QAction* a : {acDelCond, acClearAllCond, acMoveCondUp, acMoveCondDn, acDuplicateCond})
@@ -178,9 +194,9 @@ void TfrmFilterDesigner::BuildPages() {
     tbSort = DesignerPageButton(tlbPages, "tbSort", LangConst("FLT_PAGE_SORT", "Třídění"), pgSort);
     tbHeader = DesignerPageButton(tlbPages, "tbHeader", LangConst("FLT_PAGE_HEADER", "Hlavička"), pgHeader);
     tbDebugSQL = DesignerPageButton(tlbPages, "tbDebugSQL", LangConst("FLT_PAGE_DEBUGSQL", "Diagnostika"), pgDebugSQL);
-    tbDebugSQL->setVisible(false);
+    ShowBarButton(tbDebugSQL, false);
     tlbPages->addSeparator();
-    for (QAction* a : {acExecute, acExecuteSimple, acPost, acLoadFromFile, acSaveToFile}) tlbPages->addAction(a);
+    for (QAction* a : {acExecute, acExecuteSimple, acPost, acPostAsNew, acLoadFromFile, acSaveToFile}) tlbPages->addAction(a);
     for (QToolButton* b : {tbCondition, tbSQL, tbColumns, tbSort, tbHeader, tbDebugSQL})
         connect(b, &QToolButton::clicked, this, [this, b] { ShowPage(TPage(b->property("page").toInt())); });
 
@@ -364,6 +380,8 @@ void TfrmFilterDesigner::SetModified(bool value) {
 
 std::string TfrmFilterDesigner::SQLText() const { return FromQString(seSQL->text()); }
 
+void TfrmFilterDesigner::SetSQLText(const std::string& text) { seSQL->setText(ToQString(text)); }
+
 int TfrmFilterDesigner::GetConditionCount() {
     return TrimWhiteSpace(FromQString(seSQL->text())).empty() ? Template.GetConditionCount() : 0;
 }
@@ -374,8 +392,9 @@ void TfrmFilterDesigner::UpdateActions() {
     for (QAction* a : {acExecute, acExecuteSimple}) a->setEnabled(could && (!OnExecuteUpd || OnExecuteUpd(a)));
     pSort->setVisible(!sqlText);
     acPost->setEnabled(OnPost && modified_ && SavingEnabled);
+    acPostAsNew->setEnabled(OnPost && SavingEnabled && (Template.GetConditionCount() > 0 || sqlText));
     acSaveToFile->setEnabled(Template.GetConditionCount() > 0 || sqlText);
-    tbSQL->setVisible(Template.GetConditionCount() == 0);
+    ShowBarButton(tbSQL, Template.GetConditionCount() == 0);
     const int row = selectedRow_, count = Template.GetConditionCount();
     acDelCond->setEnabled(row > 0);
     acDuplicateCond->setEnabled(row > 0);
@@ -400,10 +419,10 @@ void TfrmFilterDesigner::ShowDebugSQL(const std::string& sql, const std::vector<
     for (const std::string& line : lines) lstDebugParams->addItem(ToQString(line));
     if (sql.empty()) {
         if (CurrentPage() == pgDebugSQL) ShowPage(pgCondition);
-        tbDebugSQL->setVisible(false);
+        ShowBarButton(tbDebugSQL, false);
         return;
     }
-    tbDebugSQL->setVisible(true);
+    ShowBarButton(tbDebugSQL, true);
     seDebugSQL->setText(ToQString(sql));
 }
 

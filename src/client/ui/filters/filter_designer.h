@@ -77,6 +77,7 @@ public:
     void NewFilter(TTemplateHeader header, const TTemplateStorage& storage);
     void SetConditionValue(int condition, int field, const std::string& text);
     std::string SQLText() const;
+    void SetSQLText(const std::string& text);
     // 0 while the SQL editor holds text.
     int GetConditionCount();
     bool HasParameters() { return Template.HasParameters(); }
@@ -158,7 +159,7 @@ public:
     QLineEdit *edName, *edCathegory, *edVersion, *edLocation, *edSecurity;
     QPlainTextEdit* mDescr;
     QMenu *pumAddCondition, *pumOperators, *miNextConditions, *miSysAttrConditions;
-    QAction *acExecute, *acExecuteSimple, *acPost, *acLoadFromFile, *acSaveToFile, *acDelCond, *acClearAllCond,
+    QAction *acExecute, *acExecuteSimple, *acPost, *acPostAsNew, *acLoadFromFile, *acSaveToFile, *acDelCond, *acClearAllCond,
         *acMoveCondUp, *acMoveCondDn, *acDuplicateCond, *acRefreshColumns, *acAddColumn, *acDelColumn, *acMoveColUp,
         *acMoveColDn, *acGetColWidth, *acCopySQL;
     QTimer *TimerUpdateVisual, *TimerExecute;

@@ -3,8 +3,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "client/core/options/kartex_conf.h"
+#include "common/files/file_utils.h"
 #include "client/core/records/typed_values.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_format.h"
@@ -125,6 +127,12 @@ std::string SheetConsoleLine(const std::string& location, size_t rows, size_t by
                              int64_t clientMs) {
     return location + ": " + std::to_string(rows) + " řádků, velikost " + SheetSizeMb(bytes) + " Mb, server " +
            SheetSeconds(serverMs) + " sec, klient " + SheetSeconds(clientMs) + " sec.";
+}
+
+std::string SheetDumpFile(const std::string& logsFolder, const std::string& location) {
+    std::string name = RemoveInvalidFileNameChars(location);
+    if (name.empty() || name.find_first_not_of('.') == std::string::npos) name = "_" + name;
+    return (std::filesystem::path(logsFolder) / "FLT" / (name + ".xml")).string();
 }
 
 std::string SheetWidthSection(int solId, const std::string& location) {

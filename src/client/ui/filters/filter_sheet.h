@@ -28,6 +28,11 @@ std::string SheetSeconds(int64_t milliseconds);
 std::string SheetConsoleLine(const std::string& location, size_t rows, size_t bytes, int64_t serverMs,
                              int64_t clientMs);
 
+// The dump of a diagnostic run: "FLT/<location>.xml" in the logs folder;
+// the location comes from the server, so it loses what a file name cannot
+// hold and never leaves the folder.
+std::string SheetDumpFile(const std::string& logsFolder, const std::string& location);
+
 // "Special.FLT.<solution>.<location>" and its keys "COL[i]".
 std::string SheetWidthSection(int solId, const std::string& location);
 std::string SheetWidthKey(int column);

@@ -136,7 +136,7 @@ void TfrmFilters4::BuildActions() {
     connect(acRefreshCurrent, &QAction::triggered, this, [this] {
         if (const TSheetRowData* row = SheetRow(vstSheet->FocusedNode())) {
             std::string params = "\"key=" + KeyToStr(row->Object.Key) + "\"";
-            AddSolIdParam(0, params);
+            params += SolParamTail();
             SendCommand("getObject", params);
         }
     });
@@ -398,6 +398,7 @@ void TfrmFilters4::SetConnection(TConnectionRec* connection) {
         TTemplateHeader header;
         header.Kind = tkFilter;
         header.LangID = LanguageManager().GetLangID();
+        header.For = AsciiUpperCase(LanguageManager().ProjectName());
         Designer->UserName = Connection->UserName;
         Designer->NewFilter(header, {});
     } else {
@@ -475,10 +476,14 @@ void TfrmFilters4::QueueMessage(int kind, const std::string& text, const std::st
     TimerMsg.start();
 }
 
+std::string TfrmFilters4::SolParamTail() const {
+    std::string tail;
+    AddSolIdParam(0, tail);
+    return tail;
+}
+
 std::string TfrmFilters4::ParamSol() const {
-    std::string params;
-    AddSolIdParam(2, params);
-    return params;
+    return GetDbVersion() >= 4 ? "SOL_ID=" + std::to_string(GetSolId()) : std::string();
 }
 
 // ------------------------------------------------------------------ replies

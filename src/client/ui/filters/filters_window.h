@@ -171,7 +171,9 @@ private:
     void DataToReport();
     void PrintSheet();
     bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at);
+    // "SOL_ID=n" and ",SOL_ID=n" on a 4.x database, else empty.
     std::string ParamSol() const;
+    std::string SolParamTail() const;
 
     bool showTemplates_ = true;
     int recordCount_ = 0;

@@ -82,9 +82,7 @@ void TfrmFilters4::BindDesigner() {
     };
     Designer->OnRequestColumns = [this] {
         if (!Connection) return;
-        std::string params;
-        AddSolIdParam(2, params);
-        SendCommand("getFilterAvailableColumns", params);
+        SendCommand("getFilterAvailableColumns", ParamSol());
     };
     Designer->OnModified = [this] { UpdateCurrentCaption(); };
     Designer->OnRendered = [this] { ShowConditionText(); };
@@ -116,6 +114,7 @@ void TfrmFilters4::TemplatesLoaded() {
 void TfrmFilters4::TemplateLoaded(const TTemplateStorage& storage, const std::string& stream) {
     if (Connection) Designer->UserName = Connection->UserName;
     Designer->LoadTemplate(storage, stream);
+    UpdateCurrentCaption();
     if (ExecuteOnLoad) {
         ExecuteOnLoad = false;
         ExecuteFilterTemplate(Templates, storage);
@@ -145,8 +144,7 @@ void TfrmFilters4::ExecuteFilterTemplate(QObject* sender, const TTemplateStorage
     ClearSheet();
     vstSheet->EndUpdate();
     const std::string stream = Designer->SaveTemplateToStream();
-    std::string params;
-    AddSolIdParam(2, params);
+    std::string params = ParamSol();
     if (DiagnosticRun && GetDbVersion() >= 4) params = "SQL=1," + params;
     lastCommand_ = "getObjectsSheet";
     SendStream(stream, "getObjectsSheet", params);

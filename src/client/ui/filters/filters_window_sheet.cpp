@@ -187,11 +187,10 @@ void TfrmFilters4::AfterSheetRead(const std::string& stream, int64_t start) {
     if (!TrimWhiteSpace(messages).empty()) {
         QueueMessage(1, LangConst("STR_FLT_RESPONSEFAIL", "Došlo k chybě při zpracování filtru."), messages);
     } else if (DiagnosticRun) {
-        // The location comes from the server: it names a file of the logs folder only.
-        const std::filesystem::path folder = std::filesystem::path(ClientFolders().LogsFolder) / "FLT";
+        const std::string dump = SheetDumpFile(ClientFolders().LogsFolder, location);
         std::error_code ec;
-        std::filesystem::create_directories(folder, ec);
-        std::ofstream(folder / (RemoveInvalidFileNameChars(location) + ".xml"), std::ios::binary) << stream;
+        std::filesystem::create_directories(std::filesystem::path(dump).parent_path(), ec);
+        std::ofstream(dump, std::ios::binary) << stream;
         QueueMessage(3,
                      LangFormat("STR_FLT_RESPONSEINFO",
                                 {int(Sheet->Rows.size()), SheetSizeMb(stream.size()), SheetSeconds(start - SendTick),
@@ -339,7 +338,7 @@ void TfrmFilters4::RequestHistory() {
     HistoryRows.clear();
     if (!Connection || DetailKey.IsEmpty() || !FindSheetNode(DetailKey)) return;
     std::string params = ",\"key=" + KeyToStr(DetailKey) + "\"";
-    AddSolIdParam(0, params);
+    params += SolParamTail();
     ++HistoryRequests;
     SendCommand("getHistoryForObject", params);
 }
@@ -382,7 +381,7 @@ void TfrmFilters4::DeleteSelected() {
         return;
     if (rows.size() == 1) {
         std::string params = "\"key=" + KeyToStr(rows[0]->Object.Key) + "\"";
-        AddSolIdParam(0, params);
+        params += SolParamTail();
         SendCommand("deleteObject", params);
         return;
     }

@@ -9,10 +9,13 @@
 #include "client/ui/admin/schema/property_list.h"
 #include "client/ui/admin/schema/relation_list.h"
 #include "client/ui/admin/schema/relation_editor.h"
+#include "client/ui/filters/filters_window_install.h"
 #include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/joins/join_classes_window.h"
+#include "client/ui/views/view_tree_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,6 +222,7 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmDocForm", [](QWidget* owner, const std::string&) { return CreateDocumentForm(owner); });
     FormClasses.Register("TfrmHPEditor", [](QWidget* owner, const std::string&) { return new TfrmHPEditor(owner); });
     FormClasses.Register("TfrmObjects4", [](QWidget* owner, const std::string&) { return new TfrmObjects4(owner); });
+    InstallFiltersWindow(*this);
     FormClasses.Register("TfrmSecurityMng4", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng4(owner); });
     FormClasses.Register("TfrmSecurityMng", [](QWidget* owner, const std::string&) { return new TfrmSecurityMng(owner); });
     FormClasses.Register("TfrmClass", [](QWidget* owner, const std::string&) { return new TfrmClass(owner); });
@@ -237,6 +241,18 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmRelation", [](QWidget* owner, const std::string&) { return new TfrmRelation(owner); });
     FormClasses.Register("TfrmRecycleBin", [](QWidget* owner, const std::string&) { return new TfrmRecycleBin(owner); });
     FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
+    FormClasses.Register("TfrmJoinClasses", [](QWidget* owner, const std::string&) { return new TfrmJoinClasses(owner); });
+    FormClasses.Register("TfrmView_Tree", [this](QWidget* owner, const std::string& detail) {
+        TfrmView_Tree* view = CreateViewTreeWindow(owner, detail);
+        view->OnExecuteCommand = [this](QObject* sender, const std::string& command, const std::string& params) {
+            std::string error;
+            return ExecuteCommand(sender, command, params, {}, {}, error, true);
+        };
+        view->OnDataToReport = [this](const std::string& file, TConnectionRec* connection) {
+            ShowDataReport(file, connection);
+        };
+        return view;
+    });
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
     InstallMainTools(*this);

@@ -14,6 +14,7 @@
 
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -34,6 +35,7 @@ void TfrmMain::ReadSetup() {
     TKartexConf& conf = KartexConf();
     ReadSetupOptions(ini, conf);
     ApplyDisplayFormats(conf);
+    SetScriptFormatTexts(conf.DateFormat, conf.TimeFormat, conf.FloatFormat);
     if (TfrmConnections* frame = Connections()) {
         frame->DialogFolder = conf.DefaultOpenDir;
         frame->Manager().CheckVersions = true;

@@ -16,6 +16,7 @@
 #include "client/ui/options/autostart_entry.h"
 #include "client/ui/options/options_dialog.h"
 #include "client/ui/options/temp_files.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/ui/model/lang_texts.h"
@@ -84,6 +85,7 @@ void WriteDialogOnlyKeys(const TKartexConf& conf) {
 void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra& was, const TOptionsExtra& now) {
     const TKartexConf& conf = KartexConf();
     ApplyDisplayFormats(conf);
+    SetScriptFormatTexts(conf.DateFormat, conf.TimeFormat, conf.FloatFormat);
     main.AutoRefreshTimer.setInterval(conf.AutoRefreshInterval);
     if (conf.AutoRefresh && conf.AutoRefreshInterval > 0) main.AutoRefreshTimer.start();
     else main.AutoRefreshTimer.stop();

@@ -33,7 +33,9 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     options.ImagesURL = imagesName;  // the cells name their icons beside the file
     options.Images = report.Images;
     options.OnGetImageIndex = report.OnGetImageIndex;
-    options.TitleImage = BackslashToSlash((templates / "Images" / report.TitleImage).string());
+    options.TitleImage = report.TitleImageFile.empty()
+                             ? BackslashToSlash((templates / "Images" / report.TitleImage).string())
+                             : report.TitleImageFile;
     options.SpecialImage = BackslashToSlash((templates / "Images" / report.SpecialImage).string());
     options.Subtitle = report.Subtitle;
     options.Title = report.Title;

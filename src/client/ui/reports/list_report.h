@@ -15,6 +15,8 @@ struct TListReport {
     std::string Title, Subtitle;
     // File names in the templates' Images folder ("History32.ico").
     std::string TitleImage, SpecialImage;
+    // A title image file of the caller's own instead of TitleImage.
+    std::string TitleImageFile;
     TTreeGridImageIndex OnGetImageIndex;
     const std::vector<QIcon>* Images = nullptr;
     bool VisibleOnly = false;

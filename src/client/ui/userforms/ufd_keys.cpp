@@ -1,7 +1,11 @@
 // Keys of the user form window: Shift or Ctrl with F12 writes the post
 // document to a chosen file instead of sending it, Ctrl+P prints the form
-// (the script's OnPrint, or a picture of the window on the chosen printer).
+// (the script's OnPrint, or a picture of the window on the chosen printer),
+// and the shortcut of a stored main menu's item runs that item.
+#include <QAction>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -15,9 +19,46 @@
 #include "common/files/file_formats.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
+#include "common/ui/components/component_factory.h"
 #include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
+
+namespace {
+
+// The enabled item under the given actions, submenus included, whose shortcut
+// is the key; the first one in menu order.
+QAction* ShortCutItem(const QList<QAction*>& items, const QKeySequence& key) {
+    for (QAction* item : items) {
+        if (auto* menu = item->menu<QMenu*>()) {
+            if (QAction* found = ShortCutItem(menu->actions(), key)) return found;
+        } else if (item->isEnabled() && !item->shortcut().isEmpty() && item->shortcut() == key) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// A stored form's main menu shows no bar of its own (the window is a child of
+// the main window), so the keys of its items come here.
+bool RunMenuShortCut(const QWidget* form, int key, Qt::KeyboardModifiers shift) {
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
+        key == Qt::Key_Alt || key == Qt::Key_Meta)
+        return false;
+    const QKeySequence sequence(QKeyCombination(
+        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier),
+        static_cast<Qt::Key>(key)));
+    for (QMenuBar* bar : form->findChildren<QMenuBar*>()) {
+        if (StoredClassName(bar).empty()) continue;
+        if (QAction* item = ShortCutItem(bar->actions(), sequence)) {
+            item->trigger();
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 QRect TfrmUFDForm::FormImageTarget(QSize page, QSize form) {
     if (form.width() <= 0 || form.height() <= 0) return {};
@@ -37,6 +78,8 @@ void TfrmUFDForm::FormKeyDown(int& key, Qt::KeyboardModifiers shift) {
     } else if (key == Qt::Key_P && held == Qt::ControlModifier) {
         key = 0;
         PrintForm();
+    } else if (RunMenuShortCut(this, key, shift)) {
+        key = 0;
     }
 }
 

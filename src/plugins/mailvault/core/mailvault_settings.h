@@ -106,6 +106,26 @@ private:
     bool Fail(const std::string& errorText);
 };
 
+// The settings' list access (folders and mappings): Add appends an object
+// not yet in the list (true when it did; the list then owns it), Get gives
+// none out of range, Remove frees an object of the list.
+template <typename T>
+bool ListAdd(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<T> item) {
+    for (const auto& i : list)
+        if (i == item) return false;
+    if (!item) return false;
+    list.push_back(std::move(item));
+    return true;
+}
+template <typename T>
+T* ListGet(const std::vector<std::unique_ptr<T>>& list, size_t index) {
+    return index < list.size() ? list[index].get() : nullptr;
+}
+template <typename T>
+bool ListRemove(std::vector<std::unique_ptr<T>>& list, const T* item) {
+    return std::erase_if(list, [item](const auto& i) { return i.get() == item; }) > 0;
+}
+
 // The library's settings object (created on first use, emptied whenever
 // the client's connection changes).
 std::unique_ptr<TKX_SettingMailvault>& MailvaultSettings();

@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "common/files/atomic_file.h"
-#include "common/language/language_manager.h"
 #include "common/streams/lh5_codec.h"
 #include "common/text/code_pages.h"
 #include "common/text/text_case.h"
@@ -36,7 +35,7 @@ bool NameBefore(std::string_view a, std::string_view b) {
     });
 }
 
-[[noreturn]] void Fail(const std::string& code) { throw EMessageFileError(code); }
+[[noreturn]] void FailFile(const std::string& code) { throw EMessageFileError(code); }
 
 void WriteValue(std::string& out, const TPublishedProperty<TVXMessage>& p, const TVXMessage& m) {
     const TPropertyValue v = p.get(m);
@@ -98,7 +97,7 @@ bool ReadValue(TValueReader& in, uint8_t kind, TPropertyValue& value) {
         }
         default: return false;
     }
-    if (!ok) Fail("DZB_BROKEN_FILE");
+    if (!ok) FailFile("DZB_BROKEN_FILE");
     return true;
 }
 
@@ -137,10 +136,6 @@ void MergeFiles(TVXMessage& m, std::vector<TVXFileData>& file) {
         ++i;
         ++p;
     }
-}
-
-bool AllDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -222,7 +217,7 @@ bool SaveMessageFile(const TVXMessage& message, const std::string& fileName) {
 }
 
 void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly) {
-    if (bytes.empty()) Fail("DZB_EMPTY");
+    if (bytes.empty()) FailFile("DZB_EMPTY");
     std::string header(bytes.substr(0, kDzbHeader.size()));
     header.resize(kDzbHeader.size(), '\0');
     std::string expanded;
@@ -233,15 +228,15 @@ void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly
         kx::ExpandStreamRest(bytes.substr(kDzcHeader.size()), expanded);
         body = expanded;
     } else {
-        Fail("DZB_NOT_DZB");
+        FailFile("DZB_NOT_DZB");
     }
     TValueReader in(body);
     std::string name;
-    if (!in.ReadShortStr(name) || name != "VXMESSAGE") Fail("DZB_NOT_MESSAGE");
+    if (!in.ReadShortStr(name) || name != "VXMESSAGE") FailFile("DZB_NOT_MESSAGE");
     for (;;) {
         uint8_t kind = 0;
         // The data ending where a value's name should come is a broken file.
-        if (!in.ReadShortStr(name) || !in.ReadByte(kind)) Fail("DZB_BROKEN_FILE");
+        if (!in.ReadShortStr(name) || !in.ReadByte(kind)) FailFile("DZB_BROKEN_FILE");
         if (name == "dmFiles" && kind == tkArray) break;
         TPropertyValue value;
         if (!ReadValue(in, kind, value)) throw EMessageFileError("Property " + name + " nacist rucne");
@@ -250,18 +245,18 @@ void TVXMessage::LoadFromFileFormat(std::string_view bytes, bool mergeAttachOnly
     }
     int32_t count = 0;
     // Every entry takes at least its two tags: a count beyond that is no file of ours.
-    if (!in.ReadInt32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 18) Fail("DZB_BROKEN_FILE");
+    if (!in.ReadInt32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 18) FailFile("DZB_BROKEN_FILE");
     std::vector<TVXFileData> files(static_cast<size_t>(count));
     size_t pos = in.Pos();
     for (TVXFileData& f : files)
-        if (!VXFileFromStream(body, pos, f)) Fail("DZB_BROKEN_FILE");
+        if (!VXFileFromStream(body, pos, f)) FailFile("DZB_BROKEN_FILE");
     if (mergeAttachOnly) {
         MergeFiles(*this, files);
     } else {
         Files = std::move(files);
     }
     TValueReader tail(body, pos);
-    if (!tail.ReadShortStr(name) || name != "*VXMESSAGE") Fail("DZB_BROKEN_FILE");
+    if (!tail.ReadShortStr(name) || name != "*VXMESSAGE") FailFile("DZB_BROKEN_FILE");
     Modified = true;
 }
 
@@ -272,23 +267,6 @@ bool TVXMessage::LoadFromFile(const std::string& fileName, bool mergeAttachOnly)
     file.close();
     LoadFromFileFormat(bytes, mergeAttachOnly);
     return true;
-}
-
-std::string MessageFileName(const TVXMessage& message) {
-    if (message.dmID().empty())
-        return "mss_" + std::to_string(message.ObjectKey.SolID) + "_" + std::to_string(message.ObjectKey.ID) + ".dzb";
-    if (!AllDigits(message.dmID()))
-        throw kx::EKxError(kx::LangFormat("ERR_MESSAGE_ID", {message.dmID()}, "Neplatné ID datové zprávy: %s"));
-    return "msg_" + message.dmID() + ".dzb";
-}
-
-std::string MessageFilePath(const std::string& folder, const TVXMessage& message) {
-    return (std::filesystem::path(folder) / MessageFileName(message)).string();
-}
-
-std::string MessageFileErrorText(const std::exception& error) {
-    const std::string message = error.what();
-    return kx::LangConst(kx::AsciiUpperCase(message), message);
 }
 
 }  // namespace mailvault

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "common/files/docx_text.h"
+#include "common/files/word_doc_text.h"
 #include "common/files/process_utils.h"
 #include "common/text/code_pages.h"
 #include "common/text/str_utils.h"
@@ -64,31 +65,6 @@ bool ReadFileBytes(const std::string& fileName, std::string& bytes) {
 
 bool IsOleDocument(std::string_view b) { return b.size() >= 4 && b.substr(0, 4) == "\xD0\xCF\x11\xE0"; }
 bool IsZip(std::string_view b) { return b.size() >= 4 && b.substr(0, 4) == "PK\x03\x04"; }
-
-// antiword's text of a doc file, UTF-8.
-bool RunAntiword(const std::string& fileName, const std::string& outFile, std::string& text, std::string& error) {
-    const int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "Temporary file failed. (" + outFile + ")";
-        return false;
-    }
-    TChildProcess child;
-    const int started = child.Start({{"antiword", "-m", "UTF-8.txt", "-w", "0", fileName}, {}, fd});
-    ::close(fd);
-    if (started != 0) {
-        error = "antiword: " + std::string(std::strerror(started));
-        return false;
-    }
-    child.Wait();
-    ReadFileBytes(outFile, text);
-    fs::remove(outFile);
-    if (child.ExitCode() != 0) {
-        error = TrimWhiteSpace(text);
-        text.clear();
-        return false;
-    }
-    return true;
-}
 
 }  // namespace document_text
 
@@ -196,7 +172,7 @@ bool TWordComConverter::Convert(std::string_view bytes, const std::string& fileN
             return false;
         }
     } else if (IsOleDocument(bytes)) {
-        if (!RunAntiword(fileName, fileName + ".txt", text, error)) {
+        if (!WordDocToText(fileName, fileName + ".txt", text, error)) {
             error = "Copy text failed. (" + error + ")";
             return false;
         }

@@ -92,8 +92,9 @@ namespace kx {
 namespace {
 
 TEST(DocFrame, KindsWithoutTheirFrameShowAsUnknown) {
-    for (const char* ext : {"png", "txt"}) EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
-    for (const char* ext : {"mp3", "pdf", "rtf", "htm", "ps", "exe"})
+    for (const char* ext : {"png", "txt", "rtf", "mp3", "ps", "pdf", "doc", "xlsx"})
+        EXPECT_TRUE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false)));
+    for (const char* ext : {"htm", "exe"})
         EXPECT_FALSE(IsDocFrameClassAvailable(GetDocumentFrameClass(ext, false))) << ext;
 }
 

@@ -24,6 +24,7 @@
 #include "client/core/caches/user_record_lists.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/scripting/script_catalogue.h"
+#include "client/ui/scripting/glue/script_host_glue.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/framework/owned_window.h"
 #include "main_form_boxes.h"
@@ -191,6 +192,18 @@ TEST_F(MainFormTest, InterfaceStyleAndOneConnectionFromProductIni) {
         EXPECT_TRUE(KartexConf().OneConnection);
     }
     InterfaceStyle = 0;
+}
+
+TEST_F(MainFormTest, ScriptsTakeTheStoredDateTimeAndNumberFormats) {
+    test::WriteFile(GetProductIniFileName(),
+                    "[Kartex]\r\nDateFormat=d.M.yyyy\r\nTimeFormat=HH:mm:ss\r\nFloatFormat=#,##0.0\r\n");
+    auto main = MakeMain();
+    main->ReadSetup();
+    const TScriptFormatTexts& texts = ScriptFormatTexts();
+    EXPECT_EQ(texts.optDateFormat, "d.M.yyyy");
+    EXPECT_EQ(texts.optTimeFormat, "HH:mm:ss");
+    EXPECT_EQ(texts.optDateTimeFormat, "d.M.yyyy HH:mm:ss");
+    EXPECT_EQ(texts.optFloatFormat, "#,##0.0");
 }
 
 TEST_F(MainFormTest, WindowTabsOfADesktopAreChecked) {

@@ -91,6 +91,19 @@ TEST(ScriptDataBindings, SelectedDataCopiesAllTwelveFields) {
                          " FloatToStr(D.Last_Update + D.Located));\r\n"
                          "soe.DlgTitle := 'Vyber'; Writeln(soe.DlgTitle); soe.InitKey_ID := 12; Writeln(IntToStr(soe.InitKey_ID));"),
               "0|||0|0\nVyber\n12\n");
+    // The events hold the script's functions; nil takes them away.
+    EXPECT_EQ(engine.Run("function Allow(const db, id : Integer; const cdb, cid : Integer; const ObjName : String) : Boolean;\r\n"
+                         "begin\r\n  Result := ObjName = 'ano';\r\nend;\r\n"
+                         "procedure Cleared(Sender: TObject);\r\nbegin\r\n  Writeln('cleared');\r\nend;\r\nbegin\r\n"
+                         "  soe.OnAllowNewObject := @Allow; soe.OnClearObject := @Cleared;\r\n"
+                         "  if soe.OnAllowNewObject <> nil then Writeln('set');\r\nend."),
+              "set\n");
+    ASSERT_TRUE(edit->OnClearObject);
+    StdOut().Text.clear();
+    edit->OnClearObject(edit);
+    EXPECT_EQ(StdOut().Text, "cleared\r\n");
+    EXPECT_EQ(engine.Run("soe.OnClearObject := nil; if soe.OnClearObject = nil then Writeln('gone');"), "gone\n");
+    EXPECT_FALSE(edit->OnClearObject);
 }
 
 TEST(ScriptListBindings, TheGridColoursRowsAndShowsOnlyItsOwnMembers) {
@@ -107,6 +120,29 @@ TEST(ScriptListBindings, TheGridColoursRowsAndShowsOnlyItsOwnMembers) {
     } refused[] = {{"var C: Integer; C := grd.RowColor[2];"}, {"if grd.Visible then ;"},
                    {"{$USES advgrid, forms}\r\nvar L: TListView;"}};
     for (const TCase& c : refused) EXPECT_EQ(engine.Run(c.text).rfind("compile: [Error]", 0), 0u) << c.text;
+}
+
+TEST(ScriptListBindings, TheListViewsItemsAreIndexedThroughTheirDefaultProperty) {
+    auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
+    TGlueEngine engine(form.get());
+    EXPECT_EQ(engine.Run("var I: TListItem;\r\n"
+                         "I := lv.Items.Add; I.Caption := 'první'; I.SubItems.Add('a'); I.SubItems.Add('b');\r\n"
+                         "lv.Items.Add.Caption := 'druhý';\r\n"
+                         "Writeln(lv.Items[0].Caption + '|' + lv.Items[0].SubItems.Text + IntToStr(lv.Items.Count) + "
+                         "IntToStr(lv.Items[1].Index));\r\n"
+                         "lv.Items.Delete(0); Writeln(lv.Items[0].Caption); Writeln(I.Caption);"),
+              "první|a\nb\n21\ndruhý\nerror: Invalid object: the TListItem was freed or deleted");
+}
+
+TEST(ScriptListBindings, PageControlsSwitchAndNameTheirSheets) {
+    auto form = Form("object frmP: TForm\n  object pc: TPageControl\n    object ts1: TTabSheet\n      Caption = 'Jedna'\n"
+                     "    end\n    object ts2: TTabSheet\n      Caption = 'Dva'\n    end\n  end\nend\n");
+    TGlueEngine engine(form.get());
+    EXPECT_EQ(engine.Run("pc.ACTIVEPAGEINDEX := 1; Writeln(IntToStr(pc.PAGECOUNT) + pc.ACTIVEPAGE.CAPTION + pc.PAGES[0].CAPTION);\r\n"
+                         "ts1.CAPTION := 'První'; ts2.TABVISIBLE := False; pc.ACTIVEPAGE := ts1;\r\n"
+                         "Writeln(pc.PAGES[0].CAPTION + IntToStr(pc.ACTIVEPAGEINDEX) + IntToStr(Ord(ts2.TABVISIBLE)) + "
+                         "IntToStr(ts2.PAGEINDEX));"),
+              "2DvaJedna\nPrvní001\n");
 }
 
 TEST(ScriptIniBindings, AnInMemoryFileIsWrittenOnUpdateAndReadThroughItsBaseClass) {
@@ -204,6 +240,11 @@ TEST_F(ScriptTreeBindings, CollapseTreeByLevelsAndTheParentTest) {
          " IntToStr(Ord(vst.intTestNodeParent(A11))) + IntToStr(Ord(vst.intTestNodeParent(vst.RootNode))));",
          "1111\n"},
         {"if TreeFromNode(A11) = vst then Writeln('vst');", "vst\n"},
+        {"vst.FullExpand(0); Writeln(IntToStr(Ord(vst.Expanded[A])) + IntToStr(Ord(vst.Expanded[A1])) + T(vst.GetLast(0)) +"
+         " T(vst.GetLast(A))); vst.FullCollapse(A); Writeln(IntToStr(Ord(vst.Expanded[A1])));",
+         "11BetA11\n0\n"},
+        {"vst.CheckState[B] := csCheckedNormal; Writeln(IntToStr(Ord(vst.CheckState[B])) + IntToStr(Ord(vst.CheckState[C])));",
+         "20\n"},
         {"TreeFromNode(0);", "error: Node must not be nil."},
         {"Writeln(T(123456));", "error: Invalid node: 123456"},
         {"vst.DeleteNode(A1, True); Writeln(T(A11));", "error: Invalid node"},

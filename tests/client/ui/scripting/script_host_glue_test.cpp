@@ -105,6 +105,29 @@ TEST(ScriptHostGlueFunctions, TheCommonTableWorksOnFilesAndTexts) {
     ScriptFormatTexts().optFloatFormat = "#0.00";
 }
 
+TEST(ScriptHostGlueFunctions, TheFormatTextsFollowTheUsersOptions) {
+    const TScriptFormatTexts saved = ScriptFormatTexts();
+    SetScriptFormatTexts("d.M.yyyy", "HH:mm:ss", "#,##0.000");
+    TGlueEngine engine;
+    EXPECT_EQ(engine.Run("Writeln(optDateFormat + '|' + optTimeFormat + '|' + optDateTimeFormat + '|' + optFloatFormat);"),
+              "d.M.yyyy|HH:mm:ss|d.M.yyyy HH:mm:ss|#,##0.000\n");
+    ScriptFormatTexts() = saved;
+}
+
+TEST(ScriptHostGlueFunctions, PropertyPathsStartAtAGlobalComponent) {
+    QWidget form;
+    LoadComponentText(&form, "object frmGlobal: TForm\n  Caption = 'Okno'\n  object edText: TEdit\n    Text = 'a'\n  end\nend\n");
+    TGlueEngine engine;
+    EXPECT_EQ(engine.Run("WriteGlobalProperty('frmGlobal.edText.Text', 'nový');\r\n"
+                         "Writeln(ReadGlobalProperty('frmGlobal.edText.Text'));\r\n"
+                         "if VarIsNull(ReadGlobalProperty('frmGlobal.nothing.Text')) then Writeln('null');\r\n"
+                         "WriteGlobalProperty('frmGlobal.nothing.Text', 'x');\r\n"
+                         "if FindGlobalObject('frmGlobal.') = FindGlobalComponent('frmGlobal') then Writeln('form');\r\n"
+                         "if FindGlobalObject('frmGlobal') = nil then Writeln('no point');\r\n"
+                         "if FindGlobalObject('frmGlobal.edText') <> nil then Writeln('edit');"),
+              "nový\nnull\nform\nno point\nedit\n");
+}
+
 TEST(ScriptHostGlueFunctions, DeleteTreeRefusesTheRootAndTheHomeFolder) {
     test::TempDir dir;
     test::WriteFile(dir / "t/sub/a.txt", "a");

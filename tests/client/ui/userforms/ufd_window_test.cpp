@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -771,6 +772,73 @@ TEST_F(UserFormWindow, CtrlPPrintsThroughTheScriptsOnPrintOrAsAPictureOfTheWindo
     QTest::keyClick(name, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(printed, std::vector<QObject*>{form.get()});
     EXPECT_FALSE(fs::exists(form->printFile));
+}
+
+// Ctrl+S, Ctrl+D, Ctrl+K of the main menu; Ctrl+J of a popup menu.
+const char* const kMenuDefinition = R"(object frmOsoba: TForm
+  Caption = 'Osoba'
+  object MainMenu1: TMainMenu
+    object MIFORM: TMenuItem
+      Caption = 'Formul'#225#345
+      object MISAVE: TMenuItem
+        Caption = 'Ulo'#382'it'
+        ShortCut = 16467
+      end
+      object MIMORE: TMenuItem
+        Caption = 'Dal'#353#237
+        object MIDEEP: TMenuItem
+          Caption = 'Hloub'#283'ji'
+          ShortCut = 16452
+        end
+      end
+      object MIOFF: TMenuItem
+        Caption = 'Vypnuto'
+        Enabled = False
+        ShortCut = 16459
+      end
+    end
+  end
+  object PopupMenu1: TPopupMenu
+    object MIPOPUP: TMenuItem
+      Caption = 'Nab'#237'dka'
+      ShortCut = 16458
+    end
+  end
+  object EDNAME: TEdit
+    Left = 8
+    Top = 8
+    Width = 200
+    Height = 21
+  end
+end
+)";
+
+TEST_F(UserFormWindow, TheShortcutOfAMainMenuItemRunsItWhileTheMenuShowsNoBar) {
+    auto form = Load(Filled("<EDNAME source=\"OBJECT.NAME\"><VALUE_DATA>Novák</VALUE_DATA></EDNAME>", {}, "dfm",
+                            kMenuDefinition));
+    std::vector<std::string> run;
+    for (const char* name : {"MISAVE", "MIDEEP", "MIOFF", "MIPOPUP"}) {
+        QAction* item = form->findChild<QAction*>(name);
+        ASSERT_NE(item, nullptr) << name;
+        QObject::connect(item, &QAction::triggered, [&run, name] { run.push_back(name); });
+    }
+    struct TCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers keys;
+        const char* item;  // empty: nothing runs
+    } cases[] = {{Qt::Key_S, Qt::ControlModifier, "MISAVE"},
+                 {Qt::Key_D, Qt::ControlModifier, "MIDEEP"},
+                 {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, ""},
+                 {Qt::Key_S, Qt::NoModifier, ""},
+                 {Qt::Key_K, Qt::ControlModifier, ""},
+                 {Qt::Key_J, Qt::ControlModifier, ""}};
+    auto* name = qobject_cast<QWidget*>(form->FindControl("EDNAME"));
+    for (const TCase& c : cases) {
+        run.clear();
+        QTest::keyClick(name, c.key, c.keys);
+        EXPECT_EQ(run, *c.item ? std::vector<std::string>{c.item} : std::vector<std::string>{})
+            << QKeySequence(QKeyCombination(c.keys, c.key)).toString().toStdString();
+    }
 }
 
 TEST(UserFormWindowPrint, ThePictureTakesThePageWidthOnPortraitPagesElseItsHeight) {

@@ -186,6 +186,18 @@ TEST(MailvaultSettings, ANameQueryOfAnEmptyReferenceSendsNothing) {
               "select sol_id,class_id,icon_id,name from classes where sol_id=488 and class_id=-342");
 }
 
+TEST(MailvaultSettings, ListsAddGetAndRemove) {
+    TKX_SettingMailvault s;
+    EXPECT_TRUE(ListAdd(s.ContactLocations, std::make_unique<TObjectContact>(488, 1)));
+    EXPECT_FALSE(ListAdd(s.ContactLocations, std::unique_ptr<TObjectContact>()));
+    TObjectContact* first = ListGet(s.ContactLocations, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ListGet(s.ContactLocations, 1), nullptr);
+    EXPECT_TRUE(ListRemove(s.ContactLocations, first));
+    EXPECT_FALSE(ListRemove(s.ContactLocations, first));
+    EXPECT_TRUE(s.ContactLocations.empty());
+}
+
 TEST(MailvaultSettings, RequestTextsNameTheSolutionAndSection) {
     EXPECT_EQ(TKX_SettingMailvault::CurrentFormParams(), "sol_id=488,cfg=sol,\"section=Mailvault.Setting\",dataset=1");
     EXPECT_EQ(TKX_SettingMailvault::OldFormParams(), "sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1");

@@ -4,6 +4,9 @@
 // the certificate viewer.
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -233,9 +236,14 @@ TEST_F(MailvaultSigning, MvtoolSignsWhatOpensslAcceptsAndVerifiesIt) {
     EXPECT_EQ(Mvtool({"thumbprint", Path("signer.pem")}).output, reversed + "\n");
     EXPECT_EQ(reversed, thumbprint);
 
-    // The signer of MAILVAULT.ini.
-    kx::WriteFileAtomic(dir.path() / "PlugIns/MAILVAULT.ini", "[SigningCertificates]\nJAN=" + thumbprint + "\n");
-    auto signedDoc = Mvtool({"sign", "--user", "JAN", Path("doc.pdf")});
+    // The signer of MAILVAULT.ini for the user who runs it.
+    const passwd* pw = getpwuid(getuid());
+    ASSERT_NE(pw, nullptr);
+    kx::WriteFileAtomic(dir.path() / "PlugIns/MAILVAULT.ini",
+                        "[SigningCertificates]\nJAN=00\n" + std::string(pw->pw_name) + "=" + thumbprint + "\n");
+    EXPECT_EQ(Mvtool({"sign", "--user", "JAN", Path("doc.pdf")}).output,
+              "error: FindCertificate: Certificate not found in Store\n");
+    auto signedDoc = Mvtool({"sign", Path("doc.pdf")});
     ASSERT_EQ(signedDoc.exitCode, 0) << signedDoc.output;
     EXPECT_EQ(signedDoc.output, Path("doc.p7s") + "\n");
     const auto accepted = kx::test::RunProcess({"openssl", "cms", "-verify", "-inform", "DER", "-binary", "-in",

@@ -64,8 +64,18 @@ void TMonthCalendar::Arrange() {
         month->setSelectionMode(QCalendarWidget::NoSelection);
         month->setVerticalHeaderFormat(WeekNumbers ? QCalendarWidget::ISOWeekNumbers
                                                    : QCalendarWidget::NoVerticalHeader);
-        // Only the first month leads; the others follow it.
-        month->setNavigationBarVisible(i == 0 || count == 1);
+        // Only the first month leads: the others name their month but
+        // offer no arrows or month and year menus of their own.
+        QFont font = month->font();
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1));
+        month->setFont(font);
+        if (i > 0)
+            for (QWidget* part : month->findChildren<QWidget*>())
+                if (part->objectName().startsWith("qt_calendar_") && part->objectName() != "qt_calendar_calendarview" &&
+                    part->objectName() != "qt_calendar_navigationbar")
+                    part->setEnabled(false);
+        for (const char* arrow : {"qt_calendar_prevmonth", "qt_calendar_nextmonth"})
+            if (QWidget* button = month->findChild<QWidget*>(arrow); button && i > 0) button->setVisible(false);
         connect(month, &QCalendarWidget::clicked, this, [this](const QDate& date) { Click(date); });
         if (i == 0)
             connect(month, &QCalendarWidget::currentPageChanged, this, [this](int year, int m) {

@@ -7,6 +7,7 @@
 #include "client/core/session/refresh_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/userforms/ufd_form.h"
+#include "client/ui/views/view_tree_hooks.h"
 #include "common/language/language_manager.h"
 #include "common/records/object_records.h"
 #include "common/text/text_case.h"
@@ -19,6 +20,13 @@ namespace {
 enum TModuleRefreshKind : int { mrkObject = 3, mrkObjectRemoved = 4, mrkBookmarkAdded = 9, mrkBookmarkRemoved = 10 };
 // Category of the bookmarks added from windows.
 constexpr int kNoBookmarkCategory = -1;
+
+// Every open tree view, for what a user form did.
+template <class TCall>
+void ForEachViewTree(const TfrmMain& main, TCall call) {
+    for (TQVC_Form* form : main.ChildForms())
+        if (auto* view = dynamic_cast<IViewTreeWindow*>(form)) call(*view);
+}
 
 void BroadcastModuleRefresh(const void* sender, int senderType, TConnectionRec* connection, int kind,
                             const TRPL_KEY& key) {
@@ -51,6 +59,7 @@ void TfrmMain::RefreshConnectionLater(TConnectionRec* connection) {
 
 void TfrmMain::UserFormObjectSaved(QWidget* form, const TRPL_KEY& key) {
     const TUserFormRefreshFlags flags = ReadUserFormRefreshFlags(form);
+    ForEachViewTree(*this, [&key](IViewTreeWindow& view) { view.ApplyObjectChange(key); });
     if (flags.NoRefresh) return;
     if (flags.RefreshAll) return RefreshConnectionLater(flags.Connection);
     BroadcastModuleRefresh(form, 0, GetActiveConnection(), mrkObject, key);
@@ -62,6 +71,7 @@ void TfrmMain::UserFormClosed(QWidget* form, const TRPL_KEY& key) {
     if (flags.Connection && userForm && userForm->IsNew &&
         NewObjectFormCancelled(SessionOf(flags.Connection), key, userForm->GetCaption()))
         return;
+    ForEachViewTree(*this, [](IViewTreeWindow& view) { view.ClearAfterAddAction(); });
     if (flags.CancelRefreshAll) RefreshConnectionLater(flags.Connection);
 }
 
@@ -77,6 +87,7 @@ bool TfrmMain::NewObjectFormCancelled(TKartexOpenDatabase* session, const TRPL_K
     if (remove) {
         session->SendCommand("removeObject", "\"key=" + KeyToStr(key, ',') + "\"");
         BroadcastModuleRefresh(session, rstRequest, session->Connection, mrkObjectRemoved, key);
+        ForEachViewTree(*this, [&key](IViewTreeWindow& view) { view.RemoveRow(1, key); });
     }
     return remove || option == 3;
 }

@@ -3,6 +3,9 @@
 // handler receives, and the object select edit.
 #include <QPointer>
 
+#include <map>
+#include <memory>
+
 #include "client/core/forms/data_mapping.h"
 #include "client/ui/pickers/object_select_edit.h"
 #include "client/ui/scripting/bindings/script_bindings.h"
@@ -166,6 +169,85 @@ TScriptValue BaseObjectDataValue(const TBaseObjectData& d) {
     return TScriptValue::Boxed(TScriptValueKind::Record, std::move(box));
 }
 
+// A flag that falls when the engine's object table goes with its engine:
+// the edit's handlers never call into an engine that is gone.
+std::shared_ptr<bool> EngineAlive(TScriptEngine& engine) {
+    auto alive = std::make_shared<bool>(true);
+    auto* sentinel = new int(0);
+    engine.Objects().Value(sentinel, {}, [alive, sentinel] {
+        *alive = false;
+        delete sentinel;
+    });
+    return alive;
+}
+
+using TEventStore = std::map<std::pair<QObject*, std::string>, TScriptValue>;
+
+void DeclareEditEvents(TScriptBinding& unit, TScriptEngine& engine) {
+    auto store = std::make_shared<TEventStore>();
+    auto alive = EngineAlive(engine);
+    const auto event = [&unit, store](const char* name, const char* type,
+                                      std::function<void(TSelectObjectEdit&, const TScriptValue&)> bind) {
+        const std::string key = AsciiLowerCase(name);
+        unit.Property(
+            "TSelectObjectEdit", name, type, A::ReadWrite,
+            [store, key](TScriptCall& c) {
+                const auto it = store->find({&Edit(c), key});
+                c.Result() = it == store->end() ? TScriptValue::NullValue() : it->second;
+            },
+            [store, key, bind](TScriptCall& c) {
+                const bool set = c.Arg(1).kind == TScriptValueKind::Routine;
+                (*store)[{&Edit(c), key}] = set ? c.Arg(1) : TScriptValue::NullValue();
+                bind(Edit(c), set ? c.Arg(1) : TScriptValue::NullValue());
+            });
+    };
+    TScriptEngine* e = &engine;
+    event("OnAllowNewObject", "TOnAllowNewObject", [e, alive](TSelectObjectEdit& edit, const TScriptValue& r) {
+        if (r.kind != TScriptValueKind::Routine) return edit.SetOnAllowNewObject({});
+        edit.SetOnAllowNewObject([e, alive, r](int db, int id, int cdb, int cid, const std::string& name) {
+            TScriptValues args{TScriptValue::Int(db), TScriptValue::Int(id), TScriptValue::Int(cdb), TScriptValue::Int(cid),
+                               TScriptValue::Str(name)};
+            TScriptValue result;
+            return *alive && e->CallRoutine(r, args, &result) && result.i != 0;
+        });
+    });
+    event("BeforeCreateNewObject", "TBeforeCreateNewObject", [e, alive](TSelectObjectEdit& edit, const TScriptValue& r) {
+        if (r.kind != TScriptValueKind::Routine) return edit.SetBeforeCreateNewObject({});
+        edit.SetBeforeCreateNewObject([e, alive, r](bool& allow, int& classDb, int& classId, std::string& location,
+                                                    int& parentDb, int& parentId, int parentCdb, int parentCid,
+                                                    std::string& objName) {
+            if (!*alive) return;
+            TScriptValues args{TScriptValue::Bool(allow), TScriptValue::Int(classDb), TScriptValue::Int(classId),
+                               TScriptValue::Str(location), TScriptValue::Int(parentDb), TScriptValue::Int(parentId),
+                               TScriptValue::Int(parentCdb), TScriptValue::Int(parentCid), TScriptValue::Str(objName)};
+            if (!e->CallRoutine(r, args)) return;
+            allow = args[0].i != 0;
+            classDb = static_cast<int>(args[1].i);
+            classId = static_cast<int>(args[2].i);
+            location = args[3].s;
+            parentDb = static_cast<int>(args[4].i);
+            parentId = static_cast<int>(args[5].i);
+            objName = args[8].s;
+        });
+    });
+    const auto notify = [e, alive](const TScriptValue& r) -> TObjectNotify {
+        if (r.kind != TScriptValueKind::Routine) return {};
+        return [e, alive, r](QObject* sender) {
+            if (!*alive) return;
+            QPointer<QObject> p(sender);
+            TScriptValues args{sender ? e->Objects().ValueOf<QObject>(sender, [p] { return !p.isNull(); }, {}, false)
+                                      : TScriptValue::NullValue()};
+            e->CallRoutine(r, args);
+        };
+    };
+    event("AfterCancelObject", "TNotifyEvent",
+          [notify](TSelectObjectEdit& edit, const TScriptValue& r) { edit.SetAfterCancelObject(notify(r)); });
+    event("AfterPostObject", "TNotifyEvent",
+          [notify](TSelectObjectEdit& edit, const TScriptValue& r) { edit.SetAfterPostObject(notify(r)); });
+    event("OnClearObject", "TNotifyEvent",
+          [notify](TSelectObjectEdit& edit, const TScriptValue& r) { edit.OnClearObject = notify(r); });
+}
+
 }  // namespace
 
 void DataMappingCompImport(TScriptEngine& engine) {
@@ -218,6 +300,7 @@ void ObjectSelectEditCompImport(TScriptEngine& engine) {
     text("DefaultPlace", &TSelectObjectEdit::DefaultPlace, &TSelectObjectEdit::SetDefaultPlace);
     text("FilterPlaces", &TSelectObjectEdit::FilterPlaces, &TSelectObjectEdit::SetFilterPlaces);
     text("DataCondition", &TSelectObjectEdit::DataCondition, &TSelectObjectEdit::SetDataCondition);
+    DeclareEditEvents(unit, engine);
 }
 
 }  // namespace kx

@@ -219,6 +219,39 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     step("GetNextSibling", &TVirtualStringTree::GetNextSibling);
     step("GetPreviousSibling", &TVirtualStringTree::GetPreviousSibling);
     step("GetNextVisible", &TVirtualStringTree::GetNextVisible);
+    // Expands or collapses a node and everything below it (the whole tree for 0).
+    const auto full = [&unit, cls](const char* name, bool expand) {
+        unit.Method(cls, std::string("Procedure ") + name + "( Node : PVirtualNode)", [expand](TScriptCall& c) {
+            TVirtualStringTree& t = Tree(c);
+            PVirtualNode from = NodeOf(c, t, c.Arg(1));
+            std::vector<PVirtualNode> nodes;
+            CollectNodes(from ? from : t.RootNode(), nodes);
+            t.BeginUpdate();
+            for (PVirtualNode n : nodes)
+                if (n != t.RootNode() && !n->Children.empty()) t.SetExpanded(n, expand);
+            t.EndUpdate();
+        });
+    };
+    full("FullExpand", true);
+    full("FullCollapse", false);
+    unit.Method(cls, "Function GetLast( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
+        TVirtualStringTree& t = Tree(c);
+        PVirtualNode n = NodeOf(c, t, c.Arg(1));
+        n = n ? n : t.RootNode();
+        while (!n->Children.empty()) n = n->Children.back().get();
+        c.Result() = TScriptValue::Int(NodeNumber(c, t, n == t.RootNode() ? nullptr : n));
+    });
+    unit.Method(cls, "Function GetFirstSelected : PVirtualNode", [](TScriptCall& c) {
+        const std::vector<PVirtualNode> selected = Tree(c).SelectedNodes();
+        c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), selected.empty() ? nullptr : selected.front()));
+    });
+    unit.Property(
+        cls, "CheckState", "TCheckState PVirtualNode", A::ReadWrite,
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).CheckState(NodeOf(c, Tree(c), c.Arg(1), false))); },
+        [](TScriptCall& c) {
+            if (c.Arg(1).i < csUncheckedNormal || c.Arg(1).i > csMixedPressed) c.Run().Fail("Invalid check state");
+            Tree(c).SetCheckState(NodeOf(c, Tree(c), c.Arg(2), false), static_cast<TCheckState>(c.Arg(1).i));
+        });
     unit.Method(cls, "Function GetNodeLevel( Node : PVirtualNode) : Cardinal", [](TScriptCall& c) {
         TVirtualStringTree& t = Tree(c);
         int level = 0;

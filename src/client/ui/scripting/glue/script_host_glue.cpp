@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTabWidget>
 
 #include <set>
 
@@ -118,10 +119,74 @@ void DeclareDateControls(TScriptBinding& unit) {
     unit.Class("TMONTHCALENDAR", "TCOMMONCALENDAR");
 }
 
-void DeclareTabControls(TScriptBinding& unit) {
+QTabWidget& Pages(TScriptCall& c) {
+    auto* pages = qobject_cast<QTabWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
+    if (!pages) c.Run().Fail("Invalid object: not a page control");
+    return *pages;
+}
+
+// A sheet and the page control that shows it.
+QWidget& Sheet(TScriptCall& c, QTabWidget*& pages) {
+    auto* sheet = qobject_cast<QWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
+    if (!sheet) c.Run().Fail("Invalid object: not a tab sheet");
+    pages = nullptr;
+    for (QObject* p = sheet->parent(); p && !pages; p = p->parent()) pages = qobject_cast<QTabWidget*>(p);
+    if (!pages || pages->indexOf(sheet) < 0) c.Run().Fail("Invalid object: the sheet is on no page control");
+    return *sheet;
+}
+
+void DeclareTabControls(TScriptEngine& engine, TScriptBinding& unit) {
     unit.Class("TTABSHEET", "TWINCONTROL");
     unit.Class("TCUSTOMTABCONTROL", "TWINCONTROL");
     unit.Class("TPAGECONTROL", "TCUSTOMTABCONTROL");
+    const auto sheetValue = [&engine](TScriptCall& c, QWidget* sheet) {
+        return sheet ? WidgetValue(engine, nullptr, sheet, "TTABSHEET") : TScriptValue::NullValue();
+    };
+    unit.Property("TPAGECONTROL", "ACTIVEPAGEINDEX", "INTEGER", A::ReadWrite,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Pages(c).currentIndex()); },
+                  [](TScriptCall& c) { Pages(c).setCurrentIndex(static_cast<int>(c.Arg(1).i)); });
+    unit.Property("TPAGECONTROL", "PAGECOUNT", "INTEGER", A::ReadOnly,
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Pages(c).count()); });
+    unit.Property("TPAGECONTROL", "PAGES", "TTABSHEET INTEGER", A::ReadOnly, [sheetValue](TScriptCall& c) {
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= Pages(c).count()) c.Run().Fail("List index out of bounds");
+        c.Result() = sheetValue(c, Pages(c).widget(static_cast<int>(c.Arg(1).i)));
+    });
+    unit.Property(
+        "TPAGECONTROL", "ACTIVEPAGE", "TTABSHEET", A::ReadWrite,
+        [sheetValue](TScriptCall& c) { c.Result() = sheetValue(c, Pages(c).currentWidget()); },
+        [](TScriptCall& c) {
+            if (auto* sheet = qobject_cast<QWidget*>(ScriptHostAs<QObject>(c.Arg(1))); sheet && Pages(c).indexOf(sheet) >= 0)
+                Pages(c).setCurrentWidget(sheet);
+        });
+    unit.Property(
+        "TTABSHEET", "CAPTION", "STRING", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTabWidget* pages;
+            QWidget& sheet = Sheet(c, pages);
+            c.Result() = TScriptValue::Str(pages->tabText(pages->indexOf(&sheet)).toStdString());
+        },
+        [](TScriptCall& c) {
+            QTabWidget* pages;
+            QWidget& sheet = Sheet(c, pages);
+            pages->setTabText(pages->indexOf(&sheet), QString::fromStdString(c.Arg(1).s));
+        });
+    unit.Property(
+        "TTABSHEET", "TABVISIBLE", "BOOLEAN", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTabWidget* pages;
+            QWidget& sheet = Sheet(c, pages);
+            c.Result() = TScriptValue::Bool(pages->isTabVisible(pages->indexOf(&sheet)));
+        },
+        [](TScriptCall& c) {
+            QTabWidget* pages;
+            QWidget& sheet = Sheet(c, pages);
+            pages->setTabVisible(pages->indexOf(&sheet), c.Arg(1).i != 0);
+        });
+    unit.Property("TTABSHEET", "PAGEINDEX", "INTEGER", A::ReadOnly, [](TScriptCall& c) {
+        QTabWidget* pages;
+        QWidget& sheet = Sheet(c, pages);
+        c.Result() = TScriptValue::Int(pages->indexOf(&sheet));
+    });
 }
 
 }  // namespace
@@ -139,6 +204,14 @@ TScriptFormatTexts& ScriptFormatTexts() {
         return t;
     }();
     return texts;
+}
+
+void SetScriptFormatTexts(const std::string& date, const std::string& time, const std::string& number) {
+    TScriptFormatTexts& t = ScriptFormatTexts();
+    t.optDateFormat = date;
+    t.optTimeFormat = time;
+    t.optDateTimeFormat = date + " " + time;
+    t.optFloatFormat = number;
 }
 
 std::string ScriptReferFormName(const std::string& item, const std::string& formName, int number) {
@@ -170,7 +243,7 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Class("TApplication", "TComponent");
     if (d.UsesUnit("datectrls")) DeclareDateControls(unit);
     unit.Class("TfrmPreviewFrame", "TWINCONTROL");
-    if (d.UsesUnit("comctrls")) DeclareTabControls(unit);
+    if (d.UsesUnit("comctrls")) DeclareTabControls(engine, unit);
     if (d.UsesUnit("inifiles")) IniFilesCompImport(engine);
     if (d.UsesUnit("listview")) ListViewCompImport(engine);
     if (d.UsesUnit("advgrid")) AdvGridCompImport(engine);

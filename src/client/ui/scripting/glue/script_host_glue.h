@@ -34,6 +34,8 @@ struct TScriptFormatTexts {
 };
 // The system short date first; the main window sets them from the options.
 TScriptFormatTexts& ScriptFormatTexts();
+// The user's date, time and number formats; the date and time one joins them by a blank.
+void SetScriptFormatTexts(const std::string& date, const std::string& time, const std::string& number);
 
 // The engine's owner: Self, and, for a user form without {$REFER, the form
 // whose components the script names directly.

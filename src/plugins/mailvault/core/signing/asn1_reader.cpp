@@ -3,10 +3,10 @@
 namespace mailvault {
 namespace {
 
-[[noreturn]] void Fail(const char* what) { throw EASN1Error(what); }
+[[noreturn]] void FailAsn1(const char* what) { throw EASN1Error(what); }
 
 uint8_t ReadOctet(std::string_view bytes, size_t& pos) {
-    if (pos >= bytes.size()) Fail("Stream read error");
+    if (pos >= bytes.size()) FailAsn1("Stream read error");
     return static_cast<uint8_t>(bytes[pos++]);
 }
 
@@ -20,7 +20,7 @@ void ReadTag(std::string_view bytes, size_t& pos, uint32_t& cls, uint32_t& const
     uint8_t next = 0;
     do {
         next = ReadOctet(bytes, pos);
-        if (tag > (0x7FFFFFFFu >> 7)) Fail("Integer overflow");
+        if (tag > (0x7FFFFFFFu >> 7)) FailAsn1("Integer overflow");
         tag = (tag << 7) | (next & 0x7F);
     } while (next & 0x80);
 }
@@ -31,7 +31,7 @@ int32_t ReadLength(std::string_view bytes, size_t& pos) {
     if (octet < 0x80) return octet;
     uint32_t length = 0;
     for (int n = octet & 0x7F; n > 0; --n) {
-        if (length > (0x7FFFFFFFu >> 8)) Fail("Integer overflow");
+        if (length > (0x7FFFFFFFu >> 8)) FailAsn1("Integer overflow");
         length = (length << 8) | ReadOctet(bytes, pos);
     }
     return static_cast<int32_t>(length);
@@ -41,7 +41,7 @@ int32_t ReadLength(std::string_view bytes, size_t& pos) {
 size_t ScanEndOfContents(std::string_view bytes, size_t pos) {
     for (size_t at = pos; at < bytes.size(); at += 2)
         if (bytes[at] == 0 || (at + 1 < bytes.size() && bytes[at + 1] == 0)) return at - pos;
-    Fail("Stream read error");
+    FailAsn1("Stream read error");
 }
 
 }  // namespace
@@ -51,18 +51,18 @@ const TASN1Object* TASN1Object::GetChild(size_t index) const {
 }
 
 void TASN1Object::LoadFromStream(std::string_view bytes, size_t& pos, int depth) {
-    if (depth >= kMaxASN1Depth) Fail("ASN.1 nesting too deep");
+    if (depth >= kMaxASN1Depth) FailAsn1("ASN.1 nesting too deep");
     ReadTag(bytes, pos, Class, Constructed, TagNumber);
     Length = ReadLength(bytes, pos);
     if (Length == 0) return;
     if (!Constructed) {
         size_t count = static_cast<size_t>(Length);
         if (Length < 0) count = ScanEndOfContents(bytes, pos);
-        if (count > bytes.size() - pos) Fail("Stream read error");
+        if (count > bytes.size() - pos) FailAsn1("Stream read error");
         Content.assign(bytes.substr(pos, count));
         pos += count;
         if (Length < 0) {
-            if (bytes.size() - pos < 2) Fail("Stream read error");
+            if (bytes.size() - pos < 2) FailAsn1("Stream read error");
             pos += 2;
         }
         return;
@@ -76,7 +76,7 @@ void TASN1Object::LoadFromStream(std::string_view bytes, size_t& pos, int depth)
         }
         return;
     }
-    if (static_cast<size_t>(Length) > bytes.size() - pos) Fail("Stream read error");
+    if (static_cast<size_t>(Length) > bytes.size() - pos) FailAsn1("Stream read error");
     const size_t end = pos + static_cast<size_t>(Length);
     while (pos < end) {
         auto child = std::make_unique<TASN1Object>();

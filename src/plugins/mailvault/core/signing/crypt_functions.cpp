@@ -8,6 +8,7 @@
 
 #include <fstream>
 
+#include "common/language/language_manager.h"
 #include "plugins/mailvault/core/signing/crypt_errors.h"
 
 namespace mailvault {
@@ -70,11 +71,11 @@ bool TC32_functions::CheckForSigning(TC32_Certificate& certificate, bool showErr
             }
         }
         if (X509_cmp_current_time(X509_get0_notBefore(cert)) > 0) {
-            SetErrorText(0, "Certificate is not valid yet.");
+            SetErrorText(0, kx::LangConst("ERR_CERT_NOT_YET_VALID", "Certificate is not valid yet."));
             return;
         }
         if (X509_cmp_current_time(X509_get0_notAfter(cert)) < 0) {
-            SetErrorText(0, "Certificate is expired.");
+            SetErrorText(0, kx::LangConst("ERR_CERT_EXPIRED", "Certificate is expired."));
             return;
         }
         if (certificate.HasPrivateKey() && !certificate.HasError()) {
@@ -99,7 +100,7 @@ bool TC32_functions::SignData(const std::string& data, std::string& signature, b
     SetOperation("FindCertificate");
     TC32_Certificate* signer = store->FindCertificate({.Thumbprint = Options->SignerThumbprint});
     if (!signer) {
-        SetErrorText(0, "Certificate not found in Store");
+        SetErrorText(0, kx::LangConst("ERR_CERT_NOT_FOUND", "Certificate not found in Store"));
         return false;
     }
     if (!CheckForSigning(*signer, false)) return false;

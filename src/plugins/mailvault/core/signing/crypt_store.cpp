@@ -14,6 +14,7 @@
 #include <fstream>
 
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "plugins/mailvault/core/signing/crypt_errors.h"
 
@@ -95,7 +96,7 @@ void TC32_Base::SetError(const TC32_Base* source, bool withLabel) {
 
 void TC32_Base::ShowError() const {
     if (!HasError()) {
-        ShowCryptMessage("All is OK ...", "", false);
+        ShowCryptMessage(kx::LangConst("MSG_CRYPT_ALL_OK", "All is OK ..."), "", false);
         return;
     }
     // Our codes come from OpenSSL, whose own text says more than a code.

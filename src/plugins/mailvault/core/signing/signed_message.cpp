@@ -5,6 +5,8 @@
 #include <openssl/err.h>
 
 #include <charconv>
+#include <cstddef>
+#include <cstring>
 #include <deque>
 #include <libxml/tree.h>
 
@@ -67,44 +69,38 @@ void ReadFile(const kx::XmlNode& e, TVXFile& f, TRecordTexts& keep) {
 }
 
 void ReadEnvelope(const kx::XmlNode& dm, TVXDmMessage& r, TRecordTexts& keep) {
+    // The record is packed: texts go to their fields' offsets, not through member pointers.
     struct TText {
         const char* name;
-        TVXWideStr TVXDmMessage::*field;
+        size_t offset;
     };
     static const TText kTexts[] = {
-        {"dmID", &TVXDmMessage::dmId}, {"dbIDSender", &TVXDmMessage::dbIDSender}, {"dmSender", &TVXDmMessage::dmSender},
-        {"dmSenderAddress", &TVXDmMessage::dmSenderAddress}, {"dmRecipient", &TVXDmMessage::dmRecipient},
-        {"dmRecipientAddress", &TVXDmMessage::dmRecipientAddress}, {"dmSenderOrgUnit", &TVXDmMessage::dmSenderOrgUnit},
-        {"dbIDRecipient", &TVXDmMessage::dbIDRecipient}, {"dmRecipientOrgUnit", &TVXDmMessage::dmRecipientOrgUnit},
-        {"dmToHands", &TVXDmMessage::dmToHands}, {"dmAnnotation", &TVXDmMessage::dmAnnotation},
-        {"dmRecipientRefNumber", &TVXDmMessage::dmRecipientRefNumber},
-        {"dmSenderRefNumber", &TVXDmMessage::dmSenderRefNumber}, {"dmRecipientIdent", &TVXDmMessage::dmRecipientIdent},
-        {"dmSenderIdent", &TVXDmMessage::dmSenderIdent}, {"dmLegalTitleSect", &TVXDmMessage::dmLegalTitleSect},
-        {"dmLegalTitlePar", &TVXDmMessage::dmLegalTitlePar}, {"dmLegalTitlePoint", &TVXDmMessage::dmLegalTitlePoint},
+        {"dmID", offsetof(TVXDmMessage, dmId)}, {"dbIDSender", offsetof(TVXDmMessage, dbIDSender)}, {"dmSender", offsetof(TVXDmMessage, dmSender)},
+        {"dmSenderAddress", offsetof(TVXDmMessage, dmSenderAddress)}, {"dmRecipient", offsetof(TVXDmMessage, dmRecipient)},
+        {"dmRecipientAddress", offsetof(TVXDmMessage, dmRecipientAddress)}, {"dmSenderOrgUnit", offsetof(TVXDmMessage, dmSenderOrgUnit)},
+        {"dbIDRecipient", offsetof(TVXDmMessage, dbIDRecipient)}, {"dmRecipientOrgUnit", offsetof(TVXDmMessage, dmRecipientOrgUnit)},
+        {"dmToHands", offsetof(TVXDmMessage, dmToHands)}, {"dmAnnotation", offsetof(TVXDmMessage, dmAnnotation)},
+        {"dmRecipientRefNumber", offsetof(TVXDmMessage, dmRecipientRefNumber)},
+        {"dmSenderRefNumber", offsetof(TVXDmMessage, dmSenderRefNumber)}, {"dmRecipientIdent", offsetof(TVXDmMessage, dmRecipientIdent)},
+        {"dmSenderIdent", offsetof(TVXDmMessage, dmSenderIdent)}, {"dmLegalTitleSect", offsetof(TVXDmMessage, dmLegalTitleSect)},
+        {"dmLegalTitlePar", offsetof(TVXDmMessage, dmLegalTitlePar)}, {"dmLegalTitlePoint", offsetof(TVXDmMessage, dmLegalTitlePoint)},
     };
-    struct TInt {
-        const char* name;
-        int32_t TVXDmMessage::*field;
-    };
-    static const TInt kInts[] = {{"dmSenderOrgUnitNum", &TVXDmMessage::dmSenderOrgUnitNum},
-                                 {"dmRecipientOrgUnitNum", &TVXDmMessage::dmRecipientOrgUnitNum},
-                                 {"dmLegalTitleLaw", &TVXDmMessage::dmLegalTitleLaw},
-                                 {"dmLegalTitleYear", &TVXDmMessage::dmLegalTitleYear}};
-    struct TBool {
-        const char* name;
-        TVXBoolean TVXDmMessage::*field;
-    };
-    static const TBool kBools[] = {{"dmAmbiguousRecipient", &TVXDmMessage::dmAmbiguousRecipient},
-                                   {"dmPersonalDelivery", &TVXDmMessage::dmPersonalDelivery},
-                                   {"dmAllowSubstDelivery", &TVXDmMessage::dmAllowSubstDelivery}};
     for (const kx::XmlNode& e : dm.children()) {
         const std::string text = e.text();
         for (const TText& t : kTexts)
-            if (Is(e, t.name)) r.*(t.field) = keep.Keep(text);
-        for (const TInt& t : kInts)
-            if (Is(e, t.name)) r.*(t.field) = static_cast<int32_t>(Number(text));
-        for (const TBool& t : kBools)
-            if (Is(e, t.name)) r.*(t.field) = XmlBool(text) ? 1 : 0;
+            if (Is(e, t.name)) {
+                const TVXWideStr value = keep.Keep(text);
+                std::memcpy(reinterpret_cast<char*>(&r) + t.offset, &value, sizeof value);
+            }
+        const int32_t number = static_cast<int32_t>(Number(text));
+        const TVXBoolean flag = XmlBool(text) ? 1 : 0;
+        if (Is(e, "dmSenderOrgUnitNum")) r.dmSenderOrgUnitNum = number;
+        if (Is(e, "dmRecipientOrgUnitNum")) r.dmRecipientOrgUnitNum = number;
+        if (Is(e, "dmLegalTitleLaw")) r.dmLegalTitleLaw = number;
+        if (Is(e, "dmLegalTitleYear")) r.dmLegalTitleYear = number;
+        if (Is(e, "dmAmbiguousRecipient")) r.dmAmbiguousRecipient = flag;
+        if (Is(e, "dmPersonalDelivery")) r.dmPersonalDelivery = flag;
+        if (Is(e, "dmAllowSubstDelivery")) r.dmAllowSubstDelivery = flag;
         if (Is(e, "dmSenderType")) r.dmSenderType = Number(text);
         if (Is(e, "dmFiles")) {
             const std::vector<kx::XmlNode> files = e.children();
